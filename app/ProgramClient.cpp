@@ -214,7 +214,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     game->SetHost(mGameHost.get());
     // The module made the HUD: the game session speaks to it.
     if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
     }
     // The game session takes the physics factory: its universe is made and
     // the five physics batch files run now, once; the frame steps it.

@@ -11,7 +11,7 @@
 #include "knclient/engine/DeconstructEffect.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/physics/PhysicsFactory.h"
@@ -320,15 +320,15 @@ std::string ClientGameObject::GetDisplayName() const {
         key += "d";
     }
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    return hud != nullptr ? hud->LocalizeGameText(key) : key;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    return hud != nullptr ? hud->host->LocalizeGameText(key) : key;
 }
 
 std::string ClientGameObject::GetTypeDisplayName() const {
     std::string key = "@" + std::string(mGameObject->GetClassName().c_str());
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    return hud != nullptr ? hud->LocalizeGameText(key) : key;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    return hud != nullptr ? hud->host->LocalizeGameText(key) : key;
 }
 
 const Vector3d& ClientGameObject::GetPositionRef() const {
@@ -669,8 +669,8 @@ std::string ClientGameObject::GetEmpireDisplayName(int32_t empire) {
         return {};
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    return hud != nullptr ? hud->LocalizeGameText(kKeys[empire]) : kKeys[empire];
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    return hud != nullptr ? hud->host->LocalizeGameText(kKeys[empire]) : kKeys[empire];
 }
 
 void ClientGameObject::RequestDeconstruct(int32_t mode) {

@@ -13,7 +13,7 @@
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/PhysicsFactory_C.h"
@@ -252,9 +252,9 @@ void ClientGameObject::UpdateFirstTimeMarker(ClientGameObject* avatar) {
         ClientGameObjectManager* manager = GetClientManager();
         const auto& lacks =
             manager != nullptr ? manager->GetServices().lacksFirstTimeEvent : nullptr;
-        GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-        keep =
-            lacks && lacks(*them, self->GetXpEvent()) && (hud == nullptr || !hud->IsHelpBlocked());
+        const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+        keep = lacks && lacks(*them, self->GetXpEvent()) &&
+               (hud == nullptr || !hud->host->IsHelpBlocked());
     }
     const float reach = self->GetRecord().xpDistance;
     if (keep && SquaredLength(them->GetPosition() - self->GetPosition()) <= reach * reach) {
@@ -307,10 +307,10 @@ void ClientGameObject::UpdateRangeMarker(ClientGameObject* player) {
     if (own && !mRangeMarker.IsNull()) {
         // Asked every time, so a changed setting shows at the next update.
         KorvaneGame* game = Session();
-        GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+        const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         if (hud != nullptr) {
             (void)engine->SetModulateColor(
-                mRangeMarker, FILE_LOCAL::ToEngineColour(hud->GetOwnDeployableColour()));
+                mRangeMarker, FILE_LOCAL::ToEngineColour(hud->host->GetOwnDeployableColour()));
         }
     }
 }

@@ -3,7 +3,7 @@
 // camera's view, mode and distances, the player and the vehicles' records.
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/ClientSessions.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -44,8 +44,8 @@ KorvaneUISessions::EscapeStep ClientSessions::EscapeOnGame(KorvaneGame& session,
         world.SendGenericAction19();
         avatar->AssignAvatarFlag(Avatar::kChargingModule, false);
         avatar->AssignAvatarFlag(Avatar::kImprinting, false);
-        if (GameHudHost* hud = game->GetHudHost()) {
-            hud->ShowActionProgressBar(false, kChargeProgressType);
+        if (const GameHud* hud = game->GetHud()) {
+            hud->host->ShowActionProgressBar(false, kChargeProgressType);
         }
         return EscapeStep::kActionCancelled;
     }

@@ -8,7 +8,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -273,8 +273,8 @@ void DeployableObjectProcessor::SetItemBit(GameObject* item, bool on) {
 }
 
 bool DeployableObjectProcessor::Refuse(const std::string& key) {
-    if (GameHudHost* hud = mSession.GetHudHost()) {
-        hud->ShowLocalizedMessage(key, false, 0.0f);
+    if (const GameHud* hud = mSession.GetHud()) {
+        hud->host->ShowLocalizedMessage(key, false, 0.0f);
     }
     return false;
 }

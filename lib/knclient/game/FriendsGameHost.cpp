@@ -1,6 +1,6 @@
 #include "knclient/game/FriendsGameHost.h"
 
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -17,15 +17,15 @@ void FriendsGameHost::SendMessage(NetMessage& message) {
 
 void FriendsGameHost::PrintChatLine(const std::string& key) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->PrintChatLocalized(key, {});
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->PrintChatLocalized(key, {});
     }
 }
 
 void FriendsGameHost::PrintChatFormat(const std::string& key, const std::u16string& name) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->PrintChatFormatName(key, name);
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->PrintChatFormatName(key, name);
     }
 }
 

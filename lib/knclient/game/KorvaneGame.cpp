@@ -12,6 +12,7 @@
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/ClientStatisticsHandler.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -199,6 +200,16 @@ void KorvaneGame::ResetSocialManagers() {
             manager->Reset();
         }
     }
+}
+
+void KorvaneGame::SetHud(const GameHud& hud) {
+    if (!hud.present) {
+        mHudParts.reset();
+        mHud = nullptr;
+        return;
+    }
+    mHudParts = std::make_unique<GameHud>(hud);
+    mHud = mHudParts.get();
 }
 
 KorvaneGame::~KorvaneGame() {

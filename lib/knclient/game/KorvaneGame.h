@@ -49,7 +49,7 @@ class VehicleEquipmentMountZone;
 class VehicleCargoMountZone;
 class Vehicle;
 class ClientObjectHost;
-class GameHudHost;
+struct GameHud;
 class Settings;
 class GameObject;
 class GameObjectManager;
@@ -161,7 +161,8 @@ public:
         mWorld = world;
         WireClientObjects();
     }
-    void SetHud(GameHudHost* hud) { mHud = hud; }
+    // The HUD's parts (null or a part-less GameHud: a client without a HUD).
+    void SetHud(const GameHud& hud);
     void SetClientObjects(ClientObjectHost* clientObjects);
     ClientObjectHost* GetClientObjects() const { return mClientObjects; }
     // The force-field manager over the session's own object manager; null
@@ -1146,7 +1147,7 @@ public:
     ClientSquadDefinitionManager* GetSquadDefinitions() const { return mSquadDefinitions.get(); }
     TacticsLayer* GetTactics() const { return mTactics.get(); }
     // What the squad-definition manager's host reads of the hub.
-    GameHudHost* GetHudHost() const { return mHud; }
+    const GameHud* GetHud() const { return mHud; }
     KorvaneGameHost* GetGameHost() const { return mHost; }
     GameWorldHost* GetWorldHost() const { return mWorld; }
     // A door that opens for those who walk up to it: one that stands (not
@@ -1405,7 +1406,9 @@ private:
     GameStateBits mStateBits;
     KorvaneGameHost* mHost = nullptr;
     GameWorldHost* mWorld = nullptr;
-    GameHudHost* mHud = nullptr;
+    // The parts SetHud gave, and mHud pointing at them while a HUD is set.
+    std::unique_ptr<GameHud> mHudParts;
+    const GameHud* mHud = nullptr;
     int32_t mHitFeedbackEmpire = 3;
     float mHitFeedbackStrength = 0.0f;
     std::optional<NoiseReport> mLastNoise;

@@ -2,7 +2,7 @@
 // use mode, the squad-member addressing and the display toggles.
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
@@ -70,7 +70,7 @@ bool KorvaneGame::DoAction(int action) {
             mNameDisplayMode = display->GetMode();
         }
         if (mHud != nullptr) {
-            mHud->SetNameDisplayMode(mNameDisplayMode);
+            mHud->host->SetNameDisplayMode(mNameDisplayMode);
         }
         if (mOptions != nullptr) {
             mOptions->SetNameDisplayType(mNameDisplayMode);
@@ -89,18 +89,18 @@ bool KorvaneGame::DoAction(int action) {
     }
     if (action == FILE_LOCAL::kActionMapSecondary) {
         if (mHud != nullptr) {
-            mHud->ToggleMapWindowSecondary();
+            mHud->host->ToggleMapWindowSecondary();
         }
         return true;
     }
     if (action >= FILE_LOCAL::kActionSquadMemberFirst &&
         action <= FILE_LOCAL::kActionSquadMemberLast) {
-        if (mHud != nullptr && mHud->IsSquadWindowVisible()) {
+        if (mHud != nullptr && mHud->host->IsSquadWindowVisible()) {
             bool self = false;
             std::string name =
-                mHud->GetSquadMemberName(action - FILE_LOCAL::kActionSquadMemberFirst, self);
+                mHud->host->GetSquadMemberName(action - FILE_LOCAL::kActionSquadMemberFirst, self);
             if (!self && !name.empty()) {
-                mHud->StartChatTo(name);
+                mHud->host->StartChatTo(name);
             }
         }
         return true;
@@ -180,8 +180,8 @@ void KorvaneGame::UseByMode() {
             return;
         }
         if (offline) {
-            if (mHud != nullptr && !mHud->IsOverheadMapOpen()) {
-                mHud->ToggleOverheadMap(false);
+            if (mHud != nullptr && !mHud->host->IsOverheadMapOpen()) {
+                mHud->host->ToggleOverheadMap(false);
             }
         } else if (mDeconstructTarget != nullptr) {
             SendUse(avatar->GetGuid(), 0, mDeconstructTarget);
@@ -211,7 +211,7 @@ void KorvaneGame::UseByMode() {
                 UseItem(target, held, false);
             }
             if (mHud != nullptr) {
-                mHud->ShowMonolithHint(*target);
+                mHud->host->ShowMonolithHint(*target);
             }
         }
     } else if (FILE_LOCAL::IsReceptacleMode(mUseMode)) {
@@ -278,7 +278,7 @@ void KorvaneGame::UseShortcut(int32_t slot) {
             }
             if (!avatar->CanUseObject(item)) {
                 if (mHud != nullptr) {
-                    mHud->ShowNoCertification();
+                    mHud->host->ShowNoCertification();
                 }
                 return;
             }
@@ -287,7 +287,7 @@ void KorvaneGame::UseShortcut(int32_t slot) {
         }
         case FILE_LOCAL::kShortcutChat:
             if (mHud != nullptr) {
-                mHud->SendChatLine(shortcut.text, FILE_LOCAL::kShortcutChatType);
+                mHud->host->SendChatLine(shortcut.text, FILE_LOCAL::kShortcutChatType);
             }
             break;
         case FILE_LOCAL::kShortcutImplant:

@@ -10,7 +10,7 @@
 #include "core/Utf8.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/ChatMsg.h"
@@ -109,7 +109,7 @@ void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
     ApplyEmpireIncentivesMessage(message);
     // The HUD keeps the adjustment it last told and tells a change.
     if (GetPlayerAvatar() != nullptr && mHud != nullptr) {
-        mHud->ShowMaxHealthAdjustment();
+        mHud->host->ShowMaxHealthAdjustment();
     }
     if (mObjectManager != nullptr) {
         mObjectManager->BroadcastCode(kCodeIncentivesChanged);
@@ -118,11 +118,11 @@ void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
 
 void KorvaneGame::OnBeginZoning() {
     if (mHud != nullptr) {
-        if (mHud->IsOverheadMapOpen()) {
-            mHud->ToggleOverheadMap(true);
+        if (mHud->host->IsOverheadMapOpen()) {
+            mHud->host->ToggleOverheadMap(true);
         }
-        if (mHud->IsWarpQueueOpen()) {
-            mHud->CloseWarpQueue();
+        if (mHud->host->IsWarpQueueOpen()) {
+            mHud->host->CloseWarpQueue();
         }
     }
     if (mHost != nullptr) {

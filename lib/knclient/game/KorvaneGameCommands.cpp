@@ -3,7 +3,7 @@
 
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/MountVehicleMsg.h"
@@ -55,10 +55,10 @@ bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
             CommandLaunchDropPod();
             break;
         case kCmdHideMap:
-            if (mHud != nullptr && mHud->IsOverheadMapOpen()) {
+            if (mHud != nullptr && mHud->host->IsOverheadMapOpen()) {
                 auto* avatar = PlayerAvatar();
                 if (avatar == nullptr || !avatar->TestAvatarFlag(FILE_LOCAL::kAvatarMapLocked)) {
-                    mHud->ToggleOverheadMap(true);
+                    mHud->host->ToggleOverheadMap(true);
                 }
             }
             break;
@@ -165,7 +165,7 @@ void KorvaneGame::CommandLaunchDropPod() {
     int32_t zone = 0;
     Vector3d position;
     if (avatar == nullptr || mStateBits.Test(kBitOffline) || mHud == nullptr ||
-        !mHud->GetDropPodTarget(zone, position) || mHost == nullptr) {
+        !mHud->host->GetDropPodTarget(zone, position) || mHost == nullptr) {
         return;
     }
     DroppodLaunchRequestMessage message;

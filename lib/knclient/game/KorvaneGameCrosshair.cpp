@@ -3,7 +3,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -109,17 +109,17 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
                 }
             }
         }
-        mHud->SetCrosshair(color, shape);
+        mHud->host->SetCrosshair(color, shape);
     }
     mCrosshairLabelTime -= kTargetingTick;
     if (mCrosshairLabelTime < 0.0f) {
-        mHud->ShowCrosshairLabel(false, FILE_LOCAL::kPlainLabelColor);
+        mHud->host->ShowCrosshairLabel(false, FILE_LOCAL::kPlainLabelColor);
         return;
     }
     const bool empireColors =
         (ClientSettings::Instance().stateFlags & kStateEmpireLabelColors) != 0;
-    mHud->ShowCrosshairLabel(
-        true, empireColors ? mHud->GetEmpireLabelColor(mCrosshairEmpire,
-                                                       mCrosshairEmpire == GetPlayerEmpire())
+    mHud->host->ShowCrosshairLabel(
+        true, empireColors ? mHud->host->GetEmpireLabelColor(mCrosshairEmpire,
+                                                             mCrosshairEmpire == GetPlayerEmpire())
                            : FILE_LOCAL::kPlainLabelColor);
 }

@@ -3,7 +3,7 @@
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
 #include "knclient/messages/DamageMessage.h"
@@ -37,7 +37,7 @@ void KorvaneGame::OnReceive(const DamageMessage& message) {
     GameObject* attacker = FindObjectByGuid(message.mAttackerGuid);
     if (mHud != nullptr) {
         if (message.mNoDirection != 0 || attacker == nullptr) {
-            mHud->ShowDamageFlash(damage);
+            mHud->host->ShowDamageFlash(damage);
         } else {
             // The source is the attacker, or what carries it short of a
             // building (a turret's gunner fires from the turret's place).
@@ -50,13 +50,13 @@ void KorvaneGame::OnReceive(const DamageMessage& message) {
                 source = parent;
             }
             if (source == mPlayerObject->GetRootParent()) {
-                mHud->ShowDamageFlash(damage);
+                mHud->host->ShowDamageFlash(damage);
             } else {
                 GameObject* controller = attacker->GetController();
                 const uint16_t guid =
                     controller != nullptr ? controller->GetGuid() : message.mAttackerGuid;
-                mHud->ShowDamageMarker(guid, damage,
-                                       HudAngle(source->GetPosition(), victim->GetPosition()), 0);
+                mHud->host->ShowDamageMarker(
+                    guid, damage, HudAngle(source->GetPosition(), victim->GetPosition()), 0);
             }
         }
     }
@@ -75,10 +75,10 @@ void KorvaneGame::OnReceive(const DamageWithPositionMessage& message) {
         if (message.HasDirection()) {
             const Vector3d source(message.mSourcePosition[0], message.mSourcePosition[1],
                                   message.mSourcePosition[2]);
-            mHud->ShowDamageMarker(mPlayerObject->GetGuid(), damage,
-                                   HudAngle(source, mPlayerObject->GetPosition()), 0);
+            mHud->host->ShowDamageMarker(mPlayerObject->GetGuid(), damage,
+                                         HudAngle(source, mPlayerObject->GetPosition()), 0);
         } else {
-            mHud->ShowDamageFlash(damage);
+            mHud->host->ShowDamageFlash(damage);
         }
     }
     GameObject* seat = mPlayerObject->GetParent();

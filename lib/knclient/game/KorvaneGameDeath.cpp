@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "core/Vector3d.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
@@ -42,17 +42,17 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
     mDeadState = static_cast<int32_t>(message.mState);
     const uint32_t valueA = message.mTimeA;
     const uint32_t delay = message.mTimeB;
-    const bool mapShown = mHud != nullptr && mHud->IsOverheadMapOpen();
+    const bool mapShown = mHud != nullptr && mHud->host->IsOverheadMapOpen();
     switch (message.mState) {
         case FILE_LOCAL::kAlive: {
             if (mHud != nullptr) {
-                mHud->ShowDeathWindow(false, valueA, delay);
-                mHud->LeaveRespawnMode();
+                mHud->host->ShowDeathWindow(false, valueA, delay);
+                mHud->host->LeaveRespawnMode();
                 auto* avatar = PlayerAvatar();
                 const bool keepMap =
                     avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kAvatarFlagKeepMap);
                 if (mapShown && !keepMap) {
-                    mHud->ToggleOverheadMap(false);
+                    mHud->host->ToggleOverheadMap(false);
                 }
             }
             if (message.mRestorePlayer != 0 && mPlayerObject != nullptr &&
@@ -64,20 +64,20 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
         case FILE_LOCAL::kDead:
             if (mHud != nullptr) {
                 if (mapShown) {
-                    mHud->ToggleOverheadMap(false);
+                    mHud->host->ToggleOverheadMap(false);
                 }
-                mHud->ShowDeathWindow(true, valueA, delay);
+                mHud->host->ShowDeathWindow(true, valueA, delay);
             }
             break;
         case FILE_LOCAL::kReleased: {
             if (mHud != nullptr) {
-                mHud->ShowDeathWindow(false, valueA, delay);
+                mHud->host->ShowDeathWindow(false, valueA, delay);
                 if (!mapShown) {
-                    mHud->ToggleOverheadMap(false);
+                    mHud->host->ToggleOverheadMap(false);
                 }
                 const Vector3d position(message.mPosition[0], message.mPosition[1],
                                         message.mPosition[2]);
-                mHud->ShowRespawnDisplay(position, message.mMapValue, delay);
+                mHud->host->ShowRespawnDisplay(position, message.mMapValue, delay);
             }
             const bool pending =
                 GetPlayerAvatar() != nullptr && mStateBits.Test(kBitRespawnPending);
@@ -90,9 +90,9 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
         case FILE_LOCAL::kRespawnChoice:
             if (mHud != nullptr) {
                 if (!mapShown) {
-                    mHud->ToggleOverheadMap(false);
+                    mHud->host->ToggleOverheadMap(false);
                 }
-                mHud->ShowRespawnChoice(valueA, delay);
+                mHud->host->ShowRespawnChoice(valueA, delay);
             }
             break;
         default:
@@ -145,7 +145,7 @@ bool KorvaneGame::SetSpawnOption(uint32_t option, bool on) {
 
 void KorvaneGame::SetActionProgress(uint16_t guid, bool show, uint32_t type) {
     if (mHud != nullptr) {
-        mHud->ShowActionProgressBar(show, static_cast<int32_t>(type));
+        mHud->host->ShowActionProgressBar(show, static_cast<int32_t>(type));
     }
     mStateBits.Set(kBitActionBar, show);
     SetActionBarObject(FindObjectByGuid(guid));
@@ -171,9 +171,10 @@ void KorvaneGame::SetChatSilenced(bool on) {
     // A backslash and the colour text make the chat's colour escape.
     ChatMsg message;
     message.mChatType = FILE_LOCAL::kSystemChatType;
-    message.SetText("\\" + mHud->GetColorText(FILE_LOCAL::kSilenceColorSlot) +
-                    mHud->LocalizeGameText(on ? "@command_silence_on" : "@command_silence_off"));
-    mHud->DisplayIncomingChat(message);
+    message.SetText(
+        "\\" + mHud->host->GetColorText(FILE_LOCAL::kSilenceColorSlot) +
+        mHud->host->LocalizeGameText(on ? "@command_silence_on" : "@command_silence_off"));
+    mHud->host->DisplayIncomingChat(message);
 }
 
 void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {

@@ -13,7 +13,7 @@
 #include "core/Log.h"
 #include "core/Utf8.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -158,7 +158,7 @@ void KorvaneGame::OnReceive(const DamageFeedbackMessage& message) {
         mWorld->ShowMissionDamageFeedback(message);
     }
     if (message.mAction == FILE_LOCAL::kDamaged && mHud != nullptr &&
-        !mHud->AreDamageLinesShown()) {
+        !mHud->host->AreDamageLinesShown()) {
         return;
     }
     // Kinds without a text (0 and 1 with a revive, 9 and above) would only
@@ -260,7 +260,7 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
         return;
     }
     std::vector<MapIconItem>* layer =
-        mHud != nullptr ? mHud->GetMapLayer(mZone, kIconLayers[type]) : nullptr;
+        mHud != nullptr ? mHud->host->GetMapLayer(mZone, kIconLayers[type]) : nullptr;
     if (layer == nullptr) {
         return;
     }
@@ -272,7 +272,7 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
     item.scale = kIconScale;
     item.bounds[0] = -4.0f, item.bounds[1] = 4.0f, item.bounds[2] = -1.0f, item.bounds[3] = 1.0f;
     if (mPlayerObject != nullptr && ownerGuid == mPlayerObject->GetGuid()) {
-        item.colour = ToMapColour(mHud->GetOwnDeployableColour());
+        item.colour = ToMapColour(mHud->host->GetOwnDeployableColour());
         item.id = guid | kOwnIconBit;
         item.highlighted = true;
     } else {
@@ -291,7 +291,7 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
     const float range = record != nullptr && record->GetProperty("range", text)
                             ? std::strtof(text.c_str(), nullptr)
                             : 0.0f;
-    std::vector<MapIconItem>* circles = mHud->GetMapLayer(mZone, kRangeLayer);
+    std::vector<MapIconItem>* circles = mHud->host->GetMapLayer(mZone, kRangeLayer);
     if (range > 0.0f && circles != nullptr) {
         MapIconItem circle;
         circle.id = guid;
@@ -310,7 +310,7 @@ void KorvaneGame::RemoveDeployableIcon(uint16_t guid, uint32_t type) {
         return;
     }
     const auto remove = [&](int32_t layerNumber) {
-        std::vector<MapIconItem>* layer = mHud->GetMapLayer(mZone, layerNumber);
+        std::vector<MapIconItem>* layer = mHud->host->GetMapLayer(mZone, layerNumber);
         RemoveById(layer, guid);
         RemoveById(layer, guid | kOwnIconBit);
     };
@@ -324,7 +324,7 @@ void KorvaneGame::RemoveDeployableIcon(uint16_t guid, uint32_t type) {
 
 void KorvaneGame::ClearDeployableIcons() {
     for (int32_t number = 0; mHud != nullptr && number < FILE_LOCAL::kLayerCount; ++number) {
-        if (std::vector<MapIconItem>* layer = mHud->GetMapLayer(mZone, number)) {
+        if (std::vector<MapIconItem>* layer = mHud->host->GetMapLayer(mZone, number)) {
             layer->clear();
         }
     }
@@ -334,9 +334,9 @@ void KorvaneGame::RecolourOwnDeployableIcons() {
     if (mHud == nullptr) {
         return;
     }
-    const uint32_t colour = FILE_LOCAL::ToMapColour(mHud->GetOwnDeployableColour());
+    const uint32_t colour = FILE_LOCAL::ToMapColour(mHud->host->GetOwnDeployableColour());
     for (int32_t number = 0; number < FILE_LOCAL::kLayerCount; ++number) {
-        std::vector<MapIconItem>* layer = mHud->GetMapLayer(mZone, number);
+        std::vector<MapIconItem>* layer = mHud->host->GetMapLayer(mZone, number);
         if (layer == nullptr) {
             continue;
         }

@@ -10,7 +10,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -237,7 +237,7 @@ void KorvaneGame::OnReceive(const TriggerEnvironmentalDamageMessage& message) {
                                   FILE_LOCAL::kEffectModeChain);
     }
     if (mPlayerObject != nullptr && object == mPlayerObject->GetRootParent() && mHud != nullptr) {
-        mHud->UpdateDamageIndicator();
+        mHud->host->UpdateDamageIndicator();
     }
 }
 

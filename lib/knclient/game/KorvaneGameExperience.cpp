@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/AvatarAwardMessage.h"
@@ -26,7 +26,7 @@ constexpr int32_t kScoreBoard = 0;
 
 void KorvaneGame::ChatLocalized(const std::string& key, const std::vector<std::string>& args) {
     if (mHud != nullptr) {
-        mHud->PrintChatLocalized(key, args);
+        mHud->host->PrintChatLocalized(key, args);
     }
 }
 
@@ -45,7 +45,7 @@ void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
     if ((message.GetFlags() & BattleExperienceMessage::kDueToSupport) != 0) {
         ChatLocalized("@Award_IncreasedBattleExperienceDueToSupport", {amount});
         if (mHud != nullptr) {
-            mHud->AddSupportExperience(static_cast<uint32_t>(increase));
+            mHud->host->AddSupportExperience(static_cast<uint32_t>(increase));
         }
     } else {
         const bool rabbit = (message.GetFlags() & BattleExperienceMessage::kRabbitBonus) != 0;
@@ -85,15 +85,15 @@ void KorvaneGame::OnAvatarAward(const AvatarAwardMessage& message) {
     }
     // The progress window sees every message, then the award list the
     // grants and removals.
-    mHud->UpdateAwardProgress(message);
+    mHud->host->UpdateAwardProgress(message);
     if (removed || message.IsCompleted()) {
-        mHud->RefreshAwardPane(message);
+        mHud->host->RefreshAwardPane(message);
     }
 }
 
 void KorvaneGame::OnSoulMark(const SoulMarkMessage& message) {
     if (mHud != nullptr) {
-        mHud->ShowSoulMark(message);
+        mHud->host->ShowSoulMark(message);
     }
 }
 
@@ -115,12 +115,12 @@ void KorvaneGame::OnRabbitUpdate(const RabbitUpdateMessage& message) {
         }
     }
     if (mHud != nullptr) {
-        mHud->UpdateRabbitDisplay(message);
+        mHud->host->UpdateRabbitDisplay(message);
     }
 }
 
 void KorvaneGame::OnGameScoreUpdate(const GameScoreUpdateMessage& message) {
     if (message.mMode == FILE_LOCAL::kScoreBoard && mHud != nullptr) {
-        (void)mHud->ShowScores(message);
+        (void)mHud->host->ShowScores(message);
     }
 }

@@ -10,7 +10,7 @@
 #include "core/Log.h"
 #include "core/TimedEvent.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -89,7 +89,7 @@ void KorvaneGame::OnReceive(const HitHint& message) {
     GameObject* shooter = FindObjectByGuid(message.mShooterGuid);
     const int32_t angle =
         shooter != nullptr ? HudAngle(shooter->GetPosition(), mPlayerObject->GetPosition()) : 0;
-    mHud->ShowDamageMarker(message.mShooterGuid, kHitHintMagnitude, angle, 1);
+    mHud->host->ShowDamageMarker(message.mShooterGuid, kHitHintMagnitude, angle, 1);
 }
 
 void KorvaneGame::OnReceive(const EmoteMsg& message) {
@@ -144,7 +144,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         case kStatusIconOn:
         case kStatusIconOff:
             if (mHud != nullptr) {
-                mHud->SetStatusIcon(message.mCode == kStatusIconOn);
+                mHud->host->SetStatusIcon(message.mCode == kStatusIconOn);
             }
             break;
         case kMissileLock:
@@ -214,7 +214,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             break;
         case kTrainingWarning:
             if (mHud != nullptr) {
-                mHud->ShowTrainingWarning();
+                mHud->host->ShowTrainingWarning();
             }
             break;
         case kSquadVoiceConnect:
@@ -229,7 +229,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             break;
         case kWelcomeDialog:
             if (mHud != nullptr) {
-                mHud->ShowWelcomeDialog();
+                mHud->host->ShowWelcomeDialog();
             }
             break;
         case kDeathCamera:
@@ -276,8 +276,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
 
 void KorvaneGame::ShowLongMessage(const char* key) {
     if (mHud != nullptr) {
-        mHud->DisplayMessage(key, FILE_LOCAL::kMessageFadeSeconds,
-                             FILE_LOCAL::kMessageHoldMilliseconds);
+        mHud->host->DisplayMessage(key, FILE_LOCAL::kMessageFadeSeconds,
+                                   FILE_LOCAL::kMessageHoldMilliseconds);
     }
     PrintChatLine(key);
 }

@@ -4,7 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -82,7 +82,7 @@ void KorvaneGame::DrawFirstPerson(const Vector3d& eye, float dt) {
     std::array<int32_t, 3> angles{};
     const bool posed = mClientObjects != nullptr && mClientObjects->GetCameraPose(camera, angles);
     // Over the overhead map the arms only go on moving, as from outside.
-    const bool mapShown = mHud != nullptr && mHud->IsOverheadMapOpen();
+    const bool mapShown = mHud != nullptr && mHud->host->IsOverheadMapOpen();
     // Seated in a vehicle the player looks through the vehicle: no arms.
     const GameObject* player = GetPlayerObject();
     const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;

@@ -10,7 +10,7 @@
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -107,7 +107,7 @@ void KorvaneGame::OnAvatarSearchResponse(const AvatarSearchResponse& message) {
         for (uint32_t i = 0; i < message.GetCount(); ++i) {
             characters.push_back(message.GetResult(i));
         }
-        mHud->ShowAvatarSearchAnswer(message.GetSearchId(), characters);
+        mHud->host->ShowAvatarSearchAnswer(message.GetSearchId(), characters);
     }
 }
 
@@ -175,7 +175,8 @@ void KorvaneGame::OnMissionAction(const MissionActionMessage& message) {
 
 void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
     using namespace FILE_LOCAL;
-    if (message.mTarget != kGameVarKindWindow || mHud == nullptr || !mHud->HasGameVarWindow()) {
+    if (message.mTarget != kGameVarKindWindow || mHud == nullptr ||
+        !mHud->host->HasGameVarWindow()) {
         return;
     }
     std::string value;
@@ -201,7 +202,7 @@ void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
         default:
             return;
     }
-    mHud->SetGameVariable(message.mVariable, message.mIndex, value);
+    mHud->host->SetGameVariable(message.mVariable, message.mIndex, value);
 }
 
 int32_t KorvaneGame::GetGameStateValue() const {
@@ -213,8 +214,8 @@ int32_t KorvaneGame::GetGameStateValue() const {
 void KorvaneGame::OnReceive(const ItemTransactionResultMessage& message) {
     GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
     if (IsOfClass(terminal, ObjectClassId::Terminal) && mHud != nullptr) {
-        mHud->ShowTransactionResult(*terminal, message.mTransactionType, message.mSuccess != 0,
-                                    message.mErrorCode);
+        mHud->host->ShowTransactionResult(*terminal, message.mTransactionType,
+                                          message.mSuccess != 0, message.mErrorCode);
     }
 }
 
@@ -331,7 +332,7 @@ void KorvaneGame::UpdateZipLineProximity() {
 
 void KorvaneGame::UpdateNameDisplay() {
     if (mHud != nullptr) {
-        mHud->UpdateNameDisplay();
+        mHud->host->UpdateNameDisplay();
     }
 }
 

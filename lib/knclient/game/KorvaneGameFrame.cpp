@@ -10,7 +10,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -213,7 +213,7 @@ void KorvaneGame::UpdateMapWindow(float dt) {
         return;
     }
     bool threat = false;
-    if (!mHud->UpdateMapWindow(mObjectManager, dt, threat)) {
+    if (!mHud->host->UpdateMapWindow(mObjectManager, dt, threat)) {
         return;
     }
     if (mSound.music != nullptr) {
@@ -251,7 +251,7 @@ void KorvaneGame::UpdateActionBarAndHelp(float dt) {
 
 void KorvaneGame::UpdateHud(float dt) {
     if (mHud != nullptr) {
-        mHud->Update(dt);
+        mHud->host->Update(dt);
     }
 }
 
@@ -396,10 +396,10 @@ void KorvaneGame::UpdateProgressDisplay() {
     int64_t elapsed = static_cast<int64_t>(FILE_LOCAL::NowMilliseconds() - start);
     int64_t span = 0;
     if (avatar->TestAvatarFlag(Avatar::kChargingModule)) {
-        mHud->ShowActionText("@ChargingZureModuleMessage");
+        mHud->host->ShowActionText("@ChargingZureModuleMessage");
         span = FILE_LOCAL::ZureChargeMilliseconds();
     } else if (avatar->TestAvatarFlag(Avatar::kImprinting)) {
-        mHud->ShowActionText("@BFMImprintingHUDMessage");
+        mHud->host->ShowActionText("@BFMImprintingHUDMessage");
         GameProperties* properties = GetGameProperties();
         // Seconds in the record; truncated to whole milliseconds.
         span =
@@ -412,7 +412,7 @@ void KorvaneGame::UpdateProgressDisplay() {
     // A record without a time shows the text but no progress (no division
     // by zero).
     if (span > 0) {
-        mHud->SetActionProgressValue(static_cast<int32_t>(elapsed * 100 / span));
+        mHud->host->SetActionProgressValue(static_cast<int32_t>(elapsed * 100 / span));
     }
 }
 
@@ -423,23 +423,23 @@ void KorvaneGame::UpdateActionBar() {
     uint32_t now = FILE_LOCAL::NowMilliseconds();
     if (mInspectedObject != nullptr) {
         if (mStateBits.Test(kBitActionBar) && mActionBarObject != mInspectedObject) {
-            mHud->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+            mHud->host->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
             mStateBits.Clear(kBitActionBar);
             SetActionBarObject(nullptr);
         } else if (mActionTimes.has_value()) {
             int64_t span = static_cast<int64_t>(mActionTimes->end - mActionTimes->start);
             if (span > 0) {
-                mHud->SetActionProgressValue(static_cast<int32_t>(
+                mHud->host->SetActionProgressValue(static_cast<int32_t>(
                     static_cast<int64_t>(now - mActionTimes->start) * 100 / span));
             }
         }
         return;
     }
     if (mStateBits.Test(kBitActionBar)) {
-        mHud->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        mHud->host->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
         mStateBits.Clear(kBitActionBar);
     } else if (mActionTimes.has_value()) {
-        mHud->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        mHud->host->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
         // The use ends with the object out of sight: tell the server once,
         // not every frame until it answers.
         mActionTimes.reset();
@@ -471,7 +471,7 @@ void KorvaneGame::ShowActionBar(GameObject* object) {
     SetActionBarObject(object);
     mStateBits.Set(kBitActionBar);
     if (mHud != nullptr) {
-        mHud->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);
+        mHud->host->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/HackingRules.h"
@@ -33,11 +33,11 @@ bool KorvaneGame::ShowHackHint() {
         const int64_t left =
             static_cast<int64_t>(static_cast<MainTerminal*>(target)->GetVirusSwitchTime()) -
             static_cast<int64_t>(GameClock::Instance()->now);
-        mHud->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached", {std::to_string(left)});
+        mHud->host->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached", {std::to_string(left)});
         return true;
     }
     if (action == kHackVehicleOccupied || action == kHackLevelTooLow) {
-        mHud->ShowUsePrompt(
+        mHud->host->ShowUsePrompt(
             Kind::kTransient,
             action == kHackVehicleOccupied ? "@JackInvalid_VehicleOccupied" : "@NotEnoughHackCerts",
             {});
@@ -52,9 +52,9 @@ bool KorvaneGame::ShowHackHint() {
         "@HackThisFacilityNotLinkedToFriendlyFacility", "@HackCantHackCapitol",
         "@HackCantHackCapitolWithActiveForceDome", "@HackMaxNeutralBases"};
     if (check == 0) {
-        mHud->ShowUsePrompt(Kind::kText, HackActionText(action), {});
+        mHud->host->ShowUsePrompt(Kind::kText, HackActionText(action), {});
     } else if (check >= 4 && check <= 7) {
-        mHud->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
+        mHud->host->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
     }
     if (check <= 7) {
         mClientObjects->SetClientFlags(*avatar, kClientFlagHackAllowed, check == 0);

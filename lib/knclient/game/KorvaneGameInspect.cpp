@@ -7,7 +7,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -43,7 +43,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         mClientObjects->GetCameraPose(camera, angles);
     const float distance = shown ? (object->GetPosition() - camera).Length() : 0.0f;
     if (!shown || inspectRange < distance) {
-        mHud->ClearInspectLine();
+        mHud->host->ClearInspectLine();
         return;
     }
     auto* avatar = PlayerAvatar();
@@ -75,7 +75,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         detail += FILE_LOCAL::kRed;
         detail += "(Invulnerable)";
     }
-    mHud->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
+    mHud->host->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
 }
 
 GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -52,7 +52,7 @@ void KorvaneGame::UpdateInspectHelp(float dt) {
     if (!mStateBits.Test(kBitInspectHelp)) {
         return;
     }
-    if (mHud == nullptr || mHud->IsHelpBlocked()) {
+    if (mHud == nullptr || mHud->host->IsHelpBlocked()) {
         mInspectTimer = 0.0f;
         return;
     }
@@ -93,7 +93,7 @@ void KorvaneGame::DrawObjectOverlays(const Vector3d& camera, int32_t mode) {
 
 void KorvaneGame::DrawNameTags() {
     GameObject* avatar = GetPlayerAvatar();
-    if (mHud != nullptr && avatar != nullptr && !mHud->IsFullScreenPageUp()) {
-        mHud->DrawNameTags(*avatar, mNameDisplayMode);
+    if (mHud != nullptr && avatar != nullptr && !mHud->host->IsFullScreenPageUp()) {
+        mHud->host->DrawNameTags(*avatar, mNameDisplayMode);
     }
 }

@@ -2,7 +2,7 @@
 // terminals: the views they open and the use events they post; and the
 // shortcut-bar entries it keeps for the items.
 #include "core/FileLocal.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/CreateShortcutMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
@@ -32,17 +32,17 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
         if (!target->IsDestroyed()) {
             // A living soldier: the HUD offers what the player can do with him.
             if (mHud != nullptr) {
-                mHud->OpenUseScreen(*user, *target);
+                mHud->host->OpenUseScreen(*user, *target);
             }
             return;
         }
-        if (mHud != nullptr && mHud->HasOpenObjectView(*target)) {
-            mHud->CloseObjectView(*target, true);
+        if (mHud != nullptr && mHud->host->HasOpenObjectView(*target)) {
+            mHud->host->CloseObjectView(*target, true);
         } else {
             user->PostEvent(kEventUseAvatar, target->GetGuid(), 0);
             // The search begins: the corpse's items beside the player's own.
             if (mHud != nullptr) {
-                mHud->OpenUseScreen(*user, *target);
+                mHud->host->OpenUseScreen(*user, *target);
             }
         }
         return;
@@ -51,7 +51,7 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
         target->IsKindOf(ObjectClassId::Terminal) ||
         target->IsKindOf(ObjectClassId::LockerContainer)) {
         if (byPlayer && mHud != nullptr) {
-            mHud->OpenUseScreen(*user, *target);
+            mHud->host->OpenUseScreen(*user, *target);
         }
         if (byPlayer && mObjectManager != nullptr && target->IsKindOf(ObjectClassId::Vehicle)) {
             mObjectManager->BroadcastCode(Game_Notice292);
@@ -67,7 +67,7 @@ void KorvaneGame::OnReceive(const UnuseItemMessage& message) {
     GameObject* item = FindObjectByGuid(message.GetObjectGuid());
     if (mPlayerObject != nullptr && mPlayerObject->GetGuid() == message.GetAvatarGuid() &&
         item != nullptr && mHud != nullptr) {
-        mHud->CloseObjectView(*item, true);
+        mHud->host->CloseObjectView(*item, true);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "core/NamePool.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameMapLoadCompleteMessage.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -265,7 +265,7 @@ void KorvaneGame::EnterZone() {
     }
     mLoadMapRequest.reset();
     if (mHud != nullptr) {
-        mHud->RecenterOverheadMap(mZone);
+        mHud->host->RecenterOverheadMap(mZone);
     }
     if (mStateBits.Test(kBitOffline)) {
         if (CommandParser* parser = CommandParser::GetGlobal()) {

@@ -7,7 +7,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -101,7 +101,7 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
         case kGeneratorOverloaded:
         case kGeneratorRestored:
             if (IsInPlayersFacility(*object) && mHud != nullptr) {
-                mHud->ShowGeneratorNotice(message.mCode == kGeneratorOverloaded);
+                mHud->host->ShowGeneratorNotice(message.mCode == kGeneratorOverloaded);
             }
             break;
         case kUseDone:

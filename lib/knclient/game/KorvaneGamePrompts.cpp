@@ -9,7 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -214,8 +214,8 @@ void KorvaneGame::ShowUseHint() {
         if (now < mOrbitalStrikeTime) {
             // Whole seconds left, rounded up.
             const uint32_t seconds = (mOrbitalStrikeTime - now + 999) / 1000;
-            mHud->ShowUsePrompt(Kind::kHud, "@UplinkOrbitalStrikeCountdown",
-                                {std::to_string(seconds)});
+            mHud->host->ShowUsePrompt(Kind::kHud, "@UplinkOrbitalStrikeCountdown",
+                                      {std::to_string(seconds)});
         } else {
             mStateBits.Clear(kBitStrikeCountdown);
         }
@@ -223,7 +223,7 @@ void KorvaneGame::ShowUseHint() {
     }
     if (code == 50) {
         if ((mNearbyState & kNearbyDeconstruct) != 0) {
-            mHud->ShowUsePrompt(Kind::kHud, "@DeconstructAvatarMessage", {});
+            mHud->host->ShowUsePrompt(Kind::kHud, "@DeconstructAvatarMessage", {});
         }
         return;
     }
@@ -232,14 +232,14 @@ void KorvaneGame::ShowUseHint() {
         GameObject* subject =
             code == 85 && mInspectedObject != nullptr ? mInspectedObject : mUseHintVehicle;
         if (subject != nullptr) {
-            mHud->ShowUsePrompt(
+            mHud->host->ShowUsePrompt(
                 Kind::kHud, code == 58 ? "@DeployVehicleToUseEquipment" : "@BuildingHackedMessage",
                 {subject->GetClassName().c_str()});
         }
         return;
     }
     if (const FILE_LOCAL::PromptRow* row = FILE_LOCAL::FindRow(code); row != nullptr) {
-        mHud->ShowUsePrompt(row->kind, row->key, {});
+        mHud->host->ShowUsePrompt(row->kind, row->key, {});
         return;
     }
     if (FILE_LOCAL::IsSilent(code)) {
@@ -262,11 +262,11 @@ void KorvaneGame::ShowUseHint() {
             can = avatar->CanBeRecalled(reason);
         }
         if (!can && !reason.empty()) {
-            mHud->ShowUsePrompt(Kind::kTransient, reason, {});
+            mHud->host->ShowUsePrompt(Kind::kTransient, reason, {});
         }
         return;
     }
     if (!mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
-        mHud->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
+        mHud->host->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
     }
 }

@@ -8,7 +8,7 @@
 #include "core/TimedEvent.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -73,11 +73,11 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     auto* avatar = PlayerAvatar();
     if (avatar != nullptr) {
         if (mHud != nullptr) {
-            mHud->RefreshPlayerPanes();
+            mHud->host->RefreshPlayerPanes();
         }
         if (mClientObjects != nullptr) {
             mClientObjects->RebuildKeyMapStack(*avatar,
-                                               mHud != nullptr && mHud->IsOverheadMapOpen());
+                                               mHud != nullptr && mHud->host->IsOverheadMapOpen());
             GameObject* parent = avatar->GetParent();
             if (IsOfClass(parent, ObjectClassId::Vehicle) &&
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
@@ -174,8 +174,8 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
                 UplinkRequest request(FILE_LOCAL::kUplinkFire, 0.0f, 0.0f, 0);
                 mHost->SendUpstream(request);
             }
-        } else if (mHud != nullptr && !mHud->IsUplinkWindowOpen()) {
-            mHud->OpenUplinkWindow();
+        } else if (mHud != nullptr && !mHud->host->IsUplinkWindowOpen()) {
+            mHud->host->OpenUplinkWindow();
         }
         return false;
     }
@@ -198,7 +198,7 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
             if (patient->TestAvatarFlag(Avatar::kChargingModule) ||
                 patient->TestAvatarFlag(Avatar::kImprinting)) {
                 if (mHud != nullptr) {
-                    mHud->ShowUseRefusal(GameHudHost::UseRefusal::kTargetBusy);
+                    mHud->host->ShowUseRefusal(GameHudHost::UseRefusal::kTargetBusy);
                 }
                 return false;
             }
@@ -206,13 +206,13 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
         if (applicator && target->TestFlag(FILE_LOCAL::kFlagWreck)) {
             if (!avatar.HasCertification(FILE_LOCAL::kSelfUseCertification, true)) {
                 if (mHud != nullptr) {
-                    mHud->ShowNoCertification();
+                    mHud->host->ShowNoCertification();
                 }
                 return false;
             }
             if (tool.GetAmmoCount(-1) < tool.GetAmmoPerShot(-1)) {
                 if (mHud != nullptr) {
-                    mHud->ShowUseRefusal(GameHudHost::UseRefusal::kLowAmmunition);
+                    mHud->host->ShowUseRefusal(GameHudHost::UseRefusal::kLowAmmunition);
                 }
                 return false;
             }

@@ -6,7 +6,7 @@
 #include "core/Utf8.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -90,7 +90,7 @@ void KorvaneGame::OnReceive(const PlayerStateMessage& message) {
         FILE_LOCAL::HandToBehavior(*object, message);
     }
     if (object != nullptr && object == GetPlayerAvatar() && mHud != nullptr) {
-        mHud->ClearRadarBuilding();
+        mHud->host->ClearRadarBuilding();
     }
 }
 
@@ -286,19 +286,19 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
         bool taken = mClientObjects != nullptr &&
                      mClientObjects->ApplyAttribute(*object, message.mAttribute, message.mValue);
         if (!taken && object == mPlayerObject && mHud != nullptr) {
-            mHud->RefreshPlayerAttribute(message.mAttribute);
+            mHud->host->RefreshPlayerAttribute(message.mAttribute);
         }
         return;
     }
     const uint32_t attribute = message.mAttribute;
     // The map's shield generator window reads the deployables' answers.
     if ((attribute == 0 || (attribute >= 108 && attribute <= 111)) && mHud != nullptr) {
-        mHud->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
+        mHud->host->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
     }
     if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
         attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {
         if (mHud != nullptr) {
-            mHud->SetCombatEngineeringCounter(
+            mHud->host->SetCombatEngineeringCounter(
                 static_cast<int32_t>(attribute - FILE_LOCAL::kAttributeCombatEngineeringFirst),
                 static_cast<int32_t>(message.mValue));
         }

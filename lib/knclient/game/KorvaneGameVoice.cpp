@@ -7,7 +7,7 @@
 #include "core/FileLocal.h"
 #include "core/Services.h"
 #include "core/Utf8.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"

@@ -7,7 +7,7 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
@@ -92,7 +92,7 @@ void KorvaneGame::OnReceive(const BindPlayerMessage& message) {
     const uint32_t bit = 1u << slot;
     mBindMask = message.GetFlagB() != 0 ? (mBindMask | bit) : (mBindMask & ~bit);
     if (mHud != nullptr) {
-        mHud->RefreshEscapeBinds();
+        mHud->host->RefreshEscapeBinds();
     }
     if (slot != kSlotRecordOnly) {
         ApplyBind(message, GetPlayerAvatar());
@@ -143,7 +143,7 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
                 chat = "@BindAvailable";
             }
             if (mHud != nullptr) {
-                mHud->RefreshBindMarks();
+                mHud->host->RefreshBindMarks();
             }
             break;
         case BindPlayerMessage::kUnavailable:
@@ -153,7 +153,7 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
                 chat = "@BindUnavailable";
             }
             if (mHud != nullptr) {
-                mHud->RefreshBindMarks();
+                mHud->host->RefreshBindMarks();
             }
             break;
         default:
@@ -196,7 +196,7 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
                                   ? mClientObjects->GetBuildingLabel(building, mZone)
                                   : std::string(building.GetClassName().c_str());
     if (mHud != nullptr) {
-        mHud->ShowBuildingEmpireChange(label, empire);
+        mHud->host->ShowBuildingEmpireChange(label, empire);
     }
     PrintChatLine(empire == GameObject::kNeutralEmpire
                       ? KeyWithArguments("@BuildingNeutralized", {label})
@@ -225,7 +225,7 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
 
 void KorvaneGame::OnReceive(const DroppodLaunchResponseMessage& message) {
     using namespace FILE_LOCAL;
-    const bool queueOpen = mHud != nullptr && mHud->IsWarpQueueOpen();
+    const bool queueOpen = mHud != nullptr && mHud->host->IsWarpQueueOpen();
     const char* chat = nullptr;
     bool closeQueue = false;
     switch (message.mResponse) {
@@ -257,24 +257,24 @@ void KorvaneGame::OnReceive(const DroppodLaunchResponseMessage& message) {
             break;
         case kQueued:
             if (mHud != nullptr) {
-                mHud->UpdateWarpQueue(GetZoneLabelKey(message.mZoneId), message.mQueueValue1,
-                                      message.mQueueValue2);
+                mHud->host->UpdateWarpQueue(GetZoneLabelKey(message.mZoneId), message.mQueueValue1,
+                                            message.mQueueValue2);
             }
             return;
         case kQueueLeft:
             if (queueOpen) {
-                mHud->CloseWarpQueue();
+                mHud->host->CloseWarpQueue();
             }
             return;
         default:
             return;
     }
     if (mHud != nullptr) {
-        mHud->OnDropPodError(message.mResponse);
+        mHud->host->OnDropPodError(message.mResponse);
     }
     PrintChatLine(chat);
     if (closeQueue) {
-        mHud->CloseWarpQueue();
+        mHud->host->CloseWarpQueue();
     }
 }
 
@@ -369,7 +369,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     const std::string vehicleClass = vehicle->GetClassName().c_str();
     auto show = [&]() {
         if (const char* key = LinkDeadAwarenessMsg::EventText(kind, aircraft)) {
-            mHud->ShowVehicleNotice(key, vehicleClass);
+            mHud->host->ShowVehicleNotice(key, vehicleClass);
         }
     };
     if (kind == kVehicleLanding || kind == kParentBackInControl || kind == kVehicleBadPosition) {

@@ -7,7 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -50,7 +50,7 @@ constexpr int32_t kFirstPersonalWaypoint = 48;
 
 void KorvaneGame::CloseWarpQueue() {
     if (mHud != nullptr) {
-        mHud->CloseWarpQueue();
+        mHud->host->CloseWarpQueue();
     }
 }
 
@@ -60,9 +60,9 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
     if (kind < kQueueViolation || kind > kQueueClosed2 || mHud == nullptr) {
         return;
     }
-    const bool open = mHud->IsWarpQueueOpen();
+    const bool open = mHud->host->IsWarpQueueOpen();
     auto notice = [this](const char* key) {
-        mHud->ShowLocalizedMessage(key, true, kNoticeSeconds);
+        mHud->host->ShowLocalizedMessage(key, true, kNoticeSeconds);
     };
     switch (kind) {
         case kQueueViolation:
@@ -87,8 +87,8 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
             break;
         case kQueueStatus: {
             const char* label = GetZoneLabelKey(static_cast<int32_t>(message.GetZoneId()));
-            mHud->UpdateWarpQueue(label != nullptr ? label : "", message.GetQueueValue2(),
-                                  message.GetQueueValue1());
+            mHud->host->UpdateWarpQueue(label != nullptr ? label : "", message.GetQueueValue2(),
+                                        message.GetQueueValue1());
             break;
         }
         case kQueueRemoved:
@@ -109,8 +109,8 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
 }
 
 void KorvaneGame::OnTrainingZoneKick() {
-    if (mHud != nullptr && mHud->QueueExclamationHelp("@TrainingZoneKickRankViolationHelp",
-                                                      FILE_LOCAL::kTrainingHelpValue, 1)) {
+    if (mHud != nullptr && mHud->host->QueueExclamationHelp("@TrainingZoneKickRankViolationHelp",
+                                                            FILE_LOCAL::kTrainingHelpValue, 1)) {
         if (mHost != nullptr) {
             mHost->PrintChat("@TrainingZoneKickRankViolationChat");
             mHost->PlaySound("facility_feedback_captured.wav");

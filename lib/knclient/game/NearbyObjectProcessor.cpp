@@ -12,7 +12,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -362,8 +362,8 @@ void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds)
         (mSession.GetBlockingValue(0) != 0 || mBest[kWarpZone] > kTransferDistanceSquared)) {
         mFlags &= ~kTransferPending;
         mLastWarpZone = 0;
-        if (GameHudHost* hud = mSession.GetHudHost()) {
-            hud->ShowTransferWindow(false);
+        if (const GameHud* hud = mSession.GetHud()) {
+            hud->host->ShowTransferWindow(false);
         }
     }
     HandleTeleportPad(seconds);
@@ -397,14 +397,14 @@ void NearbyObjectProcessor::SendTerminalUse(const GameObject& object, const Game
 }
 
 void NearbyObjectProcessor::ShowMessage(const std::string& key, bool echo) {
-    if (GameHudHost* hud = mSession.GetHudHost()) {
-        hud->ShowLocalizedMessage(key, echo, 0.0f);
+    if (const GameHud* hud = mSession.GetHud()) {
+        hud->host->ShowLocalizedMessage(key, echo, 0.0f);
     }
 }
 
 void NearbyObjectProcessor::ShowTransient(const std::string& key) {
-    if (GameHudHost* hud = mSession.GetHudHost()) {
-        hud->ShowTransientMessage(key, 0);
+    if (const GameHud* hud = mSession.GetHud()) {
+        hud->host->ShowTransientMessage(key, 0);
     }
 }
 
@@ -602,8 +602,8 @@ void NearbyObjectProcessor::HandleWarpgate() {
     GameObject* gate = mNearest[kWarpgate];
     GameWorldHost* world = mSession.GetWorldHost();
     if (gate != nullptr && world != nullptr && world->IsWarpgateLockedByMission()) {
-        if (GameHudHost* hud = mSession.GetHudHost()) {
-            hud->ShowTransientMessage("@Mission_WarpgateLocked", 0);
+        if (const GameHud* hud = mSession.GetHud()) {
+            hud->host->ShowTransientMessage("@Mission_WarpgateLocked", 0);
         }
         gate = nullptr;
     }
@@ -638,12 +638,12 @@ void NearbyObjectProcessor::HandleWarpgate() {
     };
     const int32_t code = host->GetWarpgateUseCode(*gate, *player);
     if (code == 0) {
-        GameHudHost* hud = mSession.GetHudHost();
-        if (hud != nullptr && hud->HasWarpDestinationWindow()) {
-            if (!hud->IsOverheadMapOpen()) {
-                hud->ToggleOverheadMap(true);
+        const GameHud* hud = mSession.GetHud();
+        if (hud != nullptr && hud->host->HasWarpDestinationWindow()) {
+            if (!hud->host->IsOverheadMapOpen()) {
+                hud->host->ToggleOverheadMap(true);
             }
-            (void)hud->OpenWarpDestinationWindow(*gate);
+            (void)hud->host->OpenWarpDestinationWindow(*gate);
         } else {
             (void)mSession.RequestWarp(gate);
             ShowMessage("@UsingWarpGate", false);
@@ -691,9 +691,10 @@ void NearbyObjectProcessor::HandleWarpZone() {
         return;
     }
     GameObject* player = PlayerObject();
-    GameHudHost* hud = mSession.GetHudHost();
+    const GameHud* hud = mSession.GetHud();
     if (zone == nullptr || player == nullptr || mSession.GetBlockingValue(0) != 0 ||
-        (mFlags & kTransferPending) != 0 || (hud != nullptr && hud->IsTransferWindowShown()) ||
+        (mFlags & kTransferPending) != 0 ||
+        (hud != nullptr && hud->host->IsTransferWindowShown()) ||
         !(mBest[kWarpZone] < kTransferDistanceSquared)) {
         return;
     }
@@ -719,7 +720,7 @@ void NearbyObjectProcessor::HandleWarpZone() {
     std::string c;
     if (!ParseTeleportRoomName(name, a, b, c)) {
         if (hud != nullptr) {
-            hud->ShowTransferWindow(true);
+            hud->host->ShowTransferWindow(true);
         }
         mFlags |= kTransferPending;
         if (ClientObjectHost* host = mSession.GetClientObjects()) {
@@ -914,7 +915,7 @@ void NearbyObjectProcessor::HandleSilo(Seconds s) {
     auto* vehicle = player != nullptr ? As<Vehicle>(player->GetParent()) : nullptr;
     const auto* store = As<const BuildingResourceSilo>(silo);
     ClientObjectHost* host = mSession.GetClientObjects();
-    GameHudHost* hud = mSession.GetHudHost();
+    const GameHud* hud = mSession.GetHud();
     // A silo of another building in range is not the one this vehicle uses.
     if (vehicle == nullptr || store == nullptr || host == nullptr || hud == nullptr ||
         host->GetRefuelSilo(*vehicle) != silo->GetGuid()) {
@@ -924,13 +925,13 @@ void NearbyObjectProcessor::HandleSilo(Seconds s) {
     static constexpr int32_t kShowMs = 2000;
     const int32_t deploy = vehicle->GetDeployState();
     if (vehicle->GetResourceLevel() <= 0.0f) {
-        hud->ShowTransientMessage("@Vehicle_NoResources", kShowMs);
+        hud->host->ShowTransientMessage("@Vehicle_NoResources", kShowMs);
     } else if (deploy == 2 || deploy == 3) {
-        hud->ShowTransientMessage("@Vehicle_RefuelingSilo", kShowMs);
+        hud->host->ShowTransientMessage("@Vehicle_RefuelingSilo", kShowMs);
     } else if (store->GetResourceStep() >= kSiloFull) {
-        hud->ShowTransientMessage("@BuildingSilo_MaxResources", kShowMs);
+        hud->host->ShowTransientMessage("@BuildingSilo_MaxResources", kShowMs);
     } else {
-        hud->ClearTransientMessage();
+        hud->host->ClearTransientMessage();
     }
 }
 
@@ -967,11 +968,11 @@ void NearbyObjectProcessor::HandleModuleFactory(uint32_t milliseconds) {
         host == nullptr || !host->MayImprint(*avatar)) {
         return;
     }
-    if (GameHudHost* hud = mSession.GetHudHost()) {
+    if (const GameHud* hud = mSession.GetHud()) {
         if (mSession.TestStateBit(KorvaneGame::kBitImprintExpires)) {
-            hud->ShowTransientMessage("@BFMImprintAffinityWearingOff", 0);
+            hud->host->ShowTransientMessage("@BFMImprintAffinityWearingOff", 0);
         } else if (host->MayImprintForFreePlay(*avatar)) {
-            hud->ShowTransientMessage("@BFMImprintFreePlayWarning", 0);
+            hud->host->ShowTransientMessage("@BFMImprintFreePlayWarning", 0);
         }
     }
     SendTerminalUse(*avatar, *factory);
@@ -1013,7 +1014,7 @@ void NearbyObjectProcessor::HandleAntHint(Seconds s) {
     GameObject* player = PlayerObject();
     auto* vehicle = player != nullptr ? As<Vehicle>(player->GetParent()) : nullptr;
     GameObjectManager* manager = mSession.GetObjectManager();
-    GameHudHost* hud = mSession.GetHudHost();
+    const GameHud* hud = mSession.GetHud();
     if (mNearest[kWarpgate] != nullptr || vehicle == nullptr || vehicle->GetParent() != nullptr ||
         manager == nullptr || hud == nullptr) {
         return;
@@ -1025,8 +1026,8 @@ void NearbyObjectProcessor::HandleAntHint(Seconds s) {
     }
     static constexpr int32_t kShowMs = 3000;
     const int32_t deploy = vehicle->GetDeployState();
-    hud->ShowTransientMessage(vehicle->GetResourceStep() >= 10 ? "@Vehicle_MaximumResources"
-                              : (deploy == 2 || deploy == 3)   ? "@Vehicle_RefuelingANT"
-                                                               : "@Vehicle_DeploytoRefuelANT",
-                              kShowMs);
+    hud->host->ShowTransientMessage(vehicle->GetResourceStep() >= 10 ? "@Vehicle_MaximumResources"
+                                    : (deploy == 2 || deploy == 3)   ? "@Vehicle_RefuelingANT"
+                                                                     : "@Vehicle_DeploytoRefuelANT",
+                                    kShowMs);
 }

@@ -4,7 +4,7 @@
 
 #include "knclient/game/ClientFriendsManager.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/ChatMsg.h"
@@ -45,49 +45,49 @@ bool SessionOutfits::CanFormOutfit() const {
 }
 
 void SessionOutfits::RefreshSoldierManagement() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->RefreshSoldierManagement();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->RefreshSoldierManagement();
     }
 }
 
 void SessionOutfits::ShowOutfitCreation() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowOutfitCreation();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowOutfitCreation();
     }
 }
 
 void SessionOutfits::ShowOutfitInvitation(const std::u16string& name,
                                           const std::u16string& outfit) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowOutfitInvitation(name, outfit);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowOutfitInvitation(name, outfit);
     }
 }
 
 void SessionOutfits::HideOutfitInvitation() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->HideOutfitInvitation();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->HideOutfitInvitation();
     }
 }
 
 void SessionOutfits::HideOutfitWindow() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->HideOutfitWindow();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->HideOutfitWindow();
     }
 }
 
 bool SessionOutfits::IsOutfitWindowShown() {
-    GameHudHost* hud = mGame.GetHudHost();
-    return hud != nullptr && hud->IsOutfitWindowShown(GameHudHost::OutfitWindow::kPane);
+    const GameHud* hud = mGame.GetHud();
+    return hud != nullptr && hud->host->IsOutfitWindowShown(GameHudHost::OutfitWindow::kPane);
 }
 
 bool SessionOutfits::IsOutfitCreationShown() {
-    GameHudHost* hud = mGame.GetHudHost();
-    return hud != nullptr && hud->IsOutfitWindowShown(GameHudHost::OutfitWindow::kCreation);
+    const GameHud* hud = mGame.GetHud();
+    return hud != nullptr && hud->host->IsOutfitWindowShown(GameHudHost::OutfitWindow::kCreation);
 }
 
 bool SessionOutfits::IsOutfitListShown() {
-    GameHudHost* hud = mGame.GetHudHost();
-    return hud != nullptr && hud->IsOutfitWindowShown(GameHudHost::OutfitWindow::kList);
+    const GameHud* hud = mGame.GetHud();
+    return hud != nullptr && hud->host->IsOutfitWindowShown(GameHudHost::OutfitWindow::kList);
 }
 
 bool SessionOutfits::SendMessage(NetMessage& message) {
@@ -105,14 +105,14 @@ uint32_t SessionOutfits::GetLocalCharacterId() {
 }
 
 void SessionOutfits::PrintLocalized(const std::string& key, const std::vector<std::string>& args) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->PrintChatLocalized(key, args);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->PrintChatLocalized(key, args);
     }
 }
 
 void SessionOutfits::ShowOutfitNotification(const std::string& key, const std::u16string& sender,
                                             const std::vector<std::u16string>& args) {
-    GameHudHost* hud = mGame.GetHudHost();
+    const GameHud* hud = mGame.GetHud();
     if (hud == nullptr) {
         return;
     }
@@ -120,7 +120,7 @@ void SessionOutfits::ShowOutfitNotification(const std::string& key, const std::u
     line.mChatType = FILE_LOCAL::kChatTypeOutfit;
     line.mName = sender;
     line.SetWideText(KorvaneUI::FormatText(StringTable::GetInstance().Lookup(key.c_str()), args));
-    hud->DisplayIncomingChat(line);
+    hud->host->DisplayIncomingChat(line);
 }
 
 void SessionOutfits::RaiseExperienceEvent(const std::string& name) {

@@ -1,6 +1,6 @@
 #include "knclient/game/SessionSquadDefinitionHost.h"
 
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -9,8 +9,8 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 SquadDefinitionHud* SessionSquadDefinitionHost::GetHud() {
-    GameHudHost* hud = mGame.GetHudHost();
-    return hud != nullptr ? hud->GetSquadDefinitionHud() : nullptr;
+    const GameHud* hud = mGame.GetHud();
+    return hud != nullptr ? hud->host->GetSquadDefinitionHud() : nullptr;
 }
 
 bool SessionSquadDefinitionHost::SendMessage(NetMessage& message) {

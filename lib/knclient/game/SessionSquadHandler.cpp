@@ -6,7 +6,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/WaypointRenderer.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
@@ -126,8 +126,8 @@ const GameProperties* SessionSquadHandler::GetGameProperties() {
 
 void SessionSquadHandler::PrintLocalized(const std::string& key,
                                          const std::vector<std::string>& args) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->PrintChatLocalized(key, args);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->PrintChatLocalized(key, args);
     }
 }
 
@@ -152,20 +152,20 @@ void SessionSquadHandler::PostSquadMessage(SquadMessage& message) {
 }
 
 void SessionSquadHandler::ShowSquadPane(bool on) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->SetSquadListVisible(on);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->SetSquadListVisible(on);
     }
 }
 
 void SessionSquadHandler::RefreshSquadPane() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->LayOutSquadList();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->LayOutSquadList();
     }
 }
 
 void SessionSquadHandler::RefreshPlayerPane() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->RefreshPlayerPanes();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->RefreshPlayerPanes();
     }
 }
 
@@ -186,8 +186,8 @@ void SessionSquadHandler::SetUplinkTimer(int32_t timer, uint32_t milliseconds) {
 }
 
 void SessionSquadHandler::DisplayLocalized(const std::string& key, float seconds) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowLocalizedMessage(key, false, seconds);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowLocalizedMessage(key, false, seconds);
     }
 }
 
@@ -216,45 +216,45 @@ bool SessionSquadHandler::FindBuilding(int32_t zone, uint32_t building, std::str
 
 void SessionSquadHandler::ShowVoiceInvitation(const std::u16string& hostName,
                                               const std::string& address, int32_t port) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowVoiceInvitation(hostName, address, port);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowVoiceInvitation(hostName, address, port);
     }
 }
 
 void SessionSquadHandler::HideVoiceInvitation() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->HideVoiceInvitation();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->HideVoiceInvitation();
     }
 }
 
 void SessionSquadHandler::ShowSquadInvitation(const std::u16string& name,
                                               const std::u16string& role) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowSquadInvitation(name, role);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowSquadInvitation(name, role);
     }
 }
 
 void SessionSquadHandler::HideSquadInvitation() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->HideSquadInvitation();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->HideSquadInvitation();
     }
 }
 
 void SessionSquadHandler::ShowPlatoonInvitation(const std::u16string& name) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowPlatoonInvitation(name);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowPlatoonInvitation(name);
     }
 }
 
 void SessionSquadHandler::HidePlatoonInvitation() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->HidePlatoonInvitation();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->HidePlatoonInvitation();
     }
 }
 
 void SessionSquadHandler::ShowSquadOrder(const std::u16string& commander, uint32_t code,
                                          uint32_t seconds, bool echo) {
-    GameHudHost* hud = mGame.GetHudHost();
+    const GameHud* hud = mGame.GetHud();
     if (hud == nullptr) {
         return;
     }
@@ -280,18 +280,18 @@ void SessionSquadHandler::ShowSquadOrder(const std::u16string& commander, uint32
             nameKey.clear();
         }
     }
-    hud->ShowSquadOrder(commander, code, seconds, echo, nameKey);
+    hud->host->ShowSquadOrder(commander, code, seconds, echo, nameKey);
 }
 
 void SessionSquadHandler::CancelSquadOrder() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->CancelSquadOrder();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->CancelSquadOrder();
     }
 }
 
 void SessionSquadHandler::CloseMainTerminalViews() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->CloseMainTerminalViews();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->CloseMainTerminalViews();
     }
 }
 
@@ -328,27 +328,27 @@ bool SessionSquadHandler::FindFacilitySite(int32_t zone, uint32_t building, cons
 }
 
 void SessionSquadHandler::AnnounceLocalized(const std::string& key) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowLocalizedMessage(key, true, 0.0f);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowLocalizedMessage(key, true, 0.0f);
     }
 }
 
 void SessionSquadHandler::OpenSquadHomeBaseDialog(const std::string& zoneKey,
                                                   const std::string& bindKey) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->ShowSquadHomeBaseDialog(zoneKey, bindKey);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->ShowSquadHomeBaseDialog(zoneKey, bindKey);
     }
 }
 
 void SessionSquadHandler::CloseSquadHomeBaseDialog() {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->CloseSquadHomeBaseDialog();
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->CloseSquadHomeBaseDialog();
     }
 }
 
 bool SessionSquadHandler::IsSquadHomeBaseDialogOpen() {
-    GameHudHost* hud = mGame.GetHudHost();
-    return hud != nullptr && hud->IsSquadHomeBaseDialogOpen();
+    const GameHud* hud = mGame.GetHud();
+    return hud != nullptr && hud->host->IsSquadHomeBaseDialogOpen();
 }
 
 // --- the session's messages --------------------------------------------------------------------

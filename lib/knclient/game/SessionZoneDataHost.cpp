@@ -1,6 +1,6 @@
 #include "knclient/game/SessionZoneDataHost.h"
 
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/Outfit.h"
@@ -26,14 +26,14 @@ bool SessionZoneDataHost::GetOutfitHeldFacility(uint32_t& zone, uint32_t& guid) 
 
 void SessionZoneDataHost::PrintChatLocalized(const std::string& key,
                                              const std::vector<std::string>& args) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->PrintChatLocalized(key, args);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->PrintChatLocalized(key, args);
     }
 }
 
 void SessionZoneDataHost::DisplayIncomingChat(const ChatMsg& message) {
-    if (GameHudHost* hud = mGame.GetHudHost()) {
-        hud->DisplayIncomingChat(message);
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->host->DisplayIncomingChat(message);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/ClientStatisticsHandler.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/BattleplanMessage.h"
@@ -62,12 +62,12 @@ UplinkHandler& UplinkHandler::Instance() {
     return handler;
 }
 
-GameHudHost* UplinkHandler::GetHud() const {
+const GameHud* UplinkHandler::GetHud() const {
     if (mHudSet) {
-        return mHud;
+        return mHud.present ? &mHud : nullptr;
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? game->GetHudHost() : nullptr;
+    return game != nullptr ? game->GetHud() : nullptr;
 }
 
 bool UplinkHandler::Send(uint32_t code, uint8_t value) {
@@ -95,7 +95,7 @@ bool UplinkHandler::SendChatRequest(int32_t chatId, uint8_t value) {
 }
 
 void UplinkHandler::ShowResult(const UplinkResponse& response) {
-    GameHudHost* hud = GetHud();
+    const GameHud* hud = GetHud();
     if (hud == nullptr) {
         return;
     }
@@ -105,7 +105,7 @@ void UplinkHandler::ShowResult(const UplinkResponse& response) {
             key = row.key;
         }
     }
-    hud->PrintChatLocalized(key, {});
+    hud->host->PrintChatLocalized(key, {});
 }
 
 void UplinkHandler::HandlePositionEvent(const UplinkPositionEvent& event) {
@@ -118,13 +118,14 @@ void UplinkHandler::HandlePositionEvent(const UplinkPositionEvent& event) {
         (void)Send(kAcknowledgeRequest, 0);
         return;
     }
-    GameHudHost* hud = GetHud();
-    if (hud == nullptr || !hud->HasOverheadMapWindow() || code > kStrikeLayer) {
+    const GameHud* hud = GetHud();
+    if (hud == nullptr || !hud->host->HasOverheadMapWindow() || code > kStrikeLayer) {
         return;
     }
     const GameClock* clock = GameClock::Instance();
     const uint32_t now = clock != nullptr ? clock->now : 0;
-    if (!hud->FindMapOverlay(event.GetMarkerId(), code == kRevealMarker || code == kRevealLayer)) {
+    if (!hud->host->FindMapOverlay(event.GetMarkerId(),
+                                   code == kRevealMarker || code == kRevealLayer)) {
         return;
     }
     if (code <= kAreaMarker) {
@@ -136,10 +137,10 @@ void UplinkHandler::HandlePositionEvent(const UplinkPositionEvent& event) {
 
 void UplinkHandler::ShowMarker(const UplinkPositionEvent& event, uint32_t now) {
     using namespace FILE_LOCAL;
-    GameHudHost& hud = *GetHud();
+    const GameHud& hud = *GetHud();
     // The icon byte is signed: a negative one marks a highlighted icon.
     const auto icon = static_cast<int8_t>(event.GetIconType() & 0xFFu);
-    if (!hud.HasMapIcon(icon) || !hud.HasMapAreaImage()) {
+    if (!hud.host->HasMapIcon(icon) || !hud.host->HasMapAreaImage()) {
         return;
     }
     const auto duration = static_cast<int32_t>(event.GetValue3());
@@ -187,21 +188,21 @@ void UplinkHandler::ShowMarker(const UplinkPositionEvent& event, uint32_t now) {
         {0, 0x80FFFFFF}, {400, 0xFFFFFFFF}, {1200, 0xFFFFFFFF}, {400, 0x80FFFFFF}, {0, 0x80FFFFFF}};
     const float offset = event.GetValue2();
     image.flashes[1].startBack = offset > 0.0f ? static_cast<uint32_t>(offset) : 0;
-    hud.AddMapOverlayImage(image);
+    hud.host->AddMapOverlayImage(image);
 }
 
 void UplinkHandler::SwitchLayer(const UplinkPositionEvent& event, uint32_t now) {
-    GameHudHost& hud = *GetHud();
-    hud.ClearMapOverlay(event.GetMarkerId());
+    const GameHud& hud = *GetHud();
+    hud.host->ClearMapOverlay(event.GetMarkerId());
     mResetTime = now;
     const int32_t bit = event.GetKind() == FILE_LOCAL::kRevealLayer ? 9 : 8;
-    const int32_t set = (hud.GetMapModeByte() & 0x0Cu) != 0 ? 0 : 1;
-    if (hud.IsMapLayerOn(set, bit)) {
+    const int32_t set = (hud.host->GetMapModeByte() & 0x0Cu) != 0 ? 0 : 1;
+    if (hud.host->IsMapLayerOn(set, bit)) {
         return;
     }
-    hud.SetMapLayerOn(set, bit);
-    hud.RefreshMapLayers();
-    hud.SetMapWindowPersistent(true);
+    hud.host->SetMapLayerOn(set, bit);
+    hud.host->RefreshMapLayers();
+    hud.host->SetMapWindowPersistent(true);
 }
 
 void GameProgressReceiver::HandleAvatarStatistics(const AvatarStatisticsMessage& message) {

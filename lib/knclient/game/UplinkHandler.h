@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "knclient/game/GameHud.h"
 #include "knclient/session/SocialReceivers.h"
 
-class GameHudHost;
 class KorvaneGameHost;
 class UplinkPositionEvent;
 class UplinkResponse;
@@ -17,7 +17,7 @@ public:
     static UplinkHandler& Instance();
 
     // The HUD and the world session default to the current game session's.
-    void SetHud(GameHudHost* hud) {
+    void SetHud(const GameHud& hud) {
         mHud = hud;
         mHudSet = true;
     }
@@ -42,12 +42,12 @@ public:
     void HandleResponse(const UplinkResponse& response) { ShowResult(response); }
 
 private:
-    GameHudHost* GetHud() const;
+    const GameHud* GetHud() const;
     bool Send(uint32_t code, uint8_t value);
     void ShowMarker(const UplinkPositionEvent& event, uint32_t now);
     void SwitchLayer(const UplinkPositionEvent& event, uint32_t now);
 
-    GameHudHost* mHud = nullptr;
+    GameHud mHud;
     KorvaneGameHost* mSession = nullptr;
     bool mHudSet = false;
     bool mSessionSet = false;

@@ -61,6 +61,10 @@ void SetPageProperty(UIPage* page, std::string_view name, const char16_t* value)
 }  // namespace FILE_LOCAL
 }  // namespace
 
+GameHud HUD::GetGameHud() const {
+    return mGameHost->Parts();
+}
+
 HUD::HUD()
     : mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),

@@ -40,6 +40,7 @@ class HUDDialogController;
 class HUDDragAndDropManager;
 class HUDEscape;
 class HUDGameHudHost;
+struct GameHud;
 class OverheadMapUI;
 class HUDGrief;
 class GunnerVisor;
@@ -208,6 +209,8 @@ public:
     // The game session's, the sessions' and the frame drawer's views of the
     // HUD.
     HUDGameHudHost& GetGameHudHost() const { return *mGameHost; }
+    // The HUD's parts as the game session takes them (KorvaneGame::SetHud).
+    GameHud GetGameHud() const;
     HUDSessionReceiver& GetSessionReceiver() const { return *mSessionReceiver; }
     HUDCrosshairLink& GetCrosshairLink() const { return *mCrosshairLink; }
     // The sight overlays the frame draws after the world: made at attach

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/hud/HUDSquadDefinitionHud.h"
 
 class HUD;
@@ -204,6 +204,13 @@ public:
     void SetGameVariable(uint32_t variable, uint32_t index, const std::string& value) override;
 
     CrosshairShape GetCrosshairShape() const { return mShape; }
+
+    // The parts the game session speaks to (KorvaneGame::SetHud).
+    GameHud Parts() {
+        GameHud parts(this);
+        // parts-end
+        return parts;
+    }
 
 private:
     HUD& mHud;

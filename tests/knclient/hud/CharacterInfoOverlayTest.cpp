@@ -584,7 +584,7 @@ TEST_F(CharacterInfoTest, AwardProgressRowsByEmpireSortedAndUpdated) {
     hud->ResetCharacterPanes();
     hud->ResetCharacterPanes();
     // The hub hands award messages to the HUD.
-    game->SetHud(&hud->GetGameHudHost());
+    game->SetHud(hud->GetGameHud());
     UIDataSource* rows = progress->GetList()->GetDataSource();
     const auto names = [&] { return Column(rows, "AwardName"); };
     // Empire 0 sees its own and the all-empire awards with requirements.

@@ -210,7 +210,7 @@ TEST_F(HUDKeyCommandsTest, ALayerOutsideTheSetIsRefused) {
 // The hub's welcome event shows the UI module's dialog; the full map hides
 // the name tags' page.
 TEST_F(HUDKeyCommandsTest, TheWelcomeEventShowsTheDialogAndTheMapCoversTheGame) {
-    game->SetHud(&hud->GetGameHudHost());
+    game->SetHud(hud->GetGameHud());
     auto* welcome = static_cast<UIWidget*>(
         root->GetObjectFromPathTyped("Dialogs.WelcomeDialog", UITypeId::Page));
     ASSERT_NE(welcome, nullptr);
@@ -230,7 +230,7 @@ TEST_F(HUDKeyCommandsTest, TheWelcomeEventShowsTheDialogAndTheMapCoversTheGame) 
 // glow ring of squad experience; the overhead map and its layers stay as
 // they were.
 TEST_F(HUDKeyCommandsTest, TheMapsSecondDisplayKeyTogglesTheRadarsSquadRing) {
-    game->SetHud(&hud->GetGameHudHost());
+    game->SetHud(hud->GetGameHud());
     OverheadMapUI* map = hud->GetOverheadMap();
     ASSERT_NE(map, nullptr);
     auto* radar = hud->GetWindowAs<Radar>(HUDRole::kRadar);

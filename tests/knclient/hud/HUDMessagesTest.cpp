@@ -250,7 +250,7 @@ TEST_F(HUDMessagesTest, CatalogueRowsShowWithTheirShapeAndTiming) {
 
 TEST_F(HUDMessagesTest, GeneratorOverloadHoldsEightSecondsThenFadesOverOne) {
     // Reached as the game session reaches it.
-    GameHudHost& host = hud->GetGameHudHost();
+    HUDGameHudHost& host = hud->GetGameHudHost();
     host.ShowGeneratorNotice(true);
     EXPECT_EQ(Shown(), Text("@GeneratorOverload"));
     Run(7900);
@@ -348,7 +348,7 @@ TEST_F(HUDMessagesTest, FireModeKeysDropTheHandAndAddTheHoldersEmpire) {
 }
 
 TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
-    GameHudHost& host = hud->GetGameHudHost();
+    HUDGameHudHost& host = hud->GetGameHudHost();
     // A zone event notice: centre and chat.
     host.ShowLocalizedMessage("@NoWarp_WarpgateInactive", true, 2.0f);
     EXPECT_EQ(Shown(), Text("@NoWarp_WarpgateInactive"));
@@ -409,7 +409,7 @@ TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
 
 TEST_F(HUDMessagesTest, NewIncentivesPrintAChangedMaximumHealthAdjustmentOnce) {
     MakePlayer(29)->SetEmpire(0);
-    game->SetHud(&hud->GetGameHudHost());
+    game->SetHud(hud->GetGameHud());
     // Figures travel as the bits of floats: a little over a tenth more.
     EmpireIncentivesMessage message;
     message.SetFigure(1, 0, std::bit_cast<uint32_t>(0.104f));
@@ -429,7 +429,7 @@ TEST_F(HUDMessagesTest, NewIncentivesPrintAChangedMaximumHealthAdjustmentOnce) {
 }
 
 TEST_F(HUDMessagesTest, ReceptacleLimitsNameTheEmpireItsModulesAndTheLimits) {
-    GameHudHost& host = hud->GetGameHudHost();
+    HUDGameHudHost& host = hud->GetGameHudHost();
     const auto prompt = [&](const char* key) {
         hud->DisplayMessage(std::u16string(), 0.0f, 0);
         host.ShowUsePrompt(GameHudHost::PromptKind::kHud, key, {});

@@ -57,7 +57,7 @@ TEST_F(HUDNoticesTest, ADispenserAnswersInTheCentreAndOtherTerminalsInTheirViews
     ASSERT_NE(dispenser, nullptr);
     ASSERT_NE(console, nullptr);
     ASSERT_NE(hud->GetCentreMessageText(), nullptr);
-    GameHudHost& host = hud->GetGameHudHost();
+    HUDGameHudHost& host = hud->GetGameHudHost();
     host.ShowTransactionResult(*dispenser, 1, true, 0);
     EXPECT_EQ(Shown(), Text("@TerminalSuccessDispenser"));
     // A failure shows the error's text when the table knows the code.

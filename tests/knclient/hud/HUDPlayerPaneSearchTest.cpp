@@ -36,7 +36,7 @@ protected:
         objects.AddRecords({gametest::AvatarRecord()});
         avatar = MakePlayer(kPlayerGuid);
         // The HUD's own host, as the program has it.
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
     }
     ~HUDPlayerPaneSearchTest() override {
         game->SetHud(&this->GameParts::hud);

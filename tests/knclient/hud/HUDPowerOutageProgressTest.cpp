@@ -22,7 +22,7 @@ class HUDPowerOutageProgressTest : public HUDFixture {
 protected:
     HUDPowerOutageProgressTest() {
         hudPage->SetVisible(true);
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         game->GetTimedEvents()->Update(clock.Now());
     }
     HUDPowerOutageProgress* Window() const {

@@ -110,7 +110,7 @@ TEST_F(HUDProgressTest, ProgressValuesAreClampedToTheBar) {
 
 // The hub's landed repair bar reaches the HUD's bar through its host.
 TEST_F(HUDProgressTest, HubRepairProgressReachesTheBar) {
-    game->SetHud(&hud->GetGameHudHost());
+    game->SetHud(hud->GetGameHud());
     MakePlayer(10);
     GameObject* crate = objects.Create("crate", 30);
     ASSERT_NE(crate, nullptr);

@@ -41,7 +41,7 @@ protected:
                             {"flag", {{"type", "ball"}, {"ball_type", "capture_flag"}}}});
         hudPage->SetVisible(true);
         hud->SetChatManager(&chat);
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         game->SetWorld(&queueWorld);
         game->SetSquadHandler(&squads);
         game->GetTimedEvents()->Update(clock.Now());

@@ -22,7 +22,7 @@ class HUDScoresTest : public HUDFixture {
 protected:
     HUDScoresTest() {
         hudPage->SetVisible(true);
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
     }
     HUDScores* Window() const { return hud->GetWindowAs<HUDScores>(HUDRole::kScores); }
     static void Fill(GameScoreUpdateMessage& message, uint32_t time,

@@ -112,7 +112,7 @@ TEST_F(HUDSoldierManagementTest, TheOutfitManagerRefreshesTheOutfitButtonThrough
     ASSERT_NE(Window(), nullptr);
     (void)MakePlayer(10);
     // The session's outfits manager, speaking to the HUD as in the program.
-    game->SetHud(&hud->GetGameHudHost());
+    game->SetHud(hud->GetGameHud());
     auto made = std::make_unique<SessionOutfits>(*game);
     SessionOutfits* outfits = made.get();
     ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits, std::move(made)));

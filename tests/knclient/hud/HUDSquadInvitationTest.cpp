@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(game->InstallManager(SessionManagerKind::kSquadHandler,
                                          std::make_unique<SessionSquadHandler>(*game)));
         MakePlayer(7)->SetDatabaseId(1000);
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         host.worldConnected = true;
         // A prompt counts as shown only on the shown HUD.
         hudPage->SetVisible(true);

@@ -36,7 +36,7 @@ protected:
                                          std::make_unique<SessionSquadHandler>(*game)));
         player = MakePlayer(7);
         player->SetDatabaseId(1000);
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         hud->SetChatManager(&chat);
         host.worldConnected = true;
         hudPage->SetVisible(true);
@@ -231,7 +231,7 @@ TEST_F(HUDSquadOrderTest, OrdersTheSoldierCannotFollowBlockFollowAndTellTheGame)
 
 TEST_F(HUDSquadOrderTest, TheHomeBaseDialogBindsThroughTheTerminalDeclinesOrClosesOnDeath) {
     player->SetSquadId(7);
-    GameHudHost& hudHost = hud->GetGameHudHost();
+    HUDGameHudHost& hudHost = hud->GetGameHudHost();
     auto* dialog = hud->GetWindowAs<SquadHomeBaseDialog>(HUDRole::kSquadHomeBase);
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->GetBindButton(), nullptr);

@@ -44,7 +44,7 @@ protected:
         objects.AddRecords({gametest::AvatarRecord()});
         game->SetHost(&uplinkHost);
         game->SetClientObjects(&clients);
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         player = MakePlayer(20);
         // Rank 5 commands the first four abilities.
         player->SetCommandRank(5);

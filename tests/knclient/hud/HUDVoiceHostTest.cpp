@@ -240,7 +240,7 @@ TEST_F(SquadVoiceHubTest, TheVoiceCommandsReportTheMissingVoiceService) {
 }
 
 TEST_F(SquadVoiceHubTest, TheVoiceInvitationNamesTheHostAndItsChannelAndAcceptJoins) {
-    game->SetHud(&hud->GetGameHudHost());
+    game->SetHud(hud->GetGameHud());
     VoiceHostInfo info;
     info.SetHost(1, "10.0.0.2", 4200, 3);
     game->OnVoiceHostInfo(info);

@@ -56,7 +56,7 @@ protected:
         ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
         game->SetHost(&sessionHost);
         // The session's outfits ask the HUD itself which windows are shown.
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
         ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
                                          std::make_unique<SessionOutfits>(*game)));

@@ -333,7 +333,7 @@ TEST_F(OverheadMapUITest, TheSessionsIconRecordsAreDrawnInTheEquipmentLayer) {
     HUDGameHudHost& seam = hud->GetGameHudHost();
     EXPECT_EQ(seam.GetMapLayer(999, 0), nullptr);
     EXPECT_EQ(seam.GetMapLayer(4, 14), nullptr);
-    game->SetHud(&seam);
+    game->SetHud(seam.Parts());
     game->AddDeployableIcon(50, 100.0f, 200.0f, 0, 77);
     std::vector<MapIconItem>* records = seam.GetMapLayer(0, 0);
     ASSERT_NE(records, nullptr);

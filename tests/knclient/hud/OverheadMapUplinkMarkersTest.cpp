@@ -25,7 +25,7 @@ protected:
         map = hud != nullptr ? hud->GetOverheadMap() : nullptr;
         // The handler reaches the HUD as in the program: through the
         // session's HUD rows.
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         UplinkHandler::Instance().Reset();
     }
     ~OverheadMapUplinkMarkersTest() override {

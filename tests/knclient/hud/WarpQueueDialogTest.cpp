@@ -28,7 +28,7 @@ protected:
                             gametest::DrivenJeepRecord({{"mountpoint2_name", "gunner"}}),
                             {"carrier", {{"type", "vehicle"}, {"mountpoint1_name", "bay"}}}});
         hud->SetChatManager(&chat);
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
     }
     WarpQueueDialog* Dialog() const {
         return hud->GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue);
@@ -72,7 +72,7 @@ TEST_F(WarpQueueDialogTest, EnteringShowsTheZoneAndPlaceAndASecondEntryOnlyMoves
 
 TEST_F(WarpQueueDialogTest, TheHubsQueueResponseOpensTheDialogAndItsCloseShutsIt) {
     Player();
-    GameHudHost& host = hud->GetGameHudHost();
+    HUDGameHudHost& host = hud->GetGameHudHost();
     EXPECT_FALSE(host.IsWarpQueueOpen());
     WarpgateResponse status;
     status.SetResponse(4, 0, 4, 0);

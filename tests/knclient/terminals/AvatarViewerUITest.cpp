@@ -288,7 +288,7 @@ TEST_F(AvatarViewerUITest, SearchingACorpseOpensItBesideTheOwnInventory) {
     corpse->SetHealth(0.0f);
     ASSERT_TRUE(corpse->IsDestroyed());
     HUDGameHudHost hudHost(*hud);
-    game->SetHud(&hudHost);
+    game->SetHud(hudHost.Parts());
     // The world server's answer to the player's use of the corpse.
     UseItemMessage use;
     use.mUserGuid = player->GetGuid();
@@ -315,7 +315,7 @@ TEST_F(AvatarViewerUITest, TheServersCloseLeavesTheCursorToTheViewsStillOpen) {
     Avatar* corpse = Corpse(100, 2);
     corpse->SetHealth(0.0f);
     HUDGameHudHost hudHost(*hud);
-    game->SetHud(&hudHost);
+    game->SetHud(hudHost.Parts());
     UseItemMessage use;
     use.mUserGuid = player->GetGuid();
     use.mGuid3 = corpse->GetGuid();
@@ -345,7 +345,7 @@ TEST_F(AvatarViewerUITest, TheCloseButtonLeavesTheCursorToTheViewsStillOpen) {
     Avatar* corpse = Corpse(100, 2);
     corpse->SetHealth(0.0f);
     HUDGameHudHost hudHost(*hud);
-    game->SetHud(&hudHost);
+    game->SetHud(hudHost.Parts());
     UseItemMessage use;
     use.mUserGuid = player->GetGuid();
     use.mGuid3 = corpse->GetGuid();

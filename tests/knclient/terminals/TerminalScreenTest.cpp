@@ -131,7 +131,7 @@ TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {
     // session, which hands it to the HUD.
     InstallTerminalScreens(*hud);
     HUDGameHudHost hudHost(*hud);
-    game->SetHud(&hudHost);
+    game->SetHud(hudHost.Parts());
     const struct {
         const char* record;
         const char* page;

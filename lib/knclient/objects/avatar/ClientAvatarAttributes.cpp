@@ -9,7 +9,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/CameraManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/session/KorvaneComm.h"
@@ -275,14 +275,14 @@ bool ClientAvatar::HandleAction(uint32_t code) {
 
 void ClientAvatar::ShowChargeProgress(bool on, const char* label) {
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
     }
     if (on) {
-        hud->ShowActionText(label);
+        hud->host->ShowActionText(label);
     }
-    hud->ShowActionProgressBar(on, FILE_LOCAL::kChargeProgressBar);
+    hud->host->ShowActionProgressBar(on, FILE_LOCAL::kChargeProgressBar);
 }
 
 void ClientAvatar::BeginChargePresentation(const char* label) {
@@ -420,12 +420,12 @@ std::string ClientAvatar::ImplantNameKey(int32_t type) {
 
 void ClientAvatar::PrintChatArgument(const char* key, const std::string& argument) const {
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         std::vector<std::string> arguments;
         if (!argument.empty()) {
             arguments.push_back(argument);
         }
-        hud->PrintChatLocalized(key, arguments);
+        hud->host->PrintChatLocalized(key, arguments);
     }
 }
 
@@ -535,7 +535,7 @@ void ClientAvatar::OnSurgeEvent(int32_t type) {
         !options->TestGameFlag(GameProperties::kSurgeEvent)) {
         return;
     }
-    if (GameHudHost* hud = game->GetHudHost()) {
-        hud->ShowLocalizedMessage("@SurgeEvent_SurgeWarning", true, 3.0f);
+    if (const GameHud* hud = game->GetHud()) {
+        hud->host->ShowLocalizedMessage("@SurgeEvent_SurgeWarning", true, 3.0f);
     }
 }

@@ -6,7 +6,7 @@
 #include "core/FileLocal.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/input/KeyMapManager.h"
@@ -174,9 +174,9 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
         return changed();
     }
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud != nullptr && keys.IsActionActive(kSquadList) != keys.WasActionActive(kSquadList)) {
-        hud->ShowSquadList(keys.IsActionActive(kSquadList));
+        hud->host->ShowSquadList(keys.IsActionActive(kSquadList));
     }
     // In first person the camera keys step the zoom when they are let go
     // (the third-person camera's own moves are the camera's).
@@ -300,8 +300,8 @@ void ClientAvatar::CancelCharging(Avatar& avatar) {
         mStateBits.Set(kBitModuleCharge61);
     }
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->ShowActionProgressBar(false, 10);
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->ShowActionProgressBar(false, 10);
     }
 }
 

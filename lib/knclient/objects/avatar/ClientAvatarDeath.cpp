@@ -8,7 +8,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/CameraManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -147,8 +147,8 @@ void ClientAvatar::PlayDeath(bool instant) {
     }
     if (IsLocalPlayer()) {
         KorvaneGame* game = Session();
-        if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-            hud->ShowActionProgressBar(false, 0);
+        if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+            hud->host->ShowActionProgressBar(false, 0);
         }
     }
     mStateBits.Set(kBitConstructed49);

@@ -6,7 +6,7 @@
 #include "core/Resource.h"
 #include "core/ResourceRecord.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/TriggerEffectMessage.h"
@@ -129,8 +129,8 @@ void ClientAvatar::ReadExperienceEvent(StringRef name, ExperienceEventRecord& re
 
 bool ClientAvatar::MayShowHelp() const {
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    return hud != nullptr && !hud->IsHelpBlocked() &&
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    return hud != nullptr && !hud->host->IsHelpBlocked() &&
            ClientSettings::Instance().IsFlagSet(ClientSettings::kDisplayHelpHints) &&
            mGameObject->TestFlag(GameObject::kFlagActive);
 }
@@ -138,12 +138,12 @@ bool ClientAvatar::MayShowHelp() const {
 void ClientAvatar::ShowHelp(const ExperienceEventRecord& record, GameObject& object, bool flag) {
     (void)object;
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
     }
     const char* message = FILE_LOCAL::IsNullOrEmpty(record.message) ? "" : record.message.c_str();
-    (void)hud->QueueExclamationHelp(message, static_cast<float>(record.decay), flag ? 1 : 0);
+    (void)hud->host->QueueExclamationHelp(message, static_cast<float>(record.decay), flag ? 1 : 0);
     if (!FILE_LOCAL::IsNullOrEmpty(record.description)) {
         game->PrintChatLine(record.description.c_str());
     }

@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientArmor.h"
@@ -174,8 +174,8 @@ bool ClientAvatar::UseHolster(int32_t index) {
             return false;
         }
         if (!avatar.CanUseObject(item)) {
-            if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-                hud->ShowNoCertification();
+            if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+                hud->host->ShowNoCertification();
             }
             return false;
         }

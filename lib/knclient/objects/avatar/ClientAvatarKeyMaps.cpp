@@ -1,7 +1,7 @@
 // The local player's list of active key-map sets: which sets answer the key
 // maps' questions in his situation and in which order (the key-map manager
 // walks the list from its last entry, so global is always asked first).
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -43,6 +43,6 @@ void ClientAvatar::RebuildKeyMapStack(bool mapOpen) {
 
 void ClientAvatar::RefreshCameraModes(bool locked) {
     const KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    RebuildKeyMapStack(locked || (hud != nullptr && hud->IsOverheadMapOpen()));
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    RebuildKeyMapStack(locked || (hud != nullptr && hud->host->IsOverheadMapOpen()));
 }

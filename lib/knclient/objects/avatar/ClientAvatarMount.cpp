@@ -3,7 +3,7 @@
 // held item to go away before a mount, and the mount whose vehicle went away.
 #include <limits>
 
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -117,8 +117,8 @@ void ClientAvatar::ClearUseTarget() {
 
 void ClientAvatar::PrintChatKey(const char* key) const {
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->PrintChatLocalized(key, {});
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->PrintChatLocalized(key, {});
     }
 }
 
@@ -186,9 +186,10 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
                                  : owner != static_cast<int32_t>(avatar.GetEmpire());
         if (foreign && !local) {
             // The notice names the vehicle's class.
-            GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+            const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
             if (hud != nullptr) {
-                hud->ShowVehicleNotice("@DifferingVehicleEmpire", vehicle.GetClassName().c_str());
+                hud->host->ShowVehicleNotice("@DifferingVehicleEmpire",
+                                             vehicle.GetClassName().c_str());
             }
             return false;
         }

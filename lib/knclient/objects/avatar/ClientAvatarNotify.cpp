@@ -8,7 +8,7 @@
 
 #include "core/Log.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
@@ -122,8 +122,8 @@ void ClientAvatar::PlayBlackOpsChange() {
         return;
     }
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->ShowBlackOpsChange(mGameObject->TestFlag(GameObject::kFlagPrivileged));
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->ShowBlackOpsChange(mGameObject->TestFlag(GameObject::kFlagPrivileged));
     }
 }
 
@@ -184,15 +184,15 @@ void ClientAvatar::OnHackingStateChanged(bool on) {
         return;
     }
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (on) {
         mStateBits.Clear(kBitHacking);
         GameObject* held = GetAvatar()->GetHeldObject();
         if (hud != nullptr) {
             const bool remote = held != nullptr && held->IsKindOf(FILE_LOCAL::kRemoteHackToolClass);
-            hud->ShowActionProgressBar(
+            hud->host->ShowActionProgressBar(
                 true, remote ? FILE_LOCAL::kProgressRemoteHacking : FILE_LOCAL::kProgressHacking);
-            hud->SetActionProgressValue(100);
+            hud->host->SetActionProgressValue(100);
         }
         mHackWeaponGuid = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
                               ? held->GetGuid()
@@ -200,7 +200,7 @@ void ClientAvatar::OnHackingStateChanged(bool on) {
         return;
     }
     if (hud != nullptr) {
-        hud->ShowActionProgressBar(false, FILE_LOCAL::kProgressHacking);
+        hud->host->ShowActionProgressBar(false, FILE_LOCAL::kProgressHacking);
     }
     if (KorvaneComm* comm = WorldSession()) {
         comm->SendActionCancel(1, mGameObject->GetGuid(), mHackWeaponGuid);

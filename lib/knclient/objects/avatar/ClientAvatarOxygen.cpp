@@ -1,6 +1,6 @@
 // The soldier's air under water: the reserve the server's reports set and
 // the frame steps between them, shown in the HUD's oxygen window.
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/OxygenMeter.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -15,8 +15,8 @@ constexpr float kDefaultLifespan = 60.0f;
 constexpr float kDefaultRecovery = 10.0f;
 
 OxygenDisplay* AvatarDisplay(KorvaneGame* game) {
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    return hud != nullptr ? hud->GetOxygenDisplay(OxygenOwner::kAvatar) : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    return hud != nullptr ? hud->host->GetOxygenDisplay(OxygenOwner::kAvatar) : nullptr;
 }
 
 }  // namespace FILE_LOCAL

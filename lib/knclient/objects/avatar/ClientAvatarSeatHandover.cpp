@@ -9,7 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
@@ -320,7 +320,7 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
     GameObject* vehicle = mMountReadiness->vehicle.GetObject();
     const bool gone = vehicle == nullptr || vehicle->IsDestroyed();
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr && IsLocalPlayer() ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr && IsLocalPlayer() ? game->GetHud() : nullptr;
     if (t >= FILE_LOCAL::kReadinessSeconds || gone) {
         mStateBits.Clear(kBitMountReadiness);
         mStateBits.Clear(kBitInteraction);
@@ -330,7 +330,7 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
             }
         }
         if (hud != nullptr) {
-            hud->ShowActionProgressBar(false, FILE_LOCAL::kReadinessBar);
+            hud->host->ShowActionProgressBar(false, FILE_LOCAL::kReadinessBar);
         }
         mMountReadiness.reset();
         return;
@@ -338,10 +338,10 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
     mStateBits.Set(kBitInteraction);
     mMountReadiness->elapsed = t;
     if (hud != nullptr) {
-        hud->ShowActionText(mMountReadiness->mounting ? "@VehicleMountAwaitingReadiness"
-                                                      : "@VehicleDismountAwaitingReadiness");
-        hud->ShowActionProgressBar(true, FILE_LOCAL::kReadinessBar);
-        hud->SetActionProgressValue(
+        hud->host->ShowActionText(mMountReadiness->mounting ? "@VehicleMountAwaitingReadiness"
+                                                            : "@VehicleDismountAwaitingReadiness");
+        hud->host->ShowActionProgressBar(true, FILE_LOCAL::kReadinessBar);
+        hud->host->SetActionProgressValue(
             static_cast<int32_t>(std::lround(t * 100.0f / FILE_LOCAL::kReadinessSeconds)));
     }
 }

@@ -1,6 +1,6 @@
 // The server's stasis of the player's soldier: he waits for his drop pod
 // and chooses where it lands on the overhead map.
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 
@@ -13,7 +13,7 @@ void ClientAvatar::SetStasis(bool on) {
         return;
     }
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->OpenDropPodMap();
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->OpenDropPodMap();
     }
 }

@@ -1,7 +1,7 @@
 // Leaving seats and buildings, the training selection of a training
 // building's seat, and asking for the training zone.
 #include "core/Log.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -215,8 +215,8 @@ void ClientAvatar::OfferTrainingSelect(GameObject* newParent) {
         return;
     }
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->ShowTrainingSelect(true);
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->ShowTrainingSelect(true);
     }
 }
 

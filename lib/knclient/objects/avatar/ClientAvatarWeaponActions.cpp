@@ -10,7 +10,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -176,8 +176,8 @@ void ClientAvatar::ChangeFireMode() {
         comm->SendChangeFireMode(weapon->GetGuid(), weapon->GetFireMode());
     }
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->RefreshActiveItems();
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->RefreshActiveItems();
     }
 }
 

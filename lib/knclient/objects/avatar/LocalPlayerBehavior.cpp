@@ -7,7 +7,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -235,8 +235,8 @@ void LocalPlayerBehavior::ReportFallImpact() {
     }
     if ((mFlags & kForceImpactReport) == 0) {
         KorvaneGame* game = avatar->Session();
-        if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-            hud->UpdateDamageIndicator();
+        if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+            hud->host->UpdateDamageIndicator();
         }
     }
     Services().SendFallImpact(*avatar, mImpactVelocity);
@@ -596,8 +596,8 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
     }
     if (alive) {
         KorvaneGame* game = avatar.Session();
-        if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-            hud->SetGriefTime(static_cast<int32_t>(shared.GetGriefTimeRemaining()));
+        if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+            hud->host->SetGriefTime(static_cast<int32_t>(shared.GetGriefTimeRemaining()));
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/properties/ClientBallProperties.h"
@@ -309,8 +309,8 @@ std::string ClientBall::WarningText(const char* key) const {
 
 void ClientBall::Warn(const char* key) {
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->ShowTransientMessage(WarningText(key), static_cast<int32_t>(kCheckIntervalMs));
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->ShowTransientMessage(WarningText(key), static_cast<int32_t>(kCheckIntervalMs));
     }
 }
 
@@ -335,7 +335,7 @@ void ClientBall::CheckSphereOfInfluence(uint32_t now) {
 void ClientBall::CheckVehicleOverWater(uint32_t now) {
     KorvaneGame* game = Session();
     const BallProperties* record = GetBallRecord();
-    if (game == nullptr || game->GetHudHost() == nullptr || record == nullptr) {
+    if (game == nullptr || game->GetHud() == nullptr || record == nullptr) {
         return;
     }
     const Vector3d at = mGameObject->GetRootParent()->GetPosition();

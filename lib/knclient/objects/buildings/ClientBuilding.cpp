@@ -9,7 +9,7 @@
 #include "core/TimedEvent.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
@@ -261,9 +261,9 @@ void ClientBuilding::Notify(GameObjectMessage* message) {
         case Building_ForceDomeChanged: {
             const auto* dome = static_cast<const BuildingForceDomeStateMessage*>(message);
             KorvaneGame* game = Session();
-            GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+            const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
             if (dome->mQuiet == 0 && hud != nullptr) {
-                hud->PrintChatLocalized(
+                hud->host->PrintChatLocalized(
                     building->IsForceDomeUp() ? "@ForceDome_Activated" : "@ForceDome_Deactivated",
                     {ZoneBuildingName()});
             }

@@ -9,7 +9,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
@@ -186,7 +186,7 @@ std::string ClientBuilding::GetLabel(uint32_t zone) const {
 
 void ClientBuilding::PrintBuildingLine(const char* key, const std::string& second) const {
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const Building* building = SharedBuilding();
     if (hud == nullptr || building == nullptr || game->GetLoadMapRequest() != nullptr) {
         return;
@@ -196,7 +196,7 @@ void ClientBuilding::PrintBuildingLine(const char* key, const std::string& secon
         return;
     }
     // The names are arguments of our own string-table texts, never formats.
-    hud->PrintChatLocalized(key, {GetDisplayName(), second});
+    hud->host->PrintChatLocalized(key, {GetDisplayName(), second});
 }
 
 void ClientBuilding::OnPowerStateChanged() {

@@ -11,7 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
@@ -538,14 +538,14 @@ void ClientOrbitalShuttlePad::UpdateTimers(float dt, bool first) {
     }
     mDepartureCountdown -= dt;
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (mDepartureCountdown > 0.0f) {
         mDockCountdown = mDockDuration;
         if ((mTimerFlags & kAlertOn) == 0 || first) {
             SetHangarAlert(true);
         }
         if ((mTimerFlags & kDockShown) != 0 && hud != nullptr) {
-            hud->ShowActionProgressBar(false, 1);
+            hud->host->ShowActionProgressBar(false, 1);
         }
         return;
     }
@@ -562,7 +562,7 @@ void ClientOrbitalShuttlePad::UpdateTimers(float dt, bool first) {
 
 void ClientOrbitalShuttlePad::UpdateDockBar() {
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
     }
@@ -575,11 +575,11 @@ void ClientOrbitalShuttlePad::UpdateDockBar() {
         inAircraft && host != nullptr && host->GetVehicleKind(*seat) == kFlightVehicleKindShuttle;
     if (inShuttle && !over) {
         mTimerFlags |= kDockShown;
-        hud->ShowActionText(kDockBarLabel);
-        hud->ShowActionProgressBar(true, 1);
-        hud->SetActionProgressValue(DockPercent());
+        hud->host->ShowActionText(kDockBarLabel);
+        hud->host->ShowActionProgressBar(true, 1);
+        hud->host->SetActionProgressValue(DockPercent());
     } else if ((!inAircraft || over) && (mTimerFlags & kDockShown) != 0) {
-        hud->ShowActionProgressBar(false, 1);
+        hud->host->ShowActionProgressBar(false, 1);
     }
 }
 

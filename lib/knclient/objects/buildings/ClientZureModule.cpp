@@ -10,7 +10,7 @@
 #include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -67,8 +67,8 @@ std::string ClientZureModule::GetDisplayName() const {
     const std::string key =
         ZureModuleTypeTextKey(static_cast<uint32_t>(module->GetModuleType()), charged);
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    const std::string type = hud != nullptr ? hud->LocalizeGameText(key) : key;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    const std::string type = hud != nullptr ? hud->host->LocalizeGameText(key) : key;
     return std::string(charged ? "Charged" : "") + " " + type;
 }
 
@@ -258,14 +258,14 @@ void ClientZureModule::AnnouncePickupOrDrop(GameObject* carrier, bool dropped) {
     const char* key = stasis ? (dropped ? "@VMDroppedStasis" : "@VMPickedUpStasis")
                              : (dropped ? "@VMDroppedModule" : "@VMPickedUpModule");
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     std::string name;
     if (!ToNarrowString(avatar->GetNameText(), name) || name.empty()) {
         name = "NoName";
     }
     const std::string empireKey = EmpireAbbreviationKey(carrier->GetEmpire());
-    std::vector<std::string> args = {name,
-                                     hud != nullptr ? hud->LocalizeGameText(empireKey) : empireKey};
+    std::vector<std::string> args = {
+        name, hud != nullptr ? hud->host->LocalizeGameText(empireKey) : empireKey};
     if (!stasis) {
         std::string word = ZureModuleTypeName(static_cast<uint32_t>(type));
         if (!word.empty()) {
@@ -274,7 +274,7 @@ void ClientZureModule::AnnouncePickupOrDrop(GameObject* carrier, bool dropped) {
         args.push_back(word);
     }
     if (hud != nullptr) {
-        hud->PrintChatLocalized(key, args);
+        hud->host->PrintChatLocalized(key, args);
     }
     const BallProperties* record = GetBallRecord();
     DeferredCommandQueue* queue = Queue();

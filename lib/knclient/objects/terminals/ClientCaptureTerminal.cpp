@@ -5,7 +5,7 @@
 #include "core/Utf8.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/properties/ClientTerminalProperties.h"
@@ -131,7 +131,7 @@ void ClientCaptureTerminal::OnCapturingEmpireChanged(int32_t previous, int32_t n
         return;
     }
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
     }
@@ -144,8 +144,9 @@ void ClientCaptureTerminal::OnCapturingEmpireChanged(int32_t previous, int32_t n
     const ClientGameObject* client = ClientGameObject::Of(building);
     const std::string displayName = client != nullptr ? client->GetDisplayName() : std::string();
     if (next != GameObject::kNeutralEmpire || flagB) {
-        hud->ShowCaptureTerminalChange(true, zoneName, displayName, next);
+        hud->host->ShowCaptureTerminalChange(true, zoneName, displayName, next);
     } else if (flagA && previous != mGameObject->GetEmpire()) {
-        hud->ShowCaptureTerminalChange(false, zoneName, displayName, mGameObject->GetEmpire());
+        hud->host->ShowCaptureTerminalChange(false, zoneName, displayName,
+                                             mGameObject->GetEmpire());
     }
 }

@@ -2,7 +2,7 @@
 
 #include "game_engine/Engine3d.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/properties/ClientTerminalProperties.h"
@@ -107,8 +107,8 @@ bool ClientMainTerminal::HandleAction(uint32_t code) {
     const char* key = code == kVirusDetected    ? "@MainTerminalVirusDetected"
                       : code == kVirusInstalled ? "@MainTerminalVirusInstalled"
                                                 : "@MainTerminalVirusPurged";
-    if (GameHudHost* hud = Session()->GetHudHost()) {
-        hud->ShowLocalizedMessage(key, true, kVirusMessageSeconds);
+    if (const GameHud* hud = Session()->GetHud()) {
+        hud->host->ShowLocalizedMessage(key, true, kVirusMessageSeconds);
     }
     if (code == kVirusDetected && terminal != nullptr) {
         terminal->SetVirusActive(true);

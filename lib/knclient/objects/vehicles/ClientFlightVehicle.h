@@ -16,7 +16,7 @@ class DropPodSoundState;
 struct OrbitalShuttleInfo;
 struct ShuttleTiming;
 class FlightVehicle;
-class GameHudHost;
+struct GameHud;
 class SoundEmitter;
 class ClientWeapon;
 struct ClientMountPoint;
@@ -594,7 +594,7 @@ private:
     void ShowFlightMessage(const char* key) const;
     // The HUD's side of the session, for the notices with numbers; null
     // without one.
-    GameHudHost* FlightHud() const;
+    const GameHud* FlightHud() const;
     void PlayStatusSound(std::unique_ptr<SoundEmitter>& emitter, const SoundEntry& entry);
     void ResetAircraftSounds();
     void WatchAvatar(GameObject* avatar, bool on);

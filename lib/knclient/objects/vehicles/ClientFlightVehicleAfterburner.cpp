@@ -227,7 +227,7 @@ void ClientFlightVehicle::ShowFlightMessage(const char* key) const {
     ShowCenterMessage(key);
 }
 
-GameHudHost* ClientFlightVehicle::FlightHud() const {
+const GameHud* ClientFlightVehicle::FlightHud() const {
     KorvaneGame* game = Session();
-    return game != nullptr ? game->GetHudHost() : nullptr;
+    return game != nullptr ? game->GetHud() : nullptr;
 }

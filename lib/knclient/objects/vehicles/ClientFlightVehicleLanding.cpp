@@ -9,7 +9,7 @@
 #include "core/GameClock.h"
 #include "core/Matrix.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
@@ -57,9 +57,9 @@ void ClientFlightVehicle::CheckLanding() {
     const float top = GetMaxForwardSpeed();
     if (top > 0.0f && mForwardSpeed / top > mProperties->landingSpeed) {
         // The landing speed in km/h.
-        if (GameHudHost* hud = FlightHud()) {
-            hud->ShowFlyingTooFastToLand(top * mProperties->landingSpeed *
-                                         FILE_LOCAL::kKilometresPerHour);
+        if (const GameHud* hud = FlightHud()) {
+            hud->host->ShowFlyingTooFastToLand(top * mProperties->landingSpeed *
+                                               FILE_LOCAL::kKilometresPerHour);
         }
         return;
     }

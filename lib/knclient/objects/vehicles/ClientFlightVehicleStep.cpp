@@ -9,7 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
@@ -437,8 +437,8 @@ void ClientFlightVehicle::UpdateCeiling(float z) {
         mFlightFlags.Clear(kAfterburnerAvailable);
         mFlightFlags.Set(kForcedDescent);
         mVehicleFlags.Clear(kElevate);
-        if (GameHudHost* hud = FlightHud()) {
-            hud->ShowFlyingAboveFlightCeiling(ceiling, z);
+        if (const GameHud* hud = FlightHud()) {
+            hud->host->ShowFlyingAboveFlightCeiling(ceiling, z);
         }
         mCeilingFactor = 0.0f;
         return;
@@ -449,15 +449,15 @@ void ClientFlightVehicle::UpdateCeiling(float z) {
         mFlightFlags.Clear(kAboveCeiling);
         mPitchTarget = 0.0f;
         mPitchRate = 1.0f;
-        if (GameHudHost* hud = FlightHud()) {
-            hud->ShowFlyingNowBelowFlightCeiling(ceiling, z);
+        if (const GameHud* hud = FlightHud()) {
+            hud->host->ShowFlyingNowBelowFlightCeiling(ceiling, z);
         }
         mFlightFlags.Set(kAfterburnerAvailable);
     }
     if (ceiling - FILE_LOCAL::kCeilingBand <= z) {
         if (mVerticalVelocity > 0.5f) {
-            if (GameHudHost* hud = FlightHud()) {
-                hud->ShowFlyingApproachingFlightCeiling(ceiling, z);
+            if (const GameHud* hud = FlightHud()) {
+                hud->host->ShowFlyingApproachingFlightCeiling(ceiling, z);
             }
         }
         const float share = std::max(0.0f, (ceiling - z) / FILE_LOCAL::kCeilingBand);

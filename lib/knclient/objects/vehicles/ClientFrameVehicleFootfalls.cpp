@@ -13,7 +13,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/CameraManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
@@ -242,8 +242,8 @@ bool ClientFrameVehicle::IsThirdPersonView() const {
 
 bool ClientFrameVehicle::IsMapViewShowing() const {
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    return hud != nullptr && hud->IsOverheadMapOpen();
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    return hud != nullptr && hud->host->IsOverheadMapOpen();
 }
 
 void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface) {

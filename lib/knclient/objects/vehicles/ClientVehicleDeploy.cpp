@@ -9,7 +9,7 @@
 #include "game_engine/Material.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
@@ -295,7 +295,7 @@ void ClientVehicle::SetWeaponsUsableForDeployState() {
 
 void ClientVehicle::ShowChatLine(const char* key, const std::vector<std::string>& args) const {
     KorvaneGame* game = Session();
-    if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-        hud->PrintChatLocalized(key, args);
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->host->PrintChatLocalized(key, args);
     }
 }

@@ -7,7 +7,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
@@ -72,8 +72,8 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             }
             OnLocalPlayerEntered();
             KorvaneGame* game = Session();
-            if (GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr) {
-                hud->RefreshActiveItems();
+            if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+                hud->host->RefreshActiveItems();
             }
             break;
         }

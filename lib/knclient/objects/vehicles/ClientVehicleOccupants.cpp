@@ -12,7 +12,7 @@
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/OxygenMeter.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -210,9 +210,9 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
         if (local && mStateBits.Test(kUnderwaterGauge)) {
             // The player left: the vehicle's gauge hides (he no longer sits
             // here, so this is not the gauge's own step).
-            GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+            const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
             if (OxygenDisplay* gauge =
-                    hud != nullptr ? hud->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr) {
+                    hud != nullptr ? hud->host->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr) {
                 gauge->Show(false);
             }
             mStateBits.Clear(kUnderwaterGauge);
@@ -300,8 +300,8 @@ void ClientVehicle::AnnounceOccupant(const GameObject& avatar, uint32_t slot, co
                         : seat->IsGunnerSeat() ? "@gunner"
                                                : "@passenger";
     KorvaneGame* game = Session();
-    GameHudHost* hud = game->GetHudHost();
-    const std::string labelText = hud != nullptr ? hud->LocalizeGameText(label) : label;
+    const GameHud* hud = game->GetHud();
+    const std::string labelText = hud != nullptr ? hud->host->LocalizeGameText(label) : label;
     ShowChatLine(self ? selfKey : key, {FILE_LOCAL::NameOf(&avatar), labelText});
 }
 

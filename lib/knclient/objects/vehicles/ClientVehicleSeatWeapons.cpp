@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -108,9 +108,9 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
             changed = true;
         }
         KorvaneGame* game = Session();
-        GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+        const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         if (changed && hud != nullptr) {
-            hud->RefreshActiveItems();
+            hud->host->RefreshActiveItems();
         }
         if (changed && mStateBits.Test(kBoneAimWeapons)) {
             ApplyWeaponBoneAim();

@@ -9,7 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/OxygenMeter.h"
 #include "knclient/objects/CloakHandler.h"

@@ -9,7 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/OxygenMeter.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -77,7 +77,7 @@ void ClientVehicle::ResetUnderwaterTimer(float scale, bool underWater) {
 
 void ClientVehicle::UpdateUnderwaterGauge(float step, float lifespan, float recovery, bool active) {
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     const bool carriesPlayer = player != nullptr && player->GetParent() == GetGameObject();
     if (!carriesPlayer) {
@@ -90,7 +90,7 @@ void ClientVehicle::UpdateUnderwaterGauge(float step, float lifespan, float reco
         return;
     }
     OxygenDisplay* display =
-        hud != nullptr ? hud->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr;
+        hud != nullptr ? hud->host->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr;
     OxygenMeter::Update(display, mUnderwaterTimeLeft, lifespan, recovery, active,
                         mStateBits.Test(kUnderWater), step, true);
 }

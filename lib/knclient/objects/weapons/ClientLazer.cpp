@@ -6,7 +6,7 @@
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/CameraManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -188,11 +188,11 @@ void ClientLazer::StartAcquiring() {
     mTargetPosition = ComputeTargetPosition();
     mHasTarget = true;
     UpdateBeam();
-    if (KorvaneGame* game = Session(); game != nullptr && game->GetHudHost() != nullptr) {
-        GameHudHost& hud = *game->GetHudHost();
-        hud.SetActionProgressValue(0);
-        hud.ShowActionText("@AcquiringTargetPosition");
-        hud.ShowActionProgressBar(true, kProgressBarType);
+    if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
+        const GameHud& hud = *game->GetHud();
+        hud.host->SetActionProgressValue(0);
+        hud.host->ShowActionText("@AcquiringTargetPosition");
+        hud.host->ShowActionProgressBar(true, kProgressBarType);
     }
 }
 
@@ -206,8 +206,8 @@ void ClientLazer::StopAcquiring() {
         }
         ObserveHolder(nullptr);
     }
-    if (KorvaneGame* game = Session(); game != nullptr && game->GetHudHost() != nullptr) {
-        game->GetHudHost()->ShowActionProgressBar(false, 0);
+    if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
+        game->GetHud()->host->ShowActionProgressBar(false, 0);
     }
     SetState(kAcquiring, false);
 }
@@ -242,11 +242,11 @@ bool ClientLazer::Update(float dt) {
         if (Weapon* weapon = GetWeapon()) {
             weapon->StopFiring();
         }
-    } else if (KorvaneGame* game = Session(); game != nullptr && game->GetHudHost() != nullptr) {
+    } else if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
         const uint32_t span = mAcquireEnd - mAcquireStart;
         const auto percent = static_cast<int32_t>(
             span > 0 ? static_cast<uint64_t>(now - mAcquireStart) * 100u / span : 100u);
-        game->GetHudHost()->SetActionProgressValue(percent);
+        game->GetHud()->host->SetActionProgressValue(percent);
     }
     return result;
 }

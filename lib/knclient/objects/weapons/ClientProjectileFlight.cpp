@@ -12,7 +12,7 @@
 #include "game_engine/world/SpherePack.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SharedPlayObject.h"

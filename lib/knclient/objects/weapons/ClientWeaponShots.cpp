@@ -10,7 +10,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -284,9 +284,9 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
                     }
                     if (!weapon->HasStaminaToFire()) {
                         KorvaneGame* game = Session();
-                        GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+                        const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
                         if (hud != nullptr) {
-                            hud->PrintChatLocalized(
+                            hud->host->PrintChatLocalized(
                                 "@NotEnoughStaminaToFire",
                                 {std::to_string(weapon->GetStaminaRequired(-1))});
                         }

@@ -8,7 +8,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
@@ -193,7 +193,7 @@ ClientWeapon::BallisticOutcome ClientWeapon::UpdateBallisticTarget() {
 ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance) {
     Weapon* weapon = GetWeapon();
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (weapon == nullptr || mZoomIndex == 0) {
         PlayDryFireSound();
         return BallisticOutcome::kNoZoom;
@@ -204,14 +204,14 @@ ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance
             game->StartTargetSeekTone(*weapon);
         }
         if (hud != nullptr) {
-            hud->DisplayMessage(std::string(), 0.0f, 0);
+            hud->host->DisplayMessage(std::string(), 0.0f, 0);
         }
         return BallisticOutcome::kCleared;
     }
     const ProjectileProperties* projectile = weapon->GetProjectileProperties();
     const auto refuse = [&](const char* key, BallisticOutcome outcome) {
         if (hud != nullptr) {
-            hud->ShowLocalizedMessage(key, false, FILE_LOCAL::kMessageSeconds);
+            hud->host->ShowLocalizedMessage(key, false, FILE_LOCAL::kMessageSeconds);
         }
         PlayDryFireSound();
         return outcome;
@@ -236,14 +236,14 @@ ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance
         game->StartTargetLockTone(*weapon);
     }
     if (hud != nullptr) {
-        hud->DisplayMessage(std::string(), 0.0f, 0);
+        hud->host->DisplayMessage(std::string(), 0.0f, 0);
     }
     return BallisticOutcome::kSet;
 }
 
 void ClientWeapon::UpdateTargetDistanceDisplay() {
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const Weapon* weapon = GetWeapon();
     const GameObject* holder = Holder();
     if (hud == nullptr || weapon == nullptr || holder == nullptr || !IsOICW() || mZoomIndex == 0 ||
@@ -251,8 +251,8 @@ void ClientWeapon::UpdateTargetDistanceDisplay() {
         static_cast<const Avatar*>(holder)->GetHeldObject() != mGameObject) {
         return;
     }
-    hud->ShowBallisticTargetStatus(weapon->TestState(Weapon::kStateAlternateSwitch),
-                                   mBallisticTargetDistance);
+    hud->host->ShowBallisticTargetStatus(weapon->TestState(Weapon::kStateAlternateSwitch),
+                                         mBallisticTargetDistance);
 }
 
 float ClientWeapon::GetAimDistance() const {
@@ -276,8 +276,8 @@ bool ClientWeapon::OpenToolWindow() {
         return false;
     }
     KorvaneGame* game = Session();
-    GameHudHost* hud = game != nullptr ? game->GetHudHost() : nullptr;
-    return hud != nullptr && hud->OpenToolWindow(*mGameObject);
+    const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+    return hud != nullptr && hud->host->OpenToolWindow(*mGameObject);
 }
 
 bool ClientWeapon::RunToolAction() {

@@ -45,7 +45,7 @@ protected:
         host.worldConnected = true;
         // The HUD's own host, as the program has it: the definition manager
         // reaches the HUD's request prompt through it.
-        game->SetHud(&hud->GetGameHudHost());
+        game->SetHud(hud->GetGameHud());
         EXPECT_TRUE(zones.ZoneDataManager::Initialize(nullptr));
         for (uint32_t zone = 1; zone <= 33; ++zone) {
             if (ZoneDataRecord* record = zones.FindZone(zone)) {

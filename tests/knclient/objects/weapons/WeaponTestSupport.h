@@ -12,7 +12,7 @@
 #include "core/GameClock.h"
 #include "core/TimedEvent.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/GameHudHost.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
