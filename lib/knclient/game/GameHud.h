@@ -4,6 +4,79 @@
 
 #include "knclient/game/GameHudHost.h"
 
+// The overhead map window: its display, drop-pod and respawn choices, the warp queue and warp
+// destinations, the bind marks and the uplink markers and layers.
+class MapHud {
+public:
+    virtual ~MapHud() = default;
+
+    // The overhead map.
+    virtual bool IsOverheadMapOpen() { return false; }
+    // With force, the map closes whatever else holds it open.
+    virtual void ToggleOverheadMap(bool force) { (void)force; }
+    virtual void RecenterOverheadMap(int32_t zone) { (void)zone; }
+    virtual void ToggleMapWindowSecondary() {}
+    // The interstellar map's chosen drop point; false without the window.
+    virtual bool GetDropPodTarget(int32_t& zone, Vector3d& position) {
+        (void)zone, (void)position;
+        return false;
+    }
+    // An attribute message for an object the client does not know (health
+    // and 108 to 111: a deployable shield generator's answer to the map).
+    virtual void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) {
+        (void)guid, (void)attribute, (void)value;
+    }
+    virtual void ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) {
+        (void)position, (void)valueB, (void)delay;
+    }
+    // The choice takes the values and is refreshed.
+    virtual void ShowRespawnChoice(uint32_t valueA, uint32_t delay) { (void)valueA, (void)delay; }
+    virtual void LeaveRespawnMode() {}
+    // Layer n of the overhead map of the zone; null without the map.
+    virtual std::vector<MapIconItem>* GetMapLayer(int32_t zone, int32_t layer) {
+        (void)zone, (void)layer;
+        return nullptr;
+    }
+    virtual void RefreshBindMarks() {}
+    // The overhead map learns a drop-pod error before its chat line.
+    virtual void OnDropPodError(uint32_t type) { (void)type; }
+    // The avatar went into stasis: the overhead map opens for the drop-pod
+    // choice.
+    virtual void OpenDropPodMap() {}
+    // The warp queue dialog: open means it exists and shows; updating opens
+    // it or refreshes it with the zone's label key and the two queue values
+    // (the overhead map enters its waiting mode); closing it also clears the
+    // map's waiting mark.
+    virtual bool IsWarpQueueOpen() { return false; }
+    virtual void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
+        (void)zoneKey, (void)valueA, (void)valueB;
+    }
+    virtual void CloseWarpQueue() {}
+    // The warp-destination window: whether the HUD has one, and opening it
+    // (false when it reports itself busy).
+    virtual bool HasWarpDestinationWindow() { return false; }
+    virtual bool OpenWarpDestinationWindow(GameObject& warpgate) { return (void)warpgate, false; }
+    // Whether the HUD has its overhead map window.
+    virtual bool HasOverheadMapWindow() { return false; }
+    // Whether the map has the icon for an uplink icon byte, and its area image.
+    virtual bool HasMapIcon(int32_t icon) { return (void)icon, false; }
+    virtual bool HasMapAreaImage() { return false; }
+    // The map's overlay for a marker identifier, made when absent; `flag` is
+    // set for uplink codes 0 and 3.  False when there is none.
+    virtual bool FindMapOverlay(uint32_t markerId, bool flag) {
+        return (void)markerId, (void)flag, false;
+    }
+    virtual void AddMapOverlayImage(const MapOverlayImage& image) { (void)image; }
+    // Removes every marker image under the marker's overlay.
+    virtual void ClearMapOverlay(uint32_t markerId) { (void)markerId; }
+    // The map's mode byte, and bit `bit` of its first (0) or second (1) layer set.
+    virtual uint32_t GetMapModeByte() { return 0; }
+    virtual bool IsMapLayerOn(int32_t set, int32_t bit) { return (void)set, (void)bit, false; }
+    virtual void SetMapLayerOn(int32_t set, int32_t bit) { (void)set, (void)bit; }
+    virtual void RefreshMapLayers() {}
+    virtual void SetMapWindowPersistent(bool on) { (void)on; }
+};
+
 // The parts of the HUD the game session speaks to, one small interface per
 // HUD family.  A part the HUD lacks answers with its interface's defaults (a
 // client without that window), so a member is never null.  Made from one
@@ -21,11 +94,16 @@ struct GameHud {
         if constexpr (std::is_convertible_v<T*, GameHudHost*>) {
             host = all;
         }
+        if constexpr (std::is_convertible_v<T*, MapHud*>) {
+            map = all;
+        }
     }
 
     // False for the session without a HUD.
     bool present = false;
     GameHudHost* host = &None<GameHudHost>();
+
+    MapHud* map = &None<MapHud>();
 
     // The do-nothing part of a family.
     template <class Part>

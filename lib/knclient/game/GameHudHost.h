@@ -76,19 +76,6 @@ public:
     // he was inside (it finds it again on its next frame).
     virtual void ClearRadarBuilding() {}
 
-    // The overhead map.
-    virtual bool IsOverheadMapOpen() { return false; }
-    // With force, the map closes whatever else holds it open.
-    virtual void ToggleOverheadMap(bool force) { (void)force; }
-    virtual void RecenterOverheadMap(int32_t zone) { (void)zone; }
-    virtual void ToggleMapWindowSecondary() {}
-
-    // The interstellar map's chosen drop point; false without the window.
-    virtual bool GetDropPodTarget(int32_t& zone, Vector3d& position) {
-        (void)zone, (void)position;
-        return false;
-    }
-
     // The action progress bar.
     virtual void ShowActionProgressBar(bool on, int32_t type) { (void)on, (void)type; }
     virtual void SetActionProgressValue(int32_t percent) { (void)percent; }
@@ -107,11 +94,6 @@ public:
     // An attribute of the player object that its client side did not take
     // (55 and 56 have panes of their own).
     virtual void RefreshPlayerAttribute(uint32_t attribute) { (void)attribute; }
-    // An attribute message for an object the client does not know (health
-    // and 108 to 111: a deployable shield generator's answer to the map).
-    virtual void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) {
-        (void)guid, (void)attribute, (void)value;
-    }
     // Counter n (0..21) of the combat-engineering pane.
     virtual void SetCombatEngineeringCounter(int32_t index, int32_t value) {
         (void)index, (void)value;
@@ -150,12 +132,6 @@ public:
     virtual void ShowDeathWindow(bool open, uint32_t valueA, uint32_t delay) {
         (void)open, (void)valueA, (void)delay;
     }
-    virtual void ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) {
-        (void)position, (void)valueB, (void)delay;
-    }
-    // The choice takes the values and is refreshed.
-    virtual void ShowRespawnChoice(uint32_t valueA, uint32_t delay) { (void)valueA, (void)delay; }
-    virtual void LeaveRespawnMode() {}
     // Combat feedback: the damage flash, and the direction marker (angle in
     // 16,384 units a turn) of the source guid.
     virtual void ShowDamageFlash(float damage) { (void)damage; }
@@ -280,29 +256,9 @@ public:
     virtual bool AreDamageLinesShown() { return true; }
     // The own deployables' colour of the settings, 0x00RRGGBB.
     virtual uint32_t GetOwnDeployableColour() { return 0x00FFFFFF; }
-    // Layer n of the overhead map of the zone; null without the map.
-    virtual std::vector<MapIconItem>* GetMapLayer(int32_t zone, int32_t layer) {
-        (void)zone, (void)layer;
-        return nullptr;
-    }
     // --- world, empire, chat and zoning events -----------------------------------
     // The escape menu's bind entries and the overhead map's bind marks.
     virtual void RefreshEscapeBinds() {}
-    virtual void RefreshBindMarks() {}
-    // The overhead map learns a drop-pod error before its chat line.
-    virtual void OnDropPodError(uint32_t type) { (void)type; }
-    // The avatar went into stasis: the overhead map opens for the drop-pod
-    // choice.
-    virtual void OpenDropPodMap() {}
-    // The warp queue dialog: open means it exists and shows; updating opens
-    // it or refreshes it with the zone's label key and the two queue values
-    // (the overhead map enters its waiting mode); closing it also clears the
-    // map's waiting mark.
-    virtual bool IsWarpQueueOpen() { return false; }
-    virtual void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
-        (void)zoneKey, (void)valueA, (void)valueB;
-    }
-    virtual void CloseWarpQueue() {}
     // New empire incentives: the HUD tells a changed maximum-health
     // adjustment of the player (`KorvaneGame::GetMaxHealthAdjustment`).
     virtual void ShowMaxHealthAdjustment() {}
@@ -373,32 +329,8 @@ public:
     // The transfer window of the warp zones.
     virtual bool IsTransferWindowShown() { return false; }
     virtual void ShowTransferWindow(bool on) { (void)on; }
-    // The warp-destination window: whether the HUD has one, and opening it
-    // (false when it reports itself busy).
-    virtual bool HasWarpDestinationWindow() { return false; }
-    virtual bool OpenWarpDestinationWindow(GameObject& warpgate) { return (void)warpgate, false; }
     // The door the player is near (null for none) is shown highlighted.
     virtual void SetDoorHighlight(GameObject* door) { (void)door; }
-    // --- the overhead map's uplink markers (the map window fills them) ---
-    // Whether the HUD has its overhead map window.
-    virtual bool HasOverheadMapWindow() { return false; }
-    // Whether the map has the icon for an uplink icon byte, and its area image.
-    virtual bool HasMapIcon(int32_t icon) { return (void)icon, false; }
-    virtual bool HasMapAreaImage() { return false; }
-    // The map's overlay for a marker identifier, made when absent; `flag` is
-    // set for uplink codes 0 and 3.  False when there is none.
-    virtual bool FindMapOverlay(uint32_t markerId, bool flag) {
-        return (void)markerId, (void)flag, false;
-    }
-    virtual void AddMapOverlayImage(const MapOverlayImage& image) { (void)image; }
-    // Removes every marker image under the marker's overlay.
-    virtual void ClearMapOverlay(uint32_t markerId) { (void)markerId; }
-    // The map's mode byte, and bit `bit` of its first (0) or second (1) layer set.
-    virtual uint32_t GetMapModeByte() { return 0; }
-    virtual bool IsMapLayerOn(int32_t set, int32_t bit) { return (void)set, (void)bit, false; }
-    virtual void SetMapLayerOn(int32_t set, int32_t bit) { (void)set, (void)bit; }
-    virtual void RefreshMapLayers() {}
-    virtual void SetMapWindowPersistent(bool on) { (void)on; }
     // A chat message shown as if it had come from the server.
     virtual void DisplayIncomingChat(const ChatMsg& message) { (void)message; }
     // The colour text of a colour slot; after a backslash it is the chat's

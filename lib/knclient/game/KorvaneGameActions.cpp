@@ -89,7 +89,7 @@ bool KorvaneGame::DoAction(int action) {
     }
     if (action == FILE_LOCAL::kActionMapSecondary) {
         if (mHud != nullptr) {
-            mHud->host->ToggleMapWindowSecondary();
+            mHud->map->ToggleMapWindowSecondary();
         }
         return true;
     }
@@ -180,8 +180,8 @@ void KorvaneGame::UseByMode() {
             return;
         }
         if (offline) {
-            if (mHud != nullptr && !mHud->host->IsOverheadMapOpen()) {
-                mHud->host->ToggleOverheadMap(false);
+            if (mHud != nullptr && !mHud->map->IsOverheadMapOpen()) {
+                mHud->map->ToggleOverheadMap(false);
             }
         } else if (mDeconstructTarget != nullptr) {
             SendUse(avatar->GetGuid(), 0, mDeconstructTarget);

@@ -118,11 +118,11 @@ void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
 
 void KorvaneGame::OnBeginZoning() {
     if (mHud != nullptr) {
-        if (mHud->host->IsOverheadMapOpen()) {
-            mHud->host->ToggleOverheadMap(true);
+        if (mHud->map->IsOverheadMapOpen()) {
+            mHud->map->ToggleOverheadMap(true);
         }
-        if (mHud->host->IsWarpQueueOpen()) {
-            mHud->host->CloseWarpQueue();
+        if (mHud->map->IsWarpQueueOpen()) {
+            mHud->map->CloseWarpQueue();
         }
     }
     if (mHost != nullptr) {

@@ -55,10 +55,10 @@ bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
             CommandLaunchDropPod();
             break;
         case kCmdHideMap:
-            if (mHud != nullptr && mHud->host->IsOverheadMapOpen()) {
+            if (mHud != nullptr && mHud->map->IsOverheadMapOpen()) {
                 auto* avatar = PlayerAvatar();
                 if (avatar == nullptr || !avatar->TestAvatarFlag(FILE_LOCAL::kAvatarMapLocked)) {
-                    mHud->host->ToggleOverheadMap(true);
+                    mHud->map->ToggleOverheadMap(true);
                 }
             }
             break;
@@ -165,7 +165,7 @@ void KorvaneGame::CommandLaunchDropPod() {
     int32_t zone = 0;
     Vector3d position;
     if (avatar == nullptr || mStateBits.Test(kBitOffline) || mHud == nullptr ||
-        !mHud->host->GetDropPodTarget(zone, position) || mHost == nullptr) {
+        !mHud->map->GetDropPodTarget(zone, position) || mHost == nullptr) {
         return;
     }
     DroppodLaunchRequestMessage message;

@@ -42,17 +42,17 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
     mDeadState = static_cast<int32_t>(message.mState);
     const uint32_t valueA = message.mTimeA;
     const uint32_t delay = message.mTimeB;
-    const bool mapShown = mHud != nullptr && mHud->host->IsOverheadMapOpen();
+    const bool mapShown = mHud != nullptr && mHud->map->IsOverheadMapOpen();
     switch (message.mState) {
         case FILE_LOCAL::kAlive: {
             if (mHud != nullptr) {
                 mHud->host->ShowDeathWindow(false, valueA, delay);
-                mHud->host->LeaveRespawnMode();
+                mHud->map->LeaveRespawnMode();
                 auto* avatar = PlayerAvatar();
                 const bool keepMap =
                     avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kAvatarFlagKeepMap);
                 if (mapShown && !keepMap) {
-                    mHud->host->ToggleOverheadMap(false);
+                    mHud->map->ToggleOverheadMap(false);
                 }
             }
             if (message.mRestorePlayer != 0 && mPlayerObject != nullptr &&
@@ -64,7 +64,7 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
         case FILE_LOCAL::kDead:
             if (mHud != nullptr) {
                 if (mapShown) {
-                    mHud->host->ToggleOverheadMap(false);
+                    mHud->map->ToggleOverheadMap(false);
                 }
                 mHud->host->ShowDeathWindow(true, valueA, delay);
             }
@@ -73,11 +73,11 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
             if (mHud != nullptr) {
                 mHud->host->ShowDeathWindow(false, valueA, delay);
                 if (!mapShown) {
-                    mHud->host->ToggleOverheadMap(false);
+                    mHud->map->ToggleOverheadMap(false);
                 }
                 const Vector3d position(message.mPosition[0], message.mPosition[1],
                                         message.mPosition[2]);
-                mHud->host->ShowRespawnDisplay(position, message.mMapValue, delay);
+                mHud->map->ShowRespawnDisplay(position, message.mMapValue, delay);
             }
             const bool pending =
                 GetPlayerAvatar() != nullptr && mStateBits.Test(kBitRespawnPending);
@@ -90,9 +90,9 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
         case FILE_LOCAL::kRespawnChoice:
             if (mHud != nullptr) {
                 if (!mapShown) {
-                    mHud->host->ToggleOverheadMap(false);
+                    mHud->map->ToggleOverheadMap(false);
                 }
-                mHud->host->ShowRespawnChoice(valueA, delay);
+                mHud->map->ShowRespawnChoice(valueA, delay);
             }
             break;
         default:

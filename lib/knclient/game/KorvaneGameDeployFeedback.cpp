@@ -260,7 +260,7 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
         return;
     }
     std::vector<MapIconItem>* layer =
-        mHud != nullptr ? mHud->host->GetMapLayer(mZone, kIconLayers[type]) : nullptr;
+        mHud != nullptr ? mHud->map->GetMapLayer(mZone, kIconLayers[type]) : nullptr;
     if (layer == nullptr) {
         return;
     }
@@ -291,7 +291,7 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
     const float range = record != nullptr && record->GetProperty("range", text)
                             ? std::strtof(text.c_str(), nullptr)
                             : 0.0f;
-    std::vector<MapIconItem>* circles = mHud->host->GetMapLayer(mZone, kRangeLayer);
+    std::vector<MapIconItem>* circles = mHud->map->GetMapLayer(mZone, kRangeLayer);
     if (range > 0.0f && circles != nullptr) {
         MapIconItem circle;
         circle.id = guid;
@@ -310,7 +310,7 @@ void KorvaneGame::RemoveDeployableIcon(uint16_t guid, uint32_t type) {
         return;
     }
     const auto remove = [&](int32_t layerNumber) {
-        std::vector<MapIconItem>* layer = mHud->host->GetMapLayer(mZone, layerNumber);
+        std::vector<MapIconItem>* layer = mHud->map->GetMapLayer(mZone, layerNumber);
         RemoveById(layer, guid);
         RemoveById(layer, guid | kOwnIconBit);
     };
@@ -324,7 +324,7 @@ void KorvaneGame::RemoveDeployableIcon(uint16_t guid, uint32_t type) {
 
 void KorvaneGame::ClearDeployableIcons() {
     for (int32_t number = 0; mHud != nullptr && number < FILE_LOCAL::kLayerCount; ++number) {
-        if (std::vector<MapIconItem>* layer = mHud->host->GetMapLayer(mZone, number)) {
+        if (std::vector<MapIconItem>* layer = mHud->map->GetMapLayer(mZone, number)) {
             layer->clear();
         }
     }
@@ -336,7 +336,7 @@ void KorvaneGame::RecolourOwnDeployableIcons() {
     }
     const uint32_t colour = FILE_LOCAL::ToMapColour(mHud->host->GetOwnDeployableColour());
     for (int32_t number = 0; number < FILE_LOCAL::kLayerCount; ++number) {
-        std::vector<MapIconItem>* layer = mHud->host->GetMapLayer(mZone, number);
+        std::vector<MapIconItem>* layer = mHud->map->GetMapLayer(mZone, number);
         if (layer == nullptr) {
             continue;
         }

@@ -82,7 +82,7 @@ void KorvaneGame::DrawFirstPerson(const Vector3d& eye, float dt) {
     std::array<int32_t, 3> angles{};
     const bool posed = mClientObjects != nullptr && mClientObjects->GetCameraPose(camera, angles);
     // Over the overhead map the arms only go on moving, as from outside.
-    const bool mapShown = mHud != nullptr && mHud->host->IsOverheadMapOpen();
+    const bool mapShown = mHud != nullptr && mHud->map->IsOverheadMapOpen();
     // Seated in a vehicle the player looks through the vehicle: no arms.
     const GameObject* player = GetPlayerObject();
     const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;

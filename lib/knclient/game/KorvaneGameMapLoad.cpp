@@ -265,7 +265,7 @@ void KorvaneGame::EnterZone() {
     }
     mLoadMapRequest.reset();
     if (mHud != nullptr) {
-        mHud->host->RecenterOverheadMap(mZone);
+        mHud->map->RecenterOverheadMap(mZone);
     }
     if (mStateBits.Test(kBitOffline)) {
         if (CommandParser* parser = CommandParser::GetGlobal()) {

@@ -77,7 +77,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
         }
         if (mClientObjects != nullptr) {
             mClientObjects->RebuildKeyMapStack(*avatar,
-                                               mHud != nullptr && mHud->host->IsOverheadMapOpen());
+                                               mHud != nullptr && mHud->map->IsOverheadMapOpen());
             GameObject* parent = avatar->GetParent();
             if (IsOfClass(parent, ObjectClassId::Vehicle) &&
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {

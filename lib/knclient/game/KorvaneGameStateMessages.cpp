@@ -293,7 +293,7 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
     const uint32_t attribute = message.mAttribute;
     // The map's shield generator window reads the deployables' answers.
     if ((attribute == 0 || (attribute >= 108 && attribute <= 111)) && mHud != nullptr) {
-        mHud->host->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
+        mHud->map->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
     }
     if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
         attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {

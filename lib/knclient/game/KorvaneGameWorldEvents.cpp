@@ -143,7 +143,7 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
                 chat = "@BindAvailable";
             }
             if (mHud != nullptr) {
-                mHud->host->RefreshBindMarks();
+                mHud->map->RefreshBindMarks();
             }
             break;
         case BindPlayerMessage::kUnavailable:
@@ -153,7 +153,7 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
                 chat = "@BindUnavailable";
             }
             if (mHud != nullptr) {
-                mHud->host->RefreshBindMarks();
+                mHud->map->RefreshBindMarks();
             }
             break;
         default:
@@ -225,7 +225,7 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
 
 void KorvaneGame::OnReceive(const DroppodLaunchResponseMessage& message) {
     using namespace FILE_LOCAL;
-    const bool queueOpen = mHud != nullptr && mHud->host->IsWarpQueueOpen();
+    const bool queueOpen = mHud != nullptr && mHud->map->IsWarpQueueOpen();
     const char* chat = nullptr;
     bool closeQueue = false;
     switch (message.mResponse) {
@@ -257,24 +257,24 @@ void KorvaneGame::OnReceive(const DroppodLaunchResponseMessage& message) {
             break;
         case kQueued:
             if (mHud != nullptr) {
-                mHud->host->UpdateWarpQueue(GetZoneLabelKey(message.mZoneId), message.mQueueValue1,
-                                            message.mQueueValue2);
+                mHud->map->UpdateWarpQueue(GetZoneLabelKey(message.mZoneId), message.mQueueValue1,
+                                           message.mQueueValue2);
             }
             return;
         case kQueueLeft:
             if (queueOpen) {
-                mHud->host->CloseWarpQueue();
+                mHud->map->CloseWarpQueue();
             }
             return;
         default:
             return;
     }
     if (mHud != nullptr) {
-        mHud->host->OnDropPodError(message.mResponse);
+        mHud->map->OnDropPodError(message.mResponse);
     }
     PrintChatLine(chat);
     if (closeQueue) {
-        mHud->host->CloseWarpQueue();
+        mHud->map->CloseWarpQueue();
     }
 }
 

@@ -50,7 +50,7 @@ constexpr int32_t kFirstPersonalWaypoint = 48;
 
 void KorvaneGame::CloseWarpQueue() {
     if (mHud != nullptr) {
-        mHud->host->CloseWarpQueue();
+        mHud->map->CloseWarpQueue();
     }
 }
 
@@ -60,7 +60,7 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
     if (kind < kQueueViolation || kind > kQueueClosed2 || mHud == nullptr) {
         return;
     }
-    const bool open = mHud->host->IsWarpQueueOpen();
+    const bool open = mHud->map->IsWarpQueueOpen();
     auto notice = [this](const char* key) {
         mHud->host->ShowLocalizedMessage(key, true, kNoticeSeconds);
     };
@@ -87,8 +87,8 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
             break;
         case kQueueStatus: {
             const char* label = GetZoneLabelKey(static_cast<int32_t>(message.GetZoneId()));
-            mHud->host->UpdateWarpQueue(label != nullptr ? label : "", message.GetQueueValue2(),
-                                        message.GetQueueValue1());
+            mHud->map->UpdateWarpQueue(label != nullptr ? label : "", message.GetQueueValue2(),
+                                       message.GetQueueValue1());
             break;
         }
         case kQueueRemoved:

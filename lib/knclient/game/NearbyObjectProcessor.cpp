@@ -639,11 +639,11 @@ void NearbyObjectProcessor::HandleWarpgate() {
     const int32_t code = host->GetWarpgateUseCode(*gate, *player);
     if (code == 0) {
         const GameHud* hud = mSession.GetHud();
-        if (hud != nullptr && hud->host->HasWarpDestinationWindow()) {
-            if (!hud->host->IsOverheadMapOpen()) {
-                hud->host->ToggleOverheadMap(true);
+        if (hud != nullptr && hud->map->HasWarpDestinationWindow()) {
+            if (!hud->map->IsOverheadMapOpen()) {
+                hud->map->ToggleOverheadMap(true);
             }
-            (void)hud->host->OpenWarpDestinationWindow(*gate);
+            (void)hud->map->OpenWarpDestinationWindow(*gate);
         } else {
             (void)mSession.RequestWarp(gate);
             ShowMessage("@UsingWarpGate", false);

@@ -119,13 +119,13 @@ void UplinkHandler::HandlePositionEvent(const UplinkPositionEvent& event) {
         return;
     }
     const GameHud* hud = GetHud();
-    if (hud == nullptr || !hud->host->HasOverheadMapWindow() || code > kStrikeLayer) {
+    if (hud == nullptr || !hud->map->HasOverheadMapWindow() || code > kStrikeLayer) {
         return;
     }
     const GameClock* clock = GameClock::Instance();
     const uint32_t now = clock != nullptr ? clock->now : 0;
-    if (!hud->host->FindMapOverlay(event.GetMarkerId(),
-                                   code == kRevealMarker || code == kRevealLayer)) {
+    if (!hud->map->FindMapOverlay(event.GetMarkerId(),
+                                  code == kRevealMarker || code == kRevealLayer)) {
         return;
     }
     if (code <= kAreaMarker) {
@@ -140,7 +140,7 @@ void UplinkHandler::ShowMarker(const UplinkPositionEvent& event, uint32_t now) {
     const GameHud& hud = *GetHud();
     // The icon byte is signed: a negative one marks a highlighted icon.
     const auto icon = static_cast<int8_t>(event.GetIconType() & 0xFFu);
-    if (!hud.host->HasMapIcon(icon) || !hud.host->HasMapAreaImage()) {
+    if (!hud.map->HasMapIcon(icon) || !hud.map->HasMapAreaImage()) {
         return;
     }
     const auto duration = static_cast<int32_t>(event.GetValue3());
@@ -188,21 +188,21 @@ void UplinkHandler::ShowMarker(const UplinkPositionEvent& event, uint32_t now) {
         {0, 0x80FFFFFF}, {400, 0xFFFFFFFF}, {1200, 0xFFFFFFFF}, {400, 0x80FFFFFF}, {0, 0x80FFFFFF}};
     const float offset = event.GetValue2();
     image.flashes[1].startBack = offset > 0.0f ? static_cast<uint32_t>(offset) : 0;
-    hud.host->AddMapOverlayImage(image);
+    hud.map->AddMapOverlayImage(image);
 }
 
 void UplinkHandler::SwitchLayer(const UplinkPositionEvent& event, uint32_t now) {
     const GameHud& hud = *GetHud();
-    hud.host->ClearMapOverlay(event.GetMarkerId());
+    hud.map->ClearMapOverlay(event.GetMarkerId());
     mResetTime = now;
     const int32_t bit = event.GetKind() == FILE_LOCAL::kRevealLayer ? 9 : 8;
-    const int32_t set = (hud.host->GetMapModeByte() & 0x0Cu) != 0 ? 0 : 1;
-    if (hud.host->IsMapLayerOn(set, bit)) {
+    const int32_t set = (hud.map->GetMapModeByte() & 0x0Cu) != 0 ? 0 : 1;
+    if (hud.map->IsMapLayerOn(set, bit)) {
         return;
     }
-    hud.host->SetMapLayerOn(set, bit);
-    hud.host->RefreshMapLayers();
-    hud.host->SetMapWindowPersistent(true);
+    hud.map->SetMapLayerOn(set, bit);
+    hud.map->RefreshMapLayers();
+    hud.map->SetMapWindowPersistent(true);
 }
 
 void GameProgressReceiver::HandleAvatarStatistics(const AvatarStatisticsMessage& message) {

@@ -189,10 +189,6 @@ bool HUDGameHudHost::IsOutfitWindowShown(OutfitWindow which) {
     return window != nullptr && window->IsVisible();
 }
 
-bool HUDGameHudHost::IsOverheadMapOpen() {
-    return mHud.IsOverheadMapOpen();
-}
-
 void HUDGameHudHost::DrawNameTags(GameObject& avatar, int32_t mode) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "knclient/game/GameHud.h"
+#include "knclient/hud/HUDMapHud.h"
 #include "knclient/hud/HUDSquadDefinitionHud.h"
 
 class HUD;
@@ -13,7 +14,7 @@ class HUD;
 // window answers it.
 class HUDGameHudHost final : public GameHudHost {
 public:
-    explicit HUDGameHudHost(HUD& hud) : mHud(hud), mSquadDefinitionHud(hud) {}
+    explicit HUDGameHudHost(HUD& hud) : mHud(hud), mMap(hud), mSquadDefinitionHud(hud) {}
 
     // The game frame's step of the HUD.
     void Update(float dt) override;
@@ -43,7 +44,6 @@ public:
     // A hit from a direction: the damage indicator's arc (a hint with flag
     // 1) and the hit sounds.
     void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) override;
-    bool IsOverheadMapOpen() override;
     // The active-item overlay's refresh (a vehicle the player entered).
     void RefreshActiveItems() override;
     // The player pane and the squad bar (HUDGameHudHostSquads.cpp).
@@ -68,43 +68,6 @@ public:
     // The session's name display draws the tags and takes the mode.
     void DrawNameTags(GameObject& avatar, int32_t mode) override;
     void SetNameDisplayMode(int32_t mode) override;
-
-    // --- the overhead map window's rows (HUDGameHudHostMap.cpp) ---
-    void ToggleOverheadMap(bool force) override;
-    void RecenterOverheadMap(int32_t zone) override;
-    // The map window shows no second display: the key only leaves a line in
-    // the log, and the map and its layers stay as they are.
-    void ToggleMapWindowSecondary() override;
-    bool GetDropPodTarget(int32_t& zone, Vector3d& position) override;
-    void ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) override;
-    void ShowRespawnChoice(uint32_t valueA, uint32_t delay) override;
-    void LeaveRespawnMode() override;
-    std::vector<MapIconItem>* GetMapLayer(int32_t zone, int32_t layer) override;
-    void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) override;
-    void RefreshBindMarks() override;
-    void OnDropPodError(uint32_t type) override;
-    void OpenDropPodMap() override;
-    // The warp queue dialog (it tells the map that the player waits).
-    bool IsWarpQueueOpen() override;
-    void UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) override;
-    void CloseWarpQueue() override;
-    // The warp-destination window is the map in its warp-gate choice; it is
-    // busy while a choice runs.
-    bool HasWarpDestinationWindow() override;
-    bool OpenWarpDestinationWindow(GameObject& warpgate) override;
-    // The command uplink's markers and layer switches.  The layer sets are
-    // the map's option sets: 0 the respawn set, 1 the plain one.
-    bool HasOverheadMapWindow() override;
-    bool HasMapIcon(int32_t icon) override;
-    bool HasMapAreaImage() override;
-    bool FindMapOverlay(uint32_t markerId, bool flag) override;
-    void AddMapOverlayImage(const MapOverlayImage& image) override;
-    void ClearMapOverlay(uint32_t markerId) override;
-    uint32_t GetMapModeByte() override;
-    bool IsMapLayerOn(int32_t set, int32_t bit) override;
-    void SetMapLayerOn(int32_t set, int32_t bit) override;
-    void RefreshMapLayers() override;
-    void SetMapWindowPersistent(bool on) override;
 
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;
@@ -208,12 +171,16 @@ public:
     // The parts the game session speaks to (KorvaneGame::SetHud).
     GameHud Parts() {
         GameHud parts(this);
+        parts.map = &mMap;
         // parts-end
         return parts;
     }
 
+    HUDMapHud& Map() { return mMap; }
+
 private:
     HUD& mHud;
+    HUDMapHud mMap;
     HUDSquadDefinitionHud mSquadDefinitionHud;
     CrosshairShape mShape = CrosshairShape::kNormal;
 };

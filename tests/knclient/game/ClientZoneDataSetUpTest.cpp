@@ -22,7 +22,7 @@ namespace {
 
 using gametest::GameFixture;
 
-class ChatHud : public gametest::RecordingHud {
+class ZoneChatHud : public gametest::RecordingHud {
 public:
     void DisplayIncomingChat(const ChatMsg& message) override {
         chatTypes.push_back(message.mChatType);
@@ -93,7 +93,7 @@ TEST_F(ClientZoneDataSetUpTest, WithEveryZoneMapTheSessionMakesTheZoneDataOnceFo
 }
 
 TEST_F(ClientZoneDataSetUpTest, TheWorldSessionsZoneMessagesReachTheClientZoneData) {
-    ChatHud chat;
+    ZoneChatHud chat;
     game->SetHud(&chat);
     SessionZoneDataHost host(*game);
     ClientZoneDataManager zones(&host);

@@ -15,7 +15,7 @@ using gametest::GameFixture;
 
 namespace {
 
-class MapHud : public gametest::RecordingHud {
+class DeployMapHud : public gametest::RecordingHud {
 public:
     bool AreDamageLinesShown() override { return damageLines; }
     uint32_t GetOwnDeployableColour() override { return ownColour; }
@@ -116,7 +116,7 @@ protected:
         game->OnReceive(message);
     }
 
-    MapHud mapHud;
+    DeployMapHud mapHud;
     FeedbackDeployWorld deployWorld;
     FeedbackDeployObjects deployObjects;
     Avatar* player = nullptr;

@@ -275,7 +275,7 @@ public:
 };
 
 // The HUD, recorded.
-class RecordingHud : public GameHudHost {
+class RecordingHud : public GameHudHost, public MapHud {
 public:
     void Update(float) override { ++updates; }
     void OpenDropPodMap() override { ++dropPodMaps; }

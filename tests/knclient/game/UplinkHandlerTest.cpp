@@ -16,7 +16,7 @@ namespace {
 namespace FILE_LOCAL {
 
 // The overhead map as the uplink sees it.
-class MapHud : public gametest::RecordingHud {
+class UplinkMapHud : public gametest::RecordingHud {
 public:
     void PrintChatLocalized(const std::string& key, const std::vector<std::string>&) override {
         chat.push_back(key);
@@ -73,7 +73,7 @@ protected:
     }
 
     objtest::ManualClock clock;
-    MapHud hud;
+    UplinkMapHud hud;
     gametest::RecordingHost host;
     UplinkHandler& handler = UplinkHandler::Instance();
 };

@@ -314,11 +314,11 @@ TEST_F(OverheadMapRequestsTest, AWarpgateChoiceAsksToWarpToTheClickedUsableGate)
     ASSERT_NE(shutMark, nullptr);
 
     HUDGameHudHost& hudHost = hud->GetGameHudHost();
-    ASSERT_TRUE(hudHost.HasWarpDestinationWindow());
-    ASSERT_TRUE(hudHost.OpenWarpDestinationWindow(*from));
+    ASSERT_TRUE(hudHost.Map().HasWarpDestinationWindow());
+    ASSERT_TRUE(hudHost.Map().OpenWarpDestinationWindow(*from));
     EXPECT_NE(map->GetModeFlags() & OverheadMapUI::kModeWarpgate, 0u);
     EXPECT_TRUE(map->IsInterstellarViewShown());
-    EXPECT_FALSE(hudHost.OpenWarpDestinationWindow(*from));  // busy
+    EXPECT_FALSE(hudHost.Map().OpenWarpDestinationWindow(*from));  // busy
     EXPECT_TRUE(openMark->IsVisible());
     EXPECT_FALSE(shutMark->IsVisible());
     EXPECT_TRUE(map->TestZoneState(kZone, OverheadMapUI::kZoneStateWarpgate));

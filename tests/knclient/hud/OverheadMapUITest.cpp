@@ -331,11 +331,11 @@ TEST_F(OverheadMapUITest, VehicleKindsWithoutABlipTypeGetTheSoldierBlip) {
 TEST_F(OverheadMapUITest, TheSessionsIconRecordsAreDrawnInTheEquipmentLayer) {
     Open();
     HUDGameHudHost& seam = hud->GetGameHudHost();
-    EXPECT_EQ(seam.GetMapLayer(999, 0), nullptr);
-    EXPECT_EQ(seam.GetMapLayer(4, 14), nullptr);
+    EXPECT_EQ(seam.Map().GetMapLayer(999, 0), nullptr);
+    EXPECT_EQ(seam.Map().GetMapLayer(4, 14), nullptr);
     game->SetHud(seam.Parts());
     game->AddDeployableIcon(50, 100.0f, 200.0f, 0, 77);
-    std::vector<MapIconItem>* records = seam.GetMapLayer(0, 0);
+    std::vector<MapIconItem>* records = seam.Map().GetMapLayer(0, 0);
     ASSERT_NE(records, nullptr);
     ASSERT_EQ(records->size(), 1u);
     map->Update(5000);
@@ -552,24 +552,24 @@ TEST_F(OverheadMapUITest, DropPodRefusalsAndTheAcceptedPoint) {
     EXPECT_EQ(codes.counts[OverheadMapUI::kCodeDropPointAccepted], 1);
     int32_t zone = 0;
     Vector3d position;
-    ASSERT_TRUE(hud->GetGameHudHost().GetDropPodTarget(zone, position));
+    ASSERT_TRUE(hud->GetGameHudHost().Map().GetDropPodTarget(zone, position));
     EXPECT_EQ(zone, 4);
     EXPECT_EQ(position.x, 1200.0);
     // Type 3: the continent stays, the point goes.
-    hud->GetGameHudHost().OnDropPodError(3);
+    hud->GetGameHudHost().Map().OnDropPodError(3);
     EXPECT_EQ(map->GetSelectedZone(), 4u);
     EXPECT_FALSE(map->IsInterstellarViewShown());
-    EXPECT_FALSE(hud->GetGameHudHost().GetDropPodTarget(zone, position));
+    EXPECT_FALSE(hud->GetGameHudHost().Map().GetDropPodTarget(zone, position));
     // Type 5: back to the interstellar view with no continent.
     map->SetDropTarget(4, 1200.0f, 3400.0f);
-    hud->GetGameHudHost().OnDropPodError(5);
+    hud->GetGameHudHost().Map().OnDropPodError(5);
     EXPECT_TRUE(map->IsInterstellarViewShown());
     EXPECT_EQ(map->GetSelectedZone(), 0u);
-    EXPECT_FALSE(hud->GetGameHudHost().GetDropPodTarget(zone, position));
+    EXPECT_FALSE(hud->GetGameHudHost().Map().GetDropPodTarget(zone, position));
     // The warp queue's wait swaps drop-pod selection for the waiting mark.
-    hud->GetGameHudHost().UpdateWarpQueue("@z4", 1, 2);
+    hud->GetGameHudHost().Map().UpdateWarpQueue("@z4", 1, 2);
     EXPECT_EQ(map->GetModeFlags() & 0x3u, OverheadMapUI::kModeDroppodQueue);
-    hud->GetGameHudHost().CloseWarpQueue();
+    hud->GetGameHudHost().Map().CloseWarpQueue();
     EXPECT_EQ(map->GetModeFlags() & 0x3u, 0u);
 }
 
@@ -596,7 +596,7 @@ TEST_F(OverheadMapUITest, TheDropMarkerStandsAtTheChosenPoint) {
     EXPECT_EQ(marker->GetPosition().y, 3400.0f);
     EXPECT_FLOAT_EQ(marker->mWorldExtent[UIOverlayImage::kRight], 64.0f);
     // The point dropped: the mark hides.
-    hud->GetGameHudHost().OnDropPodError(3);
+    hud->GetGameHudHost().Map().OnDropPodError(3);
     map->RefreshLayers();
     EXPECT_FALSE(marker->IsVisible());
 }
@@ -608,13 +608,13 @@ TEST_F(OverheadMapUITest, StasisOpensTheMapInDropPodSelection) {
     // The game screen shows, as in the running program.
     hudPage->SetVisible(true);
     ASSERT_FALSE(hud->IsOverheadMapOpen());
-    hud->GetGameHudHost().OpenDropPodMap();
+    hud->GetGameHudHost().Map().OpenDropPodMap();
     EXPECT_TRUE(hud->IsOverheadMapOpen());
     EXPECT_NE(map->GetModeFlags() & OverheadMapUI::kModeDroppod, 0u);
     EXPECT_TRUE(map->IsInterstellarViewShown());
     map->SetZoneState(4, OverheadMapUI::kZoneStateDroppod, true);
     map->SetDropTarget(4, 1200.0f, 3400.0f);
-    hud->GetGameHudHost().OpenDropPodMap();
+    hud->GetGameHudHost().Map().OpenDropPodMap();
     EXPECT_TRUE(hud->IsOverheadMapOpen());
     EXPECT_TRUE(map->CanLaunchDroppod());
 }
@@ -648,12 +648,12 @@ TEST_F(OverheadMapUITest, ARevivalDuringRespawnChoiceLeavesTheModeAndClosesTheMa
     ASSERT_TRUE(ui->ToggleOverheadMap(false));
     ASSERT_EQ(map->GetPlayerAvatar(), avatar);
     ASSERT_TRUE(map->GetPage()->IsVisible());
-    hud->GetGameHudHost().ShowRespawnDisplay(Vector3d(300, 400, 0), 1, 5000);
+    hud->GetGameHudHost().Map().ShowRespawnDisplay(Vector3d(300, 400, 0), 1, 5000);
     EXPECT_NE(map->GetModeFlags() & OverheadMapUI::kModeRespawnSelect, 0u);
     EXPECT_EQ(map->GetFallbackPosition().x, 300.0);
     EXPECT_EQ(map->GetRespawnDelay(), 5000u);
     // A second display keeps the first death position.
-    hud->GetGameHudHost().ShowRespawnDisplay(Vector3d(900, 900, 0), 1, 0);
+    hud->GetGameHudHost().Map().ShowRespawnDisplay(Vector3d(900, 900, 0), 1, 0);
     EXPECT_EQ(map->GetFallbackPosition().x, 300.0);
     // 50 -> 60 is no revival.
     GameObjectHealthChangedMessage notHealed(avatar, 50.0f);

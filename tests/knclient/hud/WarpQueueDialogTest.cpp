@@ -73,12 +73,12 @@ TEST_F(WarpQueueDialogTest, EnteringShowsTheZoneAndPlaceAndASecondEntryOnlyMoves
 TEST_F(WarpQueueDialogTest, TheHubsQueueResponseOpensTheDialogAndItsCloseShutsIt) {
     Player();
     HUDGameHudHost& host = hud->GetGameHudHost();
-    EXPECT_FALSE(host.IsWarpQueueOpen());
+    EXPECT_FALSE(host.Map().IsWarpQueueOpen());
     WarpgateResponse status;
     status.SetResponse(4, 0, 4, 0);
     status.SetQueueValues(12, 5);
     game->OnWarpgateResponse(status);
-    EXPECT_TRUE(host.IsWarpQueueOpen());
+    EXPECT_TRUE(host.Map().IsWarpQueueOpen());
     EXPECT_EQ(Dialog()->GetPosition(), 5);
     EXPECT_EQ(Dialog()->GetQueueLength(), 12);
     EXPECT_TRUE(Dialog()->IsWidgetVisible());
@@ -86,7 +86,7 @@ TEST_F(WarpQueueDialogTest, TheHubsQueueResponseOpensTheDialogAndItsCloseShutsIt
     WarpgateResponse closed;
     closed.SetResponse(3, 0, 4, 0);
     game->OnWarpgateResponse(closed);
-    EXPECT_FALSE(host.IsWarpQueueOpen());
+    EXPECT_FALSE(host.Map().IsWarpQueueOpen());
     EXPECT_FALSE(Dialog()->IsWidgetVisible());
 }
 
@@ -181,7 +181,7 @@ TEST_F(WarpQueueDialogTest, ACarriedBallOnTheVehicleWarnsAndOnTheAvatarCancels) 
 TEST_F(WarpQueueDialogTest, WithoutAnAvatarTheQueueIsMarkedButNothingShows) {
     Enter();
     EXPECT_TRUE(Dialog()->IsQueued());
-    EXPECT_TRUE(hud->GetGameHudHost().IsWarpQueueOpen());
+    EXPECT_TRUE(hud->GetGameHudHost().Map().IsWarpQueueOpen());
     EXPECT_FALSE(Dialog()->IsWidgetVisible());
     EXPECT_TRUE(Announced().empty());
     hud->HideWarpQueue();

@@ -44,5 +44,5 @@ void ClientAvatar::RebuildKeyMapStack(bool mapOpen) {
 void ClientAvatar::RefreshCameraModes(bool locked) {
     const KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    RebuildKeyMapStack(locked || (hud != nullptr && hud->host->IsOverheadMapOpen()));
+    RebuildKeyMapStack(locked || (hud != nullptr && hud->map->IsOverheadMapOpen()));
 }

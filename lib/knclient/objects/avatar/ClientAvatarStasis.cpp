@@ -14,6 +14,6 @@ void ClientAvatar::SetStasis(bool on) {
     }
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->OpenDropPodMap();
+        hud->map->OpenDropPodMap();
     }
 }

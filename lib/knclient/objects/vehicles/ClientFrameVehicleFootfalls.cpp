@@ -243,7 +243,7 @@ bool ClientFrameVehicle::IsThirdPersonView() const {
 bool ClientFrameVehicle::IsMapViewShowing() const {
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    return hud != nullptr && hud->host->IsOverheadMapOpen();
+    return hud != nullptr && hud->map->IsOverheadMapOpen();
 }
 
 void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface) {

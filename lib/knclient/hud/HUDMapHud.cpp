@@ -1,13 +1,19 @@
 // The game session's overhead-map rows, answered by the HUD's map window.
-#include "core/Log.h"
+#include "knclient/hud/HUDMapHud.h"
+
+#include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/hud/Radar.h"
 #include "knclient/ui/KorvaneUI.h"
+#include "knobjects/shared/registry/GameObject.h"
 
-void HUDGameHudHost::ToggleOverheadMap(bool force) {
+bool HUDMapHud::IsOverheadMapOpen() {
+    return mHud.IsOverheadMapOpen();
+}
+
+void HUDMapHud::ToggleOverheadMap(bool force) {
     if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
         (void)ui->ToggleOverheadMap(force);
     } else if (mHud.IsOverheadMapOpen()) {
@@ -17,13 +23,13 @@ void HUDGameHudHost::ToggleOverheadMap(bool force) {
     }
 }
 
-void HUDGameHudHost::RecenterOverheadMap(int32_t zone) {
+void HUDMapHud::RecenterOverheadMap(int32_t zone) {
     if (OverheadMapUI* map = mHud.GetOverheadMap(); map != nullptr && zone >= 0) {
         map->Recenter(static_cast<uint32_t>(zone));
     }
 }
 
-void HUDGameHudHost::ToggleMapWindowSecondary() {
+void HUDMapHud::ToggleMapWindowSecondary() {
     // The radar's second display is its glow ring of squad experience (the
     // key's "@GA_ToggleSquadExperienceRadarGlowRing").
     if (auto* radar = mHud.GetWindowAs<Radar>(HUDRole::kRadar)) {
@@ -31,71 +37,71 @@ void HUDGameHudHost::ToggleMapWindowSecondary() {
     }
 }
 
-bool HUDGameHudHost::GetDropPodTarget(int32_t& zone, Vector3d& position) {
+bool HUDMapHud::GetDropPodTarget(int32_t& zone, Vector3d& position) {
     OverheadMapUI* map = mHud.GetOverheadMap();
     return map != nullptr && map->GetDropPodTarget(zone, position);
 }
 
-void HUDGameHudHost::ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) {
+void HUDMapHud::ShowRespawnDisplay(const Vector3d& position, uint32_t valueB, uint32_t delay) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->ShowRespawnDisplay(position, valueB, delay);
     }
 }
 
-void HUDGameHudHost::ShowRespawnChoice(uint32_t valueA, uint32_t delay) {
+void HUDMapHud::ShowRespawnChoice(uint32_t valueA, uint32_t delay) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->ShowRespawnChoice(valueA, delay);
     }
 }
 
-void HUDGameHudHost::LeaveRespawnMode() {
+void HUDMapHud::LeaveRespawnMode() {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->LeaveRespawnMode();
     }
 }
 
-std::vector<MapIconItem>* HUDGameHudHost::GetMapLayer(int32_t zone, int32_t layer) {
+std::vector<MapIconItem>* HUDMapHud::GetMapLayer(int32_t zone, int32_t layer) {
     OverheadMapUI* map = mHud.GetOverheadMap();
     return map != nullptr ? map->GetIconLayer(zone, layer) : nullptr;
 }
 
-void HUDGameHudHost::OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) {
+void HUDMapHud::OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->OnUnknownObjectAttribute(guid, attribute, value);
     }
 }
 
-void HUDGameHudHost::RefreshBindMarks() {
+void HUDMapHud::RefreshBindMarks() {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->RefreshBindMarks();
     }
 }
 
-void HUDGameHudHost::OnDropPodError(uint32_t type) {
+void HUDMapHud::OnDropPodError(uint32_t type) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->OnDropPodError(type);
     }
 }
 
-bool HUDGameHudHost::IsWarpQueueOpen() {
+bool HUDMapHud::IsWarpQueueOpen() {
     return mHud.IsWarpQueueActive();
 }
 
-void HUDGameHudHost::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
+void HUDMapHud::UpdateWarpQueue(const std::string& zoneKey, uint32_t valueA, uint32_t valueB) {
     // The zone's label is a string-table key: the dialog's text localizes it.
     mHud.ShowWarpQueue(std::u16string(zoneKey.begin(), zoneKey.end()), static_cast<int32_t>(valueA),
                        static_cast<int32_t>(valueB));
 }
 
-void HUDGameHudHost::CloseWarpQueue() {
+void HUDMapHud::CloseWarpQueue() {
     mHud.HideWarpQueue();
 }
 
-bool HUDGameHudHost::HasWarpDestinationWindow() {
+bool HUDMapHud::HasWarpDestinationWindow() {
     return mHud.GetOverheadMap() != nullptr;
 }
 
-bool HUDGameHudHost::OpenWarpDestinationWindow(GameObject& warpgate) {
+bool HUDMapHud::OpenWarpDestinationWindow(GameObject& warpgate) {
     OverheadMapUI* map = mHud.GetOverheadMap();
     if (map == nullptr || (map->GetModeFlags() & OverheadMapUI::kModeWarpgate) != 0) {
         return false;
@@ -108,7 +114,7 @@ bool HUDGameHudHost::OpenWarpDestinationWindow(GameObject& warpgate) {
     return true;
 }
 
-void HUDGameHudHost::OpenDropPodMap() {
+void HUDMapHud::OpenDropPodMap() {
     OverheadMapUI* map = mHud.GetOverheadMap();
     if (map == nullptr) {
         return;
@@ -119,60 +125,60 @@ void HUDGameHudHost::OpenDropPodMap() {
     map->EnterDropPodMode();
 }
 
-bool HUDGameHudHost::HasOverheadMapWindow() {
+bool HUDMapHud::HasOverheadMapWindow() {
     return mHud.GetOverheadMap() != nullptr;
 }
 
-bool HUDGameHudHost::HasMapIcon(int32_t icon) {
+bool HUDMapHud::HasMapIcon(int32_t icon) {
     OverheadMapUI* map = mHud.GetOverheadMap();
     return map != nullptr && map->GetUplinkIcon(icon) != nullptr;
 }
 
-bool HUDGameHudHost::HasMapAreaImage() {
+bool HUDMapHud::HasMapAreaImage() {
     OverheadMapUI* map = mHud.GetOverheadMap();
     return map != nullptr && map->GetUplinkAreaImage() != nullptr;
 }
 
-bool HUDGameHudHost::FindMapOverlay(uint32_t markerId, bool flag) {
+bool HUDMapHud::FindMapOverlay(uint32_t markerId, bool flag) {
     OverheadMapUI* map = mHud.GetOverheadMap();
     return map != nullptr && map->FindCommandOverlay(markerId, flag) != nullptr;
 }
 
-void HUDGameHudHost::AddMapOverlayImage(const MapOverlayImage& image) {
+void HUDMapHud::AddMapOverlayImage(const MapOverlayImage& image) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         (void)map->AddCommandMarker(image);
     }
 }
 
-void HUDGameHudHost::ClearMapOverlay(uint32_t markerId) {
+void HUDMapHud::ClearMapOverlay(uint32_t markerId) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->ClearCommandOverlay(markerId);
     }
 }
 
-uint32_t HUDGameHudHost::GetMapModeByte() {
+uint32_t HUDMapHud::GetMapModeByte() {
     OverheadMapUI* map = mHud.GetOverheadMap();
     return map != nullptr ? map->GetModeFlags() & 0xFFu : 0;
 }
 
-bool HUDGameHudHost::IsMapLayerOn(int32_t set, int32_t bit) {
+bool HUDMapHud::IsMapLayerOn(int32_t set, int32_t bit) {
     OverheadMapUI* map = mHud.GetOverheadMap();
     return map != nullptr && map->IsLayerOptionSetIn(bit, set == 0);
 }
 
-void HUDGameHudHost::SetMapLayerOn(int32_t set, int32_t bit) {
+void HUDMapHud::SetMapLayerOn(int32_t set, int32_t bit) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->SetLayerOptionIn(bit, set == 0);
     }
 }
 
-void HUDGameHudHost::RefreshMapLayers() {
+void HUDMapHud::RefreshMapLayers() {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->RefreshLayers();
     }
 }
 
-void HUDGameHudHost::SetMapWindowPersistent(bool on) {
+void HUDMapHud::SetMapWindowPersistent(bool on) {
     if (OverheadMapUI* map = mHud.GetOverheadMap()) {
         map->SetPersistent(on);
     }
