@@ -321,14 +321,14 @@ std::string ClientGameObject::GetDisplayName() const {
     }
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    return hud != nullptr ? hud->host->LocalizeGameText(key) : key;
+    return hud != nullptr ? hud->chat->LocalizeGameText(key) : key;
 }
 
 std::string ClientGameObject::GetTypeDisplayName() const {
     std::string key = "@" + std::string(mGameObject->GetClassName().c_str());
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    return hud != nullptr ? hud->host->LocalizeGameText(key) : key;
+    return hud != nullptr ? hud->chat->LocalizeGameText(key) : key;
 }
 
 const Vector3d& ClientGameObject::GetPositionRef() const {
@@ -670,7 +670,7 @@ std::string ClientGameObject::GetEmpireDisplayName(int32_t empire) {
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    return hud != nullptr ? hud->host->LocalizeGameText(kKeys[empire]) : kKeys[empire];
+    return hud != nullptr ? hud->chat->LocalizeGameText(kKeys[empire]) : kKeys[empire];
 }
 
 void ClientGameObject::RequestDeconstruct(int32_t mode) {

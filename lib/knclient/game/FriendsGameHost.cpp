@@ -18,14 +18,14 @@ void FriendsGameHost::SendMessage(NetMessage& message) {
 void FriendsGameHost::PrintChatLine(const std::string& key) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->PrintChatLocalized(key, {});
+        hud->chat->PrintChatLocalized(key, {});
     }
 }
 
 void FriendsGameHost::PrintChatFormat(const std::string& key, const std::u16string& name) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->PrintChatFormatName(key, name);
+        hud->chat->PrintChatFormatName(key, name);
     }
 }
 

@@ -77,6 +77,78 @@ public:
     virtual void SetMapWindowPersistent(bool on) { (void)on; }
 };
 
+// The radar: its frame and the air-radar light.
+class RadarHud {
+public:
+    virtual ~RadarHud() = default;
+
+    // The map window's per-frame update; false without one.  `threat` tells
+    // whether enemies are near, which picks the music's threat state.
+    virtual bool UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) {
+        (void)objects, (void)dt, (void)threat;
+        return false;
+    }
+    // A state update of the player's avatar: the radar forgets the building
+    // he was inside (it finds it again on its next frame).
+    virtual void ClearRadarBuilding() {}
+    virtual void SetStatusIcon(bool on) { (void)on; }
+};
+
+// The chat: lines the player sends and the system's lines, and the texts and colours they are
+// written with.
+class ChatHud {
+public:
+    virtual ~ChatHud() = default;
+
+    // Opens a chat line addressed to the name and frees the mouse for typing.
+    virtual void StartChatTo(const std::string& name) { (void)name; }
+    // A chat line of the given type from the player.
+    virtual void SendChatLine(const std::u16string& text, int32_t type) { (void)text, (void)type; }
+    // Whether damage lines are shown in the chat (the show-damage command).
+    virtual bool AreDamageLinesShown() { return true; }
+    // A system chat line localized from the key and formatted with the
+    // arguments (outside texts are only ever arguments).
+    virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
+        (void)key, (void)args;
+    }
+    // A system chat line of the key's text formatted (checked) with one
+    // 16-bit name.
+    virtual void PrintChatFormatName(const std::string& key, const std::u16string& name) {
+        (void)key, (void)name;
+    }
+    // A chat message shown as if it had come from the server.
+    virtual void DisplayIncomingChat(const ChatMsg& message) { (void)message; }
+    // The colour text of a colour slot; after a backslash it is the chat's
+    // colour escape.  Empty without colours.
+    virtual std::string GetColorText(int32_t slot) { return (void)slot, std::string(); }
+    // The key's text from the game's own string table (loaded on first use);
+    // the key itself without one.
+    virtual std::string LocalizeGameText(const std::string& key) { return key; }
+};
+
+// The vehicle readouts: the pilot's landing and flight-ceiling notices and the vehicle notices.
+class VehicleHud {
+public:
+    virtual ~VehicleHud() = default;
+
+    // The pilot's notices that carry numbers: the landing speed (km/h) he
+    // must slow to, and the flight ceiling with his altitude.
+    virtual void ShowFlyingTooFastToLand(float speed) { (void)speed; }
+    virtual void ShowFlyingAboveFlightCeiling(float ceiling, float altitude) {
+        (void)ceiling, (void)altitude;
+    }
+    virtual void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) {
+        (void)ceiling, (void)altitude;
+    }
+    virtual void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) {
+        (void)ceiling, (void)altitude;
+    }
+    // A vehicle notice (a string-table key) naming the vehicle's class.
+    virtual void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) {
+        (void)key, (void)vehicleClass;
+    }
+};
+
 // The parts of the HUD the game session speaks to, one small interface per
 // HUD family.  A part the HUD lacks answers with its interface's defaults (a
 // client without that window), so a member is never null.  Made from one
@@ -97,6 +169,15 @@ struct GameHud {
         if constexpr (std::is_convertible_v<T*, MapHud*>) {
             map = all;
         }
+        if constexpr (std::is_convertible_v<T*, RadarHud*>) {
+            radar = all;
+        }
+        if constexpr (std::is_convertible_v<T*, ChatHud*>) {
+            chat = all;
+        }
+        if constexpr (std::is_convertible_v<T*, VehicleHud*>) {
+            vehicle = all;
+        }
     }
 
     // False for the session without a HUD.
@@ -104,6 +185,12 @@ struct GameHud {
     GameHudHost* host = &None<GameHudHost>();
 
     MapHud* map = &None<MapHud>();
+
+    RadarHud* radar = &None<RadarHud>();
+
+    ChatHud* chat = &None<ChatHud>();
+
+    VehicleHud* vehicle = &None<VehicleHud>();
 
     // The do-nothing part of a family.
     template <class Part>

@@ -66,15 +66,6 @@ public:
 
     // Per frame, after the game's own steps.
     virtual void Update(float dt) { (void)dt; }
-    // The map window's per-frame update; false without one.  `threat` tells
-    // whether enemies are near, which picks the music's threat state.
-    virtual bool UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) {
-        (void)objects, (void)dt, (void)threat;
-        return false;
-    }
-    // A state update of the player's avatar: the radar forgets the building
-    // he was inside (it finds it again on its next frame).
-    virtual void ClearRadarBuilding() {}
 
     // The action progress bar.
     virtual void ShowActionProgressBar(bool on, int32_t type) { (void)on, (void)type; }
@@ -89,8 +80,6 @@ public:
         (void)index, (void)self;
         return std::string();
     }
-    // Opens a chat line addressed to the name and frees the mouse for typing.
-    virtual void StartChatTo(const std::string& name) { (void)name; }
     // An attribute of the player object that its client side did not take
     // (55 and 56 have panes of their own).
     virtual void RefreshPlayerAttribute(uint32_t attribute) { (void)attribute; }
@@ -102,8 +91,6 @@ public:
     virtual void ShowMonolithHint(GameObject& monolith) { (void)monolith; }
     // The avatar may not use the item.
     virtual void ShowNoCertification() {}
-    // A chat line of the given type from the player.
-    virtual void SendChatLine(const std::u16string& text, int32_t type) { (void)text, (void)type; }
     // How a use prompt is shown: the use-info line of the object's kind, a
     // short localized message, a transient message, the HUD's own prompt of
     // that key, or the use action's prompt (with the key bound to it).
@@ -138,7 +125,6 @@ public:
     virtual void ShowDamageMarker(uint16_t guid, float damage, int32_t angle, int32_t flag) {
         (void)guid, (void)damage, (void)angle, (void)flag;
     }
-    virtual void SetStatusIcon(bool on) { (void)on; }
     virtual void ShowTrainingWarning() {}
     // The squad's voice invitation: the host member's name and the
     // channel's address and port, shown as they are; accepting joins.
@@ -187,18 +173,6 @@ public:
     // A message faded in over `fade` seconds and held for the milliseconds.
     virtual void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
         (void)key, (void)fade, (void)milliseconds;
-    }
-    // The pilot's notices that carry numbers: the landing speed (km/h) he
-    // must slow to, and the flight ceiling with his altitude.
-    virtual void ShowFlyingTooFastToLand(float speed) { (void)speed; }
-    virtual void ShowFlyingAboveFlightCeiling(float ceiling, float altitude) {
-        (void)ceiling, (void)altitude;
-    }
-    virtual void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) {
-        (void)ceiling, (void)altitude;
-    }
-    virtual void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) {
-        (void)ceiling, (void)altitude;
     }
     // A capture terminal was hacked (or secured again) by the empire: the
     // centre notice and the chat line, naming the facility by its zone-data
@@ -252,8 +226,6 @@ public:
     virtual void ShowGeneratorNotice(bool overloaded) { (void)overloaded; }
     // The client UI module shows its welcome dialog unless it declines.
     virtual void ShowWelcomeDialog() {}
-    // Whether damage lines are shown in the chat (the show-damage command).
-    virtual bool AreDamageLinesShown() { return true; }
     // The own deployables' colour of the settings, 0x00RRGGBB.
     virtual uint32_t GetOwnDeployableColour() { return 0x00FFFFFF; }
     // --- world, empire, chat and zoning events -----------------------------------
@@ -267,10 +239,6 @@ public:
     // The HUD's own notice of a building that changed hands.
     virtual void ShowBuildingEmpireChange(const std::string& building, int32_t empire) {
         (void)building, (void)empire;
-    }
-    // A vehicle notice (a string-table key) naming the vehicle's class.
-    virtual void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) {
-        (void)key, (void)vehicleClass;
     }
     // The squad side of the HUD (chat lines and the squad request prompt) the
     // squad-definition manager speaks to; null without one.
@@ -309,16 +277,6 @@ public:
     // afresh when membership or the platoon changed.
     virtual void SetSquadListVisible(bool on) { (void)on; }
     virtual void LayOutSquadList() {}
-    // A system chat line localized from the key and formatted with the
-    // arguments (outside texts are only ever arguments).
-    virtual void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {
-        (void)key, (void)args;
-    }
-    // A system chat line of the key's text formatted (checked) with one
-    // 16-bit name.
-    virtual void PrintChatFormatName(const std::string& key, const std::u16string& name) {
-        (void)key, (void)name;
-    }
     // --- what the player's surroundings show ---------------------------------------
     // A transient centre-screen text for the milliseconds (0: until replaced),
     // and its removal.
@@ -331,14 +289,6 @@ public:
     virtual void ShowTransferWindow(bool on) { (void)on; }
     // The door the player is near (null for none) is shown highlighted.
     virtual void SetDoorHighlight(GameObject* door) { (void)door; }
-    // A chat message shown as if it had come from the server.
-    virtual void DisplayIncomingChat(const ChatMsg& message) { (void)message; }
-    // The colour text of a colour slot; after a backslash it is the chat's
-    // colour escape.  Empty without colours.
-    virtual std::string GetColorText(int32_t slot) { return (void)slot, std::string(); }
-    // The key's text from the game's own string table (loaded on first use);
-    // the key itself without one.
-    virtual std::string LocalizeGameText(const std::string& key) { return key; }
     virtual void UpdateDamageIndicator() {}
     // The grief pane's remaining equipment-lock seconds; nothing without the pane.
     virtual void SetGriefTime(int32_t seconds) { (void)seconds; }

@@ -100,7 +100,7 @@ bool KorvaneGame::DoAction(int action) {
             std::string name =
                 mHud->host->GetSquadMemberName(action - FILE_LOCAL::kActionSquadMemberFirst, self);
             if (!self && !name.empty()) {
-                mHud->host->StartChatTo(name);
+                mHud->chat->StartChatTo(name);
             }
         }
         return true;
@@ -287,7 +287,7 @@ void KorvaneGame::UseShortcut(int32_t slot) {
         }
         case FILE_LOCAL::kShortcutChat:
             if (mHud != nullptr) {
-                mHud->host->SendChatLine(shortcut.text, FILE_LOCAL::kShortcutChatType);
+                mHud->chat->SendChatLine(shortcut.text, FILE_LOCAL::kShortcutChatType);
             }
             break;
         case FILE_LOCAL::kShortcutImplant:

@@ -172,9 +172,9 @@ void KorvaneGame::SetChatSilenced(bool on) {
     ChatMsg message;
     message.mChatType = FILE_LOCAL::kSystemChatType;
     message.SetText(
-        "\\" + mHud->host->GetColorText(FILE_LOCAL::kSilenceColorSlot) +
-        mHud->host->LocalizeGameText(on ? "@command_silence_on" : "@command_silence_off"));
-    mHud->host->DisplayIncomingChat(message);
+        "\\" + mHud->chat->GetColorText(FILE_LOCAL::kSilenceColorSlot) +
+        mHud->chat->LocalizeGameText(on ? "@command_silence_on" : "@command_silence_off"));
+    mHud->chat->DisplayIncomingChat(message);
 }
 
 void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {

@@ -158,7 +158,7 @@ void KorvaneGame::OnReceive(const DamageFeedbackMessage& message) {
         mWorld->ShowMissionDamageFeedback(message);
     }
     if (message.mAction == FILE_LOCAL::kDamaged && mHud != nullptr &&
-        !mHud->host->AreDamageLinesShown()) {
+        !mHud->chat->AreDamageLinesShown()) {
         return;
     }
     // Kinds without a text (0 and 1 with a revive, 9 and above) would only

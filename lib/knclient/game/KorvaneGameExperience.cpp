@@ -26,7 +26,7 @@ constexpr int32_t kScoreBoard = 0;
 
 void KorvaneGame::ChatLocalized(const std::string& key, const std::vector<std::string>& args) {
     if (mHud != nullptr) {
-        mHud->host->PrintChatLocalized(key, args);
+        mHud->chat->PrintChatLocalized(key, args);
     }
 }
 

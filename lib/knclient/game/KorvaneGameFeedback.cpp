@@ -144,7 +144,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         case kStatusIconOn:
         case kStatusIconOff:
             if (mHud != nullptr) {
-                mHud->host->SetStatusIcon(message.mCode == kStatusIconOn);
+                mHud->radar->SetStatusIcon(message.mCode == kStatusIconOn);
             }
             break;
         case kMissileLock:

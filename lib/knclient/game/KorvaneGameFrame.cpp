@@ -213,7 +213,7 @@ void KorvaneGame::UpdateMapWindow(float dt) {
         return;
     }
     bool threat = false;
-    if (!mHud->host->UpdateMapWindow(mObjectManager, dt, threat)) {
+    if (!mHud->radar->UpdateMapWindow(mObjectManager, dt, threat)) {
         return;
     }
     if (mSound.music != nullptr) {

@@ -90,7 +90,7 @@ void KorvaneGame::OnReceive(const PlayerStateMessage& message) {
         FILE_LOCAL::HandToBehavior(*object, message);
     }
     if (object != nullptr && object == GetPlayerAvatar() && mHud != nullptr) {
-        mHud->host->ClearRadarBuilding();
+        mHud->radar->ClearRadarBuilding();
     }
 }
 

@@ -369,7 +369,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     const std::string vehicleClass = vehicle->GetClassName().c_str();
     auto show = [&]() {
         if (const char* key = LinkDeadAwarenessMsg::EventText(kind, aircraft)) {
-            mHud->host->ShowVehicleNotice(key, vehicleClass);
+            mHud->vehicle->ShowVehicleNotice(key, vehicleClass);
         }
     };
     if (kind == kVehicleLanding || kind == kParentBackInControl || kind == kVehicleBadPosition) {

@@ -106,7 +106,7 @@ uint32_t SessionOutfits::GetLocalCharacterId() {
 
 void SessionOutfits::PrintLocalized(const std::string& key, const std::vector<std::string>& args) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->PrintChatLocalized(key, args);
+        hud->chat->PrintChatLocalized(key, args);
     }
 }
 
@@ -120,7 +120,7 @@ void SessionOutfits::ShowOutfitNotification(const std::string& key, const std::u
     line.mChatType = FILE_LOCAL::kChatTypeOutfit;
     line.mName = sender;
     line.SetWideText(KorvaneUI::FormatText(StringTable::GetInstance().Lookup(key.c_str()), args));
-    hud->host->DisplayIncomingChat(line);
+    hud->chat->DisplayIncomingChat(line);
 }
 
 void SessionOutfits::RaiseExperienceEvent(const std::string& name) {

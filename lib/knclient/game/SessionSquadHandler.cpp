@@ -127,7 +127,7 @@ const GameProperties* SessionSquadHandler::GetGameProperties() {
 void SessionSquadHandler::PrintLocalized(const std::string& key,
                                          const std::vector<std::string>& args) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->PrintChatLocalized(key, args);
+        hud->chat->PrintChatLocalized(key, args);
     }
 }
 

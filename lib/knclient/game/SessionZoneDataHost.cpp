@@ -27,13 +27,13 @@ bool SessionZoneDataHost::GetOutfitHeldFacility(uint32_t& zone, uint32_t& guid) 
 void SessionZoneDataHost::PrintChatLocalized(const std::string& key,
                                              const std::vector<std::string>& args) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->PrintChatLocalized(key, args);
+        hud->chat->PrintChatLocalized(key, args);
     }
 }
 
 void SessionZoneDataHost::DisplayIncomingChat(const ChatMsg& message) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->DisplayIncomingChat(message);
+        hud->chat->DisplayIncomingChat(message);
     }
 }
 

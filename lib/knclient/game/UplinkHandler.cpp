@@ -105,7 +105,7 @@ void UplinkHandler::ShowResult(const UplinkResponse& response) {
             key = row.key;
         }
     }
-    hud->host->PrintChatLocalized(key, {});
+    hud->chat->PrintChatLocalized(key, {});
 }
 
 void UplinkHandler::HandlePositionEvent(const UplinkPositionEvent& event) {

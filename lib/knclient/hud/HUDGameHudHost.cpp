@@ -29,12 +29,6 @@ constexpr int32_t kEmpires = 3;
 // The player's own deployed equipment.
 constexpr int32_t kOwnDeployableColour = 35;
 
-std::string Narrow(const std::u16string& text) {
-    std::string out;
-    (void)ToNarrowString(text, out);
-    return out;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -136,18 +130,10 @@ UIColor HUDGameHudHost::GetEmpireLabelColor(int32_t empire, bool own) {
     return ColorManager::Instance().GetColor(index);
 }
 
-std::string HUDGameHudHost::GetColorText(int32_t slot) {
-    return FILE_LOCAL::Narrow(ColorManager::Instance().GetColorString(slot));
-}
-
 uint32_t HUDGameHudHost::GetOwnDeployableColour() {
     const UIColor colour = ColorManager::Instance().GetColor(FILE_LOCAL::kOwnDeployableColour);
     return (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) |
            colour.b;
-}
-
-std::string HUDGameHudHost::LocalizeGameText(const std::string& key) {
-    return FILE_LOCAL::Narrow(StringTable::GetInstance().GetString(key.c_str()));
 }
 
 void HUDGameHudHost::ShowDamageFlash(float damage) {
@@ -196,27 +182,9 @@ void HUDGameHudHost::DrawNameTags(GameObject& avatar, int32_t mode) {
     }
 }
 
-void HUDGameHudHost::ClearRadarBuilding() {
-    if (Radar* radar = mHud.GetWindowAs<Radar>(HUDRole::kRadar)) {
-        radar->ClearCurrentBuilding();
-    }
-}
-
 void HUDGameHudHost::SetNameDisplayMode(int32_t mode) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {
         display->SetMode(mode);
     }
-}
-
-bool HUDGameHudHost::UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) {
-    Radar* radar = mHud.GetWindowAs<Radar>(HUDRole::kRadar);
-    if (radar == nullptr) {
-        return false;
-    }
-    if (radar->IsVisible()) {
-        (void)radar->Update(objects, dt);
-    }
-    threat = radar->GetRadarAlert();
-    return true;
 }

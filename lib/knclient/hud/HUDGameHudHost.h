@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "knclient/game/GameHud.h"
+#include "knclient/hud/HUDChatHud.h"
 #include "knclient/hud/HUDMapHud.h"
+#include "knclient/hud/HUDRadarHud.h"
 #include "knclient/hud/HUDSquadDefinitionHud.h"
+#include "knclient/hud/HUDVehicleHud.h"
 
 class HUD;
 
@@ -14,7 +17,8 @@ class HUD;
 // window answers it.
 class HUDGameHudHost final : public GameHudHost {
 public:
-    explicit HUDGameHudHost(HUD& hud) : mHud(hud), mMap(hud), mSquadDefinitionHud(hud) {}
+    explicit HUDGameHudHost(HUD& hud)
+        : mHud(hud), mVehicle(hud), mChat(hud), mRadar(hud), mMap(hud), mSquadDefinitionHud(hud) {}
 
     // The game frame's step of the HUD.
     void Update(float dt) override;
@@ -23,10 +27,6 @@ public:
     using GameHudHost::RefreshAwardPane;
     void UpdateAwardProgress(const AvatarAwardMessage& message) override;
     void RefreshAwardPane(const AvatarAwardMessage& message) override;
-    // The radar's frame; its alert is the music's threat.  False without a
-    // radar.
-    bool UpdateMapWindow(GameObjectManager* objects, float dt, bool& threat) override;
-    void ClearRadarBuilding() override;
     void ShowActionProgressBar(bool on, int32_t type) override;
     void SetActionProgressValue(int32_t percent) override;
     // The progress label shows the key's text.
@@ -37,9 +37,7 @@ public:
     // The target name beside the crosshair in the colour, or hidden.
     void ShowCrosshairLabel(bool shown, const UIColor& color) override;
     UIColor GetEmpireLabelColor(int32_t empire, bool own) override;
-    std::string GetColorText(int32_t slot) override;
     uint32_t GetOwnDeployableColour() override;
-    std::string LocalizeGameText(const std::string& key) override;
     void ShowDamageFlash(float damage) override;
     // A hit from a direction: the damage indicator's arc (a hint with flag
     // 1) and the hit sounds.
@@ -71,24 +69,16 @@ public:
 
     // --- words: centre messages, prompts and chat lines (HUDGameHudHostWords.cpp)
     void DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) override;
-    void ShowFlyingTooFastToLand(float speed) override;
-    void ShowFlyingAboveFlightCeiling(float ceiling, float altitude) override;
-    void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) override;
-    void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) override;
     void ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
                                    const std::string& displayName, int32_t empire) override;
     // Notices of more than the usual two seconds take the long fade.
     void ShowLocalizedMessage(const std::string& key, bool echo, float seconds) override;
-    void PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) override;
-    void PrintChatFormatName(const std::string& key, const std::u16string& name) override;
-    void DisplayIncomingChat(const ChatMsg& message) override;
     // A key with a row in the HUD's catalogue shows as that row says; the
     // others by their kind.
     void ShowUsePrompt(PromptKind kind, const std::string& key,
                        const std::vector<std::string>& args) override;
     void ShowInspectLine(const std::string& key, const std::vector<std::string>& args) override;
     void ClearInspectLine() override;
-    void ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) override;
     void ShowMaxHealthAdjustment() override;
     void ShowBlackOpsChange(bool on) override;
     void ShowBuildingEmpireChange(const std::string& building, int32_t empire) override;
@@ -120,20 +110,11 @@ public:
     void ShowTrainingSelect(bool show) override;
     void ShowUseRefusal(UseRefusal why) override;
     void ShowNoCertification() override;
-    bool AreDamageLinesShown() override;
-    // A shortcut's chat text and a line addressed to a squad mate go
-    // through the chat manager.
-    void SendChatLine(const std::u16string& text, int32_t type) override;
-    void StartChatTo(const std::string& name) override;
     void ShowTransientMessage(const std::string& key, int32_t milliseconds) override;
     void ClearTransientMessage() override;
     // A purchase's answer: the dispenser's words or the terminal's views.
     void ShowTransactionResult(GameObject& terminal, uint32_t type, bool success,
                                uint32_t error) override;
-
-    // --- indicators and popups (HUDGameHudHostIndicators.cpp) ---
-    // The server's air-radar actions show or fade its light.
-    void SetStatusIcon(bool on) override;
     // The undirected damage display with amount 0 (no arc).
     void UpdateDamageIndicator() override;
     // The dead state opens the respawn menu with the release times (total,
@@ -172,14 +153,26 @@ public:
     GameHud Parts() {
         GameHud parts(this);
         parts.map = &mMap;
+        parts.radar = &mRadar;
+        parts.chat = &mChat;
+        parts.vehicle = &mVehicle;
         // parts-end
         return parts;
     }
 
     HUDMapHud& Map() { return mMap; }
 
+    HUDRadarHud& Radar() { return mRadar; }
+
+    HUDChatHud& Chat() { return mChat; }
+
+    HUDVehicleHud& Vehicle() { return mVehicle; }
+
 private:
     HUD& mHud;
+    HUDVehicleHud mVehicle;
+    HUDChatHud mChat;
+    HUDRadarHud mRadar;
     HUDMapHud mMap;
     HUDSquadDefinitionHud mSquadDefinitionHud;
     CrosshairShape mShape = CrosshairShape::kNormal;

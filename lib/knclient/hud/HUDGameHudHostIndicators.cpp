@@ -18,18 +18,6 @@ constexpr size_t kMosquitoIcon = 1;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void HUDGameHudHost::SetStatusIcon(bool on) {
-    HUDIcon* icon = mHud.GetIcon(FILE_LOCAL::kMosquitoIcon);
-    if (icon == nullptr) {
-        return;
-    }
-    if (on) {
-        icon->Show();
-    } else {
-        icon->FadeOut();
-    }
-}
-
 void HUDGameHudHost::UpdateDamageIndicator() {
     // A hit without a direction (a fall, the surroundings) flashes the
     // damage feedback with nothing to add: no arc.

@@ -10,6 +10,7 @@
 #include "knclient/hud/HUDAcceptSquadInvitation.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDInvitation.h"
+#include "knclient/hud/HUDTextArgs.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/StringTable.h"
@@ -24,63 +25,12 @@ namespace FILE_LOCAL {
 
 // Notices longer than this take the HUD's long fade.
 constexpr float kUsualNoticeSeconds = 2.0f;
-constexpr size_t kMaxArguments = 6;
-// A line naming a player holds at most 1,023 units.
-constexpr size_t kNameLineSize = 1024;
-
-// The session's arguments widened; at most six are used.
-std::vector<std::u16string> Widen(const std::vector<std::string>& args) {
-    std::vector<std::u16string> out;
-    for (size_t i = 0; i < args.size() && i < kMaxArguments; ++i) {
-        out.push_back(ToWideString(args[i]));
-    }
-    out.resize(kMaxArguments);
-    return out;
-}
-
-const char16_t* Arg(const std::vector<std::u16string>& args, size_t index, size_t given) {
-    return index < given ? args[index].c_str() : nullptr;
-}
-
-// A decimal argument; 0 when it is missing or no number.
-int64_t Number(const std::vector<std::string>& args, size_t index) {
-    if (index >= args.size()) {
-        return 0;
-    }
-    return std::strtoll(args[index].c_str(), nullptr, 10);
-}
-
-std::u16string Fill(const std::string& key, const std::vector<std::string>& args) {
-    const std::u16string format = StringTable::GetInstance().Lookup(key.c_str());
-    const std::vector<std::u16string> wide = Widen(args);
-    const size_t n = args.size();
-    std::u16string out;
-    FormatText(out, format.c_str(), Arg(wide, 0, n), Arg(wide, 1, n), Arg(wide, 2, n),
-               Arg(wide, 3, n), Arg(wide, 4, n), Arg(wide, 5, n));
-    return out;
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void HUDGameHudHost::DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
     mHud.DisplayMessage(StringTable::GetInstance().Lookup(key.c_str()), fade, milliseconds);
-}
-
-void HUDGameHudHost::ShowFlyingTooFastToLand(float speed) {
-    mHud.ShowFlyingTooFastToLand(speed);
-}
-
-void HUDGameHudHost::ShowFlyingAboveFlightCeiling(float ceiling, float altitude) {
-    mHud.ShowFlyingAboveFlightCeiling(ceiling, altitude);
-}
-
-void HUDGameHudHost::ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) {
-    mHud.ShowFlyingNowBelowFlightCeiling(ceiling, altitude);
-}
-
-void HUDGameHudHost::ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) {
-    mHud.ShowFlyingApproachingFlightCeiling(ceiling, altitude);
 }
 
 void HUDGameHudHost::ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,
@@ -100,22 +50,6 @@ void HUDGameHudHost::ShowLocalizedMessage(const std::string& key, bool echo, flo
     mHud.ShowLocalizedMessage(key.c_str(), echo, seconds > FILE_LOCAL::kUsualNoticeSeconds);
 }
 
-void HUDGameHudHost::PrintChatLocalized(const std::string& key,
-                                        const std::vector<std::string>& args) {
-    mHud.PrintChatLineWide(FILE_LOCAL::Fill(key, args));
-}
-
-void HUDGameHudHost::PrintChatFormatName(const std::string& key, const std::u16string& name) {
-    // Names come from outside: only ever an argument, in a bounded line.
-    const WideArg arg(name);
-    mHud.PrintChatFormatArgs(FILE_LOCAL::kNameLineSize, key.c_str(),
-                             std::span<const WideArg>(&arg, 1));
-}
-
-void HUDGameHudHost::DisplayIncomingChat(const ChatMsg& message) {
-    mHud.DisplayIncomingChat(message);
-}
-
 void HUDGameHudHost::ShowUsePrompt(PromptKind kind, const std::string& key,
                                    const std::vector<std::string>& args) {
     const char* name = key.c_str();
@@ -124,12 +58,12 @@ void HUDGameHudHost::ShowUsePrompt(PromptKind kind, const std::string& key,
     if (key == "@HackSwitchTimeNotReached") {
         // The session gives the milliseconds left; shown in whole seconds,
         // rounded up.
-        const int64_t ms = FILE_LOCAL::Number(args, 0);
+        const int64_t ms = hudtext::Number(args, 0);
         mHud.ShowHackSwitchTimeNotReached(ms > 0 ? static_cast<uint32_t>((ms + 999) / 1000) : 0);
         return;
     }
     if (key == "@UplinkOrbitalStrikeCountdown") {
-        mHud.ShowUplinkOrbitalStrikeCountdown(static_cast<int32_t>(FILE_LOCAL::Number(args, 0)));
+        mHud.ShowUplinkOrbitalStrikeCountdown(static_cast<int32_t>(hudtext::Number(args, 0)));
         return;
     }
     if (key == "@BuildingHackedMessage") {
@@ -180,15 +114,11 @@ void HUDGameHudHost::ShowUsePrompt(PromptKind kind, const std::string& key,
 }
 
 void HUDGameHudHost::ShowInspectLine(const std::string& key, const std::vector<std::string>& args) {
-    mHud.SetTargetName(FILE_LOCAL::Fill(key, args));
+    mHud.SetTargetName(hudtext::Fill(key, args));
 }
 
 void HUDGameHudHost::ClearInspectLine() {
     mHud.SetTargetName(std::u16string());
-}
-
-void HUDGameHudHost::ShowVehicleNotice(const std::string& key, const std::string& vehicleClass) {
-    mHud.ShowTypeNameMessage(key.c_str(), vehicleClass.c_str());
 }
 
 void HUDGameHudHost::ShowMaxHealthAdjustment() {
@@ -228,7 +158,7 @@ void HUDGameHudHost::ShowVoiceInvitation(const std::u16string& hostName, const s
     (void)ToNarrowString(hostName, name);
     // The name and address come from other players: only ever arguments.
     window->ShowInvitation(
-        FILE_LOCAL::Fill("@VoiceInvitation", {name, address + ":" + std::to_string(port)}));
+        hudtext::Fill("@VoiceInvitation", {name, address + ":" + std::to_string(port)}));
 }
 
 void HUDGameHudHost::HideVoiceInvitation() {
@@ -320,19 +250,6 @@ void HUDGameHudHost::ShowUseRefusal(UseRefusal why) {
 
 void HUDGameHudHost::ShowNoCertification() {
     mHud.ShowNoCertification();
-}
-
-bool HUDGameHudHost::AreDamageLinesShown() {
-    return mHud.AreDamageLinesShown();
-}
-
-void HUDGameHudHost::SendChatLine(const std::u16string& text, int32_t type) {
-    // The shortcut's type is the channel it speaks on.
-    ClientChatManager::Instance().ProcessMacroLine(text, type);
-}
-
-void HUDGameHudHost::StartChatTo(const std::string& name) {
-    mHud.BeginTell(ToWideString(name));
 }
 
 void HUDGameHudHost::ShowTransientMessage(const std::string& key, int32_t milliseconds) {

@@ -275,7 +275,11 @@ public:
 };
 
 // The HUD, recorded.
-class RecordingHud : public GameHudHost, public MapHud {
+class RecordingHud : public GameHudHost,
+                     public MapHud,
+                     public RadarHud,
+                     public ChatHud,
+                     public VehicleHud {
 public:
     void Update(float) override { ++updates; }
     void OpenDropPodMap() override { ++dropPodMaps; }

@@ -435,10 +435,10 @@ TEST_F(ClientChatManagerTest, ASlashLineWithoutAChatWordRunsOnTheEnginesConsole)
     EXPECT_EQ(LastSystem(), u"Unknown command: /nosuchword at all");
     // A macro's text comes back from the server with the shortcut bar: its
     // chat commands run, the console is not reached.
-    hud->GetGameHudHost().SendChatLine(u"/testconsoleword 7", 2);
+    hud->GetGameHudHost().Chat().SendChatLine(u"/testconsoleword 7", 2);
     EXPECT_EQ(word.calls.size(), 2u);
     EXPECT_EQ(LastSystem(), u"Unknown command: /testconsoleword 7");
-    hud->GetGameHudHost().SendChatLine(u"/tell Vessa on my way", 2);
+    hud->GetGameHudHost().Chat().SendChatLine(u"/tell Vessa on my way", 2);
     Frames(1);
     ASSERT_EQ(chatHost.chats.size(), 1u);
     EXPECT_EQ(chatHost.chats[0].type, 32u);
@@ -518,17 +518,17 @@ TEST_F(ClientChatManagerTest, ShowDamageFlipsOnlyFromTheServerAndServerTextIsNev
     auto toggle = Incoming(192, u"", u"");
     manager.DisplayIncomingChat(*toggle, nullptr);
     EXPECT_EQ(LastSystem(), Text("@showdamage_off"));
-    EXPECT_FALSE(hudHost.AreDamageLinesShown());
+    EXPECT_FALSE(hudHost.Chat().AreDamageLinesShown());
     manager.DisplayIncomingChat(*toggle, nullptr);
     EXPECT_EQ(LastSystem(), Text("@showdamage_on"));
-    EXPECT_TRUE(hudHost.AreDamageLinesShown());
+    EXPECT_TRUE(hudHost.Chat().AreDamageLinesShown());
 
     // The manager's own message looped back by the session commands
     // nothing: a local type-0 line and a queued 192 that no server sent.
     const size_t shown = manager.GetSystemLines().size();
     auto local = Incoming(192, u"", u"");
     manager.DisplayChatMessage(*local, false, nullptr);
-    EXPECT_TRUE(hudHost.AreDamageLinesShown());
+    EXPECT_TRUE(hudHost.Chat().AreDamageLinesShown());
     EXPECT_EQ(manager.GetSystemLines().size(), shown);
     auto exit = Incoming(69, u"", u"bye");
     manager.DisplayChatMessage(*exit, false, nullptr);

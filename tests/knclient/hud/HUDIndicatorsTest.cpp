@@ -195,9 +195,9 @@ TEST_F(HUDIndicatorsTest, TheAirRadarLightFollowsTheServerAndGoesDeafOnceMounted
     Avatar* avatar = MakePlayer(7);
     HUDIcon* mosquito = Icon(kMosquito);
     HUDGameHudHost& host = hud->GetGameHudHost();
-    host.SetStatusIcon(true);
+    host.Radar().SetStatusIcon(true);
     EXPECT_TRUE(mosquito->IsShown());
-    host.SetStatusIcon(false);
+    host.Radar().SetStatusIcon(false);
     EXPECT_TRUE(mosquito->IsFading());
     hud->SetMosquitoIconState(3);
     EXPECT_TRUE(mosquito->IsShown());
@@ -209,7 +209,7 @@ TEST_F(HUDIndicatorsTest, TheAirRadarLightFollowsTheServerAndGoesDeafOnceMounted
         EXPECT_EQ(Subscriptions(*mosquito, avatar, code), 0) << code;
     }
     // Deaf: the avatar's destruction no longer fades a light shown since.
-    host.SetStatusIcon(true);
+    host.Radar().SetStatusIcon(true);
     Notify(avatar, GameObject_Destroyed);
     EXPECT_TRUE(mosquito->IsShown());
     // The next avatar change listens again.

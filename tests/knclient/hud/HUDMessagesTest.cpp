@@ -365,7 +365,7 @@ TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
     host.ShowNoCertification();
     EXPECT_EQ(Shown(), Text("@NoCertification"));
     // A localized chat line with the server's texts as arguments.
-    host.PrintChatLocalized("@CaptureTerminalHacked2", {"Auric", "Tower"});
+    host.Chat().PrintChatLocalized("@CaptureTerminalHacked2", {"Auric", "Tower"});
     EXPECT_EQ(chat.systemLines.back(), u"Auric hacked the capture terminal of Tower.");
     // A capture terminal's change: the HUD picks the forms by the names it
     // is given and names the empire itself.
@@ -388,13 +388,13 @@ TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
     }
     // A vehicle notice with the class's localized name.
     AddStrings("@jeep=Jeep\n");
-    host.ShowVehicleNotice("@VehicleIsNowLanding", "jeep");
+    host.Vehicle().ShowVehicleNotice("@VehicleIsNowLanding", "jeep");
     EXPECT_EQ(Shown(), u"The Jeep is landing.");
     // Chat messages reach the incoming-message display.
     ChatMsg message;
     message.mChatType = 7;
     message.SetWideText(u"hi");
-    host.DisplayIncomingChat(message);
+    host.Chat().DisplayIncomingChat(message);
     hud->GetSessionReceiver().DisplayEmptyChat(33);
     ASSERT_EQ(chat.incoming.size(), 2u);
     EXPECT_EQ(chat.incoming[0].text, u"hi");

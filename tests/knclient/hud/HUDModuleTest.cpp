@@ -405,8 +405,8 @@ TEST_F(HUDModuleTest, GameCrosshairColourGoesToTheActiveCrosshair) {
     EXPECT_EQ(hud->GetTargetNameText()->GetOpacity(), 1.0f);
     host.ShowCrosshairLabel(false, UIColor(9, 8, 7, 255));
     EXPECT_EQ(hud->GetTargetNameText()->GetOpacity(), 0.0f);
-    EXPECT_EQ(host.LocalizeGameText("@Healing"), "Healing...");
-    EXPECT_EQ(host.GetColorText(35).size(), 7u);
+    EXPECT_EQ(host.Chat().LocalizeGameText("@Healing"), "Healing...");
+    EXPECT_EQ(host.Chat().GetColorText(35).size(), 7u);
 }
 
 // The frame drawer's view of the HUD: its crosshairs, the unarmed one and

@@ -425,7 +425,7 @@ void ClientAvatar::PrintChatArgument(const char* key, const std::string& argumen
         if (!argument.empty()) {
             arguments.push_back(argument);
         }
-        hud->host->PrintChatLocalized(key, arguments);
+        hud->chat->PrintChatLocalized(key, arguments);
     }
 }
 

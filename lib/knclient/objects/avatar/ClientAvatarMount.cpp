@@ -118,7 +118,7 @@ void ClientAvatar::ClearUseTarget() {
 void ClientAvatar::PrintChatKey(const char* key) const {
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->PrintChatLocalized(key, {});
+        hud->chat->PrintChatLocalized(key, {});
     }
 }
 
@@ -188,8 +188,8 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
             // The notice names the vehicle's class.
             const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
             if (hud != nullptr) {
-                hud->host->ShowVehicleNotice("@DifferingVehicleEmpire",
-                                             vehicle.GetClassName().c_str());
+                hud->vehicle->ShowVehicleNotice("@DifferingVehicleEmpire",
+                                                vehicle.GetClassName().c_str());
             }
             return false;
         }

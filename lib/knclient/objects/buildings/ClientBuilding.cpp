@@ -263,7 +263,7 @@ void ClientBuilding::Notify(GameObjectMessage* message) {
             KorvaneGame* game = Session();
             const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
             if (dome->mQuiet == 0 && hud != nullptr) {
-                hud->host->PrintChatLocalized(
+                hud->chat->PrintChatLocalized(
                     building->IsForceDomeUp() ? "@ForceDome_Activated" : "@ForceDome_Deactivated",
                     {ZoneBuildingName()});
             }

@@ -196,7 +196,7 @@ void ClientBuilding::PrintBuildingLine(const char* key, const std::string& secon
         return;
     }
     // The names are arguments of our own string-table texts, never formats.
-    hud->host->PrintChatLocalized(key, {GetDisplayName(), second});
+    hud->chat->PrintChatLocalized(key, {GetDisplayName(), second});
 }
 
 void ClientBuilding::OnPowerStateChanged() {

@@ -68,7 +68,7 @@ std::string ClientZureModule::GetDisplayName() const {
         ZureModuleTypeTextKey(static_cast<uint32_t>(module->GetModuleType()), charged);
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    const std::string type = hud != nullptr ? hud->host->LocalizeGameText(key) : key;
+    const std::string type = hud != nullptr ? hud->chat->LocalizeGameText(key) : key;
     return std::string(charged ? "Charged" : "") + " " + type;
 }
 
@@ -265,7 +265,7 @@ void ClientZureModule::AnnouncePickupOrDrop(GameObject* carrier, bool dropped) {
     }
     const std::string empireKey = EmpireAbbreviationKey(carrier->GetEmpire());
     std::vector<std::string> args = {
-        name, hud != nullptr ? hud->host->LocalizeGameText(empireKey) : empireKey};
+        name, hud != nullptr ? hud->chat->LocalizeGameText(empireKey) : empireKey};
     if (!stasis) {
         std::string word = ZureModuleTypeName(static_cast<uint32_t>(type));
         if (!word.empty()) {
@@ -274,7 +274,7 @@ void ClientZureModule::AnnouncePickupOrDrop(GameObject* carrier, bool dropped) {
         args.push_back(word);
     }
     if (hud != nullptr) {
-        hud->host->PrintChatLocalized(key, args);
+        hud->chat->PrintChatLocalized(key, args);
     }
     const BallProperties* record = GetBallRecord();
     DeferredCommandQueue* queue = Queue();

@@ -58,8 +58,8 @@ void ClientFlightVehicle::CheckLanding() {
     if (top > 0.0f && mForwardSpeed / top > mProperties->landingSpeed) {
         // The landing speed in km/h.
         if (const GameHud* hud = FlightHud()) {
-            hud->host->ShowFlyingTooFastToLand(top * mProperties->landingSpeed *
-                                               FILE_LOCAL::kKilometresPerHour);
+            hud->vehicle->ShowFlyingTooFastToLand(top * mProperties->landingSpeed *
+                                                  FILE_LOCAL::kKilometresPerHour);
         }
         return;
     }

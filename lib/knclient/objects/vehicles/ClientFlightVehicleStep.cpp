@@ -438,7 +438,7 @@ void ClientFlightVehicle::UpdateCeiling(float z) {
         mFlightFlags.Set(kForcedDescent);
         mVehicleFlags.Clear(kElevate);
         if (const GameHud* hud = FlightHud()) {
-            hud->host->ShowFlyingAboveFlightCeiling(ceiling, z);
+            hud->vehicle->ShowFlyingAboveFlightCeiling(ceiling, z);
         }
         mCeilingFactor = 0.0f;
         return;
@@ -450,14 +450,14 @@ void ClientFlightVehicle::UpdateCeiling(float z) {
         mPitchTarget = 0.0f;
         mPitchRate = 1.0f;
         if (const GameHud* hud = FlightHud()) {
-            hud->host->ShowFlyingNowBelowFlightCeiling(ceiling, z);
+            hud->vehicle->ShowFlyingNowBelowFlightCeiling(ceiling, z);
         }
         mFlightFlags.Set(kAfterburnerAvailable);
     }
     if (ceiling - FILE_LOCAL::kCeilingBand <= z) {
         if (mVerticalVelocity > 0.5f) {
             if (const GameHud* hud = FlightHud()) {
-                hud->host->ShowFlyingApproachingFlightCeiling(ceiling, z);
+                hud->vehicle->ShowFlyingApproachingFlightCeiling(ceiling, z);
             }
         }
         const float share = std::max(0.0f, (ceiling - z) / FILE_LOCAL::kCeilingBand);

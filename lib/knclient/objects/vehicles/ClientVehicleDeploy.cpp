@@ -296,6 +296,6 @@ void ClientVehicle::SetWeaponsUsableForDeployState() {
 void ClientVehicle::ShowChatLine(const char* key, const std::vector<std::string>& args) const {
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->PrintChatLocalized(key, args);
+        hud->chat->PrintChatLocalized(key, args);
     }
 }

@@ -301,7 +301,7 @@ void ClientVehicle::AnnounceOccupant(const GameObject& avatar, uint32_t slot, co
                                                : "@passenger";
     KorvaneGame* game = Session();
     const GameHud* hud = game->GetHud();
-    const std::string labelText = hud != nullptr ? hud->host->LocalizeGameText(label) : label;
+    const std::string labelText = hud != nullptr ? hud->chat->LocalizeGameText(label) : label;
     ShowChatLine(self ? selfKey : key, {FILE_LOCAL::NameOf(&avatar), labelText});
 }
 

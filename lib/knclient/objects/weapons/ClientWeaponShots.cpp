@@ -286,7 +286,7 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
                         KorvaneGame* game = Session();
                         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
                         if (hud != nullptr) {
-                            hud->host->PrintChatLocalized(
+                            hud->chat->PrintChatLocalized(
                                 "@NotEnoughStaminaToFire",
                                 {std::to_string(weapon->GetStaminaRequired(-1))});
                         }

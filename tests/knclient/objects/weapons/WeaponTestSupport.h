@@ -24,7 +24,11 @@ namespace weapontest {
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
 // A HUD that keeps the weapon's messages and readouts.
-class WeaponHud : public GameHudHost, public MapHud {
+class WeaponHud : public GameHudHost,
+                  public MapHud,
+                  public RadarHud,
+                  public ChatHud,
+                  public VehicleHud {
 public:
     void ShowLocalizedMessage(const std::string& key, bool, float) override {
         messages.push_back(key);
