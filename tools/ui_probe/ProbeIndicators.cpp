@@ -36,7 +36,7 @@ bool ShowDamageHit(HUD& hud, std::string& error) {
         ThePlayer() = std::make_unique<GameObject>(nullptr, InternName("probe_player"), 1);
     }
     game->SetPlayerObject(ThePlayer().get(), 0, 0);
-    hud.GetGameHudHost().ShowDamageMarker(2, 10.0f, 0, 0);
+    hud.GetGameHudHost().Combat().ShowDamageMarker(2, 10.0f, 0, 0);
     return true;
 }
 

@@ -346,7 +346,7 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
     }
     if (word == "training") {
         // As the seated player's avatar asks for it.
-        hud->GetGameHudHost().ShowTrainingSelect(true);
+        hud->GetGameHudHost().Windows().ShowTrainingSelect(true);
         return true;
     }
     if (word == "character") {

@@ -54,13 +54,13 @@ bool ShowSquadWindow(KorvaneUI& ui, std::istringstream& in, std::string& error) 
         hud->ShowVoiceHost();
     } else if (which == "squad") {
         role = HUDRole::kSquadInvitation;
-        hud->GetGameHudHost().ShowSquadInvitation(u"Bob", u"Medic");
+        hud->GetGameHudHost().Squads().ShowSquadInvitation(u"Bob", u"Medic");
     } else if (which == "platoon") {
         role = HUDRole::kPlatoonInvitation;
-        hud->GetGameHudHost().ShowPlatoonInvitation(u"Bob");
+        hud->GetGameHudHost().Squads().ShowPlatoonInvitation(u"Bob");
     } else if (which == "request") {
         role = HUDRole::kSquadInvitationRequest;
-        SquadDefinitionHud* prompt = hud->GetGameHudHost().GetSquadDefinitionHud();
+        SquadDefinitionHud* prompt = hud->GetGameHudHost().Squads().GetSquadDefinitionHud();
         if (prompt == nullptr) {
             error = "the HUD has no squad request prompt";
             return false;

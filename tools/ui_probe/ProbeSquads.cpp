@@ -29,12 +29,12 @@ public:
     uint32_t GetLocalCharacterId() override { return kSelf; }
     void RefreshSquadPane() override {
         if (hud != nullptr) {
-            hud->GetGameHudHost().LayOutSquadList();
+            hud->GetGameHudHost().Squads().LayOutSquadList();
         }
     }
     void RefreshPlayerPane() override {
         if (hud != nullptr) {
-            hud->GetGameHudHost().RefreshPlayerPanes();
+            hud->GetGameHudHost().Player().RefreshPlayerPanes();
         }
     }
     HUD* hud = nullptr;
@@ -82,7 +82,7 @@ bool ShowSquadList(HUD& hud, std::string& error) {
     }
     MakeSquad(hud, true);
     bar->SetDockedTop(true);
-    hud.GetGameHudHost().SetSquadListVisible(true);
+    hud.GetGameHudHost().Squads().SetSquadListVisible(true);
     if (!bar->GetWidget()->IsVisible() || bar->GetCell(2).member == nullptr) {
         error = "the squad bar did not show the squad of three";
         return false;

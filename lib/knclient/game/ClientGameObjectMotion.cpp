@@ -254,7 +254,7 @@ void ClientGameObject::UpdateFirstTimeMarker(ClientGameObject* avatar) {
             manager != nullptr ? manager->GetServices().lacksFirstTimeEvent : nullptr;
         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         keep = lacks && lacks(*them, self->GetXpEvent()) &&
-               (hud == nullptr || !hud->host->IsHelpBlocked());
+               (hud == nullptr || !hud->notices->IsHelpBlocked());
     }
     const float reach = self->GetRecord().xpDistance;
     if (keep && SquaredLength(them->GetPosition() - self->GetPosition()) <= reach * reach) {
@@ -310,7 +310,7 @@ void ClientGameObject::UpdateRangeMarker(ClientGameObject* player) {
         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         if (hud != nullptr) {
             (void)engine->SetModulateColor(
-                mRangeMarker, FILE_LOCAL::ToEngineColour(hud->host->GetOwnDeployableColour()));
+                mRangeMarker, FILE_LOCAL::ToEngineColour(hud->combat->GetOwnDeployableColour()));
         }
     }
 }

@@ -45,7 +45,7 @@ KorvaneUISessions::EscapeStep ClientSessions::EscapeOnGame(KorvaneGame& session,
         avatar->AssignAvatarFlag(Avatar::kChargingModule, false);
         avatar->AssignAvatarFlag(Avatar::kImprinting, false);
         if (const GameHud* hud = game->GetHud()) {
-            hud->host->ShowActionProgressBar(false, kChargeProgressType);
+            hud->player->ShowActionProgressBar(false, kChargeProgressType);
         }
         return EscapeStep::kActionCancelled;
     }

@@ -274,7 +274,7 @@ void DeployableObjectProcessor::SetItemBit(GameObject* item, bool on) {
 
 bool DeployableObjectProcessor::Refuse(const std::string& key) {
     if (const GameHud* hud = mSession.GetHud()) {
-        hud->host->ShowLocalizedMessage(key, false, 0.0f);
+        hud->notices->ShowLocalizedMessage(key, false, 0.0f);
     }
     return false;
 }

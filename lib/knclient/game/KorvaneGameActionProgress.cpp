@@ -60,7 +60,7 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
         mPlayerObject->PostEvent(kEventActionResult, success ? 1 : 0, 0);
     }
     if (mHud != nullptr) {
-        mHud->host->OnActionResult(success);
+        mHud->player->OnActionResult(success);
     }
     Avatar* avatar = PlayerAvatar();
     ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
@@ -139,8 +139,8 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
             const float seconds = mClientObjects->GetHackSeconds(*target);
             action->end = action->start + static_cast<uint32_t>(seconds * 1000.0f);
             if (mHud != nullptr) {
-                mHud->host->ShowActionProgressBar(true, static_cast<int32_t>(type));
-                mHud->host->SetActionProgressValue(percent);
+                mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+                mHud->player->SetActionProgressValue(percent);
             }
         } else if (type == kProgressRepair && target->IsKindOf(ObjectClassId::GeneratorBase)) {
             // The parts of the building's generator heal together with it.
@@ -158,7 +158,7 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
                 }
             }
             if (mHud != nullptr) {
-                mHud->host->ShowActionText("@RepairProgress");
+                mHud->player->ShowActionText("@RepairProgress");
             }
         }
         return;
@@ -176,14 +176,14 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
             record != nullptr ? static_cast<uint32_t>(std::max(record->reviveTime, 0)) : 0u;
         mReviveWindow = std::make_unique<ReviveWindow>(ReviveWindow{now, now + duration});
         if (mHud != nullptr) {
-            mHud->host->ShowActionText("@ReviveProgress");
-            mHud->host->ShowActionProgressBar(true, static_cast<int32_t>(type));
-            mHud->host->SetActionProgressValue(0);
+            mHud->player->ShowActionText("@ReviveProgress");
+            mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+            mHud->player->SetActionProgressValue(0);
         }
     } else if (type >= kProgressFirstPlain && type <= kProgressLastPlain) {
         if (mHud != nullptr) {
-            mHud->host->ShowActionProgressBar(true, static_cast<int32_t>(type));
-            mHud->host->SetActionProgressValue(percent);
+            mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+            mHud->player->SetActionProgressValue(percent);
         }
     } else if (type >= kProgressShieldFirst && type <= kProgressShieldLast) {
         if (mInspectedObject != nullptr &&
@@ -191,8 +191,8 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
             mStateBits.Set(kBitActionBar);
             SetActionBarObject(mInspectedObject);
             if (mHud != nullptr) {
-                mHud->host->ShowActionProgressBar(true, static_cast<int32_t>(type));
-                mHud->host->SetActionProgressValue(percent);
+                mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+                mHud->player->SetActionProgressValue(percent);
             }
         }
     }
@@ -228,11 +228,11 @@ void KorvaneGame::OnReceive(const ActionCancelMessage& message) {
             mClientObjects->UseHolster(*avatar, static_cast<int32_t>(object->GetSlotIndex()));
         }
         if (mHud != nullptr) {
-            mHud->host->ShowNoCertification();
+            mHud->notices->ShowNoCertification();
         }
     } else if (message.mActionKind == kCancelRevive) {
         if (mHud != nullptr) {
-            mHud->host->ShowActionProgressBar(false, static_cast<int32_t>(kProgressRevive));
+            mHud->player->ShowActionProgressBar(false, static_cast<int32_t>(kProgressRevive));
         }
         mReviveWindow.reset();
     }
@@ -244,7 +244,7 @@ void KorvaneGame::ShowNoRepairMessage() {
 
 void KorvaneGame::HideRepairBar() {
     if (mHud != nullptr) {
-        mHud->host->ShowActionProgressBar(false, FILE_LOCAL::kProgressRepair);
+        mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kProgressRepair);
     }
     mStateBits.Clear(kBitActionBar);
     SetActionBarObject(nullptr);
@@ -252,8 +252,8 @@ void KorvaneGame::HideRepairBar() {
 
 void KorvaneGame::ShowRepairBar(GameObject* subject, uint32_t percent) {
     if (mHud != nullptr) {
-        mHud->host->ShowActionProgressBar(true, FILE_LOCAL::kProgressRepair);
-        mHud->host->SetActionProgressValue(static_cast<int32_t>(percent));
+        mHud->player->ShowActionProgressBar(true, FILE_LOCAL::kProgressRepair);
+        mHud->player->SetActionProgressValue(static_cast<int32_t>(percent));
     }
     mStateBits.Set(kBitActionBar);
     SetActionBarObject(subject);

@@ -70,7 +70,7 @@ bool KorvaneGame::DoAction(int action) {
             mNameDisplayMode = display->GetMode();
         }
         if (mHud != nullptr) {
-            mHud->host->SetNameDisplayMode(mNameDisplayMode);
+            mHud->combat->SetNameDisplayMode(mNameDisplayMode);
         }
         if (mOptions != nullptr) {
             mOptions->SetNameDisplayType(mNameDisplayMode);
@@ -95,10 +95,10 @@ bool KorvaneGame::DoAction(int action) {
     }
     if (action >= FILE_LOCAL::kActionSquadMemberFirst &&
         action <= FILE_LOCAL::kActionSquadMemberLast) {
-        if (mHud != nullptr && mHud->host->IsSquadWindowVisible()) {
+        if (mHud != nullptr && mHud->squads->IsSquadWindowVisible()) {
             bool self = false;
-            std::string name =
-                mHud->host->GetSquadMemberName(action - FILE_LOCAL::kActionSquadMemberFirst, self);
+            std::string name = mHud->squads->GetSquadMemberName(
+                action - FILE_LOCAL::kActionSquadMemberFirst, self);
             if (!self && !name.empty()) {
                 mHud->chat->StartChatTo(name);
             }
@@ -211,7 +211,7 @@ void KorvaneGame::UseByMode() {
                 UseItem(target, held, false);
             }
             if (mHud != nullptr) {
-                mHud->host->ShowMonolithHint(*target);
+                mHud->notices->ShowMonolithHint(*target);
             }
         }
     } else if (FILE_LOCAL::IsReceptacleMode(mUseMode)) {
@@ -278,7 +278,7 @@ void KorvaneGame::UseShortcut(int32_t slot) {
             }
             if (!avatar->CanUseObject(item)) {
                 if (mHud != nullptr) {
-                    mHud->host->ShowNoCertification();
+                    mHud->notices->ShowNoCertification();
                 }
                 return;
             }

@@ -109,7 +109,7 @@ void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
     ApplyEmpireIncentivesMessage(message);
     // The HUD keeps the adjustment it last told and tells a change.
     if (GetPlayerAvatar() != nullptr && mHud != nullptr) {
-        mHud->host->ShowMaxHealthAdjustment();
+        mHud->notices->ShowMaxHealthAdjustment();
     }
     if (mObjectManager != nullptr) {
         mObjectManager->BroadcastCode(kCodeIncentivesChanged);

@@ -62,17 +62,17 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
     if (weapon != nullptr && mClientObjects != nullptr &&
         mClientObjects->GetCrosshairColors(*weapon, colors)) {
         UIColor color = colors.normal;
-        auto shape = GameHudHost::CrosshairShape::kNormal;
+        auto shape = CombatHud::CrosshairShape::kNormal;
         if (weapon->IsDeployableActive()) {
             if (mClientObjects->TestClientStateBit(*weapon, FILE_LOCAL::kClientBitReady)) {
                 color = colors.friendly;
-                shape = GameHudHost::CrosshairShape::kAlternate;
+                shape = CombatHud::CrosshairShape::kAlternate;
             } else {
                 color = colors.enemy;
             }
         } else if (weapon->IsOICW()) {
             if (mClientObjects->GetAlternateModeValue(*weapon) == 0) {
-                shape = GameHudHost::CrosshairShape::kSecond;
+                shape = CombatHud::CrosshairShape::kSecond;
             } else {
                 color = (weapon->GetState() & FILE_LOCAL::kStateOicwEnemy) != 0 ? colors.enemy
                                                                                 : colors.friendly;
@@ -109,17 +109,17 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
                 }
             }
         }
-        mHud->host->SetCrosshair(color, shape);
+        mHud->combat->SetCrosshair(color, shape);
     }
     mCrosshairLabelTime -= kTargetingTick;
     if (mCrosshairLabelTime < 0.0f) {
-        mHud->host->ShowCrosshairLabel(false, FILE_LOCAL::kPlainLabelColor);
+        mHud->combat->ShowCrosshairLabel(false, FILE_LOCAL::kPlainLabelColor);
         return;
     }
     const bool empireColors =
         (ClientSettings::Instance().stateFlags & kStateEmpireLabelColors) != 0;
-    mHud->host->ShowCrosshairLabel(
-        true, empireColors ? mHud->host->GetEmpireLabelColor(mCrosshairEmpire,
-                                                             mCrosshairEmpire == GetPlayerEmpire())
+    mHud->combat->ShowCrosshairLabel(
+        true, empireColors ? mHud->combat->GetEmpireLabelColor(
+                                 mCrosshairEmpire, mCrosshairEmpire == GetPlayerEmpire())
                            : FILE_LOCAL::kPlainLabelColor);
 }

@@ -37,7 +37,7 @@ void KorvaneGame::OnReceive(const DamageMessage& message) {
     GameObject* attacker = FindObjectByGuid(message.mAttackerGuid);
     if (mHud != nullptr) {
         if (message.mNoDirection != 0 || attacker == nullptr) {
-            mHud->host->ShowDamageFlash(damage);
+            mHud->combat->ShowDamageFlash(damage);
         } else {
             // The source is the attacker, or what carries it short of a
             // building (a turret's gunner fires from the turret's place).
@@ -50,12 +50,12 @@ void KorvaneGame::OnReceive(const DamageMessage& message) {
                 source = parent;
             }
             if (source == mPlayerObject->GetRootParent()) {
-                mHud->host->ShowDamageFlash(damage);
+                mHud->combat->ShowDamageFlash(damage);
             } else {
                 GameObject* controller = attacker->GetController();
                 const uint16_t guid =
                     controller != nullptr ? controller->GetGuid() : message.mAttackerGuid;
-                mHud->host->ShowDamageMarker(
+                mHud->combat->ShowDamageMarker(
                     guid, damage, HudAngle(source->GetPosition(), victim->GetPosition()), 0);
             }
         }
@@ -75,10 +75,10 @@ void KorvaneGame::OnReceive(const DamageWithPositionMessage& message) {
         if (message.HasDirection()) {
             const Vector3d source(message.mSourcePosition[0], message.mSourcePosition[1],
                                   message.mSourcePosition[2]);
-            mHud->host->ShowDamageMarker(mPlayerObject->GetGuid(), damage,
-                                         HudAngle(source, mPlayerObject->GetPosition()), 0);
+            mHud->combat->ShowDamageMarker(mPlayerObject->GetGuid(), damage,
+                                           HudAngle(source, mPlayerObject->GetPosition()), 0);
         } else {
-            mHud->host->ShowDamageFlash(damage);
+            mHud->combat->ShowDamageFlash(damage);
         }
     }
     GameObject* seat = mPlayerObject->GetParent();

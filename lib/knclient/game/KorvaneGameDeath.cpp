@@ -46,7 +46,7 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
     switch (message.mState) {
         case FILE_LOCAL::kAlive: {
             if (mHud != nullptr) {
-                mHud->host->ShowDeathWindow(false, valueA, delay);
+                mHud->combat->ShowDeathWindow(false, valueA, delay);
                 mHud->map->LeaveRespawnMode();
                 auto* avatar = PlayerAvatar();
                 const bool keepMap =
@@ -66,12 +66,12 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
                 if (mapShown) {
                     mHud->map->ToggleOverheadMap(false);
                 }
-                mHud->host->ShowDeathWindow(true, valueA, delay);
+                mHud->combat->ShowDeathWindow(true, valueA, delay);
             }
             break;
         case FILE_LOCAL::kReleased: {
             if (mHud != nullptr) {
-                mHud->host->ShowDeathWindow(false, valueA, delay);
+                mHud->combat->ShowDeathWindow(false, valueA, delay);
                 if (!mapShown) {
                     mHud->map->ToggleOverheadMap(false);
                 }
@@ -145,7 +145,7 @@ bool KorvaneGame::SetSpawnOption(uint32_t option, bool on) {
 
 void KorvaneGame::SetActionProgress(uint16_t guid, bool show, uint32_t type) {
     if (mHud != nullptr) {
-        mHud->host->ShowActionProgressBar(show, static_cast<int32_t>(type));
+        mHud->player->ShowActionProgressBar(show, static_cast<int32_t>(type));
     }
     mStateBits.Set(kBitActionBar, show);
     SetActionBarObject(FindObjectByGuid(guid));

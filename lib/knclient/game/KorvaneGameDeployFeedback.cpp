@@ -272,7 +272,7 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
     item.scale = kIconScale;
     item.bounds[0] = -4.0f, item.bounds[1] = 4.0f, item.bounds[2] = -1.0f, item.bounds[3] = 1.0f;
     if (mPlayerObject != nullptr && ownerGuid == mPlayerObject->GetGuid()) {
-        item.colour = ToMapColour(mHud->host->GetOwnDeployableColour());
+        item.colour = ToMapColour(mHud->combat->GetOwnDeployableColour());
         item.id = guid | kOwnIconBit;
         item.highlighted = true;
     } else {
@@ -334,7 +334,7 @@ void KorvaneGame::RecolourOwnDeployableIcons() {
     if (mHud == nullptr) {
         return;
     }
-    const uint32_t colour = FILE_LOCAL::ToMapColour(mHud->host->GetOwnDeployableColour());
+    const uint32_t colour = FILE_LOCAL::ToMapColour(mHud->combat->GetOwnDeployableColour());
     for (int32_t number = 0; number < FILE_LOCAL::kLayerCount; ++number) {
         std::vector<MapIconItem>* layer = mHud->map->GetMapLayer(mZone, number);
         if (layer == nullptr) {

@@ -237,7 +237,7 @@ void KorvaneGame::OnReceive(const TriggerEnvironmentalDamageMessage& message) {
                                   FILE_LOCAL::kEffectModeChain);
     }
     if (mPlayerObject != nullptr && object == mPlayerObject->GetRootParent() && mHud != nullptr) {
-        mHud->host->UpdateDamageIndicator();
+        mHud->combat->UpdateDamageIndicator();
     }
 }
 

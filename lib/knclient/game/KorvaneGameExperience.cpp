@@ -45,7 +45,7 @@ void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
     if ((message.GetFlags() & BattleExperienceMessage::kDueToSupport) != 0) {
         ChatLocalized("@Award_IncreasedBattleExperienceDueToSupport", {amount});
         if (mHud != nullptr) {
-            mHud->host->AddSupportExperience(static_cast<uint32_t>(increase));
+            mHud->player->AddSupportExperience(static_cast<uint32_t>(increase));
         }
     } else {
         const bool rabbit = (message.GetFlags() & BattleExperienceMessage::kRabbitBonus) != 0;
@@ -85,15 +85,15 @@ void KorvaneGame::OnAvatarAward(const AvatarAwardMessage& message) {
     }
     // The progress window sees every message, then the award list the
     // grants and removals.
-    mHud->host->UpdateAwardProgress(message);
+    mHud->player->UpdateAwardProgress(message);
     if (removed || message.IsCompleted()) {
-        mHud->host->RefreshAwardPane(message);
+        mHud->player->RefreshAwardPane(message);
     }
 }
 
 void KorvaneGame::OnSoulMark(const SoulMarkMessage& message) {
     if (mHud != nullptr) {
-        mHud->host->ShowSoulMark(message);
+        mHud->player->ShowSoulMark(message);
     }
 }
 
@@ -115,12 +115,12 @@ void KorvaneGame::OnRabbitUpdate(const RabbitUpdateMessage& message) {
         }
     }
     if (mHud != nullptr) {
-        mHud->host->UpdateRabbitDisplay(message);
+        mHud->windows->UpdateRabbitDisplay(message);
     }
 }
 
 void KorvaneGame::OnGameScoreUpdate(const GameScoreUpdateMessage& message) {
     if (message.mMode == FILE_LOCAL::kScoreBoard && mHud != nullptr) {
-        (void)mHud->host->ShowScores(message);
+        (void)mHud->windows->ShowScores(message);
     }
 }

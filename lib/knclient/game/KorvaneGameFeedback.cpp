@@ -89,7 +89,7 @@ void KorvaneGame::OnReceive(const HitHint& message) {
     GameObject* shooter = FindObjectByGuid(message.mShooterGuid);
     const int32_t angle =
         shooter != nullptr ? HudAngle(shooter->GetPosition(), mPlayerObject->GetPosition()) : 0;
-    mHud->host->ShowDamageMarker(message.mShooterGuid, kHitHintMagnitude, angle, 1);
+    mHud->combat->ShowDamageMarker(message.mShooterGuid, kHitHintMagnitude, angle, 1);
 }
 
 void KorvaneGame::OnReceive(const EmoteMsg& message) {
@@ -214,7 +214,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             break;
         case kTrainingWarning:
             if (mHud != nullptr) {
-                mHud->host->ShowTrainingWarning();
+                mHud->notices->ShowTrainingWarning();
             }
             break;
         case kSquadVoiceConnect:
@@ -229,7 +229,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             break;
         case kWelcomeDialog:
             if (mHud != nullptr) {
-                mHud->host->ShowWelcomeDialog();
+                mHud->notices->ShowWelcomeDialog();
             }
             break;
         case kDeathCamera:
@@ -276,8 +276,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
 
 void KorvaneGame::ShowLongMessage(const char* key) {
     if (mHud != nullptr) {
-        mHud->host->DisplayMessage(key, FILE_LOCAL::kMessageFadeSeconds,
-                                   FILE_LOCAL::kMessageHoldMilliseconds);
+        mHud->notices->DisplayMessage(key, FILE_LOCAL::kMessageFadeSeconds,
+                                      FILE_LOCAL::kMessageHoldMilliseconds);
     }
     PrintChatLine(key);
 }

@@ -107,7 +107,7 @@ void KorvaneGame::OnAvatarSearchResponse(const AvatarSearchResponse& message) {
         for (uint32_t i = 0; i < message.GetCount(); ++i) {
             characters.push_back(message.GetResult(i));
         }
-        mHud->host->ShowAvatarSearchAnswer(message.GetSearchId(), characters);
+        mHud->squads->ShowAvatarSearchAnswer(message.GetSearchId(), characters);
     }
 }
 
@@ -176,7 +176,7 @@ void KorvaneGame::OnMissionAction(const MissionActionMessage& message) {
 void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
     using namespace FILE_LOCAL;
     if (message.mTarget != kGameVarKindWindow || mHud == nullptr ||
-        !mHud->host->HasGameVarWindow()) {
+        !mHud->windows->HasGameVarWindow()) {
         return;
     }
     std::string value;
@@ -202,7 +202,7 @@ void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
         default:
             return;
     }
-    mHud->host->SetGameVariable(message.mVariable, message.mIndex, value);
+    mHud->windows->SetGameVariable(message.mVariable, message.mIndex, value);
 }
 
 int32_t KorvaneGame::GetGameStateValue() const {
@@ -214,8 +214,8 @@ int32_t KorvaneGame::GetGameStateValue() const {
 void KorvaneGame::OnReceive(const ItemTransactionResultMessage& message) {
     GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
     if (IsOfClass(terminal, ObjectClassId::Terminal) && mHud != nullptr) {
-        mHud->host->ShowTransactionResult(*terminal, message.mTransactionType,
-                                          message.mSuccess != 0, message.mErrorCode);
+        mHud->windows->ShowTransactionResult(*terminal, message.mTransactionType,
+                                             message.mSuccess != 0, message.mErrorCode);
     }
 }
 
@@ -332,7 +332,7 @@ void KorvaneGame::UpdateZipLineProximity() {
 
 void KorvaneGame::UpdateNameDisplay() {
     if (mHud != nullptr) {
-        mHud->host->UpdateNameDisplay();
+        mHud->combat->UpdateNameDisplay();
     }
 }
 

@@ -251,7 +251,7 @@ void KorvaneGame::UpdateActionBarAndHelp(float dt) {
 
 void KorvaneGame::UpdateHud(float dt) {
     if (mHud != nullptr) {
-        mHud->host->Update(dt);
+        mHud->windows->Update(dt);
     }
 }
 
@@ -396,10 +396,10 @@ void KorvaneGame::UpdateProgressDisplay() {
     int64_t elapsed = static_cast<int64_t>(FILE_LOCAL::NowMilliseconds() - start);
     int64_t span = 0;
     if (avatar->TestAvatarFlag(Avatar::kChargingModule)) {
-        mHud->host->ShowActionText("@ChargingZureModuleMessage");
+        mHud->player->ShowActionText("@ChargingZureModuleMessage");
         span = FILE_LOCAL::ZureChargeMilliseconds();
     } else if (avatar->TestAvatarFlag(Avatar::kImprinting)) {
-        mHud->host->ShowActionText("@BFMImprintingHUDMessage");
+        mHud->player->ShowActionText("@BFMImprintingHUDMessage");
         GameProperties* properties = GetGameProperties();
         // Seconds in the record; truncated to whole milliseconds.
         span =
@@ -412,7 +412,7 @@ void KorvaneGame::UpdateProgressDisplay() {
     // A record without a time shows the text but no progress (no division
     // by zero).
     if (span > 0) {
-        mHud->host->SetActionProgressValue(static_cast<int32_t>(elapsed * 100 / span));
+        mHud->player->SetActionProgressValue(static_cast<int32_t>(elapsed * 100 / span));
     }
 }
 
@@ -423,23 +423,23 @@ void KorvaneGame::UpdateActionBar() {
     uint32_t now = FILE_LOCAL::NowMilliseconds();
     if (mInspectedObject != nullptr) {
         if (mStateBits.Test(kBitActionBar) && mActionBarObject != mInspectedObject) {
-            mHud->host->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+            mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
             mStateBits.Clear(kBitActionBar);
             SetActionBarObject(nullptr);
         } else if (mActionTimes.has_value()) {
             int64_t span = static_cast<int64_t>(mActionTimes->end - mActionTimes->start);
             if (span > 0) {
-                mHud->host->SetActionProgressValue(static_cast<int32_t>(
+                mHud->player->SetActionProgressValue(static_cast<int32_t>(
                     static_cast<int64_t>(now - mActionTimes->start) * 100 / span));
             }
         }
         return;
     }
     if (mStateBits.Test(kBitActionBar)) {
-        mHud->host->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
         mStateBits.Clear(kBitActionBar);
     } else if (mActionTimes.has_value()) {
-        mHud->host->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
         // The use ends with the object out of sight: tell the server once,
         // not every frame until it answers.
         mActionTimes.reset();
@@ -471,7 +471,7 @@ void KorvaneGame::ShowActionBar(GameObject* object) {
     SetActionBarObject(object);
     mStateBits.Set(kBitActionBar);
     if (mHud != nullptr) {
-        mHud->host->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);
+        mHud->player->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);
     }
 }
 

@@ -27,17 +27,18 @@ bool KorvaneGame::ShowHackHint() {
     if (mClientObjects->IsAvatarHacking(*avatar)) {
         return true;
     }
-    using Kind = GameHudHost::PromptKind;
+    using Kind = NoticeHud::PromptKind;
     const int32_t action = GetHackAction(avatar, target);
     if (action == -6 && target->IsKindOf(ObjectClassId::MainTerminal)) {
         const int64_t left =
             static_cast<int64_t>(static_cast<MainTerminal*>(target)->GetVirusSwitchTime()) -
             static_cast<int64_t>(GameClock::Instance()->now);
-        mHud->host->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached", {std::to_string(left)});
+        mHud->notices->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached",
+                                     {std::to_string(left)});
         return true;
     }
     if (action == kHackVehicleOccupied || action == kHackLevelTooLow) {
-        mHud->host->ShowUsePrompt(
+        mHud->notices->ShowUsePrompt(
             Kind::kTransient,
             action == kHackVehicleOccupied ? "@JackInvalid_VehicleOccupied" : "@NotEnoughHackCerts",
             {});
@@ -52,9 +53,9 @@ bool KorvaneGame::ShowHackHint() {
         "@HackThisFacilityNotLinkedToFriendlyFacility", "@HackCantHackCapitol",
         "@HackCantHackCapitolWithActiveForceDome", "@HackMaxNeutralBases"};
     if (check == 0) {
-        mHud->host->ShowUsePrompt(Kind::kText, HackActionText(action), {});
+        mHud->notices->ShowUsePrompt(Kind::kText, HackActionText(action), {});
     } else if (check >= 4 && check <= 7) {
-        mHud->host->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
+        mHud->notices->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
     }
     if (check <= 7) {
         mClientObjects->SetClientFlags(*avatar, kClientFlagHackAllowed, check == 0);

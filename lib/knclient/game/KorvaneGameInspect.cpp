@@ -43,7 +43,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         mClientObjects->GetCameraPose(camera, angles);
     const float distance = shown ? (object->GetPosition() - camera).Length() : 0.0f;
     if (!shown || inspectRange < distance) {
-        mHud->host->ClearInspectLine();
+        mHud->notices->ClearInspectLine();
         return;
     }
     auto* avatar = PlayerAvatar();
@@ -75,7 +75,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         detail += FILE_LOCAL::kRed;
         detail += "(Invulnerable)";
     }
-    mHud->host->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
+    mHud->notices->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
 }
 
 GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {

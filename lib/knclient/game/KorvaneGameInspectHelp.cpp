@@ -52,7 +52,7 @@ void KorvaneGame::UpdateInspectHelp(float dt) {
     if (!mStateBits.Test(kBitInspectHelp)) {
         return;
     }
-    if (mHud == nullptr || mHud->host->IsHelpBlocked()) {
+    if (mHud == nullptr || mHud->notices->IsHelpBlocked()) {
         mInspectTimer = 0.0f;
         return;
     }
@@ -93,7 +93,7 @@ void KorvaneGame::DrawObjectOverlays(const Vector3d& camera, int32_t mode) {
 
 void KorvaneGame::DrawNameTags() {
     GameObject* avatar = GetPlayerAvatar();
-    if (mHud != nullptr && avatar != nullptr && !mHud->host->IsFullScreenPageUp()) {
-        mHud->host->DrawNameTags(*avatar, mNameDisplayMode);
+    if (mHud != nullptr && avatar != nullptr && !mHud->windows->IsFullScreenPageUp()) {
+        mHud->combat->DrawNameTags(*avatar, mNameDisplayMode);
     }
 }

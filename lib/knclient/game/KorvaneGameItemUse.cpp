@@ -32,17 +32,17 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
         if (!target->IsDestroyed()) {
             // A living soldier: the HUD offers what the player can do with him.
             if (mHud != nullptr) {
-                mHud->host->OpenUseScreen(*user, *target);
+                mHud->windows->OpenUseScreen(*user, *target);
             }
             return;
         }
-        if (mHud != nullptr && mHud->host->HasOpenObjectView(*target)) {
-            mHud->host->CloseObjectView(*target, true);
+        if (mHud != nullptr && mHud->windows->HasOpenObjectView(*target)) {
+            mHud->windows->CloseObjectView(*target, true);
         } else {
             user->PostEvent(kEventUseAvatar, target->GetGuid(), 0);
             // The search begins: the corpse's items beside the player's own.
             if (mHud != nullptr) {
-                mHud->host->OpenUseScreen(*user, *target);
+                mHud->windows->OpenUseScreen(*user, *target);
             }
         }
         return;
@@ -51,7 +51,7 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
         target->IsKindOf(ObjectClassId::Terminal) ||
         target->IsKindOf(ObjectClassId::LockerContainer)) {
         if (byPlayer && mHud != nullptr) {
-            mHud->host->OpenUseScreen(*user, *target);
+            mHud->windows->OpenUseScreen(*user, *target);
         }
         if (byPlayer && mObjectManager != nullptr && target->IsKindOf(ObjectClassId::Vehicle)) {
             mObjectManager->BroadcastCode(Game_Notice292);
@@ -67,7 +67,7 @@ void KorvaneGame::OnReceive(const UnuseItemMessage& message) {
     GameObject* item = FindObjectByGuid(message.GetObjectGuid());
     if (mPlayerObject != nullptr && mPlayerObject->GetGuid() == message.GetAvatarGuid() &&
         item != nullptr && mHud != nullptr) {
-        mHud->host->CloseObjectView(*item, true);
+        mHud->windows->CloseObjectView(*item, true);
     }
 }
 

@@ -101,7 +101,7 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
         case kGeneratorOverloaded:
         case kGeneratorRestored:
             if (IsInPlayersFacility(*object) && mHud != nullptr) {
-                mHud->host->ShowGeneratorNotice(message.mCode == kGeneratorOverloaded);
+                mHud->notices->ShowGeneratorNotice(message.mCode == kGeneratorOverloaded);
             }
             break;
         case kUseDone:

@@ -22,7 +22,7 @@
 namespace {
 namespace FILE_LOCAL {
 
-using Kind = GameHudHost::PromptKind;
+using Kind = NoticeHud::PromptKind;
 
 // One row per code whose prompt is a fixed key.
 struct PromptRow {
@@ -208,14 +208,14 @@ void KorvaneGame::ShowUseHint() {
         return;
     }
     const int32_t code = mUseMode;
-    using Kind = GameHudHost::PromptKind;
+    using Kind = NoticeHud::PromptKind;
     if (code == kUseHintStrikeCountdown) {
         const uint32_t now = GameClock::Instance()->now;
         if (now < mOrbitalStrikeTime) {
             // Whole seconds left, rounded up.
             const uint32_t seconds = (mOrbitalStrikeTime - now + 999) / 1000;
-            mHud->host->ShowUsePrompt(Kind::kHud, "@UplinkOrbitalStrikeCountdown",
-                                      {std::to_string(seconds)});
+            mHud->notices->ShowUsePrompt(Kind::kHud, "@UplinkOrbitalStrikeCountdown",
+                                         {std::to_string(seconds)});
         } else {
             mStateBits.Clear(kBitStrikeCountdown);
         }
@@ -223,7 +223,7 @@ void KorvaneGame::ShowUseHint() {
     }
     if (code == 50) {
         if ((mNearbyState & kNearbyDeconstruct) != 0) {
-            mHud->host->ShowUsePrompt(Kind::kHud, "@DeconstructAvatarMessage", {});
+            mHud->notices->ShowUsePrompt(Kind::kHud, "@DeconstructAvatarMessage", {});
         }
         return;
     }
@@ -232,14 +232,14 @@ void KorvaneGame::ShowUseHint() {
         GameObject* subject =
             code == 85 && mInspectedObject != nullptr ? mInspectedObject : mUseHintVehicle;
         if (subject != nullptr) {
-            mHud->host->ShowUsePrompt(
+            mHud->notices->ShowUsePrompt(
                 Kind::kHud, code == 58 ? "@DeployVehicleToUseEquipment" : "@BuildingHackedMessage",
                 {subject->GetClassName().c_str()});
         }
         return;
     }
     if (const FILE_LOCAL::PromptRow* row = FILE_LOCAL::FindRow(code); row != nullptr) {
-        mHud->host->ShowUsePrompt(row->kind, row->key, {});
+        mHud->notices->ShowUsePrompt(row->kind, row->key, {});
         return;
     }
     if (FILE_LOCAL::IsSilent(code)) {
@@ -262,11 +262,11 @@ void KorvaneGame::ShowUseHint() {
             can = avatar->CanBeRecalled(reason);
         }
         if (!can && !reason.empty()) {
-            mHud->host->ShowUsePrompt(Kind::kTransient, reason, {});
+            mHud->notices->ShowUsePrompt(Kind::kTransient, reason, {});
         }
         return;
     }
     if (!mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
-        mHud->host->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
+        mHud->notices->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
     }
 }

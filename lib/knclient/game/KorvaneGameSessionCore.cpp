@@ -73,7 +73,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     auto* avatar = PlayerAvatar();
     if (avatar != nullptr) {
         if (mHud != nullptr) {
-            mHud->host->RefreshPlayerPanes();
+            mHud->player->RefreshPlayerPanes();
         }
         if (mClientObjects != nullptr) {
             mClientObjects->RebuildKeyMapStack(*avatar,
@@ -174,8 +174,8 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
                 UplinkRequest request(FILE_LOCAL::kUplinkFire, 0.0f, 0.0f, 0);
                 mHost->SendUpstream(request);
             }
-        } else if (mHud != nullptr && !mHud->host->IsUplinkWindowOpen()) {
-            mHud->host->OpenUplinkWindow();
+        } else if (mHud != nullptr && !mHud->windows->IsUplinkWindowOpen()) {
+            mHud->windows->OpenUplinkWindow();
         }
         return false;
     }
@@ -198,7 +198,7 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
             if (patient->TestAvatarFlag(Avatar::kChargingModule) ||
                 patient->TestAvatarFlag(Avatar::kImprinting)) {
                 if (mHud != nullptr) {
-                    mHud->host->ShowUseRefusal(GameHudHost::UseRefusal::kTargetBusy);
+                    mHud->notices->ShowUseRefusal(NoticeHud::UseRefusal::kTargetBusy);
                 }
                 return false;
             }
@@ -206,13 +206,13 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
         if (applicator && target->TestFlag(FILE_LOCAL::kFlagWreck)) {
             if (!avatar.HasCertification(FILE_LOCAL::kSelfUseCertification, true)) {
                 if (mHud != nullptr) {
-                    mHud->host->ShowNoCertification();
+                    mHud->notices->ShowNoCertification();
                 }
                 return false;
             }
             if (tool.GetAmmoCount(-1) < tool.GetAmmoPerShot(-1)) {
                 if (mHud != nullptr) {
-                    mHud->host->ShowUseRefusal(GameHudHost::UseRefusal::kLowAmmunition);
+                    mHud->notices->ShowUseRefusal(NoticeHud::UseRefusal::kLowAmmunition);
                 }
                 return false;
             }

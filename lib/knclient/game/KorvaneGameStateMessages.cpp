@@ -286,7 +286,7 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
         bool taken = mClientObjects != nullptr &&
                      mClientObjects->ApplyAttribute(*object, message.mAttribute, message.mValue);
         if (!taken && object == mPlayerObject && mHud != nullptr) {
-            mHud->host->RefreshPlayerAttribute(message.mAttribute);
+            mHud->player->RefreshPlayerAttribute(message.mAttribute);
         }
         return;
     }
@@ -298,7 +298,7 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
     if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
         attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {
         if (mHud != nullptr) {
-            mHud->host->SetCombatEngineeringCounter(
+            mHud->player->SetCombatEngineeringCounter(
                 static_cast<int32_t>(attribute - FILE_LOCAL::kAttributeCombatEngineeringFirst),
                 static_cast<int32_t>(message.mValue));
         }

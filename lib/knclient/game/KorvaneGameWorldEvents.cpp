@@ -92,7 +92,7 @@ void KorvaneGame::OnReceive(const BindPlayerMessage& message) {
     const uint32_t bit = 1u << slot;
     mBindMask = message.GetFlagB() != 0 ? (mBindMask | bit) : (mBindMask & ~bit);
     if (mHud != nullptr) {
-        mHud->host->RefreshEscapeBinds();
+        mHud->player->RefreshEscapeBinds();
     }
     if (slot != kSlotRecordOnly) {
         ApplyBind(message, GetPlayerAvatar());
@@ -196,7 +196,7 @@ void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
                                   ? mClientObjects->GetBuildingLabel(building, mZone)
                                   : std::string(building.GetClassName().c_str());
     if (mHud != nullptr) {
-        mHud->host->ShowBuildingEmpireChange(label, empire);
+        mHud->notices->ShowBuildingEmpireChange(label, empire);
     }
     PrintChatLine(empire == GameObject::kNeutralEmpire
                       ? KeyWithArguments("@BuildingNeutralized", {label})

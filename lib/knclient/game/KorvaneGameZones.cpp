@@ -62,7 +62,7 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
     }
     const bool open = mHud->map->IsWarpQueueOpen();
     auto notice = [this](const char* key) {
-        mHud->host->ShowLocalizedMessage(key, true, kNoticeSeconds);
+        mHud->notices->ShowLocalizedMessage(key, true, kNoticeSeconds);
     };
     switch (kind) {
         case kQueueViolation:
@@ -109,8 +109,8 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
 }
 
 void KorvaneGame::OnTrainingZoneKick() {
-    if (mHud != nullptr && mHud->host->QueueExclamationHelp("@TrainingZoneKickRankViolationHelp",
-                                                            FILE_LOCAL::kTrainingHelpValue, 1)) {
+    if (mHud != nullptr && mHud->notices->QueueExclamationHelp("@TrainingZoneKickRankViolationHelp",
+                                                               FILE_LOCAL::kTrainingHelpValue, 1)) {
         if (mHost != nullptr) {
             mHost->PrintChat("@TrainingZoneKickRankViolationChat");
             mHost->PlaySound("facility_feedback_captured.wav");

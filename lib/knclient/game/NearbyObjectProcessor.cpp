@@ -363,7 +363,7 @@ void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds)
         mFlags &= ~kTransferPending;
         mLastWarpZone = 0;
         if (const GameHud* hud = mSession.GetHud()) {
-            hud->host->ShowTransferWindow(false);
+            hud->windows->ShowTransferWindow(false);
         }
     }
     HandleTeleportPad(seconds);
@@ -398,13 +398,13 @@ void NearbyObjectProcessor::SendTerminalUse(const GameObject& object, const Game
 
 void NearbyObjectProcessor::ShowMessage(const std::string& key, bool echo) {
     if (const GameHud* hud = mSession.GetHud()) {
-        hud->host->ShowLocalizedMessage(key, echo, 0.0f);
+        hud->notices->ShowLocalizedMessage(key, echo, 0.0f);
     }
 }
 
 void NearbyObjectProcessor::ShowTransient(const std::string& key) {
     if (const GameHud* hud = mSession.GetHud()) {
-        hud->host->ShowTransientMessage(key, 0);
+        hud->notices->ShowTransientMessage(key, 0);
     }
 }
 
@@ -603,7 +603,7 @@ void NearbyObjectProcessor::HandleWarpgate() {
     GameWorldHost* world = mSession.GetWorldHost();
     if (gate != nullptr && world != nullptr && world->IsWarpgateLockedByMission()) {
         if (const GameHud* hud = mSession.GetHud()) {
-            hud->host->ShowTransientMessage("@Mission_WarpgateLocked", 0);
+            hud->notices->ShowTransientMessage("@Mission_WarpgateLocked", 0);
         }
         gate = nullptr;
     }
@@ -694,7 +694,7 @@ void NearbyObjectProcessor::HandleWarpZone() {
     const GameHud* hud = mSession.GetHud();
     if (zone == nullptr || player == nullptr || mSession.GetBlockingValue(0) != 0 ||
         (mFlags & kTransferPending) != 0 ||
-        (hud != nullptr && hud->host->IsTransferWindowShown()) ||
+        (hud != nullptr && hud->windows->IsTransferWindowShown()) ||
         !(mBest[kWarpZone] < kTransferDistanceSquared)) {
         return;
     }
@@ -720,7 +720,7 @@ void NearbyObjectProcessor::HandleWarpZone() {
     std::string c;
     if (!ParseTeleportRoomName(name, a, b, c)) {
         if (hud != nullptr) {
-            hud->host->ShowTransferWindow(true);
+            hud->windows->ShowTransferWindow(true);
         }
         mFlags |= kTransferPending;
         if (ClientObjectHost* host = mSession.GetClientObjects()) {
@@ -925,13 +925,13 @@ void NearbyObjectProcessor::HandleSilo(Seconds s) {
     static constexpr int32_t kShowMs = 2000;
     const int32_t deploy = vehicle->GetDeployState();
     if (vehicle->GetResourceLevel() <= 0.0f) {
-        hud->host->ShowTransientMessage("@Vehicle_NoResources", kShowMs);
+        hud->notices->ShowTransientMessage("@Vehicle_NoResources", kShowMs);
     } else if (deploy == 2 || deploy == 3) {
-        hud->host->ShowTransientMessage("@Vehicle_RefuelingSilo", kShowMs);
+        hud->notices->ShowTransientMessage("@Vehicle_RefuelingSilo", kShowMs);
     } else if (store->GetResourceStep() >= kSiloFull) {
-        hud->host->ShowTransientMessage("@BuildingSilo_MaxResources", kShowMs);
+        hud->notices->ShowTransientMessage("@BuildingSilo_MaxResources", kShowMs);
     } else {
-        hud->host->ClearTransientMessage();
+        hud->notices->ClearTransientMessage();
     }
 }
 
@@ -970,9 +970,9 @@ void NearbyObjectProcessor::HandleModuleFactory(uint32_t milliseconds) {
     }
     if (const GameHud* hud = mSession.GetHud()) {
         if (mSession.TestStateBit(KorvaneGame::kBitImprintExpires)) {
-            hud->host->ShowTransientMessage("@BFMImprintAffinityWearingOff", 0);
+            hud->notices->ShowTransientMessage("@BFMImprintAffinityWearingOff", 0);
         } else if (host->MayImprintForFreePlay(*avatar)) {
-            hud->host->ShowTransientMessage("@BFMImprintFreePlayWarning", 0);
+            hud->notices->ShowTransientMessage("@BFMImprintFreePlayWarning", 0);
         }
     }
     SendTerminalUse(*avatar, *factory);
@@ -1026,8 +1026,9 @@ void NearbyObjectProcessor::HandleAntHint(Seconds s) {
     }
     static constexpr int32_t kShowMs = 3000;
     const int32_t deploy = vehicle->GetDeployState();
-    hud->host->ShowTransientMessage(vehicle->GetResourceStep() >= 10 ? "@Vehicle_MaximumResources"
-                                    : (deploy == 2 || deploy == 3)   ? "@Vehicle_RefuelingANT"
-                                                                     : "@Vehicle_DeploytoRefuelANT",
-                                    kShowMs);
+    hud->notices->ShowTransientMessage(
+        vehicle->GetResourceStep() >= 10 ? "@Vehicle_MaximumResources"
+        : (deploy == 2 || deploy == 3)   ? "@Vehicle_RefuelingANT"
+                                         : "@Vehicle_DeploytoRefuelANT",
+        kShowMs);
 }

@@ -46,48 +46,48 @@ bool SessionOutfits::CanFormOutfit() const {
 
 void SessionOutfits::RefreshSoldierManagement() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->RefreshSoldierManagement();
+        hud->outfits->RefreshSoldierManagement();
     }
 }
 
 void SessionOutfits::ShowOutfitCreation() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowOutfitCreation();
+        hud->outfits->ShowOutfitCreation();
     }
 }
 
 void SessionOutfits::ShowOutfitInvitation(const std::u16string& name,
                                           const std::u16string& outfit) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowOutfitInvitation(name, outfit);
+        hud->outfits->ShowOutfitInvitation(name, outfit);
     }
 }
 
 void SessionOutfits::HideOutfitInvitation() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->HideOutfitInvitation();
+        hud->outfits->HideOutfitInvitation();
     }
 }
 
 void SessionOutfits::HideOutfitWindow() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->HideOutfitWindow();
+        hud->outfits->HideOutfitWindow();
     }
 }
 
 bool SessionOutfits::IsOutfitWindowShown() {
     const GameHud* hud = mGame.GetHud();
-    return hud != nullptr && hud->host->IsOutfitWindowShown(GameHudHost::OutfitWindow::kPane);
+    return hud != nullptr && hud->outfits->IsOutfitWindowShown(OutfitHud::OutfitWindow::kPane);
 }
 
 bool SessionOutfits::IsOutfitCreationShown() {
     const GameHud* hud = mGame.GetHud();
-    return hud != nullptr && hud->host->IsOutfitWindowShown(GameHudHost::OutfitWindow::kCreation);
+    return hud != nullptr && hud->outfits->IsOutfitWindowShown(OutfitHud::OutfitWindow::kCreation);
 }
 
 bool SessionOutfits::IsOutfitListShown() {
     const GameHud* hud = mGame.GetHud();
-    return hud != nullptr && hud->host->IsOutfitWindowShown(GameHudHost::OutfitWindow::kList);
+    return hud != nullptr && hud->outfits->IsOutfitWindowShown(OutfitHud::OutfitWindow::kList);
 }
 
 bool SessionOutfits::SendMessage(NetMessage& message) {

@@ -10,7 +10,7 @@
 
 SquadDefinitionHud* SessionSquadDefinitionHost::GetHud() {
     const GameHud* hud = mGame.GetHud();
-    return hud != nullptr ? hud->host->GetSquadDefinitionHud() : nullptr;
+    return hud != nullptr ? hud->squads->GetSquadDefinitionHud() : nullptr;
 }
 
 bool SessionSquadDefinitionHost::SendMessage(NetMessage& message) {

@@ -153,19 +153,19 @@ void SessionSquadHandler::PostSquadMessage(SquadMessage& message) {
 
 void SessionSquadHandler::ShowSquadPane(bool on) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->SetSquadListVisible(on);
+        hud->squads->SetSquadListVisible(on);
     }
 }
 
 void SessionSquadHandler::RefreshSquadPane() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->LayOutSquadList();
+        hud->squads->LayOutSquadList();
     }
 }
 
 void SessionSquadHandler::RefreshPlayerPane() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->RefreshPlayerPanes();
+        hud->player->RefreshPlayerPanes();
     }
 }
 
@@ -187,7 +187,7 @@ void SessionSquadHandler::SetUplinkTimer(int32_t timer, uint32_t milliseconds) {
 
 void SessionSquadHandler::DisplayLocalized(const std::string& key, float seconds) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowLocalizedMessage(key, false, seconds);
+        hud->notices->ShowLocalizedMessage(key, false, seconds);
     }
 }
 
@@ -217,38 +217,38 @@ bool SessionSquadHandler::FindBuilding(int32_t zone, uint32_t building, std::str
 void SessionSquadHandler::ShowVoiceInvitation(const std::u16string& hostName,
                                               const std::string& address, int32_t port) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowVoiceInvitation(hostName, address, port);
+        hud->squads->ShowVoiceInvitation(hostName, address, port);
     }
 }
 
 void SessionSquadHandler::HideVoiceInvitation() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->HideVoiceInvitation();
+        hud->squads->HideVoiceInvitation();
     }
 }
 
 void SessionSquadHandler::ShowSquadInvitation(const std::u16string& name,
                                               const std::u16string& role) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowSquadInvitation(name, role);
+        hud->squads->ShowSquadInvitation(name, role);
     }
 }
 
 void SessionSquadHandler::HideSquadInvitation() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->HideSquadInvitation();
+        hud->squads->HideSquadInvitation();
     }
 }
 
 void SessionSquadHandler::ShowPlatoonInvitation(const std::u16string& name) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowPlatoonInvitation(name);
+        hud->squads->ShowPlatoonInvitation(name);
     }
 }
 
 void SessionSquadHandler::HidePlatoonInvitation() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->HidePlatoonInvitation();
+        hud->squads->HidePlatoonInvitation();
     }
 }
 
@@ -280,18 +280,18 @@ void SessionSquadHandler::ShowSquadOrder(const std::u16string& commander, uint32
             nameKey.clear();
         }
     }
-    hud->host->ShowSquadOrder(commander, code, seconds, echo, nameKey);
+    hud->squads->ShowSquadOrder(commander, code, seconds, echo, nameKey);
 }
 
 void SessionSquadHandler::CancelSquadOrder() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->CancelSquadOrder();
+        hud->squads->CancelSquadOrder();
     }
 }
 
 void SessionSquadHandler::CloseMainTerminalViews() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->CloseMainTerminalViews();
+        hud->squads->CloseMainTerminalViews();
     }
 }
 
@@ -329,26 +329,26 @@ bool SessionSquadHandler::FindFacilitySite(int32_t zone, uint32_t building, cons
 
 void SessionSquadHandler::AnnounceLocalized(const std::string& key) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowLocalizedMessage(key, true, 0.0f);
+        hud->notices->ShowLocalizedMessage(key, true, 0.0f);
     }
 }
 
 void SessionSquadHandler::OpenSquadHomeBaseDialog(const std::string& zoneKey,
                                                   const std::string& bindKey) {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->ShowSquadHomeBaseDialog(zoneKey, bindKey);
+        hud->squads->ShowSquadHomeBaseDialog(zoneKey, bindKey);
     }
 }
 
 void SessionSquadHandler::CloseSquadHomeBaseDialog() {
     if (const GameHud* hud = mGame.GetHud()) {
-        hud->host->CloseSquadHomeBaseDialog();
+        hud->squads->CloseSquadHomeBaseDialog();
     }
 }
 
 bool SessionSquadHandler::IsSquadHomeBaseDialogOpen() {
     const GameHud* hud = mGame.GetHud();
-    return hud != nullptr && hud->host->IsSquadHomeBaseDialogOpen();
+    return hud != nullptr && hud->squads->IsSquadHomeBaseDialogOpen();
 }
 
 // --- the session's messages --------------------------------------------------------------------

@@ -61,7 +61,7 @@ struct KillLineParty;
 // in-game window (the table of HUDWindowTable.h) and binds them to the page
 // when it is attached, keeps the crosshairs and the mouse-capture state,
 // the action progress bar and the info widgets, and answers the game
-// session (GameHudHost) and the sessions (HUDInterface) through the two
+// session (GameHud) and the sessions (HUDInterface) through the two
 // small objects it owns for them.
 //
 // Split by topic: construction, attach and destruction in HUD.cpp; the

@@ -343,7 +343,7 @@ void HUD::RefreshMountDisplay() {
             if (child != nullptr && child->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
                 // The terminal the player sits at shows its screen, as its
                 // use would.
-                mGameHost->OpenUseScreen(*mPlayerAvatar, *child);
+                mGameHost->Windows().OpenUseScreen(*mPlayerAvatar, *child);
                 return;
             }
         }

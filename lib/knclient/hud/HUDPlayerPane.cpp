@@ -519,7 +519,7 @@ void HUDPlayerPane::OnButtonPressed(UIWidget* button) {
         }
     } else if (button == mWidgets[kMiniButton]) {
         if (hud != nullptr && playerpane::InSquad()) {
-            hud->GetGameHudHost().SetSquadListVisible(true);
+            hud->GetGameHudHost().Squads().SetSquadListVisible(true);
         }
     } else if (button == mWidgets[kRolesButton]) {
         ShowTab(kRolesTab);

@@ -50,7 +50,7 @@ void HUDSessionReceiver::DisplayEmptyChat(uint32_t chatType) {
 }
 
 void HUDSessionReceiver::ShowTrainingWarning() {
-    mHud.GetGameHudHost().ShowTrainingWarning();
+    mHud.GetGameHudHost().Notices().ShowTrainingWarning();
 }
 
 void HUDSessionReceiver::ReportGMLogin(bool on) {

@@ -2,7 +2,6 @@
 // and the uplink abilities dialog.
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDUpgradeTurret.h"
 #include "knclient/hud/HUDUplinkAbilitiesPane.h"
 #include "knclient/hud/HUDUploadVirus.h"
@@ -82,28 +81,3 @@ bool HUD::IsUplinkAbilitiesOpen() const {
     return GetPage() != nullptr && GetPage()->IsVisible() && pane != nullptr && pane->IsOpen();
 }
 
-// --- the game session's rows -------------------------------------------------------
-
-bool HUDGameHudHost::OpenToolWindow(GameObject& weapon) {
-    // The use target is the one the player's avatar holds.
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    GameObject* target = avatar != nullptr ? avatar->GetTarget() : nullptr;
-    if (weapon.IsKindOf(ObjectClassId::RemoteElectronicsKit)) {
-        mHud.ShowUploadVirusDialog(target);
-        return true;
-    }
-    if (weapon.IsKindOf(ObjectClassId::NanoDispenser)) {
-        mHud.ShowUpgradeTurretDialog(target);
-        return true;
-    }
-    return false;
-}
-
-bool HUDGameHudHost::IsUplinkWindowOpen() {
-    return mHud.IsUplinkAbilitiesOpen();
-}
-
-void HUDGameHudHost::OpenUplinkWindow() {
-    mHud.OpenUplinkAbilities();
-}

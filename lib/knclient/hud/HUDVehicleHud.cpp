@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <vector>
+
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
 

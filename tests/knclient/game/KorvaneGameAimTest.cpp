@@ -222,7 +222,7 @@ TEST_F(KorvaneGameAimTest, TheCrosshairColourFollowsTheWeaponAndTheTarget) {
     GameObject* crate = objects.Create("crate", 23);
     crate->SetPosition(Vector3d(5, 0, 0));
     const CrosshairColors& c = client.colors;
-    using Shape = GameHudHost::CrosshairShape;
+    using Shape = CombatHud::CrosshairShape;
     struct Case {
         const char* weapon;
         GameObject* target;

@@ -257,7 +257,7 @@ TEST_F(KorvaneGameSessionCoreTest, FlaggedItemUsesFollowTheItemsClass) {
     game->UseItem(patient, medkit, true);
     EXPECT_EQ(core.uses.size(), before);
     ASSERT_EQ(coreHud.refusals.size(), 1u);
-    EXPECT_EQ(coreHud.refusals[0], GameHudHost::UseRefusal::kTargetBusy);
+    EXPECT_EQ(coreHud.refusals[0], NoticeHud::UseRefusal::kTargetBusy);
     patient->AssignAvatarFlag(Avatar::kImprinting, false);
     game->UseItem(patient, medkit, true);
     EXPECT_EQ(core.uses.back().target, patient);
@@ -274,7 +274,7 @@ TEST_F(KorvaneGameSessionCoreTest, FlaggedItemUsesFollowTheItemsClass) {
     const size_t beforeWreck = core.uses.size();
     game->UseItem(wreck, medkit, true);
     EXPECT_EQ(core.uses.size(), beforeWreck);
-    EXPECT_EQ(coreHud.refusals.back(), GameHudHost::UseRefusal::kLowAmmunition);
+    EXPECT_EQ(coreHud.refusals.back(), NoticeHud::UseRefusal::kLowAmmunition);
     const size_t beforeBank = core.uses.size();
     game->UseItem(wreck, bank, true);
     EXPECT_EQ(core.uses.size(), beforeBank + 1);

@@ -275,11 +275,16 @@ public:
 };
 
 // The HUD, recorded.
-class RecordingHud : public GameHudHost,
-                     public MapHud,
+class RecordingHud : public MapHud,
                      public RadarHud,
                      public ChatHud,
-                     public VehicleHud {
+                     public VehicleHud,
+                     public NoticeHud,
+                     public SquadHud,
+                     public OutfitHud,
+                     public CombatHud,
+                     public PlayerHud,
+                     public WindowHud {
 public:
     void Update(float) override { ++updates; }
     void OpenDropPodMap() override { ++dropPodMaps; }

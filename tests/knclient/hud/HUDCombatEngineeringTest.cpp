@@ -80,15 +80,15 @@ TEST_F(HUDCombatEngineeringTest, TheSessionsAttributeCountersReachTheirTexts) {
     HUDGameHudHost host(*hud);
     // Offset 2 (attribute 85) is the jammer mines' limit, 13 (96) their
     // count; offset 3 (86) the spitfires' limit.
-    host.SetCombatEngineeringCounter(2, 5);
-    host.SetCombatEngineeringCounter(13, 1);
-    host.SetCombatEngineeringCounter(3, 6);
-    host.SetCombatEngineeringCounter(14, 6);
+    host.Player().SetCombatEngineeringCounter(2, 5);
+    host.Player().SetCombatEngineeringCounter(13, 1);
+    host.Player().SetCombatEngineeringCounter(3, 6);
+    host.Player().SetCombatEngineeringCounter(14, 6);
     EXPECT_EQ(Text(4), u"1/5");
     EXPECT_EQ(Text(2), u"6/6");
     // Outside 0..21 nothing changes.
-    host.SetCombatEngineeringCounter(22, 3);
-    host.SetCombatEngineeringCounter(-1, 3);
+    host.Player().SetCombatEngineeringCounter(22, 3);
+    host.Player().SetCombatEngineeringCounter(-1, 3);
     EXPECT_EQ(Text(0), u"0/0");
 }
 

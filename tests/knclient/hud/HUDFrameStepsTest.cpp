@@ -226,8 +226,8 @@ TEST_F(HUDClosedViewsTest, AQueuedViewIsFoundAndTakenBackUntilTheFrameDeletesIt)
     EXPECT_FALSE(hud->HasObjectView(other));
     EXPECT_EQ(hud->FindObjectView(other), nullptr);
     // The hub asks the same of the object the player uses.
-    EXPECT_TRUE(hud->GetGameHudHost().HasOpenObjectView(*jeep));
-    EXPECT_FALSE(hud->GetGameHudHost().HasOpenObjectView(*other));
+    EXPECT_TRUE(hud->GetGameHudHost().Windows().HasOpenObjectView(*jeep));
+    EXPECT_FALSE(hud->GetGameHudHost().Windows().HasOpenObjectView(*other));
     EXPECT_EQ(hud->FindObjectView(nullptr), nullptr);
 
     // Queued, the view still belongs to the object; found, it is registered

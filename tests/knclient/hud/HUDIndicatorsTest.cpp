@@ -255,7 +255,7 @@ protected:
     void Advance(uint32_t milliseconds) { clock.Advance(milliseconds); }
     // A hit through the game session's seam.
     void Hit(uint16_t source, int32_t angle, float amount, bool hint = false) {
-        hud->GetGameHudHost().ShowDamageMarker(source, amount, angle, hint ? 1 : 0);
+        hud->GetGameHudHost().Combat().ShowDamageMarker(source, amount, angle, hint ? 1 : 0);
     }
     const DamageArc& Arc(size_t i) const { return arcs->GetArcs().at(i); }
     Avatar* player = nullptr;
@@ -307,7 +307,7 @@ TEST_F(HUDDamageTest, TheFlashFollowsTheUsersOptionAndOnlyADirectionAddsAnArc) {
         if (c.direction) {
             Hit(5, 1000, 20.0f);
         } else {
-            hud->GetGameHudHost().ShowDamageFlash(20.0f);
+            hud->GetGameHudHost().Combat().ShowDamageFlash(20.0f);
         }
         EXPECT_EQ(flash->GetOpacity() > 0.0f, c.option);
         EXPECT_EQ(arcs->GetArcs().size(), c.direction ? 1u : 0u);

@@ -218,11 +218,11 @@ TEST_F(HUDKeyCommandsTest, TheWelcomeEventShowsTheDialogAndTheMapCoversTheGame) 
     game->OnReceive(GenericActionMessage(14));
     EXPECT_TRUE(welcome->IsVisible());
 
-    EXPECT_FALSE(hud->GetGameHudHost().IsFullScreenPageUp());
+    EXPECT_FALSE(hud->GetGameHudHost().Windows().IsFullScreenPageUp());
     ASSERT_TRUE(ui->ToggleOverheadMap(false));
-    EXPECT_TRUE(hud->GetGameHudHost().IsFullScreenPageUp());
+    EXPECT_TRUE(hud->GetGameHudHost().Windows().IsFullScreenPageUp());
     EXPECT_FALSE(ui->ToggleOverheadMap(false));
-    EXPECT_FALSE(hud->GetGameHudHost().IsFullScreenPageUp());
+    EXPECT_FALSE(hud->GetGameHudHost().Windows().IsFullScreenPageUp());
     game->SetHud(&this->GameParts::hud);
 }
 

@@ -251,7 +251,7 @@ TEST_F(HUDMessagesTest, CatalogueRowsShowWithTheirShapeAndTiming) {
 TEST_F(HUDMessagesTest, GeneratorOverloadHoldsEightSecondsThenFadesOverOne) {
     // Reached as the game session reaches it.
     HUDGameHudHost& host = hud->GetGameHudHost();
-    host.ShowGeneratorNotice(true);
+    host.Notices().ShowGeneratorNotice(true);
     EXPECT_EQ(Shown(), Text("@GeneratorOverload"));
     Run(7900);
     EXPECT_FLOAT_EQ(Opacity(), 1.0f);
@@ -290,7 +290,7 @@ TEST_F(HUDMessagesTest, CaptureTerminalTimesAndEmpireNames) {
     // A building taken by empire 3 is neutralized, not "Black Ops".
     hud->ShowBuildingEmpireChange(u"Ridge", 3);
     EXPECT_EQ(Shown(), u"Ridge is neutral now.");
-    hud->GetGameHudHost().ShowBuildingEmpireChange("Ridge", 0);
+    hud->GetGameHudHost().Notices().ShowBuildingEmpireChange("Ridge", 0);
     EXPECT_EQ(Shown(), u"Ridge now belongs to Auric Union.");
 }
 
@@ -350,19 +350,19 @@ TEST_F(HUDMessagesTest, FireModeKeysDropTheHandAndAddTheHoldersEmpire) {
 TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
     HUDGameHudHost& host = hud->GetGameHudHost();
     // A zone event notice: centre and chat.
-    host.ShowLocalizedMessage("@NoWarp_WarpgateInactive", true, 2.0f);
+    host.Notices().ShowLocalizedMessage("@NoWarp_WarpgateInactive", true, 2.0f);
     EXPECT_EQ(Shown(), Text("@NoWarp_WarpgateInactive"));
     ASSERT_EQ(chat.systemLines.size(), 1u);
     // A use prompt of the use action: the unbound action's text.
     hud->DisplayMessage(std::u16string(), 0.0f, 0);
-    host.ShowUsePrompt(GameHudHost::PromptKind::kUseAction, "@Monolith_Capture", {});
+    host.Notices().ShowUsePrompt(NoticeHud::PromptKind::kUseAction, "@Monolith_Capture", {});
     std::u16string expected;
     FormatText(expected, Text("@ActionUnmapped").c_str(), Text("@GA_UseItem").c_str());
     EXPECT_EQ(Shown(), expected);
     // Refusals and the certification notice.
-    host.ShowUseRefusal(GameHudHost::UseRefusal::kTargetBusy);
+    host.Notices().ShowUseRefusal(NoticeHud::UseRefusal::kTargetBusy);
     EXPECT_EQ(Shown(), Text("@Busy"));
-    host.ShowNoCertification();
+    host.Notices().ShowNoCertification();
     EXPECT_EQ(Shown(), Text("@NoCertification"));
     // A localized chat line with the server's texts as arguments.
     host.Chat().PrintChatLocalized("@CaptureTerminalHacked2", {"Auric", "Tower"});
@@ -380,7 +380,7 @@ TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
         {false, "Ithran", "", u" freed the capture terminal of Ithran."},
     };
     for (const auto& row : captures) {
-        host.ShowCaptureTerminalChange(row.hacked, row.building, row.display, 1);
+        host.Notices().ShowCaptureTerminalChange(row.hacked, row.building, row.display, 1);
         const std::u16string& line = chat.systemLines.back();
         ASSERT_GE(line.size(), row.tail.size()) << row.building;
         EXPECT_EQ(line.substr(line.size() - row.tail.size()), row.tail) << row.building;
@@ -401,9 +401,9 @@ TEST_F(HUDMessagesTest, TheGameSessionsCallsShowThroughTheHud) {
     EXPECT_EQ(chat.incoming[1].chatType, 33u);
     EXPECT_TRUE(chat.incoming[1].text.empty());
     // The inspect line is the target name.
-    host.ShowInspectLine("@CaptureTerminalHacked2", {"A", "B"});
+    host.Notices().ShowInspectLine("@CaptureTerminalHacked2", {"A", "B"});
     EXPECT_EQ(hud->GetTargetName(), u"A hacked the capture terminal of B.");
-    host.ClearInspectLine();
+    host.Notices().ClearInspectLine();
     EXPECT_TRUE(hud->GetTargetName().empty());
 }
 
@@ -432,7 +432,7 @@ TEST_F(HUDMessagesTest, ReceptacleLimitsNameTheEmpireItsModulesAndTheLimits) {
     HUDGameHudHost& host = hud->GetGameHudHost();
     const auto prompt = [&](const char* key) {
         hud->DisplayMessage(std::u16string(), 0.0f, 0);
-        host.ShowUsePrompt(GameHudHost::PromptKind::kHud, key, {});
+        host.Notices().ShowUsePrompt(NoticeHud::PromptKind::kHud, key, {});
         return Shown();
     };
     // Without the player's avatar there is no empire to count for.

@@ -392,18 +392,18 @@ TEST_F(HUDModuleTest, GameCrosshairColourGoesToTheActiveCrosshair) {
     HUDGameHudHost& host = hud->GetGameHudHost();
     HUDCrosshair* crosshair = hud->GetCrosshair(InternName("AceCrosshair"));
     hud->SetActiveCrosshair(crosshair);
-    host.SetCrosshair(UIColor(1, 2, 3, 255), GameHudHost::CrosshairShape::kAlternate);
+    host.Combat().SetCrosshair(UIColor(1, 2, 3, 255), CombatHud::CrosshairShape::kAlternate);
     EXPECT_TRUE(crosshair->IsDeployAllowed());
     UIWidget* reticle = crosshair->GetPiece(HUDCrosshair::kReticle);
     ASSERT_NE(reticle, nullptr);
     EXPECT_EQ(reticle->GetColor().b, 3);
-    host.SetCrosshair(UIColor(1, 2, 3, 255), GameHudHost::CrosshairShape::kNormal);
+    host.Combat().SetCrosshair(UIColor(1, 2, 3, 255), CombatHud::CrosshairShape::kNormal);
     EXPECT_FALSE(crosshair->IsDeployAllowed());
     // The label: the target name in the colour, hidden on request.
     hud->SetTargetName(u"Jeep");
-    host.ShowCrosshairLabel(true, UIColor(9, 8, 7, 255));
+    host.Combat().ShowCrosshairLabel(true, UIColor(9, 8, 7, 255));
     EXPECT_EQ(hud->GetTargetNameText()->GetOpacity(), 1.0f);
-    host.ShowCrosshairLabel(false, UIColor(9, 8, 7, 255));
+    host.Combat().ShowCrosshairLabel(false, UIColor(9, 8, 7, 255));
     EXPECT_EQ(hud->GetTargetNameText()->GetOpacity(), 0.0f);
     EXPECT_EQ(host.Chat().LocalizeGameText("@Healing"), "Healing...");
     EXPECT_EQ(host.Chat().GetColorText(35).size(), 7u);

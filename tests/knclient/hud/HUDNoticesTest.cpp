@@ -58,15 +58,16 @@ TEST_F(HUDNoticesTest, ADispenserAnswersInTheCentreAndOtherTerminalsInTheirViews
     ASSERT_NE(console, nullptr);
     ASSERT_NE(hud->GetCentreMessageText(), nullptr);
     HUDGameHudHost& host = hud->GetGameHudHost();
-    host.ShowTransactionResult(*dispenser, 1, true, 0);
+    host.Windows().ShowTransactionResult(*dispenser, 1, true, 0);
     EXPECT_EQ(Shown(), Text("@TerminalSuccessDispenser"));
     // A failure shows the error's text when the table knows the code.
     size_t count = 0;
     const TerminalErrorTexts::Entry* entries = TerminalErrorTexts::GetEntries(count);
     ASSERT_GT(count, 0u);
-    host.ShowTransactionResult(*dispenser, 1, false, static_cast<uint32_t>(entries[0].code));
+    host.Windows().ShowTransactionResult(*dispenser, 1, false,
+                                         static_cast<uint32_t>(entries[0].code));
     EXPECT_EQ(Shown(), Text(entries[0].key));
-    host.ShowTransactionResult(*dispenser, 1, false, 99999);
+    host.Windows().ShowTransactionResult(*dispenser, 1, false, 99999);
     EXPECT_EQ(Shown(), Text(entries[0].key));
     // Another terminal's result goes to its open views only.
     auto owned =
@@ -77,7 +78,7 @@ TEST_F(HUDNoticesTest, ADispenserAnswersInTheCentreAndOtherTerminalsInTheirViews
     ResultView* otherView = other.get();
     ASSERT_TRUE(hud->OpenView(std::move(owned), nullptr));
     ASSERT_TRUE(hud->OpenView(std::move(other), nullptr));
-    host.ShowTransactionResult(*console, 2, false, 7);
+    host.Windows().ShowTransactionResult(*console, 2, false, 7);
     EXPECT_EQ(view->results, std::vector<uint32_t>{7});
     EXPECT_TRUE(otherView->results.empty());
 }

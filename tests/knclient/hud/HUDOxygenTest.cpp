@@ -89,8 +89,8 @@ TEST_F(HUDOxygenTest, TheWindowsFindTheirWidgetsAndWriteTheTruncatedPercent) {
 
 TEST_F(HUDOxygenTest, TheFrameShowsBetweenOneAndNinetyNinePercentOnly) {
     HUDGameHudHost host(*hud);
-    OxygenDisplay* avatar = host.GetOxygenDisplay(OxygenOwner::kAvatar);
-    OxygenDisplay* vehicle = host.GetOxygenDisplay(OxygenOwner::kVehicle);
+    OxygenDisplay* avatar = host.Player().GetOxygenDisplay(OxygenOwner::kAvatar);
+    OxygenDisplay* vehicle = host.Player().GetOxygenDisplay(OxygenOwner::kVehicle);
     ASSERT_EQ(avatar, static_cast<OxygenDisplay*>(Avatar()));
     ASSERT_EQ(vehicle, static_cast<OxygenDisplay*>(Vehicle()));
 

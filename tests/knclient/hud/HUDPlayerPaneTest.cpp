@@ -157,7 +157,7 @@ TEST_F(HUDPlayerPaneTest, ThePaneStaysShutFromTheFrontEndThroughTheFirstRefreshe
     // The arrival: the game's page shows, the player takes his soldier, the
     // squad and the friends lists come in.
     hudPage->SetVisible(true);
-    hud->GetGameHudHost().RefreshPlayerPanes();
+    hud->GetGameHudHost().Player().RefreshPlayerPanes();
     EXPECT_TRUE(shut()) << "the player's first refresh";
     LeadSquad({u"Bob"});
     EXPECT_TRUE(shut()) << "the first squad refresh";

@@ -308,7 +308,7 @@ TEST_F(HUDPopupsTest, AWeaponsLockCountsDownAndItsEndFadesTheIndicator) {
     HUDGrief* grief = hud->GetGriefIndicator();
     ASSERT_NE(grief, nullptr);
     grief->AddGriefPoints(5.0f);
-    hud->GetGameHudHost().SetGriefTime(125);
+    hud->GetGameHudHost().Player().SetGriefTime(125);
     EXPECT_EQ(Shown(grief->GetText()), u"02:05");
     EXPECT_EQ(grief->GetCurrentIcon(), "grief_weapons_lock_icon");
     EXPECT_FLOAT_EQ(grief->GetGriefPoints(), 0.0f);
@@ -338,7 +338,7 @@ TEST_F(HUDRespawnMenuTest, TheCountdownRunsDownTheBarOneFrameBehind) {
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->GetReleaseProgress(), nullptr);
     ASSERT_NE(menu->GetOkButton(), nullptr);
-    hud->GetGameHudHost().ShowDeathWindow(true, 10000, 5000);
+    hud->GetGameHudHost().Combat().ShowDeathWindow(true, 10000, 5000);
     ASSERT_TRUE(menu->IsVisible());
     EXPECT_TRUE(menu->HasFlag(HUDWindow::kNeedsMouse));
     menu->GetReleaseProgress()->SetProgress(0.9f);
@@ -356,7 +356,7 @@ TEST_F(HUDRespawnMenuTest, TheCountdownRunsDownTheBarOneFrameBehind) {
     hud->Update(26016);
     EXPECT_FLOAT_EQ(menu->GetReleaseProgress()->GetProgress(), 0.0f);
     // Alive again: the menu goes.
-    hud->GetGameHudHost().ShowDeathWindow(false, 0, 0);
+    hud->GetGameHudHost().Combat().ShowDeathWindow(false, 0, 0);
     EXPECT_FALSE(menu->IsVisible());
 }
 
@@ -483,7 +483,7 @@ TEST_F(ExclamationHelpTest, TimedHelpQueuesBehindItsKindOrAtItsFront) {
     }
     EXPECT_EQ(order, u"Object help A T3 T1 T2 T4 ");
     EXPECT_TRUE(help->HasQueuedHelp());
-    EXPECT_TRUE(hud->GetGameHudHost().IsHelpBlocked());
+    EXPECT_TRUE(hud->GetGameHudHost().Notices().IsHelpBlocked());
 }
 
 TEST_F(ExclamationHelpTest, ATallTextKeepsThePageAt450AndShowsTheScrollBar) {
@@ -508,7 +508,7 @@ TEST_F(ExclamationHelpTest, ATallTextKeepsThePageAt450AndShowsTheScrollBar) {
 
 TEST_F(ExclamationHelpTest, SwitchingTheOptionOffEmptiesTheQueueAtTheNextUpdate) {
     ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(hud->GetGameHudHost().QueueExclamationHelp("@HelpA", 5.0f, 0));
+    EXPECT_TRUE(hud->GetGameHudHost().Notices().QueueExclamationHelp("@HelpA", 5.0f, 0));
     UpdateUntil(ExclamationHelp::kFadingIn);
     help->AddTimedHelp(u"T1", 3.0f, 5.0f, false);
     Settings::GetInstance().SetExclamationHelp(false);

@@ -137,7 +137,7 @@ TEST_F(HUDProgressTest, SessionsReachTheBarThroughTheHudReceiver) {
     // A string key shows its localized text, directly or from the game.
     hud->SetActionProgressLabel(std::string_view("@RepairProgress"));
     EXPECT_EQ(Label(), u"Repairing...");
-    hud->GetGameHudHost().ShowActionText("@VehicleMountAwaitingReadiness");
+    hud->GetGameHudHost().Player().ShowActionText("@VehicleMountAwaitingReadiness");
     EXPECT_EQ(Label(), u"Waiting for the vehicle to be ready to board");
     receiver.ShowActionProgressBar(false, HUD::kProgressHeal);
     EXPECT_FALSE(View()->IsVisible());

@@ -82,7 +82,7 @@ TEST_F(HUDScoresTest, AListShowsItsNamedPlayersHighestFirstUnderTitleAndTime) {
     EXPECT_EQ(Rows().size(), 4u);
     GameScoreUpdateMessage unnamed;
     Fill(unnamed, 90000, {{u"", 0, 1}, {u"Ghost", 3, 2}});
-    EXPECT_TRUE(hud->GetGameHudHost().ShowScores(unnamed));
+    EXPECT_TRUE(hud->GetGameHudHost().Windows().ShowScores(unnamed));
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(Window()->GetTimeText()->GetLocalText(), u"1:00:00") << "hours wrap at 24";
 

@@ -53,7 +53,7 @@ TEST_F(HUDSquadInvitationTest, TheSquadInvitationShowsTheRoleLiterallyAndAcceptA
     };
     const Case cases[] = {{u"%s medic %d", 120}, {u"", 96}};
     for (const Case& c : cases) {
-        hud->GetGameHudHost().ShowSquadInvitation(u"Bob%n", c.role);
+        hud->GetGameHudHost().Squads().ShowSquadInvitation(u"Bob%n", c.role);
         EXPECT_TRUE(window->GetWidget()->IsVisible());
         EXPECT_EQ(window->GetWidget()->GetHeight(), c.height);
         const std::u16string text = window->GetText()->GetLocalText();
@@ -66,7 +66,7 @@ TEST_F(HUDSquadInvitationTest, TheSquadInvitationShowsTheRoleLiterallyAndAcceptA
     EXPECT_EQ(Requests(), 1u);
     // Declining answers too; the squad handler hides the window when it
     // leaves a squad.
-    hud->GetGameHudHost().ShowSquadInvitation(u"Bob", u"");
+    hud->GetGameHudHost().Squads().ShowSquadInvitation(u"Bob", u"");
     window->OnButtonPressed(window->GetDeclineButton());
     EXPECT_EQ(Requests(), 2u);
 }
@@ -77,20 +77,20 @@ TEST_F(HUDSquadInvitationTest, ThePlatoonInvitationNamesTheInviterAndAnswersBoth
     host.sent.clear();
     for (UIButton* (HUDInvitation::*button)() const :
          {&HUDInvitation::GetAcceptButton, &HUDInvitation::GetDeclineButton}) {
-        hud->GetGameHudHost().ShowPlatoonInvitation(u"Leader");
+        hud->GetGameHudHost().Squads().ShowPlatoonInvitation(u"Leader");
         ASSERT_NE(window->GetText(), nullptr);
         EXPECT_NE(window->GetText()->GetLocalText().find(u"Leader"), std::u16string::npos);
         window->OnButtonPressed((window->*button)());
         EXPECT_FALSE(window->GetWidget()->IsVisible());
     }
     EXPECT_EQ(Requests(), 2u);
-    hud->GetGameHudHost().ShowPlatoonInvitation(u"Leader");
-    hud->GetGameHudHost().HidePlatoonInvitation();
+    hud->GetGameHudHost().Squads().ShowPlatoonInvitation(u"Leader");
+    hud->GetGameHudHost().Squads().HidePlatoonInvitation();
     EXPECT_FALSE(window->GetWidget()->IsVisible());
 }
 
 TEST_F(HUDSquadInvitationTest, ASecondJoinRequestReplacesTheFirst) {
-    SquadDefinitionHud* prompt = hud->GetGameHudHost().GetSquadDefinitionHud();
+    SquadDefinitionHud* prompt = hud->GetGameHudHost().Squads().GetSquadDefinitionHud();
     ASSERT_NE(prompt, nullptr);
     auto* window = hud->GetWindowAs<HUDRequestSquadInvitation>(HUDRole::kSquadInvitationRequest);
     ASSERT_NE(window, nullptr);

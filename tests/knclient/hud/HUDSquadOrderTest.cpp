@@ -240,8 +240,8 @@ TEST_F(HUDSquadOrderTest, TheHomeBaseDialogBindsThroughTheTerminalDeclinesOrClos
     auto shown = [dialog] { return dialog->GetWidget()->IsVisible(); };
 
     // Bind asks the terminal for the bind at the home base (command 11).
-    hudHost.ShowSquadHomeBaseDialog("", "@NotSet");
-    EXPECT_TRUE(hudHost.IsSquadHomeBaseDialogOpen());
+    hudHost.Squads().ShowSquadHomeBaseDialog("", "@NotSet");
+    EXPECT_TRUE(hudHost.Squads().IsSquadHomeBaseDialogOpen());
     EXPECT_TRUE(shown());
     EXPECT_EQ(dialog->GetBindSpotText()->GetLocalText(), Text("@NotSet"));
     host.sentText.clear();
@@ -252,12 +252,12 @@ TEST_F(HUDSquadOrderTest, TheHomeBaseDialogBindsThroughTheTerminalDeclinesOrClos
     bind.Describe(expected);
     ASSERT_EQ(host.sentText.size(), 1u);
     EXPECT_EQ(host.sentText[0], expected);
-    EXPECT_FALSE(hudHost.IsSquadHomeBaseDialogOpen());
+    EXPECT_FALSE(hudHost.Squads().IsSquadHomeBaseDialogOpen());
     EXPECT_FALSE(shown());
 
     // A known bind is named with its zone; Cancel turns the offer down and
     // sends nothing.
-    hudHost.ShowSquadHomeBaseDialog("@Cancel", "@SquadOrderFollow");
+    hudHost.Squads().ShowSquadHomeBaseDialog("@Cancel", "@SquadOrderFollow");
     EXPECT_EQ(dialog->GetBindSpotText()->GetLocalText(),
               std::u16string(Text("@SquadOrderFollow")) + u"," + Text("@Cancel"));
     host.sentText.clear();
@@ -271,10 +271,10 @@ TEST_F(HUDSquadOrderTest, TheHomeBaseDialogBindsThroughTheTerminalDeclinesOrClos
     EXPECT_FALSE(shown());
 
     // The soldier's death closes it.
-    hudHost.ShowSquadHomeBaseDialog("", "@NotSet");
+    hudHost.Squads().ShowSquadHomeBaseDialog("", "@NotSet");
     ASSERT_TRUE(shown());
     player->SetHealth(0.0f);
-    EXPECT_FALSE(hudHost.IsSquadHomeBaseDialogOpen());
+    EXPECT_FALSE(hudHost.Squads().IsSquadHomeBaseDialogOpen());
     EXPECT_FALSE(shown());
 }
 

@@ -86,7 +86,7 @@ TEST_F(HUDToolDialogsTest, AKitOnAMainTerminalShowsItsVirusAndAChoiceUsesTheKit)
     GameObject* terminal = objects.Create("terminal", 30);
     ASSERT_NE(terminal, nullptr);
     Weapon* kit = Hold("rek", terminal);
-    ASSERT_TRUE(hud->GetGameHudHost().OpenToolWindow(*kit));
+    ASSERT_TRUE(hud->GetGameHudHost().Windows().OpenToolWindow(*kit));
     HUDUploadVirus* dialog = Virus();
     ASSERT_TRUE(dialog->IsOpen());
     EXPECT_EQ(dialog->GetTerminal(), terminal);
@@ -154,7 +154,7 @@ TEST_F(HUDToolDialogsTest, TheTurretsPresentUpgradeIsDisabledAndOnlyAFieldTurret
     gun->SetFireMode(2);
     ASSERT_EQ(gun->GetFireMode(), 2u);
     Weapon* nano = Hold("nano", turret);
-    ASSERT_TRUE(hud->GetGameHudHost().OpenToolWindow(*nano));
+    ASSERT_TRUE(hud->GetGameHudHost().Windows().OpenToolWindow(*nano));
     HUDUpgradeTurret* dialog = Turret();
     ASSERT_TRUE(dialog->IsOpen());
     EXPECT_EQ(dialog->GetTurret(), turret);

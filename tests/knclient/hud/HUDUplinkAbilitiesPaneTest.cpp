@@ -83,8 +83,8 @@ protected:
 
 TEST_F(HUDUplinkAbilitiesPaneTest, ATimedAbilityShowsItsTimeAndADisabledButton) {
     player->SetUplinkTimer(1, 90'000);
-    hud->GetGameHudHost().OpenUplinkWindow();
-    ASSERT_TRUE(hud->GetGameHudHost().IsUplinkWindowOpen());
+    hud->GetGameHudHost().Windows().OpenUplinkWindow();
+    ASSERT_TRUE(hud->GetGameHudHost().Windows().IsUplinkWindowOpen());
     Tick();
     EXPECT_EQ(Row(1, "IsVisible"), u"true");
     EXPECT_EQ(Row(1, "Time"), u"1:30");

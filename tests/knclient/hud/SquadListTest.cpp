@@ -99,9 +99,9 @@ TEST_F(SquadListTest, TheBarShowsOnlyInASquadAndTheKeyHoldsItOpen) {
     EXPECT_TRUE(Bar()->GetWidget()->IsVisible());
     Bar()->Hide();
     EXPECT_FALSE(Bar()->GetWidget()->IsVisible());
-    hud->GetGameHudHost().ShowSquadList(true);
+    hud->GetGameHudHost().Squads().ShowSquadList(true);
     EXPECT_TRUE(Bar()->GetWidget()->IsVisible());
-    hud->GetGameHudHost().ShowSquadList(false);
+    hud->GetGameHudHost().Squads().ShowSquadList(false);
     EXPECT_FALSE(Bar()->GetWidget()->IsVisible());
 }
 

@@ -355,10 +355,10 @@ TEST_F(TradeViewUITest, ThePlayerMenusTradeItemSendsTheInvitationAndWaits) {
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->GetWidget(), nullptr);
     other->SetEmpire(2);
-    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    hud->GetGameHudHost().Windows().OpenUseScreen(*player, *other);
     EXPECT_FALSE(Visible(menu->GetWidget()));
     other->SetEmpire(1);
-    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    hud->GetGameHudHost().Windows().OpenUseScreen(*player, *other);
     EXPECT_TRUE(Visible(menu->GetWidget()));
     EXPECT_EQ(menu->GetTarget(), other);
     ASSERT_NE(menu->GetMenuData(), nullptr);
@@ -389,7 +389,7 @@ TEST_F(TradeViewUITest, ThePlayerMenuClosesOutsideTheUseRangeOrWhenTheOtherGoes)
     for (const Case c : {Case{4.9f, true}, Case{5.0f, false}}) {
         SCOPED_TRACE(c.x);
         other->SetPosition(Vector3d(2, 0, 0));
-        hud->GetGameHudHost().OpenUseScreen(*player, *other);
+        hud->GetGameHudHost().Windows().OpenUseScreen(*player, *other);
         ASSERT_TRUE(Visible(menu->GetWidget()));
         other->SetPosition(Vector3d(c.x, 0, 0));
         menu->OnClock(nullptr);
@@ -397,18 +397,18 @@ TEST_F(TradeViewUITest, ThePlayerMenuClosesOutsideTheUseRangeOrWhenTheOtherGoes)
         EXPECT_EQ(menu->GetTarget(), c.open ? other : nullptr);
     }
     other->SetPosition(Vector3d(2, 0, 0));
-    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    hud->GetGameHudHost().Windows().OpenUseScreen(*player, *other);
     ASSERT_TRUE(Visible(menu->GetWidget()));
     Notify(other, PlayerInterfaceMenu::kObjectGoneCode);
     EXPECT_FALSE(Visible(menu->GetWidget()));
     EXPECT_EQ(menu->GetTarget(), nullptr);
     // The target dying closes it as well.
-    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    hud->GetGameHudHost().Windows().OpenUseScreen(*player, *other);
     ASSERT_TRUE(Visible(menu->GetWidget()));
     Notify(other, PlayerInterfaceMenu::kObjectDestroyedCode);
     EXPECT_FALSE(Visible(menu->GetWidget()));
     // So does a new player object.
-    hud->GetGameHudHost().OpenUseScreen(*player, *other);
+    hud->GetGameHudHost().Windows().OpenUseScreen(*player, *other);
     ASSERT_TRUE(Visible(menu->GetWidget()));
     NotifyCode(player, PlayerInterfaceMenu::kPlayerChangedCode);
     EXPECT_FALSE(Visible(menu->GetWidget()));
@@ -447,7 +447,7 @@ TEST_F(TradeViewUITest, ThePlayerMenusItemsFollowThePlayersSquadRole) {
         if (c.otherInSquad) {
             hudtest::AddSquadMember(squads, kSquad, kOtherId, c.selfSlot == 0 ? 1 : 0, u"Bob");
         }
-        hud->GetGameHudHost().OpenUseScreen(*player, *other);
+        hud->GetGameHudHost().Windows().OpenUseScreen(*player, *other);
         ASSERT_TRUE(Visible(menu->GetWidget()));
         EXPECT_EQ(menu->GetItemSet(), c.items);
         menu->Hide();

@@ -180,9 +180,9 @@ TEST_F(TrainingSelectTest, WhileActiveItTakesTheKeyboard) {
 
 // The game session's HUD host is the road the seated avatar takes.
 TEST_F(TrainingSelectTest, TheGameSessionsHudHostShowsAndHidesIt) {
-    hud->GetGameHudHost().ShowTrainingSelect(true);
+    hud->GetGameHudHost().Windows().ShowTrainingSelect(true);
     EXPECT_TRUE(Shown());
-    hud->GetGameHudHost().ShowTrainingSelect(false);
+    hud->GetGameHudHost().Windows().ShowTrainingSelect(false);
     EXPECT_FALSE(Shown());
 }
 

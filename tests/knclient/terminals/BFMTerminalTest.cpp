@@ -129,7 +129,7 @@ TEST_F(BFMTerminalTest, TheTerminalsKindAndThePlayersSeatChooseTheTabs) {
     InstallTerminalScreens(*hud);
     // The program's road: the session's use answer through the hub.
     HUDGameHudHost hudHost(*hud);
-    hudHost.OpenUseScreen(*avatar, *terminal);
+    hudHost.Windows().OpenUseScreen(*avatar, *terminal);
     ASSERT_EQ(hud->GetOpenViewCount(), 1u);
     auto* page =
         static_cast<UIWidget*>(hudPage->GetObjectFromPathTyped("BFMTerminal", UITypeId::Page));
@@ -235,7 +235,7 @@ TEST_F(BFMTerminalTest, AFrameWaitsForItsResultWhileWeaponsAndSalesDoNot) {
     EXPECT_EQ(screen->GetSelectedTab(), BFMTerminalUI::kChassis);
     EXPECT_FALSE(Tab("FavoritesTab")->IsChecked());
     HUDGameHudHost hudHost(*hud);
-    hudHost.ShowTransactionResult(*terminal, 1, false, 9999);
+    hudHost.Windows().ShowTransactionResult(*terminal, 1, false, 9999);
     EXPECT_FALSE(screen->IsPurchasePending());
     const std::vector<Bytes> frames = world.Received(ItemTransactionMessage::kOpcode, 1);
     ASSERT_EQ(frames.size(), 1u);
@@ -327,7 +327,7 @@ TEST_F(BFMTerminalTest, APadFavouriteUnderADelayTurnsAvailableWhenItEnds) {
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0], FrameTransaction(45, 6, 3, "", 0));
     HUDGameHudHost hudHost(*hud);
-    hudHost.ShowTransactionResult(*terminal, 6, true, 0);
+    hudHost.Windows().ShowTransactionResult(*terminal, 6, true, 0);
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);
     gameClock->wallSeconds = savedWall;
     gameClock->now = savedNow;

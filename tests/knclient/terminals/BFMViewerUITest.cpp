@@ -314,13 +314,13 @@ TEST_F(BFMViewerUITest, UsingAFrameAtItsTerminalOpensTheViewerBesideTheTerminal)
     ASSERT_NE(terminal, nullptr);
     HUDGameHudHost hudHost(*hud);
     // Without the terminal's screen the frame's trunk opens as any trunk.
-    hudHost.OpenUseScreen(*player, *frame);
+    hudHost.Windows().OpenUseScreen(*player, *frame);
     EXPECT_EQ(dynamic_cast<BFMViewerUI*>(hud->GetOpenContainerViewer()), nullptr);
     EXPECT_TRUE(hud->IsInventoryOpen());
     Close();
-    hudHost.OpenUseScreen(*player, *terminal);
+    hudHost.Windows().OpenUseScreen(*player, *terminal);
     ASSERT_EQ(hud->GetOpenViewCount(), 1u);
-    hudHost.OpenUseScreen(*player, *frame);
+    hudHost.Windows().OpenUseScreen(*player, *frame);
     EXPECT_EQ(hud->GetOpenViewCount(), 2u) << "the terminal and the frame";
     EXPECT_FALSE(hud->IsInventoryOpen());
     auto* viewer = dynamic_cast<BFMViewerUI*>(hud->GetOpenContainerViewer());

@@ -113,7 +113,7 @@ protected:
 
 TEST_F(CertificationTerminalTest, TheHudOpensItAndItSelectsTheFirstLearnableRow) {
     HUDGameHudHost hudHost(*hud);
-    hudHost.OpenUseScreen(*player, *terminal);
+    hudHost.Windows().OpenUseScreen(*player, *terminal);
     EXPECT_EQ(hud->GetOpenViewCount(), 1u);
     auto* page = static_cast<UIWidget*>(
         hudPage->GetObjectFromPathTyped(CertificationTerminalUI::kPageName, UITypeId::Page));

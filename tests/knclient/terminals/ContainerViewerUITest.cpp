@@ -158,7 +158,7 @@ TEST_F(ContainerViewerUITest, UsingATrunkOrALockerOpensItBesideTheInventory) {
     };
     for (const Case& c : {Case{trunk, false}, Case{locker, true}}) {
         SCOPED_TRACE(c.locker ? "locker" : "trunk");
-        hudHost.OpenUseScreen(*player, *c.container);
+        hudHost.Windows().OpenUseScreen(*player, *c.container);
         EXPECT_EQ(hud->GetOpenViewCount(), 2u) << "the container and the own inventory";
         EXPECT_TRUE(hud->IsInventoryOpen());
         auto* viewer = dynamic_cast<ContainerViewerUI*>(hud->GetOpenContainerViewer());
@@ -321,7 +321,7 @@ TEST_F(ContainerViewerUITest, ARightClickInTheInventoryMovesTheItemIntoTheOpenTr
     Carry("relic", 300, kFirst);       // backpack cell (0, 0)
     Carry("crate2", 301, kFirst + 2);  // cells (2..3, 0..1)
     HUDGameHudHost hudHost(*hud);
-    hudHost.OpenUseScreen(*player, *trunk);
+    hudHost.Windows().OpenUseScreen(*player, *trunk);
     auto* inventory =
         dynamic_cast<InventoryOverlay*>(hud->OpenObjectView(player, HUDView::kModeInventory));
     ASSERT_NE(inventory, nullptr);

@@ -70,7 +70,7 @@ protected:
     }
     MainTerminalUI* Open() {
         HUDGameHudHost hudHost(*hud);
-        hudHost.OpenUseScreen(*player, *terminal);
+        hudHost.Windows().OpenUseScreen(*player, *terminal);
         return dynamic_cast<MainTerminalUI*>(hud->OpenObjectView(terminal, HUDView::kModeTerminal));
     }
     void Tick(uint32_t milliseconds) {

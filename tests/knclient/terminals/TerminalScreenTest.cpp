@@ -161,7 +161,7 @@ TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {
     foreign.mGuid3 = terminal->GetGuid();
     game->OnReceive(foreign);
     GameObject* crate = objects.Create("crate", guid++);
-    hudHost.OpenUseScreen(*avatar, *crate);
+    hudHost.Windows().OpenUseScreen(*avatar, *crate);
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);
     game->SetHud(&this->GameParts::hud);
 }
@@ -225,11 +225,12 @@ TEST_F(TerminalScreenTest, AResultThroughTheHubReachesTheOpenScreen) {
     ASSERT_NE(screen, nullptr);
     HUDGameHudHost hudHost(*hud);
     // A refusal without text and any other success leave the screen open.
-    hudHost.ShowTransactionResult(*terminal, 2, false, 9999);
-    hudHost.ShowTransactionResult(*terminal, 2, true, 0);
+    hudHost.Windows().ShowTransactionResult(*terminal, 2, false, 9999);
+    hudHost.Windows().ShowTransactionResult(*terminal, 2, true, 0);
     EXPECT_EQ(hud->GetOpenViewCount(), 1u);
     // A loaded favourite closes every view.
-    hudHost.ShowTransactionResult(*terminal, TerminalListScreen::kTransactionLoadFavorite, true, 0);
+    hudHost.Windows().ShowTransactionResult(*terminal, TerminalListScreen::kTransactionLoadFavorite,
+                                            true, 0);
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);
 }
 

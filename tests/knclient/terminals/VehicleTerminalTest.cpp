@@ -93,7 +93,7 @@ protected:
 TEST_F(VehicleTerminalTest, TheHudOpensItForAVehicleTerminal) {
     InstallTerminalScreens(*hud);
     HUDGameHudHost hudHost(*hud);
-    hudHost.OpenUseScreen(*avatar, *terminal);
+    hudHost.Windows().OpenUseScreen(*avatar, *terminal);
     ASSERT_EQ(hud->GetOpenViewCount(), 1u);
     auto* page =
         static_cast<UIWidget*>(hudPage->GetObjectFromPathTyped("VehicleTerminal", UITypeId::Page));
@@ -134,7 +134,7 @@ TEST_F(VehicleTerminalTest, OnePurchaseAtATimeUntilItsResult) {
     screen->OnListboxDoubleClick(screen->GetListbox());
     HUDGameHudHost hudHost(*hud);
     // A refusal ends the wait; the next purchase goes out.
-    hudHost.ShowTransactionResult(*terminal, 1, false, 9999);
+    hudHost.Windows().ShowTransactionResult(*terminal, 1, false, 9999);
     EXPECT_FALSE(screen->IsPurchasePending());
     screen->OnListboxDoubleClick(screen->GetListbox());
     ItemTransactionMessage expected;
@@ -146,7 +146,7 @@ TEST_F(VehicleTerminalTest, OnePurchaseAtATimeUntilItsResult) {
     EXPECT_EQ(sent[0], TestPeer::Serialise(expected));
     EXPECT_EQ(sent[1], TestPeer::Serialise(expected));
     // A success closes the screen.
-    hudHost.ShowTransactionResult(*terminal, 1, true, 0);
+    hudHost.Windows().ShowTransactionResult(*terminal, 1, true, 0);
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);
 }
 

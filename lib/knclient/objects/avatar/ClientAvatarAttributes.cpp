@@ -280,9 +280,9 @@ void ClientAvatar::ShowChargeProgress(bool on, const char* label) {
         return;
     }
     if (on) {
-        hud->host->ShowActionText(label);
+        hud->player->ShowActionText(label);
     }
-    hud->host->ShowActionProgressBar(on, FILE_LOCAL::kChargeProgressBar);
+    hud->player->ShowActionProgressBar(on, FILE_LOCAL::kChargeProgressBar);
 }
 
 void ClientAvatar::BeginChargePresentation(const char* label) {
@@ -536,6 +536,6 @@ void ClientAvatar::OnSurgeEvent(int32_t type) {
         return;
     }
     if (const GameHud* hud = game->GetHud()) {
-        hud->host->ShowLocalizedMessage("@SurgeEvent_SurgeWarning", true, 3.0f);
+        hud->notices->ShowLocalizedMessage("@SurgeEvent_SurgeWarning", true, 3.0f);
     }
 }

@@ -176,7 +176,7 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud != nullptr && keys.IsActionActive(kSquadList) != keys.WasActionActive(kSquadList)) {
-        hud->host->ShowSquadList(keys.IsActionActive(kSquadList));
+        hud->squads->ShowSquadList(keys.IsActionActive(kSquadList));
     }
     // In first person the camera keys step the zoom when they are let go
     // (the third-person camera's own moves are the camera's).
@@ -301,7 +301,7 @@ void ClientAvatar::CancelCharging(Avatar& avatar) {
     }
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->ShowActionProgressBar(false, 10);
+        hud->player->ShowActionProgressBar(false, 10);
     }
 }
 

@@ -148,7 +148,7 @@ void ClientAvatar::PlayDeath(bool instant) {
     if (IsLocalPlayer()) {
         KorvaneGame* game = Session();
         if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-            hud->host->ShowActionProgressBar(false, 0);
+            hud->player->ShowActionProgressBar(false, 0);
         }
     }
     mStateBits.Set(kBitConstructed49);

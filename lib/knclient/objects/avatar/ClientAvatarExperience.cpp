@@ -130,7 +130,7 @@ void ClientAvatar::ReadExperienceEvent(StringRef name, ExperienceEventRecord& re
 bool ClientAvatar::MayShowHelp() const {
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    return hud != nullptr && !hud->host->IsHelpBlocked() &&
+    return hud != nullptr && !hud->notices->IsHelpBlocked() &&
            ClientSettings::Instance().IsFlagSet(ClientSettings::kDisplayHelpHints) &&
            mGameObject->TestFlag(GameObject::kFlagActive);
 }
@@ -143,7 +143,8 @@ void ClientAvatar::ShowHelp(const ExperienceEventRecord& record, GameObject& obj
         return;
     }
     const char* message = FILE_LOCAL::IsNullOrEmpty(record.message) ? "" : record.message.c_str();
-    (void)hud->host->QueueExclamationHelp(message, static_cast<float>(record.decay), flag ? 1 : 0);
+    (void)hud->notices->QueueExclamationHelp(message, static_cast<float>(record.decay),
+                                             flag ? 1 : 0);
     if (!FILE_LOCAL::IsNullOrEmpty(record.description)) {
         game->PrintChatLine(record.description.c_str());
     }

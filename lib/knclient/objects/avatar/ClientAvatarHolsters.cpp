@@ -175,7 +175,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
         }
         if (!avatar.CanUseObject(item)) {
             if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-                hud->host->ShowNoCertification();
+                hud->notices->ShowNoCertification();
             }
             return false;
         }

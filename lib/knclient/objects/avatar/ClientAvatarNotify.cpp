@@ -123,7 +123,7 @@ void ClientAvatar::PlayBlackOpsChange() {
     }
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->ShowBlackOpsChange(mGameObject->TestFlag(GameObject::kFlagPrivileged));
+        hud->notices->ShowBlackOpsChange(mGameObject->TestFlag(GameObject::kFlagPrivileged));
     }
 }
 
@@ -190,9 +190,9 @@ void ClientAvatar::OnHackingStateChanged(bool on) {
         GameObject* held = GetAvatar()->GetHeldObject();
         if (hud != nullptr) {
             const bool remote = held != nullptr && held->IsKindOf(FILE_LOCAL::kRemoteHackToolClass);
-            hud->host->ShowActionProgressBar(
+            hud->player->ShowActionProgressBar(
                 true, remote ? FILE_LOCAL::kProgressRemoteHacking : FILE_LOCAL::kProgressHacking);
-            hud->host->SetActionProgressValue(100);
+            hud->player->SetActionProgressValue(100);
         }
         mHackWeaponGuid = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
                               ? held->GetGuid()
@@ -200,7 +200,7 @@ void ClientAvatar::OnHackingStateChanged(bool on) {
         return;
     }
     if (hud != nullptr) {
-        hud->host->ShowActionProgressBar(false, FILE_LOCAL::kProgressHacking);
+        hud->player->ShowActionProgressBar(false, FILE_LOCAL::kProgressHacking);
     }
     if (KorvaneComm* comm = WorldSession()) {
         comm->SendActionCancel(1, mGameObject->GetGuid(), mHackWeaponGuid);

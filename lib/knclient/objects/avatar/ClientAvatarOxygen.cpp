@@ -16,7 +16,7 @@ constexpr float kDefaultRecovery = 10.0f;
 
 OxygenDisplay* AvatarDisplay(KorvaneGame* game) {
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    return hud != nullptr ? hud->host->GetOxygenDisplay(OxygenOwner::kAvatar) : nullptr;
+    return hud != nullptr ? hud->player->GetOxygenDisplay(OxygenOwner::kAvatar) : nullptr;
 }
 
 }  // namespace FILE_LOCAL

@@ -330,7 +330,7 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
             }
         }
         if (hud != nullptr) {
-            hud->host->ShowActionProgressBar(false, FILE_LOCAL::kReadinessBar);
+            hud->player->ShowActionProgressBar(false, FILE_LOCAL::kReadinessBar);
         }
         mMountReadiness.reset();
         return;
@@ -338,10 +338,11 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
     mStateBits.Set(kBitInteraction);
     mMountReadiness->elapsed = t;
     if (hud != nullptr) {
-        hud->host->ShowActionText(mMountReadiness->mounting ? "@VehicleMountAwaitingReadiness"
-                                                            : "@VehicleDismountAwaitingReadiness");
-        hud->host->ShowActionProgressBar(true, FILE_LOCAL::kReadinessBar);
-        hud->host->SetActionProgressValue(
+        hud->player->ShowActionText(mMountReadiness->mounting
+                                        ? "@VehicleMountAwaitingReadiness"
+                                        : "@VehicleDismountAwaitingReadiness");
+        hud->player->ShowActionProgressBar(true, FILE_LOCAL::kReadinessBar);
+        hud->player->SetActionProgressValue(
             static_cast<int32_t>(std::lround(t * 100.0f / FILE_LOCAL::kReadinessSeconds)));
     }
 }

@@ -216,7 +216,7 @@ void ClientAvatar::OfferTrainingSelect(GameObject* newParent) {
     }
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->ShowTrainingSelect(true);
+        hud->windows->ShowTrainingSelect(true);
     }
 }
 

@@ -177,7 +177,7 @@ void ClientAvatar::ChangeFireMode() {
     }
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->RefreshActiveItems();
+        hud->player->RefreshActiveItems();
     }
 }
 

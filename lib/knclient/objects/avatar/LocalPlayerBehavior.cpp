@@ -236,7 +236,7 @@ void LocalPlayerBehavior::ReportFallImpact() {
     if ((mFlags & kForceImpactReport) == 0) {
         KorvaneGame* game = avatar->Session();
         if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-            hud->host->UpdateDamageIndicator();
+            hud->combat->UpdateDamageIndicator();
         }
     }
     Services().SendFallImpact(*avatar, mImpactVelocity);
@@ -597,7 +597,7 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
     if (alive) {
         KorvaneGame* game = avatar.Session();
         if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-            hud->host->SetGriefTime(static_cast<int32_t>(shared.GetGriefTimeRemaining()));
+            hud->player->SetGriefTime(static_cast<int32_t>(shared.GetGriefTimeRemaining()));
         }
     }
 }

@@ -310,7 +310,8 @@ std::string ClientBall::WarningText(const char* key) const {
 void ClientBall::Warn(const char* key) {
     KorvaneGame* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-        hud->host->ShowTransientMessage(WarningText(key), static_cast<int32_t>(kCheckIntervalMs));
+        hud->notices->ShowTransientMessage(WarningText(key),
+                                           static_cast<int32_t>(kCheckIntervalMs));
     }
 }
 

@@ -545,7 +545,7 @@ void ClientOrbitalShuttlePad::UpdateTimers(float dt, bool first) {
             SetHangarAlert(true);
         }
         if ((mTimerFlags & kDockShown) != 0 && hud != nullptr) {
-            hud->host->ShowActionProgressBar(false, 1);
+            hud->player->ShowActionProgressBar(false, 1);
         }
         return;
     }
@@ -575,11 +575,11 @@ void ClientOrbitalShuttlePad::UpdateDockBar() {
         inAircraft && host != nullptr && host->GetVehicleKind(*seat) == kFlightVehicleKindShuttle;
     if (inShuttle && !over) {
         mTimerFlags |= kDockShown;
-        hud->host->ShowActionText(kDockBarLabel);
-        hud->host->ShowActionProgressBar(true, 1);
-        hud->host->SetActionProgressValue(DockPercent());
+        hud->player->ShowActionText(kDockBarLabel);
+        hud->player->ShowActionProgressBar(true, 1);
+        hud->player->SetActionProgressValue(DockPercent());
     } else if ((!inAircraft || over) && (mTimerFlags & kDockShown) != 0) {
-        hud->host->ShowActionProgressBar(false, 1);
+        hud->player->ShowActionProgressBar(false, 1);
     }
 }
 

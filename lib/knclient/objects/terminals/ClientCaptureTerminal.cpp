@@ -144,9 +144,9 @@ void ClientCaptureTerminal::OnCapturingEmpireChanged(int32_t previous, int32_t n
     const ClientGameObject* client = ClientGameObject::Of(building);
     const std::string displayName = client != nullptr ? client->GetDisplayName() : std::string();
     if (next != GameObject::kNeutralEmpire || flagB) {
-        hud->host->ShowCaptureTerminalChange(true, zoneName, displayName, next);
+        hud->notices->ShowCaptureTerminalChange(true, zoneName, displayName, next);
     } else if (flagA && previous != mGameObject->GetEmpire()) {
-        hud->host->ShowCaptureTerminalChange(false, zoneName, displayName,
-                                             mGameObject->GetEmpire());
+        hud->notices->ShowCaptureTerminalChange(false, zoneName, displayName,
+                                                mGameObject->GetEmpire());
     }
 }

@@ -108,7 +108,7 @@ bool ClientMainTerminal::HandleAction(uint32_t code) {
                       : code == kVirusInstalled ? "@MainTerminalVirusInstalled"
                                                 : "@MainTerminalVirusPurged";
     if (const GameHud* hud = Session()->GetHud()) {
-        hud->host->ShowLocalizedMessage(key, true, kVirusMessageSeconds);
+        hud->notices->ShowLocalizedMessage(key, true, kVirusMessageSeconds);
     }
     if (code == kVirusDetected && terminal != nullptr) {
         terminal->SetVirusActive(true);

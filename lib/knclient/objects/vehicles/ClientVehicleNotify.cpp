@@ -73,7 +73,7 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             OnLocalPlayerEntered();
             KorvaneGame* game = Session();
             if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
-                hud->host->RefreshActiveItems();
+                hud->player->RefreshActiveItems();
             }
             break;
         }

@@ -211,8 +211,9 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             // The player left: the vehicle's gauge hides (he no longer sits
             // here, so this is not the gauge's own step).
             const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-            if (OxygenDisplay* gauge =
-                    hud != nullptr ? hud->host->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr) {
+            if (OxygenDisplay* gauge = hud != nullptr
+                                           ? hud->player->GetOxygenDisplay(OxygenOwner::kVehicle)
+                                           : nullptr) {
                 gauge->Show(false);
             }
             mStateBits.Clear(kUnderwaterGauge);

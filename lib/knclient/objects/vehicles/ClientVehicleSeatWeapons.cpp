@@ -110,7 +110,7 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
         KorvaneGame* game = Session();
         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         if (changed && hud != nullptr) {
-            hud->host->RefreshActiveItems();
+            hud->player->RefreshActiveItems();
         }
         if (changed && mStateBits.Test(kBoneAimWeapons)) {
             ApplyWeaponBoneAim();

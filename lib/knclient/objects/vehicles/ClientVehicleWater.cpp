@@ -90,7 +90,7 @@ void ClientVehicle::UpdateUnderwaterGauge(float step, float lifespan, float reco
         return;
     }
     OxygenDisplay* display =
-        hud != nullptr ? hud->host->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr;
+        hud != nullptr ? hud->player->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr;
     OxygenMeter::Update(display, mUnderwaterTimeLeft, lifespan, recovery, active,
                         mStateBits.Test(kUnderWater), step, true);
 }

@@ -190,9 +190,9 @@ void ClientLazer::StartAcquiring() {
     UpdateBeam();
     if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
         const GameHud& hud = *game->GetHud();
-        hud.host->SetActionProgressValue(0);
-        hud.host->ShowActionText("@AcquiringTargetPosition");
-        hud.host->ShowActionProgressBar(true, kProgressBarType);
+        hud.player->SetActionProgressValue(0);
+        hud.player->ShowActionText("@AcquiringTargetPosition");
+        hud.player->ShowActionProgressBar(true, kProgressBarType);
     }
 }
 
@@ -207,7 +207,7 @@ void ClientLazer::StopAcquiring() {
         ObserveHolder(nullptr);
     }
     if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
-        game->GetHud()->host->ShowActionProgressBar(false, 0);
+        game->GetHud()->player->ShowActionProgressBar(false, 0);
     }
     SetState(kAcquiring, false);
 }
@@ -246,7 +246,7 @@ bool ClientLazer::Update(float dt) {
         const uint32_t span = mAcquireEnd - mAcquireStart;
         const auto percent = static_cast<int32_t>(
             span > 0 ? static_cast<uint64_t>(now - mAcquireStart) * 100u / span : 100u);
-        game->GetHud()->host->SetActionProgressValue(percent);
+        game->GetHud()->player->SetActionProgressValue(percent);
     }
     return result;
 }

@@ -204,14 +204,14 @@ ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance
             game->StartTargetSeekTone(*weapon);
         }
         if (hud != nullptr) {
-            hud->host->DisplayMessage(std::string(), 0.0f, 0);
+            hud->notices->DisplayMessage(std::string(), 0.0f, 0);
         }
         return BallisticOutcome::kCleared;
     }
     const ProjectileProperties* projectile = weapon->GetProjectileProperties();
     const auto refuse = [&](const char* key, BallisticOutcome outcome) {
         if (hud != nullptr) {
-            hud->host->ShowLocalizedMessage(key, false, FILE_LOCAL::kMessageSeconds);
+            hud->notices->ShowLocalizedMessage(key, false, FILE_LOCAL::kMessageSeconds);
         }
         PlayDryFireSound();
         return outcome;
@@ -236,7 +236,7 @@ ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance
         game->StartTargetLockTone(*weapon);
     }
     if (hud != nullptr) {
-        hud->host->DisplayMessage(std::string(), 0.0f, 0);
+        hud->notices->DisplayMessage(std::string(), 0.0f, 0);
     }
     return BallisticOutcome::kSet;
 }
@@ -251,8 +251,8 @@ void ClientWeapon::UpdateTargetDistanceDisplay() {
         static_cast<const Avatar*>(holder)->GetHeldObject() != mGameObject) {
         return;
     }
-    hud->host->ShowBallisticTargetStatus(weapon->TestState(Weapon::kStateAlternateSwitch),
-                                         mBallisticTargetDistance);
+    hud->combat->ShowBallisticTargetStatus(weapon->TestState(Weapon::kStateAlternateSwitch),
+                                           mBallisticTargetDistance);
 }
 
 float ClientWeapon::GetAimDistance() const {
@@ -277,7 +277,7 @@ bool ClientWeapon::OpenToolWindow() {
     }
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
-    return hud != nullptr && hud->host->OpenToolWindow(*mGameObject);
+    return hud != nullptr && hud->windows->OpenToolWindow(*mGameObject);
 }
 
 bool ClientWeapon::RunToolAction() {

@@ -36,12 +36,12 @@ public:
     uint32_t GetLocalCommandRank() override { return commandRank; }
     void RefreshSquadPane() override {
         if (hud != nullptr) {
-            hud->GetGameHudHost().LayOutSquadList();
+            hud->GetGameHudHost().Squads().LayOutSquadList();
         }
     }
     void RefreshPlayerPane() override {
         if (hud != nullptr) {
-            hud->GetGameHudHost().RefreshPlayerPanes();
+            hud->GetGameHudHost().Player().RefreshPlayerPanes();
         }
     }
 

@@ -24,11 +24,16 @@ namespace weapontest {
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
 // A HUD that keeps the weapon's messages and readouts.
-class WeaponHud : public GameHudHost,
-                  public MapHud,
+class WeaponHud : public MapHud,
                   public RadarHud,
                   public ChatHud,
-                  public VehicleHud {
+                  public VehicleHud,
+                  public NoticeHud,
+                  public SquadHud,
+                  public OutfitHud,
+                  public CombatHud,
+                  public PlayerHud,
+                  public WindowHud {
 public:
     void ShowLocalizedMessage(const std::string& key, bool, float) override {
         messages.push_back(key);
