@@ -778,8 +778,15 @@ public:
         (void)weapon;
         return false;
     }
-    // The client weapon starts its reload after the delay in seconds.
-    virtual void StartReload(Weapon& weapon, float delay) { (void)weapon, (void)delay; }
+    // The player's soldier asks to reload his held weapon as the reload key
+    // does (the world fills the magazine and answers); false when he may not.
+    virtual bool RequestReload(GameObject& avatar) {
+        (void)avatar;
+        return false;
+    }
+    // The weapons of the soldier's seat that are short reload as the reload
+    // key in a seat does, unless his last weapon action is still pending.
+    virtual void ReloadSeatWeapons(GameObject& avatar) { (void)avatar; }
     // The item's own two checks of a use on the target.
     virtual bool ItemAcceptsTarget(GameObject& item, GameObject& target) {
         (void)item, (void)target;

@@ -127,23 +127,24 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     // A weapon reloads by itself once its magazine is short, unless it is
     // busy or a shot of the player's still in flight may yet need its rounds
     // counted.
-    const auto reloadIfShort = [&](Weapon& weapon) {
+    const auto isShort = [&](Weapon& weapon) {
         const int32_t count = weapon.GetAmmoCount(-1);
-        if (count != Weapon::kInfiniteAmmo && count < static_cast<int32_t>(weapon.GetMaxAmmo(-1)) &&
-            mOwnProjectiles.empty() && mClientObjects->MayReloadNow(weapon) &&
-            weapon.CanReload(Weapon::kReloadSameType)) {
-            mClientObjects->StartReload(weapon, 0.0f);
-        }
+        return count != Weapon::kInfiniteAmmo &&
+               count < static_cast<int32_t>(weapon.GetMaxAmmo(-1)) && mOwnProjectiles.empty() &&
+               mClientObjects->MayReloadNow(weapon) && weapon.CanReload(Weapon::kReloadSameType);
     };
     GameObject* held = avatar.GetHeldObject();
     if (held != nullptr) {
-        if (held->IsKindOf(ObjectClassId::Weapon)) {
-            reloadIfShort(static_cast<Weapon&>(*held));
+        // Asked of the world as the reload key asks it: the magazine is
+        // filled by its answer, which starts the weapon's own reload.
+        if (held->IsKindOf(ObjectClassId::Weapon) && isShort(static_cast<Weapon&>(*held))) {
+            (void)mClientObjects->RequestReload(avatar);
         }
         return;
     }
-    // In a seat, the seat's first weapon under the same rules: a reload
-    // started every frame would hold its fire for ever.
+    // In a seat, the seat's first weapon under the same rules, asked for as
+    // the reload key in a seat asks: a reload started every frame would hold
+    // its fire for ever.
     GameObject* parent = avatar.GetParent();
     if (!IsOfClass(parent, ObjectClassId::Vehicle)) {
         return;
@@ -154,7 +155,9 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     }
     for (GameObject* object : weapons) {
         if (IsOfClass(object, ObjectClassId::Weapon)) {
-            reloadIfShort(static_cast<Weapon&>(*object));
+            if (isShort(static_cast<Weapon&>(*object))) {
+                mClientObjects->ReloadSeatWeapons(avatar);
+            }
             return;
         }
     }

@@ -80,7 +80,8 @@ public:
     float GetSecondRange(Weapon& weapon) override;
     std::string GetLockSound(Weapon& weapon, bool locked) override;
     bool MayReloadNow(Weapon& weapon) override;
-    void StartReload(Weapon& weapon, float delay) override;
+    bool RequestReload(GameObject& avatar) override;
+    void ReloadSeatWeapons(GameObject& avatar) override;
     void DropFirstPersonState(GameObject& weapon) override;
     bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
                                    FirstPersonWeapon& out) override;

@@ -6,6 +6,7 @@
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -209,18 +210,21 @@ bool ClientFamilyLink::MayReloadNow(Weapon& weapon) {
     return client != nullptr && client->MayReloadNow();
 }
 
-void ClientFamilyLink::StartReload(Weapon& weapon, float delay) {
-    ClientWeapon* client = FILE_LOCAL::WeaponOf(weapon);
-    if (client == nullptr) {
+bool ClientFamilyLink::RequestReload(GameObject& avatar) {
+    auto* client = As<ClientAvatar>(ClientObjectLink::ClientOf(avatar));
+    return client != nullptr && client->Reload();
+}
+
+void ClientFamilyLink::ReloadSeatWeapons(GameObject& avatar) {
+    auto* client = As<ClientAvatar>(ClientObjectLink::ClientOf(avatar));
+    GameObject* seat = avatar.GetParent();
+    auto* vehicle =
+        seat != nullptr ? As<ClientVehicle>(ClientObjectLink::ClientOf(*seat)) : nullptr;
+    // The last request waits for its answer (or its time) first.
+    if (client == nullptr || vehicle == nullptr || client->GetWeaponActionEvent() != nullptr) {
         return;
     }
-    // The player's pending reload request ends with the weapon's own reload.
-    GameObject* root = weapon.GetRootParent();
-    auto* avatar = root != nullptr ? As<ClientAvatar>(ClientObjectLink::ClientOf(*root)) : nullptr;
-    if (avatar != nullptr && avatar->TestFlag(ClientObjectFlags::kPlayerObject)) {
-        avatar->CancelReloadEvent();
-    }
-    client->ScheduleReload(delay);
+    (void)vehicle->ReloadSeatWeapons(*client);
 }
 
 void ClientFamilyLink::DropFirstPersonState(GameObject& weapon) {

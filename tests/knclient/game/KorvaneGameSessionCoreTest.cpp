@@ -45,7 +45,10 @@ public:
         clientFlags = on ? clientFlags | mask : clientFlags & ~mask;
     }
     bool MayReloadNow(Weapon&) override { return mayReload; }
-    void StartReload(Weapon& weapon, float delay) override { reloads.push_back({&weapon, delay}); }
+    bool RequestReload(GameObject& avatar) override {
+        reloads.push_back(&avatar);
+        return true;
+    }
     void SettleAfterShift(GameObject& avatar, const Vector3d& velocity) override {
         settled.push_back({&avatar, velocity});
     }
@@ -60,7 +63,7 @@ public:
     uint32_t clientFlags = 0;
     std::vector<std::pair<GameObject*, Vector3d>> settled;
     bool mayReload = true;
-    std::vector<std::pair<Weapon*, float>> reloads;
+    std::vector<GameObject*> reloads;
 };
 
 class CoreWorld : public gametest::RecordingWorld {

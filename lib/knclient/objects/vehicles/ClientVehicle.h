@@ -1121,6 +1121,10 @@ public:
     // Offline the weapon fills at once (weapon event 5); else the server is
     // asked (message 13).
     void ReloadSeatWeapon(Weapon& weapon);
+    // The reload key in a seat: every weapon of the occupant's seat that may
+    // reload is reloaded; the first one's reload time holds his weapon
+    // actions.  True when one was.
+    bool ReloadSeatWeapons(ClientGameObject& occupant);
     // The harvester's effects (kind 1): the "harvest" or "unload" key of the
     // first package with its begin and end sounds, each switched once.
     void SetHarvestEffect(bool on);

@@ -117,9 +117,18 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
         }
         return;
     }
+    ReloadSeatWeapons(occupant);
+}
+
+bool ClientVehicle::ReloadSeatWeapons(ClientGameObject& occupant) {
+    const Vehicle* vehicle = GetVehicle();
+    const GameObject* shared = occupant.GetGameObject();
+    if (vehicle == nullptr || shared == nullptr) {
+        return false;
+    }
     bool timed = false;
-    for (Weapon* weapon : weapons) {
-        if (MayReload(*weapon)) {
+    for (Weapon* weapon : FILE_LOCAL::SeatWeaponsOf(*vehicle, *shared)) {
+        if (FILE_LOCAL::MayReload(*weapon)) {
             ReloadSeatWeapon(*weapon);
             // The first weapon's reload time holds the occupant's weapon
             // actions.
@@ -130,6 +139,7 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
             timed = true;
         }
     }
+    return timed;
 }
 
 void ClientVehicle::StopAllWeapons() {

@@ -70,8 +70,6 @@ public:
         kEventReloadEnd = 9,
         kEventAmmoSwap = 10,
         kEventDeploy = 11,
-        // A reload the session asked for after a delay.
-        kEventReloadStart = 12,
     };
     // Play flags of the weapon's sounds: the holder is the player / another.
     struct PlayFlags {
@@ -223,8 +221,6 @@ public:
 
     // --- reload, draw, holster, timed events, targeting (18.127) -------------------------
     void StartReload();
-    // StartReload now (a delay of 0 or less) or after the seconds.
-    void ScheduleReload(float delay);
     // Whether a reload may start now: no shot, no reload and no busy time
     // under way.
     bool MayReloadNow() const;

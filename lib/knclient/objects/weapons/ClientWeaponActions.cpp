@@ -102,15 +102,6 @@ void ClientWeapon::StartReload() {
     }
 }
 
-void ClientWeapon::ScheduleReload(float delay) {
-    if (delay <= 0.0f) {
-        StartReload();
-        return;
-    }
-    (void)ScheduleTimedEvent(kEventReloadStart, static_cast<uint32_t>(std::lround(delay * 1000.0f)),
-                             0, 0, 0);
-}
-
 bool ClientWeapon::MayReloadNow() const {
     const Weapon* weapon = GetWeapon();
     return weapon != nullptr && !weapon->IsFiring() && mReloadEndEvent == nullptr &&
@@ -396,9 +387,6 @@ bool ClientWeapon::OnTimedEvent(uint32_t now, TimedEvent* event) {
             return true;
         case kEventAmmoSwap:
             ApplyAmmoSwap();
-            return true;
-        case kEventReloadStart:
-            StartReload();
             return true;
         case kEventDeploy: {
             const Weapon* weapon = GetWeapon();

@@ -9,7 +9,10 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
+#include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/options/RecordingOptionsHost.h"
+#include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/Implants.h"
@@ -375,6 +378,44 @@ TEST_F(AvatarReloadTest, TheServersReloadShowsTheAnimationAndKeepsTheSoldierBusy
     ASSERT_GT(seconds, 0.0f);
     Advance(static_cast<uint32_t>(std::lround(seconds * 1000.0f)));
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
+}
+
+// The option "game auto reload" asks the world for the reload the reload key
+// would ask for; the world's answer fills the magazine and starts the
+// weapon's own reload, after which a full magazine asks nothing until a shot
+// leaves it short again.
+TEST_F(AvatarReloadTest, TheAutoReloadAsksTheWorldWhoseAnswerFillsTheMagazine) {
+    // The user's options over a host of their own.
+    RecordingOptionsHost optionsHost;
+    Settings settings(optionsHost);
+    ASSERT_TRUE(settings.SetBool("game auto reload", true));
+    game->SetOptions(&settings);
+    ClientAvatar* avatar = ArmedPlayer(990, 29);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    game->Update(0.01f);
+    ASSERT_EQ(Reloads(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_EQ(weapon->GetAmmoCount(-1), 29) << "the world fills it, not the client";
+    game->Update(0.01f);
+    EXPECT_EQ(Reloads(), 1u) << "the request waits for its answer";
+    ReloadMessage answer(weapon->GetGuid());
+    answer.mValue1 = 30;
+    answer.mValue2 = 0;
+    game->OnReceive(answer);
+    EXPECT_EQ(weapon->GetAmmoCount(-1), 30);
+    EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
+    const uint32_t reload = static_cast<uint32_t>(std::lround(weapon->GetReloadTime() * 1000.0f));
+    // The weapon's and the soldier's busy times run out with their frames.
+    Advance(reload + 10);
+    const float seconds = static_cast<float>(reload + 10) * 0.001f;
+    (void)avatar->Update(seconds);
+    (void)Client(weapon)->Update(seconds);
+    game->Update(0.01f);
+    EXPECT_EQ(Reloads(), 1u) << "a full magazine asks nothing";
+    weapon->SetAmmoCount(28, -1);
+    game->Update(0.01f);
+    EXPECT_EQ(Reloads(), 2u) << "a shot left it short again";
+    game->SetOptions(nullptr);
 }
 
 TEST_F(AvatarHolstersTest, TheSoldiersAlphaReachesHisItemsAQuarterOfItWhileCloaked) {

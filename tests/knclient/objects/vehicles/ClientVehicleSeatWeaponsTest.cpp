@@ -13,6 +13,8 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/options/RecordingOptionsHost.h"
+#include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -122,6 +124,31 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     EXPECT_EQ(gun->GetAmmoCount(-1), 30);
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
     EXPECT_EQ(Sent("ReloadMessage"), 1u);
+}
+
+// With "game auto reload" on, a seated player's short gun is reloaded as his
+// reload key would: one request, then none while its reload time holds his
+// weapon actions.
+TEST_F(ClientVehicleSeatWeaponsTest, TheAutoReloadAsksOnceForTheSeatsShortGun) {
+    // The user's options over a host of their own.
+    RecordingOptionsHost optionsHost;
+    Settings settings(optionsHost);
+    ASSERT_TRUE(settings.SetBool("game auto reload", true));
+    game->SetOptions(&settings);
+    game->SetClientObjects(&link);
+    ClientVehicle* car = MakeManned(60, 5);
+    ASSERT_NE(car, nullptr);
+    game->SetPlayerObject(gunner, 0, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    EXPECT_EQ(Sent("ReloadMessage"), 1u) << ::testing::PrintToString(upstream.All());
+    auto* seated = dynamic_cast<ClientAvatar*>(Client(gunner));
+    ASSERT_NE(seated, nullptr);
+    EXPECT_NE(seated->GetWeaponActionEvent(), nullptr);
+    game->SetPlayerObject(nullptr, 0, 0);
+    game->SetClientObjects(&clientObjects);
+    game->SetOptions(nullptr);
 }
 
 TEST_F(ClientVehicleSeatWeaponsTest, TheGunWhoseArcTheDriverSeesLeadsTheVehicleWhileMounted) {
