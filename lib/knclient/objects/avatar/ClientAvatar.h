@@ -477,8 +477,14 @@ public:
     // rightward movement, dy its downward): yaw -dx and pitch dy grow the
     // local behaviour's mouse inputs, and the mouse-look bit tells whether
     // it moved.  Ignored during an interaction, a seat request or a view
-    // turn.
+    // turn.  A pilot in the zoom view of a vehicle the mouse may steer
+    // looks along it: his view loses its roll and yaw (and its pitch while
+    // his aircraft flies), and the movement turns his view no further that
+    // way.
     void HandleAxisInput(int32_t dx, float dy);
+    // The zoom view's hold on a driving pilot's view; false when it does not
+    // apply.
+    bool HoldPilotZoomView(float& yaw, float& pitch);
     // Autorun ends for a movement input (not while anchoring or anchored).
     void CancelAutorun();
     // The last refusal shown as "@Busy" (-1: none); a repeat is not shown again.

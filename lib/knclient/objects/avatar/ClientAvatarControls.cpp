@@ -2,8 +2,10 @@
 // behaviour, stance and jump changes of the shared avatar, and the requests
 // and refusals of the one-shot actions.
 #include <algorithm>
+#include <array>
 
 #include "core/FileLocal.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
@@ -12,8 +14,10 @@
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/options/Settings.h"
+#include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
@@ -141,12 +145,37 @@ void ClientAvatar::HandleAxisInput(int32_t dx, float dy) {
         mStateBits.Test(kBitViewTurn)) {
         return;
     }
-    const auto yaw = static_cast<float>(-dx);
-    const float pitch = dy;
+    auto yaw = static_cast<float>(-dx);
+    float pitch = dy;
+    (void)HoldPilotZoomView(yaw, pitch);
     if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
         local->AddMouseInput(yaw, pitch);
     }
     SetControlBit(kControlMouseLook, yaw != 0.0f || pitch != 0.0f);
+}
+
+bool ClientAvatar::HoldPilotZoomView(float& yaw, float& pitch) {
+    Avatar& avatar = *GetAvatar();
+    auto* vehicle = As<ClientVehicle>(Of(avatar.GetParent()));
+    const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
+    const ClientVehicleProperties* record =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateBallGunView) == 0 ||
+        shared == nullptr || record == nullptr ||
+        !record->TestVehicleFlag(ClientVehicleProperties::kSupportsSteerWithMouse) ||
+        !shared->IsChildInDriverSeat(&avatar)) {
+        return false;
+    }
+    const int32_t state = vehicle->GetFlightState();
+    const bool flying = As<ClientFlightVehicle>(vehicle) != nullptr &&
+                        ((state >= 1 && state <= 7) || (state >= 11 && state <= 14));
+    const std::array<int32_t, 3> view = avatar.GetViewOrientation();
+    avatar.SetViewOrientation(view[0], flying ? 0 : view[1], 0);
+    if (flying) {
+        pitch = 0.0f;
+    }
+    yaw = 0.0f;
+    return true;
 }
 
 // --- the key pass ---------------------------------------------------------------------------

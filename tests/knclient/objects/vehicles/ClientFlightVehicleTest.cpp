@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
@@ -775,6 +777,68 @@ TEST_F(ClientFlightVehicleTest, ThePilotsOwnViewTakesTheMouseBesideHisAircraft) 
     EXPECT_TRUE(client->TestControlBit(ClientAvatar::kControlMouseLook));
     EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 0, 0));
     EXPECT_FALSE(client->TestControlBit(ClientAvatar::kControlMouseLook));
+}
+
+// In the zoom view (the client state's bit 27) a pilot of a vehicle the mouse
+// may steer looks along it: his view's roll and yaw go to 0 and the movement
+// no longer turns his view sideways; while his aircraft flies its pitch goes
+// too.  Without the zoom view, or on a record that bars steering with the
+// mouse, his view takes the movement as before.
+TEST_F(ClientFlightVehicleTest, InTheZoomViewThePilotLooksAlongAVehicleTheMouseSteers) {
+    const struct {
+        const char* what;
+        bool zoom;
+        bool steerWithMouse;
+        uint8_t status;
+        float yaw, pitch;
+        std::array<int32_t, 3> view;
+    } rows[] = {
+        {"no zoom view", false, true, ClientFlightVehicle::kFlying, 12.0f, -5.0f, {100, 200, 300}},
+        {"zoomed, landed", true, true, ClientFlightVehicle::kLanded, 0.0f, -5.0f, {100, 200, 0}},
+        {"zoomed, flying", true, true, ClientFlightVehicle::kFlying, 0.0f, 0.0f, {100, 0, 0}},
+        {"zoomed, no mouse steering",
+         true,
+         false,
+         ClientFlightVehicle::kFlying,
+         12.0f,
+         -5.0f,
+         {100, 200, 300}},
+    };
+    uint16_t guid = 60;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestAircraft* jet = MakeAircraft("testjet", guid);
+        ASSERT_NE(jet, nullptr);
+        Avatar* pilot = Player(static_cast<uint16_t>(guid + 1));
+        guid = static_cast<uint16_t>(guid + 2);
+        auto* client = dynamic_cast<ClientAvatar*>(Client(pilot));
+        ASSERT_NE(client, nullptr);
+        client->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+        client->DropNetworkBehavior();
+        Seat(jet, pilot, 0);
+        client->GetStateBits().Clear(ClientAvatar::kBitSeatRequest);
+        auto* behavior = dynamic_cast<LocalPlayerBehavior*>(client->GetBehavior());
+        ASSERT_NE(behavior, nullptr);
+        ClientVehicleProperties* record = jet->GetVehicleProperties();
+        ASSERT_NE(record, nullptr);
+        const uint32_t bit = 1u << ClientVehicleProperties::kSupportsSteerWithMouse;
+        const uint32_t flags = record->vehicleFlags;
+        record->vehicleFlags = row.steerWithMouse ? flags | bit : flags & ~bit;
+        jet->GetFlightVehicle()->SetFlightStatus(row.status);
+        uint32_t& state = ClientSettings::Instance().stateFlags;
+        const uint32_t before = state;
+        state = row.zoom ? state | ClientSettings::kStateBallGunView
+                         : state & ~ClientSettings::kStateBallGunView;
+        pilot->SetViewOrientation(100, 200, 300);
+        const float yaw = behavior->GetMouseYawInput();
+        const float pitch = behavior->GetMousePitchInput();
+        client->HandleAxisInput(-12, -5.0f);
+        state = before;
+        record->vehicleFlags = flags;
+        EXPECT_FLOAT_EQ(behavior->GetMouseYawInput() - yaw, row.yaw);
+        EXPECT_FLOAT_EQ(behavior->GetMousePitchInput() - pitch, row.pitch);
+        EXPECT_EQ(pilot->GetViewOrientation(), row.view);
+    }
 }
 
 // The flight mode's axes: yaw and pitch set the steering targets (marking
