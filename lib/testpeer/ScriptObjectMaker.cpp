@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/StringRef.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "testpeer/ObjectCreatePacket.h"
 
 namespace testpeer {
@@ -25,7 +27,8 @@ ScriptObjectMaker::ScriptObjectMaker(GameObjectManager& objects, uint16_t firstG
       mLast(lastGuid < kScriptParentGuid ? lastGuid : kScriptParentGuid - 1) {}
 
 bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_t heading,
-                             Made& made, std::string& error, uint16_t parentGuid, uint32_t slot) {
+                             Made& made, std::string& error, uint16_t parentGuid, uint32_t slot,
+                             uint32_t suit) {
     if (mNext > mLast) {
         error = "the world has no guid left for another object";
         return false;
@@ -62,6 +65,27 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
     }
     model->SetPosition(at);
     model->SetOrientation(0, 0, heading);
+    if (suit != 0 && !model->IsKindOf(ObjectClassId::Avatar)) {
+        error = "only a soldier wears a suit, not an object of type '" + type + "'";
+        mObjects.DestroyGameObject(model, true);
+        if (stand != nullptr) {
+            mObjects.DestroyGameObject(stand, true);
+        }
+        mObjects.ProcessFrame();
+        return false;
+    }
+    if (model->IsKindOf(ObjectClassId::Avatar)) {
+        // A soldier is dressed as the world's own soldiers go, or his body
+        // (his suit's model) has nothing to be drawn from.
+        auto* soldier = static_cast<Avatar*>(model);
+        if (soldier->GetSex() != 1 && soldier->GetSex() != 2) {
+            soldier->SetSex(1);
+        }
+        if (soldier->GetEmpire() < 0 || soldier->GetEmpire() > 2) {
+            soldier->SetEmpire(0);
+        }
+        soldier->SetExosuit(static_cast<int32_t>(suit), 0);
+    }
     // Held by the parent for the writing only: the parent's own children
     // stay as they are.
     if (parent != nullptr) {

@@ -26,12 +26,16 @@ public:
     // The create message of an object of the type at `at`, turned `heading`
     // (16384 a turn); with a parent guid other than 0, made in that object's
     // slot `slot` instead; the parent may be an object of the world or one
-    // this maker made before (it exists once its own create has arrived).
-    // False, with `error` saying why, for a type the records do not know or
-    // cannot make, a parent that is neither, or when the guids have run out.
+    // this maker made before (it exists once its own create has arrived).  A
+    // soldier (an avatar) is a man of the first empire unless his record says
+    // otherwise, in the suit `suit` (0 light, 1 medium, 2 heavy, 3 stealth,
+    // 4 the fourth kind), the suit's model being his body.  False, with
+    // `error` saying why, for a type the records do not know or cannot make,
+    // a parent that is neither, a suit for anything but a soldier, or when
+    // the guids have run out.
     [[nodiscard]] bool Make(const std::string& type, const Vector3d& at, int32_t heading,
                             Made& made, std::string& error, uint16_t parentGuid = 0,
-                            uint32_t slot = 0);
+                            uint32_t slot = 0, uint32_t suit = 0);
 
 private:
     GameObjectManager& mObjects;

@@ -130,11 +130,13 @@ struct CreateFields {
     uint32_t heading = 0;
     uint32_t parent = 0;
     uint32_t slot = 0;
+    uint32_t suit = 0;
     void Transfer(ScriptFieldFiller& fields) {
         fields.Position("position", position[0], position[1], position[2]);
         fields.Unsigned("heading", heading, 14);
         fields.Unsigned("parent", parent, 16);
         fields.Unsigned("slot", slot, 8);
+        fields.Unsigned("suit", suit, 3);
     }
 };
 
@@ -145,7 +147,7 @@ std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker
     if (words.size() < 5 || words[3].quoted || words[4].quoted) {
         return std::string("a create line reads '") +
                (parsed.trigger == WorldScriptLine::Trigger::kAt ? "at SECONDS" : "on REQUEST") +
-               " create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N]'";
+               " create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N] [suit=N]'";
     }
     const std::string& type = words[3].text;
     const std::string& name = words[4].text;
@@ -173,6 +175,9 @@ std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker
     if (fields.position[0] < 0.0f) {
         return "a create line needs position=x,y,z";
     }
+    if (fields.suit > 4) {
+        return "a soldier's suit is 0 to 4, not " + std::to_string(fields.suit);
+    }
     if (maker == nullptr) {
         return "this world makes no objects: create lines are not served";
     }
@@ -180,7 +185,7 @@ std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker
     std::string error;
     if (!maker->Make(type, Vector3d(fields.position[0], fields.position[1], fields.position[2]),
                      static_cast<int32_t>(fields.heading), made, error,
-                     static_cast<uint16_t>(fields.parent), fields.slot)) {
+                     static_cast<uint16_t>(fields.parent), fields.slot, fields.suit)) {
         return error;
     }
     objects.emplace(name, made.guid);

@@ -36,8 +36,8 @@ struct WorldScriptLine {
 //
 //   at SECONDS send MESSAGE field=value ...
 //   on REQUEST send MESSAGE field=value ...
-//   at SECONDS create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N]
-//   on REQUEST create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N]
+//   at SECONDS create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N] [suit=N]
+//   on REQUEST create TYPE NAME position=x,y,z [heading=ANGLE] [parent=GUID slot=N] [suit=N]
 //
 // An "on" line may name field=value pairs of the request between REQUEST and
 // its action ("on UseItemMessage guid3=@ball send ..."): it then answers only

@@ -469,7 +469,7 @@ std::string BuildWorldScript() {
     char guard[160];
     std::snprintf(guard, sizeof guard,
                   "at 2 create %s heavy_guard position=%.1f,%.1f,%.1f "
-                  "heading=0\n",
+                  "heading=0 suit=2\n",
                   kHeavySoldierType, kHeavyGuardPlace[0], kHeavyGuardPlace[1], kGround);
     script += guard;
     // The tilting aircraft west of the landing pad: standing, its engines

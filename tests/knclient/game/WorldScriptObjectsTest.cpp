@@ -163,7 +163,7 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
         {"at 1 create crate c1", "w.txt:2: a create line needs position=x,y,z"},
         {"at 1 create crate",
          "w.txt:2: a create line reads 'at SECONDS create TYPE NAME "
-         "position=x,y,z [heading=ANGLE] [parent=GUID slot=N]'"},
+         "position=x,y,z [heading=ANGLE] [parent=GUID slot=N] [suit=N]'"},
         {"at 1 create crate c-1 position=1,2,3",
          "w.txt:2: 'c-1' is no object name (letters, digits and _)"},
         {"at 1 create crate player position=1,2,3", "w.txt:2: object name 'player' is taken"},
@@ -181,10 +181,14 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
         {"on Shout create crate c1 position=1,2,3", "w.txt:2: unknown request 'Shout'"},
         {"on ChatMsg create crate",
          "w.txt:2: a create line reads 'on REQUEST create TYPE NAME position=x,y,z "
-         "[heading=ANGLE] [parent=GUID slot=N]'"},
+         "[heading=ANGLE] [parent=GUID slot=N] [suit=N]'"},
         {"at 1 create crate c1 position=1,2,3 parent=0x0E02",
          "w.txt:2: no object of guid 3586 to hold it"},
         {"on ChatMsg create tank c1 position=1,2,3", "w.txt:2: unknown object type 'tank'"},
+        {"at 1 create crate c1 position=1,2,3 suit=2",
+         "w.txt:2: only a soldier wears a suit, not an object of type 'crate'"},
+        {"at 1 create crate c1 position=1,2,3 suit=5",
+         "w.txt:2: a soldier's suit is 0 to 4, not 5"},
         // The guids ran out after the first line's object.
         {"at 1 create crate c1 position=1,2,3",
          "w.txt:2: the world has no guid left for another object"},
@@ -209,6 +213,46 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
     EXPECT_EQ(bare.GetErrors(),
               std::vector<std::string>{
                   "w.txt:1: this world makes no objects: create lines are not served"});
+}
+
+// A soldier a create line makes is dressed as the world's own soldiers go
+// (a man of the first empire, in the light suit unless the line names
+// another), so the client has his suit's model to draw him by.
+TEST_F(WorldScriptObjectsTest, ASoldierMadeByACreateLineComesDressed) {
+    objects.AddRecords({{"trooper", {{"type", "avatar"}}}});
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script = WorldScript::Parse(
+        "at 0 create trooper light position=1030,1040,100\n"
+        "at 0 create trooper heavy position=1032,1040,100 suit=2\n",
+        "soldiers.txt", {{"player", 0x0E01}}, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    testpeer::WorldScriptRunner runner(script, peer);
+    (void)runner.Step(peer, 1.0);
+    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1002) != nullptr; }));
+    const struct {
+        uint16_t guid;
+        int32_t suit;
+        const char* model;
+    } rows[] = {{0x1001, 0, "aumlite"}, {0x1002, 2, "auhev"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        auto* soldier = dynamic_cast<Avatar*>(objects.GetObject(row.guid));
+        ASSERT_NE(soldier, nullptr);
+        EXPECT_EQ(soldier->GetSex(), 1);
+        EXPECT_EQ(soldier->GetEmpire(), 0);
+        EXPECT_EQ(soldier->GetExosuitType(), row.suit);
+        std::string model;
+        EXPECT_TRUE(GetAvatarModelName(soldier->GetEmpire(), soldier->GetExosuitType(),
+                                       soldier->GetSex(), model, soldier->GetWeaponLoadoutId()));
+        EXPECT_EQ(model, row.model);
+    }
 }
 
 // A create line with a parent makes the object in the parent's slot: the
@@ -702,20 +746,21 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldSellsTheRifleAtTheEquipmentTerminal
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
 TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
-    for (const char* type : {samplecontent::kVehicleType,       samplecontent::kHoverType,
-                             samplecontent::kFlightType,        samplecontent::kSoldierType,
-                             samplecontent::kShuttleType,       samplecontent::kShuttlePadType,
-                             samplecontent::kFrameType,         samplecontent::kFrameArmGunType,
-                             samplecontent::kOutpostType,       samplecontent::kPainTerminalType,
-                             samplecontent::kMainTerminalType,  samplecontent::kHeavySoldierType,
-                             samplecontent::kTiltingFlightType, samplecontent::kTurretType,
-                             samplecontent::kTransportType,     samplecontent::kFlailType,
-                             samplecontent::kFlailGunType,      samplecontent::kFlailAmmoType,
-                             samplecontent::kProjectileType,    samplecontent::kGunBuggyType,
-                             samplecontent::kGunBuggyGunType,   samplecontent::kAmmoType,
-                             samplecontent::kWeaponType}) {
+    for (const char* type : {samplecontent::kVehicleType,      samplecontent::kHoverType,
+                             samplecontent::kFlightType,       samplecontent::kSoldierType,
+                             samplecontent::kShuttleType,      samplecontent::kShuttlePadType,
+                             samplecontent::kFrameType,        samplecontent::kFrameArmGunType,
+                             samplecontent::kOutpostType,      samplecontent::kPainTerminalType,
+                             samplecontent::kMainTerminalType, samplecontent::kTiltingFlightType,
+                             samplecontent::kTurretType,       samplecontent::kTransportType,
+                             samplecontent::kFlailType,        samplecontent::kFlailGunType,
+                             samplecontent::kFlailAmmoType,    samplecontent::kProjectileType,
+                             samplecontent::kGunBuggyType,     samplecontent::kGunBuggyGunType,
+                             samplecontent::kAmmoType,         samplecontent::kWeaponType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
+    // The heavy guard is a soldier: his line names his suit.
+    objects.AddRecords({{samplecontent::kHeavySoldierType, {{"type", "avatar"}}}});
     // The player, whose backpack takes the rifle the equipment terminal sells.
     objects.AddRecords({gametest::AvatarRecord()});
     ASSERT_NE(objects.CreateGameObject("avatar", 0x0E01, 0), nullptr);
