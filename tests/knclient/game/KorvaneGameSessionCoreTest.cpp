@@ -49,6 +49,7 @@ public:
         reloads.push_back(&avatar);
         return true;
     }
+    void ReloadSeatWeapons(GameObject& avatar) override { seatReloads.push_back(&avatar); }
     void SettleAfterShift(GameObject& avatar, const Vector3d& velocity) override {
         settled.push_back({&avatar, velocity});
     }
@@ -64,6 +65,7 @@ public:
     std::vector<std::pair<GameObject*, Vector3d>> settled;
     bool mayReload = true;
     std::vector<GameObject*> reloads;
+    std::vector<GameObject*> seatReloads;
 };
 
 class CoreWorld : public gametest::RecordingWorld {
@@ -631,14 +633,16 @@ TEST_F(KorvaneGameAutoReloadTest, ASeatsGunBelowItsClipReloadsWhenAllowed) {
         {"the gun may not reload now", false, 30, 0},
     };
     for (const auto& c : cases) {
-        core.reloads.clear();
+        core.seatReloads.clear();
         core.mayReload = c.mayReload;
         gun->SetAmmoCount(c.rounds, -1);
         game->Update(0.01f);
-        ASSERT_EQ(core.reloads.size(), c.reloads) << c.what;
+        // Asked as the reload key in the seat asks, for the gunner's seat.
+        ASSERT_EQ(core.seatReloads.size(), c.reloads) << c.what;
         if (c.reloads > 0) {
-            EXPECT_EQ(core.reloads.front().first, gun) << c.what;
+            EXPECT_EQ(core.seatReloads.front(), avatar) << c.what;
         }
+        EXPECT_TRUE(core.reloads.empty()) << c.what;
     }
 }
 
