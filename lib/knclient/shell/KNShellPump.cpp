@@ -56,7 +56,7 @@ void KNShell::CloseWindow() {
     // What holds device buffers and state blocks gives them back while the
     // device still exists; after this they would dangle.
     if (mFramework != nullptr) {
-        ReleaseDeviceObjects();
+        ReleaseDeviceHolders();
         // The engine keeps no pointer to a device that is about to go.
         if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance(); engine != nullptr) {
             engine->SetDevice(nullptr);
