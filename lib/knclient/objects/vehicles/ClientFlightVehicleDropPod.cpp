@@ -290,21 +290,7 @@ void ClientFlightVehicle::OnDropPodTouchdown() {
     GameObject& shared = *GetGameObject();
     if (KorvaneComm* comm = WorldSession()) {
         VehicleStateMessage message;
-        message.mObjectGuid = shared.GetGuid();
-        const Vector3d& at = shared.GetPosition();
-        const Vector3d& moving = shared.GetVelocity();
-        const std::array<int32_t, 3>& angles = shared.GetOrientation();
-        const float place[3] = {at.x, at.y, at.z};
-        const float speed[3] = {moving.x, moving.y, moving.z};
-        for (size_t i = 0; i < 3; ++i) {
-            message.mPosition[i] = place[i];
-            message.mVelocity[i] = speed[i];
-            message.mAngles[i] = static_cast<uint32_t>(angles[i]);
-        }
-        if (const Vehicle* vehicle = GetVehicle()) {
-            message.SetControlValue(vehicle->GetSteeringInput());
-            message.mFlag1 = vehicle->IsBraking() ? 1 : 0;
-        }
+        FillMotionState(message);
         // The sender adds one to the state index (-1, none, travels as 0).
         message.mValue1 = static_cast<uint32_t>(GetStateIndex());
         message.mFlag2 = shared.IsCloaked() ? 1 : 0;

@@ -33,6 +33,7 @@ class DriveKeys;
 class JoystickReading;
 class KorvaneComm;
 class Vehicle;
+class VehicleStateMessage;
 class VehicleAvatarMountPoint;
 class VehicleEngineSound;
 class VehicleWeaponMountPoint;
@@ -1476,6 +1477,9 @@ public:
     }
 
 protected:
+    // A state report's motion: the vehicle's guid, place, velocity, angles,
+    // steering and brake.
+    void FillMotionState(VehicleStateMessage& message) const;
     // The free motion's two halves, shared with the aircraft: the movement
     // controller's change of velocity under gravity (a dead stop below
     // 0.1 m/s, else the body woken), giving the speed; then the body aimed

@@ -182,14 +182,8 @@ void ClientVehicle::StepAutoDrive(float dt) {
     SendDriveOutState();
 }
 
-void ClientVehicle::SendDriveOutState() {
-    KorvaneComm* comm = WorldSession();
-    const Vehicle* vehicle = GetVehicle();
-    if (comm == nullptr || vehicle == nullptr) {
-        return;
-    }
+void ClientVehicle::FillMotionState(VehicleStateMessage& message) const {
     const GameObject& shared = *GetGameObject();
-    VehicleStateMessage message;
     message.mObjectGuid = shared.GetGuid();
     const Vector3d& at = shared.GetPosition();
     const Vector3d& moving = shared.GetVelocity();
@@ -201,8 +195,20 @@ void ClientVehicle::SendDriveOutState() {
         message.mVelocity[i] = speed[i];
         message.mAngles[i] = static_cast<uint32_t>(angles[i]);
     }
-    message.SetControlValue(vehicle->GetSteeringInput());
-    message.mFlag1 = vehicle->IsBraking() ? 1 : 0;
+    if (const Vehicle* vehicle = GetVehicle()) {
+        message.SetControlValue(vehicle->GetSteeringInput());
+        message.mFlag1 = vehicle->IsBraking() ? 1 : 0;
+    }
+}
+
+void ClientVehicle::SendDriveOutState() {
+    KorvaneComm* comm = WorldSession();
+    const Vehicle* vehicle = GetVehicle();
+    if (comm == nullptr || vehicle == nullptr) {
+        return;
+    }
+    VehicleStateMessage message;
+    FillMotionState(message);
     // Landed, not cloaked, and no drive path any more: the sender adds one
     // to the path number, so -1 travels as 0.
     message.SetExtraValue(0);
