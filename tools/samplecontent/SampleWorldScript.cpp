@@ -306,6 +306,9 @@ std::string BuildProximityTerminalLines() {
         lines += line;
         lines += "at 2 send SetEmpireMessage objectGuid=@pain_terminal empire=2\n";
     }
+    // The round is the world's word: the hit (no direction, the screen
+    // flashes), then the health it leaves.
+    lines += "at 40 send DamageMessage objectGuid=@player damage=40 noDirection=1\n";
     lines += "at 40 send KorvaneAttributeMessage objectGuid=@player attribute=0 value=60\n";
     for (const char* terminal : {kRepairTerminalType, kMedicalTerminalType}) {
         const std::string on =
