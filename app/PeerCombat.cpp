@@ -427,7 +427,6 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
             case ReleaseAvatarRequestMessage::kOpcode:
                 // The respawn menu's OK: released before his time ran out.
                 program_output::Detail("The built-in world heard the player ask to be released.\n");
-                std::fflush(stdout);
                 ReleasePlayer(peer);
                 break;
             default:
@@ -461,7 +460,6 @@ void PeerCombat::OnShot(testpeer::TestPeer& peer, const testpeer::Bytes& packet,
     WeaponFireMessage shot;
     if (!FILE_LOCAL::Read(packet, shot)) {
         program_output::Detail("The built-in world heard a shot it could not read.\n");
-        std::fflush(stdout);
         return;
     }
     ++mShots[shot.mWeaponGuid];
@@ -584,7 +582,6 @@ void PeerCombat::OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packe
     ReloadMessage request;
     if (!FILE_LOCAL::Read(packet, request)) {
         program_output::Detail("The built-in world heard a reload request it could not read.\n");
-        std::fflush(stdout);
         return;
     }
     Weapon* weapon = FILE_LOCAL::WeaponOf(objects, request.mWeaponGuid);

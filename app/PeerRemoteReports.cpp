@@ -113,6 +113,5 @@ void PeerRemoteReports::StepWeather() {
     if (mStormShown && !mStormPassed && !showing) {
         mStormPassed = true;
         program_output::Detail("The world withdrew its storm cell: the storm has passed.\n");
-        std::fflush(stdout);
     }
 }

@@ -73,7 +73,6 @@ void PeerWorldScript::Step(testpeer::TestPeer& peer, GameObjectManager* objects)
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - mStart;
     for (const std::string& line : mRunner->Step(peer, since.count())) {
         program_output::Detail("%s\n", line.c_str());
-        std::fflush(stdout);
     }
 }
 

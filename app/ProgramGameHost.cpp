@@ -24,7 +24,6 @@ void ProgramGameHost::SendBeginZoning() {
     }
     KorvaneCommGameHost::SendBeginZoning();
     program_output::Detail("Zone entry: told the world that zoning begins.\n");
-    std::fflush(stdout);
 }
 
 void ProgramGameHost::ConsolePrint(const std::string& text) {

@@ -570,7 +570,6 @@ ProgramLogin::Turn ProgramLogin::Step() {
             if (!packet.empty() && packet[0] == BeginZoningMessage::kOpcode) {
                 s.zoningHeard = true;
                 program_output::Detail("The built-in world received the zone entry.\n");
-                std::fflush(stdout);
                 break;
             }
         }
