@@ -59,6 +59,8 @@ public:
     static constexpr uint32_t kOptionVideo2 = 0x1000000;
     static constexpr uint32_t kOptionShowJoystick = 0x2000000;
     static constexpr uint32_t kOptionShowHitSpheres = 0x4000000;
+    // The vehicle creation pads show their trigger areas (no command sets it).
+    static constexpr uint32_t kOptionShowPadAreas = 0x8000000;
     // System word (option word C).
     static constexpr uint32_t kSystemShowFootsteps = 0x8;
     static constexpr uint32_t kSystemShowAudioEmitters = 0x10;

@@ -14,6 +14,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/engine/WaypointRenderer.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/BillboardVideoManager.h"
 #include "knclient/game/ClientGameObject.h"
@@ -257,6 +258,13 @@ void EngineWorldHost::CheckDeployables() {
     if (DeployableObjectProcessor* deployables =
             game != nullptr ? game->GetDeployables() : nullptr) {
         deployables->UpdatePreview();
+    }
+}
+
+void EngineWorldHost::RemoveWaypointMarkers() {
+    KorvaneEngine* front = KorvaneEngine::Instance();
+    if (WaypointRenderer* markers = front != nullptr ? front->GetWaypoints() : nullptr) {
+        markers->RemoveAll();
     }
 }
 

@@ -44,6 +44,8 @@ public:
     // check, its start afresh.
     void CheckDeployables() override;
     void ResetDeployables() override;
+    // The engine front's waypoint markers, all of them.
+    void RemoveWaypointMarkers() override;
     // The engine's eye and the unit direction to its target.
     bool GetCameraPose(Vector3d& position, Vector3d& forward) override;
     // The frame's expiry of the overlay's timed objects.

@@ -102,6 +102,9 @@ public:
     // The world is left: the chat manager's per-world state and the squad
     // definitions start again (the hub's own managers reset themselves).
     virtual void ResetSocialState() {}
+    // Every waypoint marker in the world goes with the world (the squad
+    // handler's frame pass puts back those of the next one).
+    virtual void RemoveWaypointMarkers() {}
 
     // The engine's light setup by name (empty: the map's own).
     virtual std::string GetLightSetup() { return std::string(); }

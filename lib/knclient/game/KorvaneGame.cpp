@@ -461,6 +461,10 @@ void KorvaneGame::ResetWorldState() {
     if (mWorld != nullptr) {
         mWorld->ResetDeployables();
         mWorld->ResetNearbyObjects();
+        // The squad's, the missions' and the player's own markers: the squad
+        // handler's frame pass puts back those its slots show in the next
+        // world, so its waypoints start afresh without losing the squad's.
+        mWorld->RemoveWaypointMarkers();
     }
     ClearDeployableIcons();
     if (mGameState != nullptr) {

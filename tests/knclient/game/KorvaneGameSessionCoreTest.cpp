@@ -81,6 +81,7 @@ public:
     void SetNearbyAvatar(GameObject* avatar) override { nearbyAvatar = avatar; }
     void ResetDeployables() override { ++deployableResets; }
     void ResetNearbyObjects() override { ++nearbyResets; }
+    void RemoveWaypointMarkers() override { ++waypointResets; }
     void SetPhysicsSession(PhysicsSession* session) override { physicsSession = session; }
     void ResetPhysics() override {
         ++physicsResets;
@@ -99,6 +100,7 @@ public:
     GameObject* nearbyAvatar = nullptr;
     int deployableResets = 0;
     int nearbyResets = 0;
+    int waypointResets = 0;
 };
 
 class CoreHud : public gametest::RecordingHud {
@@ -527,6 +529,7 @@ TEST_F(KorvaneGameSessionCoreTest, AWorldResetForgetsTheFacilityAndTheNearbyStat
     EXPECT_EQ(game->GetNearbyState(), 0);
     EXPECT_EQ(coreWorld.deployableResets, 1);
     EXPECT_EQ(coreWorld.nearbyResets, 1);
+    EXPECT_EQ(coreWorld.waypointResets, 1) << "the world's waypoint markers";
 }
 
 TEST_F(KorvaneGameSessionCoreTest, ThePhysicsTakesTheSessionAndResetsAfterTheObjects) {

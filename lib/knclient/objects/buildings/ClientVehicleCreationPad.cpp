@@ -7,7 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
@@ -368,8 +368,7 @@ bool ClientVehicleCreationPad::Update(float dt) {
             }
         }
     }
-    engine3d::Engine3d* engine = Engine();
-    if (engine != nullptr && (engine->GetRenderCore().GetDebugFlags() & kDebugAreaBit) != 0) {
+    if ((ClientSettings::Instance().optionFlags & kDebugAreaBit) != 0) {
         UpdateDebugArea(dt);
     } else {
         mPadFlags &= ~kDebugShown;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 
 // The bay where purchased vehicles appear.  When the server makes a new
@@ -33,10 +34,10 @@ public:
     static constexpr const char* kActivateSound = "vehicle_construction_pad_activate.wav";
     static constexpr float kActivateSoundRange = 50.0f;
     static constexpr uint32_t kActivateSoundFlags = 65;
-    // The engine's debug switch of the pad's trigger area, and the colours
-    // of its debug view: the area green, the footprint blue while the
-    // player's avatar stands on it, else red.
-    static constexpr uint32_t kDebugAreaBit = 0x8000000;
+    // The client's debug switch of the pads' trigger areas (its second
+    // debug word), and the colours of the debug view: the area green, the
+    // footprint blue while the player's avatar stands on it, else red.
+    static constexpr uint32_t kDebugAreaBit = ClientSettings::kOptionShowPadAreas;
     static constexpr uint32_t kAreaColour = 65280, kFootprintOnColour = 0xFF0000FF,
                               kFootprintOffColour = 0xFFFF0000;
 

@@ -3,7 +3,7 @@
 
 #include "core/Quaternion.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knobjects/shared/buildings/VehicleCreationPad.h"
@@ -61,8 +61,9 @@ void ClientVehicleCreationPad::DebugDraw(const ClientRenderContext& context) {
             Vector3d(radius, radius, height), mGameObject->GetPosition(), rotation, kAreaColour,
             0.0f);
     }
-    // The skeleton switch also shows the footprint the map's load laid out.
-    if ((engine->GetRenderCore().GetDebugFlags() & (1u << 18)) != 0 &&
+    // The skeleton switch ("showskeleton") also shows the footprint the
+    // map's load laid out.
+    if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateShowSkeletons) != 0 &&
         (pad->GetKillExtentX() > 0.0f && pad->GetKillExtentY() > 0.0f)) {
         KorvaneGame* game = Session();
         const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;

@@ -7,11 +7,13 @@
 
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/WireTrianglePool.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
@@ -232,7 +234,16 @@ TEST_F(CreationPadDeliveryTest, TheFootprintIsLaidOutOnLoadAndTheDebugAreaBlinks
     engine3d::RenderCore& core = Engine().GetRenderCore();
     (void)pad->Update(0.1f);
     EXPECT_EQ(pad->GetPadFlags() & Pad::kDebugShown, 0u) << "the debug switch is off";
+    // The switches are the client's own (its second debug word for the area,
+    // "showskeleton" for the footprint); the engine's render-core word, whose
+    // bits mean other things there, shows nothing.
+    ClientSettings& settings = ClientSettings::Instance();
+    const uint32_t savedState = settings.stateFlags, savedOption = settings.optionFlags;
     core.SetDebugFlags(Pad::kDebugAreaBit | (1u << 18));
+    (void)pad->Update(0.1f);
+    EXPECT_EQ(pad->GetPadFlags() & Pad::kDebugShown, 0u) << "the engine's word";
+    core.ClearDebugFlags(Pad::kDebugAreaBit | (1u << 18));
+    settings.optionFlags |= Pad::kDebugAreaBit;
     (void)pad->Update(0.1f);
     EXPECT_NE(pad->GetPadFlags() & Pad::kDebugShown, 0u) << "no player: always shown";
 
@@ -256,9 +267,31 @@ TEST_F(CreationPadDeliveryTest, TheFootprintIsLaidOutOnLoadAndTheDebugAreaBlinks
         EXPECT_EQ((pad->GetPadFlags() & Pad::kDebugShown) != 0, step.shown)
             << step.at.x << " " << step.at.z;
     }
-    // The view draws the area and the footprint into the engine's debug lines.
-    pad->DebugDraw(ClientRenderContext());
-    core.ClearDebugFlags(Pad::kDebugAreaBit | (1u << 18));
+    // The view draws the area, and under the skeleton switch the footprint's
+    // two triangles, into the engine's debug lines.
+    const engine3d::WireTrianglePool& wires = core.GetWireTriangles();
+    const auto drawn = [&] {
+        const int32_t before = wires.GetActiveCount();
+        pad->DebugDraw(ClientRenderContext());
+        return wires.GetActiveCount() - before;
+    };
+    const int32_t area = drawn();
+    EXPECT_GT(area, 0) << "the trigger box";
+    const struct {
+        uint32_t coreBits, stateBits;
+        int32_t footprint;
+    } rows[] = {
+        {1u << 18, 0, 0},                             // the engine's word
+        {0, ClientSettings::kStateShowSkeletons, 2},  // "showskeleton"
+    };
+    for (const auto& row : rows) {
+        core.SetDebugFlags(row.coreBits);
+        settings.stateFlags = savedState | row.stateBits;
+        EXPECT_EQ(drawn(), area + row.footprint) << row.coreBits << " " << row.stateBits;
+        core.ClearDebugFlags(row.coreBits);
+    }
+    settings.stateFlags = savedState;
+    settings.optionFlags = savedOption;
     (void)pad->Update(0.1f);
     EXPECT_EQ(pad->GetPadFlags() & Pad::kDebugShown, 0u);
     game->SetPlayerObject(nullptr, 0, 0);
