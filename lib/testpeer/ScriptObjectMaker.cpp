@@ -28,7 +28,7 @@ ScriptObjectMaker::ScriptObjectMaker(GameObjectManager& objects, uint16_t firstG
 
 bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_t heading,
                              Made& made, std::string& error, uint16_t parentGuid, uint32_t slot,
-                             uint32_t suit) {
+                             uint32_t suit, const std::string& soldierName) {
     if (mNext > mLast) {
         error = "the world has no guid left for another object";
         return false;
@@ -85,6 +85,7 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
             soldier->SetEmpire(0);
         }
         soldier->SetExosuit(static_cast<int32_t>(suit), 0);
+        soldier->SetName(std::u16string(soldierName.begin(), soldierName.end()));
     }
     // Held by the parent for the writing only: the parent's own children
     // stay as they are.

@@ -29,13 +29,16 @@ public:
     // this maker made before (it exists once its own create has arrived).  A
     // soldier (an avatar) is a man of the first empire unless his record says
     // otherwise, in the suit `suit` (0 light, 1 medium, 2 heavy, 3 stealth,
-    // 4 the fourth kind), the suit's model being his body.  False, with
+    // 4 the fourth kind), the suit's model being his body; he goes by
+    // `soldierName` (the script's name for him), as every soldier in a world
+    // has a name the others see.  False, with
     // `error` saying why, for a type the records do not know or cannot make,
     // a parent that is neither, a suit for anything but a soldier, or when
     // the guids have run out.
     [[nodiscard]] bool Make(const std::string& type, const Vector3d& at, int32_t heading,
                             Made& made, std::string& error, uint16_t parentGuid = 0,
-                            uint32_t slot = 0, uint32_t suit = 0);
+                            uint32_t slot = 0, uint32_t suit = 0,
+                            const std::string& soldierName = {});
 
 private:
     GameObjectManager& mObjects;

@@ -185,7 +185,7 @@ std::string ParseCreate(const std::vector<Word>& words, ScriptObjectMaker* maker
     std::string error;
     if (!maker->Make(type, Vector3d(fields.position[0], fields.position[1], fields.position[2]),
                      static_cast<int32_t>(fields.heading), made, error,
-                     static_cast<uint16_t>(fields.parent), fields.slot, fields.suit)) {
+                     static_cast<uint16_t>(fields.parent), fields.slot, fields.suit, name)) {
         return error;
     }
     objects.emplace(name, made.guid);

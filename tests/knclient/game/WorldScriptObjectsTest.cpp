@@ -217,7 +217,8 @@ TEST_F(WorldScriptObjectsTest, BadCreateLinesAreRefusedWithFileAndLine) {
 
 // A soldier a create line makes is dressed as the world's own soldiers go
 // (a man of the first empire, in the light suit unless the line names
-// another), so the client has his suit's model to draw him by.
+// another), so the client has his suit's model to draw him by; he goes by
+// the line's name, which the client shows (the hit feedback names him).
 TEST_F(WorldScriptObjectsTest, ASoldierMadeByACreateLineComesDressed) {
     objects.AddRecords({{"trooper", {{"type", "avatar"}}}});
     ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
@@ -240,7 +241,8 @@ TEST_F(WorldScriptObjectsTest, ASoldierMadeByACreateLineComesDressed) {
         uint16_t guid;
         int32_t suit;
         const char* model;
-    } rows[] = {{0x1001, 0, "aumlite"}, {0x1002, 2, "auhev"}};
+        const char16_t* name;
+    } rows[] = {{0x1001, 0, "aumlite", u"light"}, {0x1002, 2, "auhev", u"heavy"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.model);
         auto* soldier = dynamic_cast<Avatar*>(objects.GetObject(row.guid));
@@ -248,6 +250,7 @@ TEST_F(WorldScriptObjectsTest, ASoldierMadeByACreateLineComesDressed) {
         EXPECT_EQ(soldier->GetSex(), 1);
         EXPECT_EQ(soldier->GetEmpire(), 0);
         EXPECT_EQ(soldier->GetExosuitType(), row.suit);
+        EXPECT_EQ(soldier->GetNameText(), row.name);
         std::string model;
         EXPECT_TRUE(GetAvatarModelName(soldier->GetEmpire(), soldier->GetExosuitType(),
                                        soldier->GetSex(), model, soldier->GetWeaponLoadoutId()));
