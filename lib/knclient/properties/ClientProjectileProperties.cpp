@@ -71,8 +71,9 @@ size_t ChargeIndex(size_t count, float charge) {
     return static_cast<size_t>(index);
 }
 
+// The name's own text (the null name's is "null"), "_" and the suffix.
 StringRef Suffixed(StringRef base, const std::string& suffix) {
-    return InternName((std::string(base.IsNull() ? "" : base.c_str()) + "_" + suffix).c_str());
+    return InternName((std::string(base.c_str()) + "_" + suffix).c_str());
 }
 }  // namespace FILE_LOCAL
 }  // namespace
