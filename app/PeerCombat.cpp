@@ -145,7 +145,6 @@ void PeerCombat::KillPlayer(testpeer::TestPeer& peer, GameObject& player, uint16
     program_output::Detail("The built-in world's %s was shot dead; released in %lld s.\n",
                            FILE_LOCAL::NameOf(&player).c_str(),
                            static_cast<long long>(kReleaseTime.count()));
-    std::fflush(stdout);
 }
 
 void PeerCombat::ReleasePlayer(testpeer::TestPeer& peer) {
@@ -165,7 +164,6 @@ void PeerCombat::ReleasePlayer(testpeer::TestPeer& peer) {
     mPlayerSince = std::chrono::steady_clock::now();
     program_output::Detail("The built-in world released the player; he stands again in %lld s.\n",
                            static_cast<long long>(kRespawnDelay.count()));
-    std::fflush(stdout);
 }
 
 void PeerCombat::StepPlayerDeath(testpeer::TestPeer& peer, GameObjectManager& objects) {
@@ -191,7 +189,6 @@ void PeerCombat::StepPlayerDeath(testpeer::TestPeer& peer, GameObjectManager& ob
     mPlayerState = PlayerState::kAlive;
     program_output::Detail("The built-in world's player stands again at (%.1f, %.1f, %.1f).\n",
                            mSpawn.x, mSpawn.y, mSpawn.z);
-    std::fflush(stdout);
 }
 
 void PeerCombat::AddSoldier(uint16_t guid, testpeer::Bytes create) {
@@ -307,7 +304,6 @@ void PeerCombat::Arm(testpeer::TestPeer& peer, GameObjectManager& objects, Soldi
     program_output::Detail("The built-in world arms its %s (guid %u) with %s (guid %u).\n",
                            FILE_LOCAL::NameOf(object).c_str(), static_cast<unsigned>(soldier.guid),
                            peercharacters::kRifleType, static_cast<unsigned>(rifleGuid));
-    std::fflush(stdout);
 }
 
 void PeerCombat::ShowShot(testpeer::TestPeer& peer, GameObjectManager& objects,
@@ -407,7 +403,6 @@ void PeerCombat::Step(testpeer::TestPeer& peer, GameObjectManager* objects) {
         soldier.armAt = now + std::chrono::seconds(1);
         program_output::Detail("The built-in world's soldier (guid %u) stands again.\n",
                                static_cast<unsigned>(soldier.guid));
-        std::fflush(stdout);
     }
     mSeen = peer.VisitWorldPacketsSince(mSeen, [&](const testpeer::Bytes& packet) {
         if (packet.empty()) {
@@ -440,7 +435,6 @@ void PeerCombat::OnFireState(const testpeer::Bytes& packet, GameObjectManager* o
     if (!FILE_LOCAL::Read(packet, state)) {
         program_output::Detail(
             "The built-in world heard a change of fire state it could not read.\n");
-        std::fflush(stdout);
         return;
     }
     const bool started = state.GetOpcode() == ChangeFireStateMessage::kOpcode;
@@ -468,7 +462,6 @@ void PeerCombat::OnShot(testpeer::TestPeer& peer, const testpeer::Bytes& packet,
         "The built-in world heard a shot of %s from (%.1f, %.1f, %.1f), projectile guid %u.\n",
         FILE_LOCAL::Describe(objects, shot.mWeaponGuid).c_str(), from.x, from.y, from.z,
         static_cast<unsigned>(shot.mProjectileGuid));
-    std::fflush(stdout);
     const GameObject* weapon = objects != nullptr ? objects->GetObject(shot.mWeaponGuid) : nullptr;
     const GameObject* shooter = weapon != nullptr ? weapon->GetParent() : nullptr;
     // The first living soldier along the shot takes it.
@@ -536,7 +529,6 @@ void PeerCombat::OnHit(testpeer::TestPeer& peer, GameObjectManager* objects, Sol
     program_output::Detail("The built-in world's %s (guid %u) was shot dead by %s.\n", name.c_str(),
                            static_cast<unsigned>(soldier.guid),
                            FILE_LOCAL::NameOf(objects->GetObject(shooter)).c_str());
-    std::fflush(stdout);
 }
 
 void PeerCombat::ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects,
@@ -570,7 +562,6 @@ void PeerCombat::ReturnFire(testpeer::TestPeer& peer, GameObjectManager* objects
     program_output::Detail("The built-in world's %s (guid %u) shoots back at %s: health %d.\n",
                            FILE_LOCAL::NameOf(body).c_str(), static_cast<unsigned>(soldier.guid),
                            FILE_LOCAL::NameOf(target).c_str(), left);
-    std::fflush(stdout);
     if (left == 0 && soldier.target == mPlayer && mPlayerState == PlayerState::kAlive) {
         soldier.angryUntil = now;
         KillPlayer(peer, *target, soldier.guid);
@@ -593,7 +584,6 @@ void PeerCombat::OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packe
             "The built-in world refuses to reload %s: it is no held weapon with a "
             "magazine.\n",
             FILE_LOCAL::Describe(objects, request.mWeaponGuid).c_str());
-        std::fflush(stdout);
         return;
     }
     // The magazine takes rounds of its own kind from the holder's backpack,
@@ -625,5 +615,4 @@ void PeerCombat::OnReload(testpeer::TestPeer& peer, const testpeer::Bytes& packe
     program_output::Detail(
         "The built-in world reloaded %s: %d rounds loaded, %d left in the backpack.\n",
         FILE_LOCAL::Describe(objects, request.mWeaponGuid).c_str(), rounds, left);
-    std::fflush(stdout);
 }

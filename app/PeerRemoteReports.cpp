@@ -84,7 +84,6 @@ void PeerRemoteReports::StepMoved(GameObjectManager& objects, Watched& watched) 
         "was made.\n",
         watched.name.c_str(), object->GetClassName().c_str(), static_cast<unsigned>(watched.guid),
         moved);
-    std::fflush(stdout);
 }
 
 void PeerRemoteReports::StepWeather() {
@@ -107,7 +106,6 @@ void PeerRemoteReports::StepWeather() {
             program_output::Detail(
                 "The world's storm cell brings a %s storm: intensity %.2f, %d particles.\n",
                 kind.name, kind.storm->GetIntensity(), particles);
-            std::fflush(stdout);
         }
     }
     if (mStormShown && !mStormPassed && !showing) {

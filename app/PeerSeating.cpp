@@ -59,7 +59,6 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
                     "The built-in world's %s (guid %u) sits in seat 0 of %s (guid %u).\n",
                     TypeName(*soldier), static_cast<unsigned>(soldierGuid), TypeName(*vehicle),
                     static_cast<unsigned>(vehicleGuid));
-                std::fflush(stdout);
                 mSeatedAt = std::chrono::steady_clock::now();
                 mStage = Stage::kSeated;
             }
@@ -69,7 +68,6 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
                 program_output::Detail(
                     "%s (guid %u) shows its headlights and exhaust while driven.\n",
                     TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
-                std::fflush(stdout);
                 mEffectsShown = true;
             }
             if (std::chrono::steady_clock::now() - mSeatedAt >= kSitting) {
@@ -90,7 +88,6 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
                     "The built-in world's %s (guid %u) left %s and stands %.1f beside it.\n",
                     TypeName(*soldier), static_cast<unsigned>(soldierGuid), TypeName(*vehicle),
                     beside);
-                std::fflush(stdout);
                 mStage = Stage::kDone;
             }
             break;
@@ -99,7 +96,6 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
                 program_output::Detail(
                     "%s (guid %u) put out its headlights and exhaust without a driver.\n",
                     TypeName(*vehicle), static_cast<unsigned>(vehicleGuid));
-                std::fflush(stdout);
                 mEffectsShown = false;
             }
             break;

@@ -50,7 +50,6 @@ void PeerVehicleStates::Step(const testpeer::TestPeer& peer, GameObjectManager* 
         program_output::Detail("The built-in world heard %s (guid %u) %s (%.1f, %.1f, %.1f).\n",
                                type.c_str(), static_cast<unsigned>(state.mObjectGuid),
                                last == mReported.end() ? "at" : "driven to", at.x, at.y, at.z);
-        std::fflush(stdout);
         mReported[state.mObjectGuid] = at;
     });
 }
@@ -73,5 +72,4 @@ void PeerVehicleStates::ReportCollision(const testpeer::Bytes& packet, GameObjec
         "The built-in world heard %s (guid %u) collide with %s, impact (%.0f, %.0f, %.0f).\n",
         first.c_str(), static_cast<unsigned>(collision.mObject1Guid), second.c_str(),
         collision.mValues[0], collision.mValues[1], collision.mValues[2]);
-    std::fflush(stdout);
 }

@@ -64,7 +64,6 @@ void PeerWorldScript::Step(testpeer::TestPeer& peer, GameObjectManager* objects)
                 "Made the world script's %s (%s, guid %u) at (%.1f, %.1f, %.1f).\n",
                 created.name.c_str(), object->GetClassName().c_str(),
                 static_cast<unsigned>(created.guid), at.x, at.y, at.z);
-            std::fflush(stdout);
         }
     }
     mReports.Step(objects);

@@ -563,7 +563,6 @@ ProgramLogin::Turn ProgramLogin::Step() {
         s.playHeard = true;
         program_output::Detail("The built-in world was asked to play character %u.\n",
                                s.peer->GetCharacterRequests().front().characterId);
-        std::fflush(stdout);
     }
     if (s.peer && !s.zoningHeard) {
         for (const testpeer::Bytes& packet : s.peer->GetWorldPackets()) {
@@ -609,7 +608,6 @@ void ProgramLogin::ReportMadeObjects() {
             "Made the built-in world's %s (guid %u) at (%.1f, %.1f, %.1f)%s.\n",
             announced.type.c_str(), static_cast<unsigned>(announced.guid), at.x, at.y, at.z,
             ClientGameObject::Of(object) != nullptr ? " with its client object" : "");
-        std::fflush(stdout);
     }
     ReportMapDoor();
     ReportPlayerSoldier();
@@ -629,7 +627,6 @@ void ProgramLogin::ReportPlayerSoldier() {
         "client plays him.\n",
         s.player.name.c_str(), static_cast<unsigned>(s.player.guid), at.x, at.y, at.z,
         ClientGameObject::Of(object) != nullptr ? " with his client object" : "");
-    std::fflush(stdout);
 }
 
 void ProgramLogin::ReportMapDoor() {
