@@ -512,6 +512,7 @@ void AddObjectRecords(DbCompiler& compiler) {
               {{"type", "avatar"},
                {"maxhealth", "100"},
                {"meshsequence", "none"},
+               {"usesphysics", "true"},
                {"namevisiblebynamedisplaymanager", "true"},
                {"soundkey_zipline_mount", "zipline_mount.wav 1 30"},
                {"soundkey_zipline_dismount", "zipline_dismount.wav 1 30"},
@@ -522,6 +523,7 @@ void AddObjectRecords(DbCompiler& compiler) {
               {{"type", "avatar"},
                {"maxhealth", "100"},
                {"meshsequence", "none"},
+               {"usesphysics", "true"},
                {"namevisiblebynamedisplaymanager", "true"},
                {"radius", "1.6"},
                {"targetpos_offset", "0 0 0.85"}});
@@ -532,6 +534,8 @@ void AddObjectRecords(DbCompiler& compiler) {
     AddRecord(compiler, "avatar",
               {{"type", "avatar"},
                {"meshsequence", "none"},
+               // His body stands on the ground and walks through the physics.
+               {"usesphysics", "true"},
                {"namevisiblebynamedisplaymanager", "true"},
                // The arrows turn him at 20 degrees a second.
                {"turn_rate", "20"},

@@ -6,6 +6,7 @@
 // a velocity outlives the body it was given to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -174,6 +175,71 @@ TEST_F(BodyMotionTest, TheSoldiersStepMovesHisBodyAndHisPlaceFollowsIt) {
     EXPECT_GT(velocity.x, 0.0f);
     EXPECT_NEAR(soldier->GetGroundHeight(shared, true), 0.0f, 0.05f) << "the ground record";
     EXPECT_NEAR(shared.z, 0.0f, 0.1f) << "on the ground";
+}
+
+// A soldier on his body walks at his run speed: his feet on the ground set
+// him on it (not in the air, where he would gather speed at a hundredth of
+// his acceleration), so within a few frames he runs and a second's walk
+// covers about a second at that speed.  He keeps to the ground meanwhile.
+TEST_F(BodyMotionTest, ASoldierOnHisBodyWalksAtHisRunSpeedOnTheGround) {
+    ClientAvatar* soldier = PlayerSoldier(701, Vector3d(40, 0, 0));
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(soldier->GetPhysics(), nullptr);
+    const float run = soldier->GetAvatar()->GetRunSpeed();
+    ASSERT_GT(run, 1.0f);
+    // Facing north while he walks east (a strafe): his heading is the
+    // player's, which the body's turn read back (truncated to whole units)
+    // must not wear down frame by frame.
+    GameObject& shared = *soldier->GetGameObject();
+    shared.SetOrientation(0, 0, 4096);
+    Vector3d from;
+    for (int frame = 0; frame < 70; ++frame) {
+        if (frame == 10) {
+            from = BodyAt(*soldier);
+        }
+        shared.SetOrientation(0, 0, shared.GetOrientation()[2]);
+        soldier->GetMotion().SetSpeedScale(run);
+        soldier->MoveAlong(Vector3d(1, 0, 0), 1.0f);
+        Frame(*soldier, 0.01f);
+    }
+    EXPECT_EQ(shared.GetOrientation()[2], 4096) << "his heading holds";
+    EXPECT_EQ(shared.GetOrientation()[1], 0) << "upright";
+    EXPECT_EQ(shared.GetOrientation()[0], 0) << "upright";
+    EXPECT_FALSE(soldier->GetGameObject()->IsStale()) << "his feet set him on the ground";
+    Vector3d velocity;
+    soldier->GetPhysics()->GetVelocityVector(velocity);
+    EXPECT_GT(velocity.x, 0.9f * run) << "he runs";
+    const Vector3d to = BodyAt(*soldier);
+    EXPECT_GT(to.x - from.x, 0.85f * run) << "a second's walk at his run speed";
+    EXPECT_NEAR(to.y, 0.0f, 0.05f) << "straight on";
+    EXPECT_NEAR(to.z, 0.0f, 0.1f) << "on the ground";
+}
+
+// A jump on his body: in the air while he rises (his young jump is not over
+// at the first touch), back on the ground once he has come down.
+TEST_F(BodyMotionTest, ASoldierOnHisBodyJumpsAndLandsAgain) {
+    ClientAvatar* soldier = PlayerSoldier(702, Vector3d(40, 0, 0));
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_NE(soldier->GetPhysics(), nullptr);
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame(*soldier, 0.01f);
+    }
+    ASSERT_FALSE(soldier->GetGameObject()->IsStale()) << "standing";
+    soldier->GetAvatar()->Jump();
+    soldier->SetVelocityVector(Vector3d(0, 0, 5));
+    float top = 0.0f;
+    int landedAt = -1;
+    for (int frame = 0; frame < 120 && landedAt < 0; ++frame) {
+        Frame(*soldier, 0.01f);
+        top = std::max(top, BodyAt(*soldier).z);
+        if (!soldier->GetGameObject()->IsStale()) {
+            landedAt = frame;
+        }
+    }
+    EXPECT_GT(top, 1.0f) << "he left the ground";
+    EXPECT_GT(landedAt, 30) << "not on the ground while in the air";
+    EXPECT_GE(landedAt, 0) << "he landed";
+    EXPECT_NEAR(BodyAt(*soldier).z, 0.0f, 0.1f) << "on the ground";
 }
 
 // A vehicle steered to a point by its motion step moves its body there; the

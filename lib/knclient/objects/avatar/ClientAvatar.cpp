@@ -365,6 +365,10 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
         ReportVehicleContact(*touched);
     }
     if (ownCookie == FILE_LOCAL::FeetPart()) {
+        const Vector3d closing =
+            mPreStepVelocity - (touched != nullptr ? touched->GetVelocity() : Vector3d());
+        AddCollisionImpulse(EstimateContactImpulse(closing, normal, ContactMass()), normal,
+                            position, false);
         OnFeetContact(touched, normal);
     }
     // Landing on a vehicle or a crate hurts as landing on the ground does.
@@ -377,6 +381,9 @@ void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool first
     ClientGameObject::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
                                      position, user);
     if (cookie == FILE_LOCAL::FeetPart()) {
+        // The feet's push on the world feeds the ground test.
+        AddCollisionImpulse(EstimateContactImpulse(mPreStepVelocity, normal, ContactMass()), normal,
+                            position, true);
         OnFeetContact(nullptr, normal);
     }
     AddGroundContact(normal);

@@ -315,6 +315,8 @@ public:
     // A contact's push in this step; a moving object's contact pushes by
     // the closing speed.
     void AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity = Vector3d());
+    // The weight those estimates use: the type's "avatar_mass".
+    float ContactMass() const;
     const Vector3d& GetStepContactPush() const { return mStepContactPush; }
     // Building-field contacts of the running physics step.
     int32_t GetContactCount() const { return mContactCount; }
@@ -1139,6 +1141,9 @@ public:
     void OnAvatarEvent(int32_t code, int32_t mode);
 
     // --- the per-frame update and landing (18.103) --------------------------------------
+    // A step of the body that delivered contacts: the soldier settles on
+    // what he touched (OnPhysicsSettled).
+    void OnPhysicsWake(bool pending, int32_t subStep) override;
     void OnPhysicsSettled();
     void PlayLandingSound();
     void PlayFootstep(bool local, int32_t stepKind);

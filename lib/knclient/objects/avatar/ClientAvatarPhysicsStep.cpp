@@ -72,8 +72,12 @@ void ClientAvatar::OnPhysicsStepBegin() {
     }
 }
 
+float ClientAvatar::ContactMass() const {
+    return mAvatarProperties != nullptr ? mAvatarProperties->avatarMass : 0.0f;
+}
+
 void ClientAvatar::AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity) {
-    const float mass = mAvatarProperties != nullptr ? mAvatarProperties->avatarMass : 0.0f;
+    const float mass = ContactMass();
     // What the contact stops is the closing speed of the two.
     const Vector3d push = EstimateContactImpulse(mPreStepVelocity - otherVelocity, normal, mass);
     // The normal points out of the surface: a soldier moving away from it

@@ -315,11 +315,27 @@ bool ClientAvatar::Update(float dt) {
     return result;
 }
 
+void ClientAvatar::OnPhysicsWake(bool pending, int32_t subStep) {
+    (void)subStep;
+    if (pending) {
+        OnPhysicsSettled();
+    }
+}
+
 void ClientAvatar::OnPhysicsSettled() {
-    if (mFallState != 0) {
-        OnLanded();
-    } else if (mStateBits.Test(kBitBailFall)) {
-        mFallState = 1;
+    // The ground test: the step's contacts held him up on ground no steeper
+    // than he may stand on.  It also ends his jump and sets him on the
+    // ground, so a soldier on his body walks at his ground acceleration.
+    const int32_t slope = GetAvatar()->GetMaxSlope();
+    const bool touched = ResolveCollisionImpulses();
+    const bool grounded =
+        touched && (TestLanding(GetWorldNormal(), slope) || TestLanding(GetObjectNormal(), slope));
+    if (grounded) {
+        if (mFallState != 0) {
+            OnLanded();
+        } else if (mStateBits.Test(kBitBailFall)) {
+            mFallState = 1;
+        }
     }
     if (!mStateBits.Test(kBitDeployedContact)) {
         mStateBits.Clear(kBit81);
