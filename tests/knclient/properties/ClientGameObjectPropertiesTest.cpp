@@ -36,12 +36,12 @@ TEST_F(ClientGameObjectPropertiesTest, TypeWithoutClientKeysHasTheDefaults) {
 
 TEST_F(ClientGameObjectPropertiesTest, SoundKeysIgnoreCaseAndChildNamesKeepParentValues) {
     Add("base_sounds", {{"soundkey_Foo", "a.wav 0.3 12"}});
-    auto r = Build<ClientGameObjectProperties>("child_sounds", {{"SOUNDKEY_foo", "B.wav"}},
+    auto r = Build<ClientGameObjectProperties>("child_sounds", {{"SOUNDKEY_foo", "Child_Foo.wav"}},
                                                "base_sounds");
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->sounds.size(), 1u);
     const SoundEntry& e = r->GetSoundEntry(N("foo"));
-    EXPECT_STREQ(e.name.c_str(), "B.wav");
+    EXPECT_STREQ(e.name.c_str(), "Child_Foo.wav");
     EXPECT_FLOAT_EQ(e.first, 0.3f);
     EXPECT_FLOAT_EQ(e.second, 12.0f);
     // Two spellings on one record fill one entry too.
