@@ -195,7 +195,13 @@ bool ClientFamilyLink::SteerSeatByJoystick(GameObject& avatar, const JoystickRea
 
 void ClientFamilyLink::DoObjectAction(GameObject& object, int32_t action) {
     if (auto* vehicle = As<ClientVehicle>(ClientOf(object))) {
-        vehicle->HandleControlAction(action);
+        // The use action is the vehicle's own one-shot action (going aboard
+        // a carrier); the others drive it.
+        if (action == FILE_LOCAL::kUseAction) {
+            (void)vehicle->HandleObjectAction(static_cast<uint32_t>(action));
+        } else {
+            vehicle->HandleControlAction(action);
+        }
         return;
     }
     ClientAvatar* client = FILE_LOCAL::AvatarOf(object);

@@ -637,6 +637,9 @@ public:
     CargoRefusal CheckCargoMount(float carrierSpeed, float squaredDistance,
                                  int32_t flightState) const;
     bool TryMountAsCargo(ClientGameObject& carrier, bool equipment, float distance);
+    // The carrier's equipment place for vehicles, reached within its
+    // point's reach; the point must hold an item.
+    bool TryMountAtEquipment(Vehicle& carrier, float distance, GameObject* player, bool local);
     bool RequestCargoDismount();
 
     // --- the frame, the eye pose and motion ---------------------------------------------

@@ -30,6 +30,8 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountZoneProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 
@@ -374,9 +376,17 @@ bool ClientVehicle::HandleObjectAction(uint32_t action) {
     if (client == nullptr) {
         return false;
     }
+    // The nearer of the carrier's cargo place (free or not) and its
+    // equipment place decides how this vehicle goes aboard.
     float distance = 0.0f;
     const VehicleCargoMountZone* zone =
         carrier->FindNearestCargoMountZone(shared.GetPosition(), false, distance, nullptr, true);
+    float equipmentDistance = 0.0f;
+    const VehicleEquipmentMountZone* equipment = carrier->FindNearestEquipmentMountZone(
+        shared.GetPosition(), Vehicle::kAnyEquipmentZone, equipmentDistance, nullptr, true);
+    if (equipment != nullptr && (zone == nullptr || equipmentDistance < distance)) {
+        return TryMountAsCargo(*client, true, equipmentDistance);
+    }
     if (zone == nullptr) {
         return false;
     }
@@ -427,10 +437,11 @@ bool ClientVehicle::TryMountAsCargo(ClientGameObject& carrier, bool equipment, f
         default:
             break;
     }
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
+    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
     if (equipment) {
-        // Loading through an equipment zone comes with the carrier's
-        // equipment handling.
-        return false;
+        return TryMountAtEquipment(*carrierVehicle, distance, player, local);
     }
     float zoneDistance = 0.0f;
     VehicleCargoMountZone* zone = carrierVehicle->FindNearestCargoMountZone(
@@ -443,14 +454,48 @@ bool ClientVehicle::TryMountAsCargo(ClientGameObject& carrier, bool equipment, f
         ShowCenterMessage("@TooFarFromObject");
         return false;
     }
-    KorvaneGame* game = Session();
-    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr) {
         return false;
     }
-    if (KorvaneComm* comm = WorldSession()) {
+    if (local) {
+        // Without a server the session checks the links itself.
+        game->MountVehicleCargo(player->GetGuid(), carrierVehicle->GetGuid(), shared.GetGuid(),
+                                static_cast<uint32_t>(zone->GetId()));
+    } else if (KorvaneComm* comm = WorldSession()) {
         comm->SendMountVehicleCargo(player->GetGuid(), carrierVehicle->GetGuid(), shared.GetGuid(),
                                     static_cast<uint32_t>(zone->GetId()));
+    }
+    return true;
+}
+
+bool ClientVehicle::TryMountAtEquipment(Vehicle& carrier, float distance, GameObject* player,
+                                        bool local) {
+    float zoneDistance = 0.0f;
+    VehicleEquipmentMountZone* zone = carrier.FindNearestEquipmentMountZone(
+        GetGameObject()->GetPosition(), Vehicle::kAnyEquipmentZone, zoneDistance, nullptr, true);
+    if (zone == nullptr || zone->GetProperties() == nullptr ||
+        !zone->GetProperties()->TestZoneFlag(
+            VehicleEquipmentMountZoneProperties::kUsableByVehicles)) {
+        return false;
+    }
+    VehicleEquipmentMountPoint* point = zone->FindFreeMountPoint();
+    if (point == nullptr || point->GetProperties() == nullptr) {
+        return false;
+    }
+    if (!(point->GetProperties()->usableRadius > distance)) {
+        ShowCenterMessage("@TooFarFromObject");
+        return false;
+    }
+    GameObject* item = point->mSlotIndex >= 0
+                           ? carrier.GetChildAt(static_cast<uint32_t>(point->mSlotIndex))
+                           : nullptr;
+    if (player == nullptr || item == nullptr) {
+        return false;
+    }
+    // Without a server the session uses the carrier's item at once; online
+    // the loading is accepted and nothing more is asked from here.
+    if (local) {
+        Session()->UseItem(item, nullptr, false);
     }
     return true;
 }
