@@ -380,15 +380,15 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // The storm cell over the start, twice reported and twice withdrawn.
     EXPECT_EQ(weather, 4);
     // Without the soldier the walk is refused line by line, the chat, the
-    // mail, the player's shortcut, the facility's capture and the zone's
-    // capture lists stay.
+    // mail, the player's shortcut, the facility's capture, the zone's
+    // capture lists and the stray round's hit on the player stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(),
               static_cast<size_t>(states) + creates + kNamingMade + otherNaming);
     EXPECT_EQ(without.GetLines().size(),
-              28u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
+              29u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,
