@@ -292,8 +292,22 @@ void ClientFlightVehicle::SetReleasedCargo(GameObject* vehicle) {
     if (vehicle == nullptr && mCargoReleased != nullptr) {
         ClientVehicle* other = FILE_LOCAL::ClientOf(mCargoReleased);
         Physics_C* own = GetPhysics();
-        if (own != nullptr && other != nullptr && other->GetPhysics() != nullptr) {
-            own->EnableCollisionsWith(other->GetPhysics());
+        Physics_C* theirs = other != nullptr ? other->GetPhysics() : nullptr;
+        if (own != nullptr && theirs != nullptr) {
+            own->EnableCollisionsWith(theirs);
+        }
+        // A vehicle driven on another client is put at the cargo place it
+        // leaves from; one driven here goes on from where it is.
+        const Vehicle* carrier = GetVehicle();
+        const Behavior* behavior = other != nullptr ? other->GetBehavior() : nullptr;
+        if (theirs != nullptr && carrier != nullptr &&
+            (behavior == nullptr || !behavior->IsLocal())) {
+            float distance = 0.0f;
+            Vector3d place;
+            if (carrier->FindNearestCargoMountZone(mCargoReleased->GetPosition(), false, distance,
+                                                   &place, true) != nullptr) {
+                theirs->WarpToPosition(place, false);
+            }
         }
     }
     UnlinkCargo();

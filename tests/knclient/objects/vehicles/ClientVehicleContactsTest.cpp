@@ -20,6 +20,7 @@
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
+#include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 #include "knclient/options/RecordingOptionsHost.h"
@@ -72,6 +73,13 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
                         {"radius", "1"},
                         {"cargo_ejects_passengers", "true"},
                         {"cargo_ejection_height", "0.5"}}});
+    // A transport with one cargo place 2 m ahead of its centre and 1 m down.
+    records.push_back({"lifter",
+                       {{"type", "flightvehicle"},
+                        {"cargomountpoint1_name", "bay"},
+                        {"cargomountzone1_cargomountpointindexes", "1"},
+                        {"cargomountzone1_location", "2 0 -1"},
+                        {"cargomountzone1_usableradius", "3"}}});
     records.push_back({"honker",
                        {{"type", "vehicle"},
                         {"soundkey_horn", "horn.wav 1.0 60"},
@@ -479,6 +487,48 @@ TEST_F(ClientVehicleContactsTest, ThrownOutOnTheGroundTheCargoIsSetDownAndThePus
             EXPECT_FLOAT_EQ(shared.GetPosition().z, row.height);
             EXPECT_FLOAT_EQ(physics.velocity.z, push) << row.height;
         }
+    }
+}
+
+// A vehicle another client drives, let go by the bay, has its body put at
+// the carrier's nearest cargo place (turned with the carrier); one driven
+// here keeps its own.  Linking it again or to nothing else moves nothing.
+TEST_F(ClientVehicleContactsTest, AReleasedVehicleDrivenElsewhereIsPutAtTheCargoPlace) {
+    const struct {
+        const char* name;
+        bool remote;
+        int32_t yaw;
+        bool warped;
+        Vector3d place;
+    } rows[] = {
+        {"driven elsewhere", true, 0, true, Vector3d(102, 50, 19)},
+        {"driven elsewhere, carrier turned a quarter", true, 4096, true, Vector3d(100, 52, 19)},
+        {"driven here", false, 0, false, Vector3d()},
+    };
+    uint16_t guid = 160;
+    for (const auto& row : rows) {
+        auto* carrier = dynamic_cast<ClientFlightVehicle*>(
+            MakeVehicle("lifter", guid++, Vector3d(100, 50, 20)));
+        ContactVehicle* cargo = MakeRammer(guid++, Vector3d(130, 70, 0));
+        ASSERT_TRUE(carrier != nullptr && cargo != nullptr) << row.name;
+        carrier->GetGameObject()->SetOrientation(0, 0, row.yaw);
+        if (row.remote) {
+            cargo->SetBehavior(std::make_unique<NetworkVehicleBehavior>());
+        } else {
+            cargo->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+        }
+        physics.warps.clear();
+        carrier->SetReleasedCargo(cargo->GetGameObject());
+        EXPECT_TRUE(physics.warps.empty()) << row.name;
+        carrier->SetReleasedCargo(nullptr);
+        ASSERT_EQ(physics.warps.size(), row.warped ? 1u : 0u) << row.name;
+        if (row.warped) {
+            EXPECT_NEAR(physics.warps[0].x, row.place.x, 1e-3f) << row.name;
+            EXPECT_NEAR(physics.warps[0].y, row.place.y, 1e-3f) << row.name;
+            EXPECT_NEAR(physics.warps[0].z, row.place.z, 1e-3f) << row.name;
+        }
+        carrier->SetReleasedCargo(nullptr);
+        EXPECT_EQ(physics.warps.size(), row.warped ? 1u : 0u) << row.name << ": nothing left";
     }
 }
 
