@@ -538,6 +538,10 @@ public:
     // after the frame's own draw.
     void PlaceGunnerWeapons(std::vector<bool>& shown, bool drawAttached);
     void DrawGunnerWeapons(const ClientRenderContext& context, const std::vector<bool>& shown);
+    // Hangs the weapons taken off for the gunner view back on their arms,
+    // drawn by the normal pass again (only while bit 44 is set): those of
+    // the seat that holds `occupant`, else (he has left) of the empty seats.
+    void RefreshOccupantView(const GameObject* occupant);
     // The client weapons of the player's seat in this frame, in mount order.
     std::vector<ClientWeapon*> GetPlayerSeatWeapons() const;
     // The shared position plus the posture's gunner root offset turned with

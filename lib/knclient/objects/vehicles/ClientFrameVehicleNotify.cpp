@@ -154,6 +154,13 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
                 OnShieldToggled();
             }
             break;
+        case Game_DeviceLost:
+            // The gunner's weapons drawn off their arms go back on them.
+            if (KorvaneGame* game = Session();
+                game != nullptr && game->GetPlayerAvatar() != nullptr && !IsControlledLocally()) {
+                RefreshOccupantView(game->GetPlayerAvatar());
+            }
+            break;
         default:
             break;
     }

@@ -16,6 +16,8 @@
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -371,8 +373,24 @@ void ClientFrameVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             SetDriverJets(*frame, true);
         } else if (child == player) {
             mFrameBits.Set(kGunnerView);
+            if (GameObjectManager* objects = frame->GetManager()) {
+                (void)objects->AddCodeObserver(this, Game_DeviceLost);
+            }
         }
         mFrameBits.Set(kViewSmoothingReset);
+    } else if (child->IsKindOf(ObjectClassId::Weapon) && mFrameBits.Test(kGunnerView) &&
+               mFrameBits.Test(kGunnerWeaponsHidden)) {
+        // A weapon new to the gunner's seat is placed by the next draw with
+        // the others.
+        const VehicleAvatarMountPoint* seat = frame->GetMountPointOfChild(player);
+        if (seat != nullptr) {
+            for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+                if (mount != nullptr && mount->GetWeapon() == child) {
+                    mFrameBits.Clear(kGunnerWeaponsHidden);
+                    break;
+                }
+            }
+        }
     }
     if (child == player) {
         mFrameBits.Set(kFullResRefresh);
@@ -391,7 +409,11 @@ void ClientFrameVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
         // The seat is empty already: the player leaving a gunner seat, else
         // a driver who leaves the jets cold.
         if (mFrameBits.Test(kGunnerView) && child == player) {
+            RefreshOccupantView(child);
             mFrameBits.Clear(kGunnerView);
+            if (GameObjectManager* objects = frame->GetManager()) {
+                objects->RemoveCodeObserver(this, Game_DeviceLost);
+            }
         } else if (frame->GetDriver() == nullptr) {
             SetDriverJets(*frame, false);
         }

@@ -439,6 +439,33 @@ void ClientFrameVehicle::PlaceGunnerWeapons(std::vector<bool>& saved, bool drawA
     }
 }
 
+void ClientFrameVehicle::RefreshOccupantView(const GameObject* occupant) {
+    using CF = ClientObjectFlags;
+    const Vehicle* vehicle = GetVehicle();
+    if (!mFrameBits.Test(kGunnerWeaponsHidden) || vehicle == nullptr) {
+        return;
+    }
+    const VehicleAvatarMountPoint* held =
+        occupant != nullptr ? vehicle->GetMountPointOfChild(occupant) : nullptr;
+    for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
+        const VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(n));
+        // A gunner who has left holds no seat any more: his weapons are
+        // those of the empty seats.
+        if (seat == nullptr || (held != nullptr ? seat != held : seat->GetOccupant() != nullptr)) {
+            continue;
+        }
+        for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+            GameObject* weaponObject = mount != nullptr ? mount->GetWeapon() : nullptr;
+            auto* weapon = weaponObject != nullptr ? As<ClientWeapon>(Of(weaponObject)) : nullptr;
+            if (weapon != nullptr) {
+                weapon->GetFlags().Set(CF::kVisible);
+                (void)OnWeaponAttached(*weapon);
+            }
+        }
+    }
+    mFrameBits.Clear(kGunnerWeaponsHidden);
+}
+
 void ClientFrameVehicle::DrawGunnerWeapons(const ClientRenderContext& context,
                                            const std::vector<bool>& saved) {
     using CF = ClientObjectFlags;

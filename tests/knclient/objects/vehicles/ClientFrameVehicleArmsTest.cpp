@@ -18,6 +18,8 @@
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -349,6 +351,93 @@ TEST_F(ClientFrameArmsTest, AGunnersOwnWeaponLeavesTheArmForHisFirstPersonViewAn
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerWeaponsHidden));
     EXPECT_NE(parent(), nullptr);
     EXPECT_TRUE(gun->TestFlag(ClientObjectFlags::kVisible));
+    game->SetCameraManager(nullptr);
+}
+
+// The gun taken off its arm for the first-person view of the gunner (in a
+// seat of his own, another driving) goes back on it, drawn by the normal
+// pass again, when he leaves his seat and when the rendering device is lost
+// (nothing draws it off the arm then); a gun his seat gets while it is off
+// leaves the placing to the next draw.
+TEST_F(ClientFrameArmsTest, TheGunnersWeaponGoesBackOnItsArmWhenHeLeavesOrTheDeviceIsLost) {
+    enum class Event { kLeaves, kDeviceLost, kNewGun };
+    const struct {
+        const char* name;
+        Event event;
+        bool onArm;
+    } rows[] = {
+        {"the gunner leaves his seat", Event::kLeaves, true},
+        {"the device is lost", Event::kDeviceLost, true},
+        {"a gun joins his seat", Event::kNewGun, false},
+    };
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    if (camera.IsThirdPerson()) {
+        camera.ToggleView();
+    }
+    uint16_t guid = 9910;
+    for (const auto& row : rows) {
+        ScriptedFrame* frame = MakeFrame("gunstrider", guid++, Vector3d(10.0f, 0.0f, 0.0f));
+        auto* gunner = static_cast<Avatar*>(Make("avatar", guid++));
+        auto* cannon = static_cast<Weapon*>(Make("cannon", guid++));
+        ASSERT_TRUE(frame && gunner && cannon) << row.name;
+        gunner->SetActive(true);
+        cannon->SetActive(true);
+        game->SetPlayerObject(gunner, 0, 0);
+        frame->GetVehicle()->AddChild(gunner, 1);
+        frame->GetVehicle()->AddChild(cannon, 2);
+        ASSERT_EQ(frame->GetVehicle()->GetMountPointOfChild(gunner),
+                  frame->GetVehicle()->GetMountPoint(1))
+            << row.name;
+        ASSERT_EQ(frame->GetVehicle()->FindWeaponMountOfWeapon(cannon),
+                  frame->GetVehicle()->GetWeaponMountPoint(2))
+            << row.name;
+        ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerView)) << row.name;
+        ClientGameObject* gun = ClientGameObject::Of(cannon);
+        ASSERT_TRUE(gun != nullptr && !gun->GetMeshSequence(0).IsNull()) << row.name;
+        const auto parent = [&] {
+            return static_cast<engine3d::MeshSequence*>(gun->GetMeshSequence(0).record->object)
+                ->GetParent();
+        };
+        ClientRenderContext context;
+        frame->Render(context);
+        ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerWeaponsHidden))
+            << row.name;
+        ASSERT_EQ(parent(), nullptr) << row.name;
+        gun->GetFlags().Clear(ClientObjectFlags::kVisible);
+
+        switch (row.event) {
+            case Event::kLeaves:
+                frame->GetVehicle()->RemoveChild(gunner);
+                EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerView));
+                break;
+            case Event::kDeviceLost:
+                frame->GetGameObject()->GetManager()->BroadcastCode(Game_DeviceLost);
+                break;
+            case Event::kNewGun: {
+                auto* spare = static_cast<Weapon*>(Make("cannon", guid++));
+                ASSERT_NE(spare, nullptr);
+                spare->SetActive(true);
+                frame->GetVehicle()->RemoveChild(cannon);
+                frame->GetVehicle()->AddChild(spare, 2);
+                // The old gun has left the frame; the new one hangs on the
+                // arm until the next draw takes it off.
+                gun = ClientGameObject::Of(spare);
+                ASSERT_TRUE(gun != nullptr && !gun->GetMeshSequence(0).IsNull()) << row.name;
+                EXPECT_NE(parent(), nullptr) << row.name;
+                EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerWeaponsHidden))
+                    << row.name;
+                frame->Render(context);
+                break;
+            }
+        }
+        EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerWeaponsHidden), !row.onArm)
+            << row.name;
+        EXPECT_EQ(parent() != nullptr, row.onArm) << row.name;
+        if (row.onArm) {
+            EXPECT_TRUE(gun->TestFlag(ClientObjectFlags::kVisible)) << row.name;
+        }
+    }
     game->SetCameraManager(nullptr);
 }
 

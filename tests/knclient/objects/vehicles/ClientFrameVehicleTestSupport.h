@@ -238,6 +238,16 @@ inline std::vector<gametest::ObjectRecord> FrameRecords() {
                         {"weaponpoint1_AttachBones", "Bip01"},
                         {"weaponpoint2_AttachBones", "Bip01"},
                         {"weaponpoint3_AttachBones", "Bip01"}}});
+    // A frame with a gunner's seat of its own, his gun on one arm.
+    records.push_back({"gunstrider",
+                       {{"type", "framevehicle"},
+                        {"meshsequence", "tank_mesh"},
+                        {"water_check_necessary", "false"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"},
+                        {"mountpoint2_name", "gunner"},
+                        {"mountpoint2_weaponmountpointindexes", "1"},
+                        {"weaponpoint1_AttachBones", "Bip01"}}});
     // An arm gun on the three-bone mesh that names its own turning bones,
     // and a frame whose three mounts take their bones from different
     // sources: the yaw bones from the gun, the pitch bone from the gun
