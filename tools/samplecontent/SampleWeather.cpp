@@ -43,7 +43,7 @@ std::vector<SampleFile> BuildWeatherFiles() {
             p[0] = p[1] = p[2] = 255;
             p[3] = Byte(1.0f - std::fabs(u - 0.5f) * 4.0f);
         }));
-    // A flake and a dust puff: round, soft edges.
+    // A flake: round, soft edges.
     auto round = [](uint8_t r, uint8_t g, uint8_t b) {
         return [=](float u, float v, uint8_t* p) {
             p[0] = r, p[1] = g, p[2] = b;
@@ -51,7 +51,15 @@ std::vector<SampleFile> BuildWeatherFiles() {
         };
     };
     add("snow_64x64.dds", Image(round(255, 255, 255)));
-    add("duststorm.dds", Image(round(140, 102, 53)));
+    // Dust: a faint, uneven haze thinning to its rim.  Each puff of a sand
+    // storm is wider than the view around the camera, so an opaque one would
+    // hide the world behind one flat colour.
+    add("duststorm.dds", Image([](float u, float v, uint8_t* p) {
+            p[0] = 140, p[1] = 102, p[2] = 53;
+            const float rim = 1.0f - std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+            const float grain = 0.7f + 0.3f * std::sin(u * 19.0f + 3.0f * std::cos(v * 11.0f));
+            p[3] = Byte(0.3f * rim * grain);
+        }));
     // Clouds: grey bands, the partly cover thinner.
     add("full.dds", Image([](float u, float v, uint8_t* p) {
             p[0] = p[1] = p[2] = Byte(0.55f + 0.2f * std::sin(u * 12.0f) * std::cos(v * 9.0f));

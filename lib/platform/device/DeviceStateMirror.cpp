@@ -132,6 +132,36 @@ bool DeviceStateMirror::SetStageState(uint32_t stage, uint32_t type, uint32_t va
     return true;
 }
 
+bool DeviceStateMirror::SetTexture(uint32_t stage, Texture* texture) {
+    if (stage >= tss::kStages) {
+        return false;
+    }
+    if (recording_ != nullptr) {
+        recording_->textures[stage] = texture;
+    } else {
+        textures[stage] = texture;
+        ++textureSerial;
+    }
+    return true;
+}
+
+void DeviceStateMirror::SetVertexShader(uint32_t handle) {
+    if (recording_ != nullptr) {
+        recording_->vertexShader = handle;
+    } else {
+        vertexShader = handle;
+    }
+}
+
+void DeviceStateMirror::SetMaterial(const MaterialRecord& record) {
+    if (recording_ != nullptr) {
+        recording_->material = record;
+    } else {
+        material = record;
+        ++lightSerial;
+    }
+}
+
 HResult DeviceStateMirror::BeginStateBlock() {
     if (recording_ != nullptr) {
         return result::kInvalidCall;
@@ -165,6 +195,15 @@ HResult DeviceStateMirror::ApplyStateBlock(uint32_t token) {
     for (const auto& [index, plane] : it->second.clipPlanes) {
         clipPlanes[index] = plane;
     }
+    for (const auto& [stage, texture] : it->second.textures) {
+        textures[stage] = texture;
+    }
+    if (it->second.vertexShader) {
+        vertexShader = *it->second.vertexShader;
+    }
+    if (it->second.material) {
+        material = *it->second.material;
+    }
     ++transformSerial;
     ++lightSerial;
     ++stateSerial;
@@ -185,6 +224,15 @@ HResult DeviceStateMirror::CaptureStateBlock(uint32_t token) {
     }
     for (auto& [index, plane] : it->second.clipPlanes) {
         plane = clipPlanes[index];
+    }
+    for (auto& [stage, texture] : it->second.textures) {
+        texture = textures[stage];
+    }
+    if (it->second.vertexShader) {
+        it->second.vertexShader = vertexShader;
+    }
+    if (it->second.material) {
+        it->second.material = material;
     }
     return result::kOk;
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "platform/device/Device.h"
 
@@ -47,11 +48,14 @@ public:
     float StageStateFloat(uint32_t stage, uint32_t type) const;
 
     void SetTransform(uint32_t state, const DeviceMatrix& matrix);
-    // Setting a state or a clip plane while a block records goes into the
-    // block only.
+    // Setting a state, a clip plane, a stage's texture, the vertex shader or
+    // the material while a block records goes into the block only.
     [[nodiscard]] bool SetRenderState(uint32_t state, uint32_t value);
     [[nodiscard]] bool SetStageState(uint32_t stage, uint32_t type, uint32_t value);
     [[nodiscard]] bool SetClipPlane(uint32_t index, const float plane[4]);
+    [[nodiscard]] bool SetTexture(uint32_t stage, Texture* texture);
+    void SetVertexShader(uint32_t handle);
+    void SetMaterial(const MaterialRecord& record);
 
     HResult BeginStateBlock();
     HResult EndStateBlock(uint32_t& token);
@@ -64,6 +68,9 @@ private:
         std::map<uint32_t, uint32_t> renderStates;
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> stageStates;
         std::map<uint32_t, std::array<float, 4>> clipPlanes;
+        std::map<uint32_t, Texture*> textures;
+        std::optional<uint32_t> vertexShader;
+        std::optional<MaterialRecord> material;
     };
     std::map<uint32_t, StateBlock> blocks_;
     uint32_t nextBlock_ = 1;

@@ -68,8 +68,7 @@ HResult MirroredDevice::GetViewport(Viewport& out) const {
 }
 
 HResult MirroredDevice::SetMaterial(const MaterialRecord& material) {
-    state_.material = material;
-    ++state_.lightSerial;
+    state_.SetMaterial(material);
     return result::kOk;
 }
 
@@ -98,12 +97,7 @@ HResult MirroredDevice::GetRenderState(uint32_t state, uint32_t& out) const {
 }
 
 HResult MirroredDevice::SetTexture(uint32_t stage, Texture* texture) {
-    if (stage >= tss::kStages) {
-        return result::kInvalidCall;
-    }
-    state_.textures[stage] = texture;
-    ++state_.textureSerial;
-    return result::kOk;
+    return state_.SetTexture(stage, texture) ? result::kOk : result::kInvalidCall;
 }
 
 HResult MirroredDevice::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
@@ -119,7 +113,7 @@ HResult MirroredDevice::GetTextureStageState(uint32_t stage, uint32_t type, uint
 }
 
 HResult MirroredDevice::SetVertexShader(uint32_t handle) {
-    state_.vertexShader = handle;
+    state_.SetVertexShader(handle);
     return result::kOk;
 }
 

@@ -142,6 +142,62 @@ TEST(GlDeviceMirrorTest, StateBlocksRecordApplyAndCaptureClipPlanes) {
     }
 }
 
+// A state block also keeps the stage textures, the vertex shader and the
+// material set while it records: they reach the device only when it is
+// applied, and capture takes their current values, on both devices alike.
+TEST(GlDeviceMirrorTest, StateBlocksRecordApplyAndCaptureTexturesShaderAndMaterial) {
+    auto gl = MakeOffscreenDevice(16, 16);
+    ASSERT_NE(gl, nullptr);
+    RecordingDirect3D recordingD3d;
+    auto recording = MakeRecordingTwin(recordingD3d, 16, 16);
+    ASSERT_NE(recording, nullptr);
+    for (Device* device : {static_cast<Device*>(gl.get()), recording.get()}) {
+        std::unique_ptr<Texture> a, b;
+        ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, fmt::kA8R8G8B8, Pool::kManaged, a),
+                  result::kOk);
+        ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, fmt::kA8R8G8B8, Pool::kManaged, b),
+                  result::kOk);
+        const DeviceStateMirror& mirror = static_cast<MirroredDevice*>(device)->Mirror();
+        MaterialRecord dull, sand, bright;
+        dull.diffuse = {0.1f, 0.1f, 0.1f, 1};
+        sand.diffuse = {0.549f, 0.4f, 0.2078f, 1};
+        bright.diffuse = {1, 1, 1, 1};
+        ASSERT_EQ(device->SetTexture(0, a.get()), result::kOk);
+        ASSERT_EQ(device->SetVertexShader(fvf::kXyzRhw | fvf::kDiffuse | fvf::kTex1), result::kOk);
+        ASSERT_EQ(device->SetMaterial(dull), result::kOk);
+        uint32_t token = 0;
+        ASSERT_EQ(device->BeginStateBlock(), result::kOk);
+        ASSERT_EQ(device->SetTexture(0, b.get()), result::kOk);
+        ASSERT_EQ(device->SetVertexShader(fvf::kXyz | fvf::kTex1), result::kOk);
+        ASSERT_EQ(device->SetMaterial(sand), result::kOk);
+        ASSERT_EQ(device->EndStateBlock(token), result::kOk);
+        // Recording goes into the block only.
+        EXPECT_EQ(mirror.textures[0], a.get());
+        EXPECT_EQ(mirror.vertexShader, fvf::kXyzRhw | fvf::kDiffuse | fvf::kTex1);
+        EXPECT_EQ(mirror.material, dull);
+        ASSERT_EQ(device->ApplyStateBlock(token), result::kOk);
+        EXPECT_EQ(mirror.textures[0], b.get());
+        EXPECT_EQ(mirror.vertexShader, fvf::kXyz | fvf::kTex1);
+        EXPECT_EQ(mirror.material, sand);
+        // Capture takes what is current now; applying gives it back.
+        ASSERT_EQ(device->SetTexture(0, a.get()), result::kOk);
+        ASSERT_EQ(device->SetVertexShader(fvf::kXyz | fvf::kNormal), result::kOk);
+        ASSERT_EQ(device->SetMaterial(bright), result::kOk);
+        ASSERT_EQ(device->CaptureStateBlock(token), result::kOk);
+        ASSERT_EQ(device->SetTexture(0, nullptr), result::kOk);
+        ASSERT_EQ(device->SetVertexShader(0), result::kOk);
+        ASSERT_EQ(device->SetMaterial(dull), result::kOk);
+        ASSERT_EQ(device->ApplyStateBlock(token), result::kOk);
+        EXPECT_EQ(mirror.textures[0], a.get());
+        EXPECT_EQ(mirror.vertexShader, fvf::kXyz | fvf::kNormal);
+        EXPECT_EQ(mirror.material, bright);
+        // A block that set no texture of a stage leaves that stage alone.
+        EXPECT_EQ(mirror.textures[1], nullptr);
+        EXPECT_EQ(device->SetTexture(tss::kStages, a.get()), result::kInvalidCall);
+        ASSERT_EQ(device->DeleteStateBlock(token), result::kOk);
+    }
+}
+
 // Devices on contexts of their own draw into their own back buffers however
 // their calls interleave, also after a third device came and went.
 TEST(GlDeviceMirrorTest, InterleavedDevicesDrawIntoTheirOwnBackBuffers) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "knclient/engine/weather/ParticleSet.h"
@@ -11,6 +13,7 @@
 #include "knclient/engine/weather/WeatherLightning.h"
 #include "knclient/engine/weather/WeatherTestSupport.h"
 #include "platform/gl/GlTestSupport.h"
+#include "samplecontent/SampleContent.h"
 
 namespace {
 
@@ -82,6 +85,82 @@ TEST_F(WeatherGlTest, RainShowsAtFullDensityAndNotAtNone) {
     rain.SetIntensityNow(0.0f);
     const auto none = Frame([&] { rain.Draw(*device, camera, forward, up, right, false); });
     EXPECT_EQ(Changed(none), 0u);
+}
+
+// The sample's dust puff (a 32 x 32 A8R8G8B8 file of our content tool) as a
+// texture of the device: its texels follow the file's 128-byte header.
+std::unique_ptr<dev::Texture> SampleDustTexture(dev::Device& device) {
+    for (const samplecontent::SampleFile& file : samplecontent::BuildWeatherFiles()) {
+        if (file.name != "duststorm.dds" || file.bytes.size() != 128 + 32 * 32 * 4) {
+            continue;
+        }
+        std::unique_ptr<dev::Texture> texture;
+        if (dev::Failed(device.CreateTexture(32, 32, 1, 0, dev::fmt::kA8R8G8B8, dev::Pool::kManaged,
+                                             texture))) {
+            return nullptr;
+        }
+        dev::LockedRect locked;
+        if (texture->LockRect(0, locked, nullptr, 0) != dev::result::kOk) {
+            return nullptr;
+        }
+        for (int y = 0; y < 32; ++y) {
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch,
+                        file.bytes.data() + 128 + y * 32 * 4, 32 * 4);
+        }
+        (void)texture->UnlockRect(0);
+        return texture;
+    }
+    return nullptr;
+}
+
+// The sand storm draws its own soft puffs whatever the world's draw left
+// bound before it (here the HUD's vertex format and an opaque blue
+// texture), and gives the device back as it found it: the view is not one
+// flat colour, nothing in it is the blue texture's, and the HUD drawn after
+// it finds its own texture and format still set.
+TEST_F(WeatherGlTest, TheSandStormDrawsItsOwnPuffsAndLeavesTheWorldsBindings) {
+    WeatherServices services = weathertest::ServicesOn(device.get(), &modifier);
+    services.loadTexture = [this](const char* file) -> std::unique_ptr<dev::Texture> {
+        return std::strcmp(file, "duststorm.dds") == 0 ? SampleDustTexture(*device) : nullptr;
+    };
+    SandStorm sand(services);
+    ASSERT_TRUE(sand.Initialize());
+    sand.SetIntensityNow(1.0f);
+    sand.SetPosition(camera);
+    (void)sand.Update(0.02f, true);
+    std::unique_ptr<dev::Texture> blue;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, dev::fmt::kA8R8G8B8, dev::Pool::kManaged, blue),
+              dev::result::kOk);
+    dev::LockedRect locked;
+    ASSERT_EQ(blue->LockRect(0, locked, nullptr, 0), dev::result::kOk);
+    for (int y = 0; y < 4; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+        for (int x = 0; x < 4; ++x) {
+            row[x] = 0xFF0000FFu;
+        }
+    }
+    (void)blue->UnlockRect(0);
+    const uint32_t hudFormat = dev::fvf::kXyzRhw | dev::fvf::kDiffuse | dev::fvf::kTex1;
+    const auto pixels = Frame([&] {
+        device->SetTexture(0, blue.get());
+        device->SetVertexShader(hudFormat);
+        sand.Draw(*device, camera, forward, up, right, false);
+    });
+    ASSERT_GT(sand.GetEmitter()->GetSet()->GetDrawnQuads(), 0u);
+    EXPECT_GE(Changed(pixels), size_t(kSide * kSide / 4)) << "the puffs fill much of the view";
+    std::set<uint32_t> colours;
+    // Sand over the clear colour is at least as red as the clear; the blue
+    // texture has no red at all.
+    size_t blueTexels = 0;
+    for (uint32_t p : pixels) {
+        colours.insert(p | 0xFF000000u);
+        blueTexels += dev::test::Red(p) + 2 < dev::test::Red(kClear);
+    }
+    EXPECT_GE(colours.size(), 16u) << "soft puffs over the clear colour, not one flat fill";
+    EXPECT_EQ(blueTexels, 0u) << "pixels drawn with the world's texture";
+    EXPECT_EQ(device->Mirror().textures[0], blue.get());
+    EXPECT_EQ(device->Mirror().vertexShader, hudFormat);
 }
 
 TEST_F(WeatherGlTest, AStrikeWhitensTheViewAndFadesHalfwayInHalfASecond) {
