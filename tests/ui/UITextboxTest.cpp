@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/Services.h"
 #include "core/Utf8.h"
 #include "ui/UIClipboard.h"
@@ -501,6 +505,101 @@ TEST_F(UITextboxTest, AnInputMethodBoxSwitchesInputOnWithItsFocusAndKeepsItsLayo
     EXPECT_FALSE(ime.enabled);
     box->SetFocused(true);
     EXPECT_FALSE(ime.enabled);
+}
+
+// Colours set on the box win over its style's: the selection and caret
+// fills and the text.
+TEST_F(UITextboxTest, TheBoxsOwnColoursWinOverItsStyles) {
+    ASSERT_TRUE(style->SetProperty("SelectionColor", u"#102030"));
+    ASSERT_TRUE(style->SetProperty("CaratColor", u"#405060"));
+    ASSERT_TRUE(style->SetProperty("TextColor", u"#FFFFFF"));
+    box->SetLocalText(u"hey");
+    box->SetFocused(true);
+    box->SetCaret(1);
+    box->SetSelection(1, 3);
+    struct Drawn {
+        std::vector<UIColor> fills;
+        std::vector<UIColor> glyphs;
+    };
+    const auto draw = [&] {
+        RecordingCanvas canvas;
+        box->Render(canvas);
+        Drawn drawn;
+        for (const RecordingCanvas::Quad& quad : canvas.quads) {
+            const UIColor rgb(quad.color.r, quad.color.g, quad.color.b, 255);
+            (quad.image.empty() ? drawn.fills : drawn.glyphs).push_back(rgb);
+        }
+        return drawn;
+    };
+    const Drawn before = draw();
+    EXPECT_EQ(before.fills, (std::vector<UIColor>{UIColor(0x10, 0x20, 0x30, 255),
+                                                  UIColor(0x40, 0x50, 0x60, 255)}));
+    EXPECT_EQ(before.glyphs, std::vector<UIColor>(3, UIColor(255, 255, 255, 255)));
+    EXPECT_FALSE(box->GetSelectionColorOverride().has_value());
+    EXPECT_FALSE(box->GetCaretColorOverride().has_value());
+
+    box->SetSelectionColor(UIColor(0, 0, 0, 255));
+    box->SetCaretColor(UIColor(250, 251, 252, 255));
+    box->SetTextColor(UIColor(200, 100, 50, 255));
+    const Drawn after = draw();
+    EXPECT_EQ(after.fills,
+              (std::vector<UIColor>{UIColor(0, 0, 0, 255), UIColor(250, 251, 252, 255)}));
+    EXPECT_EQ(after.glyphs, std::vector<UIColor>(3, UIColor(200, 100, 50, 255)));
+    EXPECT_EQ(box->GetTextColorOverride(), UIColor(200, 100, 50, 255));
+}
+
+// The flag setters clear what the matching properties clear.
+TEST_F(UITextboxTest, FlagSettersSetAndClearAsTheirProperties) {
+    using T = UITextbox;
+    constexpr uint32_t kNumeric =
+        T::kNumericInteger | T::kNumericFloat | T::kNumericNegative | T::kNumericIP;
+    struct Row {
+        const char* from;  // properties set true first
+        void (T::*setter)(bool);
+        bool on;
+        uint32_t expected;  // of the numeric, editable and IME flags
+    };
+    const Row rows[] = {
+        {"NumericInteger NumericNegative", &T::SetNumericIP, true, T::kNumericIP},
+        {"NumericIP NumericInteger", &T::SetNumericFloat, true, T::kNumericFloat | T::kNumericIP},
+        {"NumericFloat NumericNegative", &T::SetNumericFloat, false, T::kNumericNegative},
+        {"NumericIP", &T::SetNumericIP, false, 0},
+        {"NumericInteger", &T::SetNumericNegative, true, T::kNumericInteger | T::kNumericNegative},
+        {"NumericNegative", &T::SetNumericNegative, false, 0},
+        {"", &T::SetEditable, false, 0},
+        {"", &T::SetIME, true, T::kEditable | T::kIME},
+    };
+    for (const Row& row : rows) {
+        UIRef<T> fresh = MakeUIRef<T>();
+        std::string names = row.from;
+        for (size_t at = 0; at < names.size();) {
+            const size_t end = std::min(names.find(' ', at), names.size());
+            ASSERT_TRUE(fresh->SetProperty(names.substr(at, end - at), u"true")) << row.from;
+            at = end + 1;
+        }
+        const bool editableRow = row.setter == &T::SetEditable || row.setter == &T::SetIME;
+        ((*fresh).*(row.setter))(row.on);
+        uint32_t flags = 0;
+        for (uint32_t flag : {uint32_t{T::kNumericInteger}, uint32_t{T::kNumericFloat},
+                              uint32_t{T::kNumericNegative}, uint32_t{T::kNumericIP},
+                              uint32_t{T::kEditable}, uint32_t{T::kIME}}) {
+            flags |= fresh->HasTextboxFlag(flag) ? flag : 0;
+        }
+        if (!editableRow) {
+            flags &= kNumeric;
+        }
+        EXPECT_EQ(flags, row.expected) << row.from;
+    }
+}
+
+TEST_F(UITextboxTest, TheCaretLineCountsALineFeedAsTheStartOfTheNext) {
+    ASSERT_TRUE(box->SetProperty("MaxLines", u"Unlimited"));
+    box->SetLocalText(u"ab\ncd\nef");
+    const std::pair<int32_t, int32_t> rows[] = {{0, 0}, {2, 0}, {3, 1}, {5, 1}, {6, 2}, {8, 2}};
+    for (const auto& [caret, line] : rows) {
+        box->SetCaret(caret);
+        EXPECT_EQ(box->GetCaretLine(), line) << caret;
+    }
 }
 
 }  // namespace

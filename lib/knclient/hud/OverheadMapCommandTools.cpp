@@ -5,7 +5,6 @@
 
 #include "core/FileLocal.h"
 
-#include <cstdio>
 #include <string>
 
 #include "knclient/hud/MapSquadLink.h"
@@ -27,14 +26,9 @@ namespace FILE_LOCAL {
 // The erase brush: 20 map units at zoom 1.
 constexpr float kEraseWidth = 20.0f;
 
-std::u16string HexColour(uint32_t rgb) {
-    char text[16];
-    (void)std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
-    std::u16string out;
-    for (const char* c = text; *c != '\0'; ++c) {
-        out.push_back(static_cast<char16_t>(*c));
-    }
-    return out;
+UIColor OpaqueColour(uint32_t rgb) {
+    return UIColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                   static_cast<uint8_t>(rgb), 255);
 }
 
 }  // namespace FILE_LOCAL
@@ -178,10 +172,10 @@ void OverheadMapUI::SetEditTextColor(uint32_t colour) {
     const uint32_t rgb = colour & 0xFFFFFFu;
     const bool dark =
         BattleplanColorDistance(rgb, 0x000000u) < BattleplanColorDistance(rgb, 0xFFFFFFu);
-    (void)mEditTextbox->SetProperty("TextColor", FILE_LOCAL::HexColour(rgb));
-    (void)mEditTextbox->SetProperty("BackgroundColor",
-                                    FILE_LOCAL::HexColour(dark ? 0xFFFFFFu : 0x000000u));
-    (void)mEditTextbox->SetProperty("CursorColor", FILE_LOCAL::HexColour(0xFFFFFFu));
+    // The selection stands out against the text; the caret is always white.
+    mEditTextbox->SetTextColor(FILE_LOCAL::OpaqueColour(rgb));
+    mEditTextbox->SetSelectionColor(FILE_LOCAL::OpaqueColour(dark ? 0xFFFFFFu : 0x000000u));
+    mEditTextbox->SetCaretColor(FILE_LOCAL::OpaqueColour(0xFFFFFFu));
 }
 
 bool OverheadMapUI::CanDrawBattleplans() const {

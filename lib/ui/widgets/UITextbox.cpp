@@ -21,7 +21,7 @@ constexpr int32_t kWrapNone = -1;
 constexpr int32_t kWrapAutomatic = -2;
 
 // A boolean property: the flag it sets, and the flags a true value clears.
-template <auto Flags, uint32_t Flag, uint32_t Clears = 0>
+template <uint32_t Flag, uint32_t Clears = 0>
 UIPropertyRow<UITextbox> TextboxFlag(std::string_view name) {
     return {name,
             [](UITextbox& box, std::string_view, const std::u16string& value) {
@@ -29,11 +29,7 @@ UIPropertyRow<UITextbox> TextboxFlag(std::string_view name) {
                 if (!UIUtils::ParseBoolean(value, on)) {
                     return false;
                 }
-                if (on) {
-                    box.*Flags = (box.*Flags & ~Clears) | Flag;
-                } else {
-                    box.*Flags &= ~Flag;
-                }
+                box.SetTextboxFlag(Flag, on, Clears);
                 return true;
             },
             [](const UITextbox& box, std::u16string& out) {
@@ -73,15 +69,14 @@ UITextbox::~UITextbox() = default;
 const UIPropertyTable<UITextbox>& UITextbox::Properties() {
     using C = UITextbox;
     static const UIPropertyTable<C> table{
-        TextboxFlag<&C::mFlags, kPassword>("Password"),
-        TextboxFlag<&C::mFlags, kEditable>("Editable"),
-        TextboxFlag<&C::mFlags, kEditableUnicode>("EditableUnicode"),
-        TextboxFlag<&C::mFlags, kIME>("IME"),
-        TextboxFlag<&C::mFlags, kNumericInteger, kNumericFloat>("NumericInteger"),
-        TextboxFlag<&C::mFlags, kNumericFloat, kNumericInteger>("NumericFloat"),
-        TextboxFlag<&C::mFlags, kNumericNegative>("NumericNegative"),
-        TextboxFlag<&C::mFlags, kNumericIP, kNumericInteger | kNumericFloat | kNumericNegative>(
-            "NumericIP"),
+        TextboxFlag<kPassword>("Password"),
+        TextboxFlag<kEditable>("Editable"),
+        TextboxFlag<kEditableUnicode>("EditableUnicode"),
+        TextboxFlag<kIME>("IME"),
+        TextboxFlag<kNumericInteger, kNumericFloat>("NumericInteger"),
+        TextboxFlag<kNumericFloat, kNumericInteger>("NumericFloat"),
+        TextboxFlag<kNumericNegative>("NumericNegative"),
+        TextboxFlag<kNumericIP, kNumericInteger | kNumericFloat | kNumericNegative>("NumericIP"),
         UIProperty::Field<&C::mMaxLength, &ParseLimit, &FormatLimit>("MaxLength"),
         UIProperty::Field<&C::mMaxLines, &ParseLimit, &FormatLimit>("MaxLines"),
         UIProperty::Stored<C>("OnChange"),
@@ -113,10 +108,11 @@ const UIPropertyTable<UITextbox>& UITextbox::Properties() {
         // A colour of its own wins over the style's from then on.
         UIPropertyRow<C>{"TextColor",
                          [](C& box, std::string_view, const std::u16string& value) {
-                             if (!UIUtils::ParseColor(value, box.mTextColor)) {
+                             UIColor color;
+                             if (!UIUtils::ParseColor(value, color)) {
                                  return false;
                              }
-                             box.mTextColorGiven = true;
+                             box.SetTextColor(color);
                              return true;
                          },
                          [](const C& box, std::u16string& out) {
@@ -146,6 +142,38 @@ UIBaseObject* UITextbox::GetStyle() const {
 void UITextbox::SetStyle(UITextboxStyle* style) {
     mStyle.Reset(style);
     mLayoutDirty = true;
+}
+
+void UITextbox::SetTextColor(const UIColor& color) {
+    mTextColor = color;
+    mTextColorGiven = true;
+}
+
+void UITextbox::SetSelectionColor(const UIColor& color) {
+    mSelectionColor = color;
+    mSelectionColorGiven = true;
+}
+
+void UITextbox::SetCaretColor(const UIColor& color) {
+    mCaretColor = color;
+    mCaretColorGiven = true;
+}
+
+std::optional<UIColor> UITextbox::GetTextColorOverride() const {
+    return mTextColorGiven ? std::optional<UIColor>(mTextColor) : std::nullopt;
+}
+
+std::optional<UIColor> UITextbox::GetSelectionColorOverride() const {
+    return mSelectionColorGiven ? std::optional<UIColor>(mSelectionColor) : std::nullopt;
+}
+
+std::optional<UIColor> UITextbox::GetCaretColorOverride() const {
+    return mCaretColorGiven ? std::optional<UIColor>(mCaretColor) : std::nullopt;
+}
+
+int32_t UITextbox::GetCaretLine() {
+    LayoutIfDirty();
+    return LineOf(mCaret);
 }
 
 void UITextbox::SetText(const std::u16string& text) {
@@ -915,7 +943,8 @@ void UITextbox::Render(UICanvas& canvas) {
         if (active && HasSelection() && mSelectionStart >= 0) {
             const float opacity = canvas.GetState().opacity;
             canvas.MultiplyOpacity(style->GetSelectionOpacity());
-            const UIColor color = style->GetSelectionColor();
+            const UIColor color =
+                mSelectionColorGiven ? mSelectionColor : style->GetSelectionColor();
             const int32_t height = LineHeight();
             const int32_t first = LineOf(mSelectionStart);
             const int32_t last = LineOf(mSelectionEnd);
@@ -941,7 +970,7 @@ void UITextbox::Render(UICanvas& canvas) {
         canvas.GetState().color = saved;
     }
     if (active && HasTextboxFlag(kEditable) && HasTextboxFlag(kCaretShown)) {
-        canvas.FillRect(style->GetCaratColor(), GetCaretRect());
+        canvas.FillRect(mCaretColorGiven ? mCaretColor : style->GetCaratColor(), GetCaretRect());
     }
     canvas.PopState();
 }

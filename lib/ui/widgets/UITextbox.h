@@ -58,6 +58,29 @@ public:
     void MoveCaretRight();
     void AdvanceCaret() { MoveCaretRight(); }
     bool HasTextboxFlag(uint32_t flag) const { return (mFlags & flag) != 0; }
+    // Sets or clears the flag; setting it also clears the flags in clears.
+    void SetTextboxFlag(uint32_t flag, bool on, uint32_t clears = 0) {
+        mFlags = on ? (mFlags & ~clears) | flag : mFlags & ~flag;
+    }
+    void SetEditable(bool on) { SetTextboxFlag(kEditable, on); }
+    void SetIME(bool on) { SetTextboxFlag(kIME, on); }
+    // Float entry and integer entry exclude each other; address entry
+    // excludes both and the minus sign.
+    void SetNumericFloat(bool on) { SetTextboxFlag(kNumericFloat, on, kNumericInteger); }
+    void SetNumericNegative(bool on) { SetTextboxFlag(kNumericNegative, on); }
+    void SetNumericIP(bool on) {
+        SetTextboxFlag(kNumericIP, on, kNumericInteger | kNumericFloat | kNumericNegative);
+    }
+    // Colours of the box's own, drawn instead of its style's from then on.
+    void SetTextColor(const UIColor& color);
+    void SetSelectionColor(const UIColor& color);
+    void SetCaretColor(const UIColor& color);
+    std::optional<UIColor> GetTextColorOverride() const;
+    std::optional<UIColor> GetSelectionColorOverride() const;
+    std::optional<UIColor> GetCaretColorOverride() const;
+    // The laid-out line the caret is on (a caret after a line feed is on the
+    // next line).
+    int32_t GetCaretLine();
     // Lines of the laid-out text (at least one).
     int32_t GetLineCount();
     // The caret index nearest a point in text coordinates.
@@ -130,6 +153,10 @@ private:
     std::vector<size_t> mLineStarts;
     UIColor mTextColor{255, 255, 255, 255};
     bool mTextColorGiven = false;
+    UIColor mSelectionColor{255, 255, 255, 255};
+    bool mSelectionColorGiven = false;
+    UIColor mCaretColor{255, 255, 255, 255};
+    bool mCaretColorGiven = false;
     std::u16string mComposition;
     int32_t mCompositionCursor = 0;
     uint32_t mBlinkDeadline = 0;

@@ -154,6 +154,40 @@ TEST_F(OverheadMapToolsToolbarTest, BattleplanToolsSetThePlansToolAndColour) {
     EXPECT_FALSE(draw->IsEnabled());
 }
 
+// A palette colour picked on the toolbar colours the plan's text box: the
+// text takes it, the selection stands out in white on a dark colour and in
+// black on a light one, and the caret is white.
+TEST_F(OverheadMapToolsToolbarTest, APaletteColourColoursTheEditBox) {
+    StartPlans();
+    ShowContinent();
+    auto* toolbar = dynamic_cast<OverheadMapToolbarBattleplan*>(map->GetBattleplanToolbar());
+    ASSERT_NE(toolbar, nullptr);
+    UITextbox* box = map->GetEditTextbox();
+    ASSERT_NE(box, nullptr);
+    const UIColor background = box->GetBackgroundColor();
+    const auto opaque = [](uint32_t rgb) {
+        return UIColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                       static_cast<uint8_t>(rgb), 255);
+    };
+    int darkSeen = 0;
+    int lightSeen = 0;
+    for (int32_t i = 0; i < 8; ++i) {
+        UICheckbox* colour = toolbar->GetColorToggle(i);
+        ASSERT_NE(colour, nullptr) << i;
+        colour->Toggle(true);
+        const uint32_t rgb = GetBattleplanColor(i) & 0xFFFFFFu;
+        const bool dark =
+            BattleplanColorDistance(rgb, 0x000000u) < BattleplanColorDistance(rgb, 0xFFFFFFu);
+        (dark ? darkSeen : lightSeen) += 1;
+        EXPECT_EQ(box->GetTextColorOverride(), opaque(rgb)) << i;
+        EXPECT_EQ(box->GetSelectionColorOverride(), opaque(dark ? 0xFFFFFFu : 0x000000u)) << i;
+        EXPECT_EQ(box->GetCaretColorOverride(), opaque(0xFFFFFFu)) << i;
+        EXPECT_EQ(box->GetBackgroundColor(), background) << i;
+    }
+    EXPECT_GT(darkSeen, 0);
+    EXPECT_GT(lightSeen, 0);
+}
+
 // A line drawn with the mouse on the continent view, then cleared by the
 // toolbar's button.
 TEST_F(OverheadMapToolsToolbarTest, DrawingWithTheMouseAndClearingThePlan) {
