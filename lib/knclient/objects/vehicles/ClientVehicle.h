@@ -354,8 +354,8 @@ public:
     // first bound attach bone, else its first yaw bone, else the root); false
     // when no mount carries it or there is no mesh.
     bool GetWeaponMountPosition(const GameObject& weapon, Vector3d& position) const;
-    // The first weapon of the occupant's seat whose client object is hidden
-    // in its container (client state bit 3); null without one.
+    // The first weapon of the occupant's seat that is armed (the weapon's
+    // own state bit 3); null without one.
     Weapon* GetSeatWeapon(const GameObject& occupant) const;
     // Whether meshes, paint packages and tread materials take their "_low"
     // forms (types that allow it): the player turned the full-detail
@@ -616,13 +616,16 @@ public:
     StringRef GetSeatAnimationName(const char* prefix, const ClientGameObject& occupant,
                                    const char* suffix) const;
     bool IsUsableSeatIndex(const GameObject* object, uint32_t seat) const;
+    // The places the vehicle shows: its slots up to the trunk (seats, gun
+    // mounts, cargo and equipment mounts); the trunk's items are not seen.
     uint32_t GetSeatCount() const;
-    // A child in a seat is shown from its seat record: a soldier in an open
-    // seat is seen by everyone, one in an enclosed seat once he has sat
-    // down is not; the other places (weapons, cargo) keep theirs hidden.
+    // A child on the vehicle is shown: the gun on its mount, the cargo in
+    // its bay, a soldier in an open seat; a soldier in an enclosed seat is
+    // seen until he has sat down, an item in the trunk never.
     bool ShowsChildInSlot(const GameObject* child, uint32_t slot) const override {
         return IsUsableSeatIndex(child, slot);
     }
+    uint32_t GetVisibleChildCount() const override { return GetSeatCount(); }
     bool HandleObjectAction(uint32_t action);
     // Loading into a carrier aircraft: refused with the HUD's message.
     enum class CargoRefusal {

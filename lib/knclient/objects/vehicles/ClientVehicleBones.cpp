@@ -382,10 +382,10 @@ Weapon* ClientVehicle::GetSeatWeapon(const GameObject& occupant) const {
     if (vehicle == nullptr || !vehicle->GetSeatWeapons(&occupant, weapons)) {
         return nullptr;
     }
-    for (GameObject* weapon : weapons) {
-        const ClientGameObject* client = weapon != nullptr ? ClientGameObject::Of(weapon) : nullptr;
-        if (client != nullptr && client->TestFlag(Flag::kHiddenInContainer)) {
-            return As<Weapon>(weapon);
+    for (GameObject* object : weapons) {
+        Weapon* weapon = object != nullptr ? As<Weapon>(object) : nullptr;
+        if (weapon != nullptr && weapon->TestState(Weapon::kStateEnabled)) {
+            return weapon;
         }
     }
     return nullptr;

@@ -344,7 +344,7 @@ uint32_t ClientVehicle::GetSeatCount() const {
     if (vehicle == nullptr) {
         return 0;
     }
-    return static_cast<uint32_t>(vehicle->GetSeatSlotCount());
+    return vehicle->GetSlotCount();
 }
 
 bool ClientVehicle::HandleObjectAction(uint32_t action) {

@@ -186,16 +186,43 @@ TEST_F(ClientVehicleBonesTest, AMountedGunHangsOnItsMountsBoneWhichTheSessionFin
         link.GetWeaponMountPosition(*rover->GetGameObject(), *static_cast<Weapon*>(cannon), at));
     EXPECT_EQ(at, head);
 
-    // The seat's weapon is the one its client object hides in the vehicle.
+    // The seat's weapon is its armed one, whether or not it is seen.
     ASSERT_TRUE(Seat(gunner, rover, 0));
-    gun->SetFlag(ClientGameObject::Flag::kHiddenInContainer, false);
+    auto* armed = static_cast<Weapon*>(cannon);
+    armed->SetEnabled(false, false);
     EXPECT_EQ(link.GetSeatWeapon(*gunner), nullptr);
+    armed->SetEnabled(true, false);
+    EXPECT_EQ(link.GetSeatWeapon(*gunner), cannon);
     gun->SetFlag(ClientGameObject::Flag::kHiddenInContainer, true);
     EXPECT_EQ(link.GetSeatWeapon(*gunner), cannon);
     // An avatar on foot has no seat weapon.
     Avatar* walker = MakeSoldier(28);
     ASSERT_NE(walker, nullptr);
     EXPECT_EQ(link.GetSeatWeapon(*walker), nullptr);
+}
+
+TEST_F(ClientVehicleBonesTest, AGunOnItsMountIsSeenAndDrawnWithTheVehicle) {
+    ClientVehicle* rover = MakeVehicle("rover", 69, Vector3d(3, 4, 5));
+    GameObject* cannon = Make("cannon", 70);
+    ASSERT_TRUE(rover && cannon);
+    uint32_t slot = 0;
+    ASSERT_NE(Turret(*rover, &slot), nullptr);
+    rover->GetVehicle()->AddChild(cannon, slot);
+    ClientGameObject* gun = Client(cannon);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_TRUE(gun->TestFlag(ClientGameObject::Flag::kVisible));
+    EXPECT_FALSE(gun->TestFlag(ClientGameObject::Flag::kHiddenInContainer));
+    // The gun's slot lies among the places the vehicle shows (up to its
+    // trunk), so its draw draws the gun after its own mesh.
+    EXPECT_GT(rover->GetSeatCount(), slot);
+    EXPECT_EQ(rover->GetSeatCount(), rover->GetVehicle()->GetSlotCount());
+    engine3d::MeshSequence* gunMesh = Sequence(gun->GetMeshSequence(0));
+    ASSERT_NE(gunMesh, nullptr);
+    ASSERT_LT(gunMesh->GetDrawStamp(), 0);
+    ClientRenderContext context;
+    rover->Render(context);
+    EXPECT_GE(Sequence(rover->GetMeshSequence(0))->GetDrawStamp(), 0);
+    EXPECT_GE(gunMesh->GetDrawStamp(), 0) << "the gun on its mount is drawn";
 }
 
 }  // namespace

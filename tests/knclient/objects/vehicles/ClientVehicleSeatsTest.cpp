@@ -74,7 +74,14 @@ TEST_F(ClientVehicleSeatsTest, SeatAnswersFollowTheSeatTheOccupantSitsIn) {
 
     EXPECT_EQ(buggy->GetSeatAnimationName("x_", sitting, "_y"), InternName("x_gunner_y"));
     EXPECT_TRUE(buggy->GetSeatAnimationName("x_", standing, "_y").IsNull());
+    // The places the buggy shows are its slots up to its trunk: with a
+    // rider in its third seat, its three seats.
+    Avatar* rider = MakeSoldier(32);
+    ASSERT_NE(rider, nullptr);
+    buggy->GetVehicle()->AddChild(rider, 2);
+    ASSERT_EQ(rider->GetParent(), buggy->GetGameObject());
     EXPECT_EQ(buggy->GetSeatCount(), 3u);
+    EXPECT_EQ(buggy->GetSeatCount(), buggy->GetVehicle()->GetSlotCount());
 
     ClientVehicle::Arcs none = buggy->GetArcsOfFire(standing);
     EXPECT_EQ(none.up, 4096);
