@@ -94,6 +94,13 @@ void DeferredCommandQueue::Reset() {
     poseCount_ = releaseCount_ = 0;
 }
 
+void DeferredCommandQueue::Discard(engine3d::Engine3d& engine) {
+    for (size_t i = 0; i < releaseCount_; ++i) {
+        Release(engine, arrays_->releases[i]);
+    }
+    Reset();
+}
+
 void DeferredCommandQueue::Release(engine3d::Engine3d& engine, const ReleaseRequest& request) {
     using FILE_LOCAL::SameObject;
     switch (request.kind) {

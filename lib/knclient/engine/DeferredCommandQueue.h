@@ -133,6 +133,10 @@ public:
     void Flush(engine3d::Engine3d& engine, SoundSystem* sound = nullptr);
     // Empties every array.
     void Reset();
+    // The world the requests were made for is gone: the queued releases are
+    // still performed (what they name goes back to the engine), everything
+    // else is dropped unperformed.
+    void Discard(engine3d::Engine3d& engine);
 
     size_t GetAnimationCount() const { return animationCount_; }
     size_t GetCommandCount() const { return commandCount_; }

@@ -85,6 +85,10 @@ void EngineWorldHost::FlushDeferredCommands() {
     queue_.Flush(engine_, sound_);
 }
 
+void EngineWorldHost::ResetDeferredCommands() {
+    queue_.Discard(engine_);
+}
+
 MapObjectSource* EngineWorldHost::GetMapObjectSource() {
     KorvaneEngine* front = KorvaneEngine::Instance();
     const MapManager* manager = front != nullptr ? front->GetMapManager() : nullptr;

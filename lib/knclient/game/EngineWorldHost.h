@@ -32,6 +32,7 @@ public:
     DeferredCommandQueue* GetFrameQueue() override { return &queue_; }
 
     void FlushDeferredCommands() override;
+    void ResetDeferredCommands() override;
     // The current session's nearby-object processor: the frame's scan, the
     // reset.
     void ScanNearbyObjects() override;

@@ -469,6 +469,9 @@ public:
 
     // Per frame, after the game's own steps.
     virtual void Update(float dt) { (void)dt; }
+    // The world is forgotten: every window and view closes, the closed
+    // views are deleted and the crosshairs are hidden and let go.
+    virtual void ResetWorldWindows() {}
     // Whether a full-screen page covers the game.
     virtual bool IsFullScreenPageUp() { return false; }
     // Shows or hides the training selection (the player sits in a training

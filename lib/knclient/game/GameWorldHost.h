@@ -74,6 +74,9 @@ public:
     virtual void ExpireTransientObjects() {}
     virtual void RunEngineTimers() {}
     virtual void FlushDeferredCommands() {}
+    // The world is forgotten: the queued requests are dropped (their
+    // releases still performed).
+    virtual void ResetDeferredCommands() {}
     virtual void StepPhysics(float dt) { (void)dt; }
     // The physics' debug drawing of its fixed models for this frame.
     virtual void DrawPhysicsDebug() {}

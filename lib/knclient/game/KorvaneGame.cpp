@@ -466,6 +466,12 @@ void KorvaneGame::ResetWorldState() {
         // world, so its waypoints start afresh without losing the squad's.
         mWorld->RemoveWaypointMarkers();
     }
+    if (mHud != nullptr) {
+        mHud->windows->ResetWorldWindows();
+    }
+    if (SessionNameDisplay* display = GetNameDisplay()) {
+        display->Reset();
+    }
     ClearDeployableIcons();
     if (mGameState != nullptr) {
         mGameState->DropPropertyOverrides();
@@ -478,7 +484,18 @@ void KorvaneGame::ResetWorldState() {
     if (mWorld != nullptr) {
         mWorld->ResetPhysics();
     }
+    // The arms come back bare, with no animation of the old world running.
+    if (mFirstPerson != nullptr) {
+        mFirstPerson->Rebuild();
+    }
+    if (mWorld != nullptr) {
+        mWorld->ResetDeferredCommands();
+    }
     mPlayerObject = nullptr;
+    // No field of the old world stands, and none holds the player.
+    if (mForceFields != nullptr) {
+        mForceFields->Deactivate();
+    }
     mStateBits.Clear(1);
     mStateBits.Clear(17);
     mStateBits.Clear(23);

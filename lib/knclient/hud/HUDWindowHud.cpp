@@ -38,6 +38,13 @@ void HUDWindowHud::Update(float dt) {
     mHud.UpdateGameFrame(dt);
 }
 
+void HUDWindowHud::ResetWorldWindows() {
+    mHud.CloseAllWindowsAndReset();
+    mHud.PurgeClosedViews();
+    mHud.HideCrosshairs();
+    mHud.DestroyCrosshairs();
+}
+
 void HUDWindowHud::OpenUseScreen(GameObject& user, GameObject& target) {
     if (target.IsKindOf(ObjectClassId::Terminal) || target.IsKindOf(ObjectClassId::BFMTerminal)) {
         (void)mHud.OpenObjectView(&target, HUDView::kModeTerminal);

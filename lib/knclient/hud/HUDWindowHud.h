@@ -15,6 +15,7 @@ public:
 
     // The game frame's step of the HUD.
     void Update(float dt) override;
+    void ResetWorldWindows() override;
     // A terminal's screen opens as the HUD's object view of the terminal
     // (mode 1); a vehicle, a locker or a corpse beside the own inventory.
     void OpenUseScreen(GameObject& user, GameObject& target) override;

@@ -259,6 +259,23 @@ TEST_F(DeferredCommandQueueTest, FullArraysDropWhatComesAfter) {
     EXPECT_TRUE(queue.QueueEffectPackageRelease(tank)) << "room again after the flush";
 }
 
+TEST_F(DeferredCommandQueueTest, ADiscardedQueueStillGivesBackWhatItWasToRelease) {
+    const E3DHandle other = engine->CreateEffectPackage({}, InternName("tank"));
+    ASSERT_FALSE(other.IsNull());
+    ASSERT_TRUE(
+        queue.QueueEffectPackageCommand(Command(EffectPackageCommand::kFadeInKey, other, "lamp")));
+    ASSERT_TRUE(queue.QueueEffectCreate(InternName("flash"), nullptr, nullptr, nullptr, 3));
+    ASSERT_TRUE(queue.QueueEffectPackageRelease(tank));
+    const size_t live = engine->GetEffectPackageFactory()->GetLiveCount();
+    queue.Discard(*engine);
+    EXPECT_EQ(engine->GetEffectPackageFactory()->GetLiveCount(), live - 1) << "the release ran";
+    EXPECT_TRUE(LiveEffects().empty()) << "the flash never started";
+    EXPECT_FALSE(
+        static_cast<EffectPackage*>(other.record->object)->GetControl(1).Has(EffectControl::kShown))
+        << "the fade-in never ran";
+    EXPECT_EQ(queue.GetReleaseCount() + queue.GetCommandCount() + queue.GetCreationCount(), 0u);
+}
+
 TEST_F(DeferredCommandQueueTest, AnEmptyFlushCallsNothing) {
     const size_t before = LogLines().size();
     recorder->ClearLog();

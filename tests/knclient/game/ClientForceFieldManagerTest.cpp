@@ -221,5 +221,17 @@ TEST_F(ClientForceFieldManagerTest, TheLinkAnswersTheDomeOfAnObject) {
     EXPECT_TRUE(link.IsOutside(*thing->GetGameObject()));
 }
 
+TEST_F(ClientForceFieldManagerTest, LeavingTheWorldLeavesNoFieldStanding) {
+    (void)Field("field_truck", 700, 100.0f, 100.0f);
+    fields->Rebuild();
+    ASSERT_EQ(fields->GetCellCount(), 16u);
+    game->SetPlayerDomeGuid(700);
+    game->ResetWorldState();
+    EXPECT_EQ(fields->GetCellCount(), 0u);
+    EXPECT_EQ(fields->GetFieldObjectCount(), 0u);
+    EXPECT_EQ(game->GetPlayerDomeGuid(), 0);
+    EXPECT_TRUE(fields->IsActive()) << "listening for the next world";
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace

@@ -279,6 +279,21 @@ TEST_F(HUDModuleTest, CrosshairCacheMakesOneObjectPerNameByTheNameTable) {
     EXPECT_NE(hud->GetCrosshair(InternName("RifleCrosshair")), nullptr);
 }
 
+TEST_F(HUDModuleTest, TheGameSessionsWorldResetClosesTheWindowsAndLetsTheCrosshairsGo) {
+    HUDCrosshair* rifle = hud->GetCrosshair(InternName("RifleCrosshair"));
+    ASSERT_NE(rifle, nullptr);
+    rifle->Show();
+    hudPage->SetVisible(true);
+    HUDWindow* bugReport = hud->GetWindow(HUDRole::kBugReport);
+    ASSERT_NE(bugReport, nullptr);
+    ASSERT_TRUE(bugReport->GetWidget());
+    (void)bugReport->SetVisible(true);
+    ASSERT_TRUE(bugReport->IsVisible());
+    hud->GetGameHud().windows->ResetWorldWindows();
+    EXPECT_FALSE(bugReport->IsVisible());
+    EXPECT_EQ(hud->GetCrosshairCount(), 0u);
+}
+
 // The zoom text fades towards its target a step per effector step.
 struct ZoomCase {
     float fieldOfView;
