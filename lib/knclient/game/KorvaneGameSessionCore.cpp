@@ -72,6 +72,11 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     }
     auto* avatar = PlayerAvatar();
     if (avatar != nullptr) {
+        // A soldier enters the world not looking for a squad, unless the
+        // player asked to look at every start.
+        if (firstSpawn && (mOptions == nullptr || !mOptions->GetBool("game lfs auto on"))) {
+            avatar->SetSearchState(0, true);
+        }
         if (mHud != nullptr) {
             mHud->player->RefreshPlayerPanes();
         }

@@ -562,6 +562,58 @@ TEST_F(KorvaneGameSessionCoreTest, ANewBodyWithItsNightVisionRunningSeesInTheDar
     EXPECT_EQ(coreWorld.light, "day");
 }
 
+// Counts one code's notices about an object.
+class NoticeCounter : public GameObjectObserver {
+public:
+    NoticeCounter(GameObject& object, uint32_t code) : mCode(code) {
+        (void)object.AddObserver(this, code);
+    }
+    void NotifyObjectChanged(GameObjectMessage* message) override {
+        count += message->mCode == mCode ? 1 : 0;
+    }
+    int count = 0;
+
+private:
+    uint32_t mCode;
+};
+
+TEST_F(KorvaneGameSessionCoreTest, TheFirstSpawnEndsTheSquadSearchUnlessThePlayerAlwaysLooks) {
+    OptionsFixture options;
+    Settings& settings = options.Make();
+    game->SetOptions(&settings);
+    struct Case {
+        const char* what;
+        bool alwaysLooking;
+        bool respawn;
+        int32_t before;
+        int32_t after;
+        int notices;
+    };
+    const Case cases[] = {
+        {"first spawn", false, false, 1, 0, 1},
+        {"first spawn not looking: told all the same", false, false, 0, 0, 1},
+        {"first spawn of a player who always looks", true, false, 1, 1, 0},
+        {"respawn", false, true, 1, 1, 0},
+    };
+    uint16_t guid = 30;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(settings.SetBool("game lfs auto on", c.alwaysLooking)) << c.what;
+        game->SetPlayerObject(nullptr, 0, 0);
+        if (c.respawn) {
+            game->SetPlayerObject(MakeAvatar(guid++), 0, 0);
+        }
+        Avatar* avatar = MakeAvatar(guid++);
+        avatar->SetSearchState(c.before, false);
+        NoticeCounter heard(*avatar, Avatar_SearchStateChanged);
+        game->SetPlayerObject(avatar, 0, 0);
+        EXPECT_EQ(avatar->GetSearchState(), c.after) << c.what;
+        EXPECT_EQ(heard.count, c.notices) << c.what;
+        avatar->RemoveObserver(&heard, Avatar_SearchStateChanged);
+    }
+    game->SetPlayerObject(nullptr, 0, 0);
+    game->SetOptions(nullptr);
+}
+
 // The automatic reload reads the user options.
 class KorvaneGameAutoReloadTest : public KorvaneGameSessionCoreTest {
 protected:

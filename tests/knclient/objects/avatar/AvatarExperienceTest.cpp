@@ -17,6 +17,7 @@
 namespace {
 
 using avatartest::AvatarFixture;
+using avatartest::kNotLookingForSquad;
 using avatartest::UpstreamCapture;
 
 class AvatarExperienceTest : public AvatarFixture {
@@ -108,7 +109,8 @@ TEST_F(AvatarAnchorTest, AnchoringAsksTheServerOnlyStandingOnWalkableGround) {
     EXPECT_EQ(Messages("@ArmorCantAnchorWhileMoving"), 1);
     EXPECT_EQ(host.sounds, (std::vector<std::string>{"interface_feedback_error.wav"}));
     EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAnchoring));
-    EXPECT_TRUE(upstream.Sent("GenericActionMessage").empty());
+    // Only the spawn's word that the soldier looks for no squad.
+    EXPECT_EQ(upstream.Sent("GenericActionMessage"), std::vector<std::string>{kNotLookingForSquad});
     avatar->GetStateBits().Set(ClientAvatar::kBitWalkableContact);
     avatar->HandleObjectAction(kAnchors);
     EXPECT_EQ(Messages("@ArmorAnchoring"), 1);
@@ -118,9 +120,10 @@ TEST_F(AvatarAnchorTest, AnchoringAsksTheServerOnlyStandingOnWalkableGround) {
     EXPECT_EQ(Messages("@ArmorUnanchoring"), 1);
     EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kLeavingAnchored));
     const std::vector<std::string> sent = upstream.Sent("GenericActionMessage");
-    ASSERT_EQ(sent.size(), 2u) << ::testing::PrintToString(upstream.All());
-    EXPECT_NE(sent[0].find("15"), std::string::npos) << sent[0];
-    EXPECT_NE(sent[1].find("16"), std::string::npos) << sent[1];
+    ASSERT_EQ(sent.size(), 3u) << ::testing::PrintToString(upstream.All());
+    EXPECT_EQ(sent[0], kNotLookingForSquad);
+    EXPECT_NE(sent[1].find("15"), std::string::npos) << sent[1];
+    EXPECT_NE(sent[2].find("16"), std::string::npos) << sent[2];
 }
 
 }  // namespace

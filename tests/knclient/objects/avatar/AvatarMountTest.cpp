@@ -18,6 +18,7 @@
 
 namespace {
 
+using avatartest::kNotLookingForSquad;
 using avatartest::UpstreamCapture;
 
 // A rover whose one mount zone (2 east of its middle, reached within 3)
@@ -321,7 +322,9 @@ TEST_F(AvatarMountTest, InLocalModeTheSoldierIsSeatedWithoutAsking) {
     EXPECT_TRUE(player->RequestDismount());
     player->GetGameObject()->ProcessEvents();
     EXPECT_EQ(player->GetGameObject()->GetParent(), nullptr);
-    EXPECT_TRUE(upstream.All().empty()) << ::testing::PrintToString(upstream.All());
+    // Only the spawn's word that the soldier looks for no squad.
+    EXPECT_EQ(upstream.All(), std::vector<std::string>{kNotLookingForSquad})
+        << ::testing::PrintToString(upstream.All());
 }
 
 TEST_F(AvatarMountTest, AForeignRoverInABuildingIsRefusedByName) {
@@ -426,7 +429,9 @@ TEST_F(AvatarMountTest, CallbackContactsByTypeForThePlayerAndAnotherSoldier) {
                   c.other);
     }
     // Nothing reached the server and the soldiers stand where they stood.
-    EXPECT_TRUE(upstream.All().empty()) << ::testing::PrintToString(upstream.All());
+    // Only the spawn's word that the soldier looks for no squad.
+    EXPECT_EQ(upstream.All(), std::vector<std::string>{kNotLookingForSquad})
+        << ::testing::PrintToString(upstream.All());
     EXPECT_FLOAT_EQ(other->GetGameObject()->GetPosition().x, -40.0f);
     EXPECT_FALSE(other->GetGameObject()->IsDestroyed());
     // A deployed vehicle's contacts are swallowed only while the soldier

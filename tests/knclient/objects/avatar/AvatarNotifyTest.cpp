@@ -39,6 +39,7 @@ namespace {
 
 using avatartest::AvatarFixture;
 using avatartest::CodeCounter;
+using avatartest::kNotLookingForSquad;
 using avatartest::UpstreamCapture;
 
 class AvatarNotifyTest : public AvatarFixture {
@@ -589,13 +590,15 @@ TEST_F(AvatarNotifyTest, CertificationAndArmourBonusAttributes) {
 TEST_F(AvatarNotifyTest, TheServersSearchStateIsNotSentBack) {
     ClientAvatar* player = MakePlayer(605);
     ASSERT_NE(player, nullptr);
+    // The first spawn tells the world the soldier looks for no squad.
+    EXPECT_EQ(upstream.Sent("GenericActionMessage"), std::vector<std::string>{kNotLookingForSquad});
     EXPECT_TRUE(player->SetAttribute(53, 1));
     EXPECT_EQ(player->GetAvatar()->GetSearchState(), 1);
-    EXPECT_TRUE(upstream.Sent("GenericActionMessage").empty())
+    EXPECT_EQ(upstream.Sent("GenericActionMessage").size(), 1u)
         << ::testing::PrintToString(upstream.All());
     // The player's own change afterwards is reported.
     player->GetAvatar()->SetSearchState(0, false);
-    EXPECT_EQ(upstream.Sent("GenericActionMessage").size(), 1u)
+    EXPECT_EQ(upstream.Sent("GenericActionMessage").size(), 2u)
         << ::testing::PrintToString(upstream.All());
 }
 

@@ -13,6 +13,9 @@
 
 namespace avatartest {
 
+// What a first spawn tells the world: the soldier looks for no squad.
+inline const std::string kNotLookingForSquad = "GenericActionMessage(167): actionCode=37";
+
 class UpstreamCapture {
 public:
     explicit UpstreamCapture(gametest::RecordingHost& rest) : host(comm, &rest) {
