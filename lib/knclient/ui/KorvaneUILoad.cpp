@@ -16,7 +16,7 @@ UIRef<UIPage> KorvaneUI::LoadUIFile(const std::string& name, bool skipOnDemand,
     SkelLoader loader;
     if (skipOnDemand) {
         for (const OnDemandPage& row : kOnDemandPages) {
-            loader.AddSkippedFile(row.file);
+            loader.AddSkippedResource(row.file);
         }
     }
     loader.RegisterTag("GameObjectView", UIStandardLoader<UIGameObjectView>::Instance());

@@ -46,8 +46,6 @@ bool SkelLoader::ReadResource(const std::string& name, std::string& text) {
     if (!file.IsLoaded()) {
         return false;
     }
-    const uint8_t* data = file.GetData();
-    const uint8_t* end = std::find(data, data + file.GetSize(), uint8_t{0});
-    text.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(end - data));
+    text.assign(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
     return true;
 }

@@ -10,11 +10,13 @@
 class SkelLoader : public UILoader {
 public:
     SkelLoader() = default;
-    // True with the file's bytes (up to a first zero byte); true with the
-    // text untouched for a skipped name; false for a name the database does
-    // not have or one that could leave the content folder.
+    // True with all the bytes of the entry, zero bytes included (the markup
+    // reader then names the place of a stray zero in the UI log instead of
+    // the rest of the file going unread); true with the text untouched for a
+    // skipped name; false for a name the database does not have or one that
+    // could leave the content folder.
     [[nodiscard]] bool ReadResource(const std::string& name, std::string& text) override;
-    void AddSkippedFile(const std::string& name) { mSkipped.insert(name); }
+    void AddSkippedResource(const std::string& name) { mSkipped.insert(name); }
 
 private:
     std::set<std::string> mSkipped;
