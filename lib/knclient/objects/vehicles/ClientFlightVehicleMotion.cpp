@@ -56,7 +56,7 @@ void ClientFlightVehicle::OnPhysicsSettled(bool awake) {
 }
 
 void ClientFlightVehicle::SetTranslucent(bool on) {
-    ClientVehicle::SetTranslucent(on);
+    ClientGameObject::SetTranslucent(on);
     Physics_C* physics = GetPhysics();
     if (on) {
         if (IsDrivenByPlayer()) {

@@ -349,6 +349,8 @@ public:
     // The frame's part of dropping the held keys: turn, walk and strafe,
     // each unless game code holds it.
     void ResetFrameDriveControls();
+    // The base's reset, then the frame's walking and strafing keys.
+    void ResetDriveControls() override;
     // The inputs drop when the frame turns translucent.
     void SetTranslucent(bool on) override;
     // Game code walks or strafes the frame for its driver: only the throttle

@@ -230,6 +230,11 @@ void ClientFrameVehicle::StopFlying() {
     SetFrameState(kStateIdle);
 }
 
+void ClientFrameVehicle::ResetDriveControls() {
+    ClientVehicle::ResetDriveControls();
+    ResetFrameDriveControls();
+}
+
 void ClientFrameVehicle::ResetFrameDriveControls() {
     using namespace FILE_LOCAL;
     if (!mStateBits.Test(kSteerForced)) {

@@ -224,7 +224,6 @@ void ClientFrameVehicle::UpdateWaterDepthLimit() {
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr && vehicle->GetDriver() == player) {
         ResetDriveControls();
-        ResetFrameDriveControls();
     }
     if (Physics_C* physics = GetPhysics()) {
         physics->SetVelocityVector(Vector3d());

@@ -239,7 +239,7 @@ Vector3d ClientHoverVehicle::GetPadDrive(const Vector3d& normal) {
 }
 
 void ClientHoverVehicle::SetTranslucent(bool on) {
-    ClientVehicle::SetTranslucent(on);
+    ClientGameObject::SetTranslucent(on);
     Physics_C* physics = GetPhysics();
     if (on) {
         KorvaneGame* game = Session();

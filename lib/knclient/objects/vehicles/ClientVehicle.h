@@ -1188,7 +1188,12 @@ public:
     virtual void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering,
                                    float steering, bool announce, int32_t brakeKind,
                                    int32_t gearKind);
-    void ResetDriveControls();
+    // Lets go of the drive keys, throttle and steering not imposed.
+    virtual void ResetDriveControls();
+    // Translucent (a spawn or a warp), the player's vehicle drops its
+    // controls and takes none, and its body stands still outside the
+    // world's collisions until it is solid again.
+    void SetTranslucent(bool on) override;
     int32_t GetAutoDrivePath() const { return mAutoDrivePath; }
     // A fresh vehicle starts its automatic drive along the path (picked by
     // whoever seats the player); the frame's wheel update steps it.

@@ -9,6 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -270,6 +271,26 @@ void ClientVehicle::SetForcedControls(bool forceThrottle, float throttle, bool f
     if (throttle > 0.0f) {
         mVehicleFlags.Set(kCruiseMode);
         mCruiseSpeed = throttle;
+    }
+}
+
+void ClientVehicle::SetTranslucent(bool on) {
+    ClientGameObject::SetTranslucent(on);
+    Physics_C* physics = GetPhysics();
+    if (!on) {
+        mStateBits.Clear(kInputLocked);
+        if (physics != nullptr) {
+            physics->LeaveIsolation();
+        }
+        return;
+    }
+    if (IsDrivenByPlayer()) {
+        ResetDriveControls();
+        mStateBits.Set(kInputLocked);
+    }
+    if (physics != nullptr) {
+        physics->SetVelocityVector(Vector3d());
+        physics->Isolate();
     }
 }
 

@@ -41,7 +41,10 @@ public:
         (void)rootOnly;
         warps.push_back(position);
     }
+    void Isolate() override { isolated = true; }
+    void LeaveIsolation() override { isolated = false; }
     std::vector<Vector3d> warps;
+    bool isolated = false;
 };
 
 class ContactVehicle : public ClientVehicle {
@@ -529,6 +532,42 @@ TEST_F(ClientVehicleContactsTest, AReleasedVehicleDrivenElsewhereIsPutAtTheCargo
         }
         carrier->SetReleasedCargo(nullptr);
         EXPECT_EQ(physics.warps.size(), row.warped ? 1u : 0u) << row.name << ": nothing left";
+    }
+}
+
+// Made translucent (a spawn or a warp), a ground vehicle the player drives
+// lets go of its keys, throttle and steering and takes no input; any
+// vehicle's body stops and leaves the world's collisions.  Solid again it
+// takes input and collides again.  The passenger's vehicle keeps its
+// driver's controls.
+TEST_F(ClientVehicleContactsTest, TranslucentAGroundVehicleStandsStillAndItsPlayerDriverLetsGo) {
+    const struct {
+        const char* name;
+        uint32_t slot;
+        bool reset;
+    } rows[] = {{"the player drives", 0, true}, {"the player rides along", 1, false}};
+    uint16_t guid = 180;
+    for (const auto& row : rows) {
+        ContactVehicle* vehicle = MakeRammer(guid++, Vector3d(20, 20, 0));
+        ASSERT_NE(vehicle, nullptr) << row.name;
+        (void)Board(vehicle, guid++, row.slot, true);
+        physics.velocity = Vector3d(10, 0, 0);
+        physics.isolated = false;
+        vehicle->SetThrottle(0.5f);
+        vehicle->SetMotionBit(ClientVehicle::kDriveForward, true);
+        vehicle->SetSteerInput(0.25f);
+
+        ClientGameObject& drawn = *vehicle;
+        drawn.SetTranslucent(true);
+        EXPECT_EQ(vehicle->GetStateBits().Test(ClientVehicle::kInputLocked), row.reset) << row.name;
+        EXPECT_EQ(vehicle->TestMotionBit(ClientVehicle::kDriveForward), !row.reset) << row.name;
+        EXPECT_EQ(vehicle->GetThrottle() == 0.0f, row.reset) << row.name;
+        EXPECT_EQ(physics.velocity, Vector3d()) << row.name;
+        EXPECT_TRUE(physics.isolated) << row.name;
+
+        drawn.SetTranslucent(false);
+        EXPECT_FALSE(vehicle->GetStateBits().Test(ClientVehicle::kInputLocked)) << row.name;
+        EXPECT_FALSE(physics.isolated) << row.name;
     }
 }
 
