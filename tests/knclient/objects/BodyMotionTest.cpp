@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "avatar/AvatarTestSupport.h"
+#include "core/Angle.h"
 #include "core/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/RenderCore.h"
@@ -213,6 +214,45 @@ TEST_F(BodyMotionTest, ASoldierOnHisBodyWalksAtHisRunSpeedOnTheGround) {
     EXPECT_GT(to.x - from.x, 0.85f * run) << "a second's walk at his run speed";
     EXPECT_NEAR(to.y, 0.0f, 0.05f) << "straight on";
     EXPECT_NEAR(to.z, 0.0f, 0.1f) << "on the ground";
+}
+
+// A soldier walking up a slope on his body keeps his heading: the body
+// tilts a little on the slope, his behaviour sets him upright at his heading
+// every frame (the body turned with him), and the turn the body gives back,
+// truncated to whole units, must not wear his heading down a unit a frame.
+TEST_F(BodyMotionTest, ASoldierWalkingUpASlopeOnHisBodyKeepsHisHeading) {
+    struct Case {
+        float slope;  // rise per metre northwards
+        int32_t heading;
+    };
+    const Case cases[] = {{0.05f, 4095}, {0.2f, 3000}, {0.05f, 12000}};
+    uint16_t guid = 703;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slope " << c.slope << ", heading " << c.heading);
+        ground = engine3d::TriangleSet();
+        const float low = -500.0f * c.slope, high = 500.0f * c.slope;
+        ground.AddQuad({-500, -500, low}, {500, -500, low}, {500, 500, high}, {-500, 500, high});
+        Engine().GetUniverse().SetWorld("slope", nullptr, nullptr, &ground, nullptr);
+        ClientAvatar* soldier = PlayerSoldier(guid++, Vector3d(40, 0, 0));
+        ASSERT_NE(soldier, nullptr);
+        ASSERT_NE(soldier->GetPhysics(), nullptr);
+        GameObject& shared = *soldier->GetGameObject();
+        shared.SetOrientation(0, 0, c.heading);
+        const float run = soldier->GetAvatar()->GetRunSpeed();
+        const Vector3d from = BodyAt(*soldier);
+        for (int frame = 0; frame < 70; ++frame) {
+            const int32_t heading = shared.GetOrientation()[2];
+            shared.SetOrientation(0, 0, heading);
+            const size_t h = static_cast<size_t>(MaskHeading(heading));
+            soldier->GetMotion().SetSpeedScale(run);
+            soldier->MoveAlong(Vector3d(gCosTable[h], gSinTable[h], 0.0f), 1.0f);
+            Frame(*soldier, 0.01f);
+        }
+        EXPECT_EQ(shared.GetOrientation()[2], c.heading) << "his heading holds";
+        EXPECT_GT((BodyAt(*soldier) - from).Length(), 1.0f) << "he walked";
+        soldier->DestroyPhysics();
+        session.owners.clear();
+    }
 }
 
 // A jump on his body: in the air while he rises (his young jump is not over

@@ -317,6 +317,13 @@ public:
     void AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity = Vector3d());
     // The weight those estimates use: the type's "avatar_mass".
     float ContactMass() const;
+    // The body's pose read back after a physics step.  The turn comes back
+    // truncated to whole units, and on a slope the body's slight tilt has
+    // him set upright (and the body turned to his heading) every frame: a
+    // heading within one unit of his own is his own, so it does not wear
+    // down a unit a frame while he walks.
+    using ClientGameObject::SetOrientation;
+    void SetOrientation(const int32_t angles[3]) override;
     const Vector3d& GetStepContactPush() const { return mStepContactPush; }
     // Building-field contacts of the running physics step.
     int32_t GetContactCount() const { return mContactCount; }

@@ -1,8 +1,12 @@
 // What the physics asks of a soldier and the hooks around each of its
 // steps: the zip line's collision options, the health the contact rules
-// read, and the per-step ground and building-field contacts.
+// read, the per-step ground and building-field contacts, and the pose the
+// body gives back.
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
+#include "core/Angle.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/physics/Physics_C.h"
@@ -74,6 +78,15 @@ void ClientAvatar::OnPhysicsStepBegin() {
 
 float ClientAvatar::ContactMass() const {
     return mAvatarProperties != nullptr ? mAvatarProperties->avatarMass : 0.0f;
+}
+
+void ClientAvatar::SetOrientation(const int32_t angles[3]) {
+    std::array<int32_t, 3> taken{angles[0], angles[1], angles[2]};
+    const int32_t heading = mGameObject->GetOrientation()[2];
+    if (std::abs(AngleDifference(taken[2], heading)) <= 1) {
+        taken[2] = heading;
+    }
+    ClientGameObject::SetOrientation(taken);
 }
 
 void ClientAvatar::AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity) {
