@@ -322,8 +322,10 @@ std::string BuildProximityTerminalLines() {
 
 // The outpost's main terminal, and the zone's capture list naming the
 // outpost a while after the player arrives (the terminal's alert goes on)
-// and empty again later (it goes off).  Last, so that the lines before keep
-// their numbers.
+// and empty again later (it goes off).  The terminal is made where it
+// stands, beside the outpost, and then hung in the outpost's slot: a child
+// made in its slot comes without a place of its own.  Last, so that the
+// lines before keep their numbers.
 std::string BuildMainTerminalLines() {
     std::string lines;
     for (const ObjectPlace& place : ObjectPlaces()) {
@@ -333,7 +335,9 @@ std::string BuildMainTerminalLines() {
         const float x = 1024.0f + place.x, y = 1024.0f + place.y;
         char line[320];
         std::snprintf(line, sizeof line,
-                      "at 2 create %s main_terminal position=%.1f,%.1f,%.1f parent=@%s slot=%u\n",
+                      "at 2 create %s main_terminal position=%.1f,%.1f,%.1f\n"
+                      "at 2 send ObjectAttachMessage parentGuid=@%s childGuid=@main_terminal "
+                      "slot=%u\n",
                       kMainTerminalType, x + 2.0f, y + 2.0f,
                       kGround + GroundHeight(place.x + 2.0f, place.y + 2.0f), kOutpostType,
                       kMainTerminalSlot);

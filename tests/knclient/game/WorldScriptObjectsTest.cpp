@@ -560,9 +560,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldStartsTheTerminalAHurtPlayerAsksAnd
     game->SetClientObjects(&clientObjects);
 }
 
-// The sample world's outpost has a main terminal: the world makes it in the
-// outpost; the zone's capture list naming the outpost raises the terminal's
-// alert and the empty list later clears it.
+// The sample world's outpost has a main terminal: the world makes it where
+// it stands beside the outpost and hangs it in the outpost's slot; the
+// zone's capture list naming the outpost raises the terminal's alert and
+// the empty list later clears it.
 TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsAlert) {
     struct Alerts : gametest::RecordingClientObjects {
         void SetMonolithAlert(GameObject& terminal, bool on) override {
@@ -583,6 +584,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
     std::istringstream all(samplecontent::BuildWorldScript());
     for (std::string line; std::getline(all, line);) {
         if (line.find(samplecontent::kMainTerminalType) != std::string::npos ||
+            line.find("childGuid=@main_terminal") != std::string::npos ||
             line.find("CaptureFlagUpdateMessage") != std::string::npos) {
             lines += line + "\n";
         }
@@ -607,12 +609,25 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
     const WorldScript script =
         WorldScript::Parse(lines, samplecontent::kWorldScriptFile, placed, &maker);
     ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
-    ASSERT_EQ(script.GetLines().size(), 3u);
+    ASSERT_EQ(script.GetLines().size(), 4u);
     game->SetClientObjects(&alerts);
     testpeer::WorldScriptRunner runner(script, peer);
     (void)runner.Step(peer, 2.0);
-    ASSERT_TRUE(world.Pump([&] { return objects.GetObject(0x1001) != nullptr; }));
-    EXPECT_EQ(objects.GetObject(0x1001)->GetParent(), outpost);
+    ASSERT_TRUE(world.Pump([&] {
+        const GameObject* terminal = objects.GetObject(0x1001);
+        return terminal != nullptr && terminal->GetParent() != nullptr;
+    }));
+    const GameObject* terminal = objects.GetObject(0x1001);
+    EXPECT_EQ(terminal->GetParent(), outpost);
+    EXPECT_EQ(terminal->GetSlotIndex(), samplecontent::kMainTerminalSlot);
+    // Where the player meets it: two metres north-east of the outpost.
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        if (place.type == std::string(samplecontent::kOutpostType)) {
+            EXPECT_NEAR(terminal->GetPosition().x, 1024.0f + place.x + 2.0f, 0.1f);
+            EXPECT_NEAR(terminal->GetPosition().y, 1024.0f + place.y + 2.0f, 0.1f);
+            EXPECT_GT(terminal->GetPosition().z, 90.0f);
+        }
+    }
     EXPECT_TRUE(alerts.seen.empty());
     struct Step {
         double second;

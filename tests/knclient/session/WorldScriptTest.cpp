@@ -274,7 +274,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // buggy and his shots, and every line that moves, seats or deletes them;
     // the gun buggy, and the lines that make its gun and rounds, fill the
     // belt and seat the player; the rifle the equipment terminal sells; the
-    // main terminal's use answer.
+    // main terminal's use answer; the line that hangs the main terminal in
+    // the outpost's slot.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
                            2 + samplecontent::kOtherPlayerShots + 1 + 1;
     size_t otherNaming = 0;
@@ -283,7 +284,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
         otherNaming +=
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
