@@ -177,10 +177,34 @@ void KorvaneFirstPerson::DropCurrent() {
 
 void KorvaneFirstPerson::CancelPending() {
     if (mPendingEvent != nullptr && mTimedEvents != nullptr) {
+        // A holster's rebuild and a hold's end are cancelled with it.
+        if (mPendingEvent->type == kHoldEnd) {
+            mSpecialHold = false;
+        }
+        mRebuildPending = false;
         mTimedEvents->RemoveTimedEvent(mPendingEvent, this);
         mPendingEvent = nullptr;
         mPending = mPending > 0 ? mPending - 1 : 0;
         DropCurrent();
+    }
+}
+
+void KorvaneFirstPerson::TriggerDrawnEffect(StringRef name) {
+    if (mDrawn) {
+        mModels.TriggerEffect(name);
+    }
+}
+
+void KorvaneFirstPerson::FadeListedEffects(bool in) {
+    if (mWeapon == nullptr) {
+        return;
+    }
+    FirstPersonWeapon info;
+    if (!Describe(info) || (in && info.keepsListedEffects)) {
+        return;
+    }
+    for (StringRef effect : info.effects) {
+        mModels.FadeEffect(effect, in, info.fadeTime);
     }
 }
 
@@ -233,20 +257,35 @@ bool KorvaneFirstPerson::PlayAnimation(int32_t entry, float time, bool rateFlag)
     } else if (IsEmote(entry)) {
         // Emotes come from the arms' own set; the model answers what it has.
         played = mModels.PlayAnimation(FirstPersonModels::kArms, row.name, rate, false);
+    } else if (IsFire(entry)) {
+        played = PlayOn(entry, rate, false);
+        // The muzzle flash of the shot, unless a charge shows its own.
+        if (played && !mChargeRunning) {
+            TriggerDrawnEffect(row.name);
+        }
     } else if (entry == kHolster || entry == kHolsterChamberOpen) {
         mModels.StopAnimations(FirstPersonModels::kArms);
         played = PlayOn(entry, rate, false);
-    } else if (entry == kFire1End || entry == 12 || entry == 15 || entry == kFire1Start ||
-               entry == 14 || entry == kFire3Start) {
+        TriggerDrawnEffect(row.name);
+    } else if (entry == kFire1End || entry == 12 || entry == 15) {
         played = PlayOn(entry, 1.0f, false);
+        TriggerDrawnEffect(row.name);
+        // The weapon's own effects come back once the loop ends.
+        FadeListedEffects(true);
+    } else if (entry == kFire1Start || entry == 14 || entry == kFire3Start) {
+        played = PlayOn(entry, 1.0f, false);
+        TriggerDrawnEffect(row.name);
     } else if (entry == kFire1Idle || entry == 13 || entry == 16) {
         played = PlayOn(entry, rate, true);
+        TriggerDrawnEffect(row.name);
+        FadeListedEffects(false);
         if (!played) {
             DropCurrent();
         }
         return played;
     } else {
         played = PlayOn(entry, rate, !IsScheduled(entry) && entry >= kIdle);
+        TriggerDrawnEffect(row.name);
     }
     if (!played || entry == kChangeFireMode1) {
         DropCurrent();

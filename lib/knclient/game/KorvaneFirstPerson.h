@@ -168,6 +168,8 @@ struct FirstPersonWeapon {
     std::array<int32_t, 3> rotationOffset{0, 0, 0};
     // Effects shown while the weapon is held.
     std::vector<StringRef> effects;
+    // The listed effects stay out when a fire loop ends.
+    bool keepsListedEffects = false;
     // A cycling part (a selector drum): its animation holds one pose per
     // fire mode, each the length apart; null: none.
     StringRef cycleAnimation;
@@ -392,6 +394,10 @@ private:
     // Lets go of the avatar, the weapon and the code-wide notices.
     void StopWatching();
     void CancelHoldEvent();
+    // The weapon package's effect of the name, while the view is drawn.
+    void TriggerDrawnEffect(StringRef name);
+    // The weapon's listed first-person effects fade in or out.
+    void FadeListedEffects(bool in);
     void ScrollChainblade();
     // The avatar's special hold moves on (its own notice follows).
     void SetAvatarHoldState(int32_t state);

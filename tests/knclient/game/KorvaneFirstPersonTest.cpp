@@ -326,6 +326,53 @@ TEST_F(KorvaneFirstPersonTest, WeaponSkinsSwapTheListedPairsUntilTheFirstMissing
     EXPECT_TRUE(models.swaps.empty());
 }
 
+TEST_F(KorvaneFirstPersonTest, ADrawnAnimationTriggersTheWeaponsEffectOfItsName) {
+    struct Case {
+        const char* what;
+        int32_t entry;
+        bool drawn;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        {"a reload", KorvaneFirstPerson::kReload, true, {"reload"}},
+        {"a shot", KorvaneFirstPerson::kFire1, true, {"fire1"}},
+        {"a fire loop's start", KorvaneFirstPerson::kFire1Start, true, {"fire1_start"}},
+        {"the idle", KorvaneFirstPerson::kIdle, true, {"idle"}},
+        {"an emote", KorvaneFirstPerson::kFirstEmote, true, {}},
+        {"a plain fire-mode change", KorvaneFirstPerson::kChangeFireMode1, true, {}},
+        {"a reload out of view", KorvaneFirstPerson::kReload, false, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingModels fresh;
+        KorvaneFirstPerson arms(fresh, &events);
+        if (!c.drawn) {
+            arms.Hide(0.0f);
+        }
+        (void)arms.PlayAnimation(c.entry, 0.0f, false);
+        EXPECT_EQ(fresh.effects, c.effects) << c.what;
+    }
+}
+
+TEST_F(KorvaneFirstPersonTest, ACancelledHolsterOrHoldEndTakesItsRebuildAndHoldAlong) {
+    ASSERT_TRUE(view->PlayAnimation(KorvaneFirstPerson::kHolster, 0.0f, false));
+    events.Update(600);
+    ASSERT_TRUE(view->IsRebuildPending());
+    // The next weapon's equip, cut short by a reload before the frame
+    // rebuilt the arms.
+    ASSERT_TRUE(view->PlayAnimation(KorvaneFirstPerson::kEquip, 0.0f, false));
+    ASSERT_TRUE(view->PlayAnimation(KorvaneFirstPerson::kReload, 0.0f, false));
+    EXPECT_FALSE(view->IsRebuildPending());
+
+    // The hold's end, cut short: the hold is over all the same.
+    events.Update(1200);
+    view->OnHoldStateChanged(0);
+    view->OnHoldStateChanged(2);
+    ASSERT_TRUE(view->IsSpecialHold());
+    ASSERT_EQ(view->GetCurrentEntry(), KorvaneFirstPerson::kHoldEnd);
+    ASSERT_TRUE(view->PlayAnimation(KorvaneFirstPerson::kReload, 0.0f, false));
+    EXPECT_FALSE(view->IsSpecialHold());
+}
+
 TEST_F(KorvaneFirstPersonTest, AFireLoopFlashesEffectsInsteadOfPlayingAFireAnimation) {
     using Shot = KorvaneFirstPerson::FireShot;
     auto loop = [](int32_t barrel, int32_t mode, bool dual, bool cycles) {

@@ -365,6 +365,35 @@ TEST_F(KorvaneGameAimTest, AFireLoopStartsAndEndsWithTheTrigger) {
     EXPECT_FALSE(view.IsFireLoopRunning());
 }
 
+TEST_F(KorvaneGameAimTest, TheWeaponsOwnEffectsGoWhileAFireLoopRunsAndComeBackAtItsEnd) {
+    client.weapon.fireLoop = true;
+    client.weapon.fadeTime = 0.3f;
+    client.weapon.effects = {InternName("glow")};
+    Weapon* rifle = HoldLoaded("rifle", 11);
+    game->SetPlayerObject(player, 0, 0);
+    KorvaneFirstPerson& view = *game->GetFirstPerson();
+    fp->effects.clear();
+    fp->fades.clear();
+    rifle->AssignState(Weapon::kStateFiring, true);
+    rifle->SendMessage(Weapon_FiringChanged);
+    EXPECT_EQ(fp->effects, std::vector<std::string>{"fire1_start"});
+    // The loop's idle holds them out.
+    ASSERT_TRUE(view.PlayAnimation(KorvaneFirstPerson::kFire1Idle, 0.0f, false));
+    EXPECT_EQ(fp->fades, std::vector<std::string>{"glow out 0.3"});
+    rifle->AssignState(Weapon::kStateFiring, false);
+    rifle->SendMessage(Weapon_FiringChanged);
+    EXPECT_EQ(fp->effects, (std::vector<std::string>{"fire1_start", "fire1_idle", "fire1_end"}));
+    EXPECT_EQ(fp->fades, (std::vector<std::string>{"glow out 0.3", "glow in 0.3"}));
+    // A weapon that keeps them out at the loop's end.
+    client.weapon.keepsListedEffects = true;
+    fp->fades.clear();
+    rifle->AssignState(Weapon::kStateFiring, true);
+    rifle->SendMessage(Weapon_FiringChanged);
+    rifle->AssignState(Weapon::kStateFiring, false);
+    rifle->SendMessage(Weapon_FiringChanged);
+    EXPECT_TRUE(fp->fades.empty()) << ::testing::PrintToString(fp->fades);
+}
+
 TEST_F(KorvaneGameAimTest, AChargeWeaponFadesItsFireEffectAndDropsTheBeam) {
     client.weapon.charge = true;
     client.weapon.chargeUp = true;
