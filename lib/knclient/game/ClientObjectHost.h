@@ -433,6 +433,13 @@ public:
     }
     // The busy countdown of the object's client side rises to at least this.
     virtual void SetBusyTime(GameObject& object, float seconds) { (void)object, (void)seconds; }
+    // The player's deployment begins: the soldier is busy for the seconds
+    // and deploying until EndDeployBusy (a client side that keeps no
+    // deployment is only busy).
+    virtual void BeginDeployBusy(GameObject& avatar, float seconds) {
+        SetBusyTime(avatar, seconds);
+    }
+    virtual void EndDeployBusy(GameObject& avatar) { (void)avatar; }
     // Whether the object's client side still counts a busy time down.
     virtual bool IsBusy(GameObject& object) {
         (void)object;

@@ -174,6 +174,10 @@ void KorvaneGame::OnReceive(const ObjectDeployedMessage& message) {
     if (mPlayerObject == nullptr || !mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }
+    // The server's word, whatever its result, ends the player's deployment.
+    if (mClientObjects != nullptr) {
+        mClientObjects->EndDeployBusy(*mPlayerObject);
+    }
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
     const std::string item = KeyOf(message.mObjectName);
     const std::string count = std::to_string(std::min(message.mCount, message.mMaximum));

@@ -186,12 +186,12 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
             return;
         }
         if (offline) {
-            mClientObjects->SetBusyTime(*avatar, FILE_LOCAL::kOfflineDeploySeconds);
+            mClientObjects->BeginDeployBusy(*avatar, FILE_LOCAL::kOfflineDeploySeconds);
             return;
         }
         weapon.SendMessage(Weapon_DeployStarted);
         mTimedEvents->AddTimedEvent(kEventDestroyHeld, deployMs, 0, 0, event, this);
-        mClientObjects->SetBusyTime(
+        mClientObjects->BeginDeployBusy(
             *avatar, static_cast<float>(deployMs) / 1000.0f + FILE_LOCAL::kDeployBusySlack);
         return;
     }
@@ -200,7 +200,7 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
     }
     mClientObjects->SetClientStateBit(*avatar, FILE_LOCAL::kDeployBits[0], true);
     weapon.StopFiring();
-    mClientObjects->SetBusyTime(
+    mClientObjects->BeginDeployBusy(
         *avatar, static_cast<float>(deployMs) / 1000.0f + FILE_LOCAL::kDeployBusySlack);
     mTimedEvents->AddTimedEvent(kEventDeployDirect, deployMs, 0, 0, event, this);
     if (offline) {

@@ -369,6 +369,20 @@ void ClientFamilyLink::UseHolster(GameObject& avatar, int32_t slot) {
     }
 }
 
+void ClientFamilyLink::BeginDeployBusy(GameObject& avatar, float seconds) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->BeginDeployBusy(seconds);
+        return;
+    }
+    ClientObjectLink::BeginDeployBusy(avatar, seconds);
+}
+
+void ClientFamilyLink::EndDeployBusy(GameObject& avatar) {
+    if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
+        client->EndDeployBusy();
+    }
+}
+
 void ClientFamilyLink::PlayHitReaction(GameObject& target, uint32_t hitLocation) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(target)) {
         client->OnDamaged();

@@ -52,6 +52,8 @@ public:
     void SetTalkTime(GameObject& avatar, uint32_t until) override;
     uint32_t GetTalkTime(GameObject& avatar) override;
     void UseHolster(GameObject& avatar, int32_t slot) override;
+    void BeginDeployBusy(GameObject& avatar, float seconds) override;
+    void EndDeployBusy(GameObject& avatar) override;
     void PlayHitReaction(GameObject& target, uint32_t hitLocation) override;
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override;
     // The key-map sets in force for what the player's body is in.

@@ -48,6 +48,7 @@ public:
     void PlayEmote(GameObject& avatar, uint32_t emote, bool) override {
         animations.push_back({&avatar, emote});
     }
+    void EndDeployBusy(GameObject& avatar) override { deployEnds.push_back(&avatar); }
     struct Deploy {
         GameObject* vehicle;
         uint32_t state;
@@ -56,6 +57,7 @@ public:
     std::vector<Deploy> deploys;
     std::vector<std::pair<GameObject*, size_t>> counts;
     std::vector<std::pair<GameObject*, uint32_t>> animations;
+    std::vector<GameObject*> deployEnds;
 };
 
 class KorvaneGameDeployFeedbackTest : public GameFixture {
@@ -200,6 +202,24 @@ TEST_F(KorvaneGameDeployFeedbackTest, DeploymentLinesByResult) {
                              "@DeployFailureMaximumObjectsExceeded^@he_mine~^5~^5~^Hanish@x~",
                              "@DeployFailureInvalidDeployment^@he_mine~",
                              "@DeploySuccessfulMineDeployment^2~^5~^@he_mine~"}));
+}
+
+// Whatever became of it, the server's word on a deployment ends the
+// player's: his fire is no longer held for it.  A player in a vehicle body
+// deploys nothing and is told nothing.
+TEST_F(KorvaneGameDeployFeedbackTest, EveryDeploymentResultEndsThePlayersDeployment) {
+    uint32_t results = 0;
+    for (uint32_t result : {0u, 1u, 2u, 3u, 4u, 5u}) {
+        Deployed(99, result, 1, 5);
+        ++results;
+        ASSERT_EQ(deployObjects.deployEnds.size(), results) << "result " << result;
+        EXPECT_EQ(deployObjects.deployEnds.back(), player);
+    }
+    GameObject* jeep = objects.Create("jeep", 12);
+    ASSERT_NE(jeep, nullptr);
+    game->SetPlayerObject(jeep, 0, 0);
+    Deployed(99, 0, 1, 5);
+    EXPECT_EQ(deployObjects.deployEnds.size(), results);
 }
 
 TEST_F(KorvaneGameDeployFeedbackTest, DeployRequestsCountsComponentsAndBotActions) {

@@ -45,6 +45,10 @@ public:
         reactions.push_back({&object, location});
     }
     void SetBusyTime(GameObject&, float seconds) override { busy.push_back(seconds); }
+    void BeginDeployBusy(GameObject& avatar, float seconds) override {
+        deploying.push_back(seconds);
+        RecordingClientObjects::BeginDeployBusy(avatar, seconds);
+    }
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { stateBits[bit] = on; }
     bool IsDirectDeployable(Weapon&) override { return direct; }
     bool CheckDeployment(Weapon&, uint32_t& ms) override {
@@ -107,6 +111,7 @@ public:
     Vector3d lazePoint{5.0f, 6.0f, 7.0f};
     std::vector<Reaction> reactions;
     std::vector<float> busy;
+    std::vector<float> deploying;
     std::map<uint32_t, bool> stateBits;
     bool direct = false;
     bool deployAllowed = true;
@@ -386,6 +391,41 @@ TEST_F(KorvaneGameShotsTest, ADirectDeploymentRaisesItsBitUntilItsEventWhileHeld
         RunEvents(2001);
         EXPECT_EQ(client.stateBits[9], c.bitAfter);
         EXPECT_NE(objects.GetObject(101), nullptr) << "a direct deployment keeps its weapon";
+        game->SetPlayerObject(nullptr, 0, 0);
+        objects.Reset();
+        objects.ProcessFrame();
+    }
+}
+
+// Each way of deploying starts the soldier's deployment, for its own time;
+// a refused one starts none.
+TEST_F(KorvaneGameShotsTest, EveryAllowedDeploymentStartsTheSoldiersDeployment) {
+    const struct {
+        const char* name;
+        bool direct;
+        bool offline;
+        bool allowed;
+        std::vector<float> deploying;
+    } rows[] = {
+        {"placed", false, false, true, {2.05f}},
+        {"placed offline", false, true, true, {1.0f}},
+        {"placed, refused", false, false, false, {}},
+        {"direct", true, false, true, {2.05f}},
+        {"direct offline", true, true, true, {2.05f}},
+        {"direct, refused", true, false, false, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        client.direct = row.direct;
+        client.deployAllowed = row.allowed;
+        client.deploying.clear();
+        client.busy.clear();
+        game->SetStateBit(KorvaneGame::kBitOffline, row.offline);
+        Weapon* weapon = PlayerWeapon("placer");
+        static_cast<Avatar*>(weapon->GetParent())->SetHeldObject(weapon);
+        Fire(*weapon);
+        EXPECT_EQ(client.deploying, row.deploying);
+        EXPECT_EQ(client.busy, row.deploying) << "the deployment makes the soldier busy";
         game->SetPlayerObject(nullptr, 0, 0);
         objects.Reset();
         objects.ProcessFrame();

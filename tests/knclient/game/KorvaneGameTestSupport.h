@@ -20,6 +20,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/OxygenMeter.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -368,6 +369,11 @@ public:
         localized.push_back(line);
     }
     std::vector<std::string> localized;
+    // "type|text" of each chat message shown as if it had come from the server.
+    void DisplayIncomingChat(const ChatMsg& message) override {
+        incoming.push_back(std::to_string(message.mChatType) + "|" + message.GetNarrowText());
+    }
+    std::vector<std::string> incoming;
     void SetNameDisplayMode(int32_t mode) override { nameMode = mode; }
     void ShowUsePrompt(PromptKind kind, const std::string& key,
                        const std::vector<std::string>& args) override {

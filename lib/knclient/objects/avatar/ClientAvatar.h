@@ -133,6 +133,9 @@ public:
         kBitPuttingAway = 26,
         kBitReloading = 33,
         kBitHolsterSwitch = 49,
+        // A deployment the player started is not done yet: a fire press is
+        // answered with "@BusyDeployingObject".
+        kBitDeployBusy = 35,
         kBitGrenadeInSlot0 = 76,
     };
     // Control bits the input and the behaviours set (the avatar's control word).
@@ -156,6 +159,8 @@ public:
     static constexpr int32_t kEventTeleportArrival = 9;
     // The shield's fade-out has run: it is no longer drawn.
     static constexpr int32_t kEventShieldDropped = 11;
+    // Offline the deployment's end, which nothing reports.
+    static constexpr int32_t kEventDeployBusyEnd = 12;
     static constexpr int32_t kEventChargeSettled = 19;
     static constexpr uint32_t kBitChargeSettling = 79;
     static constexpr uint32_t kChargeSettleMs = 5000;
@@ -807,6 +812,10 @@ public:
     [[nodiscard]] bool CanActivateImplant(uint32_t slot, std::string* reason) const;
     // Passing through a force dome refuses fire for the game's penalty time.
     void SetFireLockout();
+    // The session's deployment: busy for the seconds and deploying until the
+    // server reports the deployment (offline, until the seconds are over).
+    void BeginDeployBusy(float seconds);
+    void EndDeployBusy();
     uint32_t GetFireLockoutUntil() const { return mFireLockoutUntil; }
     // The beam colour of a held remote electronics kit (ARGB): its alternate
     // kind's, else its selected hack effect's; 0 without such a tool.
@@ -1486,6 +1495,8 @@ private:
     void QueueZipSound(const SoundEntry& entry, const Vector3d& at) const;
     KorvaneComm* WorldSession() const;
     void ShowCenterMessage(const char* key) const;
+    // The key's text as the chat's centre notice (shown without a chat line).
+    void ShowChatNotice(const char* key) const;
     // The zoom weapon when it has the scope's optics (is_oicw).
     ClientWeapon* GetOpticsWeapon() const;
     bool HasUsableZoomImplant() const;

@@ -12,16 +12,19 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/ChatMsg.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/Settings.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -68,6 +71,8 @@ constexpr int32_t kHolsterOfAction[] = {1, 0, 3, 2, 4};
 
 constexpr int32_t kStealthExosuit = 3;
 constexpr int32_t kChargeCancelAnimation = 368;
+// The chat type whose key the chat shows as its centre notice.
+constexpr uint32_t kChatTypeCentreNotice = 225;
 
 // A press: active this frame, not the last.
 bool Pressed(const KeyMapManager& keys, int32_t action) {
@@ -114,6 +119,16 @@ KorvaneComm* ClientAvatar::WorldSession() const {
 void ClientAvatar::ShowCenterMessage(const char* key) const {
     if (KorvaneGame* game = Session()) {
         game->ShowHUDMessage(key);
+    }
+}
+
+void ClientAvatar::ShowChatNotice(const char* key) const {
+    KorvaneGame* game = Session();
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        ChatMsg message;
+        message.mChatType = FILE_LOCAL::kChatTypeCentreNotice;
+        message.SetText(key);
+        hud->chat->DisplayIncomingChat(message);
     }
 }
 
@@ -302,16 +317,18 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
 
 void ClientAvatar::HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar) {
     using namespace FILE_LOCAL;
-    if (mStateBits.Test(kBitHacking)) {
-        if (Pressed(keys, kFire)) {
-            mStateBits.Clear(kBitHacking);
-            mStateBits.Clear(kBitInteraction);
-            mStateBits.Clear(kControlHalt);
-            mStateBits.Clear(kControlOrientationHold);
-            StopHeldWeapon(avatar);
-            mStateBits.Set(kBitFireReleaseNeeded);
-        }
-        return;
+    // The trigger gives up a hack under way, whether the server's hacking
+    // state or only our request marks it.
+    const bool hacking =
+        avatar.GetStates().Has(GameObjectState::kHacking) || mStateBits.Test(kBitHacking);
+    if (hacking && Pressed(keys, kFire)) {
+        avatar.GetStates().RemoveState(GameObjectState::kHacking);
+        mStateBits.Clear(kBitHacking);
+        mStateBits.Clear(kBitInteraction);
+        mStateBits.Clear(kControlHalt);
+        mStateBits.Clear(kControlOrientationHold);
+        StopHeldWeapon(avatar);
+        mStateBits.Set(kBitFireReleaseNeeded);
     }
     if (Charging(avatar) && Pressed(keys, kFire)) {
         CancelCharging(avatar);
@@ -452,6 +469,11 @@ void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
     }
     std::string refusal;
     if (CanFireWeapon(&refusal)) {
+        // A deployment not yet done fires nothing; the trigger is told why.
+        if (mStateBits.Test(kBitDeployBusy)) {
+            ShowChatNotice("@BusyDeployingObject");
+            return;
+        }
         if (!weapon->IsFiring()) {
             weapon->StartFiring();
         }
@@ -459,6 +481,9 @@ void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
     }
     if (Pressed(keys, kFire) && !refusal.empty()) {
         ShowCenterMessage(refusal.c_str());
+    }
+    if (auto* client = As<ClientWeapon>(Of(weapon))) {
+        client->PlayDryFireSound();
     }
     if (weapon->IsFiring()) {
         weapon->StopFiring();

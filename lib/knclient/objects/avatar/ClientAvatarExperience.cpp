@@ -389,8 +389,8 @@ bool ClientAvatar::OnStateTimedEvent(int32_t type) {
         case kEventShieldDropped:
             OnShieldDropped();
             return true;
-        case 12:
-            mStateBits.Clear(35);
+        case kEventDeployBusyEnd:
+            mStateBits.Clear(kBitDeployBusy);
             return true;
         case kEventZipRequestGuard:
             mZipRequestGuard = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -62,6 +63,20 @@ void ClientAvatar::SetFireLockout() {
     GameProperties* game = manager != nullptr ? manager->GetGameProperties() : nullptr;
     const float seconds = game != nullptr ? game->forceDomeFirePenaltyS : 2.0f;
     mFireLockoutUntil = NowMilliseconds() + static_cast<uint32_t>(std::lround(seconds * 1000.0f));
+}
+
+void ClientAvatar::BeginDeployBusy(float seconds) {
+    mStateBits.Set(kBitDeployBusy);
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+        (void)ScheduleTimedEvent(kEventDeployBusyEnd,
+                                 static_cast<uint32_t>(std::lround(seconds * 1000.0f)), 0, 0, 0);
+    }
+    SetBusyTime(seconds);
+}
+
+void ClientAvatar::EndDeployBusy() {
+    mStateBits.Clear(kBitDeployBusy);
 }
 
 uint32_t ClientAvatar::GetHackToolColor() const {

@@ -2,6 +2,7 @@
 // session's key-map pass and the family link, and the heavy exosuit's
 // autorun.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,16 @@
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/Weapon.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -53,7 +58,13 @@ protected:
                           {{"type", "projectile"},
                            {"hasgravity", "false"},
                            {"lifespan", "10"},
-                           {"player_guided", "true"}}}}),
+                           {"player_guided", "true"}}},
+                         {"ammo_a", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+                         {"rifle_gun",
+                          {{"type", "weapon"},
+                           {"animationtype", "rifle"},
+                           {"firemode0_ammo_types", "ammo_a"},
+                           {"firemode0_ammo_max", "30"}}}}),
           settings(optionsHost) {}
     void SetUp() override {
         // A key of its own for each of actions 0 to 12, bound by a key-map
@@ -255,6 +266,112 @@ TEST_F(AvatarControlsTest, TheSessionsDeployBitsHoldTheSoldierNotTheBaseFlags) {
     EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlOrientationHold));
     Frame({kForward});
     EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward);
+}
+
+// The session's deployment keeps the soldier busy for its time and holds
+// his fire until it is done: while the trigger is held in between, the
+// chat's centre notice says so.  Online the server's word ends it, offline
+// its own time does.
+TEST_F(AvatarControlsTest, ADeploymentNotDoneAnswersTheTriggerUntilItEnds) {
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        game->SetStateBit(KorvaneGame::kBitOffline, offline);
+        hud.incoming.clear();
+        const auto guid = static_cast<uint16_t>(offline ? 350 : 340);
+        ClientAvatar* avatar = MakePlayerSoldier(guid, 0);
+        ASSERT_NE(avatar, nullptr);
+        GameObject& shared = *avatar->GetGameObject();
+        auto* rifle = dynamic_cast<Weapon*>(Make("rifle_gun", guid + 1));
+        GameObject* rounds = Make("ammo_a", guid + 2);
+        ASSERT_NE(rifle, nullptr);
+        ASSERT_NE(rounds, nullptr);
+        rounds->SetQuantity(10);
+        rifle->AddChild(rounds, 0);
+        shared.AddChild(rifle, 2);
+        avatar->GetAvatar()->SetHeldObject(rifle);
+
+        link.BeginDeployBusy(shared, 0.5f);
+        EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitDeployBusy));
+        EXPECT_TRUE(shared.TestFlag(GameObject::kFlagBusy));
+        EXPECT_FLOAT_EQ(avatar->GetBusyTime(), 0.5f);
+        if (offline) {
+            clock.Advance(499);
+            game->GetTimedEvents()->Update(clock.Now());
+            EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitDeployBusy));
+            clock.Advance(1);
+            game->GetTimedEvents()->Update(clock.Now());
+            EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitDeployBusy));
+        } else {
+            // The busy time over, the deployment still waits for the server.
+            avatar->ClearBusyTime();
+            Frame({kTrigger});
+            Frame({kTrigger});
+            EXPECT_EQ(hud.incoming, std::vector<std::string>(2, "225|@BusyDeployingObject"));
+            EXPECT_FALSE(rifle->IsFiring());
+            Frame({});
+            ObjectDeployedMessage done;
+            done.mObjectGuid = 999;
+            done.mObjectName = "he_mine";
+            done.mResult = 2;
+            game->OnReceive(done);
+            EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitDeployBusy));
+        }
+        avatar->ClearBusyTime();
+        hud.incoming.clear();
+        Frame({kTrigger});
+        EXPECT_TRUE(rifle->IsFiring());
+        EXPECT_TRUE(hud.incoming.empty());
+        Frame({});
+    }
+}
+
+// The trigger gives up a hack under way, whether the server's hacking state
+// or only the soldier's own request marks it, and must be let go before it
+// fires again.
+TEST_F(AvatarControlsTest, TheTriggerGivesUpAHackWhicheverMarksIt) {
+    const struct {
+        const char* name;
+        bool sharedState;
+        bool request;
+    } rows[] = {{"hacking state", true, false}, {"request", false, true}, {"both", true, true}};
+    uint16_t guid = 360;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClientAvatar* avatar = MakePlayerSoldier(guid++, 0);
+        ASSERT_NE(avatar, nullptr);
+        Avatar& shared = *avatar->GetAvatar();
+        avatar->GetStateBits().Set(ClientAvatar::kBitInteraction);
+        avatar->GetStateBits().Set(ClientAvatar::kBitHacking, row.request);
+        if (row.sharedState) {
+            ASSERT_NE(shared.GetStates().AddState(
+                          std::make_unique<GameObjectState>(GameObjectState::kHacking, "hacking")),
+                      nullptr);
+        }
+        Frame({kTrigger});
+        EXPECT_FALSE(shared.GetStates().Has(GameObjectState::kHacking));
+        EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitHacking));
+        EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitInteraction));
+        EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitFireReleaseNeeded));
+        Frame({});
+    }
+}
+
+// A refused trigger clicks dry besides telling the reason.
+TEST_F(AvatarControlsTest, ARefusedTriggerClicksDry) {
+    ClientAvatar* avatar = MakePlayerSoldier(370, 0);
+    ASSERT_NE(avatar, nullptr);
+    GameObject& shared = *avatar->GetGameObject();
+    auto* rifle = dynamic_cast<Weapon*>(Make("rifle_gun", 371));
+    ASSERT_NE(rifle, nullptr);
+    shared.AddChild(rifle, 2);
+    avatar->GetAvatar()->SetHeldObject(rifle);
+    auto* client = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(rifle));
+    ASSERT_NE(client, nullptr);
+    avatar->SetFireLockout();
+    Frame({kTrigger});
+    EXPECT_EQ(Messages("@nouse_insideforcedome"), 1);
+    EXPECT_TRUE(client->TestWeaponFlag(ClientWeapon::kDryFireLocked));
+    EXPECT_FALSE(rifle->IsFiring());
 }
 
 TEST_F(AvatarControlsTest, ASeatedSoldierIsToldBusyOnceForARepeatedAction) {
