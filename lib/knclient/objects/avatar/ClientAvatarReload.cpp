@@ -21,6 +21,8 @@ namespace FILE_LOCAL {
 constexpr int32_t kReloadAction = 71;
 // The shared avatar's state kind during which no weapon action starts.
 constexpr int32_t kStateNoWeaponAction = 5;
+// The shared avatar's state kind during which the ammunition stays as it is.
+constexpr int32_t kStateNoAmmoChange = 15;
 // The shared avatar's events of a finished reload and of a changed
 // ammunition kind.
 constexpr int32_t kEventReloaded = 5;
@@ -75,7 +77,7 @@ bool ClientAvatar::ChangeAmmunition() {
     using namespace FILE_LOCAL;
     constexpr int32_t kAction = 68;
     Avatar& avatar = *GetAvatar();
-    if (avatar.GetStates().Has(kStateNoWeaponAction) || mWeaponActionEvent != nullptr) {
+    if (avatar.GetStates().Has(kStateNoAmmoChange) || mWeaponActionEvent != nullptr) {
         return false;
     }
     if (avatar.TestFlag(GameObject::kFlagBusy)) {
@@ -104,6 +106,11 @@ bool ClientAvatar::ChangeAmmunition() {
         return false;
     }
     comm->SendChangeAmmo(weapon->GetGuid(), 0);
+    // A deployable of several kinds changes what it will place, which holds
+    // no other weapon action.
+    if (weapon->IsDeployable() && weapon->GetAmmoTypeCount(-1) > 1) {
+        return true;
+    }
     mWeaponActionEvent = ScheduleTimedEvent(kEventStep, Milliseconds(weapon->GetReloadTime()), 0, 0,
                                             kStepActionWait);
     return true;

@@ -2,6 +2,7 @@
 // animation of each shot of the held weapon, the knife's swing, the death
 // animation, the collision shape for suit and stance, and the holstered
 // items a seat hides.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -160,6 +162,14 @@ std::vector<gametest::ObjectRecord> WeaponBodyRecords() {
               {"firemode0_reloadtime", "1.5"},
               {"firemode0_ammo_types", "ammo_a ammo_b"},
               {"firemode0_ammo_max", "30"}}},
+            // Places either kind of what it lays.
+            {"dual_placer",
+             {{"type", "weapon"},
+              {"deployable", "true"},
+              {"hasinfinitereserveammo", "true"},
+              {"firemode0_reloadtime", "1.5"},
+              {"firemode0_ammo_types", "ammo_a ammo_b"},
+              {"firemode0_ammo_max", "30"}}},
             // A remote electronics kit, and one of the alternate kind.
             {"rek_tool", {{"type", "rek"}}},
             {"rek_alt", {{"type", "rek"}, {"alternate_weapon_type", "true"}}},
@@ -268,6 +278,45 @@ TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyAsksForTheOtherKindTheSoldierHas) {
     avatar->GetAvatar()->AssignFlag(GameObject::kFlagBusy, false);
     EXPECT_TRUE(avatar->ChangeAmmunition());
     EXPECT_EQ(upstream.Sent("ChangeAmmoMessage").size(), 2u);
+    game->SetHost(&host);
+}
+
+// The ammunition key waits out the shared soldier's own state for it, not
+// the one that holds the other weapon actions; a deployable of several kinds
+// only asks, holding nothing after it.
+TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyWaitsForItsOwnStateAndADeployableHoldsNothing) {
+    UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    const struct {
+        const char* name;
+        const char* record;
+        int32_t state;
+        std::vector<bool> answers;
+    } rows[] = {
+        {"weapon-action state", "dual_supply", 5, {true, false}},
+        {"ammunition state", "dual_supply", 15, {false, false}},
+        {"deployable of two kinds", "dual_placer", -1, {true, true}},
+    };
+    uint16_t guid = 1000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Weapon* weapon = nullptr;
+        ClientAvatar* avatar = Armed(guid, row.record, 2, weapon);
+        guid = static_cast<uint16_t>(guid + 50);
+        ASSERT_TRUE(avatar && weapon);
+        if (row.state >= 0) {
+            ASSERT_NE(avatar->GetAvatar()->GetStates().AddState(
+                          std::make_unique<GameObjectState>(row.state, "held")),
+                      nullptr);
+        }
+        std::vector<bool> answers;
+        for (size_t press = 0; press < row.answers.size(); ++press) {
+            answers.push_back(avatar->ChangeAmmunition());
+        }
+        EXPECT_EQ(answers, row.answers);
+        Advance(1500);
+    }
     game->SetHost(&host);
 }
 
