@@ -462,6 +462,8 @@ public:
     bool IsCoffin() const;
     // Standard issue, or a bare head outside the heavy and stealth suits.
     bool WearsHeadGear() const;
+    // The game's event-hat mode (bit 13 of the game properties' flags).
+    static bool IsManagerOption13Set();
     // The front end's character view: the soldier shown opaque, walking in
     // place with what he holds.
     void ShowInCharacterView() override;

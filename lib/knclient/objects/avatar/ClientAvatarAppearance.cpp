@@ -22,6 +22,8 @@
 #include "knobjects/shared/avatar/AwardProperties.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
@@ -50,6 +52,8 @@ struct AppearanceNames {
     StringRef hats[3][2];
     StringRef shades[3][2];
     StringRef earpieces[3][2];
+    // The event hats, the same for every empire: [sex][plain, beret, hat].
+    StringRef eventHats[2][3];
     StringRef ribbons[4][10];
     std::map<int32_t, StringRef> heads;
 };
@@ -72,6 +76,13 @@ const AppearanceNames& Names() {
                 n.hats[e][s] = InternName(("hat_" + sex + empire).c_str());
                 n.shades[e][s] = InternName(("Shades_" + sex + empire).c_str());
                 n.earpieces[e][s] = InternName(("earpiece_" + sex + empire).c_str());
+            }
+        }
+        static const char* const kEventHats[3] = {"cowboy", "gday", "widebrim"};
+        for (int s = 0; s < 2; ++s) {
+            for (int h = 0; h < 3; ++h) {
+                n.eventHats[s][h] =
+                    InternName((std::string(kEventHats[h]) + (s == 0 ? "_m" : "_f")).c_str());
             }
         }
         for (int slot = 0; slot < 4; ++slot) {
@@ -161,6 +172,12 @@ bool ClientAvatar::IsBlackOps() const {
     const ClientArmorProperties* armor = GetArmorRecord();
     return mGameObject->TestFlag(GameObject::kFlagPrivileged) && armor != nullptr &&
            armor->TestItemFlag(ItemProperties::kBlackopsCompatible);
+}
+
+bool ClientAvatar::IsManagerOption13Set() {
+    PropertiesManager* properties = PropertiesManager::Instance();
+    const GameProperties* game = properties != nullptr ? properties->GetGameProperties() : nullptr;
+    return game != nullptr && game->TestGameFlag(GameProperties::kUseCowboyHats);
 }
 
 bool ClientAvatar::WearsHeadGear() const {
@@ -338,7 +355,7 @@ void ClientAvatar::InitializeHeadMeshSequence() {
         return;
     }
     const int32_t exosuit = avatar.GetExosuitType();
-    const bool hat = avatar.TestAvatarFlag(FILE_LOCAL::kBeretFlag) ||
+    const bool hat = IsManagerOption13Set() || avatar.TestAvatarFlag(FILE_LOCAL::kBeretFlag) ||
                      avatar.TestAvatarFlag(FILE_LOCAL::kHatFlag);
     int32_t key = exosuit;
     if (exosuit == FILE_LOCAL::kExosuitStandard ||
@@ -529,9 +546,14 @@ void ClientAvatar::RefreshHat() {
     const int e = FILE_LOCAL::EmpireIndex(avatar.GetEmpire());
     const int s = FILE_LOCAL::SexIndex(avatar.GetSex());
     StringRef name = StringRef::NullName();
-    if (avatar.TestAvatarFlag(FILE_LOCAL::kBeretFlag)) {
+    const bool beret = avatar.TestAvatarFlag(FILE_LOCAL::kBeretFlag);
+    const bool hat = avatar.TestAvatarFlag(FILE_LOCAL::kHatFlag);
+    if (IsManagerOption13Set()) {
+        // The game's event dresses every head-gear wearer in a hat of its own.
+        name = names.eventHats[s][beret ? 1 : hat ? 2 : 0];
+    } else if (beret) {
         name = names.berets[e][s];
-    } else if (avatar.TestAvatarFlag(FILE_LOCAL::kHatFlag)) {
+    } else if (hat) {
         name = names.hats[e][s];
     }
     if (name.IsNull()) {

@@ -11,6 +11,8 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "knclient/game/ClientObjectViewSubject.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "samplecontent/SampleContent.h"
 
@@ -32,7 +34,8 @@ protected:
                         {{"aumsi", {{"type", "armor"}}},
                          {"aufsi", {{"type", "armor"}}},
                          {"auflite", {{"type", "armor"}}},
-                         {"aumsth", {{"type", "armor"}}}},
+                         {"aumsth", {{"type", "armor"}}},
+                         {"game_properties", {{"type", "game"}}}},
                         Models()) {}
 
     // The sample soldiers and a few pieces of our own.
@@ -40,7 +43,7 @@ protected:
         std::vector<MeshFile> models = samplecontent::SoldierMeshFiles();
         for (const char* piece :
              {"aum_left_shinpad", "aum_right_shinpad", "aum_left_forearm", "aum_right_forearm",
-              "aum_backplate", "beret_f_au", "Shades_f_au"}) {
+              "aum_backplate", "beret_f_au", "Shades_f_au", "cowboy_f", "gday_f", "widebrim_f"}) {
             models.push_back(Rigid(piece));
         }
         return models;
@@ -171,6 +174,32 @@ TEST_F(AvatarAppearanceTest, AStandardIssueWomanWithTheBeretGetsTheHatHeadAndThe
     EXPECT_EQ(SequenceName(soldier->GetMeshSequence(0)), "auflite");
     EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachHat).IsNull());
     EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachShades).IsNull());
+}
+
+// In the game's event-hat mode every soldier who wears head gear wears an
+// event hat over the hat head, whichever flag he chose and with none.
+TEST_F(AvatarAppearanceTest, InTheEventHatModeEveryHeadGearWearerWearsAnEventHat) {
+    GameProperties* options = PropertiesManager::Instance()->GetGameProperties();
+    ASSERT_NE(options, nullptr);
+    options->gameFlags |= 1u << GameProperties::kUseCowboyHats;
+    const struct {
+        bool beret, hat;
+        const char* worn;
+    } rows[] = {{false, false, "cowboy_f"}, {true, false, "gday_f"}, {false, true, "widebrim_f"}};
+    uint16_t guid = 935;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.worn);
+        ClientAvatar* soldier = MakeSoldier(guid++, Vector3d(), 4);
+        ASSERT_NE(soldier, nullptr);
+        Avatar& avatar = *soldier->GetAvatar();
+        avatar.SetSex(2);
+        avatar.SetAppearanceOption29(row.beret);
+        avatar.SetAppearanceOption30(row.hat);
+        soldier->InitializeHeadMeshSequence();
+        EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "female_headhat_a");
+        EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachHat)), row.worn);
+    }
+    options->gameFlags = 0;
 }
 
 TEST_F(AvatarAppearanceTest, ACoffinShowsItsEmpiresCorpseModelAndNoHead) {
