@@ -79,10 +79,17 @@ bool ClientAvatar::RequestDismount() {
     KorvaneGame* game = Session();
     // Local mode lets the soldier out wherever the aircraft is.
     const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
-    if (!local && container->IsKindOf(ObjectClassId::FlightVehicle) && vehicle != nullptr &&
-        FILE_LOCAL::IsInFlight(vehicle->GetFlightState())) {
-        ShowCenterMessage("@FlyingCannotDismount");
-        return false;
+    if (!local && container->IsKindOf(ObjectClassId::FlightVehicle) && vehicle != nullptr) {
+        if (FILE_LOCAL::IsInFlight(vehicle->GetFlightState())) {
+            ShowCenterMessage("@FlyingCannotDismount");
+            return false;
+        }
+        // The server lets him out where the aircraft stands now: its state
+        // goes out at once, not at the next report.
+        if (game != nullptr) {
+            game->OnMovementChanged();
+            (void)game->ReportPlayerState();
+        }
     }
     if (static_cast<const Vehicle*>(container)->GetCarriedObject() != nullptr) {
         ShowCenterMessage("@OnScoopCannotDismount");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
@@ -894,6 +895,56 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
         EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
         Advance(1);
         EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(left));
+        manager->DestroyGameObject(jet->GetGameObject(), true);
+        manager->DestroyGameObject(soldier->GetGameObject(), true);
+        NextFrame();
+        guid += 10;
+    }
+}
+
+// A pilot getting out of a parked aircraft tells the server where it stands
+// before he asks to leave; in the air (status 7) he is refused and nothing
+// goes out.
+TEST_F(AvatarSeatingTest, LeavingAParkedAircraftReportsItsStateFirstAndInTheAirIsRefused) {
+    const struct {
+        uint8_t status;
+        std::vector<std::string> sent;
+        std::vector<std::string> notices;
+    } rows[] = {{0, {"VehicleStateMessage", "DismountVehicleMsg"}, {}},
+                {7, {}, {"@FlyingCannotDismount|2000"}}};
+    avatartest::UpstreamCapture upstream{host};
+    Advance(1000);
+    uint16_t guid = 420;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.status));
+        ClientVehicle* jet = Vehicle("seatjet", guid, Vector3d(50, 50, 20));
+        ClientAvatar* soldier = Soldier(guid + 1, Vector3d(53, 50, 20));
+        ASSERT_TRUE(jet && soldier);
+        game->MountVehicle(guid + 1, guid, 0);
+        ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        soldier->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+        game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
+        auto* flight = dynamic_cast<FlightVehicle*>(jet->GetVehicle());
+        ASSERT_NE(flight, nullptr);
+        flight->SetFlightStatus(row.status);
+        host.centerMessages.clear();
+        const size_t before = upstream.All().size();
+        game->SetHost(&upstream.host);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        EXPECT_EQ(soldier->RequestDismount(), row.sent.size() == 2);
+        std::vector<std::string> names;
+        for (size_t n = before; n < upstream.All().size(); ++n) {
+            const std::string& line = upstream.All()[n];
+            const std::string name = line.substr(0, line.find('('));
+            if (name != "KeepAliveMessage") {
+                names.push_back(name);
+            }
+        }
+        EXPECT_EQ(names, row.sent) << ::testing::PrintToString(upstream.All());
+        game->SetStateBit(KorvaneGame::kBitOffline, true);
+        game->SetHost(&host);
+        EXPECT_EQ(host.centerMessages, row.notices);
+        game->SetPlayerObject(nullptr, 0, 0);
         manager->DestroyGameObject(jet->GetGameObject(), true);
         manager->DestroyGameObject(soldier->GetGameObject(), true);
         NextFrame();
