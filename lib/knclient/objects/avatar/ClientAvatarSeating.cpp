@@ -649,6 +649,10 @@ void ClientAvatar::OnSeatStep(int32_t data) {
                 mPhysics->SetFallingMode(1);
             }
             break;
+        case kStepBailLanded:
+            // The landing animation is over: the body is free again.
+            mFullBodyAnimation = -1;
+            break;
         default:
             break;
     }

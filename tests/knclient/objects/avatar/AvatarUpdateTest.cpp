@@ -75,6 +75,20 @@ TEST_F(AvatarUpdateTest, ABailOutLandingPlaysItsAnimationAndEffect) {
     EXPECT_TRUE(scheduled) << "timed event 6 with data 32";
 }
 
+// The landing's own animation holds the body until its end; then the
+// body is free for the base animations again.
+TEST_F(AvatarUpdateTest, ABailOutLandingLetsGoOfTheBodyWhenItsAnimationEnds) {
+    ClientAvatar* avatar = MakeSoldier(206);
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetStateBits().Set(ClientAvatar::kBitBailFall);
+    avatar->SetFallState(1);
+    (void)avatar->Update(0.016f);
+    ASSERT_EQ(avatar->GetFullBodyAnimation(), 148);
+    clock.Advance(1);
+    manager->GetTimedEventManager()->Update(clock.Now());
+    EXPECT_EQ(avatar->GetFullBodyAnimation(), -1);
+}
+
 TEST_F(AvatarUpdateTest, ADeadBailerLandsWithoutAnimation) {
     ClientAvatar* avatar = MakeSoldier(204);
     ASSERT_NE(avatar, nullptr);
