@@ -349,6 +349,8 @@ public:
     // The frame's part of dropping the held keys: turn, walk and strafe,
     // each unless game code holds it.
     void ResetFrameDriveControls();
+    // The player rides here as a gunner (bit 45).
+    void BecomeGunnerView();
     // The base's reset, then the frame's walking and strafing keys.
     void ResetDriveControls() override;
     // The inputs drop when the frame turns translucent.

@@ -19,7 +19,9 @@
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleMessages.h"
@@ -154,6 +156,19 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
                 OnShieldToggled();
             }
             break;
+        case Game_PlayerAvatarChanged: {
+            // Asked for once, when a soldier came aboard before the player
+            // was known.
+            GameObject* avatar = message->mSubject;
+            if (avatar != nullptr && avatar->IsKindOf(ObjectClassId::Avatar) &&
+                avatar->GetParent() == frame && !frame->IsChildInDriverSeat(avatar)) {
+                BecomeGunnerView();
+            }
+            if (GameObjectManager* objects = frame->GetManager()) {
+                objects->RemoveCodeObserver(this, Game_PlayerAvatarChanged);
+            }
+            break;
+        }
         case Game_DeviceLost:
             // The gunner's weapons drawn off their arms go back on them.
             if (KorvaneGame* game = Session();

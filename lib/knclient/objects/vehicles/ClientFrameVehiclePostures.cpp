@@ -376,11 +376,14 @@ void ClientFrameVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
         if (frame->IsChildInDriverSeat(child)) {
             mFlightHeading = frame->GetOrientation()[2];
             SetDriverJets(*frame, true);
-        } else if (child == player) {
-            mFrameBits.Set(kGunnerView);
+        } else if (player == nullptr) {
+            // The player is not known yet: his arrival tells whether he is
+            // this soldier.
             if (GameObjectManager* objects = frame->GetManager()) {
-                (void)objects->AddCodeObserver(this, Game_DeviceLost);
+                (void)objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
             }
+        } else if (child == player) {
+            BecomeGunnerView();
         }
         mFrameBits.Set(kViewSmoothingReset);
     } else if (child->IsKindOf(ObjectClassId::Weapon) && mFrameBits.Test(kGunnerView) &&
@@ -399,6 +402,13 @@ void ClientFrameVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     }
     if (child == player) {
         mFrameBits.Set(kFullResRefresh);
+    }
+}
+
+void ClientFrameVehicle::BecomeGunnerView() {
+    mFrameBits.Set(kGunnerView);
+    if (GameObjectManager* objects = GetGameObject()->GetManager()) {
+        (void)objects->AddCodeObserver(this, Game_DeviceLost);
     }
 }
 

@@ -441,5 +441,42 @@ TEST_F(ClientFrameArmsTest, TheGunnersWeaponGoesBackOnItsArmWhenHeLeavesOrTheDev
     game->SetCameraManager(nullptr);
 }
 
+// A soldier who takes the gunner's seat before the player is known: the
+// frame learns at the player's arrival whether he is its gunner, and asks
+// only once.
+TEST_F(ClientFrameArmsTest, TheGunnerWhoBoardsBeforeThePlayerIsKnownIsFoundAtHisArrival) {
+    const struct {
+        const char* name;
+        bool otherFirst;  // another soldier is made the player first
+        bool gunnerView;
+    } rows[] = {
+        {"the player turns out to be the gunner", false, true},
+        {"someone else arrives first", true, false},
+    };
+    uint16_t guid = 9950;
+    for (const auto& row : rows) {
+        game->SetPlayerObject(nullptr, 0, 0);
+        ScriptedFrame* frame = MakeFrame("gunstrider", guid++, Vector3d(10.0f, 0.0f, 0.0f));
+        auto* gunner = static_cast<Avatar*>(Make("avatar", guid++));
+        auto* other = static_cast<Avatar*>(Make("avatar", guid++));
+        ASSERT_TRUE(frame && gunner && other) << row.name;
+        gunner->SetActive(true);
+        other->SetActive(true);
+        frame->GetVehicle()->AddChild(gunner, 1);
+        ASSERT_EQ(frame->GetVehicle()->GetMountPointOfChild(gunner),
+                  frame->GetVehicle()->GetMountPoint(1))
+            << row.name;
+        EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerView)) << row.name;
+        if (row.otherFirst) {
+            game->SetPlayerObject(other, 0, 0);
+            EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerView)) << row.name;
+        }
+        game->SetPlayerObject(gunner, 0, 0);
+        EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kGunnerView), row.gunnerView)
+            << row.name;
+    }
+    game->SetPlayerObject(nullptr, 0, 0);
+}
+
 }  // namespace
 }  // namespace frametest
