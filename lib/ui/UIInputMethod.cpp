@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/Utf8.h"
+#include "ui/UIPage.h"
+#include "ui/UITypeIds.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace {
 UIInputMethodInterface* gInterface = nullptr;
@@ -71,6 +74,29 @@ void UIInputMethod::SendResultString() {
     }
     for (char16_t c : gState.composition) {
         gInterface->SendCharacter(c);
+    }
+}
+
+void UIInputMethod::OnWindowFocusLost() {
+    if (!gState.enabled) {
+        return;
+    }
+    const bool composing = !gState.composition.empty();
+    EnableIME(false);
+    // The field keeps its own copy of the composition; it is told to drop it.
+    if (composing && gInterface != nullptr) {
+        gInterface->OnCompositionEnded();
+    }
+}
+
+void UIInputMethod::OnWindowFocusGained(UIPage* root) {
+    if (gState.enabled || root == nullptr) {
+        return;
+    }
+    const UIWidget* leaf = root->GetFocusedLeaf();
+    if (leaf != nullptr && leaf->HasFlag(UIWidget::kFocused) && leaf->IsA(UITypeId::Textbox) &&
+        static_cast<const UITextbox*>(leaf)->HasTextboxFlag(UITextbox::kIME)) {
+        EnableIME(true);
     }
 }
 

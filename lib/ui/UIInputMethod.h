@@ -72,6 +72,13 @@ void ClearIMETexts();
 void SetupIMEForLayout(uint32_t layout);
 // Types the composition, character by character, through the interface.
 void SendResultString();
+// The application window lost the keyboard: input-method input goes off, a
+// candidate list closes and a composition in progress is dropped, also from
+// the field that shows it.
+void OnWindowFocusLost();
+// The window has the keyboard again: when the focused leaf under the root is
+// a field that takes input-method input, that input comes back on.
+void OnWindowFocusGained(UIPage* root);
 void SetCandidatePageSize(uint32_t n);
 void SetCandidatePageStart(uint32_t n);
 // No system input method here is told apart by its version: always 0.

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/Utf8.h"
+#include "ui/UIPage.h"
+#include "ui/UIRef.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace {
 
@@ -114,6 +117,56 @@ TEST_F(UIInputMethodTest, CandidateListsTakeTheSmallerPageSizeAndClosingSetsTheE
     EXPECT_EQ(state.composition, u"");
     EXPECT_FALSE(UIInputMethod::CandidateClosedKey());
     EXPECT_EQ(UIInputMethod::GetIMEId(0), 0u);
+}
+
+// The window losing the keyboard switches input off as the field's own focus
+// loss does, and drops the composition the field shows; getting it back
+// switches input on again only for a focused field that takes it.
+TEST_F(UIInputMethodTest, TheWindowsFocusSwitchesInputForTheFocusedField) {
+    UIRef<UIPage> root = MakeUIRef<UIPage>();
+    UIRef<UITextbox> name = MakeUIRef<UITextbox>();
+    UIRef<UITextbox> plain = MakeUIRef<UITextbox>();
+    ASSERT_TRUE(name->SetProperty("IME", u"true"));
+    ASSERT_TRUE(root->AddChild(name.Get()));
+    ASSERT_TRUE(root->AddChild(plain.Get()));
+    root->SelectChild(name.Get());
+    ASSERT_TRUE(state.enabled);
+    ime.Compose("ka", 2);
+    UIInputMethod::PumpIME();
+    ASSERT_EQ(state.composition, u"ka");
+
+    UIInputMethod::OnWindowFocusLost();
+    EXPECT_FALSE(state.enabled);
+    EXPECT_FALSE(ime.enabled);
+    EXPECT_EQ(state.composition, u"");
+    EXPECT_FALSE(UIInputMethod::CompositionKey());
+    EXPECT_EQ(ui.notices, "142");  // the list closes, the field drops the composition
+    EXPECT_TRUE(name->HasFlag(UIWidget::kFocused));
+
+    UIInputMethod::OnWindowFocusGained(root.Get());
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(ime.enabled);
+    ime.Compose("ki", 2);
+    UIInputMethod::PumpIME();
+    EXPECT_EQ(state.composition, u"ki");
+
+    // Without a composition only the candidate list is closed.
+    state.composition.clear();
+    ui.notices.clear();
+    UIInputMethod::OnWindowFocusLost();
+    EXPECT_EQ(ui.notices, "4");
+
+    // Nothing to switch off, or no field that takes the input method.
+    UIInputMethod::OnWindowFocusGained(root.Get());
+    root->SelectChild(plain.Get());
+    ASSERT_FALSE(state.enabled);
+    ui.notices.clear();
+    UIInputMethod::OnWindowFocusLost();
+    EXPECT_EQ(ui.notices, "");
+    UIInputMethod::OnWindowFocusGained(root.Get());
+    EXPECT_FALSE(state.enabled);
+    UIInputMethod::OnWindowFocusGained(nullptr);
+    EXPECT_FALSE(state.enabled);
 }
 
 }  // namespace

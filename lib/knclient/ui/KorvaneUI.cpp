@@ -267,6 +267,10 @@ bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) 
     switch (event.kind) {
         case WindowEventKind::kFocusLost:
             ReleaseHeldCodes();
+            UIInputMethod::OnWindowFocusLost();
+            break;
+        case WindowEventKind::kFocusGained:
+            UIInputMethod::OnWindowFocusGained(UIManager::GetInstance()->GetRootPage());
             break;
         case WindowEventKind::kMouseMove:
             // A mouse held to ourselves hides the desktop's pointer, and the

@@ -21,12 +21,14 @@
 #include "knclient/ui/support/ScriptedGameClock.h"
 #include "platform/device/AppWindow.h"
 #include "platform/input/ScriptedInputDevices.h"
+#include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UIRef.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextbox.h"
 
 namespace korvaneuitest_detail {
 
@@ -359,6 +361,29 @@ TEST_F(KorvaneUITest, TheMessageFilterPassesEverythingAndALostFocusLetsGoOfHeldK
 
     EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kMouseMove, 300, 200}));
     EXPECT_EQ(UIManager::GetInstance()->GetLastMouseCoord(), UIPoint(300, 200));
+}
+
+// The window losing the keyboard switches the input method off for the
+// focused name field; getting it back switches it on again.
+TEST_F(KorvaneUITest, TheWindowsFocusSwitchesTheInputMethodOfTheFocusedField) {
+    using platform::device::WindowEvent;
+    using platform::device::WindowEventKind;
+    UIRef<UIPage> root = MakeUIRef<UIPage>();
+    UIRef<UITextbox> field = MakeUIRef<UITextbox>();
+    ASSERT_TRUE(field->SetProperty("IME", u"true"));
+    ASSERT_TRUE(root->AddChild(field.Get()));
+    ui->AttachPage(root.Get());
+    root->SelectChild(field.Get());
+    ASSERT_TRUE(UIInputMethod::State().enabled);
+
+    EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kFocusLost, 0, 0}));
+    EXPECT_FALSE(UIInputMethod::State().enabled);
+    EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kFocusGained, 0, 0}));
+    EXPECT_TRUE(UIInputMethod::State().enabled);
+
+    root->SelectChild(nullptr);
+    EXPECT_FALSE(UIInputMethod::State().enabled);
+    ui->DetachPage();
 }
 
 TEST_F(KorvaneUITest, ItInstallsTheLayoutFileOfTheConfiguration) {
