@@ -68,6 +68,11 @@ ClientAvatar::~ClientAvatar() {
     ReleaseSeatAnimation();
     SetWatchedObject(0);
     ClearTimedEvents();
+    // A world may take the dead player's soldier away before it makes his
+    // new one: the fade this soldier laid on the screen goes with him.
+    if (mDeathFade != nullptr && IsLocalPlayer()) {
+        ResetDeathFade();
+    }
     if (engine3d::Engine3d* engine = Engine()) {
         if (!mWakeEffect.IsNull()) {
             (void)engine->TerminateEffect(mWakeEffect);

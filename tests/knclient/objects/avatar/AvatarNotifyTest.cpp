@@ -17,6 +17,7 @@
 #include "knclient/game/ClientSessions.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/DamageMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
@@ -119,6 +120,30 @@ TEST_F(AvatarNotifyTest, ARespawnEndsTheOldSoldiersDeathFade) {
     EXPECT_EQ(dead->GetDeathFade(), nullptr);
     EXPECT_EQ(dead->GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(reborn->GetDeathFade(), nullptr);
+}
+
+// A world that takes the dead soldier away before it makes the player's new
+// one (the same guid again): the new soldier's screen has its own colour,
+// though the fade that tinted it went with the old one.
+TEST_F(AvatarNotifyTest, ANewSoldierAfterTheDeadOneWentHasTheScreensOwnColour) {
+    ClientAvatar* dead = MakePlayer(508);
+    ASSERT_NE(dead, nullptr);
+    platform::device::RecordingDevice* device = d3d.LastDevice();
+    ASSERT_NE(device, nullptr);
+    const auto top = [device] {
+        const platform::device::GammaRamp& ramp = device->Ramp();
+        return std::array<int, 3>{ramp.red[255], ramp.green[255], ramp.blue[255]};
+    };
+    Send(*dead, GameObject_Destroyed);
+    Advance(6000);
+    dead->UpdateDeathFade();
+    ASSERT_EQ(top(), (std::array<int, 3>{0, 0, 255 * 157}));
+    game->OnReceive(ObjectDeleteMessage(508, 0));
+    NextFrame();
+    ClientAvatar* reborn = MakePlayer(508);
+    ASSERT_NE(reborn, nullptr);
+    EXPECT_EQ(reborn->GetDeathFade(), nullptr);
+    EXPECT_EQ(top(), (std::array<int, 3>{65025, 65025, 65025}));
 }
 
 TEST_F(AvatarNotifyTest, AnotherSoldiersDeathStartsNoFade) {
