@@ -219,8 +219,11 @@ void ClientGameObject::HandleChildMessage(GameObjectMessage* message) {
     switch (message->mCode) {
         case GameObject_ChildAdded: {
             auto* added = static_cast<GameObjectChildAddedMessage*>(message);
-            // A slot past the children's count names no child of ours.
-            if (added->mChild == nullptr || added->mSlot >= mGameObject->GetSlotCount()) {
+            // A slot past the slot vector names no child of ours; slots the
+            // object does not count as its own places (a vehicle's trunk, a
+            // soldier's backpack) still hold children, which are hidden.
+            if (added->mChild == nullptr ||
+                added->mSlot >= mGameObject->GameObject::GetSlotCount()) {
                 return;
             }
             OnChildAdded(added->mChild, added->mSlot);

@@ -225,4 +225,22 @@ TEST_F(ClientVehicleBonesTest, AGunOnItsMountIsSeenAndDrawnWithTheVehicle) {
     EXPECT_GE(gunMesh->GetDrawStamp(), 0) << "the gun on its mount is drawn";
 }
 
+TEST_F(ClientVehicleBonesTest, AGunStowedInTheTrunkIsHiddenAndNotDrawn) {
+    ClientVehicle* rover = MakeVehicle("rover", 71, Vector3d(3, 4, 5));
+    GameObject* stowed = Make("cannon", 72);
+    ASSERT_TRUE(rover && stowed);
+    rover->GetVehicle()->AddChild(stowed, Vehicle::kTrunkFirstSlot);
+    ASSERT_EQ(stowed->GetParent(), rover->GetGameObject());
+    ClientGameObject* gun = Client(stowed);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_FALSE(gun->TestFlag(ClientGameObject::Flag::kVisible));
+    EXPECT_TRUE(gun->TestFlag(ClientGameObject::Flag::kHiddenInContainer));
+    ClientRenderContext context;
+    gun->Render(context);
+    rover->Render(context);
+    engine3d::MeshSequence* mesh = Sequence(gun->GetMeshSequence(0));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_LT(mesh->GetDrawStamp(), 0) << "an item in the trunk is not drawn";
+}
+
 }  // namespace
