@@ -103,8 +103,13 @@ std::string Localized(const char* key) {
 }
 
 // The continent the built-in world holds: the sample one our tools make.
+// Its first world holds it as Ithran (arid: its storms are sand), the
+// second as Fennow (temperate: its storms rain); the world script's
+// weather carries a storm cell for each.
 constexpr const char* kSampleMapName = "sample";
 constexpr const char* kSampleZoneCode = "z4";
+constexpr const char* kRainWorldName = "korvane-beta";
+constexpr const char* kRainZoneCode = "z5";
 
 // The guids the built-in world gives the sample map's objects: above its
 // characters' (0x0E01, 0x0E02).
@@ -193,21 +198,36 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
     // The peer's world holds the sample continent our tools make; it is
     // loaded when a character is played, as the zone whose map tiles the
     // sample content draws (zone 4), so the overhead map, the zone's
-    // capture list and the squad waypoints have a zone to go by.
-    LoadMapMessage loadMap;
-    loadMap.SetNames(kSampleMapName, kSampleZoneCode);
-    loadMap.SetValue3(kSampleMapChecksum);
-    // The guids the client's own shots take, clear of every guid the world
-    // gives, and the continent open to combat, as its world servers hold it.
-    loadMap.SetValue1(kFirstProjectileGuid);
-    loadMap.SetValue2(kProjectileGuidCount);
-    loadMap.SetFlag(1);
+    // capture list and the squad waypoints have a zone to go by.  The rain
+    // world loads it as its temperate zone instead.
+    auto loadMapPacket = [](const char* zoneCode) {
+        LoadMapMessage loadMap;
+        loadMap.SetNames(kSampleMapName, zoneCode);
+        loadMap.SetValue3(kSampleMapChecksum);
+        // The guids the client's own shots take, clear of every guid the
+        // world gives, and the continent open to combat, as its world
+        // servers hold it.
+        loadMap.SetValue1(kFirstProjectileGuid);
+        loadMap.SetValue2(kProjectileGuidCount);
+        loadMap.SetFlag(1);
+        return testpeer::TestPeer::Serialise(loadMap);
+    };
+    const testpeer::Bytes sandZone = loadMapPacket(kSampleZoneCode);
+    const testpeer::Bytes rainZone = loadMapPacket(kRainZoneCode);
     // Built when the client asks for the world, not now: the characters'
     // models are made from the client's records, and their meshes need the
-    // engine, which starts with the window after this set-up.
-    const testpeer::Bytes loadMapPacket = testpeer::TestPeer::Serialise(loadMap);
-    peer.script.onWorldEntry = [&game, loadMapPacket](testpeer::PeerScript& script) {
+    // engine, which starts with the window after this set-up.  The zone is
+    // the world's the client asked for.
+    peer.script.onWorldEntry = [&peer, &game, sandZone, rainZone](testpeer::PeerScript& script) {
+        const std::vector<testpeer::SeenWorldRequest>& asked = peer.GetWorldRequests();
+        const bool rain = !asked.empty() && asked.back().worldName == kRainWorldName;
+        const testpeer::Bytes& loadMapPacket = rain ? rainZone : sandZone;
         if (!script.afterWorldEntry.empty()) {
+            if (!script.afterPlayRequest.empty()) {
+                script.afterPlayRequest = {loadMapPacket};
+            } else {
+                script.afterWorldEntry.back() = loadMapPacket;
+            }
             return;
         }
         std::vector<testpeer::Bytes> characters;

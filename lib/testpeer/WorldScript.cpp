@@ -92,7 +92,9 @@ const NetMessageClass* FindClass(const std::string& name, uint8_t direction, boo
 }
 
 // The field=value words from `first` on; an error text, empty when they
-// are all well formed and none is given twice.
+// are all well formed.  A name given again is kept as a repeat, for the
+// entries of a list; a repeat no entry takes is refused once the message
+// is filled.
 std::string ReadValues(const std::vector<Word>& words, size_t first,
                        std::map<std::string, ScriptValue>& values) {
     for (size_t i = first; i < words.size(); ++i) {
@@ -102,8 +104,8 @@ std::string ReadValues(const std::vector<Word>& words, size_t first,
         }
         const std::string name = words[i].text.substr(0, equals);
         ScriptValue value{words[i].text.substr(equals + 1), words[i].quoted, false};
-        if (!values.emplace(name, std::move(value)).second) {
-            return "field '" + name + "' is given twice";
+        if (const auto [at, added] = values.emplace(name, value); !added) {
+            at->second.repeats.push_back(std::move(value));
         }
     }
     return {};
@@ -220,7 +222,7 @@ std::string CheckMatch(const NetMessageClass& request, std::map<std::string, Scr
             return std::string(request.name) + " has no field '" + name + "'";
         }
     }
-    return {};
+    return FirstUntakenRepeat(match);
 }
 
 }  // namespace
@@ -408,6 +410,10 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
                    " (or not with the values given)");
             return;
         }
+    }
+    if (std::string error = FirstUntakenRepeat(values); !error.empty()) {
+        refuse(error);
+        return;
     }
     message->Write();
     tail.Write(message->GetStream());

@@ -42,8 +42,25 @@ ScriptValue* ScriptFieldFiller::Take(const char* name) {
     if (found == mValues.end()) {
         return nullptr;
     }
-    found->second.used = true;
-    return &found->second;
+    ScriptValue& first = found->second;
+    const size_t take = first.taken++;
+    ScriptValue* value = &first;
+    if (take > 0 && !first.repeats.empty()) {
+        value = &first.repeats[std::min(take, first.repeats.size()) - 1];
+    }
+    value->used = true;
+    return value;
+}
+
+std::string FirstUntakenRepeat(const std::map<std::string, ScriptValue>& values) {
+    for (const auto& [name, value] : values) {
+        for (const ScriptValue& repeat : value.repeats) {
+            if (!repeat.used) {
+                return "field '" + name + "' is given twice";
+            }
+        }
+    }
+    return {};
 }
 
 void ScriptFieldFiller::Fail(const char* name, const std::string& what) {

@@ -15,7 +15,16 @@ struct ScriptValue {
     bool quoted = false;
     // Set once a field of that name took it.
     bool used = false;
+    // The same name given again on the line: the entries of a list take
+    // the values in the order given (the first entry this one, the second
+    // the first repeat, ...), and entries past the last repeat the last.
+    std::vector<ScriptValue> repeats;
+    size_t taken = 0;
 };
+
+// The first name of `values` given more times than its fields took it,
+// as an error text; empty when every repeat was taken.
+std::string FirstUntakenRepeat(const std::map<std::string, ScriptValue>& values);
 
 // Fills a message's fields from a script line's values by the field names
 // the message's own field list gives, walking it in read mode so that a

@@ -70,6 +70,9 @@ std::string ScriptStreamTail::Take(const std::string& message,
     }
     const ScriptValue value = found->second;
     values.erase(found);
+    if (!value.repeats.empty()) {
+        return "field '" + std::string(kCellsValue) + "' is given twice";
+    }
     const std::string wrong = message + " cells='" + value.text +
                               "' is not a list of AU:OL:ZU levels 0-15 (\":1\" for a detected "
                               "cell)";

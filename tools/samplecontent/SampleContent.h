@@ -490,6 +490,11 @@ inline constexpr const char* kFeaturedZoneMap = "map04";
 // Its zone number, and the zone-data guids of the buildings the world
 // script's capture lines name (numbered in the contents file's order).
 inline constexpr unsigned kFeaturedZone = 4;
+// Ithran's climate is arid, so its storms are sand.  The built-in world's
+// second world holds the same continent as Fennow (zone "z5"), whose
+// temperate climate makes its storms rain; the weather lines of the world
+// script carry a cell for each.
+inline constexpr unsigned kRainZone = 5;
 inline constexpr uint16_t kIthranAmpGuid = 1;
 inline constexpr uint16_t kIthranTowerGuid = 2;
 inline constexpr uint16_t kIthranTechGuid = 3;

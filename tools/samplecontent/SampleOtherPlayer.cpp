@@ -2,9 +2,11 @@
 // his soldier walks to a buggy of his own, boards it, drives a round south-
 // east of the start and climbs out again, then fires a few rounds east over
 // the empty plateau and drives the round once more; and the weather the world reports now and then,
-// a storm cell over the start that comes and goes.
+// a storm cell over the start that comes and goes (sand on the continent's
+// own zone, rain where the world holds it as the rain zone).
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "core/FileLocal.h"
@@ -79,25 +81,34 @@ std::string BuggyState(double at, double seconds, bool moving) {
     return line;
 }
 
-// The storm cell over the start in the zone's own units: the weather reads
-// a cell's place as a share of the zone's rectangle, its y from the north.
+// The storm cells over the start, one for each zone the world holds the
+// continent as: the sand zone of kFeaturedZone and the rain zone
+// kRainZone.  A world server reports every zone's cells in one message;
+// the weather reads a cell's place as a share of each zone's rectangle
+// (its y from the north), so each cell lies over the start in its own zone
+// and far off the other's map.
 std::string StormLine(double at, bool on) {
-    char line[256];
+    char line[512];
     if (!on) {
         std::snprintf(line, sizeof line, "at %.1f send WeatherMessage cloudCount=0 stormCount=0\n",
                       at);
         return line;
     }
-    float rect[4] = {};
-    GetZoneWorldRect(static_cast<int32_t>(kFeaturedZone), rect);
-    const double fx = 1024.0 / 8192.0;
-    const double fy = (8192.0 - 1014.0) / 8192.0;
-    std::snprintf(line, sizeof line,
-                  "at %.1f send WeatherMessage cloudCount=0 stormCount=1 x=%.6f y=%.6f "
-                  "value1=%u value2=%u\n",
-                  at, rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1]),
-                  kStormIntensity, kStormRadius);
-    return line;
+    const unsigned zones[] = {kFeaturedZone, kRainZone};
+    std::string cells;
+    for (const unsigned zone : zones) {
+        float rect[4] = {};
+        GetZoneWorldRect(static_cast<int32_t>(zone), rect);
+        const double fx = 1024.0 / 8192.0;
+        const double fy = (8192.0 - 1014.0) / 8192.0;
+        std::snprintf(line, sizeof line, " x=%.6f y=%.6f value1=%u value2=%u",
+                      rect[0] + fx * (rect[2] - rect[0]), rect[1] + fy * (rect[3] - rect[1]),
+                      kStormIntensity, kStormRadius);
+        cells += line;
+    }
+    std::snprintf(line, sizeof line, "at %.1f send WeatherMessage cloudCount=0 stormCount=%zu", at,
+                  std::size(zones));
+    return line + cells + "\n";
 }
 
 double RoundSeconds() {

@@ -188,6 +188,35 @@ TEST(WorldScriptTest, ATacticsLineSendsTheWholeGridAfterTheMessage) {
     EXPECT_EQ(levels[2], 5u);
 }
 
+// A list's entries take a name given again in the order given; entries past
+// the last value take the last one, and a value no entry takes is refused.
+TEST(WorldScriptTest, AListsEntriesTakeARepeatedNameInTheOrderGiven) {
+    const WorldScript script = WorldScript::Parse(
+        "at 1 send WeatherMessage stormCount=3 x=0.5 y=0.25 value1=128 value2=255 x=0.75 "
+        "y=0.125 value1=64\n"
+        "at 2 send WeatherMessage stormCount=1 x=0.5 x=0.75\n",
+        "w.txt", kObjects);
+    EXPECT_EQ(script.GetErrors(), std::vector<std::string>{"w.txt:2: field 'x' is given twice"});
+    ASSERT_EQ(script.GetLines().size(), 1u);
+    const testpeer::Bytes& packet = script.GetLines()[0].packet;
+    KorvaneBitStream bytes(packet.data(), static_cast<uint32_t>(packet.size()));
+    WeatherMessage message;
+    message.ReadFrom(bytes);
+    ASSERT_TRUE(message.IsValid());
+    const std::vector<WeatherStorm>& storms = message.GetStorms();
+    ASSERT_EQ(storms.size(), 3u);
+    const struct {
+        float x, y;
+        uint32_t intensity, radius;
+    } expected[] = {{0.5f, 0.25f, 128, 255}, {0.75f, 0.125f, 64, 255}, {0.75f, 0.125f, 64, 255}};
+    for (size_t i = 0; i < storms.size(); ++i) {
+        EXPECT_FLOAT_EQ(storms[i].mX, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(storms[i].mY, expected[i].y) << i;
+        EXPECT_EQ(storms[i].mValue1, expected[i].intensity) << i;
+        EXPECT_EQ(storms[i].mValue2, expected[i].radius) << i;
+    }
+}
+
 // A use of the given target, as the client sends it.
 testpeer::Bytes UseOf(uint16_t user, uint16_t target) {
     UseItemMessage use;
