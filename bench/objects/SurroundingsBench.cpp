@@ -32,6 +32,7 @@
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/game/VehiclePort.h"
 #include "knobjects/shared/buildings/ShieldGenerator.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -41,9 +42,10 @@
 namespace {
 
 // Every vehicle is a spawn vehicle and every field stands.
-class FieldLink : public ClientObjectLink {
+class FieldLink : public ClientObjectLink, public VehiclePort {
 public:
-    int32_t GetVehicleKind(GameObject&) override { return 0; }
+    VehiclePort& VehicleOf(GameObject&) override { return *this; }
+    int32_t GetVehicleKind() override { return 0; }
     bool IsForceFieldUp(GameObject&) override { return true; }
 };
 

@@ -9,6 +9,7 @@
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knobjects/shared/buildings/ShieldGenerator.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -114,7 +115,7 @@ void ClientForceFieldManager::Deactivate() {
 bool ClientForceFieldManager::IsFieldVehicle(GameObject& object) const {
     ClientObjectHost* host = Host();
     return object.GetTypeId() == ObjectClassId::Vehicle && host != nullptr &&
-           host->GetVehicleKind(object) == FILE_LOCAL::kFieldVehicleKind;
+           host->VehicleOf(object).GetVehicleKind() == FILE_LOCAL::kFieldVehicleKind;
 }
 
 void ClientForceFieldManager::NotifyObjectChanged(GameObjectMessage* message) {

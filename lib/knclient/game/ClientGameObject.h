@@ -36,6 +36,9 @@ class VehicleStateMessage;
 class FrameVehicleStateMessage;
 class PhysicsFactory;
 class SoundEmitter;
+class BuildingPort;
+class TerminalPort;
+class VehiclePort;
 struct SoundEntry;
 
 inline float SquaredLength(const Vector3d& v) {
@@ -401,6 +404,11 @@ public:
     // Whether this is of the family's class (or one derived from it); each
     // family's class answers for itself.
     virtual bool IsOfFamily(ClientFamily family) const { return (void)family, false; }
+    // The session's port to this object's family; null for the families
+    // that answer none (the session then takes the port's defaults).
+    virtual TerminalPort* GetTerminalPort() { return nullptr; }
+    virtual BuildingPort* GetBuildingPort() { return nullptr; }
+    virtual VehiclePort* GetVehiclePort() { return nullptr; }
     // The map loader links a map object to the engine mesh state of the
     // building part that shows it (doors, locks, damage keys); an object
     // without a client object keeps nothing.

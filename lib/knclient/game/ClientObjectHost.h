@@ -17,6 +17,9 @@ class JoystickReading;
 class NetMessage;
 class Projectile;
 class ServerVehicleOverrideMsg;
+class BuildingPort;
+class TerminalPort;
+class VehiclePort;
 class DroppodFreefallingMessage;
 class FrameVehicleStateMessage;
 class VehicleStateMessage;
@@ -72,6 +75,13 @@ struct CrosshairColors {
 class ClientObjectHost {
 public:
     virtual ~ClientObjectHost() = default;
+
+    // The family ports of an object's client half: each client family
+    // answers its own port, and an object without one (or of another
+    // family) answers the port's defaults.
+    virtual TerminalPort& TerminalOf(GameObject& object);
+    virtual BuildingPort& BuildingOf(GameObject& object);
+    virtual VehiclePort& VehicleOf(GameObject& object);
 
     // The client avatar draws the holster slot (-1: holsters).
     virtual void UseHolster(GameObject& avatar, int32_t slot) { (void)avatar, (void)slot; }
@@ -216,11 +226,6 @@ public:
     // The object lives again: its deconstruction look ends and its colour
     // returns to (255, 0, 0, 1, 1, 0).
     virtual void EndDeconstructionLook(GameObject& object) { (void)object; }
-    // One of the vehicle's four hit sides (0..3) was hit; with `react` its
-    // client plays the hit reaction with the damage.
-    virtual void VehicleHit(GameObject& vehicle, int32_t side, float damage, bool react) {
-        (void)vehicle, (void)side, (void)damage, (void)react;
-    }
     // The avatar plays the emote's action animation; the first-person view
     // too when it is the player's.
     virtual void PlayEmote(GameObject& avatar, uint32_t emote, bool player) {
@@ -249,67 +254,11 @@ public:
     virtual void PlayItemDropSound(GameObject& avatar, GameObject& item) {
         (void)avatar, (void)item;
     }
-    // A vehicle's client side lets an avatar out of its seat, or learns it
-    // was detached.
-    virtual void VehicleExit(GameObject& vehicle, GameObject& avatar) {
-        (void)vehicle, (void)avatar;
-    }
-    virtual void VehicleDetached(GameObject& vehicle) { (void)vehicle; }
 
-    // A carrier aircraft's cargo: the vehicle coming in or going out (null
-    // clears), and a refresh of its cargo state.
-    virtual void SetIncomingCargo(GameObject& carrier, GameObject* vehicle) {
-        (void)carrier, (void)vehicle;
-    }
-    virtual void SetOutgoingCargo(GameObject& carrier, GameObject* vehicle) {
-        (void)carrier, (void)vehicle;
-    }
-    virtual void RefreshCargo(GameObject& carrier) { (void)carrier; }
-    // The carrier's mount point of the number, or the one that holds the
-    // occupant; null when it has none.
-    virtual ClientMountPoint* GetCarrierMountPoint(GameObject& carrier, int32_t number) {
-        (void)carrier, (void)number;
-        return nullptr;
-    }
-    virtual ClientMountPoint* FindCarrierMountPointOf(GameObject& carrier,
-                                                      const GameObject& occupant) {
-        (void)carrier, (void)occupant;
-        return nullptr;
-    }
-    // The vehicle's mount point that holds the object; null when none does.
-    virtual ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) {
-        (void)vehicle, (void)object;
-        return nullptr;
-    }
     // The avatar keeps where and how its path ride starts.
     virtual void SetPathMountPose(GameObject& avatar, const Vector3d& start,
                                   const std::array<int32_t, 3>& angles) {
         (void)avatar, (void)start, (void)angles;
-    }
-    // The physics body of a vehicle this client drives: woken (made, reset
-    // and unfrozen when it has none); false when it can have none.
-    virtual bool WakeVehicleBody(GameObject& vehicle) {
-        (void)vehicle;
-        return false;
-    }
-    virtual float GetVehicleMass(GameObject& vehicle) {
-        (void)vehicle;
-        return 0.0f;
-    }
-    virtual void ApplyVehicleForce(GameObject& vehicle, const Vector3d& force) {
-        (void)vehicle, (void)force;
-    }
-    // True when the body exists, is active and has come to rest.
-    virtual bool IsVehicleBodyAtRest(GameObject& vehicle) {
-        (void)vehicle;
-        return false;
-    }
-    virtual void FreezeVehicleBody(GameObject& vehicle) { (void)vehicle; }
-    // The four contact bytes as a mask (bit n: byte n set), which are then
-    // cleared.
-    virtual uint32_t TakeContactMask(GameObject& vehicle) {
-        (void)vehicle;
-        return 0;
     }
     // The sound an enemy weapon's lock on the player plays (its client
     // record's locking or locked sound); empty or "null" for none.
@@ -317,23 +266,12 @@ public:
         (void)weapon, (void)locked;
         return std::string();
     }
-    // The targeted object's own use-hint code for the player's object (0:
-    // none).
-    virtual int32_t GetUseHint(GameObject& target, GameObject& player) {
-        (void)target, (void)player;
-        return 0;
-    }
     // Escape's zoom step: a zoomed view (above 1.0) goes back to 1.0 with its
     // weapon's zoom, else a seat or held weapon leaves its zoom level; false
     // when there was nothing to reset.
     virtual bool ResetZoomForEscape(GameObject& avatar) {
         (void)avatar;
         return false;
-    }
-    // The vehicle's record lets its occupants toggle an external view.
-    virtual bool AllowsExternalView(GameObject& vehicle) {
-        (void)vehicle;
-        return true;
     }
     // Whether the avatar's implant in the slot may be activated now; a
     // refusal's text goes to the reason.  Without a client avatar: the
@@ -369,11 +307,6 @@ public:
     virtual int32_t GetPendingActionIndex(GameObject& avatar) {
         (void)avatar;
         return kNoPendingAction;
-    }
-    // The aircraft's client reports itself unavailable (no rearming).
-    virtual bool IsAircraftUnavailable(GameObject& aircraft) {
-        (void)aircraft;
-        return false;
     }
     // Whether the object stands outdoors.
     virtual bool IsOutside(GameObject& object) {
@@ -530,11 +463,6 @@ public:
     virtual void SetClientFlags(GameObject& object, uint32_t mask, bool on) {
         (void)object, (void)mask, (void)on;
     }
-    // Whether the client building's record carries a use hint (a mount zone).
-    virtual bool HasBuildingHint(GameObject& building) {
-        (void)building;
-        return false;
-    }
     // Whether the object's first-time help is wanted whatever its kind.
     virtual bool HasHelpMark(GameObject& object) {
         (void)object;
@@ -576,12 +504,6 @@ public:
     // from a vehicle mount onto the aim point).
     virtual bool IsFireModeFlagged(Weapon& weapon, uint32_t flag) {
         (void)weapon, (void)flag;
-        return false;
-    }
-    // Where the vehicle's mount of the weapon has its bone (on the vehicle's
-    // first mesh); false when the vehicle has no mount for it.
-    virtual bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) {
-        (void)vehicle, (void)weapon, (void)position;
         return false;
     }
     // The client weapon's aim point; false without one.
@@ -629,22 +551,6 @@ public:
         (void)warpgate, (void)player;
         return 2;
     }
-    // The terminal's answer whether the object is within its service: whether
-    // a medical terminal restores, a rearm terminal serves the vehicle.
-    virtual bool CanRecharge(GameObject& terminal, GameObject& weapon) {
-        (void)terminal, (void)weapon;
-        return false;
-    }
-    // A pain terminal's client: whether it acts on the player at all, and
-    // whether it damages the player now.
-    virtual bool PainTerminalAffects(GameObject& terminal, GameObject& player) {
-        (void)terminal, (void)player;
-        return false;
-    }
-    virtual bool PainTerminalDamages(GameObject& terminal, GameObject& player) {
-        (void)terminal, (void)player;
-        return false;
-    }
     // The avatar's client lets it imprint at a module factory; and whether
     // the imprint would be a free-play one (which the player is warned of).
     virtual bool MayImprint(GameObject& avatar) {
@@ -654,12 +560,6 @@ public:
     virtual bool MayImprintForFreePlay(GameObject& avatar) {
         (void)avatar;
         return false;
-    }
-    // The silo the vehicle refuels at (the nearest building silo of its
-    // empire or neutral); 0 for none.
-    virtual uint16_t GetRefuelSilo(GameObject& vehicle) {
-        (void)vehicle;
-        return 0;
     }
     // The avatar carries a special object (flag, monolith unit, module): its
     // kind (1 to 3, other values generic) and sub-kind; 0 for none.
@@ -689,13 +589,6 @@ public:
         (void)object;
         return 0;
     }
-    // Whether the point lies within the reach outside the force dome: a ray
-    // from it toward the dome's facility meets the raised dome within the
-    // reach.  False without a client dome.
-    virtual bool IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) {
-        (void)dome, (void)point, (void)reach;
-        return false;
-    }
     // Bits of the object's client flag word (0x20: seen through force domes).
     virtual bool TestClientFlags(GameObject& object, uint32_t mask) {
         (void)object, (void)mask;
@@ -704,11 +597,6 @@ public:
     // How opaque the object is drawn, 0 to 255.
     // Without a client side a cloaked object counts as unseen.
     virtual int32_t GetOpacity(GameObject& object) { return object.IsCloaked() ? 0 : 255; }
-    // A frame vehicle in the air (bit 2 of its frame state).
-    virtual bool IsFrameAirborne(GameObject& vehicle) {
-        (void)vehicle;
-        return false;
-    }
     // The name the crosshair shows for the object and the range it shows it
     // within; false when the object has no inspect name.
     virtual bool GetInspectInfo(GameObject& object, std::string& name, float& range) {
@@ -740,11 +628,6 @@ public:
         (void)projectile, (void)weapon;
     }
 
-    // The vehicle takes the server's override of its controls.
-    virtual void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) {
-        (void)vehicle, (void)message;
-    }
-
     // --- the player's set-up, reloads and the finer use rules -----------------
     // The player object becomes locally controlled: its physics body (or its
     // top container's) is made when missing and its network motion dropped.
@@ -761,11 +644,6 @@ public:
     virtual const KeyMapPlayer* GetKeyMapPlayer(GameObject& avatar) {
         (void)avatar;
         return nullptr;
-    }
-    // The client vehicle takes the avatar as its driver (a new player body
-    // that starts in a driver seat).
-    virtual void SetVehicleDriver(GameObject& vehicle, GameObject& avatar) {
-        (void)vehicle, (void)avatar;
     }
     // The object's "enterworld" effect at its position, when it has one.
     virtual void PlayEnterWorldEffect(GameObject& object) { (void)object; }
@@ -801,11 +679,6 @@ public:
     }
     // The item's client object acts on the target directly.
     virtual void ItemActOn(GameObject& item, GameObject& target) { (void)item, (void)target; }
-    // Whether the vehicle lets avatars of the empire in besides its own.
-    virtual bool VehicleAcceptsEmpire(GameObject& vehicle, int32_t empire) {
-        (void)vehicle, (void)empire;
-        return false;
-    }
     // The client object's state word (0x200 of a wreck: it may be used).
     virtual uint32_t GetObjectState(GameObject& object) {
         (void)object;
@@ -825,19 +698,6 @@ public:
     virtual void SendPendingActionCancel(GameObject& avatar) { (void)avatar; }
     // The server ended the avatar's pending use.
     virtual void ClearPendingAction(GameObject& avatar) { (void)avatar; }
-    // Seconds a hack of the terminal takes.
-    virtual float GetHackSeconds(GameObject& terminal) {
-        (void)terminal;
-        return 0.0f;
-    }
-    // The terminal's model switches to the mesh state; false when its model
-    // has no mesh state.
-    virtual bool SetMeshState(GameObject& terminal, int32_t state) {
-        (void)terminal, (void)state;
-        return false;
-    }
-    // A main terminal shows or hides its monolith alert.
-    virtual void SetMonolithAlert(GameObject& terminal, bool on) { (void)terminal, (void)on; }
     // Whether the applicator is in its revive mode.
     virtual bool IsReviveMode(GameObject& applicator) {
         (void)applicator;
@@ -859,24 +719,10 @@ public:
     virtual void SetCloakDisplay(GameObject& object, bool hidden) { (void)object, (void)hidden; }
     // How far around the player the client objects count as near.
     virtual float GetNearRadius() { return 0.0f; }
-    // The client vehicle's kind, and the vehicle the avatar sat in last.
-    virtual int32_t GetVehicleKind(GameObject& vehicle) {
-        (void)vehicle;
-        return -1;
-    }
+    // The vehicle the avatar sat in last.
     virtual GameObject* GetLastVehicle(GameObject& avatar) {
         (void)avatar;
         return nullptr;
-    }
-    // The readouts of the vehicle's client object; false without one.
-    virtual bool GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) {
-        (void)vehicle, (void)out;
-        return false;
-    }
-    // The building's counts of deployed objects by type.
-    virtual void SetDeployedCounts(GameObject& building,
-                                   const std::map<uint32_t, uint32_t>& counts) {
-        (void)building, (void)counts;
     }
     // The vehicle learns its deploy state from the server; `own` tells
     // whether the requester is the player's avatar.
@@ -917,61 +763,9 @@ public:
         (void)avatar;
         return nullptr;
     }
-    // Bit 7 of the client vehicle's hint byte: it offers no use hint.
-    virtual bool HidesUseHint(GameObject& vehicle) {
-        (void)vehicle;
-        return false;
-    }
-    // A carrier aircraft with cargo coming in or going out.
-    virtual bool HasCargoInTransit(GameObject& carrier) {
-        (void)carrier;
-        return false;
-    }
-    // How the carrier's cargo places take the driven vehicle: it fits, the
-    // carrier takes no vehicle of its class, the driven vehicle refuses to
-    // go as cargo, or another refusal of kind 1, 2 or other.
-    enum class CargoFit { kFits, kClassRefused, kVehicleRefuses, kRefused1, kRefused2, kRefused };
-    virtual CargoFit CheckCargoFit(GameObject& carrier, GameObject& driven) {
-        (void)carrier, (void)driven;
-        return CargoFit::kClassRefused;
-    }
-    // An aircraft's flight state (0 landed; 4 taking off or landing).
-    virtual int32_t GetFlightState(GameObject& aircraft) {
-        (void)aircraft;
-        return 0;
-    }
-    // The driver's upstream report of its vehicle: the client vehicle puts
-    // in its own part (a vehicle's state index, its four wheel bits 1, 2, 4,
-    // 8, cloak and flight state; a battle frame's flight state, shield and
-    // stance bits and speed) over the motion and the neutral values the
-    // session set: state index -1, no bits, the shared object's cloak, the
-    // flight state above, speed 0.
-    virtual void FillStateReport(GameObject& vehicle, VehicleStateMessage& message) {
-        (void)vehicle, (void)message;
-    }
-    virtual void FillStateReport(GameObject& frame, FrameVehicleStateMessage& message) {
-        (void)frame, (void)message;
-    }
-    // The vehicle's count of changes since its last report starts again.
-    virtual void ClearChangeCounter(GameObject& vehicle) { (void)vehicle; }
-    // Whether the vehicle's access permissions keep the avatar from its
-    // restricted equipment.
-    virtual bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) {
-        (void)vehicle, (void)avatar;
-        return false;
-    }
-    // The building's info type: its building type (1 to 5 the facilities,
-    // 55 without a record; a parked vehicle's hint speaks of type 1).
-    virtual int32_t GetBuildingInfoKind(GameObject& building) {
-        (void)building;
-        return 0;
-    }
-    // Orbital shuttles: a pad's value and position number, the shuttle's two
-    // times (seconds; its timer flag is set), its state, and the countdown
-    // handed once to the shuttle and its pad.
-    virtual void SetShuttlePad(GameObject& pad, float value, int32_t position) {
-        (void)pad, (void)value, (void)position;
-    }
+    // Orbital shuttles: the shuttle's two times (seconds; its timer flag is
+    // set), its state, and the countdown handed once to the shuttle and its
+    // pad.
     virtual void SetShuttleTimes(GameObject& shuttle, float first, float second) {
         (void)shuttle, (void)first, (void)second;
     }
@@ -986,9 +780,6 @@ public:
     // A drop pod's free fall from the message's blocks.
     // The player's avatar in stasis (waiting for its drop pod) or out of it.
     virtual void SetStasis(GameObject& avatar, bool on) { (void)avatar, (void)on; }
-    virtual void StartFreeFall(GameObject& pod, const DroppodFreefallingMessage& message) {
-        (void)pod, (void)message;
-    }
     // Oxygen level (0 to 1 of the object's maximum) and warning.
     virtual void SetOxygen(GameObject& object, float level, bool warning) {
         (void)object, (void)level, (void)warning;
@@ -1000,10 +791,6 @@ public:
     virtual uint32_t GetTalkTime(GameObject& avatar) { return (void)avatar, 0u; }
     // A remote-mounted avatar drops its pending mount target and its watches.
     virtual void DropPendingMount(GameObject& avatar) { (void)avatar; }
-    // A proximity terminal's use state.
-    virtual void SetProximityUse(GameObject& terminal, uint8_t state) {
-        (void)terminal, (void)state;
-    }
     // The object leaves the engine's sphere tree; false when it had no entry.
     virtual bool RemoveFromSpatialWorld(GameObject& object) {
         (void)object;
@@ -1046,32 +833,6 @@ public:
         return false;
     }
     // --- zone events: facility benefits, shuttle pads, a ball's target ------------
-    // The facility's resupply object and its proximity terminal; null without.
-    virtual GameObject* GetResupplyObject(GameObject& facility) {
-        (void)facility;
-        return nullptr;
-    }
-    virtual GameObject* GetProximityTerminal(GameObject& facility) {
-        (void)facility;
-        return nullptr;
-    }
-    // The proximity terminal's own test for the object: 0 when it serves it.
-    virtual int32_t TestProximityTerminal(GameObject& terminal, GameObject& object) {
-        (void)terminal, (void)object;
-        return -1;
-    }
-    // A shuttle pad's mount offset from its origin and its mount index;
-    // false without a client pad (no offset, index 0).
-    virtual bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) {
-        (void)pad, (void)offset, (void)index;
-        return false;
-    }
-    // The pad docks the shuttle at its mount index.
-    virtual void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) {
-        (void)pad, (void)shuttle, (void)index;
-    }
-    // A building shows or drops the mark of a carried ball's target.
-    virtual void SetTargetMark(GameObject& building, bool shown) { (void)building, (void)shown; }
     // The new player's soldier: each weapon he carries works out again
     // whether it locks on.
     virtual void RefreshWeaponTargeting(GameObject& avatar) { (void)avatar; }

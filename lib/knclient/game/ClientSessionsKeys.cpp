@@ -5,6 +5,7 @@
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
@@ -132,5 +133,5 @@ void ClientSessions::RestoreCameraDistances() {
 bool ClientSessions::AllowsExternalView(GameObject& vehicle) const {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
-    return objects == nullptr || objects->AllowsExternalView(vehicle);
+    return objects == nullptr || objects->VehicleOf(vehicle).AllowsExternalView();
 }

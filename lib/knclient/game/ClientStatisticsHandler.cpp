@@ -11,7 +11,7 @@
 
 namespace {
 
-ClientStatisticsHandler* sInstance = nullptr;
+ClientStatisticsHandler* sHandler = nullptr;
 
 // The avatar's notices the handler follows while it is the player's.
 constexpr uint32_t kAvatarCodes[] = {GameObject_Deleting, GameObject_Destroyed,
@@ -28,11 +28,11 @@ constexpr uint32_t kKindKills = 3;
 
 bool ClientStatisticsHandler::Create(GameObjectManager* objects) {
     // A second session while the first one's handler lives keeps that one.
-    if (sInstance != nullptr) {
+    if (sHandler != nullptr) {
         return false;
     }
-    sInstance = new (std::nothrow) ClientStatisticsHandler(objects);
-    if (sInstance == nullptr) {
+    sHandler = new (std::nothrow) ClientStatisticsHandler(objects);
+    if (sHandler == nullptr) {
         klog::Error("ClientStatisticsHandler", "CreateSingleton",
                     "FATAL ERROR: Unable to create client statistics handler.");
         return false;
@@ -41,12 +41,12 @@ bool ClientStatisticsHandler::Create(GameObjectManager* objects) {
 }
 
 ClientStatisticsHandler* ClientStatisticsHandler::Instance() {
-    return sInstance;
+    return sHandler;
 }
 
 void ClientStatisticsHandler::Destroy() {
-    delete sInstance;
-    sInstance = nullptr;
+    delete sHandler;
+    sHandler = nullptr;
 }
 
 ClientStatisticsHandler::ClientStatisticsHandler(GameObjectManager* objects) {

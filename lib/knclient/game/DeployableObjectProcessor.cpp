@@ -1,4 +1,5 @@
 #include "knclient/game/DeployableObjectProcessor.h"
+#include "knclient/game/BuildingPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -372,7 +373,7 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
         // The dome itself answers: its shell is far from its centre, so the
         // reach is measured to the shell along a ray toward its facility.
         const float reach = record->forceDomeExternalInterferenceRange;
-        if (reach > 0.0f && host->IsNearForceDome(*dome, point, reach)) {
+        if (reach > 0.0f && host->BuildingOf(*dome).IsNearForceDome(point, reach)) {
             return Refuse("@UnableToDeployNearForceDome");
         }
     }

@@ -13,6 +13,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/TerminalPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -81,7 +82,7 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
             GameObject* target = action->target;
             if (action->kind == kHack && target != nullptr &&
                 target->IsKindOf(ObjectClassId::CaptureTerminal)) {
-                (void)mClientObjects->SetMeshState(*target, kHackedMeshState);
+                (void)mClientObjects->TerminalOf(*target).SetMeshState(kHackedMeshState);
             }
             ClearAction(*action);
         }
@@ -136,7 +137,7 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
         }
         if (type == kProgressHack && target->IsKindOf(ObjectClassId::CaptureTerminal)) {
             action->start = Now();
-            const float seconds = mClientObjects->GetHackSeconds(*target);
+            const float seconds = mClientObjects->TerminalOf(*target).GetHackSeconds();
             action->end = action->start + static_cast<uint32_t>(seconds * 1000.0f);
             if (mHud != nullptr) {
                 mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));

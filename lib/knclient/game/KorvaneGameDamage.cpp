@@ -6,6 +6,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/sound/MusicManager.h"
@@ -23,7 +24,7 @@ constexpr int32_t kHitSides = 4;
 void KorvaneGame::ReactToVehicleHit(GameObject& vehicle, float damage, bool byWeapon) {
     const int32_t side = CRandom::Global().Next() % FILE_LOCAL::kHitSides;
     if (mClientObjects != nullptr) {
-        mClientObjects->VehicleHit(vehicle, side, damage, byWeapon);
+        mClientObjects->VehicleOf(vehicle).VehicleHit(side, damage, byWeapon);
     }
 }
 

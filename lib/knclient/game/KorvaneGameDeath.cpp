@@ -11,6 +11,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -191,7 +192,7 @@ void KorvaneGame::UpdateMusicVariant() {
         GameObject* seat = avatar->GetParent();
         GameObject* last = mClientObjects->GetLastVehicle(*avatar);
         on = (IsOfClass(seat, ObjectClassId::Vehicle) &&
-              mClientObjects->GetVehicleKind(*seat) == kOrbitalShuttleKind) ||
+              mClientObjects->VehicleOf(*seat).GetVehicleKind() == kOrbitalShuttleKind) ||
              (!mClientObjects->IsOutside(*avatar) && last != nullptr &&
               mClientObjects->TestClientFlags(*last, FILE_LOCAL::kVariantVehicleFlag));
     }

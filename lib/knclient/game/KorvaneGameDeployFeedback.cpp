@@ -12,6 +12,7 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/Utf8.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
@@ -217,7 +218,7 @@ void KorvaneGame::OnReceive(const ObjectDeployedMessage& message) {
 void KorvaneGame::OnReceive(const ObjectDeployedCountMessage& message) {
     GameObject* building = FindObjectByGuid(message.mBuildingGuid);
     if (IsOfClass(building, ObjectClassId::Building) && mClientObjects != nullptr) {
-        mClientObjects->SetDeployedCounts(*building, message.mCounts);
+        mClientObjects->BuildingOf(*building).SetDeployedCounts(message.mCounts);
     }
 }
 

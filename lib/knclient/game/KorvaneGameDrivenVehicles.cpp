@@ -6,6 +6,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -26,9 +27,10 @@ bool KorvaneGame::AddDrivenVehicle(GameObject* vehicle) {
     if (mObjectManager != nullptr) {
         mObjectManager->AddObjectObserver(this, vehicle, GameObject_Deleting);
     }
-    if (mClientObjects != nullptr && mClientObjects->WakeVehicleBody(*vehicle)) {
-        const float mass = mClientObjects->GetVehicleMass(*vehicle);
-        mClientObjects->ApplyVehicleForce(*vehicle, Vector3d(0.0f, 0.0f, mass * kDriveDownForce));
+    if (mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).WakeVehicleBody()) {
+        const float mass = mClientObjects->VehicleOf(*vehicle).GetVehicleMass();
+        mClientObjects->VehicleOf(*vehicle).ApplyVehicleForce(
+            Vector3d(0.0f, 0.0f, mass * kDriveDownForce));
     }
     (void)UpdateDrivenVehicle(vehicle, 0.0f);
     return true;
@@ -60,8 +62,8 @@ bool KorvaneGame::UpdateDrivenVehicle(GameObject* vehicle, float dt) {
         return false;
     }
     bool finished = false;
-    if (mClientObjects != nullptr && mClientObjects->IsVehicleBodyAtRest(*vehicle)) {
-        mClientObjects->FreezeVehicleBody(*vehicle);
+    if (mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).IsVehicleBodyAtRest()) {
+        mClientObjects->VehicleOf(*vehicle).FreezeVehicleBody();
         finished = true;
     }
     const float left = found->timer - dt;
@@ -87,7 +89,8 @@ bool KorvaneGame::UpdateDrivenVehicle(GameObject* vehicle, float dt) {
         message.mAngles[i] = static_cast<uint32_t>(angles[i]);
     }
     message.mFlag1 = finished ? 1 : 0;
-    message.SetSubFlags(mClientObjects != nullptr ? mClientObjects->TakeContactMask(*vehicle) : 0);
+    message.SetSubFlags(
+        mClientObjects != nullptr ? mClientObjects->VehicleOf(*vehicle).TakeContactMask() : 0);
     if (mHost != nullptr) {
         mHost->SendUpstream(message);
     }
@@ -117,7 +120,7 @@ void KorvaneGame::RemoveDrivenVehicle(GameObject* vehicle) {
     // Kept (and still watched for its deletion) so its last timer can be read.
     mDriveTimersLeft[vehicle] = vehicle->IsKindOf(ObjectClassId::Vehicle) ? 0.0f : timer;
     if (mClientObjects != nullptr) {
-        mClientObjects->FreezeVehicleBody(*vehicle);
+        mClientObjects->VehicleOf(*vehicle).FreezeVehicleBody();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -88,7 +89,7 @@ bool KorvaneGame::GetShakeSource(int32_t kind, Vector3d* out) {
     // Take-off, landing and docking states keep the aircraft steady.
     GameObject* seat = mPlayerObject->GetParent();
     if (IsOfClass(seat, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
-        switch (mClientObjects->GetFlightState(*seat)) {
+        switch (mClientObjects->VehicleOf(*seat).GetFlightState()) {
             case 5:
             case 6:
             case 7:

@@ -16,6 +16,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
 #include "knclient/game/SessionSquadDefinitionHost.h"
+#include "knclient/game/TerminalPort.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
@@ -239,7 +240,7 @@ KorvaneGame::StateBlockResult KorvaneGame::OnReceive(const MapObjectStateBlockMe
 void KorvaneGame::OnReceive(const ProximityTerminalUseMessage& message) {
     GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
     if (IsOfClass(terminal, ObjectClassId::Terminal) && mClientObjects != nullptr) {
-        mClientObjects->SetProximityUse(*terminal, message.mFlag);
+        mClientObjects->TerminalOf(*terminal).SetProximityUse(message.mFlag);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionManager.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -535,7 +536,7 @@ void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
             FILE_LOCAL::Pack(vehicle->GetVelocity(), message.mVelocity);
             FILE_LOCAL::Pack(vehicle->GetOrientation(), message.mAngles);
             if (mClientObjects != nullptr) {
-                mClientObjects->FillStateReport(*vehicle, message);
+                mClientObjects->VehicleOf(*vehicle).FillStateReport(message);
             }
             mHost->SendUpstream(message);
         } else {
@@ -549,13 +550,13 @@ void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
             message.mFlag2 = vehicle->IsCloaked() ? 1 : 0;
             if (mClientObjects != nullptr) {
                 message.SetExtraValue(
-                    static_cast<uint32_t>(mClientObjects->GetFlightState(*vehicle)));
-                mClientObjects->FillStateReport(*vehicle, message);
+                    static_cast<uint32_t>(mClientObjects->VehicleOf(*vehicle).GetFlightState()));
+                mClientObjects->VehicleOf(*vehicle).FillStateReport(message);
             }
             mHost->SendUpstream(message);
         }
         if (mClientObjects != nullptr) {
-            mClientObjects->ClearChangeCounter(*vehicle);
+            mClientObjects->VehicleOf(*vehicle).ClearChangeCounter();
         }
     }
     std::vector<GameObject*> weapons;

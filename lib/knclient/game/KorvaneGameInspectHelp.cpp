@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
@@ -33,7 +34,7 @@ void KorvaneGame::FindNearestHintBuilding() {
     float nearest = std::numeric_limits<float>::max();
     // The scan only reads the list; the nearest is watched after it.
     for (GameObject* building : *list) {
-        if (!mClientObjects->HasBuildingHint(*building)) {
+        if (!mClientObjects->BuildingOf(*building).HasBuildingHint()) {
             continue;
         }
         const Vector3d offset = building->GetPosition() - avatar->GetPosition();

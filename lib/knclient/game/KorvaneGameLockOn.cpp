@@ -4,6 +4,7 @@
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -47,7 +48,7 @@ GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
     } else if (candidate.IsKindOf(ObjectClassId::FrameVehicle)) {
         // A frame in the air is a flight target as well.
         const bool airborne =
-            mClientObjects != nullptr && mClientObjects->IsFrameAirborne(candidate);
+            mClientObjects != nullptr && mClientObjects->VehicleOf(candidate).IsFrameAirborne();
         eligible = record.TestProjectileFlag(PP::kAutolockVehicle) ||
                    (airborne && record.TestProjectileFlag(PP::kAutolockFlightVehicle));
     } else if (candidate.IsKindOf(ObjectClassId::Vehicle)) {
@@ -64,7 +65,8 @@ GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
         if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
             eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
         } else if (record.TestProjectileFlag(PP::kAutolockFlightVehicle)) {
-            eligible = mClientObjects != nullptr && mClientObjects->IsFrameAirborne(*vehicle);
+            eligible =
+                mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).IsFrameAirborne();
         } else {
             eligible = record.TestProjectileFlag(PP::kAutolockVehicle);
         }

@@ -11,6 +11,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -71,7 +72,7 @@ void KorvaneGame::DismountVehicle(uint16_t soldierGuid, bool bail) {
     // the seat still knows who sat in it.
     if (soldier->IsKindOf(ObjectClassId::Avatar) && container->IsKindOf(ObjectClassId::Vehicle) &&
         mClientObjects != nullptr) {
-        mClientObjects->VehicleExit(*container, *soldier);
+        mClientObjects->VehicleOf(*container).VehicleExit(*soldier);
     }
     soldier->PostEvent(bail ? kEventBail : kEventDismount, 0, 0);
 }
@@ -120,9 +121,10 @@ void KorvaneGame::MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16
     if (!IsOfClass(carrier, ObjectClassId::FlightVehicle) || mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->SetIncomingCargo(*carrier, mounting);
+    mClientObjects->VehicleOf(*carrier).SetIncomingCargo(mounting);
     // A mount point the carrier does not have changes nothing.
-    if (ClientMountPoint* point = mClientObjects->GetCarrierMountPoint(*carrier, mountPoint);
+    if (ClientMountPoint* point =
+            mClientObjects->VehicleOf(*carrier).GetCarrierMountPoint(mountPoint);
         point != nullptr) {
         point->previousState = point->state;
         point->state = 1;
@@ -154,8 +156,9 @@ void KorvaneGame::DismountVehicle(uint16_t childGuid, uint16_t dismountingGuid, 
     if (bail || mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->SetOutgoingCargo(*carrier, cargo);
-    if (ClientMountPoint* point = mClientObjects->FindCarrierMountPointOf(*carrier, *cargo);
+    mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(cargo);
+    if (ClientMountPoint* point =
+            mClientObjects->VehicleOf(*carrier).FindCarrierMountPointOf(*cargo);
         point != nullptr) {
         point->previousState = point->state;
         point->state = 1;
@@ -188,21 +191,21 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
     GameObject* carrier = FindObjectByGuid(message.mCarrierGuid);
     GameObject* cargo = FindObjectByGuid(message.mCargoGuid);
     if (IsOfClass(carrier, ObjectClassId::FlightVehicle)) {
-        ClientMountPoint* point = mClientObjects->GetCarrierMountPoint(
-            *carrier, static_cast<int32_t>(message.mMountPoint));
+        ClientMountPoint* point = mClientObjects->VehicleOf(*carrier).GetCarrierMountPoint(
+            static_cast<int32_t>(message.mMountPoint));
         if (point == nullptr) {
-            mClientObjects->RefreshCargo(*carrier);
+            mClientObjects->VehicleOf(*carrier).RefreshCargo();
             return;
         }
         if (cargo != nullptr && point->occupant == cargo) {
-            mClientObjects->SetOutgoingCargo(*carrier, nullptr);
-            mClientObjects->SetIncomingCargo(*carrier, nullptr);
+            mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(nullptr);
+            mClientObjects->VehicleOf(*carrier).SetIncomingCargo(nullptr);
         } else if (GameObject* in = FindObjectByGuid(message.mMountingGuid);
                    IsOfClass(in, ObjectClassId::Vehicle)) {
-            mClientObjects->SetIncomingCargo(*carrier, in);
+            mClientObjects->VehicleOf(*carrier).SetIncomingCargo(in);
         } else if (GameObject* out = FindObjectByGuid(message.mDismountingGuid);
                    IsOfClass(out, ObjectClassId::Vehicle)) {
-            mClientObjects->SetOutgoingCargo(*carrier, out);
+            mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(out);
         }
         point->previousState = point->state;
         point->state = static_cast<int32_t>(message.mStatus);
@@ -219,7 +222,7 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
     if (!IsOfClass(vehicle, ObjectClassId::Vehicle)) {
         return;
     }
-    if (ClientMountPoint* point = mClientObjects->GetMountPointOf(*vehicle, *cargo);
+    if (ClientMountPoint* point = mClientObjects->VehicleOf(*vehicle).GetMountPointOf(*cargo);
         point != nullptr) {
         point->state = static_cast<int32_t>(message.mStatus);
         point->angle = static_cast<int32_t>(message.mOrientation & kAngleMask);
@@ -266,6 +269,6 @@ void KorvaneGame::OnReceive(const ServerVehicleOverrideMsg& message) {
     GameObject* player = mPlayerObject;
     GameObject* vehicle = player != nullptr ? player->GetParent() : nullptr;
     if (IsOfClass(vehicle, ObjectClassId::Vehicle) && mClientObjects != nullptr) {
-        mClientObjects->ApplyServerOverride(*vehicle, message);
+        mClientObjects->VehicleOf(*vehicle).ApplyServerOverride(message);
     }
 }

@@ -5,6 +5,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -170,7 +171,7 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
     if (parent != nullptr) {
         if (object->IsKindOf(ObjectClassId::Avatar) && parent->IsKindOf(ObjectClassId::Vehicle) &&
             mClientObjects != nullptr) {
-            mClientObjects->VehicleExit(*parent, *object);
+            mClientObjects->VehicleOf(*parent).VehicleExit(*object);
         }
         parent->RemoveChild(object);
         if (!object->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
@@ -191,7 +192,7 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
         mClientObjects->PlayItemDropSound(*parent, *object);
     }
     if (object->IsKindOf(ObjectClassId::Vehicle)) {
-        mClientObjects->VehicleDetached(*object);
+        mClientObjects->VehicleOf(*object).VehicleDetached();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/TerminalPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -184,7 +185,7 @@ void KorvaneGame::UpdateUseHint() {
     } else if (target != nullptr && !target->IsKindOf(ObjectClassId::Vehicle) &&
                !target->GetRootParent()->IsKindOf(ObjectClassId::Vehicle) &&
                mClientObjects != nullptr) {
-        mUseMode = mClientObjects->GetUseHint(*target, *player);
+        mUseMode = mClientObjects->TerminalOf(*target).GetUseHint(*player);
     }
     if (mUseMode == 0 && avatar != nullptr) {
         GameObject* container = avatar->GetParent();

@@ -13,6 +13,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -86,7 +87,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
             GameObject* parent = avatar->GetParent();
             if (IsOfClass(parent, ObjectClassId::Vehicle) &&
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
-                mClientObjects->SetVehicleDriver(*parent, *avatar);
+                mClientObjects->VehicleOf(*parent).SetVehicleDriver(*avatar);
             }
             RaiseOrbitalShuttleEvent(*avatar);
         }
@@ -114,7 +115,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
 void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
     GameObject* seat = avatar.GetParent();
     if (mOrbitalShuttleEventRaised || !IsOfClass(seat, ObjectClassId::FlightVehicle) ||
-        mClientObjects->GetVehicleKind(*seat) != kOrbitalShuttleKind) {
+        mClientObjects->VehicleOf(*seat).GetVehicleKind() != kOrbitalShuttleKind) {
         return;
     }
     mOrbitalShuttleEventRaised = true;
@@ -251,7 +252,7 @@ bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
     const int32_t empire = avatar.GetEmpire();
     const int32_t owner = static_cast<int32_t>(vehicle.GetEmpire());
     if (owner != GameObject::kNeutralEmpire && owner != empire &&
-        !mClientObjects->VehicleAcceptsEmpire(vehicle, empire)) {
+        !mClientObjects->VehicleOf(vehicle).VehicleAcceptsEmpire(empire)) {
         return false;
     }
     return !vehicle.TestFlag(GameObject::kFlagPrivileged) ||

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
@@ -71,7 +72,7 @@ void KorvaneGame::CreateOrbitalShuttles(const Properties& parent, uint16_t first
         Vector3d offset;
         int32_t mountIndex = 0;
         if (mClientObjects != nullptr) {
-            (void)mClientObjects->GetPadMount(*pad, offset, mountIndex);
+            (void)mClientObjects->BuildingOf(*pad).GetPadMount(offset, mountIndex);
         }
         const Vector3d position = pad->GetPosition() + offset;
         std::array<int32_t, 3> angles = pad->GetOrientation();
@@ -83,7 +84,7 @@ void KorvaneGame::CreateOrbitalShuttles(const Properties& parent, uint16_t first
         }
         shuttle->SetOrientation(angles[0], angles[1], angles[2]);
         shuttle->SetPosition(position);
-        mClientObjects->DockShuttle(*pad, *shuttle, mountIndex);
+        mClientObjects->BuildingOf(*pad).DockShuttle(*shuttle, mountIndex);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
@@ -429,7 +430,7 @@ Vector3d KorvaneGame::GetDropVelocity(Weapon& weapon) {
     Vector3d aim;
     if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
         mClientObjects == nullptr ||
-        !mClientObjects->GetWeaponMountPosition(*vehicle, weapon, mount) ||
+        !mClientObjects->VehicleOf(*vehicle).GetWeaponMountPosition(weapon, mount) ||
         !mClientObjects->GetWeaponAimPoint(weapon, aim)) {
         return Vector3d();
     }

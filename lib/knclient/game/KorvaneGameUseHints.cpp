@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/game/ViewForward.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
@@ -85,7 +87,7 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     }
     // A vehicle parked in a building speaks of the building instead.
     int32_t code = 0;
-    if (mClientObjects->GetBuildingInfoKind(*container) == kInfoKindVehicleBay) {
+    if (mClientObjects->BuildingOf(*container).GetBuildingInfoKind() == kInfoKindVehicleBay) {
         code = kUseHintInBay;
     } else if (static_cast<Building*>(container)->IsBeingCaptured() &&
                !mUseHintVehicle->IsHacked()) {
@@ -108,7 +110,8 @@ bool KorvaneGame::FitsFlightState(GameObject& carrier, const VehicleEquipmentMou
     if (!carrier.IsKindOf(ObjectClassId::FlightVehicle)) {
         return true;
     }
-    const int32_t state = mClientObjects != nullptr ? mClientObjects->GetFlightState(carrier) : 0;
+    const int32_t state =
+        mClientObjects != nullptr ? mClientObjects->VehicleOf(carrier).GetFlightState() : 0;
     return (zone.GetPropertyFlags() & kZoneFlagAirborne) != 0 ? state != kFlightStateTransition
                                                               : state == 0;
 }
@@ -147,12 +150,12 @@ void KorvaneGame::ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameOb
             mUseHintCargoZone = nullptr;
             const bool inTransit = carrier.IsKindOf(ObjectClassId::FlightVehicle) &&
                                    mClientObjects != nullptr &&
-                                   mClientObjects->HasCargoInTransit(carrier);
+                                   mClientObjects->VehicleOf(carrier).HasCargoInTransit();
             if (inTransit || cargo->FindFreeMountPoint() == nullptr || mClientObjects == nullptr) {
                 continue;
             }
-            using Fit = ClientObjectHost::CargoFit;
-            switch (mClientObjects->CheckCargoFit(carrier, driven)) {
+            using Fit = VehiclePort::CargoFit;
+            switch (mClientObjects->VehicleOf(carrier).CheckCargoFit(driven)) {
                 case Fit::kFits:
                     mUseHintCode = kUseHintMount;
                     mUseHintCargoZone = cargo;
@@ -232,7 +235,7 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
         (vehicle->GetEmpire() != GameObject::kNeutralEmpire && vehicle->GetEmpire() != empire &&
          !vehicle->IsHacked()) ||
         vehicle->TestFlag(kFlagHintHidden) ||
-        (mClientObjects != nullptr && mClientObjects->HidesUseHint(*vehicle)) ||
+        (mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).HidesUseHint()) ||
         (vehicle->TestFlag(GameObject::kFlagPrivileged) &&
          !mPlayerObject->TestFlag(GameObject::kFlagPrivileged))) {
         return;
@@ -302,7 +305,7 @@ void KorvaneGame::ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
     using Flags = VehicleEquipmentMountZoneProperties;
     const uint32_t flags = zone->GetPropertyFlags();
     if ((flags & (1u << Flags::kRequiresOwnerPermission)) != 0 && mClientObjects != nullptr &&
-        mClientObjects->RefusesEquipmentAccess(vehicle, avatar)) {
+        mClientObjects->VehicleOf(vehicle).RefusesEquipmentAccess(avatar)) {
         mUseHintCode = kUseHintEquipmentRefused;
     } else if ((flags & (1u << Flags::kRequiresDeployment)) != 0) {
         mUseHintCode =

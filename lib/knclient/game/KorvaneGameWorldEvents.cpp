@@ -6,11 +6,13 @@
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
@@ -184,7 +186,7 @@ void KorvaneGame::OnReceive(const SetEmpireMessage& message) {
     // zone's records arrive in bulk then) or its kind changes silently.
     if (object->GetTypeId() != ObjectClassId::Building || mLoadMapRequest != nullptr ||
         (mClientObjects != nullptr &&
-         mClientObjects->GetBuildingInfoKind(*object) == kInfoKindSilent)) {
+         mClientObjects->BuildingOf(*object).GetBuildingInfoKind() == kInfoKindSilent)) {
         return;
     }
     AnnounceBuildingEmpire(*object, empire);
@@ -293,8 +295,8 @@ void KorvaneGame::OnReceive(const OrbitalShuttleTimeMsg& message) {
         GameObject* pad = FindObjectByGuid(entry.padGuid);
         GameObject* shuttle = FindObjectByGuid(entry.shuttleGuid);
         if (pad != nullptr) {
-            mClientObjects->SetShuttlePad(*pad, static_cast<float>(entry.offset) * 0.1f,
-                                          static_cast<int32_t>(i) + 1);
+            mClientObjects->BuildingOf(*pad).SetShuttlePad(static_cast<float>(entry.offset) * 0.1f,
+                                                           static_cast<int32_t>(i) + 1);
         }
         if (shuttle == nullptr) {
             continue;
@@ -397,7 +399,7 @@ bool KorvaneGame::IsLinkDead(const GameObject& avatar) const {
 void KorvaneGame::OnReceive(const DroppodFreefallingMessage& message) {
     GameObject* pod = FindObjectByGuid(message.mObjectGuid);
     if (IsOfClass(pod, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
-        mClientObjects->StartFreeFall(*pod, message);
+        mClientObjects->VehicleOf(*pod).StartFreeFall(message);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
@@ -13,6 +14,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/TerminalPort.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/sound/MusicManager.h"
@@ -200,7 +202,7 @@ void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
     // A terminal hacked by an enemy serves nobody.
     const bool hacked = facility.IsMainTerminalHackedWith(4);
     GameObject* resupply = (facility.GetBenefitFlags() & kBenefitResupply) != 0 && !hacked
-                               ? mClientObjects->GetResupplyObject(facility)
+                               ? mClientObjects->BuildingOf(facility).GetResupplyObject()
                                : nullptr;
     if (resupply != nullptr && mWorld != nullptr) {
         for (uint32_t slot = 0; slot < avatar->GetSlotCount(); ++slot) {
@@ -211,10 +213,10 @@ void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
         }
     }
     GameObject* terminal = (facility.GetBenefitFlags() & kBenefitProximityTerminal) != 0 && !hacked
-                               ? mClientObjects->GetProximityTerminal(facility)
+                               ? mClientObjects->BuildingOf(facility).GetProximityTerminal()
                                : nullptr;
     if (terminal != nullptr && mHost != nullptr &&
-        mClientObjects->TestProximityTerminal(*terminal, *avatar) == 0) {
+        mClientObjects->TerminalOf(*terminal).TestProximityTerminal(*avatar) == 0) {
         ProximityTerminalUseMessage use(avatar->GetGuid(), terminal->GetGuid(), 0);
         mHost->SendUpstream(use);
     }
@@ -379,14 +381,14 @@ void KorvaneGame::UpdateCarriedObjectWaypoint() {
     GameObject* target = ball != nullptr ? ball->GetBallTarget() : nullptr;
     if (IsOfClass(target, ObjectClassId::Building) && mClientObjects != nullptr &&
         mClientObjects->GetObjectState(*ball) == 2) {
-        mClientObjects->SetTargetMark(*target, true);
+        mClientObjects->BuildingOf(*target).SetTargetMark(true);
         SetLocalWaypoint(slot, target->GetPosition());
         return;
     }
     ClearLocalWaypoint(slot);
     GameObject* marked = mWorld != nullptr ? mWorld->GetCurrentTargetBuilding() : nullptr;
     if (marked != nullptr && mClientObjects != nullptr) {
-        mClientObjects->SetTargetMark(*marked, false);
+        mClientObjects->BuildingOf(*marked).SetTargetMark(false);
     }
 }
 
@@ -408,6 +410,6 @@ void KorvaneGame::OnCaptureFlags(const CaptureFlagUpdateMessage& message) {
                 alert = alert || (flag.mFlag != 0 && flag.mBuilding2 == building->GetGuid());
             }
         }
-        mClientObjects->SetMonolithAlert(*terminal, alert);
+        mClientObjects->TerminalOf(*terminal).SetMonolithAlert(alert);
     }
 }

@@ -16,6 +16,8 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/TerminalPort.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
@@ -74,7 +76,7 @@ bool Is(const GameObject* object, uint32_t typeId) {
 
 // An aircraft in the air (flight states 5 to 7 and 11 to 14).
 bool InFlight(ClientObjectHost& host, GameObject& aircraft) {
-    const int32_t state = host.GetFlightState(aircraft);
+    const int32_t state = host.VehicleOf(aircraft).GetFlightState();
     return (state >= 5 && state <= 7) || (state >= 11 && state <= 14);
 }
 
@@ -270,7 +272,7 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
                                      terminal->RequiresModuleForActivation();
             if (Is(object, ObjectClassId::PainTerminal)) {
                 if (Is(player, ObjectClassId::Avatar) && host != nullptr &&
-                    host->PainTerminalAffects(*object, *player)) {
+                    host->TerminalOf(*object).PainTerminalAffects(*player)) {
                     if (terminal != nullptr && terminal->IsDamageRadiusTypePainTerminal()) {
                         take(kPain, d3);
                     } else {
@@ -287,7 +289,7 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
             if (d3 < mBest[kRearm] && Is(seat, ObjectClassId::Vehicle) && rearm != nullptr &&
                 rearm->CanServe(seat) && top != seat &&
                 !(Is(top, ObjectClassId::FlightVehicle) && host != nullptr &&
-                  (InFlight(*host, *top) || host->IsAircraftUnavailable(*top))) &&
+                  (InFlight(*host, *top) || host->VehicleOf(*top).IsAircraftUnavailable())) &&
                 !(Is(seat, ObjectClassId::FlightVehicle) &&
                   (host == nullptr || !InFlight(*host, *seat))) &&
                 !InOtherEntryZone(*object, *seat)) {
@@ -329,7 +331,7 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
             const int32_t empire = object->GetEmpire();
             if ((empire == player->GetEmpire() || empire == 3) &&
                 Is(seat, ObjectClassId::Vehicle) && host != nullptr &&
-                host->GetVehicleKind(*seat) == 1) {
+                host->VehicleOf(*seat).GetVehicleKind() == 1) {
                 // Taken without comparison: the last silo in the list wins.
                 mBest[kSilo] = d3;
                 mNearest[kSilo] = object;
@@ -510,7 +512,7 @@ void NearbyObjectProcessor::HandleMedical(Seconds s) {
         return;
     }
     mNextTime[kMedical] = s + 1;
-    if (host->TestProximityTerminal(*terminal, *player) != 0 || !InReach(kMedical) ||
+    if (host->TerminalOf(*terminal).TestProximityTerminal(*player) != 0 || !InReach(kMedical) ||
         player->IsDestroyed()) {
         return;
     }
@@ -542,7 +544,8 @@ void NearbyObjectProcessor::HandleServiceFlag(Category category, size_t sessionB
         mNextTime[category] = s + 1;
         GameObject* seat = player->GetParent();
         inService = host != nullptr && seat != nullptr &&
-                    host->TestProximityTerminal(*terminal, *seat) == 0 && InReach(category);
+                    host->TerminalOf(*terminal).TestProximityTerminal(*seat) == 0 &&
+                    InReach(category);
     } else {
         // Between checks the last answer holds while its interval runs.
         inService = mNextTime[category] != 0 && mNextTime[category] >= s &&
@@ -560,7 +563,7 @@ void NearbyObjectProcessor::HandleRepair(Seconds s) {
     }
     mNextTime[kRepair] = s + 1;
     GameObject* target = player->GetRootParent();
-    if (target == nullptr || host->TestProximityTerminal(*terminal, *target) != 0) {
+    if (target == nullptr || host->TerminalOf(*terminal).TestProximityTerminal(*target) != 0) {
         return;
     }
     if (InReach(kRepair) && target->GetHealth() < target->GetMaxHealth()) {
@@ -583,7 +586,7 @@ void NearbyObjectProcessor::HandleRecharge(Seconds s) {
     // One request per weapon below its full count.
     for (uint32_t slot = 0; slot < top->GetSlotCount(); ++slot) {
         auto* weapon = As<Weapon>(top->GetChildAt(slot));
-        if (weapon == nullptr || !host->CanRecharge(*terminal, *weapon)) {
+        if (weapon == nullptr || !host->TerminalOf(*terminal).CanRecharge(*weapon)) {
             continue;
         }
         if (weapon->GetAmmoCount() < static_cast<int32_t>(weapon->GetMaxAmmo())) {
@@ -918,7 +921,7 @@ void NearbyObjectProcessor::HandleSilo(Seconds s) {
     const GameHud* hud = mSession.GetHud();
     // A silo of another building in range is not the one this vehicle uses.
     if (vehicle == nullptr || store == nullptr || host == nullptr || hud == nullptr ||
-        host->GetRefuelSilo(*vehicle) != silo->GetGuid()) {
+        host->VehicleOf(*vehicle).GetRefuelSilo() != silo->GetGuid()) {
         return;
     }
     static constexpr int32_t kSiloFull = 10;
@@ -943,7 +946,7 @@ void NearbyObjectProcessor::HandlePain(Seconds s) {
     }
     mNextTime[kPain] = s + 1;
     ClientObjectHost* host = mSession.GetClientObjects();
-    if (host != nullptr && host->PainTerminalDamages(*terminal, *avatar)) {
+    if (host != nullptr && host->TerminalOf(*terminal).PainTerminalDamages(*avatar)) {
         ShowMessage("@PainModuleDamage", false);
     }
 }

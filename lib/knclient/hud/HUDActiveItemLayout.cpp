@@ -6,6 +6,7 @@
 
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/hud/ActiveItemSlot.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
@@ -130,7 +131,7 @@ void HUDActiveItemOverlay::UpdateDisplayMode() {
                     if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
                         ClientObjectHost* objects = ClientObjects();
                         afterburner = objects != nullptr &&
-                                      objects->GetVehicleReadout(*vehicle, readout) &&
+                                      objects->VehicleOf(*vehicle).GetVehicleReadout(readout) &&
                                       readout.hasAfterburner;
                         altimeter = true;
                     } else {

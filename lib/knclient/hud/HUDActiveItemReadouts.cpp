@@ -10,6 +10,7 @@
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/hud/ActiveItemSlot.h"
 #include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDVehicleIcon.h"
@@ -173,7 +174,7 @@ void HUDActiveItemOverlay::UpdateSpeedometer() {
     }
     VehicleReadout readout;
     ClientObjectHost* objects = ClientObjects();
-    if (objects == nullptr || !objects->GetVehicleReadout(*vehicle, readout)) {
+    if (objects == nullptr || !objects->VehicleOf(*vehicle).GetVehicleReadout(readout)) {
         for (UIWidget* widget :
              {static_cast<UIWidget*>(mSpeedText), static_cast<UIWidget*>(mForwardIndicator),
               static_cast<UIWidget*>(mReverseIndicator), static_cast<UIWidget*>(mCruiseMarker)}) {
@@ -233,7 +234,7 @@ void HUDActiveItemOverlay::UpdateAltimeter() {
     VehicleReadout readout;
     ClientObjectHost* objects = ClientObjects();
     if (vehicle != nullptr && vehicle->IsKindOf(ObjectClassId::FlightVehicle) &&
-        objects != nullptr && objects->GetVehicleReadout(*vehicle, readout)) {
+        objects != nullptr && objects->VehicleOf(*vehicle).GetVehicleReadout(readout)) {
         altitude = vehicle->GetPosition().z;
         range = readout.altimeterRange;
         if (altitude != mLastAltitude) {

@@ -2,6 +2,7 @@
 // influence, a viral jam, his battle frame's sensors, a shield generator's
 // radar), what it reads of the objects around him, the automatic range and
 // the order of the frame's steps.
+#include "knclient/game/VehiclePort.h"
 #include "knclient/hud/Radar.h"
 
 #include "core/FileLocal.h"
@@ -404,7 +405,8 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
                 Vector3d at = object->GetPosition();
                 if (object->IsKindOf(ObjectClassId::FlightVehicle) &&
                     KindOf(*object) == kShuttleKind) {
-                    const int32_t state = clients != nullptr ? clients->GetFlightState(*object) : 0;
+                    const int32_t state =
+                        clients != nullptr ? clients->VehicleOf(*object).GetFlightState() : 0;
                     if (state < kShuttleFirstShown || state > kShuttleLastShown) {
                         continue;
                     }

@@ -11,6 +11,7 @@
 #include "knclient/objects/avatar/ClientAvatarBot.h"
 #include "knclient/objects/buildings/ClientMotionSensor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
+#include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
@@ -244,11 +245,6 @@ bool ClientFamilyLink::ResetZoomForEscape(GameObject& avatar) {
     return false;
 }
 
-bool ClientFamilyLink::AllowsExternalView(GameObject& vehicle) {
-    const auto* client = As<const ClientVehicle>(ClientOf(vehicle));
-    return client == nullptr || client->AllowsThirdPersonToggle();
-}
-
 void ClientFamilyLink::Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) {
     if (ClientAvatar* client = FILE_LOCAL::AvatarOf(avatar)) {
         client->UseTarget(target, flag, item);
@@ -428,4 +424,14 @@ void ClientFamilyLink::ReportSplash(Projectile& projectile, const Vector3d& posi
         return;
     }
     splash->ProcessExplosion(projectile, position, hit, hitValue);
+}
+
+bool ClientFamilyLink::IsForceFieldUp(GameObject& object) {
+    if (auto* generator = As<ClientShieldGenerator>(ClientOf(object))) {
+        return generator->IsDomeUp();
+    }
+    if (auto* vehicle = As<ClientVehicle>(ClientOf(object))) {
+        return vehicle->IsForceFieldUp();
+    }
+    return ClientObjectLink::IsForceFieldUp(object);
 }

@@ -31,7 +31,6 @@ public:
     // A driver's controller axes reach his vehicle.
     bool SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) override;
     bool ResetZoomForEscape(GameObject& avatar) override;
-    bool AllowsExternalView(GameObject& vehicle) override;
     void RequestDismount(GameObject& avatar) override;
     // The player's use of an object, with an item or plainly.
     void Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) override;
@@ -110,104 +109,35 @@ public:
     // false when he guides none.
     static bool SteerGuidedShot(GameObject& avatar, float yaw, float pitch);
 
-    // --- the terminals family (ClientFamilyLinkTerminals.cpp) -----------------
-    // The capture terminal's record time (the black-ops time is not used).
-    float GetHackSeconds(GameObject& terminal) override;
-    bool SetMeshState(GameObject& terminal, int32_t state) override;
-    void SetMonolithAlert(GameObject& terminal, bool on) override;
-    // The server's word that a proximity terminal starts or stops working.
-    void SetProximityUse(GameObject& terminal, uint8_t state) override;
-    // The terminal's refusal test for the object (0: it serves it); -1 for
-    // anything that is no terminal.
-    int32_t TestProximityTerminal(GameObject& terminal, GameObject& object) override;
-    // A pain terminal's own tests for the player's soldier: whether it acts
-    // on him at all (its affects test), and whether he stands in its field
-    // and is hurt now; false for anything that is no pain terminal.
-    bool PainTerminalAffects(GameObject& terminal, GameObject& player) override;
-    bool PainTerminalDamages(GameObject& terminal, GameObject& player) override;
-    // Whether a recharge terminal recharges that weapon (its record and, in
-    // a facility, the facility's modules decide); false for anything else.
-    bool CanRecharge(GameObject& terminal, GameObject& weapon) override;
-    // A terminal under the crosshair within its use radius that serves the
-    // player offers its screen: the use-hint code of its kind (0 for
-    // anything else).
-    int32_t GetUseHint(GameObject& target, GameObject& player) override;
-    // A shield generator's dome is a force field while it stands.
+    // A shield generator's dome is a force field while it stands, and so is
+    // a deployed spawn vehicle's.
     bool IsForceFieldUp(GameObject& object) override;
 
     // --- the buildings family (ClientFamilyLinkBuildings.cpp) ------------------
-    void SetDeployedCounts(GameObject& building,
-                           const std::map<uint32_t, uint32_t>& counts) override;
     // The building's display name and its name in the zone data.
     std::string GetBuildingLabel(GameObject& building, int32_t zone) override;
-    // A facility's resupply object is its weapon-module recharge terminal,
-    // its proximity terminal the healing-module medical terminal.
-    GameObject* GetResupplyObject(GameObject& facility) override;
-    GameObject* GetProximityTerminal(GameObject& facility) override;
-    // A building whose record gives soldiers a mount zone offers a use hint.
-    bool HasBuildingHint(GameObject& building) override;
-    // The building's info type: its building type (1 to 5 the facilities,
-    // 55 without a record); 0 for anything that is no building.
-    int32_t GetBuildingInfoKind(GameObject& building) override;
-    // The mark of a carried ball's target building.
-    void SetTargetMark(GameObject& building, bool shown) override;
-    // A point is near a raised force dome when a ray from it toward the
-    // dome's facility meets the dome within the reach.
-    bool IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) override;
 
-    // --- the vehicles family (ClientFamilyLinkVehicles.cpp) ---------------------
-    bool WakeVehicleBody(GameObject& vehicle) override;
-    float GetVehicleMass(GameObject& vehicle) override;
-    void ApplyVehicleForce(GameObject& vehicle, const Vector3d& force) override;
-    bool IsVehicleBodyAtRest(GameObject& vehicle) override;
-    void FreezeVehicleBody(GameObject& vehicle) override;
-    uint32_t TakeContactMask(GameObject& vehicle) override;
-    int32_t GetVehicleKind(GameObject& vehicle) override;
-    bool GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) override;
-    bool IsFrameAirborne(GameObject& vehicle) override;
+    // --- where a client vehicle answers for another object
+    // (ClientFamilyLinkVehicles.cpp) ------------------------------------------------
     bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) override;
-    bool RefusesEquipmentAccess(GameObject& vehicle, GameObject& avatar) override;
-    // A wreck (its wreck visuals built) offers no use hint.
-    bool HidesUseHint(GameObject& vehicle) override;
-    // A vehicle of another empire lets soldiers in while it is hacked.
-    bool VehicleAcceptsEmpire(GameObject& vehicle, int32_t empire) override;
     Weapon* GetSeatWeapon(GameObject& avatar) override;
-    bool GetWeaponMountPosition(GameObject& vehicle, Weapon& weapon, Vector3d& position) override;
     uint32_t GetStateAge(GameObject& object) override;
-    ClientMountPoint* GetMountPointOf(GameObject& vehicle, const GameObject& object) override;
-    // The drive: the server's deploy states and control override reach the
-    // client vehicle (the player's keys and actions: ClientFamilyLink.cpp).
+    // The server's deploy states reach the client vehicle; without its client
+    // half the shared vehicle keeps the state.
     void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override;
-    void ApplyServerOverride(GameObject& vehicle, const ServerVehicleOverrideMsg& message) override;
-    // A hit on one of the vehicle's sides lights its hit indicator.
-    void VehicleHit(GameObject& vehicle, int32_t side, float damage, bool react) override;
-    void VehicleDetached(GameObject& vehicle) override;
     // A long-range shot's landing: the vehicles' ballistic trace.
     bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
                                  uint16_t shooterGuid, float fall, float seconds,
                                  Vector3d& landing) override;
-
-    // --- aircraft: cargo, flight state, drop pods (ClientFamilyLinkAircraft.cpp) --
-    void SetIncomingCargo(GameObject& carrier, GameObject* vehicle) override;
-    void SetOutgoingCargo(GameObject& carrier, GameObject* vehicle) override;
-    void RefreshCargo(GameObject& carrier) override;
-    ClientMountPoint* GetCarrierMountPoint(GameObject& carrier, int32_t number) override;
-    ClientMountPoint* FindCarrierMountPointOf(GameObject& carrier,
-                                              const GameObject& occupant) override;
-    bool HasCargoInTransit(GameObject& carrier) override;
-    int32_t GetFlightState(GameObject& aircraft) override;
-    void StartFreeFall(GameObject& pod, const DroppodFreefallingMessage& message) override;
+    // The soldier waits for his drop pod in stasis (ClientFamilyLink.cpp).
     void SetStasis(GameObject& avatar, bool on) override;
     // --- the orbital shuttle pads (ClientFamilyLinkShuttlePad.cpp) -------------
-    // The pad keeps its message value; the shuttle's times and state reach
-    // the pad it is docked on; the countdown's offset catches the pad up.
-    void SetShuttlePad(GameObject& pad, float value, int32_t position) override;
+    // The shuttle's times and state reach the pad it is docked on; the
+    // countdown's offset catches the pad up.
     void SetShuttleTimes(GameObject& shuttle, float first, float second) override;
     int32_t GetShuttleState(GameObject& shuttle) override;
     void SetShuttleState(GameObject& shuttle, int32_t state) override;
     void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) override;
-    bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) override;
-    void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) override;
     void RefreshWeaponTargeting(GameObject& avatar) override;
     void ClearStateBits30And31(GameObject& avatar) override;
 };

@@ -41,16 +41,6 @@ ClientFlightVehicle* ShuttleOf(GameObject* shuttle) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientFamilyLink::SetShuttlePad(GameObject& pad, float value, int32_t position) {
-    if (ClientOrbitalShuttlePad* client = FILE_LOCAL::PadOf(pad)) {
-        client->SetPadValue(value, position);
-        // The pad's value is its shuttle's extra flight time.
-        if (ClientFlightVehicle* shuttle = FILE_LOCAL::ShuttleOf(client->GetDockedShuttle())) {
-            shuttle->SetShuttleExtraDuration(value);
-        }
-    }
-}
-
 void ClientFamilyLink::SetShuttleTimes(GameObject& shuttle, float first, float second) {
     if (ClientOrbitalShuttlePad* pad = FILE_LOCAL::PadHolding(shuttle)) {
         pad->SetTimers(first, second);
@@ -76,22 +66,5 @@ void ClientFamilyLink::StartShuttleCountdown(GameObject& shuttle, GameObject& pa
     }
     if (ClientOrbitalShuttlePad* client = FILE_LOCAL::PadOf(pad)) {
         client->StartCountdown(seconds);
-    }
-}
-
-bool ClientFamilyLink::GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) {
-    ClientOrbitalShuttlePad* client = FILE_LOCAL::PadOf(pad);
-    if (client == nullptr) {
-        return false;
-    }
-    index = static_cast<int32_t>(pad.GetChildCount());
-    offset = client->GetMountOffset();
-    return true;
-}
-
-void ClientFamilyLink::DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) {
-    (void)index;
-    if (ClientOrbitalShuttlePad* client = FILE_LOCAL::PadOf(pad)) {
-        client->DockShuttle(&shuttle);
     }
 }

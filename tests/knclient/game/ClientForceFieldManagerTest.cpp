@@ -11,6 +11,7 @@
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/game/VehiclePort.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 namespace {
@@ -18,9 +19,10 @@ namespace FILE_LOCAL {
 
 // The client object link with the vehicle and generator families' answers:
 // every vehicle is a spawn vehicle, fields stand unless switched off.
-class FieldLink : public ClientObjectLink {
+class FieldLink : public ClientObjectLink, public VehiclePort {
 public:
-    int32_t GetVehicleKind(GameObject&) override { return 0; }
+    VehiclePort& VehicleOf(GameObject&) override { return *this; }
+    int32_t GetVehicleKind() override { return 0; }
     bool IsForceFieldUp(GameObject& object) override { return down.count(&object) == 0; }
     std::set<GameObject*> down;
 };

@@ -66,8 +66,8 @@ public:
             placementBits[&object] = on;
         }
     }
-    bool IsNearForceDome(GameObject& dome, const Vector3d& point, float reach) override {
-        domeAsks.push_back({&dome, point, reach});
+    bool IsNearForceDome(const Vector3d& point, float reach) override {
+        domeAsks.push_back({portSubject, point, reach});
         return domeNear;
     }
     struct DomeAsk {

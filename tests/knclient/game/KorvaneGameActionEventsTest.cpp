@@ -29,9 +29,9 @@ public:
     ClientAvatarAction* GetCurrentAction(GameObject&) override { return &action; }
     void CancelAction(GameObject&) override { ++cancels; }
     void SendPendingActionCancel(GameObject&) override { ++pendingCancels; }
-    float GetHackSeconds(GameObject&) override { return 60.0f; }
-    bool SetMeshState(GameObject& terminal, int32_t state) override {
-        meshStates.push_back({&terminal, state});
+    float GetHackSeconds() const override { return 60.0f; }
+    bool SetMeshState(int32_t state) override {
+        meshStates.push_back({portSubject, state});
         return true;
     }
     bool IsReviveMode(GameObject&) override { return reviveMode; }
@@ -55,7 +55,7 @@ public:
         cloakShown.push_back({&object, hidden});
     }
     float GetNearRadius() override { return 100.0f; }
-    int32_t GetVehicleKind(GameObject&) override { return vehicleKind; }
+    int32_t GetVehicleKind() override { return vehicleKind; }
     GameObject* GetLastVehicle(GameObject&) override { return lastVehicle; }
     bool IsOutside(GameObject&) override { return outside; }
 

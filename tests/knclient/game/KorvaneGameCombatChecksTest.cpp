@@ -175,9 +175,8 @@ TEST_F(KorvaneGameCombatChecksTest, TheServersWeaponNoticesPostTheirEvents) {
 // Client objects that note the vehicles the server takes over.
 class OverrideClientObjects : public gametest::RecordingClientObjects {
 public:
-    void ApplyServerOverride(GameObject& vehicle,
-                             const ServerVehicleOverrideMsg& message) override {
-        overrides.push_back({&vehicle, message.mLockDirection});
+    void ApplyServerOverride(const ServerVehicleOverrideMsg& message) override {
+        overrides.push_back({portSubject, message.mLockDirection});
     }
     std::vector<std::pair<GameObject*, uint8_t>> overrides;
 };

@@ -42,8 +42,8 @@ public:
     void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override {
         deploys.push_back({&vehicle, state, own});
     }
-    void SetDeployedCounts(GameObject& building, const std::map<uint32_t, uint32_t>& c) override {
-        counts.push_back({&building, c.size()});
+    void SetDeployedCounts(const std::map<uint32_t, uint32_t>& c) override {
+        counts.push_back({portSubject, c.size()});
     }
     void PlayEmote(GameObject& avatar, uint32_t emote, bool) override {
         animations.push_back({&avatar, emote});

@@ -44,8 +44,8 @@ public:
 
 class EmotingObjects : public gametest::RecordingClientObjects {
 public:
-    void VehicleHit(GameObject& vehicle, int32_t side, float, bool react) override {
-        hits.push_back({&vehicle, side, react});
+    void VehicleHit(int32_t side, float, bool react) override {
+        hits.push_back({portSubject, side, react});
     }
     struct Hit {
         GameObject* vehicle;

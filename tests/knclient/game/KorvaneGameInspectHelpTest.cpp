@@ -13,7 +13,7 @@ namespace {
 
 class HelpClientObjects : public gametest::RecordingClientObjects {
 public:
-    bool HasBuildingHint(GameObject& building) override { return hinted.count(&building) != 0; }
+    bool HasBuildingHint() override { return hinted.count(portSubject) != 0; }
     bool HasHelpMark(GameObject& object) override { return marked.count(&object) != 0; }
     bool ShowInspectHelp(GameObject&, GameObject& object) override {
         shown.push_back(&object);

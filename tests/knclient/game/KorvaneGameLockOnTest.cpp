@@ -269,7 +269,7 @@ public:
     int32_t GetOpacity(GameObject& object) override {
         return opacity.count(&object) != 0 ? opacity[&object] : 255;
     }
-    bool IsFrameAirborne(GameObject& vehicle) override { return airborne.count(&vehicle) != 0; }
+    bool IsFrameAirborne() override { return airborne.count(portSubject) != 0; }
     std::map<GameObject*, uint16_t> domes;
     std::map<GameObject*, uint32_t> flags;
     std::map<GameObject*, int32_t> opacity;

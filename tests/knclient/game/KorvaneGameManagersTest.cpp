@@ -78,7 +78,7 @@ public:
 
 class ShuttleObjects : public gametest::RecordingClientObjects {
 public:
-    int32_t GetVehicleKind(GameObject&) override { return vehicleKind; }
+    int32_t GetVehicleKind() override { return vehicleKind; }
     void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override {
         experience.push_back({&avatar, event});
     }

@@ -27,15 +27,13 @@ public:
     void ReleaseLocalControl(GameObject& object) override { released.push_back(&object); }
     void RebuildKeyMapStack(GameObject& avatar, bool) override { keyMaps.push_back(&avatar); }
     void PlayEnterWorldEffect(GameObject& object) override { enterEffects.push_back(&object); }
-    void SetVehicleDriver(GameObject& vehicle, GameObject&) override {
-        drivers.push_back(&vehicle);
-    }
+    void SetVehicleDriver(GameObject&) override { drivers.push_back(portSubject); }
     void DropLocalMotion(GameObject& object) override { localDropped.push_back(&object); }
     void DropNetworkMotion(GameObject& vehicle) override { networkDropped.push_back(&vehicle); }
     bool ItemAcceptsTarget(GameObject&, GameObject&) override { return accepts; }
     bool IsAvatarBusy(GameObject&) override { return busy; }
     void ItemActOn(GameObject&, GameObject& target) override { actedOn.push_back(&target); }
-    bool VehicleAcceptsEmpire(GameObject&, int32_t) override { return acceptsEmpire; }
+    bool VehicleAcceptsEmpire(int32_t) override { return acceptsEmpire; }
     uint32_t GetObjectState(GameObject& object) override {
         auto found = states.find(&object);
         return found != states.end() ? found->second : 0;

@@ -701,7 +701,7 @@ namespace {
 // A vehicle whose mount holds the weapon at a height, aiming at a point.
 class DropClientObjects : public gametest::RecordingClientObjects {
 public:
-    bool GetWeaponMountPosition(GameObject&, Weapon&, Vector3d& position) override {
+    bool GetWeaponMountPosition(const GameObject&, Vector3d& position) const override {
         position = mount;
         return hasMount;
     }

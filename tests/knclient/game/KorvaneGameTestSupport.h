@@ -13,6 +13,7 @@
 #include "core/CommandParser.h"
 #include "core/Vector3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
@@ -20,6 +21,8 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/OxygenMeter.h"
+#include "knclient/game/TerminalPort.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
@@ -399,9 +402,27 @@ public:
     std::vector<std::string> prompts;
 };
 
-// The client objects, recorded.
-class RecordingClientObjects : public ClientObjectHost {
+// The client objects, recorded.  Every object answers through this one
+// recording, for each family; portSubject is the object the session last
+// asked a family port of (the one its next port call is about).
+class RecordingClientObjects : public ClientObjectHost,
+                               public TerminalPort,
+                               public BuildingPort,
+                               public VehiclePort {
 public:
+    GameObject* portSubject = nullptr;
+    TerminalPort& TerminalOf(GameObject& object) override {
+        portSubject = &object;
+        return *this;
+    }
+    BuildingPort& BuildingOf(GameObject& object) override {
+        portSubject = &object;
+        return *this;
+    }
+    VehiclePort& VehicleOf(GameObject& object) override {
+        portSubject = &object;
+        return *this;
+    }
     void UseHolster(GameObject& avatar, int32_t slot) override {
         holsters.push_back({&avatar, slot});
     }
@@ -412,8 +433,8 @@ public:
     void PlayPainSound(GameObject& avatar) override { painSounds.push_back(&avatar); }
     bool ProcessKeyMap(GameObject&, KeyMapManager&) override { return movementChanged; }
     // The readouts of a vehicle's client object, for the vehicles a test names.
-    bool GetVehicleReadout(GameObject& vehicle, VehicleReadout& out) override {
-        const auto found = readouts.find(&vehicle);
+    bool GetVehicleReadout(VehicleReadout& out) override {
+        const auto found = readouts.find(portSubject);
         if (found == readouts.end()) {
             return false;
         }
@@ -422,22 +443,22 @@ public:
     }
     std::map<const GameObject*, VehicleReadout> readouts;
     // The client vehicle's part of the driver's report, when a test gives one.
-    void FillStateReport(GameObject& vehicle, VehicleStateMessage& message) override {
-        reportFills.push_back(&vehicle);
+    void FillStateReport(VehicleStateMessage& message) override {
+        reportFills.push_back(portSubject);
         if (vehicleReport) {
             vehicleReport(message);
         }
     }
-    void FillStateReport(GameObject& frame, FrameVehicleStateMessage& message) override {
-        reportFills.push_back(&frame);
+    void FillStateReport(FrameVehicleStateMessage& message) override {
+        reportFills.push_back(portSubject);
         if (frameReport) {
             frameReport(message);
         }
     }
-    void ClearChangeCounter(GameObject& vehicle) override {
-        counterClears.push_back({&vehicle, sentCount ? sentCount() : 0});
+    void ClearChangeCounter() override {
+        counterClears.push_back({portSubject, sentCount ? sentCount() : 0});
     }
-    int32_t GetFlightState(GameObject&) override { return flightState; }
+    int32_t GetFlightState() const override { return flightState; }
     bool IsOutside(GameObject&) override { return outside; }
     // Every object stands outdoors unless a test says otherwise.
     bool outside = true;
@@ -455,20 +476,18 @@ public:
     }
     void ReportSplash(Projectile&, const Vector3d&, GameObject*, uint32_t) override { ++splashes; }
     uint32_t GetTimedActionStart(GameObject&) override { return actionStart; }
-    void VehicleExit(GameObject& vehicle, GameObject& avatar) override {
-        exits.push_back(&vehicle);
+    void VehicleExit(GameObject& avatar) override {
+        exits.push_back(portSubject);
         eventsAtExit.push_back(avatar.GetEvents().size());
     }
-    void SetIncomingCargo(GameObject&, GameObject* vehicle) override { cargoIn.push_back(vehicle); }
-    void SetOutgoingCargo(GameObject&, GameObject* vehicle) override {
-        cargoOut.push_back(vehicle);
-    }
-    void RefreshCargo(GameObject& carrier) override { refreshed.push_back(&carrier); }
-    ClientMountPoint* GetCarrierMountPoint(GameObject&, int32_t number) override {
+    void SetIncomingCargo(GameObject* vehicle) override { cargoIn.push_back(vehicle); }
+    void SetOutgoingCargo(GameObject* vehicle) override { cargoOut.push_back(vehicle); }
+    void RefreshCargo() override { refreshed.push_back(portSubject); }
+    ClientMountPoint* GetCarrierMountPoint(int32_t number) override {
         auto found = carrierPoints.find(number);
         return found != carrierPoints.end() ? &found->second : nullptr;
     }
-    ClientMountPoint* FindCarrierMountPointOf(GameObject&, const GameObject& occupant) override {
+    ClientMountPoint* FindCarrierMountPointOf(const GameObject& occupant) override {
         for (auto& [number, point] : carrierPoints) {
             if (point.occupant == &occupant) {
                 return &point;
@@ -476,18 +495,18 @@ public:
         }
         return nullptr;
     }
-    ClientMountPoint* GetMountPointOf(GameObject&, const GameObject& object) override {
+    ClientMountPoint* GetMountPointOf(const GameObject& object) const override {
         return mountedObject == &object ? &mountedPoint : nullptr;
     }
-    bool WakeVehicleBody(GameObject& vehicle) override {
-        woken.push_back(&vehicle);
+    bool WakeVehicleBody() override {
+        woken.push_back(portSubject);
         return true;
     }
-    float GetVehicleMass(GameObject&) override { return 2.0f; }
-    void ApplyVehicleForce(GameObject&, const Vector3d& force) override { forces.push_back(force); }
-    bool IsVehicleBodyAtRest(GameObject&) override { return atRest; }
-    void FreezeVehicleBody(GameObject& vehicle) override { frozen.push_back(&vehicle); }
-    uint32_t TakeContactMask(GameObject&) override { return std::exchange(contactMask, 0u); }
+    float GetVehicleMass() const override { return 2.0f; }
+    void ApplyVehicleForce(const Vector3d& force) override { forces.push_back(force); }
+    bool IsVehicleBodyAtRest() const override { return atRest; }
+    void FreezeVehicleBody() override { frozen.push_back(portSubject); }
+    uint32_t TakeContactMask() override { return std::exchange(contactMask, 0u); }
     void SetLazePoint(Weapon& weapon, const Vector3d& point) override {
         lazePoints.push_back({&weapon, point});
     }
@@ -539,7 +558,7 @@ public:
     std::vector<GameObject*> refreshed;
     std::map<int32_t, ClientMountPoint> carrierPoints;
     const GameObject* mountedObject = nullptr;
-    ClientMountPoint mountedPoint;
+    mutable ClientMountPoint mountedPoint;
     struct PathPose {
         GameObject* avatar;
         Vector3d start;

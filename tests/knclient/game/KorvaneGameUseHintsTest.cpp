@@ -111,11 +111,11 @@ TEST_F(KorvaneGameUseHintsTest, AGoneVehicleLeavesTheHint) {
 // Client objects whose buildings and force domes a test sets.
 class PlacedClientObjects : public gametest::RecordingClientObjects {
 public:
-    int32_t GetBuildingInfoKind(GameObject&) override { return infoKind; }
+    int32_t GetBuildingInfoKind() override { return infoKind; }
     uint16_t GetDomeGuid(GameObject& object) override {
         return object.IsKindOf(ObjectClassId::Vehicle) ? vehicleDome : 0;
     }
-    bool HidesUseHint(GameObject&) override { return hidesHint; }
+    bool HidesUseHint() override { return hidesHint; }
     int32_t infoKind = 0;
     uint16_t vehicleDome = 0;
     bool hidesHint = false;
@@ -187,7 +187,7 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeOrWithItsHintHidden
 // closed as a test says.
 class EquipmentClientObjects : public gametest::RecordingClientObjects {
 public:
-    bool RefusesEquipmentAccess(GameObject&, GameObject&) override { return refuses; }
+    bool RefusesEquipmentAccess(GameObject&) override { return refuses; }
     bool TestClientStateBit(GameObject&, uint32_t bit) override {
         return closed && bit == KorvaneGame::kClientBitEquipmentClosed;
     }
@@ -253,8 +253,8 @@ TEST_F(KorvaneGameUseHintsTest, AnEquipmentZoneNearerThanAnySeatGivesItsCode) {
 // Client objects whose carriers answer the cargo check as a test says.
 class CargoClientObjects : public gametest::RecordingClientObjects {
 public:
-    CargoFit CheckCargoFit(GameObject&, GameObject&) override { return fit; }
-    bool HasCargoInTransit(GameObject&) override { return transit; }
+    CargoFit CheckCargoFit(GameObject&) override { return fit; }
+    bool HasCargoInTransit() override { return transit; }
     CargoFit fit = CargoFit::kFits;
     bool transit = false;
 };
@@ -282,7 +282,7 @@ TEST_F(KorvaneGameUseHintsTest, ADriverNearACarriersCargoPlaceLearnsWhetherItFit
     jeep->AddChild(avatar, 0);
     ASSERT_EQ(static_cast<Vehicle*>(jeep)->GetDriver(), avatar);
     GameObject* hauler = Jeep(92, {2, 0, 0}, 1, "hauler");
-    using Fit = ClientObjectHost::CargoFit;
+    using Fit = VehiclePort::CargoFit;
     struct Case {
         Fit fit;
         int32_t code;

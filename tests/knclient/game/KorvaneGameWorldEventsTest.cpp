@@ -63,7 +63,7 @@ public:
         experience.push_back(event);
     }
     std::string GetBuildingLabel(GameObject&, int32_t) override { return "Tower ^Ixtab~"; }
-    int32_t GetBuildingInfoKind(GameObject&) override { return infoKind; }
+    int32_t GetBuildingInfoKind() override { return infoKind; }
     void SetTalkTime(GameObject& avatar, uint32_t until) override {
         talk.push_back(std::to_string(avatar.GetGuid()) + "@" + std::to_string(until));
     }
@@ -73,8 +73,8 @@ public:
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
     // The soldier's seat bits of a cargo dismount (30 and 31).
     void ClearStateBits30And31(GameObject&) override { bits[30] = bits[31] = false; }
-    void SetShuttlePad(GameObject& pad, float value, int32_t position) override {
-        shuttles.push_back("pad " + std::to_string(pad.GetGuid()) + " " +
+    void SetShuttlePad(float value, int32_t position) override {
+        shuttles.push_back("pad " + std::to_string(portSubject->GetGuid()) + " " +
                            std::to_string(static_cast<int>(value * 10.0f + 0.5f)) + " " +
                            std::to_string(position));
     }

@@ -941,25 +941,26 @@ TEST_F(KorvaneGameZoneEventsTest, ZipLineReleaseLeavesTheAvatarWaitingForTheServ
 
 class ZoneFacilityObjects : public gametest::RecordingClientObjects {
 public:
-    GameObject* GetResupplyObject(GameObject&) override { return resupply; }
-    GameObject* GetProximityTerminal(GameObject&) override { return terminal; }
-    int32_t TestProximityTerminal(GameObject&, GameObject&) override { return terminalTest; }
+    GameObject* GetResupplyObject() override { return resupply; }
+    GameObject* GetProximityTerminal() override { return terminal; }
+    int32_t TestProximityTerminal(GameObject&) override { return terminalTest; }
     uint32_t GetObjectState(GameObject& object) override {
         auto found = states.find(object.GetGuid());
         return found != states.end() ? found->second : 0;
     }
-    void SetTargetMark(GameObject& building, bool shown) override {
-        marks.push_back(std::to_string(building.GetGuid()) + (shown ? " on" : " off"));
-    }
-    bool HasClientObject(GameObject& object) override { return object.GetGuid() != noClient; }
-    bool GetPadMount(GameObject& pad, Vector3d& offset, int32_t& index) override {
-        offset = Vector3d(0.0f, 0.0f, 2.0f);
-        index = pad.GetGuid() % 10;
+    bool SetTargetMark(bool shown) override {
+        marks.push_back(std::to_string(portSubject->GetGuid()) + (shown ? " on" : " off"));
         return true;
     }
-    void DockShuttle(GameObject& pad, GameObject& shuttle, int32_t index) override {
-        docked.push_back(std::to_string(pad.GetGuid()) + ">" + std::to_string(shuttle.GetGuid()) +
-                         "@" + std::to_string(index));
+    bool HasClientObject(GameObject& object) override { return object.GetGuid() != noClient; }
+    bool GetPadMount(Vector3d& offset, int32_t& index) override {
+        offset = Vector3d(0.0f, 0.0f, 2.0f);
+        index = portSubject->GetGuid() % 10;
+        return true;
+    }
+    void DockShuttle(GameObject& shuttle, int32_t index) override {
+        docked.push_back(std::to_string(portSubject->GetGuid()) + ">" +
+                         std::to_string(shuttle.GetGuid()) + "@" + std::to_string(index));
     }
     GameObject* resupply = nullptr;
     GameObject* terminal = nullptr;

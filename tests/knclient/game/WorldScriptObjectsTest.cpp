@@ -494,8 +494,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
 // terminal is no one's to answer.
 TEST_F(WorldScriptObjectsTest, TheSampleWorldStartsTheTerminalAHurtPlayerAsksAndMendsHim) {
     struct TerminalUses : gametest::RecordingClientObjects {
-        void SetProximityUse(GameObject& terminal, uint8_t state) override {
-            started.push_back({terminal.GetGuid(), state});
+        void SetProximityUse(uint8_t state) override {
+            started.push_back({portSubject->GetGuid(), state});
         }
         bool ApplyAttribute(GameObject& object, uint32_t attribute, uint32_t value) override {
             if (attribute != 0) {
@@ -566,9 +566,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldStartsTheTerminalAHurtPlayerAsksAnd
 // the empty list later clears it.
 TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsAlert) {
     struct Alerts : gametest::RecordingClientObjects {
-        void SetMonolithAlert(GameObject& terminal, bool on) override {
-            seen.push_back({terminal.GetGuid(), on});
-        }
+        void SetMonolithAlert(bool on) override { seen.push_back({portSubject->GetGuid(), on}); }
         std::vector<std::pair<uint16_t, bool>> seen;
     } alerts;
     objects.AddRecords({{samplecontent::kOutpostType, {{"type", "building"}}},

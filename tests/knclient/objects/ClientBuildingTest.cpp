@@ -11,6 +11,7 @@
 #include "core/TimedEvent.h"
 #include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
@@ -300,8 +301,8 @@ TEST_F(ClientBuildingTest, TheSessionFindsAFacilitysModuleTerminalsAndNamesTheBu
 
     // A facility's resupply object is its weapon-module terminal, its
     // proximity terminal the healing module; the building made both.
-    GameObject* resupply = link->GetResupplyObject(Shared(station));
-    GameObject* terminal = link->GetProximityTerminal(Shared(station));
+    GameObject* resupply = link->BuildingOf(Shared(station)).GetResupplyObject();
+    GameObject* terminal = link->BuildingOf(Shared(station)).GetProximityTerminal();
     ASSERT_NE(resupply, nullptr);
     ASSERT_NE(terminal, nullptr);
     EXPECT_STREQ(resupply->GetClassName().c_str(), "recharge_terminal_weapon_module");
@@ -309,8 +310,10 @@ TEST_F(ClientBuildingTest, TheSessionFindsAFacilitysModuleTerminalsAndNamesTheBu
     // A tower has neither; an object that is no building neither.
     GameObject* player = game->GetPlayerObject();
     for (GameObject* object : {static_cast<GameObject*>(&Shared(tower)), player}) {
-        EXPECT_EQ(link->GetResupplyObject(*object), nullptr) << object->GetClassName().c_str();
-        EXPECT_EQ(link->GetProximityTerminal(*object), nullptr) << object->GetClassName().c_str();
+        EXPECT_EQ(link->BuildingOf(*object).GetResupplyObject(), nullptr)
+            << object->GetClassName().c_str();
+        EXPECT_EQ(link->BuildingOf(*object).GetProximityTerminal(), nullptr)
+            << object->GetClassName().c_str();
     }
 
     // The owner-change notices name the building by its display name; the
@@ -436,18 +439,18 @@ TEST_F(ClientBuildingTest, TheSessionsBuildingRowsAnswerFromTheTypesRecord) {
     };
     for (const auto& row : rows) {
         const char* name = row.object->GetClassName().c_str();
-        EXPECT_EQ(link->HasBuildingHint(*row.object), row.hint) << name;
-        EXPECT_EQ(link->GetBuildingInfoKind(*row.object), row.infoKind) << name;
+        EXPECT_EQ(link->BuildingOf(*row.object).HasBuildingHint(), row.hint) << name;
+        EXPECT_EQ(link->BuildingOf(*row.object).GetBuildingInfoKind(), row.infoKind) << name;
     }
 
     // The carried ball's target: shown, kept, dropped; no building, nothing.
     EXPECT_FALSE(station->IsTargetMarked());
-    link->SetTargetMark(Shared(station), true);
+    link->BuildingOf(Shared(station)).SetTargetMark(true);
     EXPECT_TRUE(station->IsTargetMarked());
     EXPECT_FALSE(station->SetTargetMark(true)) << "unchanged";
-    link->SetTargetMark(Shared(station), false);
+    link->BuildingOf(Shared(station)).SetTargetMark(false);
     EXPECT_FALSE(station->IsTargetMarked());
-    link->SetTargetMark(*player, true);
+    link->BuildingOf(*player).SetTargetMark(true);
     EXPECT_FALSE(tower->IsTargetMarked());
 
     // The nearby-object scan's building step picks the nearest building

@@ -9,6 +9,7 @@
 #include "MapObjectTestSupport.h"
 #include "core/GameClock.h"
 #include "knclient/game/GameItemAvailabilityMessage.h"
+#include "knclient/game/TerminalPort.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
@@ -438,11 +439,11 @@ TEST_F(TerminalsTest, TheSessionSeamsReachTheTerminal) {
     ASSERT_NE(client, nullptr);
     ASSERT_NE(bare, nullptr);
     ClientFamilyLink link;
-    EXPECT_FLOAT_EQ(link.GetHackSeconds(*client->GetGameObject()), 900.0f);
-    EXPECT_FLOAT_EQ(link.GetHackSeconds(*bare->GetGameObject()), 0.0f);
+    EXPECT_FLOAT_EQ(link.TerminalOf(*client->GetGameObject()).GetHackSeconds(), 900.0f);
+    EXPECT_FLOAT_EQ(link.TerminalOf(*bare->GetGameObject()).GetHackSeconds(), 0.0f);
     // Only a terminal with a map mesh state switches it.
-    EXPECT_TRUE(link.SetMeshState(*client->GetGameObject(), 9));
-    EXPECT_FALSE(link.SetMeshState(*bare->GetGameObject(), 9));
+    EXPECT_TRUE(link.TerminalOf(*client->GetGameObject()).SetMeshState(9));
+    EXPECT_FALSE(link.TerminalOf(*bare->GetGameObject()).SetMeshState(9));
 }
 
 TEST_F(TerminalsTest, ATypeDrawnOnlyInDebugHidesItsMapMeshState) {

@@ -7,6 +7,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 
 class Building;
@@ -20,8 +21,17 @@ class TimedEvent;
 // about power, resources and the force dome.  It makes the building's
 // barriers once the map's objects are loaded and keeps the server's count
 // table of objects deployed at the building.
-class ClientBuilding : public ClientMapObject {
+class ClientBuilding : public ClientMapObject, public BuildingPort {
 public:
+    // The session's port (ClientBuildingPort.cpp).
+    BuildingPort* GetBuildingPort() override { return this; }
+    // A facility's resupply object is its weapon-module recharge terminal,
+    // its proximity terminal the healing-module medical terminal.
+    GameObject* GetResupplyObject() override;
+    GameObject* GetProximityTerminal() override;
+    bool HasBuildingHint() override { return HasUseHint(); }
+    // The shared building's type (1 to 5 the facilities, 55 without a record).
+    int32_t GetBuildingInfoKind() override;
     // As<ClientBuilding> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kBuilding;
     bool IsOfFamily(ClientFamily family) const override {
@@ -56,7 +66,7 @@ public:
 
     // The server's count table of objects deployed at the building; handed
     // its own table, nothing changes.
-    void SetDeployedCounts(const std::map<uint32_t, uint32_t>& counts);
+    void SetDeployedCounts(const std::map<uint32_t, uint32_t>& counts) override;
     const std::map<uint32_t, uint32_t>& GetDeployedCounts() const { return mDeployedCounts; }
 
     // Makes the type's barriers around the building (once the map's objects
@@ -90,7 +100,7 @@ public:
     bool HasUseHint() const;
     // The mark of a carried ball's target: shown while the player carries
     // the ball that is to be brought here.  False when unchanged.
-    bool SetTargetMark(bool shown);
+    bool SetTargetMark(bool shown) override;
     bool IsTargetMarked() const { return mTargetMarked; }
 
     // The texture name of an outfit's logo: "flag"/"oi" + "_decal" + the

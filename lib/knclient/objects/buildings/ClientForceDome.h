@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/weapons/EffectHolder.h"
 #include "knclient/physics/Physics_C.h"
@@ -24,8 +25,12 @@ struct SoundEntry;
 // hands the physics kit), the activate and active effects play and a hum
 // follows the listener along the dome's surface; down, the deactivate
 // effect plays and the barrier goes.  The dome also makes its generator.
-class ClientForceDome : public ClientMapObject, public BarrierTriangleSource {
+class ClientForceDome : public ClientMapObject, public BarrierTriangleSource, public BuildingPort {
 public:
+    // The session's port: the dome answers whether a point is near it
+    // (ClientBuildingPort.cpp).
+    BuildingPort* GetBuildingPort() override { return this; }
+    bool IsNearForceDome(const Vector3d& point, float reach) override;
     // As<ClientForceDome> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kForceDome;
     bool IsOfFamily(ClientFamily family) const override {

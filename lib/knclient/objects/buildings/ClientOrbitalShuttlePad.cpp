@@ -1,4 +1,5 @@
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 
 #include <cmath>
@@ -571,8 +572,8 @@ void ClientOrbitalShuttlePad::UpdateDockBar() {
     GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
     const bool inAircraft = seat != nullptr && seat->IsKindOf(ObjectClassId::FlightVehicle);
     ClientObjectHost* host = game->GetClientObjects();
-    const bool inShuttle =
-        inAircraft && host != nullptr && host->GetVehicleKind(*seat) == kFlightVehicleKindShuttle;
+    const bool inShuttle = inAircraft && host != nullptr &&
+                           host->VehicleOf(*seat).GetVehicleKind() == kFlightVehicleKindShuttle;
     if (inShuttle && !over) {
         mTimerFlags |= kDockShown;
         hud->player->ShowActionText(kDockBarLabel);

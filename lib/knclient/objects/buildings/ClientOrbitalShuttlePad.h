@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "knclient/game/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 
 class SoundEmitter;
@@ -14,8 +15,15 @@ class SoundEmitter;
 // to itself, switches its eight pad lights and the hangar's alert lights,
 // shows the departure countdown on the world clock and, to a passenger of
 // the shuttle, the remaining dock time on the action progress bar.
-class ClientOrbitalShuttlePad : public ClientMapObject {
+class ClientOrbitalShuttlePad : public ClientMapObject, public BuildingPort {
 public:
+    // The session's port (ClientOrbitalShuttlePadPort.cpp): the pad keeps
+    // its message value (its docked shuttle's extra flight time) and docks
+    // the shuttle it is handed.
+    BuildingPort* GetBuildingPort() override { return this; }
+    void SetShuttlePad(float value, int32_t position) override;
+    bool GetPadMount(Vector3d& offset, int32_t& index) override;
+    void DockShuttle(GameObject& shuttle, int32_t index) override;
     // As<ClientOrbitalShuttlePad> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kOrbitalShuttlePad;
     bool IsOfFamily(ClientFamily family) const override {

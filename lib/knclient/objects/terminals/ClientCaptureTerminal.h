@@ -28,7 +28,7 @@ public:
     void RefreshProperties() override;
 
     // Seconds a hack of this terminal takes: the record's capture time.
-    float GetHackSeconds() const;
+    float GetHackSeconds() const override;
     ClientCaptureTerminalProperties* GetCaptureProperties() const { return captureProperties; }
 
 private:

@@ -35,7 +35,7 @@ public:
     void OnMeshStateReady(E3DHandle meshState) override;
 
     // The session's monolith alert: the key fades on a change.
-    void SetMonolithAlert(bool on);
+    void SetMonolithAlert(bool on) override;
     bool GetMonolithAlert() const { return monolithAlert; }
     ClientMainTerminalProperties* GetMainTerminalProperties() const {
         return mainTerminalProperties;

@@ -30,6 +30,11 @@ public:
     void TestPainField(bool& inField, bool& inWarning) const;
     // The conditions before the distances: the terminal affects the player.
     bool IsPlayerAffected() const;
+    // The session's tests of the player, whom the nearby-object scan passes
+    // here too: whether the terminal acts on him at all, and whether he
+    // stands in its field and is hurt now.
+    bool PainTerminalAffects(GameObject& player) override;
+    bool PainTerminalDamages(GameObject& player) override;
 
     // The room of the terminal: the map-loaded notice sets it; a terminal
     // made after the map loaded (as the world announces its objects) never

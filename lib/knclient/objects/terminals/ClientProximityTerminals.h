@@ -56,6 +56,9 @@ class ClientAncientWeaponRechargeTerminal : public ClientProximityTerminal {
 public:
     using ClientProximityTerminal::ClientProximityTerminal;
     ~ClientAncientWeaponRechargeTerminal() override;
+    // Whether it recharges that weapon (its record and, in a facility, the
+    // facility's modules decide).
+    bool CanRecharge(GameObject& weapon) override;
     void Notify(GameObjectMessage* message) override;
     void SetSpherePack(E3DHandle pack) override;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "knclient/game/TerminalPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 
@@ -16,7 +17,7 @@ class ItemProperties;
 // catalogue read from the type's sale entries, split per empire and filtered
 // per user into the rows a terminal screen shows; the terminal's "ambient"
 // key while it works; and the hooks the kinds override.
-class ClientTerminal : public ClientMapObject {
+class ClientTerminal : public ClientMapObject, public TerminalPort {
 public:
     // As<ClientTerminal> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kTerminal;
@@ -33,6 +34,16 @@ public:
 
     ClientTerminal(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientTerminal() override;
+
+    // The session's port (ClientTerminalPort.cpp): every terminal answers it,
+    // the kinds override their own rows.
+    TerminalPort* GetTerminalPort() override { return this; }
+    void SetProximityUse(uint8_t state) override;
+    // The shared terminal's refusal test (0: it serves the object).
+    int32_t TestProximityTerminal(GameObject& object) override;
+    // A terminal within its use radius that serves the player offers its
+    // screen: the use-hint code of its kind (0 for the others).
+    int32_t GetUseHint(GameObject& player) override;
 
     void Notify(GameObjectMessage* message) override;
     // The map object's; on success the catalogue is built and split, and a
@@ -78,7 +89,7 @@ public:
 
     // The terminal's mesh-state operation: the map mesh state runs the
     // action of the state; false without a map mesh state.
-    bool SetMeshState(int32_t state);
+    bool SetMeshState(int32_t state) override;
 
     uint8_t GetTerminalState() const { return terminalState; }
     ClientTerminalProperties* GetTerminalProperties() const { return terminalProperties; }

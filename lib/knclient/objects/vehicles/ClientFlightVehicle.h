@@ -47,6 +47,20 @@ struct ClientMountPoint;
 // step's end, translucency and the felt blows).
 class ClientFlightVehicle : public ClientVehicle {
 public:
+    // The session's aircraft rows (ClientVehiclePort.cpp).
+    bool GetVehicleReadout(VehicleReadout& out) override;
+    void SetIncomingCargo(GameObject* vehicle) override { SetCargoVehicle(vehicle); }
+    void SetOutgoingCargo(GameObject* vehicle) override { SetReleasedCargo(vehicle); }
+    void RefreshCargo() override { ResetCargo(); }
+    ClientMountPoint* GetCarrierMountPoint(int32_t number) override {
+        return GetCargoMountRecord(number);
+    }
+    ClientMountPoint* FindCarrierMountPointOf(const GameObject& occupant) override {
+        return FindCargoMountRecordOf(occupant);
+    }
+    bool HasCargoInTransit() override;
+    // A drop pod's free fall from the message's blocks.
+    void StartFreeFall(const DroppodFreefallingMessage& message) override;
     // As<ClientFlightVehicle> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kFlightVehicle;
     bool IsOfFamily(ClientFamily family) const override {

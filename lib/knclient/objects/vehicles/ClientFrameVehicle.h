@@ -65,6 +65,9 @@ class ClientFrameVehicle : public ClientVehicle,
                            public engine3d::E3D_SpherePackRaytraceCallback,
                            public ::E3D_RayTraceCallback {
 public:
+    // The session's battle-frame rows (ClientVehiclePort.cpp).
+    bool GetVehicleReadout(VehicleReadout& out) override;
+    bool IsFrameAirborne() override { return IsAirborne(); }
     // As<ClientFrameVehicle> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kFrameVehicle;
     bool IsOfFamily(ClientFamily family) const override {

@@ -11,6 +11,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientWheel.h"
 #include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
@@ -61,8 +62,29 @@ class ClientVehicle : public ClientGameObject,
                       public engine3d::E3D_AnimationCallback,
                       public VehicleBehaviorOwner,
                       public EngineSoundVehicle,
-                      public PhysicsVehicleRole {
+                      public PhysicsVehicleRole,
+                      public VehiclePort {
 public:
+    // The session's port (ClientVehiclePort.cpp; the body, mount and flight
+    // rows are the vehicle's own operations below).
+    VehiclePort* GetVehiclePort() override { return this; }
+    // A hit on one of the vehicle's sides lights its hit indicator; damage
+    // no weapon dealt jolts the view of the player aboard.
+    void VehicleHit(int32_t side, float damage, bool react) override;
+    void VehicleDetached() override { ApplyPendingImpulse(); }
+    int32_t GetVehicleKind() override { return GetKind(); }
+    // The speed and cruise readouts; the aircraft and the battle frame add
+    // their own.
+    bool GetVehicleReadout(VehicleReadout& out) override;
+    bool RefusesEquipmentAccess(GameObject& avatar) override {
+        return !MayUseEquipmentZone(&avatar);
+    }
+    // A wreck (its wreck visuals built) offers no use hint.
+    bool HidesUseHint() override;
+    // A vehicle of another empire lets soldiers in while it is hacked.
+    bool VehicleAcceptsEmpire(int32_t empire) override;
+    bool AllowsExternalView() override { return AllowsThirdPersonToggle(); }
+    void ApplyServerOverride(const ServerVehicleOverrideMsg& message) override;
     // As<ClientVehicle> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kVehicle;
     bool IsOfFamily(ClientFamily family) const override {
@@ -353,7 +375,7 @@ public:
     // Where the mount that carries the weapon has its bone on mesh 0 (its
     // first bound attach bone, else its first yaw bone, else the root); false
     // when no mount carries it or there is no mesh.
-    bool GetWeaponMountPosition(const GameObject& weapon, Vector3d& position) const;
+    bool GetWeaponMountPosition(const GameObject& weapon, Vector3d& position) const override;
     // The first weapon of the occupant's seat that is armed (the weapon's
     // own state bit 3); null without one.
     Weapon* GetSeatWeapon(const GameObject& occupant) const;
@@ -666,7 +688,7 @@ public:
     bool IsHiddenInCarrier() const;
     // The session's record of the mount point (seat, weapon, cargo or
     // equipment mount) that holds the object; null when none does.
-    ClientMountPoint* GetMountPointOf(const GameObject& object) const;
+    ClientMountPoint* GetMountPointOf(const GameObject& object) const override;
     // The neutral step hooks the ground drive, turrets and collisions fill.
     virtual void UpdateSteering(float dt);
     // Turret aiming (ClientVehicleTurrets.cpp): the occupants' aims into
@@ -736,7 +758,7 @@ public:
     // hover's with its strafe, the aircraft's and the battle frame's own.
     virtual float GetReferenceSpeed() const { return GetMaxForwardSpeed(); }
     virtual float GetMaxForwardSpeed() const;
-    virtual int32_t GetFlightState() const { return 0; }
+    int32_t GetFlightState() const override { return 0; }
     struct FlightTurn {
         float maxFlightSpeed = 0.0f;  // m/s
         float lowSpeedRate = 0.0f;    // angle units a second
@@ -1084,12 +1106,12 @@ public:
     void RunFrameStateB() override {}
 
     // --- the session's driven-vehicle list -------------------------------------------------
-    bool WakeVehicleBody();
-    float GetVehicleMass() const;
-    void ApplyVehicleForce(const Vector3d& force);
-    bool IsVehicleBodyAtRest() const;
-    void FreezeVehicleBody();
-    uint32_t TakeContactMask();
+    bool WakeVehicleBody() override;
+    float GetVehicleMass() const override;
+    void ApplyVehicleForce(const Vector3d& force) override;
+    bool IsVehicleBodyAtRest() const override;
+    void FreezeVehicleBody() override;
+    uint32_t TakeContactMask() override;
     void SetContactMask(uint32_t mask) { mContactMask = mask; }
 
     // --- drive input, throttle and forced controls (ClientVehicleDrive.cpp,

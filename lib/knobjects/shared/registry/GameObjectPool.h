@@ -12,9 +12,11 @@ class GameObjectPool {
 public:
     // Each half holds the largest class stored in it.  The classes were laid
     // out for 32-bit pointers in 1,600 bytes; with 64-bit pointers they need
-    // up to twice that.  Every stored class checks itself against this with
+    // up to twice that, and a little more for the table pointers of the
+    // interfaces the client families answer the session through.  Every
+    // stored class checks itself against this with
     // static_assert(GameObjectPool::Fits<T>()).
-    static constexpr size_t kHalfSize = 3200;
+    static constexpr size_t kHalfSize = 3264;
     static constexpr size_t kStorageSize = 2 * kHalfSize;
 
     template <class T>

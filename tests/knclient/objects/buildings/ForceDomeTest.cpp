@@ -10,6 +10,7 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/world/SpherePack.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/MapObjectTestSupport.h"
@@ -476,7 +477,8 @@ TEST_F(ForceDomeTest, APlacementIsNearTheDomeWhenARayTowardTheFacilityMeetsItWit
         } else {
             rays.ScriptRayTrace(std::vector<RayTraceHit>{});
         }
-        EXPECT_EQ(link->IsNearForceDome(*row.object, point, row.reach), row.near) << row.reach;
+        EXPECT_EQ(link->BuildingOf(*row.object).IsNearForceDome(point, row.reach), row.near)
+            << row.reach;
         ASSERT_EQ(rays.immediate.size(), row.rays);
         if (row.rays > 0) {
             // From the point toward the facility, as long as the reach, on

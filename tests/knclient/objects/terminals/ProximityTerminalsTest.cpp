@@ -14,6 +14,7 @@
 #include "game_engine/SwapPackage.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/TerminalPort.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientPainTerminal.h"
@@ -173,10 +174,10 @@ TEST_F(ProximityTerminalsTest, TheSessionAsksTheTerminalWhetherItServesAnObject)
     player->SetEmpire(0);
     const auto* shared = dynamic_cast<const Terminal*>(terminal);
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(link.TestProximityTerminal(*terminal, *player),
+    EXPECT_EQ(link.TerminalOf(*terminal).TestProximityTerminal(*player),
               static_cast<int32_t>(shared->CheckUser(player)));
     // Anything that is no terminal serves nobody.
-    EXPECT_EQ(link.TestProximityTerminal(*player, *terminal), -1);
+    EXPECT_EQ(link.TerminalOf(*player).TestProximityTerminal(*terminal), -1);
 }
 
 TEST_F(ProximityTerminalsTest, WithoutAMeshStateOnlyTheRechargeTerminalPlays) {
@@ -342,9 +343,10 @@ TEST_F(ProximityTerminalsTest, ARechargeTerminalAnswersForTheAncientWeaponsItSer
     player->AddChild(ancient, 0);
     player->AddChild(plain, 1);
     GameObject& terminal = *charger->GetGameObject();
-    EXPECT_TRUE(link.CanRecharge(terminal, *ancient));
-    EXPECT_FALSE(link.CanRecharge(terminal, *plain));
-    EXPECT_FALSE(link.CanRecharge(*medic->GetGameObject(), *ancient)) << "no recharge terminal";
+    EXPECT_TRUE(link.TerminalOf(terminal).CanRecharge(*ancient));
+    EXPECT_FALSE(link.TerminalOf(terminal).CanRecharge(*plain));
+    EXPECT_FALSE(link.TerminalOf(*medic->GetGameObject()).CanRecharge(*ancient))
+        << "no recharge terminal";
 }
 
 // Which rearm and recharge companions a record asks for.
@@ -411,11 +413,11 @@ TEST_F(ProximityTerminalsTest, OnlyTheNearestHostilePainTerminalOfARoomAffectsTh
     EXPECT_STREQ(near->GetAmbientSound().c_str(), "pain_buzz.wav");
     EXPECT_TRUE(far->GetAmbientSound().IsNull());
     // The nearby-object scan asks the same through the session's link.
-    EXPECT_TRUE(link.PainTerminalAffects(*near->GetGameObject(), *player));
-    EXPECT_TRUE(link.PainTerminalDamages(*near->GetGameObject(), *player));
-    EXPECT_FALSE(link.PainTerminalAffects(*far->GetGameObject(), *player));
-    EXPECT_FALSE(link.PainTerminalDamages(*neutral->GetGameObject(), *player));
-    EXPECT_FALSE(link.PainTerminalAffects(*building, *player)) << "no pain terminal";
+    EXPECT_TRUE(link.TerminalOf(*near->GetGameObject()).PainTerminalAffects(*player));
+    EXPECT_TRUE(link.TerminalOf(*near->GetGameObject()).PainTerminalDamages(*player));
+    EXPECT_FALSE(link.TerminalOf(*far->GetGameObject()).PainTerminalAffects(*player));
+    EXPECT_FALSE(link.TerminalOf(*neutral->GetGameObject()).PainTerminalDamages(*player));
+    EXPECT_FALSE(link.TerminalOf(*building).PainTerminalAffects(*player)) << "no pain terminal";
     // Another room: the far terminal no longer competes.
     far->SetTerminalLocationId(near->GetTerminalLocationId() + 1);
     EXPECT_FALSE(far->IsPlayerAffected());
@@ -458,7 +460,7 @@ TEST_F(ProximityTerminalsTest, APainTerminalMadeAfterTheMapLoadedTakesItsRoomWhe
     game->SetStateBit(KorvaneGame::kBitMapLoaded, true);
     EXPECT_EQ(pain->GetTerminalLocationId(), room);
     EXPECT_TRUE(pain->IsPlayerAffected());
-    EXPECT_TRUE(link.PainTerminalDamages(*object, *player));
+    EXPECT_TRUE(link.TerminalOf(*object).PainTerminalDamages(*player));
 }
 
 // The pain terminal's look: its map mesh state shows the type's swap

@@ -8,6 +8,7 @@
 #include "../MapObjectTestSupport.h"
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/TerminalPort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/registry/GameObject.h"
 
@@ -62,14 +63,14 @@ TEST_F(TerminalUseHintTest, ATerminalInReachOffersItsKindsCode) {
         SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.east));
         GameObject* target = Make(c.type, guid++, Vector3d(1000.0f + c.east, 1000.0f, 100.0f));
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(link.GetUseHint(*target, *player), c.code);
+        EXPECT_EQ(link.TerminalOf(*target).GetUseHint(*player), c.code);
     }
     // A destroyed terminal serves no one.
     GameObject* wreck = Make("vehicle_term", guid++, Vector3d(1001.0f, 1000.0f, 100.0f));
     ASSERT_NE(wreck, nullptr);
     wreck->SetHealth(0);
     ASSERT_TRUE(wreck->IsDestroyed());
-    EXPECT_EQ(link.GetUseHint(*wreck, *player), 0);
+    EXPECT_EQ(link.TerminalOf(*wreck).GetUseHint(*player), 0);
 }
 
 // The frame's use hint takes the code, and the use key sends the plain use

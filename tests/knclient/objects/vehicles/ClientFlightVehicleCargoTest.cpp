@@ -13,6 +13,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
@@ -353,19 +354,19 @@ TEST_F(ClientFlightVehicleCargoTest, TheFamilyLinkAnswersTheSessionsCargoRows) {
     ASSERT_NE(tank, nullptr);
     ClientFamilyLink link;
     GameObject& carrier = *lodestar->GetGameObject();
-    EXPECT_FALSE(link.HasCargoInTransit(carrier));
-    link.SetIncomingCargo(carrier, tank);
+    EXPECT_FALSE(link.VehicleOf(carrier).HasCargoInTransit());
+    link.VehicleOf(carrier).SetIncomingCargo(tank);
     EXPECT_EQ(lodestar->GetCargoVehicle(), tank);
-    EXPECT_TRUE(link.HasCargoInTransit(carrier));
-    EXPECT_EQ(link.GetCarrierMountPoint(carrier, 1), lodestar->GetCargoMountRecord(1));
-    EXPECT_EQ(link.GetCarrierMountPoint(carrier, 7), nullptr);
-    link.SetOutgoingCargo(carrier, tank);
+    EXPECT_TRUE(link.VehicleOf(carrier).HasCargoInTransit());
+    EXPECT_EQ(link.VehicleOf(carrier).GetCarrierMountPoint(1), lodestar->GetCargoMountRecord(1));
+    EXPECT_EQ(link.VehicleOf(carrier).GetCarrierMountPoint(7), nullptr);
+    link.VehicleOf(carrier).SetOutgoingCargo(tank);
     EXPECT_EQ(lodestar->GetCargoVehicle(), nullptr);
     EXPECT_EQ(lodestar->GetReleasedCargo(), tank);
-    link.RefreshCargo(carrier);
-    EXPECT_FALSE(link.HasCargoInTransit(carrier));
+    link.VehicleOf(carrier).RefreshCargo();
+    EXPECT_FALSE(link.VehicleOf(carrier).HasCargoInTransit());
     lodestar->SetFlightStatus(Flight::kFlying);
-    EXPECT_EQ(link.GetFlightState(carrier), Flight::kFlying);
+    EXPECT_EQ(link.VehicleOf(carrier).GetFlightState(), Flight::kFlying);
 }
 
 TEST_F(ClientFlightVehicleCargoTest, ContactKindsAreKeptOrThrownAwayAndBarriersWarnOnce) {

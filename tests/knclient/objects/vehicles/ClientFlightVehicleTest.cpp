@@ -20,6 +20,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
@@ -922,7 +923,7 @@ TEST_F(ClientFlightVehicleTest, TheHudsReadoutCarriesTheAircraftsSpeedAfterburne
             (void)jet->UpdateAfterburner(kStep);
         }
         VehicleReadout readout;
-        ASSERT_TRUE(link.GetVehicleReadout(*jet->GetGameObject(), readout)) << row.type;
+        ASSERT_TRUE(link.VehicleOf(*jet->GetGameObject()).GetVehicleReadout(readout)) << row.type;
         EXPECT_FLOAT_EQ(readout.flightMaxSpeed, jet->GetMaxSpeed()) << row.type;
         EXPECT_EQ(readout.hasAfterburner, row.afterburner) << row.type;
         EXPECT_FLOAT_EQ(readout.afterburnerFraction, row.afterburner ? 1.0f : 0.0f) << row.type;

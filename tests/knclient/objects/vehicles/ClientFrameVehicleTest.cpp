@@ -2,6 +2,7 @@
 // the walk and flight model, and the movement steps on a physics instance
 // that records what it was handed.
 #include "ClientFrameVehicleTestSupport.h"
+#include "knclient/game/VehiclePort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace frametest {
@@ -48,9 +49,9 @@ TEST_F(ClientFrameVehicleTest, TheSessionAsksWhetherAFrameIsAirborne) {
     ASSERT_NE(frame, nullptr);
     auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
     ClientFamilyLink link;
-    EXPECT_FALSE(link.IsFrameAirborne(*shared));
+    EXPECT_FALSE(link.VehicleOf(*shared).IsFrameAirborne());
     shared->SetFlightStatus(true);
-    EXPECT_EQ(link.IsFrameAirborne(*shared),
+    EXPECT_EQ(link.VehicleOf(*shared).IsFrameAirborne(),
               shared->TestFrameFlag(FrameVehicle::kFrameFlightPackActive));
     EXPECT_EQ(frame->IsFlying(), shared->TestFrameFlag(FrameVehicle::kFrameFlightPackActive));
 }

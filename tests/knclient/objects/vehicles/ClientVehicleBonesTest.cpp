@@ -5,6 +5,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
@@ -167,8 +168,8 @@ TEST_F(ClientVehicleBonesTest, AMountedGunHangsOnItsMountsBoneWhichTheSessionFin
     ASSERT_NE(Turret(*rover, &slot), nullptr);
     ClientFamilyLink link;
     Vector3d at;
-    EXPECT_FALSE(
-        link.GetWeaponMountPosition(*rover->GetGameObject(), *static_cast<Weapon*>(cannon), at))
+    EXPECT_FALSE(link.VehicleOf(*rover->GetGameObject())
+                     .GetWeaponMountPosition(*static_cast<Weapon*>(cannon), at))
         << "not on a mount yet";
 
     rover->GetVehicle()->AddChild(cannon, slot);
@@ -182,8 +183,8 @@ TEST_F(ClientVehicleBonesTest, AMountedGunHangsOnItsMountsBoneWhichTheSessionFin
 
     Vector3d head;
     ASSERT_TRUE(Engine().GetBonePos(rover->GetMeshSequence(0), 2, head));
-    ASSERT_TRUE(
-        link.GetWeaponMountPosition(*rover->GetGameObject(), *static_cast<Weapon*>(cannon), at));
+    ASSERT_TRUE(link.VehicleOf(*rover->GetGameObject())
+                    .GetWeaponMountPosition(*static_cast<Weapon*>(cannon), at));
     EXPECT_EQ(at, head);
 
     // The seat's weapon is its armed one, whether or not it is seen.

@@ -17,6 +17,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
@@ -373,14 +374,14 @@ TEST_F(ClientVehicleContactsTest, ACollisionsDamageJoltsThePlayersViewForAQuarte
     ASSERT_NE(vehicle, nullptr);
     GameObject& shared = *vehicle->GetGameObject();
     Vector3d offset(1, 1, 1);
-    link.VehicleHit(shared, 0, 80.0f, false);
+    link.VehicleOf(shared).VehicleHit(0, 80.0f, false);
     EXPECT_FALSE(vehicle->GetCameraShakeOffset(offset)) << "the player is not aboard";
     EXPECT_EQ(offset.Length(), 0.0f);
     Board(vehicle, 131, 0, true);
-    link.VehicleHit(shared, 0, 80.0f, true);
-    link.VehicleHit(shared, 0, 49.0f, false);
+    link.VehicleOf(shared).VehicleHit(0, 80.0f, true);
+    link.VehicleOf(shared).VehicleHit(0, 49.0f, false);
     EXPECT_EQ(vehicle->GetShakeTimeLeft(), 0.0f) << "a weapon's hit, or below the trigger";
-    link.VehicleHit(shared, 0, 50.0f, false);
+    link.VehicleOf(shared).VehicleHit(0, 50.0f, false);
     EXPECT_FLOAT_EQ(vehicle->GetShakeTimeLeft(), 0.25f);
     ASSERT_TRUE(vehicle->GetCameraShakeOffset(offset));
     EXPECT_NEAR(offset.Length(), 0.0f, 1e-6f) << "the sway starts at its middle";
@@ -429,12 +430,12 @@ TEST_F(ClientVehicleContactsTest, ACarrierThatEjectsItsCargoThrowsTheVehicleUpOn
     EXPECT_EQ(shared.GetVelocity().Length(), 0.0f) << "it leaves the bay at rest";
     EXPECT_EQ(physics.velocity.Length(), 0.0f);
     // The world moves it out: the push becomes its velocity, once.
-    link.VehicleDetached(shared);
+    link.VehicleOf(shared).VehicleDetached();
     EXPECT_FLOAT_EQ(physics.velocity.z, std::sqrt(39.24f));
     EXPECT_FLOAT_EQ(shared.GetVelocity().z, std::sqrt(39.24f));
     EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
     physics.velocity = Vector3d();
-    link.VehicleDetached(shared);
+    link.VehicleOf(shared).VehicleDetached();
     EXPECT_EQ(physics.velocity.Length(), 0.0f);
 
     cargo->ReleaseFromCarrier(lowHauler, &place);
@@ -478,7 +479,7 @@ TEST_F(ClientVehicleContactsTest, ThrownOutOnTheGroundTheCargoIsSetDownAndThePus
         place.state = 3;
         physics.velocity = Vector3d();
         cargo->ReleaseFromCarrier(hauler, &place);
-        link.VehicleDetached(shared);
+        link.VehicleOf(shared).VehicleDetached();
         ASSERT_FLOAT_EQ(physics.velocity.z, push) << row.height;
         cargo->UpdateDropLanding();
         EXPECT_EQ(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased), !row.setDown)

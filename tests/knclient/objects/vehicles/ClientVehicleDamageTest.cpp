@@ -9,6 +9,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -230,16 +231,16 @@ TEST_F(ClientVehicleDamageTest, AHitLightsTheIndicatorsOfTheStageOnItsSide) {
     ClientVehicle* vehicle = MakeArmored(40);
     ASSERT_NE(vehicle, nullptr);
     GameObject& shared = *vehicle->GetGameObject();
-    link.VehicleHit(shared, 2, 10.0f, true);
+    link.VehicleOf(shared).VehicleHit(2, 10.0f, true);
     EXPECT_EQ(vehicle->GetHitSides(), 1u << 2);
     EXPECT_EQ(LitSides(*vehicle, 1), 1 << 2);
     EXPECT_EQ(LitSides(*vehicle, 2), 0);
     shared.SetHealth(150.0f);
-    link.VehicleHit(shared, 0, 10.0f, true);
+    link.VehicleOf(shared).VehicleHit(0, 10.0f, true);
     EXPECT_EQ(LitSides(*vehicle, 4), 1 << 0);
     EXPECT_TRUE(SteadyLit(*vehicle));
     // A side out of range lights nothing.
-    link.VehicleHit(shared, 4, 10.0f, true);
+    link.VehicleOf(shared).VehicleHit(4, 10.0f, true);
     EXPECT_EQ(vehicle->GetHitSides(), (1u << 2) | 1u);
 
     // The session's damage report of the player's vehicle lights one side.

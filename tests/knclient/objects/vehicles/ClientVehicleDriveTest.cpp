@@ -10,6 +10,7 @@
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "core/Services.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
@@ -474,13 +475,13 @@ TEST_F(ClientVehicleDriveTest, TheSeamHandsTheVehicleActionsDeployStatesAndTheOv
     hold.mReverse = 1;
     hold.mSpeed = 4;
     hold.mInputHoldA = 2;
-    link.ApplyServerOverride(*rover->GetGameObject(), hold);
+    link.VehicleOf(*rover->GetGameObject()).ApplyServerOverride(hold);
     EXPECT_TRUE(rover->GetVehicleFlags().Test(ClientVehicle::kDriveReverse));
     EXPECT_TRUE(rover->GetVehicleFlags().Test(ClientVehicle::kBrakeKindB));
     EXPECT_EQ(Shown("@Bail_AllowingPlayersToBail"), 0) << "a reverse hold says nothing";
     ServerVehicleOverrideMsg release;
     ASSERT_TRUE(release.ReleasesControls());
-    link.ApplyServerOverride(*rover->GetGameObject(), release);
+    link.VehicleOf(*rover->GetGameObject()).ApplyServerOverride(release);
     EXPECT_EQ(Shown("@Bail_ResumeFullControlOfVehicle"), 1);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kThrottleForced));
 }

@@ -18,6 +18,7 @@
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
@@ -228,16 +229,16 @@ TEST_F(ClientVehicleLooksTest, AWreckOffersNoUseHintAndAHackedVehicleTakesAnyEmp
     ASSERT_NE(buggy, nullptr);
     GameObject& shared = *buggy->GetGameObject();
     shared.SetEmpire(1);
-    EXPECT_FALSE(link.HidesUseHint(shared));
-    EXPECT_FALSE(link.VehicleAcceptsEmpire(shared, 0));
+    EXPECT_FALSE(link.VehicleOf(shared).HidesUseHint());
+    EXPECT_FALSE(link.VehicleOf(shared).VehicleAcceptsEmpire(0));
     shared.SetHacked(0, hacker, -1.0f, 0, 0);
-    EXPECT_TRUE(link.VehicleAcceptsEmpire(shared, 0));
-    EXPECT_TRUE(link.VehicleAcceptsEmpire(shared, 2));
+    EXPECT_TRUE(link.VehicleOf(shared).VehicleAcceptsEmpire(0));
+    EXPECT_TRUE(link.VehicleOf(shared).VehicleAcceptsEmpire(2));
     shared.SetHealth(0.0f);
-    EXPECT_TRUE(link.HidesUseHint(shared));
+    EXPECT_TRUE(link.VehicleOf(shared).HidesUseHint());
     // Objects that are no vehicles keep the seam's answers.
-    EXPECT_FALSE(link.HidesUseHint(*hacker));
-    EXPECT_FALSE(link.VehicleAcceptsEmpire(*hacker, 0));
+    EXPECT_FALSE(link.VehicleOf(*hacker).HidesUseHint());
+    EXPECT_FALSE(link.VehicleOf(*hacker).VehicleAcceptsEmpire(0));
 }
 
 TEST_F(ClientVehicleLooksTest, ATurretKeptInItsBuildingSmokesAndShedsTheSmokeAsItRepairs) {

@@ -8,6 +8,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
@@ -433,9 +434,9 @@ TEST_F(ClientVehicleExternalViewTest, TheTypesFlagDecidesWhetherAnExternalViewMa
     EXPECT_TRUE(open->AllowsThirdPersonToggle());
     EXPECT_FALSE(closed->AllowsThirdPersonToggle());
     ClientFamilyLink link;
-    EXPECT_TRUE(link.AllowsExternalView(*open->GetGameObject()));
-    EXPECT_FALSE(link.AllowsExternalView(*closed->GetGameObject()));
-    EXPECT_TRUE(link.AllowsExternalView(*soldier));
+    EXPECT_TRUE(link.VehicleOf(*open->GetGameObject()).AllowsExternalView());
+    EXPECT_FALSE(link.VehicleOf(*closed->GetGameObject()).AllowsExternalView());
+    EXPECT_TRUE(link.VehicleOf(*soldier).AllowsExternalView());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
@@ -413,14 +414,14 @@ TEST_F(OrbitalShuttleFlightTest, TheSessionsTimesReachTheShuttleThroughTheLink) 
     Flight* shuttle = MakeShuttle("bare_shuttle", 31);
     ASSERT_NE(shuttle, nullptr);
     ClientFamilyLink link;
-    link.DockShuttle(*pad, *shuttle->GetGameObject(), 0);
+    link.BuildingOf(*pad).DockShuttle(*shuttle->GetGameObject(), 0);
     // An offset of 0 is no offset; a positive one is added once.
     link.StartShuttleCountdown(*shuttle->GetGameObject(), *pad, 0.0f);
     EXPECT_FLOAT_EQ(shuttle->GetShuttleInfo()->animTimeOffset, -1.0f);
     link.StartShuttleCountdown(*shuttle->GetGameObject(), *pad, 2.5f);
     EXPECT_FLOAT_EQ(shuttle->GetShuttleInfo()->animTimeOffset, 2.5f);
     // The pad's value is its shuttle's extra duration.
-    link.SetShuttlePad(*pad, 1.5f, 1);
+    link.BuildingOf(*pad).SetShuttlePad(1.5f, 1);
     EXPECT_FLOAT_EQ(shuttle->GetShuttleInfo()->messageTime, 1.5f);
 }
 

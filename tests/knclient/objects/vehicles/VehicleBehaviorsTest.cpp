@@ -13,6 +13,7 @@
 #include "game_engine/WireTrianglePool.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/VehiclePort.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
@@ -421,7 +422,8 @@ TEST_F(VehicleBehaviorsTest, TheSessionsDrivenVehicleIsWokenAndPushedDownThrough
     EXPECT_EQ(physics.wakes, 1);
     ASSERT_EQ(physics.forces.size(), 1u);
     EXPECT_EQ(physics.forces[0], Vector3d(0, 0, -98000.0f));
-    EXPECT_EQ(link.GetVehicleKind(*buggy->GetGameObject()), ClientVehicle::kUnknownKind);
+    EXPECT_EQ(link.VehicleOf(*buggy->GetGameObject()).GetVehicleKind(),
+              ClientVehicle::kUnknownKind);
     EXPECT_FLOAT_EQ(buggy->GetSubStateCountdown(), 10.0f) << "the session's drive timer";
     EXPECT_TRUE(buggy->IsCarryingOrCarried());
 

@@ -1,0 +1,33 @@
+#include "knclient/game/ClientObjectHost.h"
+
+#include "knclient/game/BuildingPort.h"
+#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/TerminalPort.h"
+#include "knclient/game/VehiclePort.h"
+
+namespace {
+
+// The family's port of the object's client half, or the answer of an object
+// that is of no such family: the port's defaults.  The defaults keep no
+// state, so one answers for every such object.
+template <typename Port>
+Port& PortOf(GameObject& object, Port* (ClientGameObject::*get)()) {
+    static Port none;
+    ClientGameObject* client = ClientGameObject::Of(&object);
+    Port* port = client != nullptr ? (client->*get)() : nullptr;
+    return port != nullptr ? *port : none;
+}
+
+}  // namespace
+
+TerminalPort& ClientObjectHost::TerminalOf(GameObject& object) {
+    return PortOf(object, &ClientGameObject::GetTerminalPort);
+}
+
+BuildingPort& ClientObjectHost::BuildingOf(GameObject& object) {
+    return PortOf(object, &ClientGameObject::GetBuildingPort);
+}
+
+VehiclePort& ClientObjectHost::VehicleOf(GameObject& object) {
+    return PortOf(object, &ClientGameObject::GetVehiclePort);
+}
