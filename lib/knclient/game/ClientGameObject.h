@@ -38,7 +38,9 @@ class PhysicsFactory;
 class SoundEmitter;
 class BuildingPort;
 class TerminalPort;
+class ProjectilePort;
 class VehiclePort;
+class WeaponPort;
 struct SoundEntry;
 
 inline float SquaredLength(const Vector3d& v) {
@@ -409,6 +411,8 @@ public:
     virtual TerminalPort* GetTerminalPort() { return nullptr; }
     virtual BuildingPort* GetBuildingPort() { return nullptr; }
     virtual VehiclePort* GetVehiclePort() { return nullptr; }
+    virtual WeaponPort* GetWeaponPort() { return nullptr; }
+    virtual ProjectilePort* GetProjectilePort() { return nullptr; }
     // The map loader links a map object to the engine mesh state of the
     // building part that shows it (doors, locks, damage keys); an object
     // without a client object keeps nothing.

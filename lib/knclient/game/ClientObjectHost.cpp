@@ -2,8 +2,10 @@
 
 #include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ProjectilePort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/game/VehiclePort.h"
+#include "knclient/game/WeaponPort.h"
 
 namespace {
 
@@ -30,4 +32,12 @@ BuildingPort& ClientObjectHost::BuildingOf(GameObject& object) {
 
 VehiclePort& ClientObjectHost::VehicleOf(GameObject& object) {
     return PortOf(object, &ClientGameObject::GetVehiclePort);
+}
+
+WeaponPort& ClientObjectHost::WeaponOf(GameObject& object) {
+    return PortOf(object, &ClientGameObject::GetWeaponPort);
+}
+
+ProjectilePort& ClientObjectHost::ProjectileOf(GameObject& object) {
+    return PortOf(object, &ClientGameObject::GetProjectilePort);
 }

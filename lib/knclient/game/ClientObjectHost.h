@@ -19,7 +19,9 @@ class Projectile;
 class ServerVehicleOverrideMsg;
 class BuildingPort;
 class TerminalPort;
+class ProjectilePort;
 class VehiclePort;
+class WeaponPort;
 class DroppodFreefallingMessage;
 class FrameVehicleStateMessage;
 class VehicleStateMessage;
@@ -82,6 +84,8 @@ public:
     virtual TerminalPort& TerminalOf(GameObject& object);
     virtual BuildingPort& BuildingOf(GameObject& object);
     virtual VehiclePort& VehicleOf(GameObject& object);
+    virtual WeaponPort& WeaponOf(GameObject& object);
+    virtual ProjectilePort& ProjectileOf(GameObject& object);
 
     // The client avatar draws the holster slot (-1: holsters).
     virtual void UseHolster(GameObject& avatar, int32_t slot) { (void)avatar, (void)slot; }
@@ -123,31 +127,6 @@ public:
         return 0;
     }
 
-    // A weapon's shot: the player's own (local) or another holder's, now or
-    // after its fire delay.
-    virtual void FireWeapon(Weapon& weapon, float charge, bool local, bool delayed) {
-        (void)weapon, (void)charge, (void)local, (void)delayed;
-    }
-    // The client weapon's last fire hint in game-clock ms; false before the
-    // first.
-    virtual bool GetLastFireHintTime(Weapon& weapon, uint32_t& time) {
-        (void)weapon, (void)time;
-        return false;
-    }
-    virtual void SetLastFireHintTime(Weapon& weapon, uint32_t time) { (void)weapon, (void)time; }
-    // The client weapon moves to the next fire mesh of its current mode;
-    // false when the mode has none.
-    virtual bool AdvanceFireMesh(Weapon& weapon) {
-        (void)weapon;
-        return false;
-    }
-    virtual void PlayMuzzleEffect(Weapon& weapon) { (void)weapon; }
-    // The muzzle bone of the weapon's fire mesh as a position and angles
-    // (16384 units a turn); false without one.
-    virtual bool GetMuzzlePose(Weapon& weapon, Vector3d& position, std::array<int32_t, 3>& angles) {
-        (void)weapon, (void)position, (void)angles;
-        return false;
-    }
     // An object's eye point and view angles; false when its client object
     // does not know them (the session then takes 1.6 above its position).
     virtual bool GetEyePose(GameObject& object, Vector3d& position,
@@ -163,33 +142,11 @@ public:
         (void)object, (void)position, (void)angles, (void)settled;
         return false;
     }
-    // The barrel the weapon's next shot leaves (0 for a single barrel); the
-    // client weapon's barrel counter moves on, wrapping after the last.
-    virtual int32_t TakeMuzzleBarrel(Weapon& weapon) {
-        (void)weapon;
-        return 0;
-    }
-    // The muzzle bone of one barrel of the weapon's fire mesh.
-    virtual bool GetBarrelMuzzlePose(Weapon& weapon, int32_t barrel, Vector3d& position,
-                                     std::array<int32_t, 3>& angles) {
-        (void)barrel;
-        return GetMuzzlePose(weapon, position, angles);
-    }
     // Where a projectile type leaves the weapon: 0 eye, 1 muzzle bone, 2
     // muzzle aimed at the crosshair, 3 muzzle aimed at the frame's target.
     virtual int32_t GetMuzzleMode(StringRef projectileType) {
         (void)projectileType;
         return 0;
-    }
-    // A thrown weapon's launch speed, and its mark once thrown.
-    virtual float GetThrowSpeed(Weapon& weapon) {
-        (void)weapon;
-        return 0.0f;
-    }
-    virtual void MarkThrown(Weapon& weapon) { (void)weapon; }
-    // The client projectile keeps its launch position; its motion restarts.
-    virtual void SetLaunchPosition(Projectile& projectile, const Vector3d& position) {
-        (void)projectile, (void)position;
     }
     // An object learns that the detector saw it (kind 2: an avatar's eyes).
     virtual void RecordDetection(GameObject& object, uint16_t detectorGuid, int32_t kind) {
@@ -204,11 +161,6 @@ public:
     // detectors that track a single contact).
     virtual void MarkContacts(GameObject& detector, const std::vector<GameObject*>& contacts) {
         (void)detector, (void)contacts;
-    }
-    // Where the client projectile was launched; false when unknown.
-    virtual bool GetLaunchPosition(Projectile& projectile, Vector3d& position) {
-        (void)projectile, (void)position;
-        return false;
     }
     // An object whose client flags make hits on it count as none.
     virtual bool IgnoresHits(GameObject& object) {
@@ -246,8 +198,6 @@ public:
         (void)object;
         return false;
     }
-    // The client weapon leaves its first-person state (an armour change).
-    virtual void DropFirstPersonState(GameObject& weapon) { (void)weapon; }
     // The avatar's client side plays its pain sound (a hit it felt).
     virtual void PlayPainSound(GameObject& avatar) { (void)avatar; }
     // The avatar's client side plays the item's drop sound.
@@ -259,12 +209,6 @@ public:
     virtual void SetPathMountPose(GameObject& avatar, const Vector3d& start,
                                   const std::array<int32_t, 3>& angles) {
         (void)avatar, (void)start, (void)angles;
-    }
-    // The sound an enemy weapon's lock on the player plays (its client
-    // record's locking or locked sound); empty or "null" for none.
-    virtual std::string GetLockSound(Weapon& weapon, bool locked) {
-        (void)weapon, (void)locked;
-        return std::string();
     }
     // Escape's zoom step: a zoomed view (above 1.0) goes back to 1.0 with its
     // weapon's zoom, else a seat or held weapon leaves its zoom level; false
@@ -313,52 +257,7 @@ public:
         (void)object;
         return true;
     }
-    // A laze weapon keeps its laze point and refreshes its laze effect.
-    virtual void SetLazePoint(Weapon& weapon, const Vector3d& point) { (void)weapon, (void)point; }
     // --- the player's shots ------------------------------------------------------
-    // The kind of the client weapon's current fire mode (kFireModeInstant
-    // hits at once, without a flying projectile).
-    static constexpr int32_t kFireModeInstant = 3;
-    virtual int32_t GetFireModeKind(Weapon& weapon) {
-        (void)weapon;
-        return 0;
-    }
-    // Whether the client weapon's current fire mode is a use (a tool, not a
-    // shot).
-    virtual bool IsUseFireMode(Weapon& weapon) {
-        (void)weapon;
-        return false;
-    }
-    // The client weapon's flag word (0x4000: a laze weapon that fires at once).
-    virtual uint32_t GetWeaponClientFlags(Weapon& weapon) {
-        (void)weapon;
-        return 0;
-    }
-    // The client weapon's own fire action; false when it declines.
-    virtual bool RunFireAction(Weapon& weapon) {
-        (void)weapon;
-        return false;
-    }
-    // Keeps the choice made in a held tool's window (a virus, a turret
-    // upgrade) on the tool's client weapon for the use it starts.
-    virtual void SetToolChoice(GameObject& tool, int32_t choice) { (void)tool, (void)choice; }
-    // Releases a charge the weapon holds; false when it holds none.
-    virtual bool ReleaseHeldCharge(Weapon& weapon) {
-        (void)weapon;
-        return false;
-    }
-    // The client weapon's target and the hit location of its target record
-    // (0 without one); null without a target.
-    virtual GameObject* GetWeaponTarget(Weapon& weapon, uint32_t& hitLocation) {
-        (void)weapon, (void)hitLocation;
-        return nullptr;
-    }
-    virtual void ClearWeaponTarget(Weapon& weapon) { (void)weapon; }
-    // The laze weapon's current laze point; false without one.
-    virtual bool GetLazePoint(Weapon& weapon, Vector3d& point) {
-        (void)weapon, (void)point;
-        return false;
-    }
     // The target's client object reacts to an instant hit (a flinch, a
     // shield flash).
     virtual void PlayHitReaction(GameObject& target, uint32_t hitLocation) {
@@ -391,10 +290,6 @@ public:
     // at all now, whether the weapon places directly, and the check of this
     // placement with its deploy time in ms.
     virtual bool IsDeployPlacingAllowed() { return true; }
-    virtual bool IsDirectDeployable(Weapon& weapon) {
-        (void)weapon;
-        return false;
-    }
     virtual bool CheckDeployment(Weapon& weapon, uint32_t& deployMs) {
         (void)weapon, (void)deployMs;
         return false;
@@ -411,7 +306,6 @@ public:
         (void)avatar;
         return false;
     }
-    virtual void MarkMeleeProjectile(Projectile& projectile) { (void)projectile; }
     // The player steers a guided shot: the client avatar follows the
     // projectile's end and the client weapon marks the guided shot.
     virtual void StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) {
@@ -498,52 +392,6 @@ public:
     virtual void GetLockCapableWeapons(GameObject& avatar, std::vector<Weapon*>& out) {
         (void)avatar, (void)out;
     }
-    // The client weapon takes its lock-on target (null: none).
-    virtual void SetWeaponTarget(Weapon& weapon, GameObject* target) { (void)weapon, (void)target; }
-    // A flag of the client weapon's current fire mode (0x100: its shots drop
-    // from a vehicle mount onto the aim point).
-    virtual bool IsFireModeFlagged(Weapon& weapon, uint32_t flag) {
-        (void)weapon, (void)flag;
-        return false;
-    }
-    // The client weapon's aim point; false without one.
-    virtual bool GetWeaponAimPoint(Weapon& weapon, Vector3d& point) {
-        (void)weapon, (void)point;
-        return false;
-    }
-    // The client projectile keeps its weapon's aim point.
-    virtual void StoreAimPoint(Projectile& projectile, Weapon& weapon) {
-        (void)projectile, (void)weapon;
-    }
-    // A multi-stage projectile's client side: how many second stages it
-    // spawned, whether they leave along its own orientation (else from its
-    // stage points), its lazed target point, the top of its arc and where
-    // its ballistic path meets the ground.
-    virtual int32_t GetSpawnedStageCount(Projectile& first) {
-        (void)first;
-        return 0;
-    }
-    virtual void SetSpawnedStageCount(Projectile& first, int32_t count) {
-        (void)first, (void)count;
-    }
-    virtual bool LaunchesAlongOrientation(Projectile& first) {
-        (void)first;
-        return false;
-    }
-    virtual bool GetLazedPoint(Projectile& first, Vector3d& point) {
-        (void)first, (void)point;
-        return false;
-    }
-    virtual float GetArcHeight(Projectile& first) {
-        (void)first;
-        return 0.0f;
-    }
-    virtual bool GetBallisticImpact(Projectile& first, Vector3d& point) {
-        (void)first, (void)point;
-        return false;
-    }
-    // A new stage's trail starts afresh.
-    virtual void ResetTrail(Projectile& projectile) { (void)projectile; }
     // --- the player's surroundings ----------------------------------------------------
     // The warpgate's use code for the player (0 transfer, 1 not owned, 2 and
     // 3 nothing, 4 and above refusals); 2 without a client warpgate.
@@ -623,10 +471,6 @@ public:
         (void)start, (void)velocity, (void)shooterGuid, (void)fall, (void)seconds, (void)landing;
         return false;
     }
-    // The client projectile follows the weapon's later lock changes.
-    virtual void FollowWeaponLock(Projectile& projectile, Weapon& weapon) {
-        (void)projectile, (void)weapon;
-    }
 
     // --- the player's set-up, reloads and the finer use rules -----------------
     // The player object becomes locally controlled: its physics body (or its
@@ -657,11 +501,6 @@ public:
     // its 500 ms settle timer starts again (replacing a pending one).
     virtual void SettleAfterShift(GameObject& avatar, const Vector3d& velocity) {
         (void)avatar, (void)velocity;
-    }
-    // Whether the weapon may start a reload now (not mid-shot or mid-switch).
-    virtual bool MayReloadNow(Weapon& weapon) {
-        (void)weapon;
-        return false;
     }
     // The player's soldier asks to reload his held weapon as the reload key
     // does (the world fills the magazine and answers); false when he may not.
@@ -746,17 +585,6 @@ public:
         return std::string(building.GetClassName().c_str());
     }
     // --- the crosshair -----------------------------------------------------------
-    // The crosshair record of the weapon's client properties; false without one.
-    virtual bool GetCrosshairColors(Weapon& weapon, CrosshairColors& colors) {
-        (void)weapon, (void)colors;
-        return false;
-    }
-    // The client weapon's alternate-mode value (an OICW: 0 while its grenade
-    // sight is up).
-    virtual int32_t GetAlternateModeValue(Weapon& weapon) {
-        (void)weapon;
-        return 1;
-    }
     // The first weapon of the avatar's vehicle seat whose client state bit 3
     // is set; null when it sits in no seat or the seat has none.
     virtual Weapon* GetSeatWeapon(GameObject& avatar) {
@@ -810,13 +638,6 @@ public:
         (void)avatar, (void)velocity;
     }
     // --- the first-person view ------------------------------------------------------
-    // What the first-person view reads of the avatar's held weapon; false
-    // when the client weapon has no first-person properties.
-    virtual bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
-                                           FirstPersonWeapon& out) {
-        (void)avatar, (void)weapon, (void)out;
-        return false;
-    }
     // The effect the avatar shows above its head (the ball carrier's); the
     // null name when it shows none.
     virtual StringRef GetHeadEffectName(GameObject& avatar) {

@@ -6,6 +6,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneFirstPerson.h"
+#include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/properties/Properties.h"
@@ -121,7 +122,7 @@ void KorvaneFirstPerson::RefreshModels() {
 bool KorvaneFirstPerson::Describe(FirstPersonWeapon& out) const {
     out = FirstPersonWeapon();
     return mWeapon != nullptr && mAvatar != nullptr && mClientObjects != nullptr &&
-           mClientObjects->DescribeFirstPersonWeapon(*mAvatar, *mWeapon, out);
+           mClientObjects->WeaponOf(*mWeapon).DescribeFirstPersonWeapon(*mAvatar, out);
 }
 
 void KorvaneFirstPerson::SelectWeapon(Weapon* weapon) {

@@ -6,6 +6,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectState.h"
@@ -60,7 +61,7 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
     }
     CrosshairColors colors;
     if (weapon != nullptr && mClientObjects != nullptr &&
-        mClientObjects->GetCrosshairColors(*weapon, colors)) {
+        mClientObjects->WeaponOf(*weapon).GetCrosshairColors(colors)) {
         UIColor color = colors.normal;
         auto shape = CombatHud::CrosshairShape::kNormal;
         if (weapon->IsDeployableActive()) {
@@ -71,7 +72,7 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
                 color = colors.enemy;
             }
         } else if (weapon->IsOICW()) {
-            if (mClientObjects->GetAlternateModeValue(*weapon) == 0) {
+            if (mClientObjects->WeaponOf(*weapon).GetAlternateModeValue() == 0) {
                 shape = CombatHud::CrosshairShape::kSecond;
             } else {
                 color = (weapon->GetState() & FILE_LOCAL::kStateOicwEnemy) != 0 ? colors.enemy

@@ -7,6 +7,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
 #include "knclient/game/ViewForward.h"
+#include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -44,7 +45,7 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
         std::array<int32_t, 3> angles{};
         if (engine == nullptr || mClientObjects == nullptr ||
             !held->IsKindOf(ObjectClassId::Weapon) ||
-            !mClientObjects->GetMuzzlePose(static_cast<Weapon&>(*held), muzzle, angles)) {
+            !mClientObjects->WeaponOf(static_cast<Weapon&>(*held)).GetMuzzlePose(muzzle, angles)) {
             return 1;
         }
         RayTraceHit hit;

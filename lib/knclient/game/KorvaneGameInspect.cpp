@@ -11,6 +11,7 @@
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -57,7 +58,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
     const bool reaches = !outOfRange;
     uint32_t location = 0;
     const bool tracked =
-        weapon != nullptr && mClientObjects->GetWeaponTarget(*weapon, location) == object;
+        weapon != nullptr && mClientObjects->WeaponOf(*weapon).GetWeaponTarget(location) == object;
     char metres[32];
     std::snprintf(metres, sizeof(metres), "%.1f", static_cast<double>(distance));
     std::string detail = reaches ? FILE_LOCAL::kGreen : FILE_LOCAL::kRed;

@@ -10,6 +10,8 @@
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ProjectilePort.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
@@ -66,10 +68,10 @@ void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged)
         }
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->FireWeapon(weapon, charge, true, charged);
+        mClientObjects->WeaponOf(weapon).FireWeapon(charge, true, charged);
         // A tool's "shot" is its own action and nothing else.
-        if (mClientObjects->IsUseFireMode(weapon)) {
-            (void)mClientObjects->RunFireAction(weapon);
+        if (mClientObjects->WeaponOf(weapon).IsUseFireMode()) {
+            (void)mClientObjects->WeaponOf(weapon).RunFireAction();
             return;
         }
     }
@@ -81,7 +83,7 @@ void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged)
     if (box == nullptr || box->GetProjectileType(weapon.GetProjectileIndex(-1)).IsNull()) {
         // Nothing to shoot: the weapon acts itself, or is used on what the
         // player looks at.
-        if (mClientObjects == nullptr || !mClientObjects->RunFireAction(weapon)) {
+        if (mClientObjects == nullptr || !mClientObjects->WeaponOf(weapon).RunFireAction()) {
             UseItem(mInspectedObject, &weapon, false);
         }
         return;
@@ -102,7 +104,7 @@ void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged)
     }
     if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
         if (mClientObjects != nullptr) {
-            mClientObjects->MarkThrown(weapon);
+            mClientObjects->WeaponOf(weapon).MarkThrown();
         }
         weapon.StopFiring();
         if (mHost != nullptr) {
@@ -152,7 +154,7 @@ void KorvaneGame::GuideFirstProjectile(Weapon& weapon, Projectile& projectile) {
         SetHomingTarget(projectile, target);
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->FollowWeaponLock(projectile, weapon);
+        mClientObjects->ProjectileOf(projectile).FollowWeaponLock(weapon);
     }
 }
 
@@ -177,7 +179,7 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
     const bool offline = mStateBits.Test(kBitOffline);
     uint32_t deployMs = 0;
     const int32_t event = PackDeployEvent(weapon.GetGuid(), weapon.GetFireMode());
-    if (!mClientObjects->IsDirectDeployable(weapon)) {
+    if (!mClientObjects->WeaponOf(weapon).IsDirectDeployable()) {
         if (avatar->GetHeldObject() == &weapon) {
             avatar->SetHeldObject(nullptr);
         }
@@ -233,14 +235,14 @@ void KorvaneGame::FireInstantWeapon(Weapon& weapon) {
         return;
     }
     uint32_t location = 0;
-    GameObject* target = mClientObjects->GetWeaponTarget(weapon, location);
+    GameObject* target = mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
     // The target may have gone since the client weapon took it.
     const bool live = target != nullptr && mObjectManager->GetObject(target->GetGuid()) == target &&
                       !target->IsDestroyed();
     if (!live) {
         if (weapon.IsKindOf(ObjectClassId::Lazer)) {
             Vector3d point;
-            if (mClientObjects->GetLazePoint(weapon, point)) {
+            if (mClientObjects->WeaponOf(weapon).GetLazePoint(point)) {
                 GameObject* root = weapon.GetRootParent();
                 float from[3];
                 float to[3];
@@ -256,7 +258,7 @@ void KorvaneGame::FireInstantWeapon(Weapon& weapon) {
         return;
     }
     mClientObjects->PlayHitReaction(*target, location);
-    mClientObjects->ClearWeaponTarget(weapon);
+    mClientObjects->WeaponOf(weapon).ClearWeaponTarget();
     Ammunition* box = weapon.GetAmmoBox(-1);
     const StringRef type =
         box != nullptr ? box->GetProjectileType(weapon.GetProjectileIndex(-1)) : StringRef();
@@ -278,7 +280,7 @@ void KorvaneGame::FireInstantWeapon(Weapon& weapon) {
     projectile->SetOrientation(angles[0], angles[1], angles[2]);
     projectile->SetPosition(eye);
     projectile->SetController(&weapon);
-    mClientObjects->SetLaunchPosition(*projectile, eye);
+    mClientObjects->ProjectileOf(*projectile).SetLaunchPosition(eye);
     mObjectManager->AddObjectObserver(this, projectile, GameObject_Deleting);
     ReportLocalShot(weapon, *projectile, SpawnRayHit());
     projectile->SetPosition(target->GetPosition());

@@ -5,6 +5,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/VehiclePort.h"
+#include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -156,7 +157,7 @@ void KorvaneGame::UpdateLockOnTargets() {
         if (runs) {
             (void)SelectLockOnTarget(*weapon);
         } else {
-            mClientObjects->SetWeaponTarget(*weapon, nullptr);
+            mClientObjects->WeaponOf(*weapon).SetWeaponTarget(nullptr);
         }
     }
 }
@@ -175,13 +176,13 @@ GameObject* KorvaneGame::SelectLockOnTarget(Weapon& weapon) {
             record->autolockAngle, record->autolockRange,
             record->TestProjectileFlag(ProjectileProperties::kAutolockUseMuzzle), candidates);
         uint32_t location = 0;
-        GameObject* current = mClientObjects->GetWeaponTarget(weapon, location);
+        GameObject* current = mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
         Vector3d camera = mAimOrigin;
         std::array<int32_t, 3> angles{};
         (void)mClientObjects->GetCameraPose(camera, angles);
         target = ChooseLockTarget(weapon, candidates, current, camera, mAimOrigin);
     }
-    mClientObjects->SetWeaponTarget(weapon, target);
+    mClientObjects->WeaponOf(weapon).SetWeaponTarget(target);
     return target;
 }
 

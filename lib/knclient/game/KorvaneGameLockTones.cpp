@@ -4,6 +4,7 @@
 #include "core/StringRef.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -25,8 +26,9 @@ void KorvaneGame::StopLockTone(size_t bit) {
 }
 
 void KorvaneGame::StartLockTone(Weapon& weapon, bool locked) {
-    const std::string name =
-        mClientObjects != nullptr ? mClientObjects->GetLockSound(weapon, locked) : std::string();
+    const std::string name = mClientObjects != nullptr
+                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(locked)
+                                 : std::string();
     if (name.empty() || name == "null" || mSound.sound == nullptr) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
@@ -19,8 +20,8 @@ bool KorvaneGame::GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t,
         weapon.GetRootParent() == mPlayerObject) {
         return GetFirstPersonMuzzle(point, angles);
     }
-    barrel = mClientObjects->TakeMuzzleBarrel(weapon);
-    return mClientObjects->GetBarrelMuzzlePose(weapon, barrel, point, angles);
+    barrel = mClientObjects->WeaponOf(weapon).TakeMuzzleBarrel();
+    return mClientObjects->WeaponOf(weapon).GetBarrelMuzzlePose(barrel, point, angles);
 }
 
 bool KorvaneGame::GetFirstPersonMuzzle(Vector3d& point, std::array<int32_t, 3>& angles) {

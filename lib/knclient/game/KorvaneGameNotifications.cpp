@@ -10,6 +10,8 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/ProjectilePort.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -252,21 +254,22 @@ void KorvaneGame::SendWeaponNotice(NetMessage&& message) {
 
 void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
     const bool delayed = weapon.GetFireDelay() > 0 && weapon.GetBurstRemaining() == 0;
-    const bool instant = mClientObjects != nullptr && mClientObjects->GetFireModeKind(weapon) ==
-                                                          ClientObjectHost::kFireModeInstant;
+    const bool instant =
+        mClientObjects != nullptr &&
+        mClientObjects->WeaponOf(weapon).GetFireModeKind() == WeaponPort::kFireModeInstant;
     if (IsPlayersWeapon(&weapon)) {
         if (mPlayerObject->IsAutoTargeting()) {
             return;
         }
         // A laze weapon fires at once only in its instant form; otherwise it
         // goes on like any other weapon.
-        if (instant &&
-            (!weapon.IsKindOf(ObjectClassId::Lazer) ||
-             (mClientObjects->GetWeaponClientFlags(weapon) & FILE_LOCAL::kLazeInstant) != 0)) {
+        if (instant && (!weapon.IsKindOf(ObjectClassId::Lazer) ||
+                        (mClientObjects->WeaponOf(weapon).GetWeaponClientFlags() &
+                         FILE_LOCAL::kLazeInstant) != 0)) {
             FireInstantWeapon(weapon);
             return;
         }
-        if (mClientObjects != nullptr && mClientObjects->ReleaseHeldCharge(weapon)) {
+        if (mClientObjects != nullptr && mClientObjects->WeaponOf(weapon).ReleaseHeldCharge()) {
             return;
         }
         if (delayed) {
@@ -300,7 +303,7 @@ void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
         return;
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->FireWeapon(weapon, charge, false, false);
+        mClientObjects->WeaponOf(weapon).FireWeapon(charge, false, false);
     }
     SpawnRemoteProjectile(weapon, charge);
 }
@@ -357,7 +360,8 @@ void KorvaneGame::OnProjectileDetonated(Projectile& projectile,
     }
     GameObject* hit = message.mHitObject;
     Vector3d launch;
-    if (mClientObjects != nullptr && mClientObjects->GetLaunchPosition(projectile, launch) &&
+    if (mClientObjects != nullptr &&
+        mClientObjects->ProjectileOf(projectile).GetLaunchPosition(launch) &&
         (message.mPosition - launch).Length() < projectile.GetMinimumDetonationDistance()) {
         hit = nullptr;
         projectile.AssignProjectileFlag(Projectile::kFlagDud, true);
@@ -424,7 +428,8 @@ void KorvaneGame::SendHitReport(GameObject* target, Projectile& projectile,
     // The server measures the shot from where it left, which the client
     // projectile keeps; the projectile itself stands at the hit by now.
     Vector3d launch;
-    if (mClientObjects == nullptr || !mClientObjects->GetLaunchPosition(projectile, launch)) {
+    if (mClientObjects == nullptr ||
+        !mClientObjects->ProjectileOf(projectile).GetLaunchPosition(launch)) {
         launch = projectile.GetPosition();
     }
     FILE_LOCAL::Pack(launch, hit.mReferencePosition);
@@ -458,7 +463,7 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
             if (Weapon* weapon = TakeDelayedShot(event);
                 weapon != nullptr && weapon->GetFireDelay() > 0) {
                 if (mClientObjects != nullptr) {
-                    mClientObjects->FireWeapon(*weapon, 1.0f, false, true);
+                    mClientObjects->WeaponOf(*weapon).FireWeapon(1.0f, false, true);
                 }
                 SpawnRemoteProjectile(*weapon, 1.0f);
             }

@@ -14,6 +14,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
 #include "knclient/game/VehiclePort.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -137,7 +138,8 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         const int32_t count = weapon.GetAmmoCount(-1);
         return count != Weapon::kInfiniteAmmo &&
                count < static_cast<int32_t>(weapon.GetMaxAmmo(-1)) && mOwnProjectiles.empty() &&
-               mClientObjects->MayReloadNow(weapon) && weapon.CanReload(Weapon::kReloadSameType);
+               mClientObjects->WeaponOf(weapon).MayReloadNow() &&
+               weapon.CanReload(Weapon::kReloadSameType);
     };
     GameObject* held = avatar.GetHeldObject();
     if (held != nullptr) {

@@ -14,8 +14,10 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/ProjectilePort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/game/ViewForward.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -145,7 +147,7 @@ void KorvaneGame::LaunchProjectile(Projectile& projectile, Weapon& weapon, const
     projectile.SetVelocity(ViewForward(orientation) * speed);
     projectile.Launch(&weapon);
     if (mClientObjects != nullptr) {
-        mClientObjects->SetLaunchPosition(projectile, position);
+        mClientObjects->ProjectileOf(projectile).SetLaunchPosition(position);
     }
 }
 
@@ -158,7 +160,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     const uint32_t now = GameClock::Instance()->now;
     uint32_t hint = 0;
     const bool hinted =
-        mClientObjects != nullptr && mClientObjects->GetLastFireHintTime(weapon, hint) &&
+        mClientObjects != nullptr && mClientObjects->WeaponOf(weapon).GetLastFireHintTime(hint) &&
         static_cast<int32_t>(
             static_cast<uint32_t>(std::lround(hint + 2.0 * weapon.GetRefireTime(-1))) - now) >= 0;
     const ProjectileProperties* record =
@@ -166,8 +168,8 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     if (hinted || (record != nullptr &&
                    record->TestProjectileFlag(ProjectileProperties::kExistsOnRemoteClients))) {
         if (mClientObjects != nullptr) {
-            (void)mClientObjects->AdvanceFireMesh(weapon);
-            mClientObjects->PlayMuzzleEffect(weapon);
+            (void)mClientObjects->WeaponOf(weapon).AdvanceFireMesh();
+            mClientObjects->WeaponOf(weapon).PlayMuzzleEffect();
         }
         return;
     }
@@ -176,7 +178,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         FILE_LOCAL::LogFiredWithoutAmmo("SpawnRemoteProjectile", weapon, controller);
         return;
     }
-    if (mClientObjects == nullptr || !mClientObjects->AdvanceFireMesh(weapon)) {
+    if (mClientObjects == nullptr || !mClientObjects->WeaponOf(weapon).AdvanceFireMesh()) {
         LogError("SpawnRemoteProjectile",
                  "Could not create projectile of class %s - mesh not found", type.c_str());
         return;
@@ -199,7 +201,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         Vector3d eye;
         GetEyePose(*controller, eye, angles);
         position = controller->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kRemoteShotHeight);
-    } else if (mClientObjects->GetMuzzlePose(weapon, position, angles)) {
+    } else if (mClientObjects->WeaponOf(weapon).GetMuzzlePose(position, angles)) {
         const int32_t muzzleMode = mClientObjects->GetMuzzleMode(type);
         if ((muzzleMode == 0 || muzzleMode == 2) && controller->GetParent() == nullptr &&
             controller->IsKindOf(ObjectClassId::Avatar)) {
@@ -243,7 +245,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         }
         projectile->SetDamageScale(charge);
         if (melee) {
-            mClientObjects->MarkMeleeProjectile(*projectile);
+            mClientObjects->ProjectileOf(*projectile).MarkMeleeProjectile();
         }
     }
 }
@@ -342,7 +344,7 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
     }
     weapon.ApplyConeOfFire(aim);
     if (mClientObjects != nullptr) {
-        mClientObjects->PlayMuzzleEffect(weapon);
+        mClientObjects->WeaponOf(weapon).PlayMuzzleEffect();
     }
     const bool melee = mClientObjects != nullptr && weapon.IsMelee() &&
                        controller->IsKindOf(ObjectClassId::Avatar) &&
@@ -366,7 +368,7 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         weapon.ApplyShotSpread(shot);
         float speed = projectile->GetInitialVelocity();
         if (weapon.IsKindOf(ObjectClassId::HandGrenade) && mClientObjects != nullptr) {
-            speed = mClientObjects->GetThrowSpeed(weapon);
+            speed = mClientObjects->WeaponOf(weapon).GetThrowSpeed();
         }
         LaunchProjectile(*projectile, weapon, start, shot);
         // A range-scaled weapon's shots live just long enough to reach its
@@ -384,19 +386,19 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
             }
         }
         const bool drops = mClientObjects != nullptr &&
-                           mClientObjects->IsFireModeFlagged(weapon, kFireModeDropShots);
+                           mClientObjects->WeaponOf(weapon).IsFireModeFlagged(kFireModeDropShots);
         if (drops) {
             velocity = GetDropVelocity(weapon);
         }
         projectile->SetVelocity(velocity);
         if (drops) {
-            mClientObjects->StoreAimPoint(*projectile, weapon);
+            mClientObjects->ProjectileOf(*projectile).StoreAimPoint(weapon);
         }
         if (projectile->IsLongRangeProjectile()) {
             ReportLongRangeLanding(*projectile, *controller, start, velocity);
         }
         if (melee) {
-            mClientObjects->MarkMeleeProjectile(*projectile);
+            mClientObjects->ProjectileOf(*projectile).MarkMeleeProjectile();
         }
         WatchProjectile(projectile);
         if (projectile->IsExistsOnRemoteClients()) {
@@ -431,7 +433,7 @@ Vector3d KorvaneGame::GetDropVelocity(Weapon& weapon) {
     if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
         mClientObjects == nullptr ||
         !mClientObjects->VehicleOf(*vehicle).GetWeaponMountPosition(weapon, mount) ||
-        !mClientObjects->GetWeaponAimPoint(weapon, aim)) {
+        !mClientObjects->WeaponOf(weapon).GetWeaponAimPoint(aim)) {
         return Vector3d();
     }
     // An aim point above the mount cannot be reached by a drop; its root

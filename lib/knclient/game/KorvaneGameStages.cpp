@@ -8,6 +8,7 @@
 #include "core/Matrix.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/ProjectilePort.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/weapons/Projectile.h"
@@ -82,13 +83,13 @@ GameObject* KorvaneGame::SpawnSecondStageProjectile(Projectile* first) {
     }
     auto* next = static_cast<Projectile*>(object);
     if (guid != 0) {
-        mClientObjects->ResetTrail(*next);
+        mClientObjects->ProjectileOf(*next).ResetTrail();
     }
     next->SetFlag11(true);
     next->SetEmpire(first->GetEmpire());
-    const int32_t stage = std::max(mClientObjects->GetSpawnedStageCount(*first), 0);
+    const int32_t stage = std::max(mClientObjects->ProjectileOf(*first).GetSpawnedStageCount(), 0);
     StageLaunch launch;
-    launch.alongOrientation = mClientObjects->LaunchesAlongOrientation(*first);
+    launch.alongOrientation = mClientObjects->ProjectileOf(*first).LaunchesAlongOrientation();
     launch.firstOrientation = first->GetOrientation();
     launch.firstVelocity = first->GetVelocity();
     launch.inheritVelocity = next->IsAddParentVelocity();
@@ -107,22 +108,23 @@ GameObject* KorvaneGame::SpawnSecondStageProjectile(Projectile* first) {
     ProjectileSlaveSpawnedMessage spawned(first, next);
     first->Deliver(spawned);
     next->SetActive(true);
-    mClientObjects->SetSpawnedStageCount(*first, stage + 1);
-    mClientObjects->SetLaunchPosition(*next, next->GetPosition());
+    mClientObjects->ProjectileOf(*first).SetSpawnedStageCount(stage + 1);
+    mClientObjects->ProjectileOf(*next).SetLaunchPosition(next->GetPosition());
     WatchProjectile(next);
     return next;
 }
 
 Vector3d KorvaneGame::GetLobVelocity(Projectile& first, int32_t stage) {
-    if (mClientObjects == nullptr || !mClientObjects->LaunchesAlongOrientation(first)) {
+    if (mClientObjects == nullptr ||
+        !mClientObjects->ProjectileOf(first).LaunchesAlongOrientation()) {
         return Vector3d();
     }
     Vector3d target;
-    if (!mClientObjects->GetLazedPoint(first, target) &&
-        !mClientObjects->GetBallisticImpact(first, target)) {
+    if (!mClientObjects->ProjectileOf(first).GetLazedPoint(target) &&
+        !mClientObjects->ProjectileOf(first).GetBallisticImpact(target)) {
         return Vector3d();
     }
-    const float top = mClientObjects->GetArcHeight(first);
+    const float top = mClientObjects->ProjectileOf(first).GetArcHeight();
     const float seconds = FILE_LOCAL::FallSeconds(target.z - top) -
                           FILE_LOCAL::FallSeconds(first.GetPosition().z - top);
     if (!(seconds > 0.01f)) {

@@ -9,6 +9,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -205,7 +206,7 @@ void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
     GameObject* held = avatar.GetHeldObject();
     if (IsOfClass(held, ObjectClassId::Weapon) && mClientObjects != nullptr &&
         !static_cast<Weapon*>(held)->IsDeployableActive()) {
-        mClientObjects->DropFirstPersonState(*held);
+        mClientObjects->WeaponOf(*held).DropFirstPersonState();
     }
     std::vector<GameObject*> removed;
     for (uint32_t slot = 0; slot < FILE_LOCAL::kMaxChildSlot; ++slot) {

@@ -4,6 +4,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -41,16 +42,18 @@ void StartTone(std::map<uint16_t, uint32_t>& tones, uint16_t guid, const std::st
 void KorvaneGame::StartTargetSeekTone(Weapon& weapon) {
     const uint16_t guid = weapon.GetGuid();
     StopTone(mLockedTones, guid, mSound.sound);
-    const std::string name =
-        mClientObjects != nullptr ? mClientObjects->GetLockSound(weapon, false) : std::string();
+    const std::string name = mClientObjects != nullptr
+                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(false)
+                                 : std::string();
     StartTone(mSeekingTones, guid, name, mSound.sound);
 }
 
 void KorvaneGame::StartTargetLockTone(Weapon& weapon) {
     const uint16_t guid = weapon.GetGuid();
     StopTone(mSeekingTones, guid, mSound.sound);
-    const std::string name =
-        mClientObjects != nullptr ? mClientObjects->GetLockSound(weapon, true) : std::string();
+    const std::string name = mClientObjects != nullptr
+                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(true)
+                                 : std::string();
     StartTone(mLockedTones, guid, name, mSound.sound);
 }
 

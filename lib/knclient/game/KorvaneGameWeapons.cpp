@@ -6,6 +6,7 @@
 #include "core/GameClock.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -214,11 +215,11 @@ void KorvaneGame::OnReceive(const FireHintMessage& message) {
         projectile->SetVelocity(
             Vector3d(message.GetVelocityX(), message.GetVelocityY(), message.GetVelocityZ()));
         if (weapon->IsKindOf(ObjectClassId::HandGrenade) && mClientObjects != nullptr) {
-            mClientObjects->MarkThrown(*weapon);
+            mClientObjects->WeaponOf(*weapon).MarkThrown();
         }
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->SetLastFireHintTime(*weapon, GameClock::Instance()->now);
+        mClientObjects->WeaponOf(*weapon).SetLastFireHintTime(GameClock::Instance()->now);
     }
 }
 
@@ -228,6 +229,6 @@ void KorvaneGame::OnReceive(const WeaponLazeTargetPositionMessage& message) {
         return;
     }
     const float* point = message.mFirstPosition;
-    mClientObjects->SetLazePoint(static_cast<Weapon&>(*object),
-                                 Vector3d(point[0], point[1], point[2]));
+    mClientObjects->WeaponOf(static_cast<Weapon&>(*object))
+        .SetLazePoint(Vector3d(point[0], point[1], point[2]));
 }

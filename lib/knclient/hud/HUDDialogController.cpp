@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDDialogController.h"
+#include "knclient/game/WeaponPort.h"
 
 #include <string_view>
 
@@ -164,7 +165,7 @@ bool HUDDialogController::UseHeldToolOn(GameObject* target, int32_t choice) {
         clients == nullptr) {
         return false;
     }
-    clients->SetToolChoice(*tool, choice);
+    clients->WeaponOf(*tool).SetToolChoice(choice);
     clients->Use(*avatar, target, tool, true);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/game/WeaponPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,7 +179,7 @@ float HUDFramePlayer::GetTolerance(Weapon& weapon) {
 bool HUDFramePlayer::GetMuzzleRay(Weapon& weapon, Vector3d& start, std::array<int32_t, 3>& angles) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (objects != nullptr && objects->GetMuzzlePose(weapon, start, angles)) {
+    if (objects != nullptr && objects->WeaponOf(weapon).GetMuzzlePose(start, angles)) {
         return true;
     }
     // Without a muzzle the weapon aims where the eye looks.

@@ -59,49 +59,15 @@ public:
     void RebuildKeyMapStack(GameObject& avatar, bool mapOpen) override;
     const KeyMapPlayer* GetKeyMapPlayer(GameObject& avatar) override;
 
-    // --- the weapons family (ClientFamilyLinkWeapons.cpp) ----------------------
-    void FireWeapon(Weapon& weapon, float charge, bool local, bool delayed) override;
-    bool GetLastFireHintTime(Weapon& weapon, uint32_t& time) override;
-    void SetLastFireHintTime(Weapon& weapon, uint32_t time) override;
-    bool AdvanceFireMesh(Weapon& weapon) override;
-    void PlayMuzzleEffect(Weapon& weapon) override;
-    bool GetMuzzlePose(Weapon& weapon, Vector3d& position, std::array<int32_t, 3>& angles) override;
-    int32_t TakeMuzzleBarrel(Weapon& weapon) override;
-    bool GetBarrelMuzzlePose(Weapon& weapon, int32_t barrel, Vector3d& position,
-                             std::array<int32_t, 3>& angles) override;
-    bool IsFireModeFlagged(Weapon& weapon, uint32_t flag) override;
-    bool RunFireAction(Weapon& weapon) override;
-    void SetToolChoice(GameObject& tool, int32_t choice) override;
-    GameObject* GetWeaponTarget(Weapon& weapon, uint32_t& hitLocation) override;
-    void ClearWeaponTarget(Weapon& weapon) override;
-    void SetWeaponTarget(Weapon& weapon, GameObject* target) override;
+    // --- the weapons the soldier holds (ClientFamilyLinkWeapons.cpp) and the
+    // shots he guides or strikes (ClientFamilyLinkProjectiles.cpp) ------------------
     void GetLockCapableWeapons(GameObject& avatar, std::vector<Weapon*>& out) override;
-    bool GetWeaponAimPoint(Weapon& weapon, Vector3d& point) override;
-    int32_t GetAlternateModeValue(Weapon& weapon) override;
     float GetSecondRange(Weapon& weapon) override;
-    std::string GetLockSound(Weapon& weapon, bool locked) override;
-    bool MayReloadNow(Weapon& weapon) override;
     bool RequestReload(GameObject& avatar) override;
     void ReloadSeatWeapons(GameObject& avatar) override;
-    void DropFirstPersonState(GameObject& weapon) override;
-    bool DescribeFirstPersonWeapon(GameObject& avatar, Weapon& weapon,
-                                   FirstPersonWeapon& out) override;
-    // The client projectile's and the hand grenade's rows
-    // (ClientFamilyLinkProjectiles.cpp).
-    float GetThrowSpeed(Weapon& weapon) override;
-    // The designator's laze point: the server's moves its beam's end.
-    void SetLazePoint(Weapon& weapon, const Vector3d& point) override;
-    bool GetLazePoint(Weapon& weapon, Vector3d& point) override;
-    void MarkThrown(Weapon& weapon) override;
-    void SetLaunchPosition(Projectile& projectile, const Vector3d& position) override;
-    bool GetLaunchPosition(Projectile& projectile, Vector3d& position) override;
-    int32_t GetSpawnedStageCount(Projectile& first) override;
-    void SetSpawnedStageCount(Projectile& first, int32_t count) override;
     // A soldier whose melee booster implant is on strikes boosted; such a
     // strike's hit shows the boosted knife effect.
     bool IsMeleeStriking(GameObject& avatar) override;
-    void MarkMeleeProjectile(Projectile& projectile) override;
-    void FollowWeaponLock(Projectile& projectile, Weapon& weapon) override;
     // The player steers the shot he fired: his soldier takes control of it
     // and the weapon stops firing.
     void StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) override;

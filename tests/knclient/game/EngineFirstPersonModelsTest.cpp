@@ -21,6 +21,7 @@
 #include "game_engine/world/Engine3dWorld.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneFirstPerson.h"
+#include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -287,9 +288,10 @@ TEST_F(EngineFirstPersonModelsTest, TheBoundAnimationsReportTheViewsSlotsHalfway
 
 // What the view reads of a held laze weapon that has no laze point: its
 // fire start marks the client weapon.
-class LazeClientObjects : public ClientObjectHost {
+class LazeClientObjects : public ClientObjectHost, public WeaponPort {
 public:
-    bool DescribeFirstPersonWeapon(GameObject&, Weapon&, FirstPersonWeapon& out) override {
+    WeaponPort& WeaponOf(GameObject&) override { return *this; }
+    bool DescribeFirstPersonWeapon(GameObject&, FirstPersonWeapon& out) override {
         out.laze = true;
         return true;
     }

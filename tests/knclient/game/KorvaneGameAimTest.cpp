@@ -29,13 +29,13 @@ public:
         return hasCamera;
     }
     bool IsViewExternal() override { return external; }
-    bool GetCrosshairColors(Weapon&, CrosshairColors& out) override {
+    bool GetCrosshairColors(CrosshairColors& out) override {
         out = colors;
         return hasColors;
     }
-    int32_t GetAlternateModeValue(Weapon&) override { return alternateMode; }
+    int32_t GetAlternateModeValue() override { return alternateMode; }
     bool TestClientStateBit(GameObject&, uint32_t bit) override { return readyBit && bit == 3; }
-    bool DescribeFirstPersonWeapon(GameObject&, Weapon&, FirstPersonWeapon& out) override {
+    bool DescribeFirstPersonWeapon(GameObject&, FirstPersonWeapon& out) override {
         out = weapon;
         return true;
     }

@@ -53,7 +53,7 @@ public:
     }
     bool hacking = false;
     uint32_t clientFlags = 0;
-    bool GetMuzzlePose(Weapon&, Vector3d& position, std::array<int32_t, 3>& angles) override {
+    bool GetMuzzlePose(Vector3d& position, std::array<int32_t, 3>& angles) override {
         position = Vector3d(0, 0, 1);
         angles = {0, 0, 0};
         return true;

@@ -28,7 +28,7 @@ public:
         angles = {0, 0, 0};
         return true;
     }
-    GameObject* GetWeaponTarget(Weapon&, uint32_t&) override { return target; }
+    GameObject* GetWeaponTarget(uint32_t&) override { return target; }
     int32_t GetOpacity(GameObject&) override { return opacity; }
     bool SharesContext(GameObject& object, GameObject&) override {
         return otherContext.count(&object) == 0;

@@ -116,9 +116,9 @@ public:
     void GetLockCapableWeapons(GameObject&, std::vector<Weapon*>& out) override {
         out.insert(out.end(), weapons.begin(), weapons.end());
     }
-    GameObject* GetWeaponTarget(Weapon& weapon, uint32_t&) override { return targets[&weapon]; }
-    void SetWeaponTarget(Weapon& weapon, GameObject* target) override {
-        targets[&weapon] = target;
+    GameObject* GetWeaponTarget(uint32_t&) override { return targets[SubjectWeapon()]; }
+    void SetWeaponTarget(GameObject* target) override {
+        targets[SubjectWeapon()] = target;
         ++targetSets;
     }
 

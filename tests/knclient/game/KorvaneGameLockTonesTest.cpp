@@ -18,8 +18,8 @@ namespace {
 
 class LockSoundObjects : public gametest::RecordingClientObjects {
 public:
-    std::string GetLockSound(Weapon& weapon, bool locked) override {
-        if (weapon.GetGuid() == kSilentGuid) {
+    std::string GetLockSound(bool locked) override {
+        if (portSubject->GetGuid() == kSilentGuid) {
             return "null";
         }
         return locked ? "locked.wav" : "locking.wav";

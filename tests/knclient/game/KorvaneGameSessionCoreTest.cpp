@@ -42,7 +42,7 @@ public:
     void SetClientFlags(GameObject&, uint32_t mask, bool on) override {
         clientFlags = on ? clientFlags | mask : clientFlags & ~mask;
     }
-    bool MayReloadNow(Weapon&) override { return mayReload; }
+    bool MayReloadNow() const override { return mayReload; }
     bool RequestReload(GameObject& avatar) override {
         reloads.push_back(&avatar);
         return true;

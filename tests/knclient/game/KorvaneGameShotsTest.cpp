@@ -29,15 +29,15 @@ namespace {
 // The client weapons and avatars of the shots, scripted and recorded.
 class ShotClientObjects : public gametest::RecordingClientObjects {
 public:
-    int32_t GetFireModeKind(Weapon&) override { return fireModeKind; }
-    uint32_t GetWeaponClientFlags(Weapon&) override { return weaponFlags; }
-    bool ReleaseHeldCharge(Weapon&) override { return heldCharge; }
-    GameObject* GetWeaponTarget(Weapon&, uint32_t& location) override {
+    int32_t GetFireModeKind() override { return fireModeKind; }
+    uint32_t GetWeaponClientFlags() override { return weaponFlags; }
+    bool ReleaseHeldCharge() override { return heldCharge; }
+    GameObject* GetWeaponTarget(uint32_t& location) override {
         location = hitLocation;
         return target;
     }
-    void ClearWeaponTarget(Weapon&) override { target = nullptr; }
-    bool GetLazePoint(Weapon&, Vector3d& point) override {
+    void ClearWeaponTarget() override { target = nullptr; }
+    bool GetLazePoint(Vector3d& point) override {
         point = lazePoint;
         return true;
     }
@@ -50,14 +50,14 @@ public:
         RecordingClientObjects::BeginDeployBusy(avatar, seconds);
     }
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { stateBits[bit] = on; }
-    bool IsDirectDeployable(Weapon&) override { return direct; }
+    bool IsDirectDeployable() override { return direct; }
     bool CheckDeployment(Weapon&, uint32_t& ms) override {
         ms = deployMs;
         return deployAllowed;
     }
     bool HasHomingLead(GameObject&) override { return true; }
-    bool AdvanceFireMesh(Weapon&) override { return true; }
-    bool GetMuzzlePose(Weapon&, Vector3d& position, std::array<int32_t, 3>& angles) override {
+    bool AdvanceFireMesh() override { return true; }
+    bool GetMuzzlePose(Vector3d& position, std::array<int32_t, 3>& angles) override {
         position = muzzle;
         angles = muzzleAngles;
         return hasMuzzle;
@@ -72,17 +72,15 @@ public:
         angles = muzzleAngles;
         return hasMuzzle;
     }
-    int32_t TakeMuzzleBarrel(Weapon&) override { return nextBarrel++ % 2; }
-    bool GetBarrelMuzzlePose(Weapon& weapon, int32_t barrel, Vector3d& position,
+    int32_t TakeMuzzleBarrel() override { return nextBarrel++ % 2; }
+    bool GetBarrelMuzzlePose(int32_t barrel, Vector3d& position,
                              std::array<int32_t, 3>& angles) override {
         muzzleBarrels.push_back(barrel);
-        return GetMuzzlePose(weapon, position, angles);
+        return GetMuzzlePose(position, angles);
     }
     int32_t GetMuzzleMode(StringRef) override { return muzzleMode; }
     bool IsViewExternal() override { return external; }
-    void SetLaunchPosition(Projectile& projectile, const Vector3d&) override {
-        launched.push_back(&projectile);
-    }
+    void SetLaunchPosition(const Vector3d&) override { launched.push_back(SubjectProjectile()); }
     void StartGuidedShot(GameObject&, Projectile& projectile, Weapon&) override {
         guided.push_back(&projectile);
     }
@@ -218,7 +216,7 @@ protected:
 TEST_F(KorvaneGameShotsTest, AnInstantShotOnALiveTargetReportsItsHitWithAStandIn) {
     Weapon* weapon = PlayerWeapon("rifle");
     Avatar* enemy = MakeActiveAvatar(300, Vector3d(20.0f, 0.0f, 0.0f));
-    client.fireModeKind = ClientObjectHost::kFireModeInstant;
+    client.fireModeKind = WeaponPort::kFireModeInstant;
     client.target = enemy;
     client.hitLocation = 4;
     const int free = game->GetProjectileGuidFactory()->CountFree();
@@ -263,7 +261,7 @@ TEST_F(KorvaneGameShotsTest, AnInstantShotWithoutALiveTargetReportsTheMiss) {
             enemy->AssignFlag(GameObject::kFlagDestroyed, true);
         }
         client.target = c.destroyedTarget ? enemy : nullptr;
-        client.fireModeKind = ClientObjectHost::kFireModeInstant;
+        client.fireModeKind = WeaponPort::kFireModeInstant;
         client.weaponFlags = 0x4000;
         Fire(*weapon);
         EXPECT_EQ(host.Count(c.expectedOpcode), 1);
@@ -277,7 +275,7 @@ TEST_F(KorvaneGameShotsTest, AnInstantShotWithoutALiveTargetReportsTheMiss) {
 }
 
 TEST_F(KorvaneGameShotsTest, WhichPathAFiredWeaponTakes) {
-    constexpr int32_t kInstant = ClientObjectHost::kFireModeInstant;
+    constexpr int32_t kInstant = WeaponPort::kFireModeInstant;
     // A laze weapon fires at once only in its instant form; a held charge
     // is released instead of a shot; another holder's instant shot is the
     // server's to report.
@@ -705,7 +703,7 @@ public:
         position = mount;
         return hasMount;
     }
-    bool GetWeaponAimPoint(Weapon&, Vector3d& point) override {
+    bool GetWeaponAimPoint(Vector3d& point) override {
         point = aim;
         return true;
     }
@@ -770,14 +768,17 @@ namespace {
 // A multi-stage projectile's client side, scripted.
 class StageClientObjects : public gametest::RecordingClientObjects {
 public:
-    int32_t GetSpawnedStageCount(Projectile& first) override { return stages[&first]; }
-    void SetSpawnedStageCount(Projectile& first, int32_t count) override { stages[&first] = count; }
-    bool LaunchesAlongOrientation(Projectile&) override { return along; }
-    bool GetLazedPoint(Projectile&, Vector3d& point) override {
+    int32_t GetSpawnedStageCount() const override {
+        const auto found = stages.find(SubjectProjectile());
+        return found != stages.end() ? found->second : 0;
+    }
+    void SetSpawnedStageCount(int32_t count) override { stages[SubjectProjectile()] = count; }
+    bool LaunchesAlongOrientation() override { return along; }
+    bool GetLazedPoint(Vector3d& point) override {
         point = lazed;
         return hasLazed;
     }
-    float GetArcHeight(Projectile&) override { return arcTop; }
+    float GetArcHeight() override { return arcTop; }
 
     std::map<Projectile*, int32_t> stages;
     bool along = false;

@@ -21,8 +21,10 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/OxygenMeter.h"
+#include "knclient/game/ProjectilePort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/game/VehiclePort.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
@@ -30,6 +32,7 @@
 #include "knclient/net/NetMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "support/ObjectTestFixture.h"
 
@@ -408,9 +411,15 @@ public:
 class RecordingClientObjects : public ClientObjectHost,
                                public TerminalPort,
                                public BuildingPort,
-                               public VehiclePort {
+                               public VehiclePort,
+                               public WeaponPort,
+                               public ProjectilePort {
 public:
     GameObject* portSubject = nullptr;
+    // The subject of a weapon's or a projectile's port (the session asks
+    // those ports of weapons and projectiles only).
+    Weapon* SubjectWeapon() const { return static_cast<Weapon*>(portSubject); }
+    Projectile* SubjectProjectile() const { return static_cast<Projectile*>(portSubject); }
     TerminalPort& TerminalOf(GameObject& object) override {
         portSubject = &object;
         return *this;
@@ -420,6 +429,14 @@ public:
         return *this;
     }
     VehiclePort& VehicleOf(GameObject& object) override {
+        portSubject = &object;
+        return *this;
+    }
+    WeaponPort& WeaponOf(GameObject& object) override {
+        portSubject = &object;
+        return *this;
+    }
+    ProjectilePort& ProjectileOf(GameObject& object) override {
         portSubject = &object;
         return *this;
     }
@@ -467,10 +484,8 @@ public:
     void MarkHidden(GameObject& object) override { hidden.push_back(&object); }
     void MarkVisible(GameObject& object) override { visible.push_back(&object); }
     void PlayItemDropSound(GameObject&, GameObject& item) override { drops.push_back(&item); }
-    void FireWeapon(Weapon&, float, bool local, bool delayed) override {
-        shots.push_back({local, delayed});
-    }
-    bool GetLaunchPosition(Projectile&, Vector3d& position) override {
+    void FireWeapon(float, bool local, bool delayed) override { shots.push_back({local, delayed}); }
+    bool GetLaunchPosition(Vector3d& position) override {
         position = launch;
         return hasLaunch;
     }
@@ -507,8 +522,8 @@ public:
     bool IsVehicleBodyAtRest() const override { return atRest; }
     void FreezeVehicleBody() override { frozen.push_back(portSubject); }
     uint32_t TakeContactMask() override { return std::exchange(contactMask, 0u); }
-    void SetLazePoint(Weapon& weapon, const Vector3d& point) override {
-        lazePoints.push_back({&weapon, point});
+    void SetLazePoint(const Vector3d& point) override {
+        lazePoints.push_back({SubjectWeapon(), point});
     }
     void SetPathMountPose(GameObject& avatar, const Vector3d& start,
                           const std::array<int32_t, 3>& angles) override {

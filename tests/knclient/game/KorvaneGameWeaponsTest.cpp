@@ -19,27 +19,27 @@ namespace {
 // The client weapons' side of a shot, recorded.
 class WeaponClientObjects : public gametest::RecordingClientObjects {
 public:
-    bool GetLastFireHintTime(Weapon& weapon, uint32_t& time) override {
-        auto found = hints.find(&weapon);
+    bool GetLastFireHintTime(uint32_t& time) override {
+        auto found = hints.find(SubjectWeapon());
         if (found == hints.end()) {
             return false;
         }
         time = found->second;
         return true;
     }
-    void SetLastFireHintTime(Weapon& weapon, uint32_t time) override { hints[&weapon] = time; }
-    bool AdvanceFireMesh(Weapon&) override {
+    void SetLastFireHintTime(uint32_t time) override { hints[SubjectWeapon()] = time; }
+    bool AdvanceFireMesh() override {
         ++meshCycles;
         return hasMesh;
     }
-    void PlayMuzzleEffect(Weapon&) override { ++muzzleEffects; }
+    void PlayMuzzleEffect() override { ++muzzleEffects; }
     bool GetEyePose(GameObject&, Vector3d& position, std::array<int32_t, 3>& angles) override {
         position = eye;
         angles = {0, 0, 0};
         return hasEye;
     }
-    void SetLaunchPosition(Projectile& projectile, const Vector3d& position) override {
-        launches.push_back({&projectile, position});
+    void SetLaunchPosition(const Vector3d& position) override {
+        launches.push_back({SubjectProjectile(), position});
     }
 
     struct Launch {

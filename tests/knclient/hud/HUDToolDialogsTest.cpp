@@ -28,9 +28,7 @@ namespace {
 class ToolClients : public gametest::RecordingClientObjects {
 public:
     void CancelCurrentAction(GameObject& avatar) override { cancelled.push_back(&avatar); }
-    void SetToolChoice(GameObject& tool, int32_t choice) override {
-        choices.push_back({&tool, choice});
-    }
+    void SetToolChoice(int32_t choice) override { choices.push_back({portSubject, choice}); }
     std::vector<GameObject*> cancelled;
     std::vector<std::pair<GameObject*, int32_t>> choices;
 };

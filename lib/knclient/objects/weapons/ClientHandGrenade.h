@@ -9,6 +9,9 @@ class HandGrenade;
 // fire key is held, and its ammunition shown as the item's quantity.
 class ClientHandGrenade : public ClientWeapon {
 public:
+    // The session's rows: the shot is made when the key comes up, its
+    // speed the time held; and the grenade's mark once thrown.
+    float GetThrowSpeed() override;
     // As<ClientHandGrenade> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kHandGrenade;
     bool IsOfFamily(ClientFamily family) const override {
@@ -26,7 +29,7 @@ public:
     // longer, or with no duration at all, the maximum.
     float UpdateThrowSpeed(uint32_t now);
     // After the throw the next one charges afresh.
-    void MarkThrown() { mChargeStart = 0; }
+    void MarkThrown() override { mChargeStart = 0; }
 
     float GetThrowSpeed() const { return mThrowSpeed; }
     uint32_t GetChargeStart() const { return mChargeStart; }

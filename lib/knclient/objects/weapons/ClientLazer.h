@@ -14,6 +14,9 @@ class ClientAvatar;
 // friendly soldiers and vehicles.
 class ClientLazer : public ClientWeapon, public E3D_RayTraceCallback {
 public:
+    // The session's rows: the server's laze point moves the beam's end.
+    void SetLazePoint(const Vector3d& point) override { SetTargetPosition(point); }
+    bool GetLazePoint(Vector3d& point) override;
     // As<ClientLazer> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kLazer;
     bool IsOfFamily(ClientFamily family) const override {

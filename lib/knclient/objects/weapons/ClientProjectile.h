@@ -6,6 +6,7 @@
 
 #include "core/Vector3d.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ProjectilePort.h"
 #include "knclient/objects/weapons/ClientProjectileState.h"
 #include "knclient/objects/weapons/EffectHolder.h"
 
@@ -21,8 +22,21 @@ class Weapon;
 // proximity detonation, the detonation altitude, guided steering, second
 // stages and the report of hits on the local player).  The server decides
 // what reports do; the client only reports.
-class ClientProjectile : public ClientGameObject, public ClientProjectileState {
+class ClientProjectile : public ClientGameObject,
+                         public ClientProjectileState,
+                         public ProjectilePort {
 public:
+    // The session's port: the projectile answers its own rows.
+    ProjectilePort* GetProjectilePort() override { return this; }
+    // Before the first move nothing was recorded unless the session set it.
+    bool GetLaunchPosition(Vector3d& position) override {
+        if (!HasLaunchPosition()) {
+            return false;
+        }
+        position = GetLaunchPosition();
+        return true;
+    }
+    void MarkMeleeProjectile() override { MarkMeleeStrike(); }
     // As<ClientProjectile> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kProjectile;
     bool IsOfFamily(ClientFamily family) const override {
@@ -90,7 +104,7 @@ public:
     void MarkMeleeStrike() { SetState(kMeleeStrike, true); }
     // The projectile follows the weapon's lock: its target losing the lock
     // ends the projectile's homing, a held lock aims it at the locked object.
-    void FollowWeaponLock(Weapon& weapon);
+    void FollowWeaponLock(Weapon& weapon) override;
     GameObject* GetLockSource() const { return mLockSource; }
     // Second stages this projectile watches until they detonate.
     const std::vector<GameObject*>& GetWatchedStages() const { return mWatchedStages; }
@@ -100,13 +114,13 @@ public:
     void TakeSteering();
     bool IsSteered() const { return mSteering != nullptr; }
     // The launch position: recorded at the first move, or set by the session.
-    void SetLaunchPosition(const Vector3d& position);
+    void SetLaunchPosition(const Vector3d& position) override;
     const Vector3d& GetLaunchPosition() const { return mLaunchPosition; }
     bool HasLaunched() const { return !TestState(kFirstMovePending); }
     bool HasLaunchPosition() const { return mLaunchSet || HasLaunched(); }
     // How many second stages the session spawned from this one.
-    int32_t GetSpawnedStageCount() const { return mSpawnedStages; }
-    void SetSpawnedStageCount(int32_t count) { mSpawnedStages = count; }
+    int32_t GetSpawnedStageCount() const override { return mSpawnedStages; }
+    void SetSpawnedStageCount(int32_t count) override { mSpawnedStages = count; }
 
     // Orientation (0, pitch, heading) in 16,384 units a turn of a direction;
     // a zero vector gives (0, 0, 0).

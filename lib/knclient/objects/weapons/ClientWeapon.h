@@ -9,6 +9,7 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/effects/E3D_EffectRaytraceCallback.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 
@@ -32,8 +33,34 @@ struct SoundEntry;
 // ClientWeaponShots.cpp (notices and the shot display),
 // ClientWeaponActions.cpp (reload, draw, holster, timed events, targeting)
 // and ClientWeaponZoom.cpp (zoom, ballistic range, drop sounds).
-class ClientWeapon : public ClientInventoryObject, public engine3d::E3D_EffectRaytraceCallback {
+class ClientWeapon : public ClientInventoryObject,
+                     public engine3d::E3D_EffectRaytraceCallback,
+                     public WeaponPort {
 public:
+    // The session's port (ClientWeaponPort.cpp; the muzzle effect, the
+    // reload test and the tool choice are the weapon's own operations).
+    WeaponPort* GetWeaponPort() override { return this; }
+    void FireWeapon(float charge, bool local, bool delayed) override;
+    bool GetLastFireHintTime(uint32_t& time) override;
+    void SetLastFireHintTime(uint32_t time) override;
+    bool AdvanceFireMesh() override;
+    bool GetMuzzlePose(Vector3d& position, std::array<int32_t, 3>& angles) override;
+    int32_t TakeMuzzleBarrel() override;
+    bool GetBarrelMuzzlePose(int32_t barrel, Vector3d& position,
+                             std::array<int32_t, 3>& angles) override;
+    // A flag of the current fire mode's record (the session's question; the
+    // other form asks a mode's flags by mode number).
+    bool IsFireModeFlagged(uint32_t flag) const override;
+    bool RunFireAction() override;
+    GameObject* GetWeaponTarget(uint32_t& hitLocation) override;
+    void ClearWeaponTarget() override;
+    void SetWeaponTarget(GameObject* target) override;
+    bool GetWeaponAimPoint(Vector3d& point) override;
+    // An OICW's grenade sight is up while it is zoomed.
+    int32_t GetAlternateModeValue() override;
+    std::string GetLockSound(bool locked) override;
+    void DropFirstPersonState() override;
+    bool DescribeFirstPersonWeapon(GameObject& avatar, FirstPersonWeapon& out) override;
     // As<ClientWeapon> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kWeapon;
     bool IsOfFamily(ClientFamily family) const override {
@@ -186,7 +213,7 @@ public:
     // --- notices and the shot display (18.121) -------------------------------------------
     void ShowShot();
     // The muzzle flash and eject keys of the current shot alone.
-    void PlayMuzzleEffect();
+    void PlayMuzzleEffect() override;
     void StartLoopingFire();
     void StopLoopingFire();
     void StopInfiniteFireEffect();
@@ -223,7 +250,7 @@ public:
     void StartReload();
     // Whether a reload may start now: no shot, no reload and no busy time
     // under way.
-    bool MayReloadNow() const;
+    bool MayReloadNow() const override;
     void PlayReloadSound(int32_t which);
     void OnDrawn(bool silent);
     void OnHolstered();
@@ -290,7 +317,7 @@ public:
     virtual bool FireSpecial() { return false; }
     // The choice made in the tool's window (a virus, a turret upgrade), kept
     // for the use it starts; -1 until one is made.
-    void SetToolChoice(int32_t choice) { mToolChoice = choice; }
+    void SetToolChoice(int32_t choice) override { mToolChoice = choice; }
     int32_t GetToolChoice() const { return mToolChoice; }
     static StringRef DropSoundName(int32_t surface, uint32_t sizeClass);
     // The zoom's click, in or out (the soldier's own zoom plays it too).

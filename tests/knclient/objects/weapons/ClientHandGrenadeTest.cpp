@@ -1,3 +1,4 @@
+#include "knclient/game/WeaponPort.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
 
 #include <gtest/gtest.h>
@@ -75,10 +76,10 @@ TEST_F(ClientHandGrenadeTest, TheThrowSpeedGrowsWithTheTimeHeldUpToTheMaximum) {
         EXPECT_EQ(grenade->GetChargeStart(), clock.Now()) << c.type;
         clock.Advance(c.held);
         // The session reads the speed when it launches the throw, then marks it thrown.
-        EXPECT_FLOAT_EQ(link.GetThrowSpeed(*grenade->GetWeapon()), c.speed)
+        EXPECT_FLOAT_EQ(link.WeaponOf(*grenade->GetWeapon()).GetThrowSpeed(), c.speed)
             << c.type << " held " << c.held;
         EXPECT_FLOAT_EQ(grenade->GetThrowSpeed(), c.speed);
-        link.MarkThrown(*grenade->GetWeapon());
+        link.WeaponOf(*grenade->GetWeapon()).MarkThrown();
         EXPECT_EQ(grenade->GetChargeStart(), 0u);
     }
 }

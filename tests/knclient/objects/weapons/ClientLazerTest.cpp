@@ -1,3 +1,4 @@
+#include "knclient/game/WeaponPort.h"
 #include "knclient/objects/weapons/ClientLazer.h"
 
 #include <gtest/gtest.h>
@@ -263,7 +264,7 @@ TEST_F(ClientLazerTest, TheBeamPassesAFriendlySoldierAndTheServersLazePositionMo
     const WeaponLazeTargetPositionMessage laze(400, to, to);
     game->OnReceive(laze);
     Vector3d point;
-    ASSERT_TRUE(link.GetLazePoint(*lazer->GetWeapon(), point));
+    ASSERT_TRUE(link.WeaponOf(*lazer->GetWeapon()).GetLazePoint(point));
     EXPECT_EQ(point, Vector3d(50, 60, 7));
     EXPECT_EQ(lazer->GetTargetPosition(), Vector3d(50, 60, 7));
 }

@@ -1,3 +1,4 @@
+#include "knclient/game/ProjectilePort.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 
 #include <gtest/gtest.h>
@@ -195,19 +196,19 @@ TEST_F(ClientProjectileTest, TheSessionReadsTheLaunchPositionRecordedAtTheFirstM
     Projectile* shot = Fire("bullet", 300, Vector3d(1, 2, 3), Vector3d(10, 0, 0));
     shot->SetPosition(Vector3d(9, 2, 3));
     Vector3d launch;
-    ASSERT_TRUE(link.GetLaunchPosition(*shot, launch));
+    ASSERT_TRUE(link.ProjectileOf(*shot).GetLaunchPosition(launch));
     EXPECT_EQ(launch, Vector3d(1, 2, 3));
     EXPECT_EQ(ClientOf(shot).GetLaunchTime(), clock.Now());
 
-    link.SetLaunchPosition(*shot, Vector3d(5, 5, 5));
+    link.ProjectileOf(*shot).SetLaunchPosition(Vector3d(5, 5, 5));
     shot->SetPosition(Vector3d(20, 2, 3));
-    ASSERT_TRUE(link.GetLaunchPosition(*shot, launch));
+    ASSERT_TRUE(link.ProjectileOf(*shot).GetLaunchPosition(launch));
     EXPECT_EQ(launch, Vector3d(5, 5, 5));
 
     // The session's stage count lives on the client projectile.
-    EXPECT_EQ(link.GetSpawnedStageCount(*shot), 0);
-    link.SetSpawnedStageCount(*shot, 2);
-    EXPECT_EQ(link.GetSpawnedStageCount(*shot), 2);
+    EXPECT_EQ(link.ProjectileOf(*shot).GetSpawnedStageCount(), 0);
+    link.ProjectileOf(*shot).SetSpawnedStageCount(2);
+    EXPECT_EQ(link.ProjectileOf(*shot).GetSpawnedStageCount(), 2);
 }
 
 TEST_F(ClientProjectileTest, APassingShotQueuesOneFlyByAtItsNearestPointAndALoopingOneNone) {
@@ -441,7 +442,7 @@ TEST_F(ClientProjectileTest, AHitShowsTheEffectOfWhatItHitAndABoostedStrikeTheBo
     for (const Case& c : cases) {
         Projectile* shot = Fire(c.type, guid++, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 0);
         if (c.boosted) {
-            link.MarkMeleeProjectile(*shot);
+            link.ProjectileOf(*shot).MarkMeleeProjectile();
         }
         queue.Reset();
         ClientOf(shot).PlayImpactEffects(c.hit, false);
@@ -518,7 +519,7 @@ TEST_F(ClientProjectileTest, AShotFollowsItsWeaponsLockUntilTheWeaponLosesIt) {
     GameObject* first = Placed("buggy", 71, Vector3d(50, 0, 0), 1);
     GameObject* second = Placed("buggy", 72, Vector3d(60, 0, 0), 1);
     Projectile* shot = Fire("bullet", 300, Vector3d(0, 0, 0), Vector3d(10, 0, 0), 0);
-    link.FollowWeaponLock(*shot, *rifle);
+    link.ProjectileOf(*shot).FollowWeaponLock(*rifle);
     ASSERT_EQ(ClientOf(shot).GetLockSource(), rifle);
     const auto homing = [&]() -> GameObject* {
         const GameObjectState* state =

@@ -12,6 +12,7 @@
 #include "WeaponTestSupport.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/weapons/ClientArmorSiphon.h"
@@ -229,7 +230,7 @@ TEST_F(ClientSiphonTest, InAWarpgateAFullSiphonTargetsNothingAndDropsItsTargetWi
     // reaches the siphon's own.
     ASSERT_NE(tool->FindTarget(), nullptr);
     EXPECT_EQ(tool->FindTarget()->GetTypeId(), ObjectClassId::Warpgate);
-    EXPECT_TRUE(link.RunFireAction(*shared));
+    EXPECT_TRUE(link.WeaponOf(*shared).RunFireAction());
     EXPECT_NE(tool->GetStateBits() & ClientNTUSiphon::kTargetHeld, 0u);
     (void)tool->HandleAction(41);
     ASSERT_TRUE(shared->IsDraining());

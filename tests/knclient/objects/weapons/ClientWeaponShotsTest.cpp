@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WeaponTestSupport.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 
@@ -220,7 +221,7 @@ TEST_F(ClientWeaponShotsTest, TheSessionsDelayedShotReachesTheShotDisplay) {
     EXPECT_TRUE(mortar->TestWeaponFlag(ClientWeapon::kDelayedFire));
     // A plain shot showed with its notice; the seam shows nothing twice.
     queue.Reset();
-    link.FireWeapon(*mortar->GetWeapon(), 1.0f, true, false);
+    link.WeaponOf(*mortar->GetWeapon()).FireWeapon(1.0f, true, false);
     EXPECT_TRUE(Sounds().empty());
     game->SetClientObjects(&clientObjects);
 }

@@ -9,6 +9,7 @@
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "knclient/game/WeaponPort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/buildings/HackingRules.h"
@@ -275,13 +276,13 @@ TEST_F(WeaponActionsTest, AToolOpensItsChoiceWindowOnlyForAUseThatTakesAChoice) 
     game->SetInspectedObject(turret);
     ClientWeapon* plain = MakeWeapon("plain", 114);
     ASSERT_NE(plain, nullptr);
-    EXPECT_FALSE(link.RunFireAction(*plain->GetWeapon()));
+    EXPECT_FALSE(link.WeaponOf(*plain->GetWeapon()).RunFireAction());
 
     // The window's choice is kept on the tool; a new window asks afresh.
     EXPECT_EQ(nano->GetToolChoice(), -1);
-    link.SetToolChoice(*nano->GetWeapon(), 2);
+    link.WeaponOf(*nano->GetWeapon()).SetToolChoice(2);
     EXPECT_EQ(nano->GetToolChoice(), 2);
-    EXPECT_TRUE(link.RunFireAction(*nano->GetWeapon()));
+    EXPECT_TRUE(link.WeaponOf(*nano->GetWeapon()).RunFireAction());
     EXPECT_EQ(nano->GetToolChoice(), -1);
     game->SetInspectedObject(nullptr);
     HackLineOfSight::Install(nullptr);
