@@ -1,4 +1,5 @@
 #include "knclient/game/ClientForceFieldManager.h"
+#include "knclient/game/SoldierPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,7 +250,7 @@ uint16_t ClientForceFieldManager::FindFieldAt(ClientGameObject& object, bool& ed
     if (shared != field) {
         ClientObjectHost* host = Host();
         if (shared->IsKindOf(ObjectClassId::Avatar) && host != nullptr &&
-            host->KeepsForceField(*shared)) {
+            host->SoldierOf(*shared).KeepsForceField()) {
             result = static_cast<uint16_t>(object.GetForceFieldId());
         } else {
             ClientGameObject* fieldClient = ClientGameObject::Of(field);

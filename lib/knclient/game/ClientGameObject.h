@@ -39,6 +39,8 @@ class SoundEmitter;
 class BuildingPort;
 class TerminalPort;
 class ProjectilePort;
+class SoldierKitPort;
+class SoldierPort;
 class VehiclePort;
 class WeaponPort;
 struct SoundEntry;
@@ -413,6 +415,8 @@ public:
     virtual VehiclePort* GetVehiclePort() { return nullptr; }
     virtual WeaponPort* GetWeaponPort() { return nullptr; }
     virtual ProjectilePort* GetProjectilePort() { return nullptr; }
+    virtual SoldierPort* GetSoldierPort() { return nullptr; }
+    virtual SoldierKitPort* GetSoldierKitPort() { return nullptr; }
     // The map loader links a map object to the engine mesh state of the
     // building part that shows it (doors, locks, damage keys); an object
     // without a client object keeps nothing.

@@ -3,6 +3,8 @@
 #include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ProjectilePort.h"
+#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/game/WeaponPort.h"
@@ -40,4 +42,12 @@ WeaponPort& ClientObjectHost::WeaponOf(GameObject& object) {
 
 ProjectilePort& ClientObjectHost::ProjectileOf(GameObject& object) {
     return PortOf(object, &ClientGameObject::GetProjectilePort);
+}
+
+SoldierPort& ClientObjectHost::SoldierOf(GameObject& object) {
+    return PortOf(object, &ClientGameObject::GetSoldierPort);
+}
+
+SoldierKitPort& ClientObjectHost::SoldierKitOf(GameObject& object) {
+    return PortOf(object, &ClientGameObject::GetSoldierKitPort);
 }

@@ -11,15 +11,15 @@
 #include "ui/UITypes.h"
 
 struct FirstPersonWeapon;
-class KeyMapManager;
 class KeyMapPlayer;
-class JoystickReading;
 class NetMessage;
 class Projectile;
 class ServerVehicleOverrideMsg;
 class BuildingPort;
 class TerminalPort;
 class ProjectilePort;
+class SoldierKitPort;
+class SoldierPort;
 class VehiclePort;
 class WeaponPort;
 class DroppodFreefallingMessage;
@@ -86,46 +86,11 @@ public:
     virtual VehiclePort& VehicleOf(GameObject& object);
     virtual WeaponPort& WeaponOf(GameObject& object);
     virtual ProjectilePort& ProjectileOf(GameObject& object);
+    virtual SoldierPort& SoldierOf(GameObject& object);
+    virtual SoldierKitPort& SoldierKitOf(GameObject& object);
 
-    // The client avatar draws the holster slot (-1: holsters).
-    virtual void UseHolster(GameObject& avatar, int32_t slot) { (void)avatar, (void)slot; }
-    // The client avatar's use of a target with an item (or none).
-    virtual void Use(GameObject& avatar, GameObject* target, GameObject* item, bool flag) {
-        (void)avatar, (void)target, (void)item, (void)flag;
-    }
-    // The avatar asks to leave its vehicle.
-    virtual void RequestDismount(GameObject& avatar) { (void)avatar; }
-    // The training selection's requests: a training zone (or home), and
-    // leaving the nearest building's seat.
-    virtual void RequestTrainingZone(GameObject& avatar, int32_t zone) { (void)avatar, (void)zone; }
-    virtual void LeaveNearestBuilding(GameObject& avatar) { (void)avatar; }
     // The player object's own handling of a game action.
     virtual void DoObjectAction(GameObject& object, int32_t action) { (void)object, (void)action; }
-    // The avatar reads the active key maps; true when its movement changed.
-    virtual bool ProcessKeyMap(GameObject& avatar, KeyMapManager& keys) {
-        (void)avatar, (void)keys;
-        return false;
-    }
-    // The mouse's movement under mouse look (dx leftwards, dy downwards): a
-    // guided shot or a piloted vehicle that steers by it, else the soldier's
-    // own look; false when nothing took it.
-    virtual bool SteerSeatByMouse(GameObject& avatar, int32_t dx, int32_t dy) {
-        (void)avatar, (void)dx, (void)dy;
-        return false;
-    }
-    // A controller's axes while the avatar drives a vehicle; false when
-    // nothing took them.
-    virtual bool SteerSeatByJoystick(GameObject& avatar, const JoystickReading& reading) {
-        (void)avatar, (void)reading;
-        return false;
-    }
-
-    // When the avatar's timed action (a module charge, an imprint) began, in
-    // game-clock ms.
-    virtual uint32_t GetTimedActionStart(GameObject& avatar) {
-        (void)avatar;
-        return 0;
-    }
 
     // An object's eye point and view angles; false when its client object
     // does not know them (the session then takes 1.6 above its position).
@@ -180,9 +145,6 @@ public:
     virtual void EndDeconstructionLook(GameObject& object) { (void)object; }
     // The avatar plays the emote's action animation; the first-person view
     // too when it is the player's.
-    virtual void PlayEmote(GameObject& avatar, uint32_t emote, bool player) {
-        (void)avatar, (void)emote, (void)player;
-    }
     virtual void StartFadeOut(GameObject& object, float seconds) { (void)object, (void)seconds; }
     virtual void MarkHidden(GameObject& object) { (void)object; }
     virtual void MarkVisible(GameObject& object) { (void)object; }
@@ -198,40 +160,7 @@ public:
         (void)object;
         return false;
     }
-    // The avatar's client side plays its pain sound (a hit it felt).
-    virtual void PlayPainSound(GameObject& avatar) { (void)avatar; }
-    // The avatar's client side plays the item's drop sound.
-    virtual void PlayItemDropSound(GameObject& avatar, GameObject& item) {
-        (void)avatar, (void)item;
-    }
 
-    // The avatar keeps where and how its path ride starts.
-    virtual void SetPathMountPose(GameObject& avatar, const Vector3d& start,
-                                  const std::array<int32_t, 3>& angles) {
-        (void)avatar, (void)start, (void)angles;
-    }
-    // Escape's zoom step: a zoomed view (above 1.0) goes back to 1.0 with its
-    // weapon's zoom, else a seat or held weapon leaves its zoom level; false
-    // when there was nothing to reset.
-    virtual bool ResetZoomForEscape(GameObject& avatar) {
-        (void)avatar;
-        return false;
-    }
-    // Whether the avatar's implant in the slot may be activated now; a
-    // refusal's text goes to the reason.  Without a client avatar: the
-    // shared avatar's own test.
-    virtual bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason);
-    // The avatar's own busy check (an action under way).
-    virtual bool IsAvatarBusy(GameObject& avatar) {
-        (void)avatar;
-        return false;
-    }
-    // Why the player's object may not deconstruct: 0 it may, 1 capture flag,
-    // 2 monolith unit, 3 module, other values the ball.
-    virtual int32_t GetDeconstructRefusal(GameObject& player) {
-        (void)player;
-        return 0;
-    }
     // A spawn tube's keep-clear zone for deployables: its radius, height band
     // relative to it and facing offset (angle units); false when the tube's
     // client record asks for no test.
@@ -239,18 +168,6 @@ public:
                                   int32_t& facing) {
         (void)tube, (void)radius, (void)zMin, (void)zMax, (void)facing;
         return false;
-    }
-    // A bit of the client avatar's control word (35: it may place nothing).
-    virtual bool TestAvatarControlBit(GameObject& avatar, uint32_t bit) {
-        (void)avatar, (void)bit;
-        return false;
-    }
-    // The avatar's pending action (an index; kNoPendingAction for none),
-    // which keeps it off teleport pads.
-    static constexpr int32_t kNoPendingAction = -1;
-    virtual int32_t GetPendingActionIndex(GameObject& avatar) {
-        (void)avatar;
-        return kNoPendingAction;
     }
     // Whether the object stands outdoors.
     virtual bool IsOutside(GameObject& object) {
@@ -300,26 +217,8 @@ public:
         (void)controller;
         return false;
     }
-    // The avatar swings a melee weapon (bit 4 of its client flag byte); its
-    // projectiles are marked as melee strikes.
-    virtual bool IsMeleeStriking(GameObject& avatar) {
-        (void)avatar;
-        return false;
-    }
-    // The player steers a guided shot: the client avatar follows the
-    // projectile's end and the client weapon marks the guided shot.
-    virtual void StartGuidedShot(GameObject& avatar, Projectile& projectile, Weapon& weapon) {
-        (void)avatar, (void)projectile, (void)weapon;
-    }
     // Whether the camera looks from outside the player (third person).
     virtual bool IsViewExternal() { return false; }
-    // Whether the avatar's current action (a timed use) may go on, and its
-    // ending when it may not.
-    virtual bool MayContinueAction(GameObject& avatar) {
-        (void)avatar;
-        return true;
-    }
-    virtual void CancelCurrentAction(GameObject& avatar) { (void)avatar; }
     // The target point of the battle frame the controller sits in; false
     // when it sits in none or the frame has no target.
     virtual bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) {
@@ -341,17 +240,6 @@ public:
     virtual float GetSecondRange(Weapon& weapon) {
         (void)weapon;
         return 0.0f;
-    }
-    // Whether the avatar's timed hack runs.
-    virtual bool IsAvatarHacking(GameObject& avatar) {
-        (void)avatar;
-        return false;
-    }
-    // Whether the player asked to hack with his held tool and the server
-    // has not yet started the hack.
-    virtual bool IsHackRequestSet(GameObject& avatar) {
-        (void)avatar;
-        return false;
     }
     // Sets or clears bits of the object's client flag word.
     virtual void SetClientFlags(GameObject& object, uint32_t mask, bool on) {
@@ -388,10 +276,6 @@ public:
                                    float angle, float range, std::vector<GameObject*>& out) {
         (void)position, (void)angles, (void)angle, (void)range, (void)out;
     }
-    // The held and mounted weapons of the avatar that can lock on.
-    virtual void GetLockCapableWeapons(GameObject& avatar, std::vector<Weapon*>& out) {
-        (void)avatar, (void)out;
-    }
     // --- the player's surroundings ----------------------------------------------------
     // The warpgate's use code for the player (0 transfer, 1 not owned, 2 and
     // 3 nothing, 4 and above refusals); 2 without a client warpgate.
@@ -399,37 +283,12 @@ public:
         (void)warpgate, (void)player;
         return 2;
     }
-    // The avatar's client lets it imprint at a module factory; and whether
-    // the imprint would be a free-play one (which the player is warned of).
-    virtual bool MayImprint(GameObject& avatar) {
-        (void)avatar;
-        return false;
-    }
-    virtual bool MayImprintForFreePlay(GameObject& avatar) {
-        (void)avatar;
-        return false;
-    }
-    // The avatar carries a special object (flag, monolith unit, module): its
-    // kind (1 to 3, other values generic) and sub-kind; 0 for none.
-    virtual int32_t GetCarriedObjectKind(GameObject& avatar, int32_t& subKind) {
-        (void)avatar;
-        subKind = 0;
-        return 0;
-    }
-    // The client avatar's auto-run switched off (forced).
-    virtual void StopAutorun(GameObject& avatar) { (void)avatar; }
     // --- force fields ---------------------------------------------------------------
     // Whether the object's field stands: a spawn vehicle deployed and not
     // leaving its deployment, a shield generator with its dome up and
     // nothing blocking it.  The vehicle and generator families answer it.
     virtual bool IsForceFieldUp(GameObject& object) {
         (void)object;
-        return false;
-    }
-    // Whether the avatar keeps the field it holds wherever it stands (its
-    // client control bit 8).
-    virtual bool KeepsForceField(GameObject& avatar) {
-        (void)avatar;
         return false;
     }
     // The force dome the object's client side stands in (0: none).
@@ -478,21 +337,8 @@ public:
     virtual void TakeLocalControl(GameObject& object) { (void)object; }
     // The old player object gives up local control.
     virtual void ReleaseLocalControl(GameObject& object) { (void)object; }
-    // The avatar's list of active key-map sets is built again for what it
-    // now controls, with the overhead map open or shut.
-    virtual void RebuildKeyMapStack(GameObject& avatar, bool mapOpen) {
-        (void)avatar, (void)mapOpen;
-    }
-    // The avatar's client side as the key maps see it (its active sets);
-    // null for an object without one.
-    virtual const KeyMapPlayer* GetKeyMapPlayer(GameObject& avatar) {
-        (void)avatar;
-        return nullptr;
-    }
     // The object's "enterworld" effect at its position, when it has one.
     virtual void PlayEnterWorldEffect(GameObject& object) { (void)object; }
-    // The avatar takes up the stance it had before it was replaced.
-    virtual void RestoreStance(GameObject& avatar) { (void)avatar; }
     // A parent the player left drops its local motion; a vehicle the player
     // now drives drops its network motion.
     virtual void DropLocalMotion(GameObject& object) { (void)object; }
@@ -502,15 +348,6 @@ public:
     virtual void SettleAfterShift(GameObject& avatar, const Vector3d& velocity) {
         (void)avatar, (void)velocity;
     }
-    // The player's soldier asks to reload his held weapon as the reload key
-    // does (the world fills the magazine and answers); false when he may not.
-    virtual bool RequestReload(GameObject& avatar) {
-        (void)avatar;
-        return false;
-    }
-    // The weapons of the soldier's seat that are short reload as the reload
-    // key in a seat does, unless his last weapon action is still pending.
-    virtual void ReloadSeatWeapons(GameObject& avatar) { (void)avatar; }
     // The item's own two checks of a use on the target.
     virtual bool ItemAcceptsTarget(GameObject& item, GameObject& target) {
         (void)item, (void)target;
@@ -523,20 +360,6 @@ public:
         (void)object;
         return 0;
     }
-    // --- timed actions, world events and deployment feedback -------------------
-    // The client avatar's current timed action (hack, repair, heal); null
-    // when the object has no client avatar.
-    virtual ClientAvatarAction* GetCurrentAction(GameObject& avatar) {
-        (void)avatar;
-        return nullptr;
-    }
-    // The avatar's active action is cancelled (it died).
-    virtual void CancelAction(GameObject& avatar) { (void)avatar; }
-    // The avatar's pending use of a terminal is given up: the server is
-    // told, and a medical terminal stops its use.
-    virtual void SendPendingActionCancel(GameObject& avatar) { (void)avatar; }
-    // The server ended the avatar's pending use.
-    virtual void ClearPendingAction(GameObject& avatar) { (void)avatar; }
     // Whether the applicator is in its revive mode.
     virtual bool IsReviveMode(GameObject& applicator) {
         (void)applicator;
@@ -548,21 +371,12 @@ public:
         (void)object, (void)action;
         return false;
     }
-    // The avatar's client side plays the item's own sound at the avatar.
-    virtual void PlayItemSound(GameObject& avatar, GameObject& item) { (void)avatar, (void)item; }
     // The object's client runs its first (0) or second (1) timed operation.
     virtual void RunTimedOperation(GameObject& object, int32_t which, uint32_t now) {
         (void)object, (void)which, (void)now;
     }
-    // A cloaked object's display: hidden again (true) or shown.
-    virtual void SetCloakDisplay(GameObject& object, bool hidden) { (void)object, (void)hidden; }
     // How far around the player the client objects count as near.
     virtual float GetNearRadius() { return 0.0f; }
-    // The vehicle the avatar sat in last.
-    virtual GameObject* GetLastVehicle(GameObject& avatar) {
-        (void)avatar;
-        return nullptr;
-    }
     // The vehicle learns its deploy state from the server; `own` tells
     // whether the requester is the player's avatar.
     virtual void SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
@@ -575,21 +389,11 @@ public:
         (void)object;
         return true;
     }
-    virtual void RaiseExperienceEvent(GameObject& avatar, const std::string& event) {
-        (void)avatar, (void)event;
-    }
     // The building's display name and its zone name (an owner change of a
     // building of info type 2 is not announced).
     virtual std::string GetBuildingLabel(GameObject& building, int32_t zone) {
         (void)zone;
         return std::string(building.GetClassName().c_str());
-    }
-    // --- the crosshair -----------------------------------------------------------
-    // The first weapon of the avatar's vehicle seat whose client state bit 3
-    // is set; null when it sits in no seat or the seat has none.
-    virtual Weapon* GetSeatWeapon(GameObject& avatar) {
-        (void)avatar;
-        return nullptr;
     }
     // Orbital shuttles: the shuttle's two times (seconds; its timer flag is
     // set), its state, and the countdown handed once to the shuttle and its
@@ -605,20 +409,10 @@ public:
     virtual void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) {
         (void)shuttle, (void)pad, (void)seconds;
     }
-    // A drop pod's free fall from the message's blocks.
-    // The player's avatar in stasis (waiting for its drop pod) or out of it.
-    virtual void SetStasis(GameObject& avatar, bool on) { (void)avatar, (void)on; }
     // Oxygen level (0 to 1 of the object's maximum) and warning.
     virtual void SetOxygen(GameObject& object, float level, bool warning) {
         (void)object, (void)level, (void)warning;
     }
-    // An avatar heard speaking (an emote, a chat or voice line) until the
-    // game-clock ms; 0 clears it.  The name tags blink while it lies ahead.
-    virtual void SetTalkTime(GameObject& avatar, uint32_t until) { (void)avatar, (void)until; }
-    // 0 for none, and for anything but an avatar.
-    virtual uint32_t GetTalkTime(GameObject& avatar) { return (void)avatar, 0u; }
-    // A remote-mounted avatar drops its pending mount target and its watches.
-    virtual void DropPendingMount(GameObject& avatar) { (void)avatar; }
     // The object leaves the engine's sphere tree; false when it had no entry.
     virtual bool RemoveFromSpatialWorld(GameObject& object) {
         (void)object;
@@ -631,33 +425,7 @@ public:
         (void)object, (void)name, (void)first, (void)second;
     }
     virtual void PlayEnvironmentalDamage(GameObject& object) { (void)object; }
-    virtual void SetZipLine(GameObject& avatar, int32_t line, uint8_t flag) {
-        (void)avatar, (void)line, (void)flag;
-    }
     virtual void SetMotionVelocity(GameObject& avatar, const Vector3d& velocity) {
         (void)avatar, (void)velocity;
     }
-    // --- the first-person view ------------------------------------------------------
-    // The effect the avatar shows above its head (the ball carrier's); the
-    // null name when it shows none.
-    virtual StringRef GetHeadEffectName(GameObject& avatar) {
-        (void)avatar;
-        return StringRef::NullName();
-    }
-    // The client avatar's skin variant, and whether its model lacks one.
-    virtual int32_t GetSkinVariant(GameObject& avatar) {
-        (void)avatar;
-        return 0;
-    }
-    virtual bool IsSkinVariantMissing(GameObject& avatar, int32_t variant) {
-        (void)avatar, (void)variant;
-        return false;
-    }
-    // --- zone events: facility benefits, shuttle pads, a ball's target ------------
-    // The new player's soldier: each weapon he carries works out again
-    // whether it locks on.
-    virtual void RefreshWeaponTargeting(GameObject& avatar) { (void)avatar; }
-    // The server's vehicle dismount notice: the player's soldier forgets a
-    // cargo dismount he wanted or sent.
-    virtual void ClearStateBits30And31(GameObject& avatar) { (void)avatar; }
 };

@@ -7,6 +7,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/ClientStatisticsHandler.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/options/MappedJoystickReading.h"
 #include "knclient/options/Settings.h"
@@ -182,7 +183,7 @@ void ClientSessions::ApplyJoystickToGame(KorvaneGame& game, const JoystickValueR
         return;
     }
     const MappedJoystickReading reading(*options, *joystick, record.device);
-    (void)objects->SteerSeatByJoystick(*player, reading);
+    (void)objects->SoldierOf(*player).SteerSeatByJoystick(reading);
 }
 
 void ClientSessions::ResetWorldRecords() {
@@ -244,7 +245,7 @@ void ClientSessions::ApplyMouseLookToGame(CameraManager& camera, KorvaneGame* ga
             ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
             GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
             if (objects != nullptr && player != nullptr && (x != 0 || y != 0)) {
-                (void)objects->SteerSeatByMouse(*player, x, y);
+                (void)objects->SoldierOf(*player).SteerSeatByMouse(x, y);
             }
             break;
         }

@@ -5,6 +5,7 @@
 #include "knclient/game/ClientSessions.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -53,11 +54,11 @@ KorvaneUISessions::EscapeStep ClientSessions::EscapeOnGame(KorvaneGame& session,
     ClientObjectHost* objects = game->GetClientObjects();
     // Escape gives up a terminal use the server has not yet ended.
     if (objects != nullptr &&
-        objects->GetPendingActionIndex(*avatar) != ClientObjectHost::kNoPendingAction) {
-        objects->SendPendingActionCancel(*avatar);
+        objects->SoldierOf(*avatar).GetPendingActionIndex() != SoldierPort::kNoPendingAction) {
+        objects->SoldierOf(*avatar).SendPendingActionCancel();
         return EscapeStep::kActionCancelled;
     }
-    if (objects != nullptr && objects->ResetZoomForEscape(*avatar)) {
+    if (objects != nullptr && objects->SoldierOf(*avatar).ResetZoomForEscape()) {
         return EscapeStep::kHandled;
     }
     return EscapeStep::kNotHandled;

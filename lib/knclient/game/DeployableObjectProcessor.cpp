@@ -1,5 +1,6 @@
 #include "knclient/game/DeployableObjectProcessor.h"
 #include "knclient/game/BuildingPort.h"
+#include "knclient/game/SoldierPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,7 +310,7 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
     // An avatar kept from placing, or sitting in a vehicle or other container.
     const auto* avatar = As<const Avatar>(player);
     if ((avatar != nullptr && avatar->TestAvatarFlag(kNoDeployAvatarFlag)) ||
-        host->TestAvatarControlBit(*player, kNoDeployControlBit) ||
+        host->SoldierOf(*player).TestAvatarControlBit(kNoDeployControlBit) ||
         player->GetParent() != nullptr) {
         return false;
     }

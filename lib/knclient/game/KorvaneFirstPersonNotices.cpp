@@ -6,6 +6,8 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneFirstPerson.h"
+#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
@@ -168,9 +170,9 @@ void KorvaneFirstPerson::ApplyAvatarSkins() {
     if (mClientObjects != nullptr) {
         GameObject* avatar = mAvatar;
         ClientObjectHost* client = mClientObjects;
-        skins.skinVariant = client->GetSkinVariant(*avatar);
+        skins.skinVariant = client->SoldierKitOf(*avatar).GetSkinVariant();
         skins.variantMissing = [client, avatar](int32_t variant) {
-            return client->IsSkinVariantMissing(*avatar, variant);
+            return client->SoldierKitOf(*avatar).IsSkinVariantMissing(variant);
         };
     }
     ApplySkins(skins);
@@ -301,8 +303,9 @@ void KorvaneFirstPerson::OnAvatarNotice(GameObjectMessage& message) {
 }
 
 void KorvaneFirstPerson::OnHeadEffectChanged() {
-    const StringRef name = mClientObjects != nullptr ? mClientObjects->GetHeadEffectName(*mAvatar)
-                                                     : StringRef::NullName();
+    const StringRef name = mClientObjects != nullptr
+                               ? mClientObjects->SoldierKitOf(*mAvatar).GetHeadEffectName()
+                               : StringRef::NullName();
     mModels.ReleaseEffect(FirstPersonModels::kHeadEffect, 0.0f);
     if (name.IsNull()) {
         return;
@@ -314,7 +317,8 @@ void KorvaneFirstPerson::OnHeadEffectChanged() {
 void KorvaneFirstPerson::OnHeldObjectChanged() {
     FirstPersonWeapon info;
     (void)Describe(info);
-    const bool busy = mClientObjects != nullptr && mClientObjects->IsAvatarBusy(*mAvatar);
+    const bool busy =
+        mClientObjects != nullptr && mClientObjects->SoldierOf(*mAvatar).IsAvatarBusy();
     // A thrown grenade has no weapon in hand to holster.
     if (busy || mGrenadeThrown || mWeapon == nullptr) {
         Rebuild();

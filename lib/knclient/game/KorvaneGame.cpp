@@ -1,4 +1,6 @@
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/SoldierPort.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -605,7 +607,7 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
         TakePlayerControl(*object, old == nullptr);
         if (GameObject* avatar = GetPlayerAvatar();
             avatar != nullptr && mClientObjects != nullptr) {
-            mClientObjects->RefreshWeaponTargeting(*avatar);
+            mClientObjects->SoldierKitOf(*avatar).RefreshWeaponTargeting();
         }
         // A player arriving in a cavern gate's entry is not sent back at once.
         if (mNearbyObjects != nullptr) {
@@ -631,7 +633,7 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     if (mObjectManager != nullptr) {
         // The key maps search the new avatar's active sets.
         const KeyMapPlayer* keys = object != nullptr && mClientObjects != nullptr
-                                       ? mClientObjects->GetKeyMapPlayer(*object)
+                                       ? mClientObjects->SoldierOf(*object).GetKeyMapPlayer()
                                        : nullptr;
         PlayerAvatarChangedMessage changed(object, old, keys);
         mObjectManager->NotifyObjectObservers(&changed);

@@ -13,6 +13,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
@@ -65,11 +66,11 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
     }
     Avatar* avatar = PlayerAvatar();
     ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
-                                     ? mClientObjects->GetCurrentAction(*avatar)
+                                     ? mClientObjects->SoldierOf(*avatar).GetCurrentAction()
                                      : nullptr;
     // The result ends the player's pending use of an object.
     if (avatar != nullptr && mClientObjects != nullptr) {
-        mClientObjects->ClearPendingAction(*avatar);
+        mClientObjects->SoldierOf(*avatar).ClearPendingAction();
     }
     if (success) {
         if (avatar == nullptr) {
@@ -127,7 +128,7 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
         return;
     }
     ClientAvatarAction* action =
-        mClientObjects != nullptr ? mClientObjects->GetCurrentAction(*avatar) : nullptr;
+        mClientObjects != nullptr ? mClientObjects->SoldierOf(*avatar).GetCurrentAction() : nullptr;
     const uint32_t type = message.mActionKind;
     const auto percent = static_cast<int32_t>(message.mProgress);
     if (action != nullptr && action->active) {
@@ -203,10 +204,10 @@ void KorvaneGame::OnReceive(const ActionCancelAcknowledgeMessage& message) {
     (void)message;
     GameObject* avatar = GetPlayerAvatar();
     ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
-                                     ? mClientObjects->GetCurrentAction(*avatar)
+                                     ? mClientObjects->SoldierOf(*avatar).GetCurrentAction()
                                      : nullptr;
     if (avatar != nullptr && mClientObjects != nullptr) {
-        mClientObjects->ClearPendingAction(*avatar);
+        mClientObjects->SoldierOf(*avatar).ClearPendingAction();
     }
     if (action != nullptr && !action->active) {
         action->kind = FILE_LOCAL::kNoAction;
@@ -226,7 +227,8 @@ void KorvaneGame::OnReceive(const ActionCancelMessage& message) {
         // The object the avatar could not use goes back to its holster.
         GameObject* object = FindObjectByGuid(message.mGuid2);
         if (object != nullptr && mClientObjects != nullptr) {
-            mClientObjects->UseHolster(*avatar, static_cast<int32_t>(object->GetSlotIndex()));
+            mClientObjects->SoldierOf(*avatar).UseHolster(
+                static_cast<int32_t>(object->GetSlotIndex()));
         }
         if (mHud != nullptr) {
             mHud->notices->ShowNoCertification();

@@ -6,6 +6,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
@@ -173,7 +174,7 @@ void KorvaneGame::UseByMode() {
             }
         }
         if (vehicle != nullptr && avatar != nullptr && CanUseHintVehicle(*avatar, *vehicle)) {
-            mClientObjects->Use(*avatar, vehicle, nullptr, false);
+            mClientObjects->SoldierOf(*avatar).Use(vehicle, nullptr, false);
         }
     } else if (mUseMode == 50) {
         if (avatar == nullptr) {
@@ -199,7 +200,7 @@ void KorvaneGame::UseByMode() {
         if (IsOfClass(target, ObjectClassId::ZureModule) && avatar != nullptr) {
             if (offline) {
                 if (mClientObjects != nullptr) {
-                    mClientObjects->Use(*avatar, target, nullptr, false);
+                    mClientObjects->SoldierOf(*avatar).Use(target, nullptr, false);
                 }
             } else {
                 SendUse(avatar->GetGuid(), 0, target);
@@ -217,7 +218,7 @@ void KorvaneGame::UseByMode() {
     } else if (FILE_LOCAL::IsReceptacleMode(mUseMode)) {
         if (IsOfClass(target, ObjectClassId::ZureReceptacle)) {
             if (offline && mClientObjects != nullptr && avatar != nullptr) {
-                mClientObjects->Use(*avatar, target, nullptr, false);
+                mClientObjects->SoldierOf(*avatar).Use(target, nullptr, false);
             } else {
                 UseItem(target, nullptr, false);
             }
@@ -248,12 +249,12 @@ void KorvaneGame::UseItem(GameObject* target, GameObject* item, bool flag) {
     }
     if (item == nullptr || !flag) {
         if (target != nullptr) {
-            mClientObjects->Use(*avatar, target, item, false);
+            mClientObjects->SoldierOf(*avatar).Use(target, item, false);
         }
         return;
     }
     if (CheckItemUse(*avatar, target, *item)) {
-        mClientObjects->Use(*avatar, target, item, true);
+        mClientObjects->SoldierOf(*avatar).Use(target, item, true);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/session/EmpireRecordsUpdate.h"
@@ -69,10 +71,11 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
         if (type == kChatMount) {
             if (speaker->GetHealth() > 0.0f &&
                 mClientObjects->TestClientFlags(*speaker, kClientFlagRemoteMount)) {
-                mClientObjects->DropPendingMount(*speaker);
+                mClientObjects->SoldierOf(*speaker).DropPendingMount();
             }
         } else {
-            mClientObjects->SetTalkTime(*speaker, GameClock::Instance()->now + kTalkMilliseconds);
+            mClientObjects->SoldierKitOf(*speaker).SetTalkTime(GameClock::Instance()->now +
+                                                               kTalkMilliseconds);
         }
         return;
     }
@@ -89,7 +92,7 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
             break;
         case kChatDismount:
             if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects) {
-                mClientObjects->ClearStateBits30And31(*avatar);
+                mClientObjects->SoldierOf(*avatar).ClearStateBits30And31();
             }
             break;
         default:

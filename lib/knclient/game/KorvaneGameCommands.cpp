@@ -6,6 +6,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -156,7 +157,7 @@ void KorvaneGame::CommandBail() {
         (void)ReportPlayerState();
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->RequestDismount(*avatar);
+        mClientObjects->SoldierOf(*avatar).RequestDismount();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -57,7 +58,7 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
     Weapon* weapon = HeldWeapon(avatar);
     if (weapon == nullptr && avatar != nullptr && mClientObjects != nullptr &&
         avatar->GetParent() != nullptr) {
-        weapon = mClientObjects->GetSeatWeapon(*avatar);
+        weapon = mClientObjects->SoldierKitOf(*avatar).GetSeatWeapon();
     }
     CrosshairColors colors;
     if (weapon != nullptr && mClientObjects != nullptr &&

@@ -6,6 +6,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
@@ -121,16 +122,16 @@ void KorvaneGame::OnReceive(const DestroyMessage& message) {
     // A fallen player gives up the terminal use he was waiting on.
     if (victim == mPlayerObject && victim->IsKindOf(ObjectClassId::Avatar) &&
         mClientObjects != nullptr) {
-        mClientObjects->SendPendingActionCancel(*victim);
+        mClientObjects->SoldierOf(*victim).SendPendingActionCancel();
     }
     victim->PostEvent(kEventDestroy, 0, 0);
     if (victim != mPlayerObject) {
         return;
     }
     if (victim->IsKindOf(ObjectClassId::Avatar) && mClientObjects != nullptr) {
-        ClientAvatarAction* action = mClientObjects->GetCurrentAction(*victim);
+        ClientAvatarAction* action = mClientObjects->SoldierOf(*victim).GetCurrentAction();
         if (action != nullptr && action->active) {
-            mClientObjects->CancelAction(*victim);
+            mClientObjects->SoldierOf(*victim).CancelAction();
         }
     }
     if (mSound.music != nullptr) {

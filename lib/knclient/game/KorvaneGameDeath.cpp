@@ -11,6 +11,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -190,7 +191,7 @@ void KorvaneGame::UpdateMusicVariant() {
     GameObject* avatar = GetPlayerAvatar();
     if (avatar != nullptr && mClientObjects != nullptr) {
         GameObject* seat = avatar->GetParent();
-        GameObject* last = mClientObjects->GetLastVehicle(*avatar);
+        GameObject* last = mClientObjects->SoldierOf(*avatar).GetLastVehicle();
         on = (IsOfClass(seat, ObjectClassId::Vehicle) &&
               mClientObjects->VehicleOf(*seat).GetVehicleKind() == kOrbitalShuttleKind) ||
              (!mClientObjects->IsOutside(*avatar) && last != nullptr &&

@@ -19,6 +19,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -254,7 +255,7 @@ void KorvaneGame::OnReceive(const TriggerBotAction& message) {
     }
     const auto animation =
         static_cast<uint32_t>(CRandom::Global().Next() % FILE_LOCAL::kBotActionCount);
-    mClientObjects->PlayEmote(*bot, animation, false);
+    mClientObjects->SoldierKitOf(*bot).PlayEmote(animation, false);
 }
 
 void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t type,

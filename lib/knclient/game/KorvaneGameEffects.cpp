@@ -15,6 +15,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/DamageMessage.h"
@@ -297,7 +298,7 @@ void KorvaneGame::OnReceive(const ZipLineMessage& message) {
         return;
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->SetZipLine(*avatar, message.mPathIndex, message.mFlag);
+        mClientObjects->SoldierOf(*avatar).SetZipLine(message.mPathIndex, message.mFlag);
     }
     constexpr uint32_t kAttach = 1;
     constexpr uint32_t kRelease = 2;

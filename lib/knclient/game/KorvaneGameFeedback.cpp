@@ -15,6 +15,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
@@ -108,9 +109,9 @@ bool KorvaneGame::Emote(uint16_t guid, uint32_t emote) {
     }
     if (mClientObjects != nullptr) {
         // The emoting player's name blinks for a second.
-        mClientObjects->SetTalkTime(
-            *object, GameClock::Instance()->now + FILE_LOCAL::kEmoteBlinkMilliseconds);
-        mClientObjects->PlayEmote(*object, emote, object == mPlayerObject);
+        mClientObjects->SoldierKitOf(*object).SetTalkTime(GameClock::Instance()->now +
+                                                          FILE_LOCAL::kEmoteBlinkMilliseconds);
+        mClientObjects->SoldierKitOf(*object).PlayEmote(emote, object == mPlayerObject);
     }
     return true;
 }

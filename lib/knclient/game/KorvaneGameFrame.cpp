@@ -15,6 +15,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/SessionManager.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -261,8 +262,8 @@ void KorvaneGame::CancelStoppedAction() {
     if (avatar == nullptr || mClientObjects == nullptr || (mNearbyState & kNearbyHacking) != 0) {
         return;
     }
-    if (!mClientObjects->MayContinueAction(*avatar)) {
-        mClientObjects->CancelCurrentAction(*avatar);
+    if (!mClientObjects->SoldierOf(*avatar).MayContinueAction()) {
+        mClientObjects->SoldierOf(*avatar).CancelCurrentAction();
     }
 }
 
@@ -393,7 +394,8 @@ void KorvaneGame::UpdateProgressDisplay() {
     }
     UpdateUseHint();
     ShowUseHint();
-    uint32_t start = mClientObjects != nullptr ? mClientObjects->GetTimedActionStart(*avatar) : 0;
+    uint32_t start =
+        mClientObjects != nullptr ? mClientObjects->SoldierOf(*avatar).GetTimedActionStart() : 0;
     int64_t elapsed = static_cast<int64_t>(FILE_LOCAL::NowMilliseconds() - start);
     int64_t span = 0;
     if (avatar->TestAvatarFlag(Avatar::kChargingModule)) {
@@ -618,14 +620,14 @@ bool KorvaneGame::IsOwnProjectile(const GameObject* projectile) const {
 
 void KorvaneGame::OnOverheadMapToggled(bool open) {
     if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects != nullptr) {
-        mClientObjects->RebuildKeyMapStack(*avatar, open);
+        mClientObjects->SoldierOf(*avatar).RebuildKeyMapStack(open);
     }
 }
 
 void KorvaneGame::ProcessKeyMap(KeyMapManager& keys) {
     GameObject* avatar = GetPlayerAvatar();
     if (avatar != nullptr && mClientObjects != nullptr &&
-        mClientObjects->ProcessKeyMap(*avatar, keys)) {
+        mClientObjects->SoldierOf(*avatar).ProcessKeyMap(keys)) {
         OnMovementChanged();
     }
     bool talking = keys.IsActionActive(FILE_LOCAL::kActionPushToTalk);

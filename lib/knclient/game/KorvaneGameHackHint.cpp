@@ -6,6 +6,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/HackingRules.h"
 #include "knobjects/shared/items/RemoteElectronicsKit.h"
@@ -24,7 +25,7 @@ bool KorvaneGame::ShowHackHint() {
     if (held == nullptr || !held->IsKindOf(RemoteElectronicsKit::kTypeId)) {
         return false;
     }
-    if (mClientObjects->IsAvatarHacking(*avatar)) {
+    if (mClientObjects->SoldierOf(*avatar).IsAvatarHacking()) {
         return true;
     }
     using Kind = NoticeHud::PromptKind;

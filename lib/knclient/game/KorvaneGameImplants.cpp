@@ -6,6 +6,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
@@ -90,14 +91,15 @@ void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
     }
 }
 
-bool ClientObjectHost::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
+bool SoldierPort::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
     auto* shared = As<Avatar>(&avatar);
     return shared != nullptr && shared->CanActivateImplant(slot, reason);
 }
 
 bool KorvaneGame::CanPlayerActivateImplant(Avatar& avatar, uint32_t slot, std::string& reason) {
-    return mClientObjects != nullptr ? mClientObjects->CanActivateImplant(avatar, slot, reason)
-                                     : avatar.CanActivateImplant(slot, reason);
+    return mClientObjects != nullptr
+               ? mClientObjects->SoldierOf(avatar).CanActivateImplant(avatar, slot, reason)
+               : avatar.CanActivateImplant(slot, reason);
 }
 
 bool KorvaneGame::ActivateImplant(uint32_t slot) {

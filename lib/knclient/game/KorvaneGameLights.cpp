@@ -8,6 +8,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -92,7 +93,7 @@ void KorvaneGame::RehideCloakedObjects() {
     for (GameObject* object : near) {
         if (object->IsCloaked() &&
             mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientFlagCloakHidden)) {
-            mClientObjects->SetCloakDisplay(*object, true);
+            mClientObjects->SoldierKitOf(*object).SetCloakDisplay(true);
         }
     }
 }

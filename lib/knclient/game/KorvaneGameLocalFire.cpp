@@ -11,6 +11,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ProjectilePort.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
@@ -129,7 +130,7 @@ void KorvaneGame::GuideFirstProjectile(Weapon& weapon, Projectile& projectile) {
         }
         weapon.LinkGuidedProjectile(&projectile);
         if (mClientObjects != nullptr) {
-            mClientObjects->StartGuidedShot(*avatar, projectile, weapon);
+            mClientObjects->SoldierKitOf(*avatar).StartGuidedShot(projectile, weapon);
             mClientObjects->SetBusyTime(*avatar, projectile.GetLifespan());
         }
     }

@@ -4,6 +4,7 @@
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/game/WeaponPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -152,7 +153,7 @@ void KorvaneGame::UpdateLockOnTargets() {
                       mClientObjects->TestClientFlags(*avatar, kClientFlagLockOn) &&
                       !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
     std::vector<Weapon*> weapons;
-    mClientObjects->GetLockCapableWeapons(*avatar, weapons);
+    mClientObjects->SoldierKitOf(*avatar).GetLockCapableWeapons(weapons);
     for (Weapon* weapon : weapons) {
         if (runs) {
             (void)SelectLockOnTarget(*weapon);

@@ -11,6 +11,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
@@ -262,7 +263,7 @@ void KorvaneGame::OnReceive(const DelayedPathMountMsg& message) {
     Vector3d start;
     std::array<int32_t, 3> angles{};
     ComputePathMountPose(first, second, start, angles);
-    mClientObjects->SetPathMountPose(*avatar, start, angles);
+    mClientObjects->SoldierOf(*avatar).SetPathMountPose(start, angles);
 }
 
 void KorvaneGame::OnReceive(const ServerVehicleOverrideMsg& message) {

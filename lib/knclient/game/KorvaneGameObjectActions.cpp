@@ -11,6 +11,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -142,9 +143,9 @@ void KorvaneGame::OnReceive(const GenericObjectAction2Message& message) {
             if (avatarFirst && second != nullptr &&
                 second->IsKindOf(ObjectClassId::InventoryObject) && mClientObjects != nullptr) {
                 if (message.mCode == kItemDropSound) {
-                    mClientObjects->PlayItemDropSound(*first, *second);
+                    mClientObjects->SoldierKitOf(*first).PlayItemDropSound(*second);
                 } else {
-                    mClientObjects->PlayItemSound(*first, *second);
+                    mClientObjects->SoldierKitOf(*first).PlayItemSound(*second);
                 }
             }
             break;

@@ -5,6 +5,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -189,7 +190,7 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
     if (message.mPosition[2] != 0.0f && parent != nullptr &&
         parent->IsKindOf(ObjectClassId::Avatar) &&
         object->IsKindOf(ObjectClassId::InventoryObject)) {
-        mClientObjects->PlayItemDropSound(*parent, *object);
+        mClientObjects->SoldierKitOf(*parent).PlayItemDropSound(*object);
     }
     if (object->IsKindOf(ObjectClassId::Vehicle)) {
         mClientObjects->VehicleOf(*object).VehicleDetached();

@@ -14,6 +14,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -164,7 +165,7 @@ void KorvaneGame::UpdateUseHint() {
     }
     if (avatar != nullptr &&
         (avatar->TestFlag(FILE_LOCAL::kFlagOutOfPlay) ||
-         (mClientObjects != nullptr && mClientObjects->IsAvatarBusy(*avatar)))) {
+         (mClientObjects != nullptr && mClientObjects->SoldierOf(*avatar).IsAvatarBusy()))) {
         return;
     }
     GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
@@ -175,8 +176,9 @@ void KorvaneGame::UpdateUseHint() {
     } else if (mStateBits.Test(kBitStrikeTargetChosen)) {
         mUseMode = 96;
     } else if ((mNearbyState & kNearbyDeconstruct) != 0) {
-        const int32_t refusal =
-            mClientObjects != nullptr ? mClientObjects->GetDeconstructRefusal(*player) : 0;
+        const int32_t refusal = mClientObjects != nullptr
+                                    ? mClientObjects->SoldierOf(*player).GetDeconstructRefusal()
+                                    : 0;
         if (refusal != 0) {
             mUseMode = refusal == 1 ? 88 : refusal == 2 ? 90 : refusal == 3 ? 89 : 91;
         } else if (!mStateBits.Test(kBitRespawnPending)) {

@@ -13,6 +13,8 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/game/WeaponPort.h"
 #include "knclient/messages/BattleplanMessage.h"
@@ -83,8 +85,8 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
             mHud->player->RefreshPlayerPanes();
         }
         if (mClientObjects != nullptr) {
-            mClientObjects->RebuildKeyMapStack(*avatar,
-                                               mHud != nullptr && mHud->map->IsOverheadMapOpen());
+            mClientObjects->SoldierOf(*avatar).RebuildKeyMapStack(mHud != nullptr &&
+                                                                  mHud->map->IsOverheadMapOpen());
             GameObject* parent = avatar->GetParent();
             if (IsOfClass(parent, ObjectClassId::Vehicle) &&
                 static_cast<Vehicle*>(parent)->IsChildInDriverSeat(avatar)) {
@@ -109,7 +111,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
         BeginNightVision();
     }
     if (mRestoreStance && mClientObjects != nullptr) {
-        mClientObjects->RestoreStance(*avatar);
+        mClientObjects->SoldierOf(*avatar).RestoreStance();
     }
 }
 
@@ -120,7 +122,7 @@ void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
         return;
     }
     mOrbitalShuttleEventRaised = true;
-    mClientObjects->RaiseExperienceEvent(avatar, "xpe_orbital_shuttle");
+    mClientObjects->SoldierKitOf(avatar).RaiseExperienceEvent("xpe_orbital_shuttle");
 }
 
 // --- the frame's automatic reload ---------------------------------------------
@@ -146,7 +148,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         // Asked of the world as the reload key asks it: the magazine is
         // filled by its answer, which starts the weapon's own reload.
         if (held->IsKindOf(ObjectClassId::Weapon) && isShort(static_cast<Weapon&>(*held))) {
-            (void)mClientObjects->RequestReload(avatar);
+            (void)mClientObjects->SoldierKitOf(avatar).RequestReload();
         }
         return;
     }
@@ -164,7 +166,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     for (GameObject* object : weapons) {
         if (IsOfClass(object, ObjectClassId::Weapon)) {
             if (isShort(static_cast<Weapon&>(*object))) {
-                mClientObjects->ReloadSeatWeapons(avatar);
+                mClientObjects->SoldierKitOf(avatar).ReloadSeatWeapons();
             }
             return;
         }
@@ -191,14 +193,14 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
         return false;
     }
     if (item.IsKindOf(ObjectClassId::BoomerTrigger)) {
-        mClientObjects->Use(avatar, &avatar, &item, true);
+        mClientObjects->SoldierOf(avatar).Use(&avatar, &item, true);
         return false;
     }
     const bool applicator = item.IsKindOf(ObjectClassId::Applicator);
     if (applicator || item.IsKindOf(ObjectClassId::Bank)) {
         auto& tool = static_cast<Weapon&>(item);
         if (tool.GetFireMode() == FILE_LOCAL::kSelfUseMode) {
-            mClientObjects->Use(avatar, &avatar, &item, true);
+            mClientObjects->SoldierOf(avatar).Use(&avatar, &item, true);
             return false;
         }
         if (target == nullptr) {
@@ -238,7 +240,7 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
     }
     // The item deals with the target itself, and only when the avatar is
     // free to use it that way.
-    if (!mClientObjects->IsAvatarBusy(avatar) &&
+    if (!mClientObjects->SoldierOf(avatar).IsAvatarBusy() &&
         mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientStateDirectUse)) {
         mClientObjects->SetClientFlags(avatar, FILE_LOCAL::kClientStateUsing, true);
         mClientObjects->ItemActOn(item, *target);

@@ -15,6 +15,7 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
 #include "knclient/game/ProjectilePort.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/game/ViewForward.h"
 #include "knclient/game/WeaponPort.h"
@@ -222,7 +223,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         homingTarget = FindObjectByGuid(controller->GetAutoTargetGuid());
     }
     const bool melee = weapon.IsMelee() && controller->IsKindOf(ObjectClassId::Avatar) &&
-                       mClientObjects->IsMeleeStriking(*controller);
+                       mClientObjects->SoldierKitOf(*controller).IsMeleeStriking();
     for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
         Projectile* projectile = CreateProjectile(type, 0, "SpawnRemoteProjectile");
         if (projectile == nullptr) {
@@ -348,7 +349,7 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
     }
     const bool melee = mClientObjects != nullptr && weapon.IsMelee() &&
                        controller->IsKindOf(ObjectClassId::Avatar) &&
-                       mClientObjects->IsMeleeStriking(*controller);
+                       mClientObjects->SoldierKitOf(*controller).IsMeleeStriking();
     for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
         uint16_t guid = 0;
         if (!mGuidFactory2->TryAllocate(guid)) {

@@ -9,6 +9,7 @@
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
@@ -170,7 +171,8 @@ void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
         // A blocked avatar keeps drawing what it holds.
         if (GameObject* held = avatar.GetHeldObject();
             held != nullptr && mClientObjects != nullptr) {
-            mClientObjects->UseHolster(avatar, static_cast<int32_t>(held->GetSlotIndex()));
+            mClientObjects->SoldierOf(avatar).UseHolster(
+                static_cast<int32_t>(held->GetSlotIndex()));
         }
         return;
     }
@@ -189,7 +191,7 @@ void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
         return;
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->UseHolster(avatar, slot);
+        mClientObjects->SoldierOf(avatar).UseHolster(slot);
     }
 }
 
@@ -230,7 +232,7 @@ void KorvaneGame::OnReceive(const PlayerStasisMessage& message) {
         mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->SetStasis(*avatar, message.mInStasis != 0);
+    mClientObjects->SoldierOf(*avatar).SetStasis(message.mInStasis != 0);
 }
 
 void KorvaneGame::OnReceive(const PlayerStateShiftMessage& message) {

@@ -12,6 +12,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
@@ -120,8 +121,8 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
             }
             avatar->PostEvent(kEventBound, 0, 0);
             if (mClientObjects != nullptr) {
-                mClientObjects->RaiseExperienceEvent(
-                    *avatar, slot == kSlotMobileSpawn ? "xpe_bind_ams" : "xpe_bind_facility");
+                mClientObjects->SoldierKitOf(*avatar).RaiseExperienceEvent(
+                    slot == kSlotMobileSpawn ? "xpe_bind_ams" : "xpe_bind_facility");
             }
             break;
         case BindPlayerMessage::kUnbound:

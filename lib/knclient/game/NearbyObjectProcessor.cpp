@@ -1,4 +1,5 @@
 #include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/game/SoldierPort.h"
 
 #include <strings.h>
 
@@ -530,7 +531,7 @@ void NearbyObjectProcessor::HandleMedical(Seconds s) {
     }
     GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
     if (held != nullptr && (shared == nullptr || !shared->HasPropertyFlag18())) {
-        host->UseHolster(*avatar, static_cast<int32_t>(held->GetSlotIndex()));
+        host->SoldierOf(*avatar).UseHolster(static_cast<int32_t>(held->GetSlotIndex()));
     }
     SendTerminalUse(*player, *terminal);
 }
@@ -727,7 +728,7 @@ void NearbyObjectProcessor::HandleWarpZone() {
         }
         mFlags |= kTransferPending;
         if (ClientObjectHost* host = mSession.GetClientObjects()) {
-            host->StopAutorun(*player);
+            host->SoldierOf(*player).StopAutorun();
         }
         return;
     }
@@ -826,7 +827,8 @@ void NearbyObjectProcessor::HandleBall(Seconds s) {
     }
     ClientObjectHost* host = mSession.GetClientObjects();
     int32_t sub = 0;
-    const int32_t carried = host != nullptr ? host->GetCarriedObjectKind(*avatar, sub) : 0;
+    const int32_t carried =
+        host != nullptr ? host->SoldierOf(*avatar).GetCarriedObjectKind(sub) : 0;
     if (carried == 0) {
         SendUse(*avatar, *ball);
         return;
@@ -848,7 +850,7 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
     if (avatar == nullptr || pad == nullptr || host == nullptr || mNextTime[kTeleportPad] >= s ||
         avatar->IsDestroyed() || avatar->GetParent() != nullptr ||
         avatar->TestFlag(GameObject::kFlagTeleporting) ||
-        host->GetPendingActionIndex(*avatar) != ClientObjectHost::kNoPendingAction ||
+        host->SoldierOf(*avatar).GetPendingActionIndex() != SoldierPort::kNoPendingAction ||
         pad->IsDestroyed() || !pad->TestFlag(GameObject::kFlag19)) {
         return;
     }
@@ -862,7 +864,7 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
         return;
     }
     int32_t sub = 0;
-    const int32_t carried = host->GetCarriedObjectKind(*avatar, sub);
+    const int32_t carried = host->SoldierOf(*avatar).GetCarriedObjectKind(sub);
     if (carried != 0) {
         // The refusal repeats on every scan: the interval is not advanced.
         ShowTransient(carried == 1   ? "@NoTeleport_LLU"
@@ -968,13 +970,13 @@ void NearbyObjectProcessor::HandleModuleFactory(uint32_t milliseconds) {
     ClientObjectHost* host = mSession.GetClientObjects();
     if (d.Dot(d) >= reach * reach || avatar->IsDestroyed() || avatar->GetHealth() <= 0.0f ||
         avatar->TestAvatarFlag(kNoImprintFlags[0]) || avatar->TestAvatarFlag(kNoImprintFlags[1]) ||
-        host == nullptr || !host->MayImprint(*avatar)) {
+        host == nullptr || !host->SoldierOf(*avatar).MayImprint()) {
         return;
     }
     if (const GameHud* hud = mSession.GetHud()) {
         if (mSession.TestStateBit(KorvaneGame::kBitImprintExpires)) {
             hud->notices->ShowTransientMessage("@BFMImprintAffinityWearingOff", 0);
-        } else if (host->MayImprintForFreePlay(*avatar)) {
+        } else if (host->SoldierOf(*avatar).MayImprintForFreePlay()) {
             hud->notices->ShowTransientMessage("@BFMImprintFreePlayWarning", 0);
         }
     }

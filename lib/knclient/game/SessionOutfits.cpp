@@ -1,4 +1,5 @@
 #include "knclient/game/SessionOutfits.h"
+#include "knclient/game/SoldierKitPort.h"
 
 #include <ctime>
 
@@ -127,7 +128,7 @@ void SessionOutfits::RaiseExperienceEvent(const std::string& name) {
     GameObject* avatar = mGame.GetPlayerAvatar();
     ClientObjectHost* objects = mGame.GetClientObjects();
     if (avatar != nullptr && objects != nullptr) {
-        objects->RaiseExperienceEvent(*avatar, name);
+        objects->SoldierKitOf(*avatar).RaiseExperienceEvent(name);
     }
 }
 

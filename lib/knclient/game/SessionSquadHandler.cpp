@@ -1,4 +1,5 @@
 #include "knclient/game/SessionSquadHandler.h"
+#include "knclient/game/SoldierKitPort.h"
 
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
@@ -140,7 +141,7 @@ void SessionSquadHandler::RaiseExperienceEvent(const std::string& name) {
     GameObject* avatar = mGame.GetPlayerAvatar();
     ClientObjectHost* objects = mGame.GetClientObjects();
     if (avatar != nullptr && objects != nullptr) {
-        objects->RaiseExperienceEvent(*avatar, name);
+        objects->SoldierKitOf(*avatar).RaiseExperienceEvent(name);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "knclient/game/SharedPlayObject.h"
+#include "knclient/game/SoldierPort.h"
 
 #include <memory>
 
@@ -59,7 +60,7 @@ void SharedPlayObject::GetOrientation(uint32_t out[3]) const {
 
 bool SharedPlayObject::IsHackRequestSet() const {
     ClientObjectHost* host = Host();
-    return mObject != nullptr && host != nullptr && host->IsHackRequestSet(*mObject);
+    return mObject != nullptr && host != nullptr && host->SoldierOf(*mObject).IsHackRequestSet();
 }
 
 void SharedPlayObject::AddHackingState(const HackingStateRecord& record,
@@ -91,6 +92,6 @@ void SharedPlayObject::RemoveState(int kind) {
 
 void SharedPlayObject::CancelCurrentAction() {
     if (ClientObjectHost* host = Host(); mObject != nullptr && host != nullptr) {
-        host->CancelCurrentAction(*mObject);
+        host->SoldierOf(*mObject).CancelCurrentAction();
     }
 }

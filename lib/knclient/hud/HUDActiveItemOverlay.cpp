@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/game/SoldierKitPort.h"
 
 #include <algorithm>
 #include <iterator>
@@ -461,7 +462,7 @@ void HUDActiveItemOverlay::SetMailAlert(bool show) {
     if (mPage != nullptr && mPage->IsVisible()) {
         ClientObjectHost* objects = ClientObjects();
         if (objects != nullptr && mAvatar != nullptr) {
-            objects->RaiseExperienceEvent(*mAvatar, "xpe_mail_alert");
+            objects->SoldierKitOf(*mAvatar).RaiseExperienceEvent("xpe_mail_alert");
         }
         StartBlinking();
     }

@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDDialogController.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/WeaponPort.h"
 
 #include <string_view>
@@ -166,6 +167,6 @@ bool HUDDialogController::UseHeldToolOn(GameObject* target, int32_t choice) {
         return false;
     }
     clients->WeaponOf(*tool).SetToolChoice(choice);
-    clients->Use(*avatar, target, tool, true);
+    clients->SoldierOf(*avatar).Use(target, tool, true);
     return true;
 }

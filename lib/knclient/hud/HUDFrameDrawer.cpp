@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/WeaponPort.h"
 
 #include <algorithm>
@@ -136,8 +137,9 @@ Weapon* HUDFramePlayer::GetHeldWeapon(GameObject& avatar) {
 Weapon* HUDFramePlayer::GetSeatWeapon(GameObject& avatar) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
-    return objects != nullptr && avatar.GetParent() != nullptr ? objects->GetSeatWeapon(avatar)
-                                                               : nullptr;
+    return objects != nullptr && avatar.GetParent() != nullptr
+               ? objects->SoldierKitOf(avatar).GetSeatWeapon()
+               : nullptr;
 }
 
 bool HUDFramePlayer::IsVisorSeat(GameObject& avatar) {

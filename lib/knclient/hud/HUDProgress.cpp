@@ -8,6 +8,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
@@ -273,7 +274,7 @@ void HUD::OnPlayerDamaged(float damage) {
         if (passed > painInterval) {
             mLastHitSound = now;
             if (ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr) {
-                clients->PlayPainSound(*mPlayerObject);
+                clients->SoldierKitOf(*mPlayerObject).PlayPainSound();
             }
         }
         return;

@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDUpgradeTurret.h"
+#include "knclient/game/SoldierPort.h"
 
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -112,7 +113,7 @@ void HUDUpgradeTurret::Close() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (avatar != nullptr && mChosenUpgrade == kNone && clients != nullptr && !IsDestroying()) {
-        clients->CancelCurrentAction(*avatar);
+        clients->SoldierOf(*avatar).CancelCurrentAction();
     }
     WatchHealth(false);
     UnwatchPlayer();

@@ -1,4 +1,5 @@
 #include "knclient/hud/HUDUploadVirus.h"
+#include "knclient/game/SoldierPort.h"
 
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -116,7 +117,7 @@ void HUDUploadVirus::Close() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (avatar != nullptr && mChosenVirus == kNoVirus && clients != nullptr && !IsDestroying()) {
-        clients->CancelCurrentAction(*avatar);
+        clients->SoldierOf(*avatar).CancelCurrentAction();
     }
     UnwatchPlayer();
     Unwatch();

@@ -7,6 +7,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierKitPort.h"
 #include "knclient/hud/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/map/MapLayerSource.h"
@@ -80,10 +81,10 @@ void OverheadMapUI::RaiseModeHelpEvents() {
         return;
     }
     if ((mModeFlags & kModeWarpgate) != 0) {
-        host->RaiseExperienceEvent(*mPlayerAvatar, "xpe_warp_gate_usage");
+        host->SoldierKitOf(*mPlayerAvatar).RaiseExperienceEvent("xpe_warp_gate_usage");
     }
     if ((mModeFlags & kModeDroppod) != 0) {
-        host->RaiseExperienceEvent(*mPlayerAvatar, "xpe_drop_pod");
+        host->SoldierKitOf(*mPlayerAvatar).RaiseExperienceEvent("xpe_drop_pod");
     }
 }
 

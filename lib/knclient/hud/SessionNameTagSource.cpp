@@ -1,4 +1,5 @@
 #include "knclient/hud/SessionNameTagSource.h"
+#include "knclient/game/SoldierKitPort.h"
 
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
@@ -87,10 +88,10 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         out.maxSecond = avatar->GetMaxArmorIntegrity();
         out.head.z += ownTag ? 0.0f : kAvatarHeadHeight;
         if (clients != nullptr) {
-            out.emoteTime = clients->GetTalkTime(object);
+            out.emoteTime = clients->SoldierKitOf(object).GetTalkTime();
             // Once passed, the time is spent.
             if (out.emoteTime != 0 && out.emoteTime <= Now()) {
-                clients->SetTalkTime(object, 0);
+                clients->SoldierKitOf(object).SetTalkTime(0);
                 out.emoteTime = 0;
             }
         }

@@ -5,6 +5,7 @@
 #include "core/TextConversion.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/TradeViewUI.h"
@@ -119,7 +120,8 @@ void TradeViewUI::OnGridPress(bool ownGrid, UIPoint point) {
             KorvaneGame* game = KorvaneGame::GetCurrent();
             ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
             if (avatar != nullptr && avatar->GetHeldObject() == carried && host != nullptr) {
-                host->UseHolster(*mOwnAvatar, static_cast<int32_t>(carried->GetSlotIndex()));
+                host->SoldierOf(*mOwnAvatar)
+                    .UseHolster(static_cast<int32_t>(carried->GetSlotIndex()));
             }
         }
         // The container refuses on the other grid anything the other

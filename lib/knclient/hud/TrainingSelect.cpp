@@ -1,4 +1,5 @@
 #include "knclient/hud/TrainingSelect.h"
+#include "knclient/game/SoldierPort.h"
 
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -211,7 +212,7 @@ void TrainingSelect::Select(int32_t choice) {
         if (choice == kHome &&
             (ui == nullptr || !ui->IsWorldConnected() || !KorvaneGame::IsTrainingZone())) {
             // Not in a training zone: home is out of the building.
-            clients->LeaveNearestBuilding(*mAvatar);
+            clients->SoldierOf(*mAvatar).LeaveNearestBuilding();
             Hide();
             return;
         }
@@ -219,7 +220,7 @@ void TrainingSelect::Select(int32_t choice) {
         if (zone > 0) {
             // The avatar refuses a black-ops player any zone but home (keys
             // reach here past the greyed buttons).
-            clients->RequestTrainingZone(*mAvatar, zone);
+            clients->SoldierOf(*mAvatar).RequestTrainingZone(zone);
         } else {
             // A zone 0 request reads as a removal from training.
             klog::Error("TrainingSelect", "Select", "No zone for choice %d of empire %d", choice,

@@ -1,4 +1,5 @@
 #include "knclient/hud/VoiceMacro.h"
+#include "knclient/game/SoldierKitPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -252,7 +253,8 @@ bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (clients != nullptr) {
         const GameClock* clock = GameClock::Instance();
-        clients->SetTalkTime(*speaker, (clock != nullptr ? clock->now : 0) + kTalkMilliseconds);
+        clients->SoldierKitOf(*speaker).SetTalkTime((clock != nullptr ? clock->now : 0) +
+                                                    kTalkMilliseconds);
     }
     if (selection.length >= 2) {
         PlayPhrase(selection, letters, chatType, *speaker);
@@ -318,5 +320,5 @@ void VoiceMacro::PlayEmote(const Selection& selection, GameObject& speaker, HUD&
         return;
     }
     const bool firstPerson = &speaker == game->GetPlayerAvatar() && speaker.GetParent() == nullptr;
-    clients->PlayEmote(speaker, static_cast<uint32_t>(index), firstPerson);
+    clients->SoldierKitOf(speaker).PlayEmote(static_cast<uint32_t>(index), firstPerson);
 }

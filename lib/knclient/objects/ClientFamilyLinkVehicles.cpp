@@ -40,13 +40,6 @@ uint32_t ClientFamilyLink::GetStateAge(GameObject& object) {
     return GameClock::Instance()->now - behavior->GetPacketTime();
 }
 
-Weapon* ClientFamilyLink::GetSeatWeapon(GameObject& avatar) {
-    GameObject* vehicle = avatar.GetParent();
-    ClientVehicle* client = vehicle != nullptr ? ClientVehicleOf(*vehicle) : nullptr;
-    return client != nullptr ? client->GetSeatWeapon(avatar)
-                             : ClientObjectLink::GetSeatWeapon(avatar);
-}
-
 void ClientFamilyLink::SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
     const auto value = static_cast<int32_t>(state);
     if (ClientVehicle* client = ClientVehicleOf(vehicle)) {

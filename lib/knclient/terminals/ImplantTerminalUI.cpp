@@ -1,4 +1,5 @@
 #include "knclient/terminals/ImplantTerminalUI.h"
+#include "knclient/game/SoldierPort.h"
 
 #include "core/TextConversion.h"
 #include "knclient/game/ClientObjectHost.h"
@@ -183,7 +184,7 @@ void ImplantTerminalUI::DismountFromVehicle() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) && clients != nullptr) {
-        clients->RequestDismount(*avatar);
+        clients->SoldierOf(*avatar).RequestDismount();
     }
 }
 
@@ -297,7 +298,7 @@ void ImplantTerminalUI::OnButtonPressed(UIWidget* button) {
         ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
         if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) &&
             avatar != nullptr && clients != nullptr) {
-            clients->RequestDismount(*avatar);
+            clients->SoldierOf(*avatar).RequestDismount();
         }
         if (HUD* hud = GetOwningHUD()) {
             hud->CloseAllObjectViews();

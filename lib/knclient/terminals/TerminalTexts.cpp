@@ -1,4 +1,5 @@
 #include "knclient/terminals/TerminalTexts.h"
+#include "knclient/game/SoldierPort.h"
 
 #include <mutex>
 #include <set>
@@ -51,7 +52,7 @@ void CancelAtTerminal(TerminalUI& screen) {
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) && avatar != nullptr &&
         clients != nullptr) {
-        clients->RequestDismount(*avatar);
+        clients->SoldierOf(*avatar).RequestDismount();
     }
 }
 

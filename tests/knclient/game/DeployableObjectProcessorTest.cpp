@@ -58,9 +58,7 @@ public:
 
 class ProcessorDeployObjects : public gametest::RecordingClientObjects {
 public:
-    bool TestAvatarControlBit(GameObject&, uint32_t bit) override {
-        return controlBits.count(bit) != 0;
-    }
+    bool TestAvatarControlBit(uint32_t bit) override { return controlBits.count(bit) != 0; }
     void SetClientStateBit(GameObject& object, uint32_t bit, bool on) override {
         if (bit == DeployableObjectProcessor::kPlacementBit) {
             placementBits[&object] = on;

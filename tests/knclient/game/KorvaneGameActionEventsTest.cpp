@@ -26,9 +26,12 @@ namespace {
 
 class ActionObjects : public gametest::RecordingClientObjects {
 public:
-    ClientAvatarAction* GetCurrentAction(GameObject&) override { return &action; }
-    void CancelAction(GameObject&) override { ++cancels; }
-    void SendPendingActionCancel(GameObject&) override { ++pendingCancels; }
+    ClientAvatarAction* GetCurrentAction() override { return &action; }
+    void CancelAction() override { ++cancels; }
+    GameObject* SendPendingActionCancel() override {
+        ++pendingCancels;
+        return nullptr;
+    }
     float GetHackSeconds() const override { return 60.0f; }
     bool SetMeshState(int32_t state) override {
         meshStates.push_back({portSubject, state});
@@ -39,7 +42,7 @@ public:
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override {
         stateBits.push_back({bit, on});
     }
-    void PlayItemSound(GameObject&, GameObject& item) override { sounds.push_back(&item); }
+    void PlayItemSound(GameObject& item) override { sounds.push_back(&item); }
     void PlayHitReaction(GameObject& target, uint32_t) override { reactions.push_back(&target); }
     void StartDeath(GameObject& object) override { deaths.push_back(&object); }
     void RunTimedOperation(GameObject& object, int32_t which, uint32_t) override {
@@ -51,12 +54,10 @@ public:
     bool TestClientFlags(GameObject& object, uint32_t mask) override {
         return (flagged.count(&object) != 0 ? flagged[&object] : 0u) & mask;
     }
-    void SetCloakDisplay(GameObject& object, bool hidden) override {
-        cloakShown.push_back({&object, hidden});
-    }
+    void SetCloakDisplay(bool hidden) override { cloakShown.push_back({portSubject, hidden}); }
     float GetNearRadius() override { return 100.0f; }
     int32_t GetVehicleKind() override { return vehicleKind; }
-    GameObject* GetLastVehicle(GameObject&) override { return lastVehicle; }
+    GameObject* GetLastVehicle() override { return lastVehicle; }
     bool IsOutside(GameObject&) override { return outside; }
 
     std::vector<std::pair<GameObject*, int32_t>> operations;

@@ -40,9 +40,9 @@ public:
         return true;
     }
     int32_t GetOpacity(GameObject&) override { return opacity; }
-    StringRef GetHeadEffectName(GameObject&) override { return headEffect; }
-    int32_t GetSkinVariant(GameObject&) override { return skinVariant; }
-    bool IsSkinVariantMissing(GameObject&, int32_t variant) override {
+    StringRef GetHeadEffectName() override { return headEffect; }
+    int32_t GetSkinVariant() override { return skinVariant; }
+    bool IsSkinVariantMissing(int32_t variant) override {
         return missingVariants.count(variant) != 0;
     }
     void SetClientFlags(GameObject&, uint32_t mask, bool on) override {

@@ -45,7 +45,8 @@ public:
     void SetDeployedCounts(const std::map<uint32_t, uint32_t>& c) override {
         counts.push_back({portSubject, c.size()});
     }
-    void PlayEmote(GameObject& avatar, uint32_t emote, bool) override {
+    void PlayEmote(uint32_t emote, bool) override {
+        GameObject& avatar = *portSubject;
         animations.push_back({&avatar, emote});
     }
     void EndDeployBusy(GameObject& avatar) override { deployEnds.push_back(&avatar); }

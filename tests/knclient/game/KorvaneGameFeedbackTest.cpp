@@ -53,7 +53,8 @@ public:
         bool react;
     };
     std::vector<Hit> hits;
-    void PlayEmote(GameObject& avatar, uint32_t emote, bool player) override {
+    void PlayEmote(uint32_t emote, bool player) override {
+        GameObject& avatar = *portSubject;
         emotes.push_back({&avatar, emote, player});
     }
     struct Played {
@@ -62,7 +63,10 @@ public:
         bool player;
     };
     std::vector<Played> emotes;
-    void SetTalkTime(GameObject& avatar, uint32_t until) override { talk[&avatar] = until; }
+    void SetTalkTime(uint32_t until) override {
+        GameObject& avatar = *portSubject;
+        talk[&avatar] = until;
+    }
     std::map<GameObject*, uint32_t> talk;
 };
 

@@ -47,7 +47,7 @@ public:
 
 class HackObjects : public gametest::RecordingClientObjects {
 public:
-    bool IsAvatarHacking(GameObject&) override { return hacking; }
+    bool IsAvatarHacking() override { return hacking; }
     void SetClientFlags(GameObject&, uint32_t mask, bool on) override {
         clientFlags = on ? (clientFlags | mask) : (clientFlags & ~mask);
     }

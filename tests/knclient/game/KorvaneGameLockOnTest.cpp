@@ -113,7 +113,7 @@ public:
                            std::vector<GameObject*>& out) override {
         out.insert(out.end(), cone.begin(), cone.end());
     }
-    void GetLockCapableWeapons(GameObject&, std::vector<Weapon*>& out) override {
+    void GetLockCapableWeapons(std::vector<Weapon*>& out) override {
         out.insert(out.end(), weapons.begin(), weapons.end());
     }
     GameObject* GetWeaponTarget(uint32_t&) override { return targets[SubjectWeapon()]; }

@@ -79,7 +79,8 @@ public:
 class ShuttleObjects : public gametest::RecordingClientObjects {
 public:
     int32_t GetVehicleKind() override { return vehicleKind; }
-    void RaiseExperienceEvent(GameObject& avatar, const std::string& event) override {
+    void RaiseExperienceEvent(const std::string& event) override {
+        GameObject& avatar = *portSubject;
         experience.push_back({&avatar, event});
     }
     int32_t vehicleKind = 0;

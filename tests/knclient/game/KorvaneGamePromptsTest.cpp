@@ -11,7 +11,7 @@ namespace {
 class PromptObjects : public gametest::RecordingClientObjects {
 public:
     int32_t GetUseHint(GameObject&) override { return targetHint; }
-    int32_t GetDeconstructRefusal(GameObject&) override { return refusal; }
+    int32_t GetDeconstructRefusal() override { return refusal; }
     int32_t targetHint = 0;
     int32_t refusal = 0;
 };

@@ -25,13 +25,16 @@ class CoreClientObjects : public gametest::RecordingClientObjects {
 public:
     void TakeLocalControl(GameObject& object) override { taken.push_back(&object); }
     void ReleaseLocalControl(GameObject& object) override { released.push_back(&object); }
-    void RebuildKeyMapStack(GameObject& avatar, bool) override { keyMaps.push_back(&avatar); }
+    void RebuildKeyMapStack(bool) override {
+        GameObject& avatar = *portSubject;
+        keyMaps.push_back(&avatar);
+    }
     void PlayEnterWorldEffect(GameObject& object) override { enterEffects.push_back(&object); }
     void SetVehicleDriver(GameObject&) override { drivers.push_back(portSubject); }
     void DropLocalMotion(GameObject& object) override { localDropped.push_back(&object); }
     void DropNetworkMotion(GameObject& vehicle) override { networkDropped.push_back(&vehicle); }
     bool ItemAcceptsTarget(GameObject&, GameObject&) override { return accepts; }
-    bool IsAvatarBusy(GameObject&) override { return busy; }
+    bool IsAvatarBusy() override { return busy; }
     void ItemActOn(GameObject&, GameObject& target) override { actedOn.push_back(&target); }
     bool VehicleAcceptsEmpire(int32_t) override { return acceptsEmpire; }
     uint32_t GetObjectState(GameObject& object) override {
@@ -43,11 +46,15 @@ public:
         clientFlags = on ? clientFlags | mask : clientFlags & ~mask;
     }
     bool MayReloadNow() const override { return mayReload; }
-    bool RequestReload(GameObject& avatar) override {
+    bool RequestReload() override {
+        GameObject& avatar = *portSubject;
         reloads.push_back(&avatar);
         return true;
     }
-    void ReloadSeatWeapons(GameObject& avatar) override { seatReloads.push_back(&avatar); }
+    void ReloadSeatWeapons() override {
+        GameObject& avatar = *portSubject;
+        seatReloads.push_back(&avatar);
+    }
     void SettleAfterShift(GameObject& avatar, const Vector3d& velocity) override {
         settled.push_back({&avatar, velocity});
     }

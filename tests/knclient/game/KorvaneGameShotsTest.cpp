@@ -81,7 +81,7 @@ public:
     int32_t GetMuzzleMode(StringRef) override { return muzzleMode; }
     bool IsViewExternal() override { return external; }
     void SetLaunchPosition(const Vector3d&) override { launched.push_back(SubjectProjectile()); }
-    void StartGuidedShot(GameObject&, Projectile& projectile, Weapon&) override {
+    void StartGuidedShot(Projectile& projectile, Weapon&) override {
         guided.push_back(&projectile);
     }
     bool ComputeBallisticLanding(const Vector3d&, const Vector3d&, uint16_t shooter, float fall,

@@ -22,6 +22,8 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/OxygenMeter.h"
 #include "knclient/game/ProjectilePort.h"
+#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/game/WeaponPort.h"
@@ -413,7 +415,9 @@ class RecordingClientObjects : public ClientObjectHost,
                                public BuildingPort,
                                public VehiclePort,
                                public WeaponPort,
-                               public ProjectilePort {
+                               public ProjectilePort,
+                               public SoldierPort,
+                               public SoldierKitPort {
 public:
     GameObject* portSubject = nullptr;
     // The subject of a weapon's or a projectile's port (the session asks
@@ -440,15 +444,30 @@ public:
         portSubject = &object;
         return *this;
     }
-    void UseHolster(GameObject& avatar, int32_t slot) override {
-        holsters.push_back({&avatar, slot});
+    SoldierPort& SoldierOf(GameObject& object) override {
+        portSubject = &object;
+        return *this;
     }
-    void Use(GameObject&, GameObject* target, GameObject* item, bool flag) override {
+    SoldierKitPort& SoldierKitOf(GameObject& object) override {
+        portSubject = &object;
+        return *this;
+    }
+    bool UseHolster(int32_t slot) override {
+        holsters.push_back({portSubject, slot});
+        return true;
+    }
+    void Use(GameObject* target, GameObject* item, bool flag) override {
         uses.push_back({target, item, flag});
     }
-    void RequestDismount(GameObject& avatar) override { dismounts.push_back(&avatar); }
-    void PlayPainSound(GameObject& avatar) override { painSounds.push_back(&avatar); }
-    bool ProcessKeyMap(GameObject&, KeyMapManager&) override { return movementChanged; }
+    bool RequestDismount() override {
+        dismounts.push_back(portSubject);
+        return true;
+    }
+    void PlayPainSound() override {
+        GameObject& avatar = *portSubject;
+        painSounds.push_back(&avatar);
+    }
+    bool ProcessKeyMap(KeyMapManager&) override { return movementChanged; }
     // The readouts of a vehicle's client object, for the vehicles a test names.
     bool GetVehicleReadout(VehicleReadout& out) override {
         const auto found = readouts.find(portSubject);
@@ -483,14 +502,14 @@ public:
     void StartFadeOut(GameObject& object, float) override { fades.push_back(&object); }
     void MarkHidden(GameObject& object) override { hidden.push_back(&object); }
     void MarkVisible(GameObject& object) override { visible.push_back(&object); }
-    void PlayItemDropSound(GameObject&, GameObject& item) override { drops.push_back(&item); }
+    void PlayItemDropSound(GameObject& item) override { drops.push_back(&item); }
     void FireWeapon(float, bool local, bool delayed) override { shots.push_back({local, delayed}); }
     bool GetLaunchPosition(Vector3d& position) override {
         position = launch;
         return hasLaunch;
     }
     void ReportSplash(Projectile&, const Vector3d&, GameObject*, uint32_t) override { ++splashes; }
-    uint32_t GetTimedActionStart(GameObject&) override { return actionStart; }
+    uint32_t GetTimedActionStart() override { return actionStart; }
     void VehicleExit(GameObject& avatar) override {
         exits.push_back(portSubject);
         eventsAtExit.push_back(avatar.GetEvents().size());
@@ -525,8 +544,8 @@ public:
     void SetLazePoint(const Vector3d& point) override {
         lazePoints.push_back({SubjectWeapon(), point});
     }
-    void SetPathMountPose(GameObject& avatar, const Vector3d& start,
-                          const std::array<int32_t, 3>& angles) override {
+    void SetPathMountPose(const Vector3d& start, const std::array<int32_t, 3>& angles) override {
+        GameObject& avatar = *portSubject;
         pathPoses.push_back({&avatar, start, angles});
     }
 

@@ -59,12 +59,11 @@ public:
 
 class WorldObjects : public gametest::RecordingClientObjects {
 public:
-    void RaiseExperienceEvent(GameObject&, const std::string& event) override {
-        experience.push_back(event);
-    }
+    void RaiseExperienceEvent(const std::string& event) override { experience.push_back(event); }
     std::string GetBuildingLabel(GameObject&, int32_t) override { return "Tower ^Ixtab~"; }
     int32_t GetBuildingInfoKind() override { return infoKind; }
-    void SetTalkTime(GameObject& avatar, uint32_t until) override {
+    void SetTalkTime(uint32_t until) override {
+        GameObject& avatar = *portSubject;
         talk.push_back(std::to_string(avatar.GetGuid()) + "@" + std::to_string(until));
     }
     bool TestClientStateBit(GameObject&, uint32_t bit) override { return bits[bit]; }
@@ -72,7 +71,7 @@ public:
     bool TestClientFlags(GameObject&, uint32_t mask) override { return (flags & mask) != 0; }
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
     // The soldier's seat bits of a cargo dismount (30 and 31).
-    void ClearStateBits30And31(GameObject&) override { bits[30] = bits[31] = false; }
+    void ClearStateBits30And31() override { bits[30] = bits[31] = false; }
     void SetShuttlePad(float value, int32_t position) override {
         shuttles.push_back("pad " + std::to_string(portSubject->GetGuid()) + " " +
                            std::to_string(static_cast<int>(value * 10.0f + 0.5f)) + " " +
@@ -94,7 +93,7 @@ public:
                          std::to_string(static_cast<int>(level * 1000.0f + 0.5f)) +
                          (warning ? " warn" : ""));
     }
-    void DropPendingMount(GameObject&) override { ++pendingDropped; }
+    void DropPendingMount() override { ++pendingDropped; }
     int pendingDropped = 0;
     std::vector<std::string> shuttles;
     int32_t shuttleState = 0;

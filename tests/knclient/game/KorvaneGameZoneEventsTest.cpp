@@ -537,7 +537,7 @@ TEST_F(KorvaneGameZoneEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPoi
 TEST_F(KorvaneGameZoneEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
     class ZipObjects : public gametest::RecordingClientObjects {
     public:
-        void SetZipLine(GameObject&, int32_t line, uint8_t flag) override {
+        void SetZipLine(int32_t line, bool flag) override {
             lines.push_back(std::to_string(line) + "/" + std::to_string(flag));
         }
         void SetMotionVelocity(GameObject&, const Vector3d& velocity) override {

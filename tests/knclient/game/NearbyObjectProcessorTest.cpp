@@ -39,7 +39,7 @@ class SurroundingObjects : public gametest::RecordingClientObjects {
 public:
     int32_t GetWarpgateUseCode(GameObject&, GameObject&) override { return warpCode; }
     bool CanRecharge(GameObject&) override { return true; }
-    int32_t GetCarriedObjectKind(GameObject&, int32_t& sub) override {
+    int32_t GetCarriedObjectKind(int32_t& sub) override {
         sub = 0;
         return carried;
     }
@@ -47,14 +47,14 @@ public:
     uint16_t GetRefuelSilo() override { return refuelSilo; }
     bool PainTerminalAffects(GameObject&) override { return painAffects; }
     bool PainTerminalDamages(GameObject&) override { return true; }
-    bool MayImprint(GameObject&) override { return true; }
-    bool MayImprintForFreePlay(GameObject&) override { return freePlay; }
+    bool MayImprint() override { return true; }
+    bool MayImprintForFreePlay() override { return freePlay; }
     bool IsOutside(GameObject& object) override { return indoors.count(&object) == 0; }
     std::set<GameObject*> indoors;
     bool painAffects = true;
     bool freePlay = false;
     int32_t GetVehicleKind() override { return 1; }
-    int32_t GetPendingActionIndex(GameObject&) override { return pendingAction; }
+    int32_t GetPendingActionIndex() const override { return pendingAction; }
     uint32_t GetObjectState(GameObject& object) override {
         const auto found = states.find(&object);
         return found != states.end() ? found->second : 0;

@@ -27,7 +27,10 @@ namespace {
 // the choices handed to the tools.
 class ToolClients : public gametest::RecordingClientObjects {
 public:
-    void CancelCurrentAction(GameObject& avatar) override { cancelled.push_back(&avatar); }
+    void CancelCurrentAction() override {
+        GameObject& avatar = *portSubject;
+        cancelled.push_back(&avatar);
+    }
     void SetToolChoice(int32_t choice) override { choices.push_back({portSubject, choice}); }
     std::vector<GameObject*> cancelled;
     std::vector<std::pair<GameObject*, int32_t>> choices;

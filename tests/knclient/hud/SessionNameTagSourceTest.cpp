@@ -22,8 +22,12 @@ namespace {
 // The client avatars' talk times, as the objects family keeps them.
 class TalkingObjects : public gametest::RecordingClientObjects {
 public:
-    void SetTalkTime(GameObject& avatar, uint32_t until) override { talk[&avatar] = until; }
-    uint32_t GetTalkTime(GameObject& avatar) override {
+    void SetTalkTime(uint32_t until) override {
+        GameObject& avatar = *portSubject;
+        talk[&avatar] = until;
+    }
+    uint32_t GetTalkTime() override {
+        GameObject& avatar = *portSubject;
         const auto found = talk.find(&avatar);
         return found != talk.end() ? found->second : 0;
     }
@@ -73,7 +77,7 @@ TEST_F(SessionNameTagSourceTest, ATalkTimeAheadBlinksAndOncePassedIsSpent) {
     ASSERT_TRUE(source.Describe(*other, *player, facts));
     EXPECT_EQ(facts.emoteTime, 0u);
     const uint32_t until = source.Now() + 1000;
-    talking.SetTalkTime(*other, until);
+    talking.SoldierKitOf(*other).SetTalkTime(until);
     facts = NameTagFacts();
     ASSERT_TRUE(source.Describe(*other, *player, facts));
     EXPECT_EQ(facts.emoteTime, until);

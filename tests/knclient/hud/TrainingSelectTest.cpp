@@ -23,10 +23,10 @@ namespace {
 // "leave".
 class TrainingRequests : public gametest::RecordingClientObjects {
 public:
-    void RequestTrainingZone(GameObject&, int32_t zone) override {
+    void RequestTrainingZone(int32_t zone) override {
         calls.push_back("zone " + std::to_string(zone));
     }
-    void LeaveNearestBuilding(GameObject&) override { calls.push_back("leave"); }
+    void LeaveNearestBuilding() override { calls.push_back("leave"); }
     std::vector<std::string> calls;
 };
 

@@ -21,10 +21,12 @@ public:
 
 class VoiceClientObjects : public gametest::RecordingClientObjects {
 public:
-    void SetTalkTime(GameObject& avatar, uint32_t until) override {
+    void SetTalkTime(uint32_t until) override {
+        GameObject& avatar = *portSubject;
         talks.push_back({&avatar, until});
     }
-    void PlayEmote(GameObject& avatar, uint32_t emote, bool player) override {
+    void PlayEmote(uint32_t emote, bool player) override {
+        GameObject& avatar = *portSubject;
         emotes.push_back({&avatar, emote, player});
     }
     struct Talk {

@@ -9,6 +9,7 @@
 #include "MapObjectTestSupport.h"
 #include "core/GameClock.h"
 #include "knclient/game/GameItemAvailabilityMessage.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -463,9 +464,10 @@ TEST_F(TerminalsTest, ATypeDrawnOnlyInDebugHidesItsMapMeshState) {
 
 // The program's link, holding the player's current action as the client
 // avatar will.
-class ActionLink : public ClientFamilyLink {
+class ActionLink : public ClientFamilyLink, public SoldierPort {
 public:
-    ClientAvatarAction* GetCurrentAction(GameObject&) override { return &action; }
+    SoldierPort& SoldierOf(GameObject&) override { return *this; }
+    ClientAvatarAction* GetCurrentAction() override { return &action; }
     ClientAvatarAction action;
 };
 

@@ -12,6 +12,8 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
@@ -29,7 +31,9 @@ class ClientWeapon;
 class CloakHandler;
 class CRandom;
 class SoundSystem;
+class Projectile;
 class Weapon;
+class JoystickReading;
 class KeyMapManager;
 class KorvaneComm;
 struct SoundEntry;
@@ -51,8 +55,46 @@ class ClientAvatar : public ClientGameObject,
                      public engine3d::E3D_AnimationCallback,
                      public AnimationEventCallback,
                      public PhysicsAvatarRole,
-                     public KeyMapPlayer {
+                     public KeyMapPlayer,
+                     public SoldierPort,
+                     public SoldierKitPort {
 public:
+    // The session's ports to the soldier (ClientAvatarPorts.cpp).
+    SoldierPort* GetSoldierPort() override { return this; }
+    SoldierKitPort* GetSoldierKitPort() override { return this; }
+    void Use(GameObject* target, GameObject* item, bool flag) override;
+    bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;
+    void CancelAction() override { CancelCurrentAction(); }
+    bool IsAvatarHacking() override { return IsHacking(); }
+    bool ResetZoomForEscape() override;
+    const KeyMapPlayer* GetKeyMapPlayer() override { return this; }
+    bool RequestReload() override;
+    void ReloadSeatWeapons() override;
+    Weapon* GetSeatWeapon() override;
+    void GetLockCapableWeapons(std::vector<Weapon*>& out) override;
+    void SetCloakDisplay(bool hidden) override;
+    // A soldier whose melee booster implant is on strikes boosted; such a
+    // strike's hit shows the boosted knife effect.
+    bool IsMeleeStriking() override;
+    // The player steers the shot he fired: he takes control of it and the
+    // weapon stops firing.
+    void StartGuidedShot(Projectile& projectile, Weapon& weapon) override;
+    void PlayEmote(uint32_t emote, bool player) override;
+    void PlayItemSound(GameObject& item) override { PlayItemPickupSound(item); }
+    void RaiseExperienceEvent(const std::string& event) override;
+    void SetTalkTime(uint32_t until) override { SetEmoteTime(until); }
+    uint32_t GetTalkTime() override { return GetEmoteTime(); }
+    // His controls as the session hands them on (ClientAvatarSteering.cpp):
+    // the keys (a seated driver's reach the vehicle too), the mouse (his
+    // guided shot, the aircraft or hover vehicle he pilots, else his look)
+    // and a controller (his guided shot or the vehicle he drives).
+    bool ProcessKeyMap(KeyMapManager& keys) override;
+    bool SteerSeatByMouse(int32_t dx, int32_t dy) override;
+    bool SteerSeatByJoystick(const JoystickReading& reading) override;
+    // The steering of the shot he guides (yaw leftwards positive); false
+    // when he guides none.
+    bool SteerGuidedShot(float yaw, float pitch);
+
     // As<ClientAvatar> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kAvatar;
     bool IsOfFamily(ClientFamily family) const override {
@@ -357,7 +399,7 @@ public:
     bool IsInSpawnTube() const { return mStateBits.Test(kBitInSpawnTube); }
     // Stasis (ClientAvatarStasis.cpp): going in opens the overhead map for
     // the drop-pod choice; a repeat changes nothing.
-    void SetStasis(bool on);
+    void SetStasis(bool on) override;
     bool IsInStasis() const { return mStateBits.Test(kBitStasis); }
     // The interned head model name (empire 0 AU, 1 OL, 2 ZU; exosuit 0 lite,
     // 1 medium, 2 heavy, 3 stealth, 4 standard issue; sex 1 male, 2 female).
@@ -548,7 +590,7 @@ public:
     // implant that bars weapons is switched off first and the request
     // replayed when it reports.  An empty holster is refused (the player
     // told, anyone else logged).
-    bool UseHolster(int32_t index);
+    bool UseHolster(int32_t index) override;
     void ReplayPendingHolster();
     int32_t GetPendingHolster() const { return mPendingHolster; }
     // The draw and put-away animations of a slot's item: a hand grenade its
@@ -727,7 +769,7 @@ public:
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
     // request is under way is true and sends nothing.
-    bool RequestDismount();
+    bool RequestDismount() override;
     // The player's use of an object: with an item (a tool on its target,
     // carrying the choice made in the tool's window once), or plainly by
     // the object's kind.  A vehicle without an item goes to UseObject.
@@ -757,9 +799,9 @@ public:
     static constexpr int32_t kStepPutAwayDone = 19;
     static constexpr int32_t kStepPutAwayLast = 24;
     // Asks the world server for the zone (refused for black ops, except home).
-    void RequestTrainingZone(int32_t zone);
+    void RequestTrainingZone(int32_t zone) override;
     // Asks to leave the seat of the nearest building within kLeaveBuildingRange.
-    void LeaveNearestBuilding();
+    void LeaveNearestBuilding() override;
     void RequestBuildingDismount() { LeaveNearestBuilding(); }
     // The world server's word that the avatar stands in a virtual training
     // zone (or left it): the shared avatar's training state.  An answer, so
@@ -774,7 +816,7 @@ public:
     // to the line at hand.  At most one request a second.
     void RequestZipLine(bool leave);
     // The server's answer (a ZipLineMessage): the shared avatar's line.
-    void SetZipLine(int32_t line, bool forward);
+    void SetZipLine(int32_t line, bool forward) override;
     // The line changed (code 175): sounds and the rider's place.
     void OnZipLineChanged();
     // Whether the zone has a line of the number.
@@ -965,7 +1007,7 @@ public:
     void PlayTelefragEffect();
     // Every weapon he carries works out again whether it locks on; the
     // session asks when the player object changes.
-    void RefreshWeaponTargeting();
+    void RefreshWeaponTargeting() override;
 
     // --- small services (ClientAvatarServices.cpp) ------------------------------------------
     // How opaque the cloak leaves him, 0..255; 0 without a cloak handler.
@@ -981,7 +1023,7 @@ public:
     void RefreshDecalMaterial();
     // The server's vehicle dismount notice ends a cargo dismount wanted
     // or sent.
-    void ClearStateBits30And31();
+    void ClearStateBits30And31() override;
     bool IsStateBit79Clear() const { return !mStateBits.Test(kBitChargeSettling); }
     // A Black Ops soldier in a suit the Black Ops may wear.
     bool IsPrivilegedArmorFlagged() const;
@@ -1239,7 +1281,7 @@ public:
     static StringRef FootstepSoundName(int32_t weight, bool walking, int32_t surface,
                                        int32_t variant);
     void UpdateFootstepTimer(float dt);
-    void PlayItemDropSound(GameObject& item);
+    void PlayItemDropSound(GameObject& item) override;
     // The drop sound's surface of a ground class: 1 metal, 2 concrete, else 0.
     static int32_t DropSurfaceOf(int32_t surface);
     void PlayItemPickupSound(GameObject& item);
@@ -1272,15 +1314,15 @@ public:
     // The timed action the player runs on an object with a tool (kind 1 a
     // hack, 2 a repair or heal); the server's results, progress and cancels
     // work on it.
-    ClientAvatarAction& GetCurrentAction() { return mCurrentAction; }
+    ClientAvatarAction* GetCurrentAction() override { return &mCurrentAction; }
     // Ends the running timed action: the hacking state leaves the shared
     // object, the action bits are cleared and the record is emptied.
-    void CancelCurrentAction();
+    void CancelCurrentAction() override;
     // The shared avatar holds a hacking state (kind 8).
     bool IsHacking() const;
     // The player's tool use asked to hack (bit 46) and the hack has not
     // started: the server's start then adds the hacking state.
-    bool IsHackRequestSet() const { return mStateBits.Test(kBitHacking); }
+    bool IsHackRequestSet() const override { return mStateBits.Test(kBitHacking); }
     // A use of a terminal the server has not yet ended: the object's guid
     // and the value its cancel carries.
     struct PendingObjectAction {
@@ -1290,13 +1332,13 @@ public:
     };
     const PendingObjectAction& GetPendingAction() const { return mPendingAction; }
     void SetPendingAction(const GameObject& object, int32_t value);
-    void ClearPendingAction() { mPendingAction = PendingObjectAction(); }
-    // The pending action's value; ClientObjectHost::kNoPendingAction without one.
-    int32_t GetPendingActionIndex() const;
+    void ClearPendingAction() override { mPendingAction = PendingObjectAction(); }
+    // The pending action's value; kNoPendingAction without one.
+    int32_t GetPendingActionIndex() const override;
     // Tells the server the pending use is given up and clears it.  Returns
     // the object whose use ended (null when nothing was pending or the
     // object is gone), so the caller can stop a medical terminal's use.
-    GameObject* SendPendingActionCancel();
+    GameObject* SendPendingActionCancel() override;
     int32_t GetAimPitch() const { return mAimPitch; }
     int32_t GetAimYaw() const { return mAimYaw; }
     float GetCrouchBlend() const { return mCrouchBlend; }
@@ -1423,7 +1465,7 @@ public:
     // suit's), in a vehicle its kind's and the vehicles' set, then the
     // general one (ClientAvatarKeyMaps.cpp).  Only the local player's
     // avatar keeps a list; the HUD's key labels follow each rebuild.
-    void RebuildKeyMapStack(bool mapOpen);
+    void RebuildKeyMapStack(bool mapOpen) override;
     // The camera modes (key-map sets) allowed to the local player: the map's
     // set while locked or while the HUD shows the overhead map, else as above.
     void RefreshCameraModes(bool locked);

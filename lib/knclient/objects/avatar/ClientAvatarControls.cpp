@@ -3,6 +3,7 @@
 // and refusals of the one-shot actions.
 #include <algorithm>
 #include <array>
+#include "knclient/game/SoldierPort.h"
 
 #include "core/FileLocal.h"
 #include "knclient/engine/ClientSettings.h"
@@ -554,7 +555,7 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
                 KorvaneGame* game = Session();
                 if (ClientObjectHost* objects =
                         game != nullptr ? game->GetClientObjects() : nullptr) {
-                    objects->UseHolster(avatar, kHolsterOfAction[action - kFirstHolster]);
+                    objects->SoldierOf(avatar).UseHolster(kHolsterOfAction[action - kFirstHolster]);
                 }
             }
             break;

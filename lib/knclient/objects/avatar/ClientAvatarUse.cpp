@@ -6,6 +6,7 @@
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/session/KorvaneComm.h"
@@ -247,7 +248,7 @@ void ClientAvatar::SetPendingAction(const GameObject& object, int32_t value) {
 }
 
 int32_t ClientAvatar::GetPendingActionIndex() const {
-    return mPendingAction.pending ? mPendingAction.value : ClientObjectHost::kNoPendingAction;
+    return mPendingAction.pending ? mPendingAction.value : kNoPendingAction;
 }
 
 GameObject* ClientAvatar::SendPendingActionCancel() {
@@ -261,5 +262,12 @@ GameObject* ClientAvatar::SendPendingActionCancel() {
                                pending.objectGuid);
     }
     GameObjectManager* objects = mGameObject->GetManager();
-    return objects != nullptr ? objects->GetObject(pending.objectGuid) : nullptr;
+    GameObject* object = objects != nullptr ? objects->GetObject(pending.objectGuid) : nullptr;
+    // A medical terminal stops its use with the soldier's.
+    if (object != nullptr && object->IsKindOf(ObjectClassId::MedicalTerminal)) {
+        if (auto* terminal = As<ClientTerminal>(Of(object))) {
+            terminal->SetInUse(false);
+        }
+    }
+    return object;
 }

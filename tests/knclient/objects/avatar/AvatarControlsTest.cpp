@@ -9,6 +9,7 @@
 #include "AvatarTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
@@ -34,11 +35,68 @@ public:
     std::vector<int32_t> sets{kKeyMapGlobal};
 };
 
-// The family link with the holster draw (another part's) recorded.
-class HolsterRecordingLink : public ClientFamilyLink {
+// The family link with the holster draw (another part's) recorded; every
+// other operation of the soldier's port reaches the soldier himself.
+class HolsterRecordingLink : public ClientFamilyLink, public SoldierPort {
 public:
-    void UseHolster(GameObject&, int32_t slot) override { holsters.push_back(slot); }
+    SoldierPort& SoldierOf(GameObject& object) override {
+        soldier = &ClientFamilyLink::SoldierOf(object);
+        return *this;
+    }
+    bool UseHolster(int32_t slot) override {
+        holsters.push_back(slot);
+        return true;
+    }
+    void Use(GameObject* target, GameObject* item, bool flag) override {
+        soldier->Use(target, item, flag);
+    }
+    bool RequestDismount() override { return soldier->RequestDismount(); }
+    void RequestTrainingZone(int32_t zone) override { soldier->RequestTrainingZone(zone); }
+    void LeaveNearestBuilding() override { soldier->LeaveNearestBuilding(); }
+    void SetPathMountPose(const Vector3d& start, const std::array<int32_t, 3>& angles) override {
+        soldier->SetPathMountPose(start, angles);
+    }
+    bool ResetZoomForEscape() override { return soldier->ResetZoomForEscape(); }
+    bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override {
+        return soldier->CanActivateImplant(avatar, slot, reason);
+    }
+    GameObject* GetLastVehicle() override { return soldier->GetLastVehicle(); }
+    void DropPendingMount() override { soldier->DropPendingMount(); }
+    void SetZipLine(int32_t line, bool forward) override { soldier->SetZipLine(line, forward); }
+    void SetStasis(bool on) override { soldier->SetStasis(on); }
+    void ClearStateBits30And31() override { soldier->ClearStateBits30And31(); }
+    ClientAvatarAction* GetCurrentAction() override { return soldier->GetCurrentAction(); }
+    uint32_t GetTimedActionStart() override { return soldier->GetTimedActionStart(); }
+    bool IsAvatarBusy() override { return soldier->IsAvatarBusy(); }
+    bool MayContinueAction() override { return soldier->MayContinueAction(); }
+    void CancelCurrentAction() override { soldier->CancelCurrentAction(); }
+    void CancelAction() override { soldier->CancelAction(); }
+    bool IsAvatarHacking() override { return soldier->IsAvatarHacking(); }
+    bool IsHackRequestSet() const override { return soldier->IsHackRequestSet(); }
+    int32_t GetPendingActionIndex() const override { return soldier->GetPendingActionIndex(); }
+    GameObject* SendPendingActionCancel() override { return soldier->SendPendingActionCancel(); }
+    void ClearPendingAction() override { soldier->ClearPendingAction(); }
+    int32_t GetDeconstructRefusal() override { return soldier->GetDeconstructRefusal(); }
+    bool TestAvatarControlBit(uint32_t bit) override { return soldier->TestAvatarControlBit(bit); }
+    bool MayImprint() override { return soldier->MayImprint(); }
+    bool MayImprintForFreePlay() override { return soldier->MayImprintForFreePlay(); }
+    int32_t GetCarriedObjectKind(int32_t& subKind) override {
+        return soldier->GetCarriedObjectKind(subKind);
+    }
+    bool KeepsForceField() override { return soldier->KeepsForceField(); }
+    bool ProcessKeyMap(KeyMapManager& keys) override { return soldier->ProcessKeyMap(keys); }
+    bool SteerSeatByMouse(int32_t dx, int32_t dy) override {
+        return soldier->SteerSeatByMouse(dx, dy);
+    }
+    bool SteerSeatByJoystick(const JoystickReading& reading) override {
+        return soldier->SteerSeatByJoystick(reading);
+    }
+    void StopAutorun() override { soldier->StopAutorun(); }
+    void RestoreStance() override { soldier->RestoreStance(); }
+    void RebuildKeyMapStack(bool mapOpen) override { soldier->RebuildKeyMapStack(mapOpen); }
+    const KeyMapPlayer* GetKeyMapPlayer() override { return soldier->GetKeyMapPlayer(); }
     std::vector<int32_t> holsters;
+    SoldierPort* soldier = nullptr;
 };
 
 // Actions by number; each is bound to its own key.
@@ -528,11 +586,11 @@ TEST_F(AvatarControlsTest, EscapeResetsAZoomedViewOnce) {
     avatar->SetTargetZoom(4.0f);
     avatar->SetZoom(4.0f);
     ASSERT_GT(avatar->GetZoomFactor(), 1.0f);
-    EXPECT_TRUE(link.ResetZoomForEscape(*avatar->GetGameObject()));
+    EXPECT_TRUE(link.SoldierOf(*avatar->GetGameObject()).ResetZoomForEscape());
     EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), 1.0f);
     avatar->UpdateZoom();
     EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), 1.0f);
-    EXPECT_FALSE(link.ResetZoomForEscape(*avatar->GetGameObject()));
+    EXPECT_FALSE(link.SoldierOf(*avatar->GetGameObject()).ResetZoomForEscape());
 }
 
 TEST_F(AvatarControlsTest, TheTriggerPulledWhileGuidingDetonatesTheShotAndGivesTheViewBack) {

@@ -87,12 +87,12 @@ TEST(AvatarEmoteTable, CodesMapToTheirAnimationsAndGripsOffsetThem) {
 TEST_F(AvatarEmotesTest, TheSessionsEmoteReachesTheSoldierOnTheWholeBodyOrTheArms) {
     ClientAvatar* avatar = Holding(800, "");
     ASSERT_NE(avatar, nullptr);
-    ASSERT_EQ(link.GetTalkTime(*avatar->GetAvatar()), 0u);
+    ASSERT_EQ(link.SoldierKitOf(*avatar->GetAvatar()).GetTalkTime(), 0u);
     ASSERT_TRUE(game->Emote(800, 4));
     EXPECT_EQ(avatar->GetQueuedAnimation(), 16) << "emote_base_wave";
     // The soldier's name tag blinks for a second after the emote.
     EXPECT_EQ(avatar->GetEmoteTime(), clock.Now() + 1000u);
-    EXPECT_EQ(link.GetTalkTime(*avatar->GetAvatar()), clock.Now() + 1000u);
+    EXPECT_EQ(link.SoldierKitOf(*avatar->GetAvatar()).GetTalkTime(), clock.Now() + 1000u);
     EXPECT_EQ(avatar->GetActionCode(), 4);
     EXPECT_FALSE(avatar->IsQueuedOnArmsOnly());
     avatar->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, true);

@@ -50,14 +50,14 @@ TEST_F(AvatarExperienceTest, AnEventShowsItsHelpOnceAndThePlayerReportsIt) {
     ASSERT_NE(avatar, nullptr);
     const StringRef name = InternName("xpe_first_steps");
     ASSERT_TRUE(avatar->IsNewExperienceEvent(name));
-    link.RaiseExperienceEvent(*avatar->GetGameObject(), "xpe_first_steps");
+    link.SoldierKitOf(*avatar->GetGameObject()).RaiseExperienceEvent("xpe_first_steps");
     // A name without keys of its own shows with the defaults (60 s).
     EXPECT_EQ(hud.help, (std::vector<std::string>{"|60|0"}));
     EXPECT_TRUE(avatar->HasShownExperienceEvent(name));
     EXPECT_FALSE(avatar->IsNewExperienceEvent(name));
     EXPECT_EQ(upstream.Sent("AvatarFirstTimeEventMessage").size(), 1u)
         << ::testing::PrintToString(upstream.All());
-    link.RaiseExperienceEvent(*avatar->GetGameObject(), "xpe_first_steps");
+    link.SoldierKitOf(*avatar->GetGameObject()).RaiseExperienceEvent("xpe_first_steps");
     EXPECT_EQ(hud.help.size(), 1u) << "a second showing shows nothing";
     EXPECT_EQ(upstream.Sent("AvatarFirstTimeEventMessage").size(), 1u);
 }

@@ -140,7 +140,7 @@ TEST_F(AvatarMountTest, ADrivenRoverIsMountedUpToTwoMetresASecond) {
         const size_t before = upstream.Sent("MountVehicleMsg").size();
         host.centerMessages.clear();
         // The use key's path: the session's use reaches the avatar through the link.
-        link.Use(*player->GetGameObject(), rover, nullptr, false);
+        link.SoldierOf(*player->GetGameObject()).Use(rover, nullptr, false);
         const std::vector<std::string> sent = upstream.Sent("MountVehicleMsg");
         if (c.mounts) {
             ASSERT_EQ(sent.size(), before + 1) << ::testing::PrintToString(upstream.All());

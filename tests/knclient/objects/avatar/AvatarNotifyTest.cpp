@@ -816,7 +816,8 @@ TEST_F(AvatarNotifyTest, ImplantActivationRefusalsInOrder) {
     EXPECT_EQ(reason, "@ImplantOnProbation") << "probation is asked first";
     // The session asks the client avatar through the client objects.
     std::string sessionReason;
-    EXPECT_FALSE(link.CanActivateImplant(*heavy->GetGameObject(), 0, sessionReason));
+    EXPECT_FALSE(link.SoldierOf(*heavy->GetGameObject())
+                     .CanActivateImplant(*heavy->GetGameObject(), 0, sessionReason));
     EXPECT_EQ(sessionReason, "@ImplantOnProbation");
 }
 
@@ -863,18 +864,18 @@ protected:
 TEST_F(AvatarPendingActionTest, GivingUpAMedicalTerminalsUseTellsTheServerOnceAndStopsTheTerminal) {
     auto* terminal = dynamic_cast<ClientMedicalTerminal*>(Client(medical));
     ASSERT_NE(terminal, nullptr);
-    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
-    link.Use(Soldier(), medical, nullptr, false);
-    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), 0);
+    EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
+    link.SoldierOf(Soldier()).Use(medical, nullptr, false);
+    EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), 0);
     EXPECT_EQ(player->GetPendingAction().objectGuid, 561);
     terminal->SetInUse(true);
 
-    link.SendPendingActionCancel(Soldier());
+    link.SoldierOf(Soldier()).SendPendingActionCancel();
     EXPECT_EQ(Cancels(), 1u) << ::testing::PrintToString(upstream.All());
     EXPECT_FALSE(terminal->IsInUse());
-    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+    EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
     // Nothing pending any more: a second request sends nothing.
-    link.SendPendingActionCancel(Soldier());
+    link.SoldierOf(Soldier()).SendPendingActionCancel();
     EXPECT_EQ(Cancels(), 1u);
 }
 
@@ -882,30 +883,30 @@ TEST_F(AvatarPendingActionTest, AnotherTerminalsCancelLeavesTheMedicalTerminalIn
     auto* terminal = dynamic_cast<ClientMedicalTerminal*>(Client(medical));
     ASSERT_NE(terminal, nullptr);
     terminal->SetInUse(true);
-    link.Use(Soldier(), order, nullptr, false);
-    link.SendPendingActionCancel(Soldier());
+    link.SoldierOf(Soldier()).Use(order, nullptr, false);
+    link.SoldierOf(Soldier()).SendPendingActionCancel();
     EXPECT_EQ(Cancels(), 1u);
     EXPECT_TRUE(terminal->IsInUse());
 }
 
 TEST_F(AvatarPendingActionTest, TheServersAnswersEndThePendingUse) {
-    link.Use(Soldier(), order, nullptr, false);
+    link.SoldierOf(Soldier()).Use(order, nullptr, false);
     ActionResultMessage result;
     result.SetResult(true, 0);
     game->OnReceive(result);
-    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+    EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
 
-    link.Use(Soldier(), order, nullptr, false);
+    link.SoldierOf(Soldier()).Use(order, nullptr, false);
     game->OnReceive(ActionCancelAcknowledgeMessage());
-    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
+    EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
     // Neither answer is given up again.
-    link.SendPendingActionCancel(Soldier());
+    link.SoldierOf(Soldier()).SendPendingActionCancel();
     EXPECT_EQ(Cancels(), 0u);
 }
 
 TEST_F(AvatarPendingActionTest, EscapeGivesUpThePendingUseOnceAndADeathForgetsIt) {
-    link.Use(Soldier(), order, nullptr, false);
-    ASSERT_EQ(link.GetPendingActionIndex(Soldier()), 0);
+    link.SoldierOf(Soldier()).Use(order, nullptr, false);
+    ASSERT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), 0);
     // The escape key's game step: the use waiting on the server is given up.
     EXPECT_EQ(ClientSessions::EscapeOnGame(*game, upstream.comm),
               KorvaneUISessions::EscapeStep::kActionCancelled);
@@ -916,11 +917,11 @@ TEST_F(AvatarPendingActionTest, EscapeGivesUpThePendingUseOnceAndADeathForgetsIt
     EXPECT_EQ(Cancels(), 1u);
 
     // A soldier who falls while waiting no longer waits.
-    link.Use(Soldier(), order, nullptr, false);
-    ASSERT_EQ(link.GetPendingActionIndex(Soldier()), 0);
+    link.SoldierOf(Soldier()).Use(order, nullptr, false);
+    ASSERT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), 0);
     player->PlayDeath(true);
-    EXPECT_EQ(link.GetPendingActionIndex(Soldier()), ClientObjectHost::kNoPendingAction);
-    link.SendPendingActionCancel(Soldier());
+    EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
+    link.SoldierOf(Soldier()).SendPendingActionCancel();
     EXPECT_EQ(Cancels(), 1u);
 }
 
@@ -932,42 +933,42 @@ TEST_F(AvatarPendingActionTest, TheServersHackStartMeetsThePlayersRequestAndItsE
     start.mTargetGuid = 562;
     // Without the player's request the server's start adds nothing.
     upstream.comm.OnHack(start);
-    EXPECT_FALSE(link.IsAvatarHacking(Soldier()));
+    EXPECT_FALSE(link.SoldierOf(Soldier()).IsAvatarHacking());
 
     player->GetStateBits().Set(ClientAvatar::kBitHacking);
-    EXPECT_TRUE(link.IsHackRequestSet(Soldier()));
+    EXPECT_TRUE(link.SoldierOf(Soldier()).IsHackRequestSet());
     upstream.comm.OnHack(start);
-    ASSERT_TRUE(link.IsAvatarHacking(Soldier()));
+    ASSERT_TRUE(link.SoldierOf(Soldier()).IsAvatarHacking());
     const auto* state = static_cast<const GameObjectStateHacking*>(
         Soldier().GetStates().FindState(GameObjectState::kHacking));
     EXPECT_EQ(state->mTargetGuid, 562);
     // The hacking state's arrival answers the request.
-    EXPECT_FALSE(link.IsHackRequestSet(Soldier()));
+    EXPECT_FALSE(link.SoldierOf(Soldier()).IsHackRequestSet());
 
     HackMessage end;
     end.mAction = HackMessage::kEnded;
     end.mHackerGuid = 560;
     end.mTargetGuid = 562;
     upstream.comm.OnHack(end);
-    EXPECT_FALSE(link.IsAvatarHacking(Soldier()));
+    EXPECT_FALSE(link.SoldierOf(Soldier()).IsAvatarHacking());
     upstream.comm.SetReceivers({});
 }
 
 TEST_F(AvatarPendingActionTest, TheCurrentActionIsTheSoldiersOwnAndACancelEmptiesIt) {
-    ClientAvatarAction* action = link.GetCurrentAction(Soldier());
-    ASSERT_EQ(action, &player->GetCurrentAction());
+    ClientAvatarAction* action = link.SoldierOf(Soldier()).GetCurrentAction();
+    ASSERT_EQ(action, player->GetCurrentAction());
     action->target = medical;
     action->active = true;
     action->kind = 2;
     (void)Soldier().GetStates().AddState(
         std::make_unique<GameObjectState>(GameObjectState::kHacking, "hacking"));
-    link.CancelAction(Soldier());
+    link.SoldierOf(Soldier()).CancelAction();
     EXPECT_FALSE(action->active);
     EXPECT_EQ(action->target, nullptr);
     EXPECT_EQ(action->kind, 0);
     EXPECT_EQ(Soldier().GetStates().FindState(GameObjectState::kHacking), nullptr);
     // An object without a soldier's client has no action.
-    EXPECT_EQ(link.GetCurrentAction(*order), nullptr);
+    EXPECT_EQ(link.SoldierOf(*order).GetCurrentAction(), nullptr);
 }
 
 class AvatarVisionTest : public AvatarFixture {
@@ -1132,8 +1133,8 @@ TEST_F(AvatarZipLineTest, TwoPressesWithinASecondSendOneRequest) {
 TEST_F(AvatarZipLineTest, JustOffALineHeMustWalkClearOfItsEndsBeforeTakingItAgain) {
     ClientAvatar* avatar = MakePlayer(705, Vector3d(0.2f, 0.0f, 0.0f));
     ASSERT_NE(avatar, nullptr);
-    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
-    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(0, 1);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(-1, 0);
     ASSERT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
     Advance(1000);
     // Still at the line's start: no request.
@@ -1188,7 +1189,7 @@ TEST_F(AvatarZipLineTest, WithoutPhysicsTheRiderAsksNoGravity) {
     ASSERT_NE(avatar, nullptr);
     Vector3d gravity;
     EXPECT_FALSE(avatar->GetZipLineGravity(gravity));
-    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(0, 1);
     EXPECT_FALSE(avatar->GetZipLineGravity(gravity));
     EXPECT_FLOAT_EQ(gravity.z, 0.0f);
     // The step's contacts of a rider are forgotten by his own motion.
@@ -1211,11 +1212,11 @@ TEST_F(AvatarZipLineTest, ATeleportLinePlaysOnlyItsOwnSounds) {
     ClientAvatar* avatar = MakePlayer(702, Vector3d(0.0f, 100.0f, 0.0f));
     ASSERT_NE(avatar, nullptr);
     queue.Reset();
-    link.SetZipLine(*avatar->GetGameObject(), 1, 1);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(1, 1);
     EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), 1);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
     EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr) << "no ride effect on a teleport line";
-    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(-1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"depart.wav", "arrive.wav"}));
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
 }
@@ -1224,21 +1225,21 @@ TEST_F(AvatarZipLineTest, AZipLineRidePlaysMountAndDismount) {
     ClientAvatar* avatar = MakePlayer(703, Vector3d(0.0f, 0.0f, 0.0f));
     ASSERT_NE(avatar, nullptr);
     queue.Reset();
-    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(0, 1);
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
     // Through his own eyes the player sees no ride effect of his own.
     EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr);
-    link.SetZipLine(*avatar->GetGameObject(), -1, 0);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(-1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"zip_on.wav", "zip_off.wav"}));
     // Another soldier on the line carries his empire's ride effect until
     // he gets off.
     ClientAvatar* other = MakeSoldier(704);
     ASSERT_NE(other, nullptr);
-    link.SetZipLine(*other->GetGameObject(), 0, 1);
+    link.SoldierOf(*other->GetGameObject()).SetZipLine(0, 1);
     const ClientAvatar::KeyedEffect* ride = other->GetKeyedEffect(3);
     ASSERT_NE(ride, nullptr);
     EXPECT_STREQ(ride->name.c_str(), "player_zip_line_effect_au");
-    link.SetZipLine(*other->GetGameObject(), -1, 0);
+    link.SoldierOf(*other->GetGameObject()).SetZipLine(-1, 0);
     EXPECT_EQ(other->GetKeyedEffect(3), nullptr);
 }
 
@@ -1246,7 +1247,7 @@ TEST_F(AvatarZipLineTest, ALineNumberTheZoneLacksCountsAsNone) {
     ClientAvatar* avatar = MakePlayer(704, Vector3d());
     ASSERT_NE(avatar, nullptr);
     for (int32_t line : {2, 99, -7}) {
-        link.SetZipLine(*avatar->GetGameObject(), line, 1);
+        link.SoldierOf(*avatar->GetGameObject()).SetZipLine(line, 1);
         EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), -1) << line;
     }
 }
@@ -1257,7 +1258,7 @@ TEST_F(AvatarZipLineTest, TheRideCarriesThePlayerAlongHisLineAndAsksToGetOffAtIt
     avatar->DropNetworkBehavior();
     Behavior* behavior = avatar->GetBehavior();
     ASSERT_NE(behavior, nullptr);
-    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(0, 1);
     // The line's 5 units a second, frame by frame.
     (void)behavior->Update(1.0f);
     EXPECT_NEAR(avatar->GetAvatar()->GetPosition().x, 5.0f, 1e-3f);
@@ -1274,7 +1275,7 @@ TEST_F(AvatarZipLineTest, TheRideCarriesThePlayerAlongHisLineAndAsksToGetOffAtIt
 TEST_F(AvatarZipLineTest, AnotherRiderTravelsTowardTheFirstPointAndATeleportLineJumps) {
     ClientAvatar* rider = MakeSoldier(706, Vector3d(50.0f, 0.0f, 0.0f));
     ASSERT_NE(rider, nullptr);
-    link.SetZipLine(*rider->GetGameObject(), 0, 0);
+    link.SoldierOf(*rider->GetGameObject()).SetZipLine(0, 0);
     ASSERT_NEAR(rider->GetAvatar()->GetPosition().x, 50.0f, 1e-3f) << "he starts at the last point";
     EXPECT_FALSE(rider->MoveAlongZipLine(2.0f));
     EXPECT_NEAR(rider->GetAvatar()->GetPosition().x, 40.0f, 1e-3f);
@@ -1289,7 +1290,7 @@ TEST_F(AvatarZipLineTest, AnotherRiderTravelsTowardTheFirstPointAndATeleportLine
 
     ClientAvatar* jumper = MakeSoldier(707, Vector3d(0.0f, 100.0f, 0.0f));
     ASSERT_NE(jumper, nullptr);
-    link.SetZipLine(*jumper->GetGameObject(), 1, 1);
+    link.SoldierOf(*jumper->GetGameObject()).SetZipLine(1, 1);
     EXPECT_TRUE(jumper->MoveAlongZipLine(0.1f));
     EXPECT_NEAR(jumper->GetAvatar()->GetPosition().x, 80.0f, 1e-3f);
 }
@@ -1305,7 +1306,7 @@ TEST_F(AvatarZipLineTest, TheLinesOptionsDecideWhatARiderCollidesWith) {
                                    role->CollidesWithAvatars()};
     };
     EXPECT_EQ(rules(), (std::array<bool, 3>{true, true, true})) << "off a line";
-    link.SetZipLine(*avatar->GetGameObject(), 0, 1);
+    link.SoldierOf(*avatar->GetGameObject()).SetZipLine(0, 1);
     ZipLineManager& zip = ZipLineManager::GetInstance();
     // The game's options as they stand, with the three collision flags by row.
     GameProperties options;

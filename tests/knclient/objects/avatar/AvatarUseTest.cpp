@@ -48,7 +48,7 @@ TEST_F(AvatarUseTest, ASecondDismountWhileTheFirstIsUnderWaySendsNothing) {
     jeep->AddChild(avatar->GetGameObject(), 0);
     ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
     // The session's console command and the use key both ask through the link.
-    link.RequestDismount(*avatar->GetGameObject());
+    link.SoldierOf(*avatar->GetGameObject()).RequestDismount();
     EXPECT_TRUE(avatar->GetGameObject()->TestFlag(GameObject::kFlagBusy));
     EXPECT_TRUE(avatar->RequestDismount());
     link.DoObjectAction(*avatar->GetGameObject(), 33);
@@ -117,19 +117,19 @@ TEST_F(AvatarUseTest, LeavingAsksToLeaveTheNearestBuildingWithinRange) {
     GameObject* far = Make("tower_a", 541, Vector3d(500.0f, 0.0f, 0.0f));
     ASSERT_NE(far, nullptr);
     // Exactly at the range is out of it.
-    link.LeaveNearestBuilding(shared);
+    link.SoldierOf(shared).LeaveNearestBuilding();
     EXPECT_TRUE(upstream.Sent("DismountBuildingMsg").empty());
     GameObject* pods = Make("vt_building_ol", 542, Vector3d(0.0f, 300.0f, 0.0f));
     GameObject* near = Make("tower_a", 543, Vector3d(-200.0f, 0.0f, 0.0f));
     ASSERT_NE(pods, nullptr);
     ASSERT_NE(near, nullptr);
-    link.LeaveNearestBuilding(shared);
+    link.SoldierOf(shared).LeaveNearestBuilding();
     const std::vector<std::string> sent = upstream.Sent("DismountBuildingMsg");
     ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
     EXPECT_NE(sent[0].find("540"), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find("543"), std::string::npos) << sent[0];
     // The selection's zone request reaches the avatar through the link.
-    link.RequestTrainingZone(shared, GetShootingRangeZone(shared.GetEmpire()));
+    link.SoldierOf(shared).RequestTrainingZone(GetShootingRangeZone(shared.GetEmpire()));
     EXPECT_EQ(upstream.Sent("TrainingZoneMessage").size(), 1u);
 }
 
@@ -197,10 +197,10 @@ TEST_F(AvatarUseTest, ABailAsksTheServerToLetTheSoldierOutAndOnFootAsksNothing) 
 TEST_F(AvatarUseTest, TheSessionsNewPlayerBodyGetsTheKeyMapSetsOfWhereItIs) {
     ClientAvatar* avatar = MakePlayerSoldier(520);
     ASSERT_NE(avatar, nullptr);
-    link.RebuildKeyMapStack(*avatar->GetGameObject(), false);
+    link.SoldierOf(*avatar->GetGameObject()).RebuildKeyMapStack(false);
     EXPECT_EQ(avatar->GetActiveKeyMapSets(), (std::vector<int32_t>{3, 2, 0}));
     avatar->GetGameObject()->SetHealth(0.0f);
-    link.RebuildKeyMapStack(*avatar->GetGameObject(), false);
+    link.SoldierOf(*avatar->GetGameObject()).RebuildKeyMapStack(false);
     EXPECT_EQ(avatar->GetActiveKeyMapSets(), (std::vector<int32_t>{0}))
         << "a dead soldier has none";
 }
@@ -232,7 +232,7 @@ TEST_F(AvatarUseTest, TheKeyMapsSearchThePlayersOwnSetsAsHisSituationChanges) {
     GameObject* jeep = Make("jeep", 531);
     ASSERT_NE(jeep, nullptr);
     jeep->AddChild(&shared, 0);
-    link.RebuildKeyMapStack(shared, false);
+    link.SoldierOf(shared).RebuildKeyMapStack(false);
     EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{6, 5, 2, 0}));
     game->OnOverheadMapToggled(true);
     EXPECT_EQ(avatar->GetActiveKeyMapSets(), (Sets{1, 0}));

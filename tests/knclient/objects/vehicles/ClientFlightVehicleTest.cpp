@@ -20,6 +20,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -740,13 +741,13 @@ TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamily
     Seat(jet, gunner, 1);
     ClientFamilyLink link;
     // Only the pilot steers; the gunner, and the pilot on foot, look with it.
-    EXPECT_TRUE(link.SteerSeatByMouse(*gunner, 10, 0));
-    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
+    EXPECT_TRUE(link.SoldierOf(*gunner).SteerSeatByMouse(10, 0));
+    EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(10, 0));
     EXPECT_EQ(jet->GetYawTarget(), 0.0f);
     EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(pilot))
                     .TestControlBit(ClientAvatar::kControlMouseLook));
     Seat(jet, pilot, 0);
-    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 10, 0));
+    EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(10, 0));
     EXPECT_LT(jet->GetYawTarget(), 0.0f);
     EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
 }
@@ -771,12 +772,12 @@ TEST_F(ClientFlightVehicleTest, ThePilotsOwnViewTakesTheMouseBesideHisAircraft) 
     ClientFamilyLink link;
     const float yaw = behavior->GetMouseYawInput();
     const float pitch = behavior->GetMousePitchInput();
-    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 12, -5));
+    EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(12, -5));
     EXPECT_LT(jet->GetYawTarget(), 0.0f);
     EXPECT_FLOAT_EQ(behavior->GetMouseYawInput() - yaw, 12.0f);
     EXPECT_FLOAT_EQ(behavior->GetMousePitchInput() - pitch, -5.0f);
     EXPECT_TRUE(client->TestControlBit(ClientAvatar::kControlMouseLook));
-    EXPECT_TRUE(link.SteerSeatByMouse(*pilot, 0, 0));
+    EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(0, 0));
     EXPECT_FALSE(client->TestControlBit(ClientAvatar::kControlMouseLook));
 }
 

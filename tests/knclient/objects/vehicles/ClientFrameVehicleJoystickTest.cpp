@@ -6,6 +6,7 @@
 
 #include "ClientFrameVehicleTestSupport.h"
 #include "knclient/game/ClientSessions.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/Joystick.h"
@@ -117,7 +118,7 @@ TEST_F(ClientFrameVehicleJoystickTest, TheMappedAxesTurnAndStrafeTheDrivenFrame)
         Map(row.turnAxis, row.strafeAxis);
         const DirectInputJoystick& stick = Deflect(row.x, row.z);
         const MappedJoystickReading reading(settings, stick, 0);
-        EXPECT_TRUE(link.SteerSeatByJoystick(*driver, reading)) << row.what;
+        EXPECT_TRUE(link.SoldierOf(*driver).SteerSeatByJoystick(reading)) << row.what;
 
         EXPECT_EQ(frame->GetFrameBits().Test(kTurnAxisBit), row.turnActive) << row.what;
         EXPECT_EQ(frame->GetVehicleFlags().Test(ClientVehicle::kSteerPlusKey), row.plus)
@@ -150,7 +151,7 @@ TEST_F(ClientFrameVehicleJoystickTest, OnlyTheDriverSteersTheFrame) {
     walker->SetActive(true);
     Map(kX, kZ);
     const MappedJoystickReading reading(settings, Deflect(10000, 10000), 0);
-    EXPECT_FALSE(link.SteerSeatByJoystick(*walker, reading)) << "on foot";
+    EXPECT_FALSE(link.SoldierOf(*walker).SteerSeatByJoystick(reading)) << "on foot";
     EXPECT_FALSE(frame->GetVehicleFlags().Test(ClientVehicle::kSteerMinusKey));
     // A reading of a device the options do not know maps nothing.
     const MappedJoystickReading unknown(settings, *DirectInputJoystick::GetInstance(), 4);
@@ -158,7 +159,7 @@ TEST_F(ClientFrameVehicleJoystickTest, OnlyTheDriverSteersTheFrame) {
     EXPECT_FALSE(unknown.GetFunctionValue(JoystickReading::kModeFrame,
                                           JoystickReading::kFunctionTurn, value));
     EXPECT_FLOAT_EQ(value, 1.0f);
-    EXPECT_TRUE(link.SteerSeatByJoystick(*driver, reading));
+    EXPECT_TRUE(link.SoldierOf(*driver).SteerSeatByJoystick(reading));
     EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientVehicle::kSteerMinusKey));
     EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeLeftKey));
 }

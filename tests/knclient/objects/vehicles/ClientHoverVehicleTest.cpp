@@ -17,6 +17,7 @@
 #include "knclient/game/ClientClassChoice.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
@@ -447,7 +448,7 @@ TEST_F(ClientHoverVehicleTest, TheDriversJoystickAndMouseReachTheHover) {
     reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionStrafe, -0.25f);
     reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionThrottle, -0.5f);
     ClientFamilyLink link;
-    ASSERT_TRUE(link.SteerSeatByJoystick(*driver, reading));
+    ASSERT_TRUE(link.SoldierOf(*driver).SteerSeatByJoystick(reading));
     EXPECT_FLOAT_EQ(hover->GetSteering(), -0.5f);
     EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));
     EXPECT_FALSE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafePlus));
@@ -457,7 +458,7 @@ TEST_F(ClientHoverVehicleTest, TheDriversJoystickAndMouseReachTheHover) {
     EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientVehicle::kCruiseMode));
     // The stick centred: the strafe keys have it again.
     reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionStrafe, 0.0f, true, false);
-    ASSERT_TRUE(link.SteerSeatByJoystick(*driver, reading));
+    ASSERT_TRUE(link.SoldierOf(*driver).SteerSeatByJoystick(reading));
     EXPECT_FALSE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));
     EXPECT_FALSE(hover->TestHoverFlag(ClientHoverVehicle::kJoystickStrafe));
     // The mouse's sideways movement steers by the ratio of the player's
@@ -468,7 +469,7 @@ TEST_F(ClientHoverVehicleTest, TheDriversJoystickAndMouseReachTheHover) {
         ratio = options->GetCurrent().steeringSensitivity / options->GetCurrent().mouseSensitivity;
     }
     hover->HandleControlAction(105);
-    ASSERT_TRUE(link.SteerSeatByMouse(*driver, -10, 7));
+    ASSERT_TRUE(link.SoldierOf(*driver).SteerSeatByMouse(-10, 7));
     EXPECT_NEAR(hover->GetSteering(), std::min(10.0f * ratio * 0.02197265625f, 1.0f), 1e-6f);
 }
 

@@ -191,15 +191,15 @@ TEST_F(ClientVehicleBonesTest, AMountedGunHangsOnItsMountsBoneWhichTheSessionFin
     ASSERT_TRUE(Seat(gunner, rover, 0));
     auto* armed = static_cast<Weapon*>(cannon);
     armed->SetEnabled(false, false);
-    EXPECT_EQ(link.GetSeatWeapon(*gunner), nullptr);
+    EXPECT_EQ(link.SoldierKitOf(*gunner).GetSeatWeapon(), nullptr);
     armed->SetEnabled(true, false);
-    EXPECT_EQ(link.GetSeatWeapon(*gunner), cannon);
+    EXPECT_EQ(link.SoldierKitOf(*gunner).GetSeatWeapon(), cannon);
     gun->SetFlag(ClientGameObject::Flag::kHiddenInContainer, true);
-    EXPECT_EQ(link.GetSeatWeapon(*gunner), cannon);
+    EXPECT_EQ(link.SoldierKitOf(*gunner).GetSeatWeapon(), cannon);
     // An avatar on foot has no seat weapon.
     Avatar* walker = MakeSoldier(28);
     ASSERT_NE(walker, nullptr);
-    EXPECT_EQ(link.GetSeatWeapon(*walker), nullptr);
+    EXPECT_EQ(link.SoldierKitOf(*walker).GetSeatWeapon(), nullptr);
 }
 
 TEST_F(ClientVehicleBonesTest, AGunOnItsMountIsSeenAndDrawnWithTheVehicle) {

@@ -1,4 +1,5 @@
 #include "knclient/game/ProjectilePort.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 
 #include <gtest/gtest.h>
@@ -459,12 +460,12 @@ TEST_F(ClientProjectileTest, ASoldierStrikesBoostedOnlyWithHisMeleeBoosterOn) {
     GameObject* soldier = Placed("soldier", 70, Vector3d(0, 0, 0), 1);
     auto* client = dynamic_cast<ClientAvatar*>(Client(soldier));
     ASSERT_NE(client, nullptr);
-    EXPECT_FALSE(link.IsMeleeStriking(*soldier));
+    EXPECT_FALSE(link.SoldierKitOf(*soldier).IsMeleeStriking());
     client->SetImplantActive(4, true);
-    EXPECT_TRUE(link.IsMeleeStriking(*soldier));
+    EXPECT_TRUE(link.SoldierKitOf(*soldier).IsMeleeStriking());
     client->SetImplantActive(4, false);
     client->SetImplantActive(1, true);
-    EXPECT_FALSE(link.IsMeleeStriking(*soldier)) << "another implant boosts nothing";
+    EXPECT_FALSE(link.SoldierKitOf(*soldier).IsMeleeStriking()) << "another implant boosts nothing";
 }
 
 TEST_F(ClientProjectileTest, ALashedObjectFlashesAndTheOthersDoNot) {
@@ -596,7 +597,7 @@ TEST_F(ClientProjectileTest, TheMouseTurnsTheGuidedShotWithinItsTurnRateAtItsOwn
     ASSERT_NE(shot, nullptr);
     ClientProjectile& client = ClientOf(shot);
     // Without a guided shot or a vehicle the soldier looks with the mouse.
-    EXPECT_TRUE(link.SteerSeatByMouse(*soldier, -1000, 0));
+    EXPECT_TRUE(link.SoldierOf(*soldier).SteerSeatByMouse(-1000, 0));
     EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(soldier))
                     .TestControlBit(ClientAvatar::kControlMouseLook));
     // The player's own shot, guided by his soldier when it leaves.
@@ -606,7 +607,7 @@ TEST_F(ClientProjectileTest, TheMouseTurnsTheGuidedShotWithinItsTurnRateAtItsOwn
     client.SetSteeringRates(1.0f, 1.0f);
     // Leftwards: the yaw grows by the limit for half a second (50 units)
     // and a fiftieth of the raw movement (20 units).
-    ASSERT_TRUE(link.SteerSeatByMouse(*soldier, -1000, 0));
+    ASSERT_TRUE(link.SoldierOf(*soldier).SteerSeatByMouse(-1000, 0));
     (void)client.Update(0.5f);
     const Vector3d v = shot->GetVelocity();
     EXPECT_NEAR(v.Length(), 10.0f, 1e-3f) << "the shot keeps its speed";

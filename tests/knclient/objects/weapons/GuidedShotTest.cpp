@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "WeaponTestSupport.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -107,14 +108,14 @@ TEST_F(GuidedShotTest, TheSoldierTakesControlOfTheShotHeFiresAndTheViewFliesWith
 TEST_F(GuidedShotTest, TheMouseAndTheStickTurnTheShotAtItsTypesRate) {
     ASSERT_NE(launcher, nullptr);
     GuidedShotStick stick;
-    EXPECT_FALSE(link.SteerSeatByJoystick(*player, stick)) << "no shot, no seat";
+    EXPECT_FALSE(link.SoldierOf(*player).SteerSeatByJoystick(stick)) << "no shot, no seat";
     Projectile* projectile = Fire();
     ASSERT_NE(projectile, nullptr);
     ClientProjectile& shot = ShotOf(*projectile);
     // Leftwards: half a second at the full rate (50 units) and a fiftieth
     // of the movement (20 units), from the truncated heading.
     double heading = std::trunc(GuidedShotHeading(projectile->GetVelocity()));
-    ASSERT_TRUE(link.SteerSeatByMouse(*player, -1000, 0));
+    ASSERT_TRUE(link.SoldierOf(*player).SteerSeatByMouse(-1000, 0));
     (void)shot.Update(0.5f);
     EXPECT_NEAR(GuidedShotHeading(projectile->GetVelocity()), heading + 70.0, 0.5);
     EXPECT_NEAR(projectile->GetVelocity().Length(), 10.0f, 1e-3f);
@@ -123,7 +124,7 @@ TEST_F(GuidedShotTest, TheMouseAndTheStickTurnTheShotAtItsTypesRate) {
     heading = GuidedShotHeading(projectile->GetVelocity());
     const double pitch = std::trunc(GuidedShotPitch(projectile->GetVelocity()));
     stick.pitch = 1.0f;
-    ASSERT_TRUE(link.SteerSeatByJoystick(*player, stick));
+    ASSERT_TRUE(link.SoldierOf(*player).SteerSeatByJoystick(stick));
     (void)shot.Update(0.5f);
     EXPECT_NEAR(GuidedShotPitch(projectile->GetVelocity()), pitch + 50.0, 0.5);
     EXPECT_NEAR(GuidedShotHeading(projectile->GetVelocity()), heading, 1.0);
@@ -138,7 +139,7 @@ TEST_F(GuidedShotTest, TheShotsDetonationGivesTheSoldierHisViewBack) {
     EXPECT_FALSE(launcher->GetWeapon()->HasGuidedProjectile());
     // The mouse is the soldier's again: he looks with it.
     auto& soldier = dynamic_cast<ClientAvatar&>(*Client(player));
-    EXPECT_TRUE(link.SteerSeatByMouse(*player, -1000, 0));
+    EXPECT_TRUE(link.SoldierOf(*player).SteerSeatByMouse(-1000, 0));
     EXPECT_TRUE(soldier.TestControlBit(ClientAvatar::kControlMouseLook));
 }
 

@@ -213,7 +213,7 @@ TEST_F(WeaponSoldierTest, TheUseOfAnObjectIsAskedForByItsKind) {
     };
     for (const auto& c : cases) {
         const size_t before = upstream.All().size();
-        link.Use(me, c.target, nullptr, false);
+        link.SoldierOf(me).Use(c.target, nullptr, false);
         const std::vector<std::string> all = upstream.All();
         const std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(before),
                                             all.end());
@@ -230,8 +230,8 @@ TEST_F(WeaponSoldierTest, TheUseOfAnObjectIsAskedForByItsKind) {
     ClientWeapon* nano = MakeWeapon("nano", 46, static_cast<Avatar*>(&me));
     ASSERT_NE(nano, nullptr);
     nano->SetToolChoice(2);
-    link.Use(me, terminal, nano->GetGameObject(), true);
-    link.Use(me, terminal, nano->GetGameObject(), true);
+    link.SoldierOf(me).Use(terminal, nano->GetGameObject(), true);
+    link.SoldierOf(me).Use(terminal, nano->GetGameObject(), true);
     const std::vector<std::string> uses = upstream.Sent("UseItemMessage");
     ASSERT_GE(uses.size(), 2u);
     const std::string first = uses[uses.size() - 2];
