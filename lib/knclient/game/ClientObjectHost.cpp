@@ -2,6 +2,7 @@
 
 #include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientGameObject.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/ProjectilePort.h"
 #include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/SoldierPort.h"
@@ -50,4 +51,9 @@ SoldierPort& ClientObjectHost::SoldierOf(GameObject& object) {
 
 SoldierKitPort& ClientObjectHost::SoldierKitOf(GameObject& object) {
     return PortOf(object, &ClientGameObject::GetSoldierKitPort);
+}
+
+ClientScenePort& ClientObjectHost::Scene() {
+    static ClientScenePort none;
+    return none;
 }

@@ -16,6 +16,7 @@ class NetMessage;
 class Projectile;
 class ServerVehicleOverrideMsg;
 class BuildingPort;
+class ClientScenePort;
 class TerminalPort;
 class ProjectilePort;
 class SoldierKitPort;
@@ -88,6 +89,9 @@ public:
     virtual ProjectilePort& ProjectileOf(GameObject& object);
     virtual SoldierPort& SoldierOf(GameObject& object);
     virtual SoldierKitPort& SoldierKitOf(GameObject& object);
+    // What the client objects answer as a whole: the camera, the
+    // first-person muzzle, searches, overlays and the deploy checks.
+    virtual ClientScenePort& Scene();
 
     // The player object's own handling of a game action.
     virtual void DoObjectAction(GameObject& object, int32_t action) { (void)object, (void)action; }
@@ -203,22 +207,12 @@ public:
     virtual void SetClientStateBit(GameObject& object, uint32_t bit, bool on) {
         (void)object, (void)bit, (void)on;
     }
-    // Deployment of a deployable weapon's object: whether placing is allowed
-    // at all now, whether the weapon places directly, and the check of this
-    // placement with its deploy time in ms.
-    virtual bool IsDeployPlacingAllowed() { return true; }
-    virtual bool CheckDeployment(Weapon& weapon, uint32_t& deployMs) {
-        (void)weapon, (void)deployMs;
-        return false;
-    }
     // The controller (a bot, an auto-turret) leads its homing shots at its
     // auto-target.
     virtual bool HasHomingLead(GameObject& controller) {
         (void)controller;
         return false;
     }
-    // Whether the camera looks from outside the player (third person).
-    virtual bool IsViewExternal() { return false; }
     // The target point of the battle frame the controller sits in; false
     // when it sits in none or the frame has no target.
     virtual bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) {
@@ -255,26 +249,6 @@ public:
     virtual bool ShowInspectHelp(GameObject& avatar, GameObject& object) {
         (void)avatar, (void)object;
         return false;
-    }
-    // The client objects' per-object overlays for the camera (the player's
-    // own drawn only from outside), with the player's position step.
-    virtual void DrawObjectOverlays(const Vector3d& camera, GameObject* player, bool thirdPerson) {
-        (void)camera, (void)player, (void)thirdPerson;
-    }
-    // The camera's position and angles; false before there is a camera.
-    virtual bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) {
-        (void)position, (void)angles;
-        return false;
-    }
-    // The first-person weapon's muzzle; false without a first-person view.
-    virtual bool GetFirstPersonMuzzle(Vector3d& position, std::array<int32_t, 3>& angles) {
-        (void)position, (void)angles;
-        return false;
-    }
-    // The client objects inside the cone (half-angle in degrees) of the pose.
-    virtual void FindObjectsInCone(const Vector3d& position, const std::array<int32_t, 3>& angles,
-                                   float angle, float range, std::vector<GameObject*>& out) {
-        (void)position, (void)angles, (void)angle, (void)range, (void)out;
     }
     // --- the player's surroundings ----------------------------------------------------
     // The warpgate's use code for the player (0 transfer, 1 not owned, 2 and
@@ -321,15 +295,6 @@ public:
         (void)object;
         return 0;
     }
-    // Where a long-range shot comes down: the vehicles' ballistic routine
-    // over the start, velocity, shooter, fall value and time; false when it
-    // finds no landing.
-    virtual bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
-                                         uint16_t shooterGuid, float fall, float seconds,
-                                         Vector3d& landing) {
-        (void)start, (void)velocity, (void)shooterGuid, (void)fall, (void)seconds, (void)landing;
-        return false;
-    }
 
     // --- the player's set-up, reloads and the finer use rules -----------------
     // The player object becomes locally controlled: its physics body (or its
@@ -375,8 +340,6 @@ public:
     virtual void RunTimedOperation(GameObject& object, int32_t which, uint32_t now) {
         (void)object, (void)which, (void)now;
     }
-    // How far around the player the client objects count as near.
-    virtual float GetNearRadius() { return 0.0f; }
     // The vehicle learns its deploy state from the server; `own` tells
     // whether the requester is the player's avatar.
     virtual void SetDeployState(GameObject& vehicle, uint32_t state, bool own) {

@@ -273,7 +273,7 @@ void ClientObjectLink::DrawObjectOverlays(const Vector3d& camera, GameObject* pl
                                           bool thirdPerson) {
     // The base client object draws no overlay; name tags and markers are the
     // HUD's and the client classes'.
-    ClientObjectHost::DrawObjectOverlays(camera, player, thirdPerson);
+    ClientScenePort::DrawObjectOverlays(camera, player, thirdPerson);
 }
 
 uint16_t ClientObjectLink::GetDomeGuid(GameObject& object) {

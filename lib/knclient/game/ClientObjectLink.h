@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 
 class ClientGameObject;
 class ClientGameObjectManager;
@@ -16,9 +17,12 @@ class ClientGameObjectManager;
 // their own operations, and the program installs the most derived link with
 // KorvaneGame::SetClientObjects.  An object without a client half keeps the
 // seam's default answer.
-class ClientObjectLink : public ClientObjectHost {
+class ClientObjectLink : public ClientObjectHost, public ClientScenePort {
 public:
     ClientObjectLink() = default;
+
+    // The link answers for the client objects as a whole too.
+    ClientScenePort& Scene() override { return *this; }
 
     // The client half of a shared object; null without one.
     static ClientGameObject* ClientOf(const GameObject& object);

@@ -3,6 +3,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
@@ -82,12 +83,12 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
         } else {
             const GameObjectState* targeting =
                 weapon->GetStates().FindState(GameObjectState::kTargeting);
-            if (targeting == nullptr || mClientObjects->IsViewExternal()) {
+            if (targeting == nullptr || mClientObjects->Scene().IsViewExternal()) {
                 if (target != nullptr) {
                     Vector3d from = mPlayerObject != nullptr ? mPlayerObject->GetPosition()
                                                              : target->GetPosition();
                     std::array<int32_t, 3> angles{};
-                    (void)mClientObjects->GetCameraPose(from, angles);
+                    (void)mClientObjects->Scene().GetCameraPose(from, angles);
                     if ((target->GetPosition() - from).Length() > weapon->GetRange()) {
                         color = colors.outOfRange;
                     } else {

@@ -4,6 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
@@ -80,14 +81,15 @@ void KorvaneGame::DrawFirstPerson(const Vector3d& eye, float dt) {
     }
     Vector3d camera = eye;
     std::array<int32_t, 3> angles{};
-    const bool posed = mClientObjects != nullptr && mClientObjects->GetCameraPose(camera, angles);
+    const bool posed =
+        mClientObjects != nullptr && mClientObjects->Scene().GetCameraPose(camera, angles);
     // Over the overhead map the arms only go on moving, as from outside.
     const bool mapShown = mHud != nullptr && mHud->map->IsOverheadMapOpen();
     // Seated in a vehicle the player looks through the vehicle: no arms.
     const GameObject* player = GetPlayerObject();
     const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
     const bool inVehicle = seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle);
-    if (posed && player != nullptr && !inVehicle && !mClientObjects->IsViewExternal() &&
+    if (posed && player != nullptr && !inVehicle && !mClientObjects->Scene().IsViewExternal() &&
         !mapShown) {
         mFirstPerson->Render(camera, eye, angles, dt);
     } else {

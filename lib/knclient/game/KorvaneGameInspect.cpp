@@ -7,6 +7,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
@@ -41,7 +42,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         !(mPlayerObject != nullptr && mPlayerObject->GetParent() == object) &&
         (static_cast<int32_t>(object->GetEmpire()) == GetPlayerEmpire() || !object->IsCloaked() ||
          (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0) &&
-        mClientObjects->GetCameraPose(camera, angles);
+        mClientObjects->Scene().GetCameraPose(camera, angles);
     const float distance = shown ? (object->GetPosition() - camera).Length() : 0.0f;
     if (!shown || inspectRange < distance) {
         mHud->notices->ClearInspectLine();

@@ -6,6 +6,7 @@
 
 #include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
@@ -85,7 +86,8 @@ void KorvaneGame::UpdateInspectHelp(float dt) {
 void KorvaneGame::DrawObjectOverlays(const Vector3d& camera, int32_t mode) {
     mNameDisplayMode = mode;
     if (mClientObjects != nullptr) {
-        mClientObjects->DrawObjectOverlays(camera, mPlayerObject, mClientObjects->IsViewExternal());
+        mClientObjects->Scene().DrawObjectOverlays(camera, mPlayerObject,
+                                                   mClientObjects->Scene().IsViewExternal());
     }
     if (mPhysicsDebugDraw && mWorld != nullptr) {
         mWorld->DrawPhysicsDebug();

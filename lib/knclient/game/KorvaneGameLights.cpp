@@ -6,6 +6,7 @@
 
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/SoldierKitPort.h"
@@ -89,7 +90,8 @@ void KorvaneGame::RehideCloakedObjects() {
     // Night vision showed the cloaked objects near the player; those the
     // client had hidden go back into hiding.
     std::vector<GameObject*> near;
-    FindObjectsInRadius(mPlayerObject->GetPosition(), mClientObjects->GetNearRadius(), near);
+    FindObjectsInRadius(mPlayerObject->GetPosition(), mClientObjects->Scene().GetNearRadius(),
+                        near);
     for (GameObject* object : near) {
         if (object->IsCloaked() &&
             mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientFlagCloakHidden)) {

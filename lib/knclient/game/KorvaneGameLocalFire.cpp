@@ -7,6 +7,7 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -184,7 +185,7 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
         if (avatar->GetHeldObject() == &weapon) {
             avatar->SetHeldObject(nullptr);
         }
-        if (!mClientObjects->CheckDeployment(weapon, deployMs)) {
+        if (!mClientObjects->Scene().CheckDeployment(weapon, deployMs)) {
             DestroyNow(&weapon);
             return;
         }
@@ -198,7 +199,7 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
             *avatar, static_cast<float>(deployMs) / 1000.0f + FILE_LOCAL::kDeployBusySlack);
         return;
     }
-    if (!mClientObjects->CheckDeployment(weapon, deployMs)) {
+    if (!mClientObjects->Scene().CheckDeployment(weapon, deployMs)) {
         return;
     }
     mClientObjects->SetClientStateBit(*avatar, FILE_LOCAL::kDeployBits[0], true);

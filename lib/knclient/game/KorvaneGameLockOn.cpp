@@ -3,6 +3,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/VehiclePort.h"
@@ -148,7 +149,7 @@ void KorvaneGame::UpdateLockOnTargets() {
     if (avatar == nullptr || mClientObjects == nullptr) {
         return;
     }
-    const bool runs = !mClientObjects->IsViewExternal() &&
+    const bool runs = !mClientObjects->Scene().IsViewExternal() &&
                       avatar->TestFlag(GameObject::kFlagActive) &&
                       mClientObjects->TestClientFlags(*avatar, kClientFlagLockOn) &&
                       !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
@@ -180,7 +181,7 @@ GameObject* KorvaneGame::SelectLockOnTarget(Weapon& weapon) {
         GameObject* current = mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
         Vector3d camera = mAimOrigin;
         std::array<int32_t, 3> angles{};
-        (void)mClientObjects->GetCameraPose(camera, angles);
+        (void)mClientObjects->Scene().GetCameraPose(camera, angles);
         target = ChooseLockTarget(weapon, candidates, current, camera, mAimOrigin);
     }
     mClientObjects->WeaponOf(weapon).SetWeaponTarget(target);
@@ -194,13 +195,13 @@ void KorvaneGame::CollectTargetCandidates(float angle, float range, bool useMuzz
     }
     Vector3d origin;
     std::array<int32_t, 3> angles{};
-    const bool fromMuzzle =
-        useMuzzle && !mClientObjects->IsViewExternal() && GetFirstPersonMuzzle(origin, angles);
-    if (!fromMuzzle && !mClientObjects->GetCameraPose(origin, angles)) {
+    const bool fromMuzzle = useMuzzle && !mClientObjects->Scene().IsViewExternal() &&
+                            GetFirstPersonMuzzle(origin, angles);
+    if (!fromMuzzle && !mClientObjects->Scene().GetCameraPose(origin, angles)) {
         return;
     }
     mAimOrigin = origin;
-    mClientObjects->FindObjectsInCone(origin, angles, angle, range, out);
+    mClientObjects->Scene().FindObjectsInCone(origin, angles, angle, range, out);
     // What the player looks at is a candidate even outside the cone.
     GameObject* inspected = mInspectedObject;
     if (inspected != nullptr && !inspected->IsDestroyed() &&

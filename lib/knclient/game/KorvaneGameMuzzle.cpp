@@ -2,6 +2,7 @@
 #include <array>
 
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/WeaponPort.h"
@@ -16,7 +17,7 @@ bool KorvaneGame::GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t,
     }
     // Seen from inside, the player's own shots leave the weapon drawn in
     // front of the camera, not the one on the third-person model.
-    if (IsPlayersWeapon(&weapon) && !mClientObjects->IsViewExternal() &&
+    if (IsPlayersWeapon(&weapon) && !mClientObjects->Scene().IsViewExternal() &&
         weapon.GetRootParent() == mPlayerObject) {
         return GetFirstPersonMuzzle(point, angles);
     }
@@ -28,5 +29,5 @@ bool KorvaneGame::GetFirstPersonMuzzle(Vector3d& point, std::array<int32_t, 3>& 
     if (mFirstPerson != nullptr && mFirstPerson->GetMuzzlePose(point, angles)) {
         return true;
     }
-    return mClientObjects != nullptr && mClientObjects->GetFirstPersonMuzzle(point, angles);
+    return mClientObjects != nullptr && mClientObjects->Scene().GetFirstPersonMuzzle(point, angles);
 }

@@ -6,6 +6,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
@@ -285,7 +286,7 @@ void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
             SendWeaponNotice(ChangeFireStateMessage(weapon.GetGuid(), weapon.GetState()));
         }
         if (weapon.IsDeployableActive() && mClientObjects != nullptr &&
-            !mClientObjects->IsDeployPlacingAllowed()) {
+            !mClientObjects->Scene().IsDeployPlacingAllowed()) {
             return;
         }
         OnLocalWeaponFired(weapon, charge, false);

@@ -4,6 +4,7 @@
 #include "core/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/InspectedObjectMessage.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -42,7 +43,7 @@ bool KorvaneGame::QueueCameraRay() {
     Vector3d camera;
     std::array<int32_t, 3> angles{};
     if (mStateBits.Test(kBitCameraRay) || mClientObjects == nullptr ||
-        !mClientObjects->GetCameraPose(camera, angles)) {
+        !mClientObjects->Scene().GetCameraPose(camera, angles)) {
         return false;
     }
     Matrix rotation;

@@ -11,6 +11,7 @@
 #include "core/Rotation.h"
 #include "core/Utf8.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/game/ObjectKind.h"
@@ -414,9 +415,9 @@ void KorvaneGame::ReportLongRangeLanding(Projectile& projectile, GameObject& con
                                          const Vector3d& start, const Vector3d& velocity) {
     Vector3d landing;
     if (mClientObjects == nullptr || mHost == nullptr ||
-        !mClientObjects->ComputeBallisticLanding(start, velocity, controller.GetGuid(),
-                                                 -projectile.GetGravity(),
-                                                 projectile.GetLifespan() * 0.1f, landing)) {
+        !mClientObjects->Scene().ComputeBallisticLanding(
+            start, velocity, controller.GetGuid(), -projectile.GetGravity(),
+            projectile.GetLifespan() * 0.1f, landing)) {
         return;
     }
     float position[3];
@@ -470,7 +471,7 @@ std::array<int32_t, 3> KorvaneGame::AimFromMuzzle(int32_t muzzleMode, GameObject
                                mInspectedObject->IsKindOf(ObjectClassId::Avatar) &&
                                mInspectedObject->IsDestroyed();
     const bool crosshairUsable =
-        !mClientObjects->IsViewExternal() && !inspectedDead &&
+        !mClientObjects->Scene().IsViewExternal() && !inspectedDead &&
         (mInspectedObject != nullptr || controller.IsKindOf(ObjectClassId::Avatar));
     if (crosshairUsable) {
         return FILE_LOCAL::AimAt(muzzle, mCrosshairHitPoint);

@@ -15,6 +15,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
@@ -411,6 +412,7 @@ public:
 // recording, for each family; portSubject is the object the session last
 // asked a family port of (the one its next port call is about).
 class RecordingClientObjects : public ClientObjectHost,
+                               public ClientScenePort,
                                public TerminalPort,
                                public BuildingPort,
                                public VehiclePort,
@@ -452,6 +454,7 @@ public:
         portSubject = &object;
         return *this;
     }
+    ClientScenePort& Scene() override { return *this; }
     bool UseHolster(int32_t slot) override {
         holsters.push_back({portSubject, slot});
         return true;

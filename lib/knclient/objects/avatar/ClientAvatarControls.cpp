@@ -3,15 +3,16 @@
 // and refusals of the one-shot actions.
 #include <algorithm>
 #include <array>
-#include "knclient/game/SoldierPort.h"
 
 #include "core/FileLocal.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/SoldierPort.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -226,7 +227,7 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     // In first person the camera keys step the zoom when they are let go
     // (the third-person camera's own moves are the camera's).
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (objects != nullptr && !objects->IsViewExternal()) {
+    if (objects != nullptr && !objects->Scene().IsViewExternal()) {
         if (Released(keys, kCameraIn)) {
             ZoomIn();
         }
@@ -568,7 +569,7 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
         if (SeatAllowsZoom()) {
             KorvaneGame* game = Session();
             ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
-            const bool firstPerson = objects != nullptr && !objects->IsViewExternal();
+            const bool firstPerson = objects != nullptr && !objects->Scene().IsViewExternal();
             if (action == kZoom) {
                 ToggleZoom();
             } else if (firstPerson && action == kCameraIn) {

@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/ClientScenePort.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -258,12 +259,12 @@ void ClientWeapon::UpdateTargetDistanceDisplay() {
 float ClientWeapon::GetAimDistance() const {
     KorvaneGame* game = Session();
     ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (host == nullptr || host->IsViewExternal()) {
+    if (host == nullptr || host->Scene().IsViewExternal()) {
         return 0.0f;
     }
     Vector3d camera;
     std::array<int32_t, 3> angles{};
-    if (!host->GetCameraPose(camera, angles)) {
+    if (!host->Scene().GetCameraPose(camera, angles)) {
         return 0.0f;
     }
     const Vector3d d = game->GetCrosshairHitPoint() - camera;
