@@ -103,7 +103,9 @@ std::string ReadValues(const std::vector<Word>& words, size_t first,
             return "'" + words[i].text + "' is not field=value";
         }
         const std::string name = words[i].text.substr(0, equals);
-        ScriptValue value{words[i].text.substr(equals + 1), words[i].quoted, false};
+        ScriptValue value;
+        value.text = words[i].text.substr(equals + 1);
+        value.quoted = words[i].quoted;
         if (const auto [at, added] = values.emplace(name, value); !added) {
             at->second.repeats.push_back(std::move(value));
         }

@@ -115,7 +115,10 @@ bool ScriptFieldFiller::Triple(const char* name, const ScriptValue& value, float
         if ((comma == std::string::npos) != (i == 2)) {
             break;
         }
-        ScriptValue part{rest.substr(0, comma), value.quoted, true};
+        ScriptValue part;
+        part.text = rest.substr(0, comma);
+        part.quoted = value.quoted;
+        part.used = true;
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
         if (!Real(name, part, out[i])) {
             return false;
