@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/StringRef.h"
+#include "core/TextConversion.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -85,7 +86,7 @@ bool ScriptObjectMaker::Make(const std::string& type, const Vector3d& at, int32_
             soldier->SetEmpire(0);
         }
         soldier->SetExosuit(static_cast<int32_t>(suit), 0);
-        soldier->SetName(std::u16string(soldierName.begin(), soldierName.end()));
+        soldier->SetName(ToWideString(soldierName));
     }
     // Held by the parent for the writing only: the parent's own children
     // stay as they are.

@@ -16,6 +16,7 @@
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
+#include "support/NoticeCounter.h"
 
 using gametest::GameFixture;
 
@@ -567,20 +568,7 @@ TEST_F(KorvaneGameSessionCoreTest, ANewBodyWithItsNightVisionRunningSeesInTheDar
     EXPECT_EQ(coreWorld.light, "day");
 }
 
-// Counts one code's notices about an object.
-class NoticeCounter : public GameObjectObserver {
-public:
-    NoticeCounter(GameObject& object, uint32_t code) : mCode(code) {
-        (void)object.AddObserver(this, code);
-    }
-    void NotifyObjectChanged(GameObjectMessage* message) override {
-        count += message->mCode == mCode ? 1 : 0;
-    }
-    int count = 0;
-
-private:
-    uint32_t mCode;
-};
+using testsupport::NoticeCounter;
 
 TEST_F(KorvaneGameSessionCoreTest, TheFirstSpawnEndsTheSquadSearchUnlessThePlayerAlwaysLooks) {
     OptionsFixture options;

@@ -16,23 +16,11 @@
 #include "knclient/objects/buildings/ClientTeleportPad.h"
 #include "knobjects/shared/buildings/TeleportPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "support/NoticeCounter.h"
 
 namespace {
 
-// Counts the notices of one code about one object.
-class PadCodeCounter : public GameObjectObserver {
-public:
-    PadCodeCounter(GameObject& object, uint32_t code) : mCode(code) {
-        (void)object.AddObserver(this, code);
-    }
-    void NotifyObjectChanged(GameObjectMessage* message) override {
-        count += message->mCode == mCode ? 1 : 0;
-    }
-    int count = 0;
-
-private:
-    uint32_t mCode;
-};
+using PadCodeCounter = testsupport::NoticeCounter;
 
 class TeleportPadTest : public mapobjtest::MapObjectFixture {
 protected:

@@ -11,6 +11,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "support/NoticeCounter.h"
 
 namespace avatartest {
 
@@ -58,20 +59,7 @@ inline std::vector<gametest::ObjectRecord> AvatarRecords(
              {{"type", "implant"}, {"heavy_armor_OK", "false"}, {"vehicle_OK", "false"}}}};
 }
 
-// Counts the notices of one code about one object.
-class CodeCounter : public GameObjectObserver {
-public:
-    CodeCounter(GameObject& object, uint32_t code) : mCode(code) {
-        (void)object.AddObserver(this, code);
-    }
-    void NotifyObjectChanged(GameObjectMessage* message) override {
-        count += message->mCode == mCode ? 1 : 0;
-    }
-    int count = 0;
-
-private:
-    uint32_t mCode;
-};
+using CodeCounter = testsupport::NoticeCounter;
 
 class AvatarFixture : public mapobjtest::MapObjectFixture {
 protected:
