@@ -222,8 +222,7 @@ bool RenderCore::BeginScene() {
 }
 
 bool RenderCore::EndScene() {
-    links_.meshList->FlushMeshQueues();
-    links_.meshList->FlushLateMeshQueue();
+    FlushMeshLists();
     if (device_ != nullptr) {
         device_->EndScene();
         inScene_ = false;

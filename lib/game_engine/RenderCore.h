@@ -144,6 +144,8 @@ public:
     // Turns the queued entries into quads and draws them; the pop's result.
     int FlushRenderQueues();
     void FlushLateQueue();
+    // Draws the mesh render list's queued sections, then its late list.
+    void FlushMeshLists();
     int HandleKey(int key);
     void SetDebugFlags(uint32_t bits) { debugFlags_ |= bits; }
     void ClearDebugFlags(uint32_t bits);

@@ -15,6 +15,11 @@ void RenderCore::FlushLateQueue() {
     queues_->FlushLateQueue();
 }
 
+void RenderCore::FlushMeshLists() {
+    links_.meshList->FlushMeshQueues();
+    links_.meshList->FlushLateMeshQueue();
+}
+
 bool RenderCore::LoadCameraShake(const char* name) {
     shakes_.reset();
     AnimationFactory* animations = AnimationFactory::Instance();

@@ -78,6 +78,13 @@ void EffectEngineHooks::PlayWavePackage(StringRef name, const Vector3d& position
     factory_.QueueSound(request);
 }
 
+void EffectEngineHooks::FlushDeferred() {
+    drawer_->FlushDeferred();
+    if (links_.core != nullptr) {
+        (void)links_.core->FlushRenderQueues();
+    }
+}
+
 bool EffectEngineHooks::IsInView(const Vector3d& position) {
     return factory_.InView(position);
 }

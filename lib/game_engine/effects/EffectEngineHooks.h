@@ -43,7 +43,8 @@ public:
     void SetPointTrailStream(PointTrail* trail, const uint32_t (&words)[9]) override {
         drawer_->SetPointTrailStream(trail, words);
     }
-    void FlushDeferred() override { drawer_->FlushDeferred(); }
+    // The drawer's own batches, then the render core's deferred queues.
+    void FlushDeferred() override;
 
     int MaterialFrameCount(Material* material) override;
     float FarDistance() override;

@@ -427,6 +427,8 @@ void EffectFactory::Update(const Vector3d& camera, float frameTime) {
     RenderCore* core = links_.core;
     std::optional<CounterScope> timer;
     if (core != nullptr) {
+        core->SetRenderContextFlags(rcflag::kEffectDraw);
+        core->SetWorldTransform(nullptr);
         core->PushRenderState(0x85, 0x342, 0xFFFFFFFFu, 1024.0f, 0, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5,
                               6);
         timer.emplace(core->GetMonitor(), perfcounter::kEffects);
@@ -439,6 +441,10 @@ void EffectFactory::Update(const Vector3d& camera, float frameTime) {
         UpdateList(tiers_[t], camera, scaled, t);
     }
     timer.reset();
+    // What the effects queued is drawn now, under their own state.
+    if (core != nullptr) {
+        (void)core->FlushRenderQueues();
+    }
     for (PointTrail* trail : trailsToFree_) {
         if (freeTrail_) {
             freeTrail_(trail);
@@ -447,6 +453,7 @@ void EffectFactory::Update(const Vector3d& camera, float frameTime) {
     trailsToFree_.clear();
     if (core != nullptr) {
         core->PopRenderState();
+        core->ClearRenderContextFlags(rcflag::kEffectDraw);
     }
     PlaySounds(camera);
 }
@@ -573,6 +580,7 @@ Effect* EffectFactory::GetReprogrammedEffect(Effect* effect) {
 void EffectFactory::ExecuteRenderImmediate(Effect& effect, float frameTime) {
     RenderCore* core = links_.core;
     if (core != nullptr) {
+        core->SetWorldTransform(nullptr);
         core->PushRenderState(0x85, 0x342, 0xFFFFFFFFu, 1024.0f, 0, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5,
                               6);
     }
@@ -583,7 +591,10 @@ void EffectFactory::ExecuteRenderImmediate(Effect& effect, float frameTime) {
         effect.Update(camera_, frameTime);
     }
     effect.modeFlags |= EffectMode::EffectDisabled;
+    // Drawn at once: the sky's effects go before the world that covers them.
     if (core != nullptr) {
+        (void)core->FlushRenderQueues();
+        core->FlushMeshLists();
         core->PopRenderState();
     }
 }

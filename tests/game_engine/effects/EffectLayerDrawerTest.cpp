@@ -11,8 +11,11 @@
 #include "game_engine/DeferredRenderQueues.h"
 #include "game_engine/MeshRender.h"
 #include "game_engine/MeshSystem.h"
+#include "game_engine/ScreenBatches.h"
+#include "game_engine/SpriteBatches.h"
 #include "game_engine/effects/E3D_EffectRaytraceCallback.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/effects/EffectEngineHooks.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/PointTrail.h"
 #include "game_engine/world/RayTraceFactory.h"
@@ -327,6 +330,57 @@ TEST_F(EffectLayerDrawerTest, ABeamOutsideTheViewEndsTheEffectsWalkForTheFrame) 
         EXPECT_EQ(queues().GetCount(Q::kSprites), ahead ? 1 : 0) << name;
         factory.KillAllEffects();
     }
+}
+
+// The factory's frame update, an immediate run and the interpreter's flush
+// each draw what the effects queued before they return, under the effects'
+// own state; the immediate run also draws the mesh queues.
+TEST_F(EffectLayerDrawerTest, EffectsDrawWhatTheyQueuedBeforeTheFactoryReturns) {
+    SpritePipeline sprites(*core);
+    ScreenPipeline screens(*core);
+    queues().SetPipelines(&sprites, &screens);
+    EffectFactoryLinks links;
+    links.materials = materials.get();
+    links.core = core.get();
+    EffectFactory factory(links);
+    factory.GetEngineHooks().SetDrawer(&drawer);
+    factory.SetTrailFreer(DeletePointTrail);
+    parser.ExecuteText(
+        "ef_begin glow\nef_lifespan 10\nef_material spark\nef_size 4\n"
+        "ef_layer\nef_end\n");
+    const int32_t still[3] = {0, 0, 0};
+    enum class Way { kUpdate, kImmediate, kHook };
+    for (const Way way : {Way::kUpdate, Way::kImmediate, Way::kHook}) {
+        SCOPED_TRACE(int(way));
+        Effect* effect =
+            factory.CreateEffect(factory.FindEffector(InternName("glow")), Vector3d(0, 0, 10),
+                                 still, nullptr, 0, nullptr, false, 0);
+        ASSERT_NE(effect, nullptr);
+        queues().ResetCursors();
+        const int depth = core->GetStackDepth();
+        const int meshFlushes = meshList.flushes;
+        recorder->ClearLog();
+        switch (way) {
+            case Way::kUpdate:
+                factory.Update(Vector3d(), 0.1f);
+                break;
+            case Way::kImmediate:
+                factory.ExecuteRenderImmediate(*effect, 0.1f);
+                break;
+            case Way::kHook:
+                ASSERT_TRUE(effect->Update(Vector3d(), 0.1f));
+                ASSERT_EQ(queues().GetCount(Q::kSprites), 1);
+                factory.GetEngineHooks().FlushDeferred();
+                break;
+        }
+        EXPECT_EQ(queues().GetCount(Q::kSprites), 0);
+        EXPECT_FALSE(recorder->CallsOf("DrawIndexedPrimitiveUP").empty());
+        EXPECT_EQ(core->GetStackDepth(), depth);
+        EXPECT_EQ(meshList.flushes - meshFlushes, way == Way::kImmediate ? 1 : 0);
+        factory.KillAllEffects();
+        factory.ReloadEffectors();
+    }
+    queues().SetPipelines(nullptr, nullptr);
 }
 
 }  // namespace
