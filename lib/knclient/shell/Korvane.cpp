@@ -208,11 +208,18 @@ void Korvane::EndEngineFrame() {
     if (engine == nullptr) {
         return;
     }
+    // This frame's time: the driver has stepped the clock by now.
+    const GameClock* clock = GameClock::Instance();
+    const float frameTime = clock != nullptr ? clock->frameSeconds : 0.0f;
+    // The screen's gamma moves towards the options' brightness and contrast.
+    engine->UpdateGamma(frameTime);
     engine->FlushMeshQueues();
     engine->FlushLateMeshQueue();
     if (engine3d::MyThunk* thunk = engine->GetThunk(); thunk != nullptr) {
         thunk->FlushRenderQueues();
     }
+    // The debug shapes of the frame are drawn and aged once.
+    engine->DrawDebugLines(frameTime);
     (void)engine->EndScene();
 }
 

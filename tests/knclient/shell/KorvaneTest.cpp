@@ -5,6 +5,7 @@
 
 #include "core/CommandParser.h"
 #include "game_engine/RenderCore.h"
+#include "game_engine/WireTrianglePool.h"
 #include "knclient/shell/ShellFixture.h"
 #include "knclient/sound/SoundTestFixture.h"
 
@@ -153,6 +154,44 @@ TEST_F(KorvaneTest, FrameRunsTheModulesDriverOnceInsideTheFramesScene) {
     ASSERT_EQ(shell.StepFrame(), 0u);
     EXPECT_EQ(module.inScene, (std::vector<bool>{true, true}));
     EXPECT_FALSE(engine3d::Engine3d::Instance()->GetRenderCore().IsInScene());
+}
+
+TEST_F(KorvaneTest, EachFrameMovesTheScreensGammaTowardsItsTarget) {
+    Open();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    ASSERT_NE(engine, nullptr);
+    GameClock::Instance()->frameSeconds = 0.1f;
+    auto ramps = [this] { return Device()->CallsOf("SetGammaRamp").size(); };
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_EQ(ramps(), 0u);  // nothing moves: the ramp is left alone
+    // From 1.0 to 1.01 at 0.2 a second: the first frame of 0.1 s reaches
+    // the target and sets the ramp once; the frames after it set none.
+    engine->SetGamma(1.01f);
+    for (int frame = 0; frame < 7; ++frame) {
+        ASSERT_EQ(shell.StepFrame(), 0u);
+    }
+    EXPECT_EQ(ramps(), 1u);
+    GameClock::Instance()->frameSeconds = 0.0f;
+}
+
+TEST_F(KorvaneTest, EachFrameDrawsTheDebugShapesOnceAndLetsThemAge) {
+    Open();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    ASSERT_NE(engine, nullptr);
+    const engine3d::WireTrianglePool& pool = engine->GetRenderCore().GetWireTriangles();
+    GameClock::Instance()->frameSeconds = 0.1f;
+    // One line for this frame only, one for a quarter of a second.
+    engine->DrawLine(Vector3d(0, 0, 10), Vector3d(1, 0, 10), 0xFFFFFFFFu, 0.0f);
+    engine->DrawLine(Vector3d(0, 1, 10), Vector3d(1, 1, 10), 0xFFFFFFFFu, 0.25f);
+    ASSERT_EQ(pool.GetActiveCount(), 2);
+    Device()->ClearLog();
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_FALSE(Device()->CallsOf("DrawPrimitiveUP").empty());
+    EXPECT_EQ(pool.GetActiveCount(), 1);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    ASSERT_EQ(shell.StepFrame(), 0u);
+    EXPECT_EQ(pool.GetActiveCount(), 0);
+    GameClock::Instance()->frameSeconds = 0.0f;
 }
 
 TEST_F(KorvaneTest, ModuleMadeAtStartupIsFittedOnceTheDeviceExists) {
