@@ -892,6 +892,11 @@ public:
     void OnReceive(const AvatarImplantMessage& message) override;
     void OnReceive(const UseItemMessage& message) override;
     void OnReceive(const UnuseItemMessage& message) override;
+    // Without a server the player's use of an object is answered here: the
+    // object's interface opens by its class, as the server's answer to the
+    // use (user, item, object) would open it.  False when nothing opened
+    // (an unknown object, a user who is not the player, no HUD).
+    bool OpenObjectView(uint16_t userGuid, uint16_t itemGuid, uint16_t objectGuid);
     // A shortcut-bar entry or the bank the server keeps for an avatar.
     void OnReceive(const CreateShortcutMessage& message) override;
     void OnReceive(const ChangeShortcutBankMessage& message) override;

@@ -63,6 +63,21 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
     }
 }
 
+bool KorvaneGame::OpenObjectView(uint16_t userGuid, uint16_t itemGuid, uint16_t objectGuid) {
+    GameObject* user = FindObjectByGuid(userGuid);
+    GameObject* object = FindObjectByGuid(objectGuid);
+    if (user == nullptr || user != mPlayerObject || object == nullptr) {
+        LogError("Game", "No view opens for the use of object %d by %d with item %d", objectGuid,
+                 userGuid, itemGuid);
+        return false;
+    }
+    if (mHud == nullptr) {
+        return false;
+    }
+    mHud->windows->OpenUseScreen(*user, *object);
+    return true;
+}
+
 void KorvaneGame::OnReceive(const UnuseItemMessage& message) {
     GameObject* item = FindObjectByGuid(message.GetObjectGuid());
     if (mPlayerObject != nullptr && mPlayerObject->GetGuid() == message.GetAvatarGuid() &&

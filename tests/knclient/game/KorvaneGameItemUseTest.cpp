@@ -139,4 +139,17 @@ TEST_F(KorvaneGameItemUseTest, UnuseClosesTheItemsViewOfThePlayer) {
     EXPECT_EQ(viewHud.closed, std::vector<GameObject*>{jeep});
 }
 
+TEST_F(KorvaneGameItemUseTest, WithoutAServerTheUsedObjectsViewOpensForThePlayerOnly) {
+    GameObject* jeep = Make("jeep", 90);
+    Make("avatar", 91);
+    EXPECT_TRUE(game->OpenObjectView(70, 0, 90));
+    EXPECT_EQ(viewHud.opened, std::vector<GameObject*>{jeep});
+    // Another soldier's use, or an object nobody knows, opens nothing.
+    EXPECT_FALSE(game->OpenObjectView(91, 0, 90));
+    EXPECT_FALSE(game->OpenObjectView(70, 0, 99));
+    EXPECT_FALSE(game->OpenObjectView(99, 0, 90));
+    EXPECT_EQ(viewHud.opened.size(), 1u);
+    EXPECT_EQ(logs.log->CountContaining("No view opens for the use of object"), 3);
+}
+
 }  // namespace

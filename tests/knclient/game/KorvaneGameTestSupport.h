@@ -359,6 +359,11 @@ public:
     bool helpWindow = false;
     void ShowSquadList(bool on) override { squadList.push_back(on); }
     void ShowTrainingSelect(bool show) override { trainingSelect.push_back(show); }
+    // The objects whose use screens opened for the player, in order.
+    void OpenUseScreen(GameObject&, GameObject& target) override { useScreens.push_back(&target); }
+    std::vector<GameObject*> useScreens;
+    void RefreshBindMarks() override { ++bindRefreshes; }
+    int bindRefreshes = 0;
     std::vector<bool> trainingSelect;
     std::vector<bool> squadList;
     bool IsSquadWindowVisible() override { return squadVisible; }

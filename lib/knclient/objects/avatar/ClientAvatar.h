@@ -774,6 +774,10 @@ public:
     // carrying the choice made in the tool's window once), or plainly by
     // the object's kind.  A vehicle without an item goes to UseObject.
     void UseTarget(GameObject* object, bool usingItem, GameObject* item);
+    // Without a server the soldier picks the item up himself: a weapon gets
+    // its standard ammunition, and the item goes into the first free holster
+    // it fits, else into the backpack.  False when it fits nowhere.
+    bool TakeItemLocally(GameObject& item);
 
     // --- using a vehicle (ClientAvatarMount.cpp) ------------------------------------------
     // The player's use of a vehicle from the ground: the nearest of its seat
@@ -1564,6 +1568,12 @@ private:
     bool UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client, VehicleEquipmentMountZone& zone,
                           Avatar& avatar, bool local);
     void PrintChatKey(const char* key) const;
+    // A terminal used without a server: a bind terminal binds at once, any
+    // other opens its screen.
+    void UseTerminalLocally(GameObject& terminal);
+    // The implant terminal among the vehicle's equipment opens for the
+    // player who took a seat in it.
+    void OpenVehicleImplantTerminal(const Vehicle& vehicle);
     void RefuseEmptyHolster(int32_t index);
     // The base animation starts anew at the selector's next chance.
     void RestartBaseAnimation();

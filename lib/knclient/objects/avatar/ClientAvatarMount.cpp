@@ -214,8 +214,13 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
     }
     if (trunkDistance < seatDistance && trunkDistance < equipmentDistance) {
         // The trunk: its window opens with the server's answer.
-        if (trunkDistance < kTrunkReach && !local) {
-            SendPlainUse(WorldSession(), avatar.GetGuid(), vehicle);
+        if (trunkDistance < kTrunkReach) {
+            if (!local) {
+                SendPlainUse(WorldSession(), avatar.GetGuid(), vehicle);
+            } else if (game != nullptr) {
+                // Without a server the trunk opens at once.
+                (void)game->OpenObjectView(avatar.GetGuid(), 0, vehicle.GetGuid());
+            }
         }
         return false;
     }

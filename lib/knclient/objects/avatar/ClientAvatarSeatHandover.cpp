@@ -325,6 +325,16 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
         mStateBits.Clear(kBitMountReadiness);
         mStateBits.Clear(kBitInteraction);
         if (mMountReadiness->mounting && !gone) {
+            // The vehicle's implant terminal opens for the soldier seated.
+            for (uint32_t i = 0; i < vehicle->GetSlotCount(); ++i) {
+                GameObject* child = vehicle->GetChildAt(i);
+                if (child != nullptr && child->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
+                    if (game != nullptr) {
+                        (void)game->OpenObjectView(mGameObject->GetGuid(), 0, child->GetGuid());
+                    }
+                    break;
+                }
+            }
             if (auto* client = As<ClientVehicle>(mMountReadiness->vehicle.GetClientObject())) {
                 client->OnDriverSeated(*this);
             }

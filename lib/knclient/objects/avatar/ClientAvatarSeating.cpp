@@ -27,6 +27,7 @@
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
@@ -348,6 +349,10 @@ void ClientAvatar::FinishSeatEntry() {
         static const StringRef kShuttleHelp = InternName("xpe_orbital_shuttle");
         ShowExperienceEvent(mGameObject, kShuttleHelp, false);
     }
+    if (vehicle != nullptr && !container->IsKindOf(ObjectClassId::FlightVehicle) &&
+        !ClientSettings::Instance().IsFlagSet(kUseHelpFlag)) {
+        OpenVehicleImplantTerminal(*vehicle);
+    }
     RefreshCameraModes(false);
     const ClientVehicleAvatarMountPointProperties* record =
         vehicle != nullptr ? FILE_LOCAL::SeatRecord(vehicle->GetMountPointOfChild(mGameObject))
@@ -355,6 +360,23 @@ void ClientAvatar::FinishSeatEntry() {
     if (record != nullptr &&
         record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
         SetInBallgunSeat(true);
+    }
+}
+
+void ClientAvatar::OpenVehicleImplantTerminal(const Vehicle& vehicle) {
+    // Equipment points are numbered by their slots, all below 256.
+    constexpr int32_t kEquipmentSlots = 256;
+    for (int32_t n = 0; n < kEquipmentSlots; ++n) {
+        const VehicleEquipmentMountPoint* point = vehicle.GetEquipmentMount(n);
+        GameObject* object = point != nullptr && point->mSlotIndex >= 0
+                                 ? vehicle.GetChildAt(static_cast<uint32_t>(point->mSlotIndex))
+                                 : nullptr;
+        if (object != nullptr && object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
+            if (KorvaneGame* game = Session()) {
+                (void)game->OpenObjectView(mGameObject->GetGuid(), 0, object->GetGuid());
+            }
+            return;
+        }
     }
 }
 

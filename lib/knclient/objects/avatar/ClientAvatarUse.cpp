@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
+#include "knclient/game/KorvaneGameHost.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -12,6 +13,8 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -59,8 +62,54 @@ void SendUse(KorvaneComm* comm, uint16_t user, const GameObject* item, const Gam
     comm->SendUseItem(message);
 }
 
+constexpr uint32_t kHolsterCount = 6;
+
+// The first holster that exists, is empty and fits the item; a back holster
+// takes a two-holster item only with its partner free, and nothing beside
+// a two-holster item.
+bool FindFreeHolster(const Avatar& avatar, const InventoryObject& item, uint32_t& slot) {
+    for (uint32_t i = 0; i < kHolsterCount; ++i) {
+        if (!avatar.HasHolster(i) || avatar.GetSlotObject(i) != nullptr || !item.FitsHolster(i)) {
+            continue;
+        }
+        const bool back = i == 2 || i == 3;
+        if (back) {
+            const bool partnerTaken = avatar.GetSlotObject(i == 2 ? 3 : 2) != nullptr;
+            const bool fits = partnerTaken
+                                  ? !item.UsesTwoBackHolsters() && !avatar.HasTwoHolsterBackItem()
+                                  : !item.UsesTwoBackHolsters() || avatar.HasBothBackHolsters();
+            if (!fits) {
+                continue;
+            }
+        }
+        slot = i;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
+
+bool ClientAvatar::TakeItemLocally(GameObject& item) {
+    Avatar& avatar = *GetAvatar();
+    auto* inventory = As<InventoryObject>(&item);
+    if (inventory == nullptr) {
+        return false;
+    }
+    if (auto* weapon = As<Weapon>(&item)) {
+        weapon->CreateStandardAmmo(false);
+    }
+    uint32_t slot = 0;
+    if (!FILE_LOCAL::FindFreeHolster(avatar, *inventory, slot)) {
+        const InventoryGrid* grid = avatar.GetInventoryGrid();
+        if (grid == nullptr || !grid->FindPlacement(&item, -1, slot)) {
+            return false;
+        }
+    }
+    avatar.AddChild(&item, slot);
+    return item.GetParent() == &avatar;
+}
 
 bool ClientAvatar::RequestDismount() {
     Avatar& avatar = *GetAvatar();
@@ -162,6 +211,9 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
     avatar.NotifyUsedObject(object);
     KorvaneComm* comm = WorldSession();
     const uint16_t user = avatar.GetGuid();
+    KorvaneGame* game = Session();
+    // Without a server the use is answered here.
+    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
     if (object->IsKindOf(ObjectClassId::ZureReceptacle) ||
         object->IsKindOf(ObjectClassId::ZureCradle) || object->IsKindOf(ObjectClassId::Monolith) ||
         object->IsKindOf(ObjectClassId::MonolithUnit)) {
@@ -169,10 +221,19 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
             SendUse(comm, user, nullptr, *object, kNoValue, false);
         }
     } else if (object->IsKindOf(ObjectClassId::InventoryObject)) {
-        if (object->CanBePickedUp() && comm != nullptr) {
+        if (!object->CanBePickedUp()) {
+            return;
+        }
+        if (local) {
+            (void)TakeItemLocally(*object);
+        } else if (comm != nullptr) {
             comm->SendPickupItem(object->GetGuid(), user, 0, 0);
         }
     } else if (object->IsKindOf(ObjectClassId::Terminal)) {
+        if (local) {
+            UseTerminalLocally(*object);
+            return;
+        }
         // The terminal's screen opens with the server's answer; until it
         // ends the use, the use may be given up.
         SetPendingAction(*object, kPlainUseValue);
@@ -180,7 +241,30 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
     } else if (object->IsKindOf(ObjectClassId::Avatar) && object != &avatar &&
                object->IsDestroyed()) {
         // A fallen soldier is looted; a living one is only looked at.
-        SendUse(comm, user, nullptr, *object, kNoValue, false);
+        if (local) {
+            (void)game->OpenObjectView(user, 0, object->GetGuid());
+        } else {
+            SendUse(comm, user, nullptr, *object, kNoValue, false);
+        }
+    }
+}
+
+void ClientAvatar::UseTerminalLocally(GameObject& terminal) {
+    KorvaneGame* game = Session();
+    if (game == nullptr) {
+        return;
+    }
+    if (!terminal.IsKindOf(ObjectClassId::SpawnTerminal)) {
+        (void)game->OpenObjectView(GetAvatar()->GetGuid(), 0, terminal.GetGuid());
+        return;
+    }
+    // A bind terminal binds at once.
+    if (const GameHud* hud = game->GetHud()) {
+        hud->map->RefreshBindMarks();
+        hud->chat->PrintChatLocalized("@BindBound", {});
+    }
+    if (KorvaneGameHost* host = game->GetGameHost()) {
+        host->PlaySound("spawn07.wav");
     }
 }
 

@@ -838,6 +838,8 @@ protected:
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
+        // Logged in: requests go to the world server.
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
         player = MakeSoldier(560);
         ASSERT_NE(player, nullptr);
         player->GetFlags().Set(ClientObjectFlags::kPlayerObject);

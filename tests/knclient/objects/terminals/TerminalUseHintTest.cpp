@@ -27,6 +27,8 @@ protected:
                             {"medic", {{"type", "medical_terminal"}}},
                             gametest::AvatarRecord()}) {
         game->SetClientObjects(&link);
+        // Logged in: requests go to the world server.
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
     }
     ~TerminalUseHintTest() override {
         game->SetHost(&host);

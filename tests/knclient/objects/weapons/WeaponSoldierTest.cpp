@@ -58,6 +58,8 @@ protected:
           }) {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
+        // Logged in: requests go to the world server.
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
     }
     ~WeaponSoldierTest() override {
         game->SetHost(&host);
@@ -209,7 +211,8 @@ TEST_F(WeaponSoldierTest, TheUseOfAnObjectIsAskedForByItsKind) {
         {"an item on the ground", lying, "PickupItemMessage"},
         {"a fallen soldier", fallen, "UseItemMessage"},
         {"a living soldier", living, ""},
-        {"a vehicle", bus, ""},
+        // Standing at its trunk: the trunk's use is asked for.
+        {"a vehicle", bus, "UseItemMessage"},
     };
     for (const auto& c : cases) {
         const size_t before = upstream.All().size();

@@ -1,0 +1,239 @@
+// The player's uses without a server: items picked up into the holsters or
+// the backpack, terminals, corpses and trunks opening their screens at once,
+// and a vehicle's implant terminal opening for the soldier who sits down.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AvatarTestSupport.h"
+#include "AvatarUpstreamSupport.h"
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
+
+namespace {
+
+using avatartest::AvatarFixture;
+using avatartest::UpstreamCapture;
+
+std::vector<gametest::ObjectRecord> LocalUseRecords() {
+    return {{"pistol", {{"type", "weapon"}, {"animationtype", "pistol"}}},
+            {"rifle", {{"type", "weapon"}, {"animationtype", "rifle"}}},
+            {"clip", {{"type", "ammunition"}}},
+            {"order_console", {{"type", "order_terminal"}}},
+            {"bind_tube", {{"type", "spawn_terminal"}}},
+            {"implant_console", {{"type", "implant_terminal_interface"}}},
+            // A rover whose trunk lies 3 south of its middle.
+            {"rover",
+             {{"type", "vehicle"},
+              {"useradius", "10"},
+              {"inventory_x_dim", "4"},
+              {"inventory_y_dim", "4"},
+              {"trunklocation", "0 -3 0"}}},
+            // A seat with an implant console beside it, on the ground and in
+            // the air.
+            {"implant_chair",
+             {{"type", "vehicle"},
+              {"maxhealth", "100"},
+              {"mountpoint1_name", "seat"},
+              {"mountpoint1_isdriver", "true"},
+              {"equipmentmountpoint1_name", "console"}}},
+            {"implant_glider",
+             {{"type", "flightvehicle"},
+              {"maxhealth", "100"},
+              {"mountpoint1_name", "seat"},
+              {"mountpoint1_isdriver", "true"},
+              {"equipmentmountpoint1_name", "console"}}}};
+}
+
+class AvatarLocalUseTest : public AvatarFixture {
+protected:
+    // The heavy suit carries a pack of 4 x 3.
+    AvatarLocalUseTest()
+        : AvatarFixture({}, {{"inventory_x_dim", "4"}, {"inventory_y_dim", "3"}},
+                        LocalUseRecords()) {}
+    void SetUp() override {
+        game->SetClientObjects(&link);
+        game->SetStateBit(KorvaneGame::kBitOffline, true);
+    }
+    void TearDown() override { game->SetClientObjects(&clientObjects); }
+    ClientAvatar* MakePlayerSoldier(uint16_t guid, const Vector3d& position = Vector3d(),
+                                    int32_t exosuit = 0) {
+        ClientAvatar* avatar = MakeSoldier(guid, position, exosuit);
+        if (avatar != nullptr) {
+            avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        }
+        return avatar;
+    }
+    GameObject* Equip(Vehicle& vehicle, const char* type, uint16_t guid, const char* point) {
+        GameObject* object = Make(type, guid);
+        EXPECT_NE(object, nullptr) << type;
+        if (object != nullptr) {
+            vehicle.AddChild(object, vehicle.GetSlotIndexByName(InternName(point)));
+            EXPECT_EQ(object->GetParent(), &vehicle) << point;
+        }
+        return object;
+    }
+
+    ClientFamilyLink link;
+};
+
+TEST_F(AvatarLocalUseTest, PickedUpItemsGoIntoTheFirstFreeHolsterThatFitsElseTheBackpack) {
+    ClientAvatar* player = MakePlayerSoldier(800, Vector3d(), 2);
+    ASSERT_NE(player, nullptr);
+    Avatar& avatar = *player->GetAvatar();
+    ASSERT_NE(avatar.GetInventoryGrid(), nullptr);
+    struct Case {
+        const char* type;
+        uint16_t guid;
+        bool inHolster;
+        uint32_t holster;
+    };
+    // A pistol in the right hip holster, the rifles on the back, the clip
+    // (no holster takes it) in the backpack.
+    const Case cases[] = {{"pistol", 810, true, 0},
+                          {"rifle", 811, true, 2},
+                          {"rifle", 812, true, 3},
+                          {"clip", 813, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guid);
+        GameObject* item = Make(c.type, c.guid);
+        ASSERT_NE(item, nullptr);
+        player->UseTarget(item, false, nullptr);
+        ASSERT_EQ(item->GetParent(), &avatar);
+        if (c.inHolster) {
+            EXPECT_EQ(item->GetSlotIndex(), c.holster);
+        } else {
+            EXPECT_TRUE(avatar.GetInventoryGrid()->Contains(item));
+        }
+    }
+    // A third rifle fits no holster and not the clip's place: the pack.
+    GameObject* third = Make("rifle", 814);
+    ASSERT_NE(third, nullptr);
+    player->UseTarget(third, false, nullptr);
+    ASSERT_EQ(third->GetParent(), &avatar);
+    EXPECT_TRUE(avatar.GetInventoryGrid()->Contains(third));
+}
+
+TEST_F(AvatarLocalUseTest, OnlineAPickUpIsAskedForAndTheItemStaysWhereItLies) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
+    ClientAvatar* player = MakePlayerSoldier(820);
+    ASSERT_NE(player, nullptr);
+    GameObject* pistol = Make("pistol", 821);
+    ASSERT_NE(pistol, nullptr);
+    player->UseTarget(pistol, false, nullptr);
+    EXPECT_EQ(pistol->GetParent(), nullptr);
+    EXPECT_EQ(upstream.Sent("PickupItemMessage").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    game->SetHost(&host);
+}
+
+TEST_F(AvatarLocalUseTest, TerminalsAndCorpsesOpenTheirScreensAndABindTerminalBindsAtOnce) {
+    ClientAvatar* player = MakePlayerSoldier(830);
+    ClientAvatar* other = MakeSoldier(831, Vector3d(1, 0, 0));
+    ASSERT_TRUE(player && other);
+    GameObject* console = Make("order_console", 832);
+    GameObject* tube = Make("bind_tube", 833);
+    ASSERT_TRUE(console && tube);
+    player->UseTarget(console, false, nullptr);
+    EXPECT_EQ(hud.useScreens, std::vector<GameObject*>{console});
+    // The bind tube opens nothing: the bind is made and told.
+    player->UseTarget(tube, false, nullptr);
+    EXPECT_EQ(hud.useScreens.size(), 1u);
+    EXPECT_EQ(hud.bindRefreshes, 1);
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"spawn07.wav"});
+    EXPECT_EQ(std::count(hud.localized.begin(), hud.localized.end(), "@BindBound"), 1);
+    // A living soldier is only looked at; his corpse is searched.
+    player->UseTarget(other->GetGameObject(), false, nullptr);
+    EXPECT_EQ(hud.useScreens.size(), 1u);
+    other->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, true);
+    player->UseTarget(other->GetGameObject(), false, nullptr);
+    EXPECT_EQ(hud.useScreens, (std::vector<GameObject*>{console, other->GetGameObject()}));
+    // Another soldier's use opens nothing on the player's screen.
+    other->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, false);
+    other->UseTarget(console, false, nullptr);
+    EXPECT_EQ(hud.useScreens.size(), 2u);
+}
+
+TEST_F(AvatarLocalUseTest, TheTrunkOpensWithinReachWithoutAsking) {
+    struct Case {
+        float distance;
+        size_t screens;
+    };
+    const Case cases[] = {{2.24f, 1u}, {2.25f, 0u}};
+    uint16_t guid = 840;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        hud.useScreens.clear();
+        auto* rover = dynamic_cast<Vehicle*>(Make("rover", guid++));
+        ASSERT_NE(rover, nullptr);
+        ClientAvatar* player = MakePlayerSoldier(guid++, Vector3d(0.0f, -3.0f - c.distance, 0.0f));
+        ASSERT_NE(player, nullptr);
+        EXPECT_FALSE(player->UseObject(rover));
+        ASSERT_EQ(hud.useScreens.size(), c.screens);
+        if (c.screens != 0) {
+            EXPECT_EQ(hud.useScreens[0], rover);
+        }
+    }
+}
+
+TEST_F(AvatarLocalUseTest, SittingDownBesideAnImplantConsoleOpensItOnTheGroundOnly) {
+    // Without the help mode the seat is taken at once.
+    const bool help = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
+    (void)ClientSettings::Instance().ClearFlags(ClientAvatar::kUseHelpFlag);
+    auto* chair = dynamic_cast<Vehicle*>(Make("implant_chair", 850));
+    auto* glider = dynamic_cast<Vehicle*>(Make("implant_glider", 851));
+    ASSERT_TRUE(chair && glider);
+    GameObject* console = Equip(*chair, "implant_console", 852, "console");
+    ASSERT_NE(Equip(*glider, "implant_console", 853, "console"), nullptr);
+    // Another soldier sitting down opens nothing for the player.
+    ClientAvatar* other = MakeSoldier(854);
+    ClientAvatar* player = MakePlayerSoldier(855);
+    ASSERT_TRUE(other && player);
+    game->MountVehicle(854, 850, 0);
+    ASSERT_EQ(other->GetGameObject()->GetParent(), chair);
+    EXPECT_TRUE(hud.useScreens.empty());
+    game->DismountVehicle(854, false);
+    game->MountVehicle(855, 851, 0);
+    ASSERT_EQ(player->GetGameObject()->GetParent(), glider);
+    ASSERT_TRUE(player->GetStateBits().Test(ClientAvatar::kBitSeated));
+    EXPECT_TRUE(hud.useScreens.empty()) << "not in an aircraft";
+    game->DismountVehicle(855, false);
+    ASSERT_EQ(player->GetGameObject()->GetParent(), nullptr);
+    game->MountVehicle(855, 850, 0);
+    ASSERT_EQ(player->GetGameObject()->GetParent(), chair);
+    EXPECT_EQ(hud.useScreens, std::vector<GameObject*>{console});
+    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+}
+
+TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWaitEnds) {
+    const bool help = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
+    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, true);
+    auto* chair = dynamic_cast<Vehicle*>(Make("implant_chair", 870));
+    ASSERT_NE(chair, nullptr);
+    GameObject* console = Equip(*chair, "implant_console", 871, "console");
+    ClientAvatar* player = MakePlayerSoldier(872);
+    ASSERT_TRUE(console && player);
+    game->MountVehicle(872, 870, 0);
+    ASSERT_EQ(player->GetGameObject()->GetParent(), chair);
+    ASSERT_NE(player->GetMountReadiness(), nullptr);
+    player->UpdateMountReadiness(1.9f);
+    EXPECT_TRUE(hud.useScreens.empty()) << "still waiting";
+    player->UpdateMountReadiness(0.1f);
+    EXPECT_EQ(player->GetMountReadiness(), nullptr);
+    EXPECT_EQ(hud.useScreens, std::vector<GameObject*>{console});
+    // Leaving waits too, and opens nothing.
+    game->DismountVehicle(872, false);
+    ASSERT_NE(player->GetMountReadiness(), nullptr);
+    player->UpdateMountReadiness(2.0f);
+    EXPECT_EQ(hud.useScreens.size(), 1u);
+    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+}
+
+}  // namespace
