@@ -19,4 +19,7 @@ public:
     // The shares of memory the engine may give its two caches, set at start
     // from the machine's physical memory.
     virtual void SetMemoryFractions(float first, float second) = 0;
+    // The graphics path of the settings (0..8), which picks the engine's
+    // material variants and shaders.
+    virtual void SetRenderMode(int32_t mode) = 0;
 };

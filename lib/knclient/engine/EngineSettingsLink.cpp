@@ -10,6 +10,10 @@ bool EngineSettingsLink::IsLayerEnabled(uint32_t layer) const {
     return mEngine.IsRenderLayerEnabled(layer);
 }
 
+void EngineSettingsLink::SetRenderMode(int32_t mode) {
+    mEngine.SetRenderMode(mode);
+}
+
 void EngineSettingsLink::SetShadowLevel(int32_t level) {
     (void)mEngine.SetShadowDetail(level);
 }

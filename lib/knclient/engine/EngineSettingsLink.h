@@ -24,6 +24,7 @@ public:
     void SetEffectLimits(int32_t third, int32_t second, int32_t first) override;
     void SetMeshDetail(int32_t, bool) override {}
     void SetMemoryFractions(float, float) override {}
+    void SetRenderMode(int32_t mode) override;
 
 private:
     engine3d::Engine3d& mEngine;

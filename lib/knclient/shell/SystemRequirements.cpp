@@ -199,11 +199,18 @@ int32_t SystemRequirements::GetGraphicsPath(int32_t level) {
     return paths.belowCardLevel[std::clamp(level, 1, 3) - 1];
 }
 
+void SystemRequirements::GiveEngineRenderMode() {
+    if (ClientSettingsEngine* engine = mSettings.GetEngine()) {
+        engine->SetRenderMode(mSettings.renderClass);
+    }
+}
+
 void SystemRequirements::ApplyPreset(int32_t level, bool save) {
     if (level < 1 || level > 3) {
         return;
     }
     mSettings.SetRenderClass(GetGraphicsPath(level));
+    GiveEngineRenderMode();
     const PresetRow& row = kPresets[level - 1];
     const bool lowSave = save && level == 1;
     mSettings.SetShadows(row.shadows, lowSave);
@@ -267,6 +274,7 @@ void SystemRequirements::ApplyStartupSettings(int32_t level) {
         }
     }
     mSettings.SetRenderClass(GetGraphicsPath(level));
+    GiveEngineRenderMode();
     if (level == 1) {
         mSettings.SetShadows(0, true);
     }

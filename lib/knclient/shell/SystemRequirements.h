@@ -43,6 +43,8 @@ public:
     int32_t mCardFamily = 0;
 
 private:
+    // The settings' graphics path becomes the engine's render mode.
+    void GiveEngineRenderMode();
     PlatformInfo& mPlatform;
     ClientSettings& mSettings;
 };

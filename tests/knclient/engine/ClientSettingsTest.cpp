@@ -40,6 +40,7 @@ public:
         calls.push_back("mesh " + std::to_string(level) + (high ? " high" : " medium"));
     }
     void SetMemoryFractions(float, float) override { calls.push_back("memory"); }
+    void SetRenderMode(int32_t) override {}
 };
 
 }  // namespace

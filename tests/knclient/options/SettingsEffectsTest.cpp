@@ -162,6 +162,7 @@ public:
     void SetMeshDetail(int32_t level, bool) override {
         levels.push_back("mesh " + std::to_string(level));
     }
+    void SetRenderMode(int32_t) override {}
     void SetMemoryFractions(float, float) override {}
 };
 

@@ -253,6 +253,7 @@ namespace sysreqtest_detail {
 class FractionEngine : public ClientSettingsEngine {
 public:
     float first = -1.0f, second = -1.0f;
+    std::vector<int32_t> modes;
     void EnableLayer(uint32_t, bool) override {}
     bool IsLayerEnabled(uint32_t) const override { return false; }
     void SetShadowLevel(int32_t) override {}
@@ -263,9 +264,25 @@ public:
         first = a;
         second = b;
     }
+    void SetRenderMode(int32_t mode) override { modes.push_back(mode); }
 };
 
 }  // namespace sysreqtest_detail
+
+TEST_F(SystemRequirementsTest, PresetsAndTheStartGiveTheEngineTheGraphicsPathAsItsRenderMode) {
+    // The scripted card is an ATI one of card level 3 (device 0x4E48).
+    settings_.Load();
+    FractionEngine engine;
+    settings_.SetEngine(&engine);
+    PlatformInfo info(machine_, dir_.string());
+    SystemRequirements requirements(info, settings_);
+    requirements.ApplyPreset(1, false);
+    requirements.ApplyPreset(3, false);
+    requirements.ApplyStartupSettings(2);
+    EXPECT_EQ(engine.modes, (std::vector<int32_t>{3, 5, 4}));
+    EXPECT_EQ(settings_.renderClass, 4);
+    settings_.SetEngine(nullptr);
+}
 
 TEST_F(SystemRequirementsTest, StartupGivesTheEngineMemorySharesByPhysicalMemory) {
     struct Case {
