@@ -1562,6 +1562,9 @@ private:
     void HandleStanceKeys(KeyMapManager& keys, Avatar& avatar);
     void HandleFireKey(KeyMapManager& keys, Avatar& avatar);
     void HandleSeatedAction(int32_t action);
+    // The drop key: the carried ball is put down (by the server, or here
+    // without one) unless it may not be dropped.
+    void DropCarriedBall(Avatar& avatar);
     // UseObject's steps (ClientAvatarMount.cpp).
     bool UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& avatar);
     bool MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avatar& avatar, bool local);

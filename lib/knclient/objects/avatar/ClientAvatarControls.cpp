@@ -24,6 +24,7 @@
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectState.h"
@@ -545,11 +546,7 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
             mStateBits.Set(kControlZoom, !mStateBits.Test(kControlZoom));
             break;
         case kDropSpecialItem:
-            if (avatar.GetCarriedBall() != nullptr) {
-                if (KorvaneComm* comm = WorldSession()) {
-                    comm->SendGenericAction11();
-                }
-            }
+            DropCarriedBall(avatar);
             break;
         default:
             if (action >= kFirstHolster && action <= kLastHolster) {
@@ -560,6 +557,27 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
                 }
             }
             break;
+    }
+}
+
+void ClientAvatar::DropCarriedBall(Avatar& avatar) {
+    auto* ball = As<Ball>(avatar.GetCarriedBall());
+    if (ball == nullptr) {
+        return;
+    }
+    if (ball->IsNoDrop()) {
+        ShowCenterMessage("@BallNoDrop");
+        return;
+    }
+    KorvaneGame* game = Session();
+    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+        // Without a server the ball is put down where the soldier stands.
+        ball->RemoveFromParent();
+        ball->SetPosition(avatar.GetPosition());
+        return;
+    }
+    if (KorvaneComm* comm = WorldSession()) {
+        comm->SendGenericAction11();
     }
 }
 

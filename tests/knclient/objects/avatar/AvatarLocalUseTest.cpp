@@ -1,6 +1,7 @@
 // The player's uses without a server: items picked up into the holsters or
 // the backpack, terminals, corpses and trunks opening their screens at once,
-// and a vehicle's implant terminal opening for the soldier who sits down.
+// a vehicle's implant terminal opening for the soldier who sits down, and
+// the drop key putting the carried ball down.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ std::vector<gametest::ObjectRecord> LocalUseRecords() {
             {"order_console", {{"type", "order_terminal"}}},
             {"bind_tube", {{"type", "spawn_terminal"}}},
             {"implant_console", {{"type", "implant_terminal_interface"}}},
+            {"plain_ball", {{"type", "ball"}}},
+            {"stuck_ball", {{"type", "ball"}, {"no_drop", "true"}}},
             // A rover whose trunk lies 3 south of its middle.
             {"rover",
              {{"type", "vehicle"},
@@ -234,6 +237,39 @@ TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWa
     player->UpdateMountReadiness(2.0f);
     EXPECT_EQ(hud.useScreens.size(), 1u);
     (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+}
+
+TEST_F(AvatarLocalUseTest, TheDropKeyPutsTheBallDownHereAsksTheServerOnlineAndKeepsANoDropBall) {
+    ClientAvatar* player = MakePlayerSoldier(860, Vector3d(7, 8, 0));
+    ASSERT_NE(player, nullptr);
+    Avatar& avatar = *player->GetAvatar();
+    GameObject* stuck = Make("stuck_ball", 861);
+    ASSERT_NE(stuck, nullptr);
+    avatar.AddChild(stuck, Avatar::kBallSlot);
+    ASSERT_EQ(avatar.GetCarriedBall(), stuck);
+    player->HandleObjectAction(76);
+    EXPECT_EQ(avatar.GetCarriedBall(), stuck);
+    EXPECT_EQ(host.centerMessages, std::vector<std::string>{"@BallNoDrop|2000"});
+    avatar.RemoveChild(stuck);
+    GameObject* ball = Make("plain_ball", 862);
+    ASSERT_NE(ball, nullptr);
+    avatar.AddChild(ball, Avatar::kBallSlot);
+    ASSERT_EQ(avatar.GetCarriedBall(), ball);
+    player->HandleObjectAction(76);
+    EXPECT_EQ(ball->GetParent(), nullptr);
+    EXPECT_EQ(avatar.GetCarriedBall(), nullptr);
+    EXPECT_FLOAT_EQ(ball->GetPosition().x, 7.0f);
+    EXPECT_FLOAT_EQ(ball->GetPosition().y, 8.0f);
+    // Online the server is asked and the ball stays until it answers.
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
+    avatar.AddChild(ball, Avatar::kBallSlot);
+    player->HandleObjectAction(76);
+    EXPECT_EQ(avatar.GetCarriedBall(), ball);
+    EXPECT_EQ(upstream.Sent("GenericActionMessage(167): actionCode=11").size(), 1u)
+        << ::testing::PrintToString(upstream.All());
+    game->SetHost(&host);
 }
 
 }  // namespace
