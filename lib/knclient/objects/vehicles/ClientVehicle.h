@@ -114,6 +114,8 @@ public:
         kBombCamera = 26,
         kFlag27 = 27,
         kPhysicsFrozen = 28,
+        // A turret part met something this frame (mTurretContact).
+        kTurretContactPending = 29,
         kConstructed30 = 30,
         // The light tank's wheel bones stand level (set at construction).
         kWheelBonesAtRest = 30,
@@ -1472,6 +1474,32 @@ public:
     // back (once a second), told in the chat when playing alone, else asked
     // of the server.
     void OnDeployPartContact(StringRef part, const Vector3d& point);
+
+    // --- turret pushes (ClientVehicleTurretPush.cpp) -----------------------------------
+    // A deployed turret whose collision part meets something is pushed back
+    // toward home once a frame, 45 units for each contact of the frame, and
+    // may not swing back toward the obstacle for a second.
+    struct TurretPart {
+        StringRef name;
+        int32_t mount = -1;
+        TimedEvent* event = nullptr;
+    };
+    struct TurretContact {
+        StringRef name;
+        Vector3d position;
+        int32_t count = 0;
+    };
+    // Deployed, every weapon mount naming its turret collision part (its
+    // deployed yaw joint) gets a record; any other state drops them and
+    // ends their pushes.
+    void RefreshTurretParts(int32_t deployState);
+    void AddTurretPart(StringRef name, int32_t mount);
+    const std::vector<TurretPart>& GetTurretParts() const { return mTurretParts; }
+    const TurretContact* GetTurretContact() const { return mTurretContact.get(); }
+    // The pending contact (mVehicleFlags bit 29) turns its turret back.
+    void ApplyTurretPush();
+    // The push of the record's mount is over (its timed event fired).
+    void EndTurretPush(const TimedEvent* event);
     // Every bone the deploy parts, the weapon mounts, the steering wheel,
     // the wheels and the turning parts use gets its entry in the bone sums.
     void RegisterOverrideBones();
@@ -1663,6 +1691,8 @@ protected:
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
     std::vector<std::unique_ptr<VehicleDeployPart>> mDeployRecords;
     std::vector<StringRef> mDeployPartNames;
+    std::vector<TurretPart> mTurretParts;
+    std::unique_ptr<TurretContact> mTurretContact;
     std::vector<int32_t> mRotatingBones;
     std::array<int32_t, 3> mRotatingAngles{};
     std::vector<GameObject*> mWeaponChildren;

@@ -190,6 +190,8 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
     // The flail and the switchblade stand fixed in every state but 0.
     if (mKind == kVehicleFlail || mKind == kVehicleSwitchblade) {
         mVehicleFlags.Set(kPhysicsFrozen, state != kUndeployed);
+        // Deployed, their turrets give way to what they touch.
+        RefreshTurretParts(state);
     }
     // Folded up or deployed, the moving parts' names are known; on the way
     // out they come with the fixed body.

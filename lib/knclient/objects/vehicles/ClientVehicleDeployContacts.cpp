@@ -2,7 +2,9 @@
 // its moving parts (a contact on one takes the deploy back), the fixed body
 // of the kinds that stand fixed, the bone sums' entries, and the harvester
 // in front of a silo.
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "core/FileLocal.h"
 #include "core/Matrix.h"
@@ -98,10 +100,31 @@ void ClientVehicle::CollectMovingPartNames() {
 
 void ClientVehicle::OnDeployPartContact(StringRef part, const Vector3d& point) {
     using namespace FILE_LOCAL;
-    (void)point;
     Vehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr || !IsNamed(part) || !HasMovingPartName(part) ||
-        vehicle->GetDeployState() != kDeploying || HasPendingEvent(kEventDeployAbort)) {
+    if (vehicle == nullptr || !IsNamed(part)) {
+        return;
+    }
+    if (vehicle->GetDeployState() == Vehicle::kDeployed) {
+        // A turret part: the frame's contacts are counted for its push.
+        const bool turret =
+            std::any_of(mTurretParts.begin(), mTurretParts.end(),
+                        [&](const TurretPart& known) { return known.name == part; });
+        if (!turret) {
+            return;
+        }
+        if (mTurretContact == nullptr) {
+            mTurretContact = std::make_unique<TurretContact>();
+        }
+        if (mVehicleFlags.Test(kTurretContactPending)) {
+            ++mTurretContact->count;
+        } else {
+            mVehicleFlags.Set(kTurretContactPending);
+            *mTurretContact = TurretContact{part, point, 1};
+        }
+        return;
+    }
+    if (!HasMovingPartName(part) || vehicle->GetDeployState() != kDeploying ||
+        HasPendingEvent(kEventDeployAbort)) {
         return;
     }
     StartTimedEvent(kEventDeployAbort, kAbortLockSeconds);

@@ -161,8 +161,11 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
         case kEventLockOut16:
         case kEventPhysicsCreated:
         case kEventDomePush:
-        case kEventTurretPush:
         case kEventHorn:
+            forget();
+            return true;
+        case kEventTurretPush:
+            EndTurretPush(event);
             forget();
             return true;
         case kEventBailLanding:

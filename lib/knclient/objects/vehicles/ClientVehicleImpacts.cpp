@@ -268,7 +268,14 @@ bool ClientVehicle::BeginImpactFrame() {
 void ClientVehicle::UpdateImpactTracking(float dt) {
     (void)dt;
     using namespace FILE_LOCAL;
-    if (!BeginImpactFrame()) {
+    if (mVehicleFlags.Test(kContactFrame)) {
+        return;
+    }
+    const bool tracked = BeginImpactFrame();
+    // A turret's contact of the frame turns it back whether or not the
+    // impacts are tracked.
+    ApplyTurretPush();
+    if (!tracked) {
         return;
     }
     const GameObject& shared = *GetGameObject();
