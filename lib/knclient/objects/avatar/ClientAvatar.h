@@ -1562,6 +1562,10 @@ private:
     void HandleStanceKeys(KeyMapManager& keys, Avatar& avatar);
     void HandleFireKey(KeyMapManager& keys, Avatar& avatar);
     void HandleSeatedAction(int32_t action);
+    // The use key's refusals in a seat: aboard a flying carrier, on a
+    // vehicle following its path, in a vehicle deployed that may not be
+    // left so.  True (the message shown) when refused.
+    bool RefuseSeatExit(const Vehicle* vehicle);
     // The drop key: the carried ball is put down (by the server, or here
     // without one) unless it may not be dropped.
     void DropCarriedBall(Avatar& avatar);

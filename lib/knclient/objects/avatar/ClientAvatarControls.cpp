@@ -31,6 +31,7 @@
 #include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -616,6 +617,9 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
         // first and hands him out at the end of the crouch.
         auto* vehicle = As<ClientVehicle>(Of(GetAvatar()->GetParent()));
         const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
+        if (RefuseSeatExit(shared)) {
+            return;
+        }
         if (vehicle != nullptr && vehicle->WaitForTurretBeforeDismount(*this)) {
             // A gunner waits until his turret has come back home.
             return;
@@ -629,6 +633,33 @@ void ClientAvatar::HandleSeatedAction(int32_t action) {
         // the ground; a ground vehicle: its speed and the driver's seat).
         (void)vehicle->RequestBail();
     }
+}
+
+bool ClientAvatar::RefuseSeatExit(const Vehicle* vehicle) {
+    if (vehicle == nullptr) {
+        return false;
+    }
+    const GameObject* carrier = vehicle->GetParent();
+    if (carrier != nullptr && carrier->IsKindOf(ObjectClassId::FlightVehicle)) {
+        // Aboard a flying carrier the way out is the bail.
+        const auto* flight = As<ClientFlightVehicle>(Of(const_cast<GameObject*>(carrier)));
+        const int32_t state = flight != nullptr ? flight->GetFlightStateCode() : 0;
+        if ((state >= 1 && state <= 7) || (state >= 11 && state <= 14)) {
+            ShowCenterMessage("@CargoCannotDismountOnlyBail");
+            return true;
+        }
+        return false;
+    }
+    if (vehicle->GetAutoDrivePathIndex() != -1) {
+        ShowCenterMessage("@CannotDismountWhileOnPath");
+        return true;
+    }
+    if (vehicle->GetDeployState() == Vehicle::kDeployed &&
+        !vehicle->TestPropertyFlag(VehicleProperties::kCanDismountVehicleWhenDeployed)) {
+        ShowCenterMessage("@CannotDismountWhileDeployed");
+        return true;
+    }
+    return false;
 }
 
 void ClientAvatar::HandleAbilityAction(Avatar& avatar) {

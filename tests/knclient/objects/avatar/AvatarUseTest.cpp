@@ -5,9 +5,12 @@
 
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/FlightVehicle.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knshare/ZoneTable.h"
 
 namespace {
@@ -254,6 +257,101 @@ TEST_F(AvatarUseTest, TheKeyMapsSearchThePlayersOwnSetsAsHisSituationChanges) {
     NextFrame();
     EXPECT_EQ(keys.GetPlayer(), nullptr) << "no list of a soldier that is gone is searched";
     KeyMapManager::DestroyInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// Vehicles the use key may not be left by: one that may not be left
+// deployed, one that may, and a carrier with a cargo bay.
+std::vector<gametest::ObjectRecord> SeatExitRecords() {
+    return {{"stuck_rover",
+             {{"type", "vehicle"},
+              {"canvehiclebedeployed", "true"},
+              {"can_dismount_vehicle_when_deployed", "false"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
+            {"open_rover",
+             {{"type", "vehicle"},
+              {"canvehiclebedeployed", "true"},
+              {"mountpoint1_name", "driver"},
+              {"mountpoint1_isdriver", "true"}}},
+            {"bay_lifter", {{"type", "flightvehicle"}, {"cargomountpoint1_name", "bay"}}}};
+}
+
+class AvatarSeatExitTest : public avatartest::AvatarFixture {
+protected:
+    AvatarSeatExitTest() : AvatarFixture({}, {}, SeatExitRecords()) {}
+    void SetUp() override {
+        // Seated at once, without the help mode's readiness wait.
+        help = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
+        (void)ClientSettings::Instance().ClearFlags(ClientAvatar::kUseHelpFlag);
+        game->SetHost(&upstream.host);
+        game->SetClientObjects(&link);
+        game->SetStateBit(KorvaneGame::kBitOffline, false);
+    }
+    void TearDown() override {
+        game->SetHost(&host);
+        game->SetClientObjects(&clientObjects);
+        (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+    }
+
+    UpstreamCapture upstream{host};
+    ClientFamilyLink link;
+    bool help = false;
+};
+
+TEST_F(AvatarSeatExitTest, TheUseKeyIsRefusedOnAPathDeployedOrAboardAFlyingCarrier) {
+    struct Case {
+        const char* what;
+        const char* type;
+        int32_t deployState;
+        int32_t path;
+        int32_t carrierFlight;  // -1: not carried
+        const char* refusal;    // empty: the dismount is asked for
+    };
+    const Case cases[] = {
+        {"a plain seat", "jeep", 0, -1, -1, ""},
+        {"on its path", "jeep", 0, 4, -1, "@CannotDismountWhileOnPath|2000"},
+        {"deployed, not to be left so", "stuck_rover", 3, -1, -1,
+         "@CannotDismountWhileDeployed|2000"},
+        {"the same folded up", "stuck_rover", 0, -1, -1, ""},
+        {"deployed, to be left so", "open_rover", 3, -1, -1, ""},
+        {"aboard a flying carrier", "jeep", 0, -1, 5, "@CargoCannotDismountOnlyBail|2000"},
+        {"aboard a carrier on the ground", "jeep", 0, -1, 0, ""},
+    };
+    uint16_t guid = 900;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientAvatar* avatar = MakeSoldier(guid++);
+        ASSERT_NE(avatar, nullptr);
+        avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+        game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
+        auto* vehicle = dynamic_cast<Vehicle*>(Make(c.type, guid++));
+        ASSERT_NE(vehicle, nullptr);
+        if (c.carrierFlight >= 0) {
+            auto* carrier = dynamic_cast<FlightVehicle*>(Make("bay_lifter", guid++));
+            ASSERT_NE(carrier, nullptr);
+            carrier->AddChild(vehicle, 0);
+            ASSERT_EQ(vehicle->GetParent(), carrier);
+            carrier->SetFlightStatus(static_cast<uint8_t>(c.carrierFlight));
+        }
+        vehicle->AddChild(avatar->GetGameObject(), 0);
+        ASSERT_EQ(avatar->GetGameObject()->GetParent(), vehicle);
+        vehicle->SetDeployState(c.deployState);
+        vehicle->SetAutoDrivePathIndex(c.path);
+        host.centerMessages.clear();
+        const size_t before = upstream.Sent("DismountVehicleMsg").size();
+        avatar->HandleObjectAction(33);
+        const size_t sent = upstream.Sent("DismountVehicleMsg").size() - before;
+        if (c.refusal[0] == '\0') {
+            EXPECT_EQ(sent, 1u) << ::testing::PrintToString(host.centerMessages);
+        } else {
+            EXPECT_EQ(sent, 0u);
+            EXPECT_EQ(host.centerMessages, std::vector<std::string>{c.refusal});
+        }
+    }
 }
 
 }  // namespace
