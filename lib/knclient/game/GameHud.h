@@ -80,8 +80,9 @@ public:
         (void)zone, (void)position;
         return false;
     }
-    // An attribute message for an object the client does not know (health
-    // and 108 to 111: a deployable shield generator's answer to the map).
+    // An attribute message of the map's kinds (health and 108 to 111: a
+    // deployable shield generator's answer to the map), for an object the
+    // client knows or not.
     virtual void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) {
         (void)guid, (void)attribute, (void)value;
     }

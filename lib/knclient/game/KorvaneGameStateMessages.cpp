@@ -39,6 +39,7 @@ bool IsBlocked(const Avatar& avatar) {
 }
 constexpr uint32_t kMaxChildSlot = 256;
 // Session attributes of KorvaneAttributeMessage.
+constexpr uint32_t kAttributeChatSilenced = 82;
 constexpr uint32_t kAttributeCombatEngineeringFirst = 83;
 constexpr uint32_t kAttributeCombatEngineeringLast = 104;
 constexpr uint32_t kAttributeGameState = 112;
@@ -284,22 +285,18 @@ void KorvaneGame::OnReceive(const TargetingInfoMessage& message) {
 }
 
 void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
+    const uint32_t attribute = message.mAttribute;
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object != nullptr) {
         bool taken = mClientObjects != nullptr &&
-                     mClientObjects->ApplyAttribute(*object, message.mAttribute, message.mValue);
+                     mClientObjects->ApplyAttribute(*object, attribute, message.mValue);
         if (!taken && object == mPlayerObject && mHud != nullptr) {
-            mHud->player->RefreshPlayerAttribute(message.mAttribute);
+            mHud->player->RefreshPlayerAttribute(attribute);
         }
-        return;
-    }
-    const uint32_t attribute = message.mAttribute;
-    // The map's shield generator window reads the deployables' answers.
-    if ((attribute == 0 || (attribute >= 108 && attribute <= 111)) && mHud != nullptr) {
-        mHud->map->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
-    }
-    if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
-        attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {
+    } else if (attribute == FILE_LOCAL::kAttributeChatSilenced) {
+        SetChatSilenced(message.mValue != 0);
+    } else if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
+               attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {
         if (mHud != nullptr) {
             mHud->player->SetCombatEngineeringCounter(
                 static_cast<int32_t>(attribute - FILE_LOCAL::kAttributeCombatEngineeringFirst),
@@ -312,6 +309,11 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
         if (changed && mObjectManager != nullptr) {
             mObjectManager->BroadcastCode(Game_ServerSettingChanged);
         }
+    }
+    // The map's shield generator window reads the deployables' answers,
+    // whether the client knows the object or not.
+    if ((attribute == 0 || (attribute >= 108 && attribute <= 111)) && mHud != nullptr) {
+        mHud->map->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
     }
 }
 

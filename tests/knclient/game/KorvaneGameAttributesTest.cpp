@@ -1,4 +1,7 @@
 // Attribute messages of objects and of the session.
+#include <array>
+#include <vector>
+
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -55,6 +58,34 @@ TEST_F(KorvaneGameAttributesTest, AnAttributeTheClientObjectRefusesRefreshesTheP
     game->OnReceive(KorvaneAttributeMessage(20, 55, 1));
     game->OnReceive(KorvaneAttributeMessage(21, 55, 1));
     EXPECT_EQ(refreshing.refreshed, std::vector<uint32_t>{55});
+    game->SetHud(&hud);
+}
+
+TEST_F(KorvaneGameAttributesTest, TheSessionsAttribute82SilencesTheCommandChatAndFreesIt) {
+    game->OnReceive(KorvaneAttributeMessage(900, 82, 1));
+    EXPECT_TRUE(game->IsCommandChatSilenced());
+    game->OnReceive(KorvaneAttributeMessage(900, 82, 0));
+    EXPECT_FALSE(game->IsCommandChatSilenced());
+}
+
+TEST_F(KorvaneGameAttributesTest, TheMapsAttributesReachItForKnownAndUnknownObjects) {
+    struct Hud : gametest::RecordingHud {
+        void OnUnknownObjectAttribute(uint16_t guid, uint32_t attribute, uint32_t value) override {
+            seen.push_back({guid, attribute, value});
+        }
+        std::vector<std::array<uint32_t, 3>> seen;
+    } mapped;
+    game->SetHud(&mapped);
+    objects.Create("crate", 21);
+    for (uint16_t guid : {21, 900}) {
+        for (uint32_t attribute : {0u, 107u, 108u, 111u, 112u}) {
+            game->OnReceive(KorvaneAttributeMessage(guid, attribute, 7));
+        }
+    }
+    EXPECT_EQ(
+        mapped.seen,
+        (std::vector<std::array<uint32_t, 3>>{
+            {21, 0, 7}, {21, 108, 7}, {21, 111, 7}, {900, 0, 7}, {900, 108, 7}, {900, 111, 7}}));
     game->SetHud(&hud);
 }
 
