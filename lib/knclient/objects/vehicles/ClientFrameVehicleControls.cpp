@@ -9,6 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/GameHud.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/messages/ActionResultMessage.h"
@@ -367,20 +368,24 @@ void ClientFrameVehicle::ToggleArmWeapon(int32_t index) {
         if (!another) {
             PrintChatKey("@CantDeactivateVehicleWeapon");
             game->PlayErrorFeedbackSound();
-            return;
+        } else {
+            weapon->SetEnabled(false, true);
+            send(*weapon, FILE_LOCAL::kWeaponDisarmedAction);
         }
-        weapon->SetEnabled(false, true);
-        send(*weapon, FILE_LOCAL::kWeaponDisarmedAction);
-        return;
+    } else {
+        weapon->SetEnabled(true, true);
+        send(*weapon, FILE_LOCAL::kWeaponArmedAction);
+        for (Weapon* other : weapons) {
+            if (other != nullptr && other != weapon && other->IsEnabled() &&
+                !VehicleWeaponCompatibility::IsCompatible(weapon->GetClassName(),
+                                                          other->GetClassName())) {
+                other->SetEnabled(false, false);
+            }
+        }
     }
-    weapon->SetEnabled(true, true);
-    send(*weapon, FILE_LOCAL::kWeaponArmedAction);
-    for (Weapon* other : weapons) {
-        if (other != nullptr && other != weapon && other->IsEnabled() &&
-            !VehicleWeaponCompatibility::IsCompatible(weapon->GetClassName(),
-                                                      other->GetClassName())) {
-            other->SetEnabled(false, false);
-        }
+    // The HUD's vehicle weapons show the arms as they now stand.
+    if (const GameHud* hud = game->GetHud()) {
+        hud->player->RefreshActiveItems();
     }
 }
 

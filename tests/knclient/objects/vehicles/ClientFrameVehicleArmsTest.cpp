@@ -158,6 +158,31 @@ TEST_F(ClientFrameArmsTest, TheWeaponActionsArmAndDisarmKeepingTheLastArmed) {
     }
 }
 
+TEST_F(ClientFrameArmsTest, EveryArmToggleRefreshesTheVehicleWeaponDisplay) {
+    const struct {
+        const char* what;
+        std::array<bool, 3> before;
+        int32_t action;
+        bool seated;
+        int refreshes;
+    } rows[] = {
+        {"disarm one of two", {true, true, false}, 155, true, 1},
+        {"the last armed, refused", {true, false, false}, 155, true, 1},
+        {"arm the third", {true, false, false}, 157, true, 1},
+        {"no fourth mount", {true, false, false}, 158, true, 0},
+        {"the player on foot", {true, false, false}, 156, false, 0},
+    };
+    uint16_t guid = 400;
+    for (const auto& row : rows) {
+        ScriptedFrame* frame = MakeArmed(guid, row.before, row.seated);
+        guid = static_cast<uint16_t>(guid + 10);
+        ASSERT_NE(frame, nullptr) << row.what;
+        const int before = hud.activeItemRefreshes;
+        frame->HandleControlAction(row.action);
+        EXPECT_EQ(hud.activeItemRefreshes - before, row.refreshes) << row.what;
+    }
+}
+
 TEST_F(ClientFrameArmsTest, TheArmsAimWhereThePilotLooksNeverNearerThanFiveMetres) {
     const struct {
         const char* what;
