@@ -456,7 +456,10 @@ public:
     }
 
     // --- notification reactions other parts of the vehicle fill (neutral here) ---------
-    virtual void OnLocalPlayerEntered() { (void)StartDriveOutOfPad(); }
+    // The player took the driver's seat (or arrived in it): a vehicle at its
+    // last critical health is out of his control at once, one on a bay's
+    // pad drives out, and the chase camera keeps the type's distances.
+    virtual void OnLocalPlayerEntered();
     // The chase camera keeps between the type's mincamdist and maxcamdist
     // while the player rides; leaving restores the camera's own limits.
     void ApplyChaseDistances();

@@ -158,6 +158,24 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     shared.SetPosition(shared.GetPosition());
 }
 
+void ClientVehicle::OnLocalPlayerEntered() {
+    KorvaneGame* game = Session();
+    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const GameObject& shared = *GetGameObject();
+    if (player == nullptr || player->GetParent() != &shared) {
+        return;
+    }
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* limits =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    if (limits != nullptr &&
+        shared.GetHealth() <= shared.GetMaxHealth() * limits->criticalHealthLastPercentage) {
+        TakeControlFromDriver();
+    }
+    (void)StartDriveOutOfPad();
+    ApplyChaseDistances();
+}
+
 void ClientVehicle::ApplyChaseDistances() {
     KorvaneGame* game = Session();
     CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;

@@ -9,6 +9,7 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientObjectFlags.h"
 #include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -30,6 +31,13 @@ std::vector<gametest::ObjectRecord> OccupantRecords() {
                                                      {"mountpoint2_isgunner", "true"},
                                                      {"mountpoint3_name", "passenger"}};
     records.push_back({"car", car});
+    // A car that is the driver's no more below a tenth of its health, whose
+    // chase camera keeps 12 to 25 m away.
+    auto frail = car;
+    frail.push_back({"criticalhealthvaluelast_percentage", "0.1"});
+    frail.push_back({"mincamdist", "12"});
+    frail.push_back({"maxcamdist", "25"});
+    records.push_back({"frail_car", frail});
     auto bailer = car;
     bailer.push_back({"driver_can_bail_from_this_ground_vehicle", "true"});
     records.push_back({"bail_car", bailer});
@@ -227,6 +235,41 @@ TEST_F(ClientVehicleOccupantsTest, ALeavingDriverTakesTheControlsAlongAPassenger
     car->GetVehicle()->RemoveChild(driver);
     EXPECT_FLOAT_EQ(car->GetSteerInput(), -0.4f);
     EXPECT_FLOAT_EQ(car->GetSpeed(), 6.0f);
+}
+
+TEST_F(ClientVehicleOccupantsTest,
+       ThePlayerAtTheWheelOfAWreckHasNoControlAndTheChaseCameraKeepsItsDistance) {
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    struct Case {
+        const char* what;
+        float health;
+        bool controlLost;
+    };
+    // The last tenth of 1000 is 100: at it the car is beyond control.
+    const Case cases[] = {{"at the last tenth", 100.0f, true}, {"above it", 101.0f, false}};
+    uint16_t guid = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientVehicle* car = MakeVehicle("frail_car", guid++);
+        ASSERT_NE(car, nullptr);
+        car->GetGameObject()->SetHealth(c.health);
+        // Another soldier at the wheel changes nothing of the player's.
+        Avatar* other = MakeSoldier(guid++, u"Bo");
+        car->GetVehicle()->AddChild(other, 0);
+        EXPECT_FALSE(car->GetStateBits().Test(ClientVehicle::kCarrierActionsOnly));
+        car->GetVehicle()->RemoveChild(other);
+        camera.ResetZoom();
+        const float zoomBefore = camera.GetZoom();
+        ASSERT_LT(zoomBefore, 12.0f);
+        Avatar* player = MakePlayer(guid++);
+        car->GetVehicle()->AddChild(player, 0);
+        ASSERT_EQ(player->GetParent(), car->GetGameObject());
+        EXPECT_EQ(car->GetStateBits().Test(ClientVehicle::kCarrierActionsOnly), c.controlLost);
+        EXPECT_FLOAT_EQ(camera.GetZoom(), 12.0f) << "pulled out to the nearest distance";
+        car->GetVehicle()->RemoveChild(player);
+    }
+    game->SetCameraManager(nullptr);
 }
 
 TEST_F(ClientVehicleOccupantsTest, BailingFollowsTheSeatTheSpeedAndTheType) {
