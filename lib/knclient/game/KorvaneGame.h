@@ -1400,6 +1400,9 @@ private:
     void SendUse(uint16_t userGuid, uint16_t itemGuid, const GameObject* target);
     void UseImplantShortcut(Avatar& avatar, const std::string& name);
     void SendImplant(uint32_t slot, bool activate);
+    // The prompts of the codes that speak of the targeted soldier or the
+    // hinted vehicle; false for any other code.
+    bool ShowSubjectUseHint(int32_t code);
     void UseByMode();
     void PrintSyncReport();
     void DestroyNow(GameObject* object);

@@ -20,6 +20,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -135,7 +136,7 @@ const PromptRow* FindRow(int32_t code) {
 
 // Codes that show nothing, and codes whose prompt needs records that the
 // client objects, buildings and squads own (shown by them once they exist).
-constexpr int32_t kSilentCodes[] = {14, 81, 10, 13, 16, 26, 30, 32, 53, 54, 56, 57, 60, 80, 82, 98};
+constexpr int32_t kSilentCodes[] = {14, 81, 10, 13, 16, 26, 30, 32, 57, 80, 82, 98};
 
 bool IsSilent(int32_t code) {
     return std::find(std::begin(kSilentCodes), std::end(kSilentCodes), code) !=
@@ -206,6 +207,58 @@ void KorvaneGame::UpdateUseHint() {
     }
 }
 
+bool KorvaneGame::ShowSubjectUseHint(int32_t code) {
+    using Kind = NoticeHud::PromptKind;
+    GameObject* target = mInspectedObject;
+    const GameObject* player = mPlayerObject;
+    switch (code) {
+        case 53:
+            // A fallen soldier can be looted; a living one of the player's
+            // empire offers its interactions.
+            if (target != nullptr && target->TestFlag(GameObject::kFlagDestroyed)) {
+                mHud->notices->ShowUsePrompt(Kind::kHud, "@LootInfo", {});
+            } else if (target != nullptr && player != nullptr &&
+                       target->GetEmpire() == player->GetEmpire()) {
+                mHud->notices->ShowUsePrompt(Kind::kHud, "@AvatarInteraction", {});
+            }
+            return true;
+        case 54: {
+            const auto* avatar = PlayerAvatar();
+            const GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
+            const bool healing = IsOfClass(held, ObjectClassId::Applicator) && target != nullptr &&
+                                 player != nullptr && target->GetEmpire() == player->GetEmpire();
+            if (!healing) {
+                mHud->notices->ShowUsePrompt(Kind::kHud, "@LootUnavailable", {});
+            }
+            return true;
+        }
+        case kUseHintTrunk:
+            // The trunk opens to those the vehicle's access settings admit.
+            if (mUseHintVehicle != nullptr && player != nullptr && mClientObjects != nullptr) {
+                GameObject& asker = *mPlayerObject;
+                if (mClientObjects->VehicleOf(*mUseHintVehicle).RefusesEquipmentAccess(asker)) {
+                    mHud->notices->ShowUsePrompt(Kind::kHud, "@NoTrunk_Permission", {});
+                } else {
+                    mHud->notices->ShowUsePrompt(Kind::kHud, "@UseTrunk",
+                                                 {mUseHintVehicle->GetClassName().c_str()});
+                }
+            }
+            return true;
+        case 60: {
+            const auto* vehicle = As<const Vehicle>(mUseHintVehicle);
+            const VehicleProperties* properties =
+                vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+            const uint32_t rank = properties != nullptr ? properties->minBattleRank : 0;
+            mHud->notices->ShowUsePrompt(
+                Kind::kText,
+                KeyWithArguments("@MinBattleRankRequiredToMount", {std::to_string(rank)}), {});
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 void KorvaneGame::ShowUseHint() {
     if (mHud == nullptr || ShowHackHint()) {
         return;
@@ -239,6 +292,9 @@ void KorvaneGame::ShowUseHint() {
                 Kind::kHud, code == 58 ? "@DeployVehicleToUseEquipment" : "@BuildingHackedMessage",
                 {subject->GetClassName().c_str()});
         }
+        return;
+    }
+    if (ShowSubjectUseHint(code)) {
         return;
     }
     if (const FILE_LOCAL::PromptRow* row = FILE_LOCAL::FindRow(code); row != nullptr) {

@@ -3,6 +3,8 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
 
 using gametest::GameFixture;
 
@@ -12,8 +14,10 @@ class PromptObjects : public gametest::RecordingClientObjects {
 public:
     int32_t GetUseHint(GameObject&) override { return targetHint; }
     int32_t GetDeconstructRefusal() override { return refusal; }
+    bool RefusesEquipmentAccess(GameObject&) override { return refusesAccess; }
     int32_t targetHint = 0;
     int32_t refusal = 0;
+    bool refusesAccess = false;
 };
 
 class KorvaneGamePromptsTest : public GameFixture {
@@ -169,6 +173,42 @@ TEST_F(KorvaneGamePromptsTest, ADeploymentPromptNamesTheHintedVehicle) {
     game->SetUseHintVehicle(jeep);
     game->SetUseHintCode(58);
     EXPECT_EQ(Show(), std::vector<std::string>{"3|@DeployVehicleToUseEquipment|jeep"});
+}
+
+TEST_F(KorvaneGamePromptsTest, TheSoldierAndVehiclePromptsSpeakOfTheirSubject) {
+    Avatar* player = MakePlayer();
+    player->SetEmpire(1);
+    GameObject* soldier = objects.Create("avatar", 65);
+    game->SetInspectedObject(soldier);
+    auto* jeep = static_cast<Vehicle*>(objects.Create("jeep", 66));
+    game->SetUseHintVehicle(jeep);
+    ASSERT_NE(jeep->GetVehicleProperties(), nullptr);
+    jeep->GetVehicleProperties()->minBattleRank = 4;
+    struct Case {
+        int32_t code;
+        int32_t empire;      // of the targeted soldier
+        bool fallen;         // he is dead
+        bool refusesAccess;  // the jeep's access settings keep the player out
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {53, 1, true, false, {"3|@LootInfo"}},
+        {53, 1, false, false, {"3|@AvatarInteraction"}},
+        {53, 2, false, false, {}},
+        {54, 1, true, false, {"3|@LootUnavailable"}},
+        {56, 1, false, false, {"3|@UseTrunk|jeep"}},
+        {56, 1, false, true, {"3|@NoTrunk_Permission"}},
+        {60, 1, false, false, {"1|@MinBattleRankRequiredToMount^4~"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        soldier->SetEmpire(c.empire);
+        soldier->AssignFlag(GameObject::kFlagDestroyed, c.fallen);
+        promptObjects.refusesAccess = c.refusesAccess;
+        promptObjects.targetHint = c.code;
+        EXPECT_EQ(Show(), c.shown);
+        EXPECT_EQ(game->GetUseMode(), c.code);
+    }
 }
 
 }  // namespace
