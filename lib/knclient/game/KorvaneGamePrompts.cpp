@@ -19,6 +19,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
@@ -136,7 +137,7 @@ const PromptRow* FindRow(int32_t code) {
 
 // Codes that show nothing, and codes whose prompt needs records that the
 // client objects, buildings and squads own (shown by them once they exist).
-constexpr int32_t kSilentCodes[] = {14, 81, 10, 13, 16, 26, 30, 32, 57, 80, 82, 98};
+constexpr int32_t kSilentCodes[] = {14, 81, 10, 13, 16, 26, 30, 32, 57, 80};
 
 bool IsSilent(int32_t code) {
     return std::find(std::begin(kSilentCodes), std::end(kSilentCodes), code) !=
@@ -254,6 +255,19 @@ bool KorvaneGame::ShowSubjectUseHint(int32_t code) {
                 KeyWithArguments("@MinBattleRankRequiredToMount", {std::to_string(rank)}), {});
             return true;
         }
+        case 82:
+            // How long the targeted capture terminal's capture still runs,
+            // and for which empire.
+            if (const auto* terminal = As<const CaptureTerminal>(target); terminal != nullptr) {
+                mHud->notices->ShowUsePrompt(Kind::kHud, "@CaptureTerminalTimeRemaining",
+                                             {std::to_string(terminal->GetCapturingEmpire()),
+                                              std::to_string(terminal->GetTimeRemaining())});
+            }
+            return true;
+        case 98:
+            // The HUD knows the module the receptacle holds.
+            mHud->notices->ShowUsePrompt(Kind::kHud, "@ReceptacleInfo", {});
+            return true;
         default:
             return false;
     }

@@ -82,6 +82,15 @@ void HUDNoticeHud::ShowUsePrompt(PromptKind kind, const std::string& key,
         mHud.ShowUplinkOrbitalStrikeCountdown(static_cast<int32_t>(hudtext::Number(args, 0)));
         return;
     }
+    if (key == "@CaptureTerminalTimeRemaining") {
+        mHud.ShowCaptureTerminalTimeRemaining(static_cast<int32_t>(hudtext::Number(args, 0)),
+                                              static_cast<int32_t>(hudtext::Number(args, 1)));
+        return;
+    }
+    if (key == "@ReceptacleInfo") {
+        mHud.ShowReceptacleInfo();
+        return;
+    }
     // The trunk's prompt names the vehicle; its refusal is a transient line.
     if (key == "@UseTrunk" || key == "@NoTrunk_Permission") {
         mHud.ShowTrunkPrompt(key == "@UseTrunk" ? first : nullptr);

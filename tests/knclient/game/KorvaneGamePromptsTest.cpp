@@ -3,6 +3,7 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
@@ -28,6 +29,7 @@ protected:
         objects.AddRecords({
             gametest::AvatarRecord(),
             gametest::JeepRecord(),
+            {"t_capture", {{"type", "capture_terminal"}}},
         });
     }
     Avatar* MakePlayer() {
@@ -209,6 +211,18 @@ TEST_F(KorvaneGamePromptsTest, TheSoldierAndVehiclePromptsSpeakOfTheirSubject) {
         EXPECT_EQ(Show(), c.shown);
         EXPECT_EQ(game->GetUseMode(), c.code);
     }
+}
+
+TEST_F(KorvaneGamePromptsTest, ACaptureTerminalTellsItsTimeLeftAndAReceptacleItsModule) {
+    MakePlayer();
+    auto* terminal = static_cast<CaptureTerminal*>(objects.Create("t_capture", 67));
+    ASSERT_NE(terminal, nullptr);
+    terminal->SetCapturingEmpire(2, 5000, 0, false);
+    game->SetInspectedObject(terminal);
+    promptObjects.targetHint = 82;
+    EXPECT_EQ(Show(), std::vector<std::string>{"3|@CaptureTerminalTimeRemaining|2|5000"});
+    promptObjects.targetHint = 98;
+    EXPECT_EQ(Show(), std::vector<std::string>{"3|@ReceptacleInfo"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // reached as the game session and the sessions reach them.
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,33 @@ TEST_F(HUDMessagesTest, NewIncentivesPrintAChangedMaximumHealthAdjustmentOnce) {
     ASSERT_EQ(chat.systemLines.size(), 3u);
     EXPECT_EQ(chat.systemLines[2], u"Your maximum health changed by 0.");
     game->SetHud(&this->GameParts::hud);
+}
+
+TEST_F(HUDMessagesTest, TheSessionsSubjectPromptsShowAsTheHudsOwnOperations) {
+    HUDGameHudHost& host = hud->GetGameHudHost();
+    struct Case {
+        const char* key;
+        std::vector<std::string> args;
+        std::function<void()> own;  // the HUD operation that shows the same
+    };
+    const Case cases[] = {
+        {"@CaptureTerminalTimeRemaining",
+         {"1", "65000"},
+         [&] { hud->ShowCaptureTerminalTimeRemaining(1, 65000); }},
+        {"@ReceptacleInfo", {}, [&] { hud->ShowReceptacleInfo(); }},
+        {"@UseTrunk", {"jeep"}, [&] { hud->ShowTrunkPrompt("jeep"); }},
+        {"@NoTrunk_Permission", {}, [&] { hud->ShowTrunkPrompt(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        hud->DisplayMessage(std::u16string(), 0.0f, 0);
+        c.own();
+        const std::u16string expected = Shown();
+        EXPECT_FALSE(expected.empty());
+        hud->DisplayMessage(std::u16string(), 0.0f, 0);
+        host.Notices().ShowUsePrompt(NoticeHud::PromptKind::kHud, c.key, c.args);
+        EXPECT_EQ(Shown(), expected);
+    }
 }
 
 TEST_F(HUDMessagesTest, ReceptacleLimitsNameTheEmpireItsModulesAndTheLimits) {
