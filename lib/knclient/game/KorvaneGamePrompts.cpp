@@ -20,6 +20,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"
+#include "knobjects/shared/terminals/DispenserTerminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
@@ -137,7 +138,7 @@ const PromptRow* FindRow(int32_t code) {
 
 // Codes that show nothing, and codes whose prompt needs records that the
 // client objects, buildings and squads own (shown by them once they exist).
-constexpr int32_t kSilentCodes[] = {14, 81, 10, 13, 16, 26, 30, 32, 57, 80};
+constexpr int32_t kSilentCodes[] = {14, 81, 10, 13, 16, 30, 32, 57, 80};
 
 bool IsSilent(int32_t code) {
     return std::find(std::begin(kSilentCodes), std::end(kSilentCodes), code) !=
@@ -213,6 +214,13 @@ bool KorvaneGame::ShowSubjectUseHint(int32_t code) {
     GameObject* target = mInspectedObject;
     const GameObject* player = mPlayerObject;
     switch (code) {
+        case 26:
+            // A dispenser names the item it hands out.
+            if (const auto* dispenser = As<const DispenserTerminal>(target); dispenser != nullptr) {
+                mHud->notices->ShowUsePrompt(Kind::kInfo, "@DispenserTerminalUseInfo",
+                                             {dispenser->GetItemName().c_str()});
+            }
+            return true;
         case 53:
             // A fallen soldier can be looted; a living one of the player's
             // empire offers its interactions.

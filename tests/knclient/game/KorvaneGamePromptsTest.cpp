@@ -30,6 +30,10 @@ protected:
             gametest::AvatarRecord(),
             gametest::JeepRecord(),
             {"t_capture", {{"type", "capture_terminal"}}},
+            {"t_dispenser",
+             {{"type", "dispenser"},
+              {"forsale_zeta", "ordertype_b"},
+              {"forsale_beta", "ordertype_b"}}},
         });
     }
     Avatar* MakePlayer() {
@@ -223,6 +227,10 @@ TEST_F(KorvaneGamePromptsTest, ACaptureTerminalTellsItsTimeLeftAndAReceptacleIts
     EXPECT_EQ(Show(), std::vector<std::string>{"3|@CaptureTerminalTimeRemaining|2|5000"});
     promptObjects.targetHint = 98;
     EXPECT_EQ(Show(), std::vector<std::string>{"3|@ReceptacleInfo"});
+    // A dispenser names the first item of its list in name order.
+    game->SetInspectedObject(objects.Create("t_dispenser", 68));
+    promptObjects.targetHint = 26;
+    EXPECT_EQ(Show(), std::vector<std::string>{"0|@DispenserTerminalUseInfo|beta"});
 }
 
 }  // namespace
