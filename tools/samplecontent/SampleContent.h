@@ -257,6 +257,16 @@ inline constexpr unsigned kPainTerminalSlot = 8;
 // later).
 inline constexpr const char* kMainTerminalType = "sample_main_terminal";
 inline constexpr unsigned kMainTerminalSlot = 9;
+// The outpost's spawn tube (a dark post at its south-west corner), which the
+// world puts in the slot below: a building with a usable spawn tube lets its
+// main terminal take a squad leader's orders.
+inline constexpr const char* kSpawnTubeType = "sample_spawn_tube";
+inline constexpr unsigned kSpawnTubeSlot = 10;
+// The outpost is of the player's empire; a squad leader of it uses its main
+// terminal.  Asked in chat with the line below, Tarn hands the player the
+// lead of his squad.
+inline constexpr int kOutpostEmpire = 1;
+inline constexpr const char* kSquadLeadQuestion = "Tarn, may I lead the squad?";
 // A vehicle terminal selling the buggy and a battle-frame terminal selling
 // the sample frame, both beside the creation pad where a bought vehicle
 // appears (turned a quarter round, two units ahead): using either opens

@@ -470,6 +470,8 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"mesh_sequence_override", "true"},
                {"useradius", "5"},
                {"radius", "2"}});
+    AddRecord(compiler, kSpawnTubeType,
+              {{"type", "respawn_tube"}, {"meshsequence", kSpawnTubeType}, {"radius", "1"}});
     const std::string forsaleBuggy = std::string("forsale_") + kVehicleType;
     const std::string forsaleFrame = std::string("forsale_") + kFrameType;
     // The vehicle terminal stands on its own beside its pad, with a body of
@@ -1204,6 +1206,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
                        Slab(kRepairTerminalType, 1.4f, 1.0f, 2.2f, 0xFFD08A20u)),
         ObjectMeshFile(kPainTerminalType, Slab(kPainTerminalType, 0.8f, 0.8f, 1.6f, 0xFF9A1E1Eu)),
         ObjectMeshFile(kMainTerminalType, Slab(kMainTerminalType, 1.2f, 0.6f, 2.2f, 0xFF2050C0u)),
+        ObjectMeshFile(kSpawnTubeType, Prism(kSpawnTubeType, 8, 0.6f, 2.6f, 0xFF34404Cu)),
         BillboardMeshFile(),
         CarriedObjectMeshFile(kCaptureFlagType),
         CarriedObjectMeshFile(kBallType),

@@ -354,6 +354,42 @@ std::string BuildMainTerminalLines() {
     return lines;
 }
 
+// The outpost is the player's empire's, with a spawn tube at its south-west
+// corner (made there and then hung in the outpost's slot, as the main
+// terminal is): a building of his empire with a usable tube, whose main
+// terminal takes the orders of a squad leader.  The empire comes before the
+// terminals the world hangs in it, which take it; the pain terminal is then
+// given its own.  Asked in chat, Tarn hands the player the lead of the squad
+// he has joined: the player's squad (his attribute 31) and his promotion.
+// Last, so that the lines before keep their numbers.
+std::string BuildOutpostLeadLines() {
+    std::string lines;
+    char line[512];
+    for (const ObjectPlace& place : ObjectPlaces()) {
+        if (place.type != std::string(kOutpostType)) {
+            continue;
+        }
+        const float x = 1024.0f + place.x - 4.0f, y = 1024.0f + place.y - 4.0f;
+        std::snprintf(line, sizeof line,
+                      "at 1.5 send SetEmpireMessage objectGuid=@%s empire=%d\n"
+                      "at 2 create %s outpost_spawn_tube position=%.1f,%.1f,%.1f\n"
+                      "at 2 send ObjectAttachMessage parentGuid=@%s "
+                      "childGuid=@outpost_spawn_tube slot=%u\n",
+                      kOutpostType, kOutpostEmpire, kSpawnTubeType, x, y,
+                      kGround + GroundHeight(place.x - 4.0f, place.y - 4.0f), kOutpostType,
+                      kSpawnTubeSlot);
+        lines += line;
+    }
+    std::snprintf(line, sizeof line,
+                  "on ChatMsg text=\"%s\" send KorvaneAttributeMessage objectGuid=@player "
+                  "attribute=31 value=%u\n"
+                  "on ChatMsg text=\"%s\" send SquadMemberEvent event=2 squadId=%u "
+                  "characterId=%u slot=0\n",
+                  kSquadLeadQuestion, kSquadId, kSquadLeadQuestion, kSquadId, kPlayerCharacterId);
+    lines += line;
+    return lines;
+}
+
 // The flail west of the squad's first waypoint: its mortar loaded on the
 // driver's mount, parked deployed, and its seat for the player who asks;
 // and the parked skimmer's seat, which sinks for him.  Last, so that the
@@ -517,6 +553,7 @@ std::string BuildWorldScript() {
         script += std::string("on UseItemMessage guid3=@") + terminal +
                   " send UseItemMessage userGuid=@player guid3=@" + terminal + "\n";
     }
+    script += BuildOutpostLeadLines();
     return script;
 }
 

@@ -10,12 +10,15 @@
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
+#include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/terminals/MainTerminal.h"
 #include "samplecontent/SampleContent.h"
 #include "samplecontent/SampleTransport.h"
 #include "support/WorldLink.h"
@@ -641,6 +644,146 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
     game->SetClientObjects(&clientObjects);
 }
 
+// The sample world's outpost is the player's empire's: the terminals it
+// hangs in it take its empire (the pain terminal then its own), its spawn
+// tube makes it a base a squad leader orders from, and its main terminal
+// serves the player, while the zone's capture list names the outpost and
+// after.  Asked in chat, Tarn hands the player the lead of the squad he
+// joined: the player's squad and his promotion.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldsOutpostTerminalServesThePlayerAndHisSquadOrders) {
+    struct SquadAttributes : gametest::RecordingClientObjects {
+        bool ApplyAttribute(GameObject& object, uint32_t attribute, uint32_t value) override {
+            if (attribute != 31 || !object.IsKindOf(Avatar::kTypeId)) {
+                return false;
+            }
+            static_cast<Avatar&>(object).SetSquadId(static_cast<int32_t>(value));
+            return true;
+        }
+        void SetMonolithAlert(bool on) override { alerts.push_back(on); }
+        std::vector<bool> alerts;
+    } attributes;
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {samplecontent::kOutpostType, {{"type", "building"}}},
+                        {samplecontent::kMainTerminalType, {{"type", "main_terminal"}}},
+                        {samplecontent::kPainTerminalType, {{"type", "pain_terminal"}}},
+                        {samplecontent::kSpawnTubeType, {{"type", "respawn_tube"}}}});
+    testpeer::ScriptObjects placed;
+    uint16_t guid = 0x0F01;
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        placed.emplace(place.type, guid++);
+    }
+    constexpr uint16_t kPlayer = 0x0E01;
+    placed.emplace("player", kPlayer);
+    // The sample script's lines about the outpost, what it holds, the
+    // capture list, the squad's acceptance and the lead.
+    std::string lines;
+    std::istringstream all(samplecontent::BuildWorldScript());
+    for (std::string line; std::getline(all, line);) {
+        for (const std::string& part :
+             {std::string("@") + samplecontent::kOutpostType, std::string("main_terminal"),
+              std::string("pain_terminal"), std::string("spawn_tube"),
+              std::string("CaptureFlagUpdateMessage"),
+              std::string("SquadMembershipRequest action=2"),
+              std::string(samplecontent::kSquadLeadQuestion)}) {
+            if (line.find(part) != std::string::npos) {
+                lines += line + "\n";
+                break;
+            }
+        }
+    }
+    SessionReceivers receivers;
+    receivers.game = game.get();
+    receivers.objects = &objects;
+    receivers.social.game = game.get();
+    comm.SetReceivers(receivers);
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    GameObject* outpost = objects.CreateGameObject(samplecontent::kOutpostType,
+                                                   placed.at(samplecontent::kOutpostType), 0);
+    ASSERT_NE(outpost, nullptr);
+    auto* player = static_cast<Avatar*>(objects.Create("avatar", kPlayer));
+    ASSERT_NE(player, nullptr);
+    player->SetName(u"Vessa");
+    player->SetEmpire(1);
+    game->SetClientObjects(&attributes);
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script =
+        WorldScript::Parse(lines, samplecontent::kWorldScriptFile, placed, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    const uint16_t terminalGuid = script.GetObjects().at("main_terminal");
+    const uint16_t tubeGuid = script.GetObjects().at("outpost_spawn_tube");
+    const uint16_t painGuid = script.GetObjects().at("pain_terminal");
+    testpeer::WorldScriptRunner runner(script, peer);
+    (void)runner.Step(peer, 2.0);
+    ASSERT_TRUE(world.Pump([&] {
+        const GameObject* terminal = objects.GetObject(terminalGuid);
+        const GameObject* tube = objects.GetObject(tubeGuid);
+        const GameObject* pain = objects.GetObject(painGuid);
+        return terminal != nullptr && terminal->GetParent() != nullptr && tube != nullptr &&
+               tube->GetParent() != nullptr && pain != nullptr && pain->GetEmpire() == 2;
+    }));
+    auto* terminal = static_cast<MainTerminal*>(objects.GetObject(terminalGuid));
+    ASSERT_TRUE(terminal->IsKindOf(MainTerminal::kTypeId));
+    EXPECT_EQ(outpost->GetEmpire(), samplecontent::kOutpostEmpire);
+    EXPECT_EQ(terminal->GetEmpire(), samplecontent::kOutpostEmpire);
+    EXPECT_EQ(objects.GetObject(tubeGuid)->GetParent(), outpost);
+    EXPECT_EQ(objects.GetObject(tubeGuid)->GetSlotIndex(), samplecontent::kSpawnTubeSlot);
+    EXPECT_TRUE(static_cast<Building*>(outpost)->HasUsableSpawnTube());
+    // Where the tour meets it: four metres east of the terminal.
+    player->SetPosition(terminal->GetPosition() + Vector3d(4.0f, 0.0f, 0.0f));
+    // While the capture list names the outpost and after it is empty again.
+    struct Step {
+        double second;
+        bool alert;
+    };
+    for (const Step& step : {Step{30.0, true}, Step{100.0, false}}) {
+        SCOPED_TRACE(step.second);
+        attributes.alerts.clear();
+        (void)runner.Step(peer, step.second);
+        ASSERT_TRUE(world.Pump([&] { return !attributes.alerts.empty(); }));
+        EXPECT_EQ(attributes.alerts, std::vector<bool>{step.alert});
+        EXPECT_EQ(terminal->CheckUser(player), 0u);
+    }
+    // Without a squad the terminal offers nothing.
+    EXPECT_EQ(terminal->GetUseAction(player), 0u);
+
+    // Asked in chat, Tarn makes the player his squad's leader: the player's
+    // squad, then his promotion.
+    const size_t said = SentToWorld(ChatMsg::kOpcode);
+    ChatMsg asked;
+    asked.mChatType = 3;
+    asked.SetText(samplecontent::kSquadLeadQuestion);
+    comm.SendMessage(asked);
+    ASSERT_TRUE(world.Pump([&] { return SentToWorld(ChatMsg::kOpcode) > said; }));
+    std::vector<std::string> answers;
+    for (const std::string& done : runner.Step(peer, 100.0)) {
+        answers.push_back(done.substr(0, done.find(" (line")));
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"The world script sent KorvaneAttributeMessage",
+                                                 "The world script sent SquadMemberEvent"}));
+    ASSERT_TRUE(world.Pump([&] { return player->GetSquadId() == 12; }));
+    for (const WorldScriptLine& line : script.GetLines()) {
+        if (line.message != "SquadMemberEvent" || line.trigger != WorldScriptLine::Trigger::kOn ||
+            line.request != ChatMsg::kOpcode) {
+            continue;
+        }
+        KorvaneBitStream bytes(line.packet.data(), static_cast<uint32_t>(line.packet.size()));
+        SquadMemberEvent event;
+        event.ReadFrom(bytes);
+        ASSERT_TRUE(event.IsValid());
+        EXPECT_EQ(event.GetEvent(), SquadMemberEvent::kPromoted);
+        EXPECT_EQ(event.GetSquadId(), 12u);
+        EXPECT_EQ(event.GetCharacterId(), 41u);
+    }
+    EXPECT_EQ(terminal->CheckUser(player), 0u);
+    game->SetClientObjects(&clientObjects);
+}
+
 // The sample world's equipment terminal: a use opens its screen (the world
 // answers the use), a purchase of the rifle puts one in the player's
 // backpack and succeeds; a sale, another item or a purchase at the vehicle
@@ -772,7 +915,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
                              samplecontent::kFlailType,        samplecontent::kFlailGunType,
                              samplecontent::kFlailAmmoType,    samplecontent::kProjectileType,
                              samplecontent::kGunBuggyType,     samplecontent::kGunBuggyGunType,
-                             samplecontent::kAmmoType,         samplecontent::kWeaponType}) {
+                             samplecontent::kAmmoType,         samplecontent::kWeaponType,
+                             samplecontent::kSpawnTubeType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The heavy guard is a soldier: his line names his suit.
@@ -808,10 +952,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // pain and main terminals, the heavy guard, the tilting aircraft, the
     // turret, the cargo transport, the flail with its mortar and shells, the
     // other player's soldier, his buggy and his shots, the gun buggy with
-    // its gun and the gun's rounds, and the rifle the equipment terminal
-    // sells.
+    // its gun and the gun's rounds, the rifle the equipment terminal
+    // sells, and the outpost's spawn tube.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
-                          2 + samplecontent::kOtherPlayerShots + 3 + 1;
+                          2 + samplecontent::kOtherPlayerShots + 3 + 1 + 1;
     // The other player's buggy reports its drives once a second, and at
     // rest: one round, later three.
     const double round = samplecontent::OtherPlayerRoundSeconds();

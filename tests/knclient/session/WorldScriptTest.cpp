@@ -304,16 +304,17 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the gun buggy, and the lines that make its gun and rounds, fill the
     // belt and seat the player; the rifle the equipment terminal sells; the
     // main terminal's use answer; the line that hangs the main terminal in
-    // the outpost's slot.
+    // the outpost's slot; the outpost's spawn tube and the line that hangs
+    // it there.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
-                           2 + samplecontent::kOtherPlayerShots + 1 + 1;
+                           2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1;
     size_t otherNaming = 0;
     std::istringstream otherLines(samplecontent::BuildOtherPlayerLines());
     for (std::string line; std::getline(otherLines, line);) {
         otherNaming +=
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
@@ -335,6 +336,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                     std::string::npos ||
                 error.find("names no object of this world: '@gun_buggy") != std::string::npos ||
                 error.find("names no object of this world: '@main_terminal'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@outpost_spawn_tube'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@other_") != std::string::npos)
                 << error;
@@ -374,10 +377,12 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // again on his drop key; Tarn's invitation, the five answers to its
     // acceptance (his voice macro the last) and the mission's record; the parked frame's pilot
     // seat; the repair and the medical terminal started for the player who asks, each mending him;
-    // the equipment terminal's screen and its sale, and the battle-frame terminal's screen.
+    // the equipment terminal's screen and its sale, and the battle-frame terminal's screen;
+    // Tarn's two answers to the player's question for the squad's lead (the player's squad, his
+    // promotion).
     const int membership = SquadMembershipRequest::kOpcode;
     const int proximity = ProximityTerminalUseMessage::kOpcode;
-    EXPECT_EQ(answers, 23);
+    EXPECT_EQ(answers, 25);
     EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode,
                                           UseItemMessage::kOpcode,
                                           ItemTransactionMessage::kOpcode,
@@ -400,7 +405,9 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                           proximity,
                                           UseItemMessage::kOpcode,
                                           ItemTransactionMessage::kOpcode,
-                                          UseItemMessage::kOpcode}));
+                                          UseItemMessage::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -411,14 +418,16 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(weather, 4);
     // Without the soldier the walk is refused line by line, the chat, the
     // mail, the player's shortcut, the facility's capture, the zone's
-    // capture lists and the stray round's hit on the player stay.
+    // capture lists, the stray round's hit on the player, the outpost's
+    // empire and the answers to the question for the squad's lead stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(),
               static_cast<size_t>(states) + creates + kNamingMade + otherNaming);
     EXPECT_EQ(without.GetLines().size(),
-              29u + static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
+              29u + 1 + 2 +
+                  static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
 // The sample world's facility capture: the tech plant, held by empire 2,

@@ -34,6 +34,11 @@ public:
     void RefreshProperties() override;
     void OnMeshStateReady(E3DHandle meshState) override;
 
+    // The session's port: the main terminal's own use code for the player
+    // (7 for a squad leader of the building's empire whose building has a
+    // spawn tube, the refusals' codes, 0 for a player without a squad).
+    int32_t GetUseHint(GameObject& player) override;
+
     // The session's monolith alert: the key fades on a change.
     void SetMonolithAlert(bool on) override;
     bool GetMonolithAlert() const { return monolithAlert; }

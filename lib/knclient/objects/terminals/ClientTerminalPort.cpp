@@ -1,10 +1,12 @@
 // The session's terminal port as the client terminals answer it.
+#include "knclient/objects/terminals/ClientMainTerminal.h"
 #include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
+#include "knobjects/shared/terminals/MainTerminal.h"
 #include "knobjects/shared/terminals/Terminal.h"
 
 namespace {
@@ -50,6 +52,11 @@ int32_t ClientTerminal::GetUseHint(GameObject& player) {
         }
     }
     return 0;
+}
+
+int32_t ClientMainTerminal::GetUseHint(GameObject& player) {
+    const auto* terminal = As<const MainTerminal>(mGameObject);
+    return terminal != nullptr ? static_cast<int32_t>(terminal->GetUseAction(&player)) : 0;
 }
 
 bool ClientPainTerminal::PainTerminalAffects(GameObject& player) {

@@ -2,6 +2,7 @@
 // its kind within its use radius, none for a terminal out of reach or one
 // that refuses the player, and the use key then asks the world to use it.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/objects/ClientFamilyLink.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/SquadLookup.h"
 
 using mapobjtest::MapObjectFixture;
 
@@ -25,6 +28,9 @@ protected:
                             {"cert_term", {{"type", "cert_terminal"}}},
                             {"far_order_term", {{"type", "order_terminal"}, {"useradius", "10"}}},
                             {"medic", {{"type", "medical_terminal"}}},
+                            {"outpost", {{"type", "building"}}},
+                            {"main_term", {{"type", "main_terminal"}}},
+                            {"tube", {{"type", "respawn_tube"}}},
                             gametest::AvatarRecord()}) {
         game->SetClientObjects(&link);
         // Logged in: requests go to the world server.
@@ -105,6 +111,84 @@ TEST_F(TerminalUseHintTest, TheUseKeyAsksTheWorldToUseTheTerminalUnderTheCrossha
     game->UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 0);
     game->SetInspectedObject(nullptr);
+}
+
+// Squads known by id with their leader's name.
+class LeaderNames : public SquadLookup {
+public:
+    bool HasSquad(int32_t squadId) const override { return leaders.count(squadId) != 0; }
+    bool IsSquadLeaderName(int32_t squadId, const std::u16string& name) const override {
+        auto it = leaders.find(squadId);
+        return it != leaders.end() && it->second == name;
+    }
+    std::map<int32_t, std::u16string> leaders;
+};
+
+// A facility's main terminal offers its squad orders to the leader of a
+// squad of its building's empire, once the building has a spawn tube; the
+// others get its refusal's code, a player without a squad nothing, and the
+// use key then asks the world to use the terminal.
+TEST_F(TerminalUseHintTest, AMainTerminalOffersItsSquadOrdersToASquadLeaderOfItsEmpire) {
+    avatartest::UpstreamCapture upstream(host);
+    game->SetHost(&upstream.host);
+    LeaderNames squads;
+    SquadLookup* before = SquadLookup::Get();
+    SquadLookup::Install(&squads);
+    auto* player = static_cast<Avatar*>(Player());
+    ASSERT_NE(player, nullptr);
+    player->SetName(u"Vessa");
+    player->SetEmpire(1);
+    GameObject* outpost = Make("outpost", 700, Vector3d(1010.0f, 1000.0f, 100.0f));
+    GameObject* terminal = Make("main_term", 701, Vector3d(1003.0f, 1000.0f, 100.0f));
+    GameObject* tube = Make("tube", 702, Vector3d(1010.0f, 1004.0f, 100.0f));
+    ASSERT_NE(outpost, nullptr);
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_NE(tube, nullptr);
+    outpost->SetEmpire(1);
+    outpost->AddChild(terminal, 9);
+    ASSERT_EQ(terminal->GetParent(), outpost);
+    struct Case {
+        const char* what;
+        int32_t squad;
+        const char16_t* leader;
+        int32_t empire;
+        bool tube;
+        float east;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"no squad", 0, u"", 1, false, 3.0f, 0},
+        {"another leads", 12, u"Tarn Holt", 1, false, 3.0f, 124},
+        {"the leader, no spawn tube", 12, u"Vessa", 1, false, 3.0f, 125},
+        {"the leader of another empire", 12, u"Vessa", 2, true, 3.0f, 14},
+        {"the leader out of reach", 12, u"Vessa", 1, true, 6.0f, 0},
+        {"the leader", 12, u"Vessa", 1, true, 3.0f, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        squads.leaders.clear();
+        if (c.squad != 0) {
+            squads.leaders[c.squad] = c.leader;
+        }
+        player->SetSquadId(c.squad);
+        player->SetEmpire(c.empire);
+        // (The tube, once added, stays: the cases without it come first.)
+        if (c.tube && tube->GetParent() == nullptr) {
+            outpost->AddChild(tube, 3);
+            ASSERT_EQ(tube->GetParent(), outpost);
+        }
+        player->SetPosition(Vector3d(1003.0f - c.east, 1000.0f, 100.0f));
+        EXPECT_EQ(link.TerminalOf(*terminal).GetUseHint(*player), c.code);
+    }
+    game->SetInspectedObject(terminal);
+    game->UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 7);
+    EXPECT_TRUE(game->DoAction(KorvaneGame::kActionUse));
+    const std::vector<std::string> sent = upstream.Sent("UseItemMessage");
+    ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_NE(sent[0].find("guid3=701"), std::string::npos) << sent[0];
+    game->SetInspectedObject(nullptr);
+    SquadLookup::Install(before);
 }
 
 // The crosshair's ray starts at the camera the program gives the link: with
