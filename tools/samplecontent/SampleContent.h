@@ -249,8 +249,11 @@ inline constexpr const char* kRepairTerminalType = "sample_repair_terminal";
 // building) for empire 2: within 5 m of it a soldier of another empire is
 // told he is being hurt, and its warning hum plays.
 inline constexpr const char* kPainTerminalType = "sample_pain_terminal";
-// The outpost's slot the world puts it in.
+// The outpost's slot the world puts it in, and where it stands from the
+// outpost's middle: at its north-west corner, 3 m from the path along the
+// outpost's north side.
 inline constexpr unsigned kPainTerminalSlot = 8;
+inline constexpr float kPainTerminalOffset[2] = {-4.0f, 4.0f};
 // The outpost's main terminal, which the world puts in the slot below: its
 // monolith alert is on while the zone's capture list names the outpost (the
 // world sends such a list a while after the player arrives and clears it

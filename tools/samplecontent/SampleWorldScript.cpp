@@ -298,13 +298,17 @@ std::string BuildProximityTerminalLines() {
         if (place.type != std::string(kOutpostType)) {
             continue;
         }
+        // Made where it stands and hung in the outpost's slot later (see
+        // BuildOutpostLeadLines); its empire after that, which the outpost's
+        // would replace.
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "at 2 create %s pain_terminal position=%.1f,%.1f,%.1f parent=@%s slot=%u\n",
-                      kPainTerminalType, 1024.0f + place.x, 1024.0f + place.y,
-                      kGround + GroundHeight(place.x, place.y), kOutpostType, kPainTerminalSlot);
+        std::snprintf(line, sizeof line, "at 2 create %s pain_terminal position=%.1f,%.1f,%.1f\n",
+                      kPainTerminalType, 1024.0f + place.x + kPainTerminalOffset[0],
+                      1024.0f + place.y + kPainTerminalOffset[1],
+                      kGround + GroundHeight(place.x + kPainTerminalOffset[0],
+                                             place.y + kPainTerminalOffset[1]));
         lines += line;
-        lines += "at 2 send SetEmpireMessage objectGuid=@pain_terminal empire=2\n";
+        lines += "at 2.5 send SetEmpireMessage objectGuid=@pain_terminal empire=2\n";
     }
     // The round is the world's word: the hit (no direction, the screen
     // flashes), then the health it leaves.
@@ -357,9 +361,10 @@ std::string BuildMainTerminalLines() {
 // The outpost is the player's empire's, with a spawn tube at its south-west
 // corner (made there and then hung in the outpost's slot, as the main
 // terminal is): a building of his empire with a usable tube, whose main
-// terminal takes the orders of a squad leader.  The empire comes before the
-// terminals the world hangs in it, which take it; the pain terminal is then
-// given its own.  Asked in chat, Tarn hands the player the lead of the squad
+// terminal takes the orders of a squad leader.  The pain terminal, made at
+// the outpost's north-west corner, is hung in its slot too.  The empire
+// comes before the terminals the world hangs in it, which take it; the pain
+// terminal is then given its own.  Asked in chat, Tarn hands the player the lead of the squad
 // he has joined: the player's squad (his attribute 31) and his promotion.
 // Last, so that the lines before keep their numbers.
 std::string BuildOutpostLeadLines() {
@@ -374,10 +379,12 @@ std::string BuildOutpostLeadLines() {
                       "at 1.5 send SetEmpireMessage objectGuid=@%s empire=%d\n"
                       "at 2 create %s outpost_spawn_tube position=%.1f,%.1f,%.1f\n"
                       "at 2 send ObjectAttachMessage parentGuid=@%s "
-                      "childGuid=@outpost_spawn_tube slot=%u\n",
+                      "childGuid=@outpost_spawn_tube slot=%u\n"
+                      "at 2 send ObjectAttachMessage parentGuid=@%s childGuid=@pain_terminal "
+                      "slot=%u\n",
                       kOutpostType, kOutpostEmpire, kSpawnTubeType, x, y,
                       kGround + GroundHeight(place.x - 4.0f, place.y - 4.0f), kOutpostType,
-                      kSpawnTubeSlot);
+                      kSpawnTubeSlot, kOutpostType, kPainTerminalSlot);
         lines += line;
     }
     std::snprintf(line, sizeof line,

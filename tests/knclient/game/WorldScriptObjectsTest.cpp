@@ -645,7 +645,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
 }
 
 // The sample world's outpost is the player's empire's: the terminals it
-// hangs in it take its empire (the pain terminal then its own), its spawn
+// hangs in it take its empire (the pain terminal, which stands at its
+// north-west corner, then its own), its spawn
 // tube makes it a base a squad leader orders from, and its main terminal
 // serves the player, while the zone's capture list names the outpost and
 // after.  Asked in chat, Tarn hands the player the lead of the squad he
@@ -719,14 +720,29 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldsOutpostTerminalServesThePlayerAndH
     const uint16_t tubeGuid = script.GetObjects().at("outpost_spawn_tube");
     const uint16_t painGuid = script.GetObjects().at("pain_terminal");
     testpeer::WorldScriptRunner runner(script, peer);
-    (void)runner.Step(peer, 2.0);
+    (void)runner.Step(peer, 3.0);
     ASSERT_TRUE(world.Pump([&] {
         const GameObject* terminal = objects.GetObject(terminalGuid);
         const GameObject* tube = objects.GetObject(tubeGuid);
         const GameObject* pain = objects.GetObject(painGuid);
         return terminal != nullptr && terminal->GetParent() != nullptr && tube != nullptr &&
-               tube->GetParent() != nullptr && pain != nullptr && pain->GetEmpire() == 2;
+               tube->GetParent() != nullptr && pain != nullptr && pain->GetParent() != nullptr &&
+               pain->GetEmpire() == 2;
     }));
+    // The pain terminal stands in the outpost's slot where the player meets
+    // it, at the outpost's north-west corner.
+    const GameObject* pain = objects.GetObject(painGuid);
+    EXPECT_EQ(pain->GetParent(), outpost);
+    EXPECT_EQ(pain->GetSlotIndex(), samplecontent::kPainTerminalSlot);
+    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+        if (place.type == std::string(samplecontent::kOutpostType)) {
+            EXPECT_NEAR(pain->GetPosition().x,
+                        1024.0f + place.x + samplecontent::kPainTerminalOffset[0], 0.1f);
+            EXPECT_NEAR(pain->GetPosition().y,
+                        1024.0f + place.y + samplecontent::kPainTerminalOffset[1], 0.1f);
+            EXPECT_GT(pain->GetPosition().z, 90.0f);
+        }
+    }
     auto* terminal = static_cast<MainTerminal*>(objects.GetObject(terminalGuid));
     ASSERT_TRUE(terminal->IsKindOf(MainTerminal::kTypeId));
     EXPECT_EQ(outpost->GetEmpire(), samplecontent::kOutpostEmpire);

@@ -305,7 +305,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // belt and seat the player; the rifle the equipment terminal sells; the
     // main terminal's use answer; the line that hangs the main terminal in
     // the outpost's slot; the outpost's spawn tube and the line that hangs
-    // it there.
+    // it there; the line that hangs the pain terminal there.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
                            2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1;
     size_t otherNaming = 0;
@@ -314,7 +314,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
         otherNaming +=
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1 + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
