@@ -196,7 +196,7 @@ void ClientForceFieldManager::Rebuild() {
     mDomeCount = 0;
     ClientObjectHost* host = Host();
     for (GameObject* object : mFieldObjects) {
-        const bool up = host != nullptr && host->IsForceFieldUp(*object);
+        const bool up = host != nullptr && host->ObjectOf(*object).IsForceFieldUp();
         if (FILE_LOCAL::IsShieldGenerator(*object)) {
             if (up) {
                 AddField(*object);

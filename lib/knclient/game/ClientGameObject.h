@@ -13,6 +13,7 @@
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "knclient/game/ClientObjectFlags.h"
+#include "knclient/game/ObjectPort.h"
 #include "knclient/physics/PhysicsOwner.h"
 #include "knobjects/shared/avatar/MovementController.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
@@ -157,7 +158,8 @@ class ClientGameObject : public PhysicsOwner,
                          public ClockObserver,
                          public KorvaneSearch,
                          public TimedEventCallbackInterface,
-                         public engine3d::E3D_AudioCallback {
+                         public engine3d::E3D_AudioCallback,
+                         public ObjectPort {
 public:
     using Flag = ClientObjectFlags::Bit;
     using E3DHandle = engine3d::E3DHandle;
@@ -185,7 +187,7 @@ public:
     virtual std::string GetDisplayName() const;
     virtual std::string GetTypeDisplayName() const;
     virtual bool SetAttribute(uint32_t id, int32_t value);
-    virtual bool HandleAction(uint32_t code);
+    bool HandleAction(uint32_t code) override;
     virtual void OnPropertiesReloaded() {}
     virtual const Vector3d& GetPositionRef() const;
     virtual bool GetViewPose(Vector3d& position, std::array<int32_t, 3>& orientation) const;
@@ -291,7 +293,7 @@ public:
     virtual uint32_t GetSupportFlags() const { return 0; }
     // Where the name display puts the object's name tag, from its position;
     // false: the display's own rule (above the head, or the top of a vehicle).
-    virtual bool GetNameTagOffset(Vector3d& offset) const {
+    bool GetNameTagOffset(Vector3d& offset) const override {
         (void)offset;
         return false;
     }
@@ -345,8 +347,8 @@ public:
     // flags (a number past them is no bit of the base: false, and setting
     // it does nothing).  The session reaches a soldier's bit 9 here, never
     // the base's flag 9.
-    virtual bool TestClientStateBit(uint32_t bit) const;
-    virtual void SetClientStateBit(uint32_t bit, bool on);
+    bool TestClientStateBit(uint32_t bit) const override;
+    void SetClientStateBit(uint32_t bit, bool on) override;
 
     // --- the physics owner role (what the object physics reads and tells) ---------
     Kind GetPhysicsOwnerKind() const override;
@@ -384,6 +386,31 @@ public:
         return bit >= 0 && mFlags.Test(static_cast<uint32_t>(bit));
     }
     bool IsExpired() override;
+
+    // --- what the session asks of any object (ClientGameObjectPort.cpp) ----------
+    // The base fades out over the engine's surface fade; the classes with
+    // death animations play them instead.
+    void StartDeath() override;
+    void EndDeconstructionLook() override;
+    void StartFadeOut(float seconds) override;
+    bool ApplyAttribute(uint32_t attribute, uint32_t value) override;
+    void SetClientFlags(uint32_t mask, bool on) override;
+    bool TestClientFlags(uint32_t mask) const override;
+    bool GetInspectInfo(std::string& name, float& range) override;
+    bool RefusesInspection() override { return !IsNetworkVisible(); }
+    uint16_t GetDomeGuid() const override;
+    bool RemoveFromSpatialWorld() override;
+    void PlayEnterWorldEffect() override;
+    void PlayAttachedEffect(const std::string& name, uint32_t first, uint32_t second) override;
+    void TakeLocalControl() override;
+    void ReleaseLocalControl() override { DropLocalBehavior(); }
+    void DropLocalMotion() override { DropLocalBehavior(); }
+    void DropNetworkMotion() override { DropNetworkBehavior(); }
+    void SetMotionVelocity(const Vector3d& velocity) override { SetVelocityVector(velocity); }
+    void SettleAfterShift(const Vector3d& velocity) override;
+    // The base's two timed operations: the first-time marker against the
+    // player's soldier and the range marker against the player's object.
+    void RunTimedOperation(int32_t which, uint32_t now) override;
 
     // --- interface subobjects ---------------------------------------------------
     void NotifyObjectChanged(GameObjectMessage* message) override { Notify(message); }
@@ -428,7 +455,7 @@ public:
     ClientGameObject* GetRootContainer();
     bool IsWithin(const ClientGameObject* other) const;
 
-    void SetBusyTime(float seconds);
+    void SetBusyTime(float seconds) override;
     void ClearBusyTime();
     float GetBusyTime() const { return mBusyTime; }
     void SetBehavior(std::unique_ptr<Behavior> behavior);
@@ -450,7 +477,7 @@ public:
     bool AreChildrenAtBaseDetail() const;
     void GetVelocityVector(Vector3d& out) const;
     void SetVelocityVector(const Vector3d& velocity);
-    bool IsOutside() const;
+    bool IsOutside() const override;
     void HideMeshState();
     const SoundEntry& GetSoundEntry(StringRef key) const;
     void SetLocalDamage(float amount);
@@ -479,8 +506,8 @@ public:
     void AttachChildObject(GameObject* child, StringRef parentBone, StringRef childBone,
                            size_t index);
     void RegisterSearch();
-    void MarkVisible();
-    void MarkHidden();
+    void MarkVisible() override;
+    void MarkHidden() override;
     void InitializeEffectPackages();
     void DestroyEffectPackages();
     E3DHandle GetEffectPackage(size_t index) const;

@@ -3,6 +3,7 @@
 #include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientScenePort.h"
+#include "knclient/game/ObjectPort.h"
 #include "knclient/game/ProjectilePort.h"
 #include "knclient/game/SoldierKitPort.h"
 #include "knclient/game/SoldierPort.h"
@@ -51,6 +52,12 @@ SoldierPort& ClientObjectHost::SoldierOf(GameObject& object) {
 
 SoldierKitPort& ClientObjectHost::SoldierKitOf(GameObject& object) {
     return PortOf(object, &ClientGameObject::GetSoldierKitPort);
+}
+
+ObjectPort& ClientObjectHost::ObjectOf(GameObject& object) {
+    static ObjectPort none;
+    ClientGameObject* client = ClientGameObject::Of(&object);
+    return client != nullptr ? *client : none;
 }
 
 ClientScenePort& ClientObjectHost::Scene() {

@@ -270,7 +270,7 @@ std::string DeployableObjectProcessor::TestSpawnTube(const TubeZone& tube, const
 void DeployableObjectProcessor::SetItemBit(GameObject* item, bool on) {
     ClientObjectHost* host = mSession.GetClientObjects();
     if (item != nullptr && host != nullptr) {
-        host->SetClientStateBit(*item, kPlacementBit, on);
+        host->ObjectOf(*item).SetClientStateBit(kPlacementBit, on);
     }
 }
 
@@ -328,7 +328,7 @@ bool DeployableObjectProcessor::CheckPlacement(const Vector3d& camera, const Vec
     }
     const float range = static_cast<InventoryObject*>(item)->GetDeployRange();
     const Vector3d aim = camera + forward * (kAimFactor * range);
-    const bool playerOutside = host->IsOutside(*player);
+    const bool playerOutside = host->ObjectOf(*player).IsOutside();
     RayTraceHit hit;
     if (!engine->RayTrace(camera, aim, player->GetGuid(), playerOutside ? kRayOutside : kRayInside,
                           nullptr, hit) ||
@@ -448,7 +448,7 @@ bool DeployableObjectProcessor::CheckTelepad(GameObject& player, GameObject& ite
         }
     }
     ClientObjectHost* host = mSession.GetClientObjects();
-    const bool playerOutside = host == nullptr || host->IsOutside(player);
+    const bool playerOutside = host == nullptr || host->ObjectOf(player).IsOutside();
     std::vector<GameObject*> near;
     mSession.FindObjectsInRadius(at, kTelepadSearch, near);
     for (GameObject* other : near) {

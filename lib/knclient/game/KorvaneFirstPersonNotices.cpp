@@ -473,7 +473,8 @@ void KorvaneFirstPerson::AnimationEvent(int slot, float time) {
                 mModels.CreateEffect(FirstPersonModels::kBeamEffect, beam, 0, 0);
                 mModels.PlaceEffect(FirstPersonModels::kBeamEffect, info.lazePoint, {0, 0, 0});
             } else if (mClientObjects != nullptr) {
-                mClientObjects->SetClientFlags(*mWeapon, FILE_LOCAL::kClientFlagLazeMissed, true);
+                mClientObjects->ObjectOf(*mWeapon).SetClientFlags(FILE_LOCAL::kClientFlagLazeMissed,
+                                                                  true);
             }
         } else if (info.beam && mAvatar != nullptr) {
             mModels.CreateEffect(FirstPersonModels::kBeamEffect, beam, mAvatar->GetGuid(),

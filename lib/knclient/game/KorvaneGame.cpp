@@ -625,7 +625,7 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
             }
             // Seen from inside again: the player's own body is not drawn.
             if (object->GetParent() == nullptr && mClientObjects != nullptr) {
-                mClientObjects->MarkHidden(*object);
+                mClientObjects->ObjectOf(*object).MarkHidden();
             }
         }
     }

@@ -107,7 +107,7 @@ bool KorvaneGame::DoAction(int action) {
         return true;
     }
     if (mPlayerObject != nullptr && mClientObjects != nullptr) {
-        mClientObjects->DoObjectAction(*mPlayerObject, action);
+        mClientObjects->ObjectOf(*mPlayerObject).DoObjectAction(action);
     }
     return true;
 }
@@ -152,8 +152,8 @@ void KorvaneGame::UseByMode() {
         }
         const bool usable =
             target->TestFlag(GameObject::kFlagDestroyed)
-                ? mClientObjects != nullptr &&
-                      (mClientObjects->GetObjectState(*target) & FILE_LOCAL::kStateUsableWreck) != 0
+                ? mClientObjects != nullptr && (mClientObjects->ObjectOf(*target).GetObjectState() &
+                                                FILE_LOCAL::kStateUsableWreck) != 0
                 : target->GetEmpire() == mPlayerObject->GetEmpire();
         if (usable) {
             UseItem(target, held, false);
@@ -169,7 +169,7 @@ void KorvaneGame::UseByMode() {
             }
             GameObject* container = mPlayerObject != nullptr ? mPlayerObject->GetParent() : nullptr;
             if (container != nullptr && mClientObjects != nullptr) {
-                mClientObjects->DoObjectAction(*container, kActionUse);
+                mClientObjects->ObjectOf(*container).DoObjectAction(kActionUse);
                 return;
             }
         }
@@ -225,7 +225,7 @@ void KorvaneGame::UseByMode() {
         }
     } else if (avatar != nullptr && avatar->GetParent() != nullptr &&
                avatar->GetParent()->IsKindOf(ObjectClassId::Vehicle) && mClientObjects != nullptr) {
-        mClientObjects->DoObjectAction(*avatar, kActionUse);
+        mClientObjects->ObjectOf(*avatar).DoObjectAction(kActionUse);
     }
 }
 

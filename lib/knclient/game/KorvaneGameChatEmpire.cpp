@@ -70,7 +70,7 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
         }
         if (type == kChatMount) {
             if (speaker->GetHealth() > 0.0f &&
-                mClientObjects->TestClientFlags(*speaker, kClientFlagRemoteMount)) {
+                mClientObjects->ObjectOf(*speaker).TestClientFlags(kClientFlagRemoteMount)) {
                 mClientObjects->SoldierOf(*speaker).DropPendingMount();
             }
         } else {

@@ -103,7 +103,7 @@ bool KorvaneGame::IsMapUseRestricted() const {
         return false;
     }
     if (mClientObjects != nullptr &&
-        mClientObjects->TestClientStateBit(*avatar, kClientBitMapRestricted)) {
+        mClientObjects->ObjectOf(*avatar).TestClientStateBit(kClientBitMapRestricted)) {
         return true;
     }
     const GameObject* seat = avatar->GetParent();
@@ -130,9 +130,9 @@ void KorvaneGame::SetPlayerVisible(bool visible) {
     }
     auto mark = [&](GameObject& object) {
         if (visible) {
-            mClientObjects->MarkVisible(object);
+            mClientObjects->ObjectOf(object).MarkVisible();
         } else {
-            mClientObjects->MarkHidden(object);
+            mClientObjects->ObjectOf(object).MarkHidden();
         }
     };
     mark(*mPlayerObject);
@@ -173,7 +173,7 @@ bool KorvaneGame::AddPreviewObject(GameObject& object) {
 
 void KorvaneGame::RemoveFromSpatialWorld(GameObject& object) {
     if (mClientObjects != nullptr) {
-        (void)mClientObjects->RemoveFromSpatialWorld(object);
+        (void)mClientObjects->ObjectOf(object).RemoveFromSpatialWorld();
     }
 }
 

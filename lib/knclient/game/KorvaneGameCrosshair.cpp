@@ -67,7 +67,7 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
         UIColor color = colors.normal;
         auto shape = CombatHud::CrosshairShape::kNormal;
         if (weapon->IsDeployableActive()) {
-            if (mClientObjects->TestClientStateBit(*weapon, FILE_LOCAL::kClientBitReady)) {
+            if (mClientObjects->ObjectOf(*weapon).TestClientStateBit(FILE_LOCAL::kClientBitReady)) {
                 color = colors.friendly;
                 shape = CombatHud::CrosshairShape::kAlternate;
             } else {

@@ -107,7 +107,7 @@ void KorvaneGame::OnReceive(const AggravatedDamageMessage& message) {
         OnReceive(damage);
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->PlayHitReaction(*object, 0);
+        mClientObjects->ObjectOf(*object).PlayHitReaction(0);
     }
 }
 

@@ -59,7 +59,7 @@ void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
             }
             if (message.mRestorePlayer != 0 && mPlayerObject != nullptr &&
                 mClientObjects != nullptr) {
-                mClientObjects->EndDeconstructionLook(*mPlayerObject);
+                mClientObjects->ObjectOf(*mPlayerObject).EndDeconstructionLook();
             }
             break;
         }
@@ -194,8 +194,8 @@ void KorvaneGame::UpdateMusicVariant() {
         GameObject* last = mClientObjects->SoldierOf(*avatar).GetLastVehicle();
         on = (IsOfClass(seat, ObjectClassId::Vehicle) &&
               mClientObjects->VehicleOf(*seat).GetVehicleKind() == kOrbitalShuttleKind) ||
-             (!mClientObjects->IsOutside(*avatar) && last != nullptr &&
-              mClientObjects->TestClientFlags(*last, FILE_LOCAL::kVariantVehicleFlag));
+             (!mClientObjects->ObjectOf(*avatar).IsOutside() && last != nullptr &&
+              mClientObjects->ObjectOf(*last).TestClientFlags(FILE_LOCAL::kVariantVehicleFlag));
     }
     if (mSound.music != nullptr) {
         mSound.music->SetSanctuaryVariant(on);

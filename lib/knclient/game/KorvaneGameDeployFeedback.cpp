@@ -178,7 +178,7 @@ void KorvaneGame::OnReceive(const ObjectDeployedMessage& message) {
     }
     // The server's word, whatever its result, ends the player's deployment.
     if (mClientObjects != nullptr) {
-        mClientObjects->EndDeployBusy(*mPlayerObject);
+        mClientObjects->ObjectOf(*mPlayerObject).EndDeployBusy();
     }
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
     const std::string item = KeyOf(message.mObjectName);

@@ -72,7 +72,7 @@ void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value, const Ava
         const Vector3d delta = object.GetPosition() - avatar->GetPosition();
         heard = delta.Dot(delta) <= range * range;
     }
-    mClientObjects->RefreshDetectionMark(object, value, heard);
+    mClientObjects->ObjectOf(object).RefreshDetectionMark(value, heard);
 }
 
 const KorvaneGame::DetectionState* KorvaneGame::GetDetectionState(const GameObject* object) const {
@@ -418,12 +418,12 @@ void KorvaneGame::OnReceive(const ObjectDetectedMessage& message) {
             if (object->IsKindOf(ObjectClassId::Avatar) && object->IsCloaked()) {
                 continue;
             }
-            mClientObjects->RecordDetection(*object, detector->GetGuid(),
-                                            FILE_LOCAL::kDetectionKindEyes);
+            mClientObjects->ObjectOf(*object).RecordDetection(detector->GetGuid(),
+                                                              FILE_LOCAL::kDetectionKindEyes);
         }
         return;
     }
-    mClientObjects->MarkContacts(*detector, listed);
+    mClientObjects->ObjectOf(*detector).MarkContacts(listed);
 }
 
 void KorvaneGame::ReportDetectedObject(GameObject* object, uint32_t value) {

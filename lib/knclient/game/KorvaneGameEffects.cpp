@@ -215,8 +215,8 @@ void KorvaneGame::OnTriggerEffect(const TriggerEffectMessage& message) {
         // The message carries no attach bit of its own: an effect on an
         // object plays attached to it, its fade as the two parameters.
         if (mClientObjects != nullptr) {
-            mClientObjects->PlayAttachedEffect(*object, name, message.HasFade() ? 1u : 0u,
-                                               message.GetFadeTime());
+            mClientObjects->ObjectOf(*object).PlayAttachedEffect(name, message.HasFade() ? 1u : 0u,
+                                                                 message.GetFadeTime());
         }
         return;
     }
@@ -284,7 +284,7 @@ void KorvaneGame::OnReceive(const ChainLashMessage& message) {
                                       FILE_LOCAL::kEffectModeChain);
         }
         if (target->IsKindOf(ObjectClassId::Avatar) && mClientObjects != nullptr) {
-            mClientObjects->PlayHitReaction(*target, 0);
+            mClientObjects->ObjectOf(*target).PlayHitReaction(0);
         }
     }
 }
@@ -308,7 +308,7 @@ void KorvaneGame::OnReceive(const ZipLineMessage& message) {
     const Vector3d velocity(message.mPosition[0], message.mPosition[1], message.mPosition[2]);
     if (velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z > 1.0f &&
         mClientObjects != nullptr) {
-        mClientObjects->SetMotionVelocity(*avatar, velocity);
+        mClientObjects->ObjectOf(*avatar).SetMotionVelocity(velocity);
     }
     if (message.mAction == kRelease) {
         // Off the line the avatar waits for the server's next state (flag
@@ -316,7 +316,7 @@ void KorvaneGame::OnReceive(const ZipLineMessage& message) {
         avatar->SetStale(true);
         avatar->SetVelocity(Vector3d());
         if (mClientObjects != nullptr) {
-            mClientObjects->SetMotionVelocity(*avatar, Vector3d());
+            mClientObjects->ObjectOf(*avatar).SetMotionVelocity(Vector3d());
         }
     }
 }

@@ -238,7 +238,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
                 mHost->SetCameraMode(kDeathCameraMode);
             }
             if (mPlayerObject != nullptr && mClientObjects != nullptr) {
-                mClientObjects->StartDeath(*mPlayerObject);
+                mClientObjects->ObjectOf(*mPlayerObject).StartDeath();
             }
             break;
         case kVehicleLinkFirstOperation:
@@ -248,8 +248,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
                 IsOfClass(seat, ObjectClassId::Vehicle) ? seat->GetLinkedObject() : nullptr;
             if (linked != nullptr && mClientObjects != nullptr) {
                 const GameClock* clock = GameClock::Instance();
-                mClientObjects->RunTimedOperation(
-                    *linked, message.mCode == kVehicleLinkFirstOperation ? 0 : 1,
+                mClientObjects->ObjectOf(*linked).RunTimedOperation(
+                    message.mCode == kVehicleLinkFirstOperation ? 0 : 1,
                     clock != nullptr ? clock->now : 0);
             }
             break;

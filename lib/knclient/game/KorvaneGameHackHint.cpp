@@ -59,7 +59,7 @@ bool KorvaneGame::ShowHackHint() {
         mHud->notices->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
     }
     if (check <= 7) {
-        mClientObjects->SetClientFlags(*avatar, kClientFlagHackAllowed, check == 0);
+        mClientObjects->ObjectOf(*avatar).SetClientFlags(kClientFlagHackAllowed, check == 0);
     }
     return true;
 }

@@ -38,7 +38,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
     std::array<int32_t, 3> angles{};
     const bool shown =
         object != nullptr && mClientObjects != nullptr &&
-        mClientObjects->GetInspectInfo(*object, name, inspectRange) &&
+        mClientObjects->ObjectOf(*object).GetInspectInfo(name, inspectRange) &&
         !(mPlayerObject != nullptr && mPlayerObject->GetParent() == object) &&
         (static_cast<int32_t>(object->GetEmpire()) == GetPlayerEmpire() || !object->IsCloaked() ||
          (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0) &&
@@ -67,13 +67,13 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
     detail += metres;
     detail += "m]";
     if (object->IsKindOf(ObjectClassId::Avatar) && mHost != nullptr && mHost->IsWorldConnected()) {
-        const uint32_t age = mClientObjects->GetStateAge(*object);
+        const uint32_t age = mClientObjects->ObjectOf(*object).GetStateAge();
         detail += " ";
         detail += age > kStaleStateMilliseconds ? FILE_LOCAL::kRed : FILE_LOCAL::kGreen;
         detail += std::to_string(age);
         detail += "ms";
     }
-    if (mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientInvulnerable)) {
+    if (mClientObjects->ObjectOf(*object).TestClientFlags(FILE_LOCAL::kClientInvulnerable)) {
         detail += FILE_LOCAL::kRed;
         detail += "(Invulnerable)";
     }
@@ -94,7 +94,7 @@ GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
         object->TestFlag(GameObject::kFlagDestroyedSubState)) {
         return nullptr;
     }
-    if (!mClientObjects->TestClientFlags(*object, kClientFlagAnyEmpire) &&
+    if (!mClientObjects->ObjectOf(*object).TestClientFlags(kClientFlagAnyEmpire) &&
         empire != GetPlayerEmpire() && empire != GameObject::kNeutralEmpire) {
         return nullptr;
     }

@@ -94,7 +94,7 @@ void KorvaneGame::RehideCloakedObjects() {
                         near);
     for (GameObject* object : near) {
         if (object->IsCloaked() &&
-            mClientObjects->TestClientFlags(*object, FILE_LOCAL::kClientFlagCloakHidden)) {
+            mClientObjects->ObjectOf(*object).TestClientFlags(FILE_LOCAL::kClientFlagCloakHidden)) {
             mClientObjects->SoldierKitOf(*object).SetCloakDisplay(true);
         }
     }
@@ -114,7 +114,8 @@ void KorvaneGame::EndBallGunLight() {
     EndNightVision();
     ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kBallGun;
     if (mPlayerObject != nullptr && mClientObjects != nullptr) {
-        mClientObjects->SetClientFlags(*mPlayerObject, FILE_LOCAL::kClientFlagBallGun, false);
+        mClientObjects->ObjectOf(*mPlayerObject)
+            .SetClientFlags(FILE_LOCAL::kClientFlagBallGun, false);
     }
 }
 

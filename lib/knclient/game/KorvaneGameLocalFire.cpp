@@ -132,7 +132,7 @@ void KorvaneGame::GuideFirstProjectile(Weapon& weapon, Projectile& projectile) {
         weapon.LinkGuidedProjectile(&projectile);
         if (mClientObjects != nullptr) {
             mClientObjects->SoldierKitOf(*avatar).StartGuidedShot(projectile, weapon);
-            mClientObjects->SetBusyTime(*avatar, projectile.GetLifespan());
+            mClientObjects->ObjectOf(*avatar).SetBusyTime(projectile.GetLifespan());
         }
     }
     if (!projectile.IsAutolock()) {
@@ -190,22 +190,22 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
             return;
         }
         if (offline) {
-            mClientObjects->BeginDeployBusy(*avatar, FILE_LOCAL::kOfflineDeploySeconds);
+            mClientObjects->ObjectOf(*avatar).BeginDeployBusy(FILE_LOCAL::kOfflineDeploySeconds);
             return;
         }
         weapon.SendMessage(Weapon_DeployStarted);
         mTimedEvents->AddTimedEvent(kEventDestroyHeld, deployMs, 0, 0, event, this);
-        mClientObjects->BeginDeployBusy(
-            *avatar, static_cast<float>(deployMs) / 1000.0f + FILE_LOCAL::kDeployBusySlack);
+        mClientObjects->ObjectOf(*avatar).BeginDeployBusy(static_cast<float>(deployMs) / 1000.0f +
+                                                          FILE_LOCAL::kDeployBusySlack);
         return;
     }
     if (!mClientObjects->Scene().CheckDeployment(weapon, deployMs)) {
         return;
     }
-    mClientObjects->SetClientStateBit(*avatar, FILE_LOCAL::kDeployBits[0], true);
+    mClientObjects->ObjectOf(*avatar).SetClientStateBit(FILE_LOCAL::kDeployBits[0], true);
     weapon.StopFiring();
-    mClientObjects->BeginDeployBusy(
-        *avatar, static_cast<float>(deployMs) / 1000.0f + FILE_LOCAL::kDeployBusySlack);
+    mClientObjects->ObjectOf(*avatar).BeginDeployBusy(static_cast<float>(deployMs) / 1000.0f +
+                                                      FILE_LOCAL::kDeployBusySlack);
     mTimedEvents->AddTimedEvent(kEventDeployDirect, deployMs, 0, 0, event, this);
     if (offline) {
         avatar->RaiseActionFlag();
@@ -227,7 +227,7 @@ void KorvaneGame::EndDeployment(int32_t eventValue, bool destroyHeld) {
     // kind) only while it is still held, the placed kind in any case.
     if (avatar != nullptr && mClientObjects != nullptr && (destroyHeld || held)) {
         for (uint32_t bit : FILE_LOCAL::kDeployBits) {
-            mClientObjects->SetClientStateBit(*avatar, bit, false);
+            mClientObjects->ObjectOf(*avatar).SetClientStateBit(bit, false);
         }
     }
 }
@@ -259,7 +259,7 @@ void KorvaneGame::FireInstantWeapon(Weapon& weapon) {
         }
         return;
     }
-    mClientObjects->PlayHitReaction(*target, location);
+    mClientObjects->ObjectOf(*target).PlayHitReaction(location);
     mClientObjects->WeaponOf(weapon).ClearWeaponTarget();
     Ammunition* box = weapon.GetAmmoBox(-1);
     const StringRef type =

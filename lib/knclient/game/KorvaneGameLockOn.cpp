@@ -33,8 +33,9 @@ constexpr float kCentreHeight = 0.8f;
 }  // namespace
 
 bool KorvaneGame::IsInPlayerDome(GameObject& object) const {
-    return mClientObjects == nullptr || mClientObjects->GetDomeGuid(object) == mPlayerDomeGuid ||
-           mClientObjects->TestClientFlags(object, FILE_LOCAL::kClientSeenThroughDomes);
+    return mClientObjects == nullptr ||
+           mClientObjects->ObjectOf(object).GetDomeGuid() == mPlayerDomeGuid ||
+           mClientObjects->ObjectOf(object).TestClientFlags(FILE_LOCAL::kClientSeenThroughDomes);
 }
 
 GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
@@ -151,7 +152,7 @@ void KorvaneGame::UpdateLockOnTargets() {
     }
     const bool runs = !mClientObjects->Scene().IsViewExternal() &&
                       avatar->TestFlag(GameObject::kFlagActive) &&
-                      mClientObjects->TestClientFlags(*avatar, kClientFlagLockOn) &&
+                      mClientObjects->ObjectOf(*avatar).TestClientFlags(kClientFlagLockOn) &&
                       !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
     std::vector<Weapon*> weapons;
     mClientObjects->SoldierKitOf(*avatar).GetLockCapableWeapons(weapons);

@@ -149,7 +149,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
         case Building_ResourceStateChanged:
             if (subject != nullptr && subject == mCurrentFacility && mClientObjects != nullptr &&
                 mSound.music != nullptr &&
-                mClientObjects->GetObjectState(*subject) == FILE_LOCAL::kFacilityAlarm) {
+                mClientObjects->ObjectOf(*subject).GetObjectState() == FILE_LOCAL::kFacilityAlarm) {
                 mSound.music->PlayEventMusic(FILE_LOCAL::kFacilityAlarmMusic);
             }
             break;
@@ -276,8 +276,8 @@ void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
         if (delayed) {
             SendWeaponNotice(WeaponDelayFireMessage(0, weapon.GetGuid()));
             if (mClientObjects != nullptr) {
-                mClientObjects->SetBusyTime(*mPlayerObject,
-                                            static_cast<float>(weapon.GetFireDelay()) * 0.001f);
+                mClientObjects->ObjectOf(*mPlayerObject)
+                    .SetBusyTime(static_cast<float>(weapon.GetFireDelay()) * 0.001f);
             }
             ScheduleDelayedShot(weapon, kEventLocalDelayedShot);
             return;
@@ -400,7 +400,8 @@ void KorvaneGame::OnProjectileDetonated(Projectile& projectile,
         }
         return;
     }
-    if (hit != nullptr && mClientObjects != nullptr && mClientObjects->IgnoresHits(*hit)) {
+    if (hit != nullptr && mClientObjects != nullptr &&
+        mClientObjects->ObjectOf(*hit).IgnoresHits()) {
         hit = nullptr;
     }
     const int32_t damageType =

@@ -86,7 +86,8 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
     if (object == nullptr) {
         return;
     }
-    if (mClientObjects != nullptr && mClientObjects->HandleAction(*object, message.mCode)) {
+    if (mClientObjects != nullptr &&
+        mClientObjects->ObjectOf(*object).HandleAction(message.mCode)) {
         return;
     }
     switch (message.mCode) {
@@ -107,7 +108,7 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
             break;
         case kUseDone:
             if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects) {
-                mClientObjects->SetClientStateBit(*avatar, kClientBitPendingUse, false);
+                mClientObjects->ObjectOf(*avatar).SetClientStateBit(kClientBitPendingUse, false);
             }
             break;
         case kTimeUntilNextUse:

@@ -96,14 +96,14 @@ void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
                 return;
             }
             if (mClientObjects != nullptr) {
-                mClientObjects->StartDeath(*object);
+                mClientObjects->ObjectOf(*object).StartDeath();
             }
             break;
         }
         case 2:
             object->SendMessage(kCodeFading);
             if (mClientObjects != nullptr) {
-                mClientObjects->StartFadeOut(*object, kFadeSeconds);
+                mClientObjects->ObjectOf(*object).StartFadeOut(kFadeSeconds);
             }
             break;
         default:
@@ -159,7 +159,7 @@ void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
     parent->AddChild(child, message.mSlot);
     // A heavy weapon is carried out of sight.
     if (child->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
-        mClientObjects->MarkHidden(*child);
+        mClientObjects->ObjectOf(*child).MarkHidden();
     }
 }
 
@@ -176,7 +176,7 @@ void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
         }
         parent->RemoveChild(object);
         if (!object->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
-            mClientObjects->MarkVisible(*object);
+            mClientObjects->ObjectOf(*object).MarkVisible();
         }
     }
     object->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));

@@ -204,7 +204,7 @@ void KorvaneGame::UpdateUseHint() {
         mUseMode = mUseHintCode;
     }
     if (mUseMode == 0 && holdsUplink && mClientObjects != nullptr &&
-        !mClientObjects->IsOutside(*avatar)) {
+        !mClientObjects->ObjectOf(*avatar).IsOutside()) {
         mUseMode = 94;
     }
 }

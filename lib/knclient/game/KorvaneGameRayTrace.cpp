@@ -57,7 +57,7 @@ void KorvaneGame::OnRayTraceResult(bool hit, const RayTraceHit& record) {
     if (hit && record.HasObject() && mObjectManager != nullptr) {
         object = mObjectManager->GetObject(static_cast<uint16_t>(record.objectId));
         if (object != nullptr && mClientObjects != nullptr &&
-            mClientObjects->RefusesInspection(*object)) {
+            mClientObjects->ObjectOf(*object).RefusesInspection()) {
             object = nullptr;
         }
     }

@@ -62,17 +62,17 @@ void KorvaneGame::ReleasePlayerControl(GameObject& old) {
         return;
     }
     if (old.GetParent() == nullptr) {
-        mClientObjects->MarkVisible(old);
+        mClientObjects->ObjectOf(old).MarkVisible();
     }
     if (old.IsKindOf(ObjectClassId::Avatar)) {
         mRestoreStance = static_cast<Avatar&>(old).TestAvatarFlag(Avatar::kSpectator);
     }
-    mClientObjects->ReleaseLocalControl(old);
+    mClientObjects->ObjectOf(old).ReleaseLocalControl();
 }
 
 void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
     if (firstSpawn && mClientObjects != nullptr) {
-        mClientObjects->PlayEnterWorldEffect(object);
+        mClientObjects->ObjectOf(object).PlayEnterWorldEffect();
     }
     auto* avatar = PlayerAvatar();
     if (avatar != nullptr) {
@@ -96,7 +96,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
         }
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->TakeLocalControl(object);
+        mClientObjects->ObjectOf(object).TakeLocalControl();
     }
     object.SetVelocity(Vector3d());
     mNearbyState |= kNearbyPlayerChanged;
@@ -241,8 +241,8 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
     // The item deals with the target itself, and only when the avatar is
     // free to use it that way.
     if (!mClientObjects->SoldierOf(avatar).IsAvatarBusy() &&
-        mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientStateDirectUse)) {
-        mClientObjects->SetClientFlags(avatar, FILE_LOCAL::kClientStateUsing, true);
+        mClientObjects->ObjectOf(avatar).TestClientFlags(FILE_LOCAL::kClientStateDirectUse)) {
+        mClientObjects->ObjectOf(avatar).SetClientFlags(FILE_LOCAL::kClientStateUsing, true);
         mClientObjects->ItemActOn(item, *target);
     }
     return false;
@@ -250,7 +250,7 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
 
 bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
     if (mClientObjects == nullptr ||
-        mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientFlagNoVehicleUse)) {
+        mClientObjects->ObjectOf(avatar).TestClientFlags(FILE_LOCAL::kClientFlagNoVehicleUse)) {
         return false;
     }
     const int32_t empire = avatar.GetEmpire();
@@ -260,7 +260,7 @@ bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
         return false;
     }
     return !vehicle.TestFlag(GameObject::kFlagPrivileged) ||
-           mClientObjects->TestClientFlags(avatar, FILE_LOCAL::kClientFlagPrivileged);
+           mClientObjects->ObjectOf(avatar).TestClientFlags(FILE_LOCAL::kClientFlagPrivileged);
 }
 
 // --- notices ----------------------------------------------------------------------
@@ -299,17 +299,18 @@ void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
             drop = seat != nullptr && seat->IsDriverSeat();
         }
         if (drop) {
-            mClientObjects->DropLocalMotion(*oldParent);
+            mClientObjects->ObjectOf(*oldParent).DropLocalMotion();
         }
     }
     const bool inVehicle = IsOfClass(newParent, ObjectClassId::Vehicle);
     if (inVehicle && mClientObjects != nullptr &&
         static_cast<Vehicle*>(newParent)->IsChildInDriverSeat(mPlayerObject)) {
-        mClientObjects->DropNetworkMotion(*newParent);
+        mClientObjects->ObjectOf(*newParent).DropNetworkMotion();
     }
-    const bool deployed = inVehicle && mClientObjects != nullptr &&
-                          static_cast<int32_t>(mClientObjects->GetObjectState(*newParent)) ==
-                              FILE_LOCAL::kVehicleDeployed;
+    const bool deployed =
+        inVehicle && mClientObjects != nullptr &&
+        static_cast<int32_t>(mClientObjects->ObjectOf(*newParent).GetObjectState()) ==
+            FILE_LOCAL::kVehicleDeployed;
     if (deployed) {
         mNearbyState |= kNearbyInDeployedVehicle;
     } else {

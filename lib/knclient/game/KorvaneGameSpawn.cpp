@@ -197,8 +197,9 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     Vector3d position;
     std::array<int32_t, 3> angles{};
     GameObject* root = weapon.GetRootParent();
-    const bool avatarRoot = IsOfClass(root, ObjectClassId::Avatar) &&
-                            !mClientObjects->TestClientStateBit(*root, kClientBitMuzzleShots);
+    const bool avatarRoot =
+        IsOfClass(root, ObjectClassId::Avatar) &&
+        !mClientObjects->ObjectOf(*root).TestClientStateBit(kClientBitMuzzleShots);
     if (avatarRoot) {
         Vector3d eye;
         GetEyePose(*controller, eye, angles);

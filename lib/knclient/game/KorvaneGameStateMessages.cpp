@@ -221,7 +221,7 @@ void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
     for (GameObject* child : removed) {
         child->RemoveFromParent();
         if (mClientObjects != nullptr) {
-            mClientObjects->MarkHidden(*child);
+            mClientObjects->ObjectOf(*child).MarkHidden();
         }
     }
     avatar.SetExosuit(type, 0);
@@ -254,7 +254,7 @@ void KorvaneGame::OnReceive(const PlayerStateShiftMessage& message) {
         const Vector3d velocity(message.mVelocity[0], message.mVelocity[1], message.mVelocity[2]);
         avatar->SetVelocity(velocity);
         if (mClientObjects != nullptr) {
-            mClientObjects->SettleAfterShift(*avatar, velocity);
+            mClientObjects->ObjectOf(*avatar).SettleAfterShift(velocity);
         }
     }
     // The kind goes back with every state report.
@@ -289,7 +289,7 @@ void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
     GameObject* object = FindObjectByGuid(message.mObjectGuid);
     if (object != nullptr) {
         bool taken = mClientObjects != nullptr &&
-                     mClientObjects->ApplyAttribute(*object, attribute, message.mValue);
+                     mClientObjects->ObjectOf(*object).ApplyAttribute(attribute, message.mValue);
         if (!taken && object == mPlayerObject && mHud != nullptr) {
             mHud->player->RefreshPlayerAttribute(attribute);
         }

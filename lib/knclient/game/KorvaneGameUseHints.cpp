@@ -296,8 +296,9 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
 void KorvaneGame::ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
                                          VehicleEquipmentMountZone* zone, float distance) {
     // A vehicle whose client keeps its equipment closed offers none.
-    if (zone == nullptr || (mClientObjects != nullptr && mClientObjects->TestClientStateBit(
-                                                             vehicle, kClientBitEquipmentClosed))) {
+    if (zone == nullptr ||
+        (mClientObjects != nullptr &&
+         mClientObjects->ObjectOf(vehicle).TestClientStateBit(kClientBitEquipmentClosed))) {
         return;
     }
     mUseHintEquipmentZone = zone;

@@ -423,11 +423,13 @@ void KorvaneGame::OnReceive(const OxygenStateMessage& message) {
         mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->SetOxygen(*avatar, message.GetAvatarLevel(), message.mAvatarActive != 0);
+    mClientObjects->ObjectOf(*avatar).SetOxygen(message.GetAvatarLevel(),
+                                                message.mAvatarActive != 0);
     GameObject* vehicle = avatar->GetParent();
     if (message.mHasVehicle != 0 && vehicle != nullptr &&
         vehicle->GetGuid() == message.mVehicleGuid) {
-        mClientObjects->SetOxygen(*vehicle, message.GetVehicleLevel(), message.mVehicleActive != 0);
+        mClientObjects->ObjectOf(*vehicle).SetOxygen(message.GetVehicleLevel(),
+                                                     message.mVehicleActive != 0);
     }
 }
 

@@ -380,7 +380,7 @@ void KorvaneGame::UpdateCarriedObjectWaypoint() {
     auto* ball = static_cast<Ball*>(avatar->GetCarriedBall());
     GameObject* target = ball != nullptr ? ball->GetBallTarget() : nullptr;
     if (IsOfClass(target, ObjectClassId::Building) && mClientObjects != nullptr &&
-        mClientObjects->GetObjectState(*ball) == 2) {
+        mClientObjects->ObjectOf(*ball).GetObjectState() == 2) {
         mClientObjects->BuildingOf(*target).SetTargetMark(true);
         SetLocalWaypoint(slot, target->GetPosition());
         return;

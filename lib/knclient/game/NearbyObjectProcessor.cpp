@@ -782,7 +782,7 @@ void NearbyObjectProcessor::HandleRespawnTube(Seconds s) {
         // nobody.
         const auto* building = As<const Building>(parent);
         ClientObjectHost* host = mSession.GetClientObjects();
-        const uint32_t state = host != nullptr ? host->GetObjectState(*parent) : 0;
+        const uint32_t state = host != nullptr ? host->ObjectOf(*parent).GetObjectState() : 0;
         if (building != nullptr && state != FILE_LOCAL::kBuildingOutOfService &&
             !building->IsBeingCaptured()) {
             mFlags |= kInBuildingTube;
@@ -860,7 +860,7 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
         static_cast<float>(avatar->GetOrientation()[2]) * FILE_LOCAL::kRadiansPerAngle;
     const Vector3d to = pad->GetPosition() - avatar->GetPosition();
     if (std::cos(yaw) * to.x + std::sin(yaw) * to.y < 0.0f ||
-        host->IsOutside(*pad) != host->IsOutside(*avatar)) {
+        host->ObjectOf(*pad).IsOutside() != host->ObjectOf(*avatar).IsOutside()) {
         return;
     }
     int32_t sub = 0;

@@ -38,7 +38,7 @@ constexpr AbilityRow kAbilities[] = {
 bool IsOutside(Avatar& avatar) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
-    return clients == nullptr || clients->IsOutside(avatar);
+    return clients == nullptr || clients->ObjectOf(avatar).IsOutside();
 }
 
 int32_t CurrentZone() {

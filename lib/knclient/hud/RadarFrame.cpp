@@ -264,7 +264,8 @@ void Radar::UpdateAutoRange(GameObject& player, const GameObject* ride, ClientOb
     KorvaneGame* game = KorvaneGame::GetCurrent();
     const bool automatic = Settings::GetInstance().GetBool("game radar auto");
     const bool seatedIndoors = ride != nullptr && KindOf(*ride) == kIndoorVehicleKind;
-    const bool outside = (clients == nullptr || clients->IsOutside(player)) && !seatedIndoors;
+    const bool outside =
+        (clients == nullptr || clients->ObjectOf(player).IsOutside()) && !seatedIndoors;
     if (outside) {
         if (automatic) {
             GameWorldHost* world = game != nullptr ? game->GetWorldHost() : nullptr;

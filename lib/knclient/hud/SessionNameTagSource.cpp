@@ -38,7 +38,8 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     std::string equipmentName;
     float inspectRange = 0.0f;
     if (avatar == nullptr && vehicle == nullptr &&
-        (clients == nullptr || !clients->GetInspectInfo(object, equipmentName, inspectRange))) {
+        (clients == nullptr ||
+         !clients->ObjectOf(object).GetInspectInfo(equipmentName, inspectRange))) {
         return false;
     }
     const Avatar* playerAvatar = mGame.PlayerAvatar();
@@ -65,7 +66,7 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     out.head = object.GetPosition();
     // An object may say where its tag goes; else the rules below place it.
     Vector3d tagOffset;
-    const bool ownTag = clients != nullptr && clients->GetNameTagOffset(object, tagOffset);
+    const bool ownTag = clients != nullptr && clients->ObjectOf(object).GetNameTagOffset(tagOffset);
     out.head += tagOffset;
     const ClientGameObject* client = mGame.OwnedClientOf(&object);
     if (avatar != nullptr) {

@@ -134,7 +134,7 @@ bool SessionMissionHost::GetPlayerOutside(bool& outside) {
     if (player == nullptr || clients == nullptr) {
         return false;
     }
-    outside = clients->IsOutside(*player);
+    outside = clients->ObjectOf(*player).IsOutside();
     return true;
 }
 

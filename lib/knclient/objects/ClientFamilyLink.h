@@ -2,37 +2,17 @@
 #include "knclient/game/ClientObjectLink.h"
 
 // The session's seam as the client classes of this library answer it: the
-// base link's operations plus what the families own (the avatar's item
-// sounds, its motion behaviours, the cloak display, the splash checks).  The program installs
+// base link's operations plus the rows a family answers for another
+// object (the splash, the shuttle pads, a seat's battle frame).  The program installs
 // it with KorvaneGame::SetClientObjects.
 class ClientFamilyLink : public ClientObjectLink {
 public:
-    void TakeLocalControl(GameObject& object) override;
-    void ReleaseLocalControl(GameObject& object) override;
-    // The server's oxygen report: the soldier's or the vehicle's meter.
-    void SetOxygen(GameObject& object, float level, bool warning) override;
-    // An avatar bot takes the first contact as its target.
-    void MarkContacts(GameObject& detector, const std::vector<GameObject*>& contacts) override;
     // The session's splash damage manager takes the splash.
     void ReportSplash(Projectile& projectile, const Vector3d& position, GameObject* hit,
                       uint32_t hitValue) override;
 
-    // --- the avatar's one-shot actions (ClientFamilyLink.cpp) -------------------
-    // One-shot actions reach the soldier; a seated driver's reach the vehicle
-    // too (a vehicle's own actions go to it directly).
-    void DoObjectAction(GameObject& object, int32_t action) override;
-    // The player's deployment keeps his soldier deploying.
-    void BeginDeployBusy(GameObject& avatar, float seconds) override;
-    void EndDeployBusy(GameObject& avatar) override;
-    // A soldier's hit reaction.
-    void PlayHitReaction(GameObject& target, uint32_t hitLocation) override;
-
     // --- the weapons the soldier holds (ClientFamilyLinkWeapons.cpp) -------------
     float GetSecondRange(Weapon& weapon) override;
-
-    // A shield generator's dome is a force field while it stands, and so is
-    // a deployed spawn vehicle's.
-    bool IsForceFieldUp(GameObject& object) override;
 
     // --- the buildings family (ClientFamilyLinkBuildings.cpp) ------------------
     // The building's display name and its name in the zone data.
@@ -41,7 +21,6 @@ public:
     // --- where a client vehicle answers for another object
     // (ClientFamilyLinkVehicles.cpp) ------------------------------------------------
     bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) override;
-    uint32_t GetStateAge(GameObject& object) override;
     // The server's deploy states reach the client vehicle; without its client
     // half the shared vehicle keeps the state.
     void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override;

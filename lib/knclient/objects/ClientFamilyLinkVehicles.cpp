@@ -30,16 +30,6 @@ bool ClientFamilyLink::GetBattleFrameTarget(GameObject& controller, Vector3d& po
     return frame != nullptr && frame->GetArmTarget(controller, point);
 }
 
-uint32_t ClientFamilyLink::GetStateAge(GameObject& object) {
-    ClientGameObject* client = ClientOf(object);
-    const auto* behavior =
-        client != nullptr ? As<const VehicleBehavior>(client->GetBehavior()) : nullptr;
-    if (behavior == nullptr) {
-        return ClientObjectLink::GetStateAge(object);
-    }
-    return GameClock::Instance()->now - behavior->GetPacketTime();
-}
-
 void ClientFamilyLink::SetDeployState(GameObject& vehicle, uint32_t state, bool own) {
     const auto value = static_cast<int32_t>(state);
     if (ClientVehicle* client = ClientVehicleOf(vehicle)) {

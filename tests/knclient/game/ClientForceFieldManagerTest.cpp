@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "core/FileLocal.h"
@@ -11,6 +13,7 @@
 #include "knclient/game/ClientForceFieldManager.h"
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/game/ForwardingObject.h"
 #include "knclient/game/VehiclePort.h"
 #include "knobjects/shared/registry/GameObject.h"
 
@@ -23,8 +26,28 @@ class FieldLink : public ClientObjectLink, public VehiclePort {
 public:
     VehiclePort& VehicleOf(GameObject&) override { return *this; }
     int32_t GetVehicleKind() override { return 0; }
-    bool IsForceFieldUp(GameObject& object) override { return down.count(&object) == 0; }
+    // Each object's client half, with its field up unless switched off.
+    class FieldObject : public gametest::ForwardingObject {
+    public:
+        FieldObject(ObjectPort& client, const std::set<GameObject*>& down, GameObject& object)
+            : ForwardingObject(client), mDown(down), mObject(object) {}
+        bool IsForceFieldUp() const override { return mDown.count(&mObject) == 0; }
+
+    private:
+        const std::set<GameObject*>& mDown;
+        GameObject& mObject;
+    };
+    ObjectPort& ObjectOf(GameObject& object) override {
+        // A client half made since the last ask takes the place of the old.
+        ObjectPort& client = ClientObjectLink::ObjectOf(object);
+        std::unique_ptr<FieldObject>& slot = fieldObjects[&object];
+        if (slot == nullptr || &slot->Target() != &client) {
+            slot = std::make_unique<FieldObject>(client, down, object);
+        }
+        return *slot;
+    }
     std::set<GameObject*> down;
+    std::map<const GameObject*, std::unique_ptr<FieldObject>> fieldObjects;
 };
 
 class ClientForceFieldManagerTest : public clientobjtest::ClientObjectFixture {
@@ -219,8 +242,8 @@ TEST_F(ClientForceFieldManagerTest, TheLinkAnswersTheDomeOfAnObject) {
     fields->Rebuild();
     ClientGameObject* thing = Thing(720, 103.0f, 100.0f);
     (void)fields->IsHiddenByField(*thing);
-    EXPECT_EQ(link.GetDomeGuid(*thing->GetGameObject()), 700);
-    EXPECT_TRUE(link.IsOutside(*thing->GetGameObject()));
+    EXPECT_EQ(link.ObjectOf(*thing->GetGameObject()).GetDomeGuid(), 700);
+    EXPECT_TRUE(link.ObjectOf(*thing->GetGameObject()).IsOutside());
 }
 
 TEST_F(ClientForceFieldManagerTest, LeavingTheWorldLeavesNoFieldStanding) {

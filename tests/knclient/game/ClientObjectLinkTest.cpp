@@ -38,19 +38,19 @@ TEST_F(ClientObjectLinkTest, TheLinkHandsAttributesBusyTimeAndVisibilityOn) {
     ClientGameObject* client = Client(crate);
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(link.HasClientObject(*crate));
-    EXPECT_TRUE(link.ApplyAttribute(*crate, 54, 1));
+    EXPECT_TRUE(link.ObjectOf(*crate).ApplyAttribute(54, 1));
     EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kBurning));
-    EXPECT_FALSE(link.ApplyAttribute(*crate, 12, 1));
-    link.SetBusyTime(*crate, 3.0f);
+    EXPECT_FALSE(link.ObjectOf(*crate).ApplyAttribute(12, 1));
+    link.ObjectOf(*crate).SetBusyTime(3.0f);
     EXPECT_FLOAT_EQ(client->GetBusyTime(), 3.0f);
-    link.MarkHidden(*crate);
+    link.ObjectOf(*crate).MarkHidden();
     EXPECT_FALSE(client->TestFlag(ClientObjectFlags::kVisible));
-    link.MarkVisible(*crate);
+    link.ObjectOf(*crate).MarkVisible();
     EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kVisible));
-    link.SetClientFlags(*crate, 1u << ClientObjectFlags::kGameFlag15, true);
-    EXPECT_TRUE(link.TestClientFlags(*crate, 1u << ClientObjectFlags::kGameFlag15));
-    EXPECT_TRUE(link.RemoveFromSpatialWorld(*crate));
-    EXPECT_FALSE(link.RemoveFromSpatialWorld(*crate));
+    link.ObjectOf(*crate).SetClientFlags(1u << ClientObjectFlags::kGameFlag15, true);
+    EXPECT_TRUE(link.ObjectOf(*crate).TestClientFlags(1u << ClientObjectFlags::kGameFlag15));
+    EXPECT_TRUE(link.ObjectOf(*crate).RemoveFromSpatialWorld());
+    EXPECT_FALSE(link.ObjectOf(*crate).RemoveFromSpatialWorld());
 }
 
 TEST_F(ClientObjectLinkTest, AnObjectWithoutAClientHalfKeepsTheSeamsDefaults) {
@@ -60,12 +60,12 @@ TEST_F(ClientObjectLinkTest, AnObjectWithoutAClientHalfKeepsTheSeamsDefaults) {
     ASSERT_EQ(ClientGameObject::Of(loose), nullptr);
     EXPECT_FALSE(link.HasClientObject(*loose));
     EXPECT_EQ(link.GetOpacity(*loose), 255);
-    EXPECT_FALSE(link.ApplyAttribute(*loose, 0, 0));
-    EXPECT_FALSE(link.HandleAction(*loose, 56));
+    EXPECT_FALSE(link.ObjectOf(*loose).ApplyAttribute(0, 0));
+    EXPECT_FALSE(link.ObjectOf(*loose).HandleAction(56));
     Vector3d eye;
     std::array<int32_t, 3> angles{};
     EXPECT_FALSE(link.GetEyePose(*loose, eye, angles));
-    link.StartDeath(*loose);
+    link.ObjectOf(*loose).StartDeath();
     EXPECT_FALSE(loose->IsDestroyed());
 }
 

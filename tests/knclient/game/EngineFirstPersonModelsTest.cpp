@@ -288,14 +288,15 @@ TEST_F(EngineFirstPersonModelsTest, TheBoundAnimationsReportTheViewsSlotsHalfway
 
 // What the view reads of a held laze weapon that has no laze point: its
 // fire start marks the client weapon.
-class LazeClientObjects : public ClientObjectHost, public WeaponPort {
+class LazeClientObjects : public ClientObjectHost, public WeaponPort, public ObjectPort {
 public:
     WeaponPort& WeaponOf(GameObject&) override { return *this; }
+    ObjectPort& ObjectOf(GameObject&) override { return *this; }
     bool DescribeFirstPersonWeapon(GameObject&, FirstPersonWeapon& out) override {
         out.laze = true;
         return true;
     }
-    void SetClientFlags(GameObject&, uint32_t mask, bool on) override {
+    void SetClientFlags(uint32_t mask, bool on) override {
         if (on) {
             marked.push_back(mask);
         }

@@ -21,6 +21,7 @@
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/ObjectPort.h"
 #include "knclient/game/OxygenMeter.h"
 #include "knclient/game/ProjectilePort.h"
 #include "knclient/game/SoldierKitPort.h"
@@ -413,6 +414,170 @@ public:
     std::vector<std::string> prompts;
 };
 
+// The rows the session asks of any object, as a test's recording answers
+// them for the object they are about (each object's RecordingObject hands
+// them on here); the defaults are the port's.
+class RecordedObjectRows {
+public:
+    virtual ~RecordedObjectRows() = default;
+    virtual void StartDeath(GameObject& object) { (void)object; }
+    virtual void EndDeconstructionLook(GameObject& object) { (void)object; }
+    virtual void StartFadeOut(GameObject& object, float seconds) { (void)object, (void)seconds; }
+    virtual void MarkHidden(GameObject& object) { (void)object; }
+    virtual void MarkVisible(GameObject& object) { (void)object; }
+    virtual bool ApplyAttribute(GameObject& object, uint32_t attribute, uint32_t value) {
+        return (void)object, (void)attribute, (void)value, false;
+    }
+    virtual bool HandleAction(GameObject& object, uint32_t action) {
+        return (void)object, (void)action, false;
+    }
+    virtual void DoObjectAction(GameObject& object, int32_t action) { (void)object, (void)action; }
+    virtual void SetClientFlags(GameObject& object, uint32_t mask, bool on) {
+        (void)object, (void)mask, (void)on;
+    }
+    virtual bool TestClientFlags(GameObject& object, uint32_t mask) {
+        return (void)object, (void)mask, false;
+    }
+    virtual bool TestClientStateBit(GameObject& object, uint32_t bit) {
+        return (void)object, (void)bit, false;
+    }
+    virtual void SetClientStateBit(GameObject& object, uint32_t bit, bool on) {
+        (void)object, (void)bit, (void)on;
+    }
+    virtual uint32_t GetObjectState(GameObject& object) { return (void)object, 0; }
+    virtual bool IgnoresHits(GameObject& object) { return (void)object, false; }
+    virtual void SetBusyTime(GameObject& object, float seconds) { (void)object, (void)seconds; }
+    virtual void BeginDeployBusy(GameObject& object, float seconds) {
+        SetBusyTime(object, seconds);
+    }
+    virtual void EndDeployBusy(GameObject& object) { (void)object; }
+    virtual void RecordDetection(GameObject& object, uint16_t detectorGuid, int32_t kind) {
+        (void)object, (void)detectorGuid, (void)kind;
+    }
+    virtual void RefreshDetectionMark(GameObject& object, uint32_t value, bool heard) {
+        (void)object, (void)value, (void)heard;
+    }
+    virtual void MarkContacts(GameObject& object, const std::vector<GameObject*>& contacts) {
+        (void)object, (void)contacts;
+    }
+    virtual bool GetInspectInfo(GameObject& object, std::string& name, float& range) {
+        return (void)object, (void)name, (void)range, false;
+    }
+    virtual bool RefusesInspection(GameObject& object) { return (void)object, false; }
+    virtual bool GetNameTagOffset(GameObject& object, Vector3d& offset) {
+        return (void)object, (void)offset, false;
+    }
+    virtual uint16_t GetDomeGuid(GameObject& object) { return (void)object, 0; }
+    virtual bool IsOutside(GameObject& object) { return (void)object, true; }
+    virtual bool IsForceFieldUp(GameObject& object) { return (void)object, false; }
+    virtual void PlayHitReaction(GameObject& object, uint32_t hitLocation) {
+        (void)object, (void)hitLocation;
+    }
+    virtual void SetOxygen(GameObject& object, float level, bool warning) {
+        (void)object, (void)level, (void)warning;
+    }
+    virtual bool RemoveFromSpatialWorld(GameObject& object) { return (void)object, false; }
+    virtual void PlayEnterWorldEffect(GameObject& object) { (void)object; }
+    virtual void PlayAttachedEffect(GameObject& object, const std::string& name, uint32_t first,
+                                    uint32_t second) {
+        (void)object, (void)name, (void)first, (void)second;
+    }
+    virtual void TakeLocalControl(GameObject& object) { (void)object; }
+    virtual void ReleaseLocalControl(GameObject& object) { (void)object; }
+    virtual void DropLocalMotion(GameObject& object) { (void)object; }
+    virtual void DropNetworkMotion(GameObject& object) { (void)object; }
+    virtual void SetMotionVelocity(GameObject& object, const Vector3d& velocity) {
+        (void)object, (void)velocity;
+    }
+    virtual void SettleAfterShift(GameObject& object, const Vector3d& velocity) {
+        (void)object, (void)velocity;
+    }
+    virtual uint32_t GetStateAge(GameObject& object) { return (void)object, 0; }
+    virtual void RunTimedOperation(GameObject& object, int32_t which, uint32_t now) {
+        (void)object, (void)which, (void)now;
+    }
+};
+
+// One object's client half in the tests: a small fake object that hands
+// every row the session asks of it to the recording, with itself beside it.
+class RecordingObject : public ObjectPort {
+public:
+    RecordingObject(RecordedObjectRows& rows, GameObject& object) : mRows(rows), mObject(object) {}
+    void StartDeath() override { mRows.StartDeath(mObject); }
+    void EndDeconstructionLook() override { mRows.EndDeconstructionLook(mObject); }
+    void StartFadeOut(float seconds) override { mRows.StartFadeOut(mObject, seconds); }
+    void MarkHidden() override { mRows.MarkHidden(mObject); }
+    void MarkVisible() override { mRows.MarkVisible(mObject); }
+    bool ApplyAttribute(uint32_t attribute, uint32_t value) override {
+        return mRows.ApplyAttribute(mObject, attribute, value);
+    }
+    bool HandleAction(uint32_t action) override { return mRows.HandleAction(mObject, action); }
+    void DoObjectAction(int32_t action) override { mRows.DoObjectAction(mObject, action); }
+    void SetClientFlags(uint32_t mask, bool on) override {
+        mRows.SetClientFlags(mObject, mask, on);
+    }
+    bool TestClientFlags(uint32_t mask) const override {
+        return mRows.TestClientFlags(mObject, mask);
+    }
+    bool TestClientStateBit(uint32_t bit) const override {
+        return mRows.TestClientStateBit(mObject, bit);
+    }
+    void SetClientStateBit(uint32_t bit, bool on) override {
+        mRows.SetClientStateBit(mObject, bit, on);
+    }
+    uint32_t GetObjectState() override { return mRows.GetObjectState(mObject); }
+    bool IgnoresHits() override { return mRows.IgnoresHits(mObject); }
+    void SetBusyTime(float seconds) override { mRows.SetBusyTime(mObject, seconds); }
+    void BeginDeployBusy(float seconds) override { mRows.BeginDeployBusy(mObject, seconds); }
+    void EndDeployBusy() override { mRows.EndDeployBusy(mObject); }
+    void RecordDetection(uint16_t detectorGuid, int32_t kind) override {
+        mRows.RecordDetection(mObject, detectorGuid, kind);
+    }
+    void RefreshDetectionMark(uint32_t value, bool heard) override {
+        mRows.RefreshDetectionMark(mObject, value, heard);
+    }
+    void MarkContacts(const std::vector<GameObject*>& contacts) override {
+        mRows.MarkContacts(mObject, contacts);
+    }
+    bool GetInspectInfo(std::string& name, float& range) override {
+        return mRows.GetInspectInfo(mObject, name, range);
+    }
+    bool RefusesInspection() override { return mRows.RefusesInspection(mObject); }
+    bool GetNameTagOffset(Vector3d& offset) const override {
+        return mRows.GetNameTagOffset(mObject, offset);
+    }
+    uint16_t GetDomeGuid() const override { return mRows.GetDomeGuid(mObject); }
+    bool IsOutside() const override { return mRows.IsOutside(mObject); }
+    bool IsForceFieldUp() const override { return mRows.IsForceFieldUp(mObject); }
+    void PlayHitReaction(uint32_t hitLocation) override {
+        mRows.PlayHitReaction(mObject, hitLocation);
+    }
+    void SetOxygen(float level, bool warning) override { mRows.SetOxygen(mObject, level, warning); }
+    bool RemoveFromSpatialWorld() override { return mRows.RemoveFromSpatialWorld(mObject); }
+    void PlayEnterWorldEffect() override { mRows.PlayEnterWorldEffect(mObject); }
+    void PlayAttachedEffect(const std::string& name, uint32_t first, uint32_t second) override {
+        mRows.PlayAttachedEffect(mObject, name, first, second);
+    }
+    void TakeLocalControl() override { mRows.TakeLocalControl(mObject); }
+    void ReleaseLocalControl() override { mRows.ReleaseLocalControl(mObject); }
+    void DropLocalMotion() override { mRows.DropLocalMotion(mObject); }
+    void DropNetworkMotion() override { mRows.DropNetworkMotion(mObject); }
+    void SetMotionVelocity(const Vector3d& velocity) override {
+        mRows.SetMotionVelocity(mObject, velocity);
+    }
+    void SettleAfterShift(const Vector3d& velocity) override {
+        mRows.SettleAfterShift(mObject, velocity);
+    }
+    uint32_t GetStateAge() const override { return mRows.GetStateAge(mObject); }
+    void RunTimedOperation(int32_t which, uint32_t now) override {
+        mRows.RunTimedOperation(mObject, which, now);
+    }
+
+private:
+    RecordedObjectRows& mRows;
+    GameObject& mObject;
+};
+
 // The client objects, recorded.  Every object answers through this one
 // recording, for each family; portSubject is the object the session last
 // asked a family port of (the one its next port call is about).
@@ -424,9 +589,15 @@ class RecordingClientObjects : public ClientObjectHost,
                                public WeaponPort,
                                public ProjectilePort,
                                public SoldierPort,
-                               public SoldierKitPort {
+                               public SoldierKitPort,
+                               public RecordedObjectRows {
 public:
     GameObject* portSubject = nullptr;
+    // Each object the session asked for its object port, by object.
+    std::map<const GameObject*, RecordingObject> objectFakes;
+    ObjectPort& ObjectOf(GameObject& object) override {
+        return objectFakes.try_emplace(&object, *this, object).first->second;
+    }
     // The subject of a weapon's or a projectile's port (the session asks
     // those ports of weapons and projectiles only).
     Weapon* SubjectWeapon() const { return static_cast<Weapon*>(portSubject); }

@@ -171,18 +171,18 @@ TEST_F(ClientBuildingTest, DomeActionsSwitchTheFlagAndOnlyLoudChangesSpeak) {
     Building& shared = Shared(tower);
     // The session offers generic actions to the client objects first.
     std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
-    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOnSilent));
+    EXPECT_TRUE(link->ObjectOf(shared).HandleAction(ClientBuilding::kActionDomeOnSilent));
     EXPECT_TRUE(shared.IsForceDomeUp());
     EXPECT_TRUE(hud.localized.empty()) << "13 is silent";
-    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOn));
+    EXPECT_TRUE(link->ObjectOf(shared).HandleAction(ClientBuilding::kActionDomeOn));
     EXPECT_TRUE(hud.localized.empty()) << "already up: nothing changed";
-    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOff));
+    EXPECT_TRUE(link->ObjectOf(shared).HandleAction(ClientBuilding::kActionDomeOff));
     EXPECT_FALSE(shared.IsForceDomeUp());
-    EXPECT_TRUE(link->HandleAction(shared, ClientBuilding::kActionDomeOn));
+    EXPECT_TRUE(link->ObjectOf(shared).HandleAction(ClientBuilding::kActionDomeOn));
     ASSERT_EQ(hud.localized.size(), 2u);
     EXPECT_EQ(hud.localized[0], "@ForceDome_Deactivated|");
     EXPECT_EQ(hud.localized[1], "@ForceDome_Activated|");
-    EXPECT_FALSE(link->HandleAction(shared, 99)) << "other codes go to the base";
+    EXPECT_FALSE(link->ObjectOf(shared).HandleAction(99)) << "other codes go to the base";
 }
 
 TEST_F(ClientBuildingTest, DeployedCountsArriveThroughTheSession) {

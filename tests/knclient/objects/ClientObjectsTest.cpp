@@ -26,7 +26,7 @@ TEST_F(ClientObjectsTest, TheProgramsLinkAnswersFromTheRegisteredClasses) {
     ASSERT_NE(crate, nullptr);
     EXPECT_NE(dynamic_cast<CountingClientObject*>(Client(crate)), nullptr);
     EXPECT_TRUE(link->HasClientObject(*crate));
-    EXPECT_TRUE(link->ApplyAttribute(*crate, 54, 1));
+    EXPECT_TRUE(link->ObjectOf(*crate).ApplyAttribute(54, 1));
     EXPECT_TRUE(Client(crate)->TestFlag(ClientObjectFlags::kBurning));
     game->SetClientObjects(&clientObjects);
 }

@@ -62,6 +62,15 @@ public:
     // The session's ports to the soldier (ClientAvatarPorts.cpp).
     SoldierPort* GetSoldierPort() override { return this; }
     SoldierKitPort* GetSoldierKitPort() override { return this; }
+    // What the session asks of any object, as the soldier answers it
+    // (ClientAvatarPorts.cpp): his one-shot actions (a seated driver's other
+    // actions drive the vehicle), his oxygen meter and his hit reaction.
+    void DoObjectAction(int32_t action) override;
+    void SetOxygen(float level, bool warning) override { StartOxygenMeter(level, warning); }
+    void PlayHitReaction(uint32_t hitLocation) override {
+        (void)hitLocation;
+        OnDamaged();
+    }
     void Use(GameObject* target, GameObject* item, bool flag) override;
     bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;
     void CancelAction() override { CancelCurrentAction(); }
@@ -862,8 +871,8 @@ public:
     void SetFireLockout();
     // The session's deployment: busy for the seconds and deploying until the
     // server reports the deployment (offline, until the seconds are over).
-    void BeginDeployBusy(float seconds);
-    void EndDeployBusy();
+    void BeginDeployBusy(float seconds) override;
+    void EndDeployBusy() override;
     uint32_t GetFireLockoutUntil() const { return mFireLockoutUntil; }
     // The beam colour of a held remote electronics kit (ARGB): its alternate
     // kind's, else its selected hack effect's; 0 without such a tool.

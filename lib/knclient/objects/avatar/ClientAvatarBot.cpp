@@ -111,6 +111,12 @@ void ClientAvatarBot::GiveWeapon(AvatarBot& bot, StringRef weaponName) {
     objects->DestroyGameObject(object, true);
 }
 
+void ClientAvatarBot::MarkContacts(const std::vector<GameObject*>& contacts) {
+    if (!contacts.empty() && contacts.front() != nullptr) {
+        SetTarget(contacts.front()->GetGuid());
+    }
+}
+
 void ClientAvatarBot::SetTarget(uint16_t guid) {
     if (mGameObject == nullptr) {
         return;

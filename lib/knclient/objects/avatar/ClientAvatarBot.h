@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/StringRef.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -36,6 +37,8 @@ public:
     // The session's target order: a destroyed bot drops its target; online
     // the order stands as given; offline only a live object is taken.
     void SetTarget(uint16_t guid);
+    // The detection's contacts: the bot takes the first as its target.
+    void MarkContacts(const std::vector<GameObject*>& contacts) override;
     // Dresses and arms the bot from its record's bot_armor and bot_weapon.
     void EquipBot();
 

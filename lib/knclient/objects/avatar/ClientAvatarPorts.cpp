@@ -25,6 +25,27 @@ constexpr int32_t kMeleeBoosterImplant = 4;
 
 }  // namespace
 
+void ClientAvatar::DoObjectAction(int32_t action) {
+    // Leaving the seat (use, bail) and the zoom keys (camera in, out and
+    // zoom: a seat that allows zoom steps the soldier's zoom) are the
+    // soldier's; a seated driver's other actions drive the vehicle.
+    constexpr int32_t kUseAction = 33;
+    constexpr int32_t kBailAction = 104;
+    constexpr int32_t kCameraInAction = 18;
+    constexpr int32_t kCameraOutAction = 19;
+    constexpr int32_t kZoomAction = 74;
+    const bool zoom =
+        action == kCameraInAction || action == kCameraOutAction || action == kZoomAction;
+    GameObject* container = GetGameObject()->GetParent();
+    auto* vehicle =
+        container != nullptr ? As<ClientVehicle>(ClientGameObject::Of(container)) : nullptr;
+    if (vehicle == nullptr || action == kUseAction || action == kBailAction || zoom) {
+        HandleObjectAction(action);
+    } else {
+        vehicle->HandleControlActionFromOccupant(action, *this);
+    }
+}
+
 void ClientAvatar::Use(GameObject* target, GameObject* item, bool flag) {
     UseTarget(target, flag, item);
 }

@@ -29,7 +29,7 @@ public:
 
     // A detection report names what the sensor saw: each object is marked
     // detected by it, and each mark triggers the sensor.
-    void MarkContacts(const std::vector<GameObject*>& contacts);
+    void MarkContacts(const std::vector<GameObject*>& contacts) override;
 
     ClientMotionSensorProperties* GetSensorProperties() const { return mSensorProperties; }
 

@@ -75,6 +75,8 @@ public:
     // The dome stands for the force fields while the shield is up and the
     // generator is not destroyed.
     bool IsDomeUp() const;
+    // The generator's force field stands while its dome is up.
+    bool IsForceFieldUp() const override { return IsDomeUp(); }
 
     // The engine's test of a ray meeting the generator's sphere pack while
     // the shield is up (alias TestRay): a ray that asks for shields stops

@@ -90,6 +90,11 @@ public:
     bool IsOfFamily(ClientFamily family) const override {
         return family == kFamily || ClientGameObject::IsOfFamily(family);
     }
+    // The player's one-shot action: use is the vehicle's own (going aboard
+    // a carrier), the others drive it.
+    void DoObjectAction(int32_t action) override;
+    // Milliseconds since the vehicle's network behaviour took its last state.
+    uint32_t GetStateAge() const override;
     // mVehicleFlags (35 bits).
     enum VehicleFlag : uint32_t {
         kSteerPlusKey = 0,
@@ -246,6 +251,8 @@ public:
     // scale x the type's underwater lifespan (3 s for an unpowered type
     // without one), draining while under water; the gauge follows from now.
     void ResetUnderwaterTimer(float scale, bool underWater);
+    // The server's oxygen report resets the underwater timer.
+    void SetOxygen(float level, bool warning) override { ResetUnderwaterTimer(level, warning); }
     // One step of the air while the player sits in this vehicle: draining
     // under water, else refilling over `recovery` seconds; the HUD's water
     // gauge shows the fraction between 0.01 and 0.99.  Inactive, or for
@@ -538,7 +545,7 @@ public:
     void MoveDeployedPhysics();
     // The deployed spawn vehicle's field stands: its visibility sphere is
     // registered, no force-field effect is kept or shown, not destroyed.
-    bool IsForceFieldUp() const;
+    bool IsForceFieldUp() const override;
     // A deployed body goes with its parts; the moving body goes too (a
     // carrier has both).
     void DestroyPhysics() override;

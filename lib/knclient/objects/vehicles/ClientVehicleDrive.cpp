@@ -12,6 +12,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/vehicles/VehicleBehavior.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
@@ -511,4 +512,20 @@ bool ClientVehicle::SetDeployState(int32_t state, bool announce, bool local) {
     const int32_t before = vehicle->GetDeployState();
     vehicle->SetDeployState(state);
     return vehicle->GetDeployState() != before;
+}
+
+void ClientVehicle::DoObjectAction(int32_t action) {
+    // The use action is the vehicle's own one-shot action (going aboard a
+    // carrier); the others drive it.
+    constexpr int32_t kUseAction = 33;
+    if (action == kUseAction) {
+        (void)HandleObjectAction(static_cast<uint32_t>(action));
+    } else {
+        HandleControlAction(action);
+    }
+}
+
+uint32_t ClientVehicle::GetStateAge() const {
+    const auto* behavior = As<const VehicleBehavior>(GetBehavior());
+    return behavior != nullptr ? GameClock::Instance()->now - behavior->GetPacketTime() : 0;
 }

@@ -198,7 +198,7 @@ TEST_F(AvatarControlsTest, HoldingForwardKeepsAutorunOnlyAFreshPressEndsIt) {
     Frame({kForward});
     EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward);
     // Autorun engaged while forward stays held is not cancelled by the hold.
-    link.DoObjectAction(*avatar->GetGameObject(), kAutorunAction);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(kAutorunAction);
     ASSERT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
     Frame({kForward});
     Frame({kForward});
@@ -209,7 +209,7 @@ TEST_F(AvatarControlsTest, HoldingForwardKeepsAutorunOnlyAFreshPressEndsIt) {
     Frame({kForward});
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
     // Backward cancels at once, held or not.
-    link.DoObjectAction(*avatar->GetGameObject(), kAutorunAction);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(kAutorunAction);
     Frame({kBackward});
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
     EXPECT_EQ(avatar->GetMoveFlags(), static_cast<uint32_t>(ClientAvatar::kMoveBackward));
@@ -308,17 +308,17 @@ TEST_F(AvatarControlsTest, TheSessionsDeployBitsHoldTheSoldierNotTheBaseFlags) {
     ClientAvatar* avatar = MakePlayerSoldier(335, 0);
     ASSERT_NE(avatar, nullptr);
     GameObject& shared = *avatar->GetGameObject();
-    link.SetClientStateBit(shared, 9, true);
+    link.ObjectOf(shared).SetClientStateBit(9, true);
     avatar->SetControlBit(ClientAvatar::kControlHalt, true);
     avatar->SetControlBit(ClientAvatar::kControlOrientationHold, true);
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitInteraction));
-    EXPECT_TRUE(link.TestClientStateBit(shared, 55));
+    EXPECT_TRUE(link.ObjectOf(shared).TestClientStateBit(55));
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kFlash));
     Frame({kForward});
     EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, 0u)
         << "an interaction in progress holds the soldier";
     for (uint32_t bit : {9u, 55u, 58u}) {
-        link.SetClientStateBit(shared, bit, false);
+        link.ObjectOf(shared).SetClientStateBit(bit, false);
     }
     EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlHalt));
     EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlOrientationHold));
@@ -348,7 +348,7 @@ TEST_F(AvatarControlsTest, ADeploymentNotDoneAnswersTheTriggerUntilItEnds) {
         shared.AddChild(rifle, 2);
         avatar->GetAvatar()->SetHeldObject(rifle);
 
-        link.BeginDeployBusy(shared, 0.5f);
+        link.ObjectOf(shared).BeginDeployBusy(0.5f);
         EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitDeployBusy));
         EXPECT_TRUE(shared.TestFlag(GameObject::kFlagBusy));
         EXPECT_FLOAT_EQ(avatar->GetBusyTime(), 0.5f);

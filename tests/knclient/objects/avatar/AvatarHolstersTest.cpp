@@ -172,15 +172,15 @@ TEST_F(AvatarHolstersTest, TheHolsterKeyDrawsThroughTheSessionAndTheSameKeyPutsA
     GameObject* pistol = Give(*avatar, "pistol_gun", 1);
     avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
     // Action 34 is the left hip (holster 1).
-    link.DoObjectAction(*avatar->GetGameObject(), 34);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
     EXPECT_EQ(shared.GetHeldObject(), pistol);
     EXPECT_EQ(avatar->GetHeldHolster(), 1);
     EXPECT_EQ(avatar->GetFullBodyAnimation(), 218) << "equip_pistol_left";
     // Until the draw is done the same key does nothing.
-    link.DoObjectAction(*avatar->GetGameObject(), 34);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
     EXPECT_EQ(shared.GetHeldObject(), pistol);
     Advance(0);
-    link.DoObjectAction(*avatar->GetGameObject(), 34);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
     EXPECT_EQ(shared.GetHeldObject(), nullptr);
     EXPECT_EQ(avatar->GetHeldHolster(), -1);
 }
@@ -328,13 +328,13 @@ TEST_F(AvatarReloadTest, TheReloadKeyAsksOnceUntilTheWeaponsReloadTimeHasPassed)
     ClientAvatar* avatar = ArmedPlayer(950, 5);
     ASSERT_NE(avatar, nullptr);
     ASSERT_TRUE(weapon->CanReload(Weapon::kReloadSameType));
-    link.DoObjectAction(*avatar->GetGameObject(), 71);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(71);
     ASSERT_EQ(Reloads(), 1u) << ::testing::PrintToString(upstream.All());
-    link.DoObjectAction(*avatar->GetGameObject(), 71);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(71);
     EXPECT_EQ(Reloads(), 1u) << "the first request is still under way";
     const uint32_t wait = static_cast<uint32_t>(std::lround(weapon->GetReloadTime() * 1000.0f));
     Advance(wait);
-    link.DoObjectAction(*avatar->GetGameObject(), 71);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(71);
     EXPECT_EQ(Reloads(), 2u);
 }
 

@@ -48,7 +48,7 @@ protected:
 TEST_F(AvatarOxygenTest, TheServersReportStartsTheMeterAndTheFrameDrainsIt) {
     ClientAvatar* avatar = MakePlayerSoldier(500);
     ASSERT_NE(avatar, nullptr);
-    link.SetOxygen(*avatar->GetGameObject(), 0.5f, true);
+    link.ObjectOf(*avatar->GetGameObject()).SetOxygen(0.5f, true);
     EXPECT_TRUE(display.shown);
     EXPECT_FLOAT_EQ(display.last, 0.5f);
     // The full breath is what half of it doubles to.
@@ -60,7 +60,7 @@ TEST_F(AvatarOxygenTest, TheServersReportStartsTheMeterAndTheFrameDrainsIt) {
 
     // Nearly full and refilling: hidden, and the soldier hands it no fraction.
     const int sets = display.sets;
-    link.SetOxygen(*avatar->GetGameObject(), 0.995f, false);
+    link.ObjectOf(*avatar->GetGameObject()).SetOxygen(0.995f, false);
     EXPECT_FALSE(display.shown);
     EXPECT_EQ(display.sets, sets);
 }
@@ -80,7 +80,7 @@ TEST_F(AvatarOxygenTest, ASoldierStartsWithAFullBreathAndNoWindow) {
 TEST_F(AvatarOxygenTest, ASeatedOrForeignSoldierLeavesTheWindowAlone) {
     ClientAvatar* avatar = MakePlayerSoldier(500);
     ASSERT_NE(avatar, nullptr);
-    link.SetOxygen(*avatar->GetGameObject(), 0.5f, true);
+    link.ObjectOf(*avatar->GetGameObject()).SetOxygen(0.5f, true);
     ASSERT_TRUE(display.shown);
     GameObject* jeep = Make("jeep", 501);
     ASSERT_NE(jeep, nullptr);

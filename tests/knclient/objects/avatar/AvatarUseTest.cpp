@@ -54,7 +54,7 @@ TEST_F(AvatarUseTest, ASecondDismountWhileTheFirstIsUnderWaySendsNothing) {
     link.SoldierOf(*avatar->GetGameObject()).RequestDismount();
     EXPECT_TRUE(avatar->GetGameObject()->TestFlag(GameObject::kFlagBusy));
     EXPECT_TRUE(avatar->RequestDismount());
-    link.DoObjectAction(*avatar->GetGameObject(), 33);
+    link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(33);
     EXPECT_EQ(upstream.Sent("DismountVehicleMsg").size(), 1u)
         << ::testing::PrintToString(upstream.All());
     EXPECT_TRUE(host.centerMessages.empty()) << "the repeat is not refused aloud";

@@ -108,9 +108,9 @@ TEST_F(AvatarVoicesTest, AListenerExactlyAtTheRangeHearsTheGruntAHairFartherDoes
     ClientAvatar* far = Seen(901, Vector3d(0.0f, 20.01f, 0.0f));
     ASSERT_TRUE(near && far);
     queue.Reset();
-    link.PlayHitReaction(*near->GetGameObject(), 0);
+    link.ObjectOf(*near->GetGameObject()).PlayHitReaction(0);
     EXPECT_EQ(Sounds("_pain_").size(), 1u);
-    link.PlayHitReaction(*far->GetGameObject(), 0);
+    link.ObjectOf(*far->GetGameObject()).PlayHitReaction(0);
     EXPECT_EQ(Sounds("_pain_").size(), 1u) << "out of range";
     // Another soldier's grunt carries flag 1.
     ASSERT_GE(queue.GetSoundCount(), 1u);
@@ -128,20 +128,20 @@ TEST_F(AvatarVoicesTest, HitsWithinASecondGiveOneGruntAndOneFlinch) {
     EXPECT_GE(flinch, 293);
     EXPECT_LE(flinch, 295) << "pain01_base and its variants";
     Advance(999);
-    link.PlayHitReaction(*avatar->GetGameObject(), 0);
+    link.ObjectOf(*avatar->GetGameObject()).PlayHitReaction(0);
     EXPECT_EQ(Sounds("_pain_").size(), 1u);
     Advance(1);
-    link.PlayHitReaction(*avatar->GetGameObject(), 0);
+    link.ObjectOf(*avatar->GetGameObject()).PlayHitReaction(0);
     EXPECT_EQ(Sounds("_pain_").size(), 2u);
     // Moving, he grunts but does not flinch; out of view he does neither.
     Advance(1000);
     avatar->SetMoveFlags(ClientAvatar::kMoveForward);
     avatar->SetActionCode(-1);
-    link.PlayHitReaction(*avatar->GetGameObject(), 0);
+    link.ObjectOf(*avatar->GetGameObject()).PlayHitReaction(0);
     EXPECT_EQ(Sounds("_pain_").size(), 3u);
     avatar->SetFlag(ClientObjectFlags::kDrawn, false);
     Advance(1000);
-    link.PlayHitReaction(*avatar->GetGameObject(), 0);
+    link.ObjectOf(*avatar->GetGameObject()).PlayHitReaction(0);
     EXPECT_EQ(Sounds("_pain_").size(), 3u);
 }
 

@@ -291,25 +291,25 @@ TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
     ASSERT_NE(object, nullptr);
     ASSERT_NE(prowler, nullptr);
     Vector3d offset;
-    ASSERT_TRUE(link.GetNameTagOffset(*object, offset));
+    ASSERT_TRUE(link.ObjectOf(*object).GetNameTagOffset(offset));
     EXPECT_FLOAT_EQ(offset.x, 0.0f);
     EXPECT_FLOAT_EQ(offset.y, 0.0f);
     EXPECT_FLOAT_EQ(offset.z, 3.1f);
-    ASSERT_TRUE(link.GetNameTagOffset(*prowler, offset));
+    ASSERT_TRUE(link.ObjectOf(*prowler).GetNameTagOffset(offset));
     EXPECT_FLOAT_EQ(offset.z, 3.0f);
     // The name display tags it only when its type asks for a tag, and never
     // once it is destroyed.
     std::string name;
     float range = 0.0f;
-    EXPECT_FALSE(link.GetInspectInfo(*object, name, range)) << "its type asks for no tag";
+    EXPECT_FALSE(link.ObjectOf(*object).GetInspectInfo(name, range)) << "its type asks for no tag";
     GameObject* tagged = MapObjectFixture::Make("fixed_shield", 62, Vector3d(80, 100, 0));
     ASSERT_NE(tagged, nullptr);
     tagged->SetHealth(2000.0f);
-    ASSERT_TRUE(link.GetInspectInfo(*tagged, name, range));
+    ASSERT_TRUE(link.ObjectOf(*tagged).GetInspectInfo(name, range));
     EXPECT_EQ(name, Client(tagged)->GetDisplayName());
     tagged->SetHealth(0.0f);
     ASSERT_TRUE(tagged->IsDestroyed());
-    EXPECT_FALSE(link.GetInspectInfo(*tagged, name, range));
+    EXPECT_FALSE(link.ObjectOf(*tagged).GetInspectInfo(name, range));
 }
 
 // The raised shield is a force field: from outside it, what stands in the
@@ -338,9 +338,9 @@ TEST_F(ShieldGeneratorTest, ARaisedDomeHidesWhatStandsInItButNoMapObject) {
     ASSERT_NE(wall, nullptr);
     game->SetPlayerDomeGuid(0);
 
-    EXPECT_FALSE(link.IsForceFieldUp(*object)) << "down until its first update";
+    EXPECT_FALSE(link.ObjectOf(*object).IsForceFieldUp()) << "down until its first update";
     (void)shield->Update(0.0f);
-    EXPECT_TRUE(link.IsForceFieldUp(*object));
+    EXPECT_TRUE(link.ObjectOf(*object).IsForceFieldUp());
     fields->Rebuild();
     EXPECT_EQ(fields->GetDomeCount(), 1);
     EXPECT_TRUE(crate->IsAffectedByForceFields());
@@ -350,7 +350,7 @@ TEST_F(ShieldGeneratorTest, ARaisedDomeHidesWhatStandsInItButNoMapObject) {
     EXPECT_FALSE(fields->IsHiddenByField(*wall));
 
     object->SetHealth(0.0f);
-    EXPECT_FALSE(link.IsForceFieldUp(*object));
+    EXPECT_FALSE(link.ObjectOf(*object).IsForceFieldUp());
     fields->Rebuild();
     EXPECT_EQ(fields->GetDomeCount(), 0);
     EXPECT_FALSE(fields->IsHiddenByField(*crate));

@@ -177,11 +177,11 @@ TEST_F(CargoHullPhysicsTest, TheSpawnVehiclesFieldStandsOnlyWhileDeployedAndUnhu
         flags.Set(ClientVehicle::kForceFieldState20, row.effectKept);
         flags.Set(ClientVehicle::kForceFieldEffectShown, row.effectShown);
         ams->GetGameObject()->SetHealth(row.destroyed ? 0.0f : 3000.0f);
-        EXPECT_EQ(link.IsForceFieldUp(*ams->GetGameObject()), row.up)
+        EXPECT_EQ(link.ObjectOf(*ams->GetGameObject()).IsForceFieldUp(), row.up)
             << row.sphere << row.effectKept << row.effectShown << row.destroyed;
     }
     buggy->GetVehicleFlags().Set(ClientVehicle::kForceFieldState19);
-    EXPECT_FALSE(link.IsForceFieldUp(*buggy->GetGameObject()));
+    EXPECT_FALSE(link.ObjectOf(*buggy->GetGameObject()).IsForceFieldUp());
 }
 
 }  // namespace cargohulltest

@@ -128,7 +128,7 @@ TEST_F(ClientVehicleCargoLoadingTest, TheUseKeyReachesTheVehicleAndLocallyTheSes
     // The session's use mode for a carrier's place hands the use action to
     // the player's container: the buggy asks to go aboard.
     ClientFamilyLink link;
-    link.DoObjectAction(*scene.buggy->GetGameObject(), kUseAction);
+    link.ObjectOf(*scene.buggy->GetGameObject()).DoObjectAction(kUseAction);
     EXPECT_EQ(Requests(), 1u);
 
     // Without a server nothing goes out; the session checks the links.

@@ -458,11 +458,11 @@ TEST_F(ClientVehicleDriveTest, TheSeamHandsTheVehicleActionsDeployStatesAndTheOv
     Avatar* passenger = SeatDriver(rover, 61, 1);
     ClientFamilyLink link;
     // The driver's cruise action reaches the vehicle; a passenger's does not.
-    link.DoObjectAction(*passenger, 113);
+    link.ObjectOf(*passenger).DoObjectAction(113);
     EXPECT_EQ(rover->GetCruiseSpeed(), 0.0f);
-    link.DoObjectAction(*driver, 113);
+    link.ObjectOf(*driver).DoObjectAction(113);
     EXPECT_NEAR(rover->GetCruiseSpeed(), 10.0f, 1e-3f);
-    link.DoObjectAction(*rover->GetGameObject(), 118);
+    link.ObjectOf(*rover->GetGameObject()).DoObjectAction(118);
     EXPECT_NEAR(rover->GetCruiseSpeed(), 20.0f, 1e-3f);
 
     link.SetDeployState(*rover->GetGameObject(), 2, true);

@@ -117,10 +117,10 @@ TEST_F(ClientVehicleQueriesTest, TheNameTagFloatsAtTheTypesOffsetAndTheControlVi
     ASSERT_TRUE(tagged && buggy);
     std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
     Vector3d offset;
-    ASSERT_TRUE(link->GetNameTagOffset(*tagged->GetGameObject(), offset));
+    ASSERT_TRUE(link->ObjectOf(*tagged->GetGameObject()).GetNameTagOffset(offset));
     EXPECT_EQ(offset, Vector3d(1.0f, 2.0f, 4.5f));
     EXPECT_FLOAT_EQ(tagged->GetPassengerFloatOffset(), -0.75f);
-    ASSERT_TRUE(link->GetNameTagOffset(*buggy->GetGameObject(), offset));
+    ASSERT_TRUE(link->ObjectOf(*buggy->GetGameObject()).GetNameTagOffset(offset));
     EXPECT_EQ(offset, Vector3d(0.0f, 0.0f, 3.0f));
     EXPECT_FLOAT_EQ(buggy->GetPassengerFloatOffset(), -0.5f);
 

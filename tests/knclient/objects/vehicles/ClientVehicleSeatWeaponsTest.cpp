@@ -101,10 +101,10 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     ASSERT_NE(car->GetVehicle()->GetWeaponMountPoint(1), nullptr);
     ASSERT_EQ(car->GetVehicle()->GetWeaponMountPoint(1)->GetWeapon(), gun);
     ASSERT_EQ(gun->GetFireModeCount(), 2u);
-    link.DoObjectAction(*gunner, 67);
+    link.ObjectOf(*gunner).DoObjectAction(67);
     EXPECT_EQ(Sent("ChangeFireModeMessage"), 1u) << ::testing::PrintToString(upstream.All());
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), gun);
-    link.DoObjectAction(*gunner, 71);
+    link.ObjectOf(*gunner).DoObjectAction(71);
     EXPECT_EQ(Sent("ReloadMessage"), 1u) << ::testing::PrintToString(upstream.All());
     // The gun's reload time holds the gunner's weapon actions.
     auto* seated = dynamic_cast<ClientAvatar*>(Client(gunner));
@@ -113,14 +113,14 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     // A busy gunner asks nothing.
     gunner->AssignFlag(GameObject::kFlagBusy, true);
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
-    link.DoObjectAction(*gunner, 67);
-    link.DoObjectAction(*gunner, 71);
+    link.ObjectOf(*gunner).DoObjectAction(67);
+    link.ObjectOf(*gunner).DoObjectAction(71);
     EXPECT_EQ(Sent("ChangeFireModeMessage"), 1u);
     EXPECT_EQ(Sent("ReloadMessage"), 1u);
     gunner->AssignFlag(GameObject::kFlagBusy, false);
     // Offline the gun fills at once; a full gun is not reloaded.
     game->SetStateBit(KorvaneGame::kBitOffline, true);
-    link.DoObjectAction(*gunner, 71);
+    link.ObjectOf(*gunner).DoObjectAction(71);
     EXPECT_EQ(gun->GetAmmoCount(-1), 30);
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
     EXPECT_EQ(Sent("ReloadMessage"), 1u);
