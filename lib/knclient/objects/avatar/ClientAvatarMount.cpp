@@ -322,9 +322,14 @@ bool ClientAvatar::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
         return false;
     }
     if (local) {
-        PrintChatKey(occupant->IsKindOf(ObjectClassId::SpawnTerminal) ? "@CannotBindIfNotConnected"
-                     : occupant->IsKindOf(ObjectClassId::Terminal) ? "@CannotUseTermIfNotConnected"
-                                                                   : "@CannotObtainIfNotConnected");
+        if (occupant->IsKindOf(ObjectClassId::SpawnTerminal)) {
+            PrintChatKey("@CannotBindIfNotConnected");
+        } else if (occupant->IsKindOf(ObjectClassId::Terminal)) {
+            PrintChatKey("@CannotUseTermIfNotConnected");
+        } else if (KorvaneGame* game = Session()) {
+            // The line has no string-table key: its text is printed as it is.
+            game->PrintChatLine("Cannot obtain thingy in slotty if Not Connected");
+        }
         return false;
     }
     if (!occupant->IsKindOf(ObjectClassId::Terminal)) {

@@ -36,6 +36,15 @@ std::vector<gametest::ObjectRecord> LocalUseRecords() {
               {"inventory_x_dim", "4"},
               {"inventory_y_dim", "4"},
               {"trunklocation", "0 -3 0"}}},
+            // A truck whose equipment slot is worked from 3 east of its middle.
+            {"slot_truck",
+             {{"type", "vehicle"},
+              {"useradius", "10"},
+              {"hasattachedmountzones", "true"},
+              {"equipmentmountpoint1_name", "console"},
+              {"equipmentmountzone1_equipmentmountpointindexes", "1"},
+              {"equipmentmountzone1_location", "3 0 0"},
+              {"equipmentmountzone1_usableradius", "3"}}},
             // A seat with an implant console beside it, on the ground and in
             // the air.
             {"implant_chair",
@@ -237,6 +246,23 @@ TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWa
     player->UpdateMountReadiness(2.0f);
     EXPECT_EQ(hud.useScreens.size(), 1u);
     (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+}
+
+TEST_F(AvatarLocalUseTest, AnItemInAVehiclesSlotCannotBeTakenWithoutAServer) {
+    auto* truck = dynamic_cast<Vehicle*>(Make("slot_truck", 880));
+    ASSERT_NE(truck, nullptr);
+    ASSERT_NE(Equip(*truck, "clip", 881, "console"), nullptr);
+    ClientAvatar* player = MakePlayerSoldier(882, Vector3d(3.0f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    hud.localized.clear();
+    host.chat.clear();
+    EXPECT_FALSE(player->UseObject(truck));
+    // The system's own line, not a string-table key.
+    EXPECT_EQ(host.chat,
+              std::vector<std::string>{"Cannot obtain thingy in slotty if Not Connected"});
+    EXPECT_TRUE(hud.localized.empty()) << ::testing::PrintToString(hud.localized);
+    EXPECT_EQ(truck->GetChildAt(truck->GetSlotIndexByName(InternName("console")))->GetParent(),
+              truck);
 }
 
 TEST_F(AvatarLocalUseTest, TheDropKeyPutsTheBallDownHereAsksTheServerOnlineAndKeepsANoDropBall) {
