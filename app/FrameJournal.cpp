@@ -6,6 +6,8 @@
 
 #include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/weather/Storm.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/game/GameView.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/missions/MissionRunner.h"
@@ -113,6 +115,7 @@ void FrameJournal::AfterFrameStep(FrameStep step) {
             NoteSoldier();
             NoteTurret();
             NoteReadouts();
+            NoteWeather();
             break;
         }
         case FrameStep::kApplyKeyMaps:
@@ -317,6 +320,34 @@ void FrameJournal::NoteTurret() {
         return;
     }
     NoteChanged(mTurret, "turret none");
+}
+
+void FrameJournal::NoteWeather() {
+    // The first storm of the player's zone that is not off: its kind, its
+    // state and its intensity in tenths.
+    const Weather& weather = Weather::GetInstance();
+    struct Kind {
+        const char* name;
+        bool active;
+        const Storm* storm;
+    };
+    const Kind kinds[] = {{"rain", weather.IsRainActive(), weather.GetRainStorm()},
+                          {"snow", weather.IsSnowActive(), weather.GetSnowStorm()},
+                          {"sand", weather.IsSandActive(), weather.GetSandStorm()}};
+    static const char* const kStates[] = {"off", "on", "rising", "falling"};
+    for (const Kind& kind : kinds) {
+        if (!kind.active || kind.storm == nullptr || kind.storm->GetState() == Storm::kOff) {
+            continue;
+        }
+        const int32_t state = kind.storm->GetState();
+        char line[64];
+        std::snprintf(line, sizeof line, "weather %s %s %.1f", kind.name,
+                      state >= 0 && state <= 3 ? kStates[state] : "-",
+                      static_cast<double>(kind.storm->GetIntensity()));
+        NoteChanged(mWeather, line);
+        return;
+    }
+    NoteChanged(mWeather, "weather none");
 }
 
 void FrameJournal::NoteReadouts() {

@@ -30,7 +30,10 @@ class KorvaneUI;
 // sits at a seat's gun ("turret none" otherwise), and the vehicle readouts the HUD
 // shows whenever they change: "speedometer" with the speed text ("36 KPH")
 // and "altimeter" with its tooltip's height ("12.5 m") and its marker's y,
-// or "-" while that readout is not on the screen.  Each message the client's sessions
+// or "-" while that readout is not on the screen, and "weather" with the
+// kind of the storm that is not off ("rain", "snow" or "sand"), its state
+// ("on", "rising", "falling") and its intensity in tenths ("weather rain
+// rising 0.4"), or "weather none", whenever that changed.  Each message the client's sessions
 // hand to their connections adds "sent" with the message's class name, as
 // it goes.  Any other part of the program may add a line of its own through
 // Note; the headless check lists the lines it reads beside the steps.
@@ -67,6 +70,7 @@ private:
     void NoteSoldier();
     void NoteTurret();
     void NoteReadouts();
+    void NoteWeather();
     void NoteTimes();
     // Writes the line when it differs from the last one of its kind.
     static void NoteChanged(std::string& last, const std::string& line);
@@ -81,6 +85,7 @@ private:
     std::string mTurret;
     std::string mSpeedometer;
     std::string mAltimeter;
+    std::string mWeather;
     UIPoint mMouse;
     bool mMouseNoted = false;
 };
