@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,51 @@ std::vector<uint8_t> BuildArgbDds(uint32_t width, uint32_t height,
         body[i + 3] = rgba[i + 3];
     }
     return BuildDds(fmt::kA8R8G8B8, width, height, 1, body);
+}
+
+std::vector<uint8_t> BuildMippedArgbDds(uint32_t width, uint32_t height,
+                                        const std::vector<uint8_t>& rgba) {
+    if (width == 0 || height == 0 || rgba.size() < size_t(width) * height * 4) {
+        return BuildArgbDds(width, height, rgba);
+    }
+    std::vector<uint8_t> level(rgba.begin(), rgba.begin() + size_t(width) * height * 4);
+    std::vector<uint8_t> body;
+    uint32_t levels = 0;
+    for (uint32_t w = width, h = height;;) {
+        ++levels;
+        for (size_t i = 0; i + 3 < level.size(); i += 4) {
+            body.push_back(level[i + 2]);
+            body.push_back(level[i + 1]);
+            body.push_back(level[i]);
+            body.push_back(level[i + 3]);
+        }
+        if (w == 1 && h == 1) {
+            break;
+        }
+        // The next level: each texel the mean of the 2 x 2 (or, along a side
+        // of one texel, 2 x 1) texels it covers.
+        const uint32_t nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+        const uint32_t sx = w > 1 ? 2 : 1, sy = h > 1 ? 2 : 1;
+        std::vector<uint8_t> next(size_t(nw) * nh * 4);
+        for (uint32_t y = 0; y < nh; ++y) {
+            for (uint32_t x = 0; x < nw; ++x) {
+                for (uint32_t c = 0; c < 4; ++c) {
+                    uint32_t sum = 0;
+                    for (uint32_t j = 0; j < sy; ++j) {
+                        for (uint32_t i = 0; i < sx; ++i) {
+                            sum += level[((size_t(y) * sy + j) * w + size_t(x) * sx + i) * 4 + c];
+                        }
+                    }
+                    const uint32_t n = sx * sy;
+                    next[(size_t(y) * nw + x) * 4 + c] = uint8_t((sum + n / 2) / n);
+                }
+            }
+        }
+        level = std::move(next);
+        w = nw;
+        h = nh;
+    }
+    return BuildDds(fmt::kA8R8G8B8, width, height, levels, body);
 }
 
 bool ReadPng(const std::string& path, uint32_t& width, uint32_t& height,

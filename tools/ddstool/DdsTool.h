@@ -15,6 +15,12 @@ std::vector<uint8_t> BuildDds(uint32_t format, uint32_t width, uint32_t height, 
 // An A8R8G8B8 DDS of one level from RGBA8 pixels (R, G, B, A bytes).
 std::vector<uint8_t> BuildArgbDds(uint32_t width, uint32_t height,
                                   const std::vector<uint8_t>& rgba);
+// The same with the whole mip chain down to 1 x 1, each level the box
+// average of the one above.  The engine makes a texture of a file's kind
+// with every smaller level and fills each from the file: a level the file
+// lacks stays empty (transparent black), which a texture drawn small shows.
+std::vector<uint8_t> BuildMippedArgbDds(uint32_t width, uint32_t height,
+                                        const std::vector<uint8_t>& rgba);
 
 // PNG through libpng, always as RGBA8.
 bool ReadPng(const std::string& path, uint32_t& width, uint32_t& height,

@@ -1,5 +1,5 @@
 // dds_tool info <file.dds>
-// dds_tool write <in.png> <out.dds>     (A8R8G8B8, one level)
+// dds_tool write <in.png> <out.dds>     (A8R8G8B8 with every level to 1 x 1)
 // dds_tool decode <in.dds> <out.png>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "dds_tool: cannot read PNG %s\n", argv[2]);
             return 1;
         }
-        return ddstool::WriteFile(argv[3], ddstool::BuildArgbDds(w, h, rgba)) ? 0 : 1;
+        return ddstool::WriteFile(argv[3], ddstool::BuildMippedArgbDds(w, h, rgba)) ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "decode") == 0) {
         std::vector<uint8_t> file;

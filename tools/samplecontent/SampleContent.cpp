@@ -255,7 +255,7 @@ std::vector<uint8_t> FlatTexture(uint32_t argb) {
         texels.push_back(static_cast<uint8_t>(argb));
         texels.push_back(static_cast<uint8_t>(argb >> 24));
     }
-    return ddstool::BuildArgbDds(kSide, kSide, texels);
+    return ddstool::BuildMippedArgbDds(kSide, kSide, texels);
 }
 
 namespace {
@@ -295,7 +295,7 @@ std::vector<uint8_t> BuildOutlinedPicture(uint32_t side,
             p[3] = 0xFF;
         }
     }
-    return ddstool::BuildArgbDds(side, side, rgba);
+    return ddstool::BuildMippedArgbDds(side, side, rgba);
 }
 
 }  // namespace
@@ -483,17 +483,17 @@ float GroundHeight(float x, float y) {
 // The ground's texture: grass-like noise; the vertex colours tint it.
 std::vector<uint8_t> BuildGroundTexture() {
     constexpr uint32_t kSide = 64;
-    return ddstool::BuildArgbDds(kSide, kSide, NoiseTexture(kSide, 7, 170, 0xFFFFFF));
+    return ddstool::BuildMippedArgbDds(kSide, kSide, NoiseTexture(kSide, 7, 170, 0xFFFFFF));
 }
 
 std::vector<uint8_t> BuildWaterTexture() {
     constexpr uint32_t kSide = 32;
-    return ddstool::BuildArgbDds(kSide, kSide, NoiseTexture(kSide, 11, 200, 0xFFFFFF));
+    return ddstool::BuildMippedArgbDds(kSide, kSide, NoiseTexture(kSide, 11, 200, 0xFFFFFF));
 }
 
 std::vector<uint8_t> BuildSkyTexture() {
     constexpr uint32_t kSide = 8;
-    return ddstool::BuildArgbDds(kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 0xFF));
+    return ddstool::BuildMippedArgbDds(kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 0xFF));
 }
 
 std::vector<uint8_t> BuildMapMesh() {

@@ -103,7 +103,7 @@ std::vector<uint8_t> BuildHeadTexture(bool male) {
                       row * static_cast<int32_t>(kHeadCellHeight), column, row, male);
         }
     }
-    return ddstool::BuildArgbDds(kHeadAtlasWidth, kHeadAtlasHeight, rgba);
+    return ddstool::BuildMippedArgbDds(kHeadAtlasWidth, kHeadAtlasHeight, rgba);
 }
 
 }  // namespace samplecontent

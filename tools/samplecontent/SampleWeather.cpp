@@ -36,7 +36,7 @@ uint8_t Byte(float value) {
 std::vector<SampleFile> BuildWeatherFiles() {
     std::vector<SampleFile> files;
     auto add = [&](const char* name, std::vector<uint8_t> rgba) {
-        files.push_back({name, ddstool::BuildArgbDds(kWeatherSide, kWeatherSide, rgba)});
+        files.push_back({name, ddstool::BuildMippedArgbDds(kWeatherSide, kWeatherSide, rgba)});
     };
     // A drop: white, opaque along the middle column.
     add("rain_64x64.dds", Image([](float u, float, uint8_t* p) {

@@ -8,6 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "core/ByteReader.h"
+#include "core/StringRef.h"
+#include "game_engine/DxTex.h"
+#include "game_engine/RenderCore.h"
 #include "knclient/engine/weather/ParticleSet.h"
 #include "knclient/engine/weather/Storm.h"
 #include "knclient/engine/weather/WeatherLightning.h"
@@ -87,11 +91,55 @@ TEST_F(WeatherGlTest, RainShowsAtFullDensityAndNotAtNone) {
     EXPECT_EQ(Changed(none), 0u);
 }
 
+class NoTextureFiles : public engine3d::TextureFileSource {
+public:
+    bool GetTextureFile(StringRef, ByteReader&, uint32_t, bool) override { return false; }
+};
+
+// The sample's rain drop loaded as the program loads the weather's textures,
+// through the engine's DDS loader: most drops are a pixel wide or less, so
+// they are drawn from the texture's smallest levels, which hold the drop's
+// mean and not nothing.
+TEST_F(WeatherGlTest, TheSamplesDropsShowThroughTheEnginesTextureLoader) {
+    engine3d::RenderCore core;
+    core.SetDevice(device.get());
+    NoTextureFiles noFiles;
+    engine3d::DxTex dx(core, noFiles);
+    const std::vector<samplecontent::SampleFile> files = samplecontent::BuildWeatherFiles();
+    WeatherServices services = weathertest::ServicesOn(device.get(), &modifier);
+    services.loadTexture = [&](const char* name) -> std::unique_ptr<dev::Texture> {
+        for (const samplecontent::SampleFile& file : files) {
+            if (file.name == name) {
+                ByteReader reader(file.bytes.data(), file.bytes.size());
+                engine3d::TextureKind kind{};
+                int32_t width = 0, height = 0;
+                return dx.DirectXCreateTextureFromMemory(InternName(name), reader, kind, width,
+                                                         height, false);
+            }
+        }
+        return nullptr;
+    };
+    RainStorm rain(services);
+    ASSERT_TRUE(rain.Initialize());
+    rain.SetIntensityNow(1.0f);
+    rain.SetPosition(camera);
+    (void)rain.Update(0.02f, true);
+    // The rain's states leave the filters as the world's draw set them:
+    // linear, between the levels too.
+    for (uint32_t filter : {dev::tss::kMinFilter, dev::tss::kMagFilter, dev::tss::kMipFilter}) {
+        device->SetTextureStageState(0, filter, 2);
+    }
+    const auto pixels = Frame([&] { rain.Draw(*device, camera, forward, up, right, false); });
+    ASSERT_GT(rain.GetEmitter()->GetSet()->GetDrawnQuads(), 1000u);
+    EXPECT_GE(Changed(pixels), size_t(kSide * kSide / 100)) << "at least 1 % of the pixels";
+}
+
 // The sample's dust puff (a 32 x 32 A8R8G8B8 file of our content tool) as a
-// texture of the device: its texels follow the file's 128-byte header.
+// texture of the device: its top level's texels follow the file's 128-byte
+// header.
 std::unique_ptr<dev::Texture> SampleDustTexture(dev::Device& device) {
     for (const samplecontent::SampleFile& file : samplecontent::BuildWeatherFiles()) {
-        if (file.name != "duststorm.dds" || file.bytes.size() != 128 + 32 * 32 * 4) {
+        if (file.name != "duststorm.dds" || file.bytes.size() < 128 + 32 * 32 * 4) {
             continue;
         }
         std::unique_ptr<dev::Texture> texture;

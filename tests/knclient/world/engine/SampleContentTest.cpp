@@ -16,16 +16,19 @@
 
 #include "../../../game_engine/world/WorldFacadeFixture.h"
 #include "core/AsciiDatabaseReader.h"
+#include "core/ByteReader.h"
 #include "core/DataBaseManager.h"
 #include "core/LocalGuidFactory.h"
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/CustomMaterial.h"
+#include "game_engine/DdsHeader.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
 #include "game_engine/MeshItem.h"
 #include "game_engine/MeshState.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/RenderState.h"
+#include "game_engine/TextureKind.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effectpackages/EffectPackageRecord.h"
@@ -512,6 +515,52 @@ TEST(SampleContentToolTest, TheUIPicturesReadBackAsDrawn) {
         const uint8_t* p = &rgba[(size_t(c.y) * width + c.x) * 4];
         EXPECT_EQ(std::vector<uint8_t>(p, p + 4), std::vector<uint8_t>(c.rgba, c.rgba + 4));
     }
+}
+
+// The engine makes a texture of a file's kind with every smaller level and
+// fills each from the file (what the file lacks stays transparent black): a
+// texture of the content drawn small, as far ground or a rain drop a pixel
+// wide, shows only when its file holds those levels.  Every DDS file of the
+// content folder and of the weather's files in the start-up pack does.
+TEST(SampleContentToolTest, EveryTextureHoldsEachLevelOfItsKind) {
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+        if (entry.is_regular_file() && entry.path().extension() == ".dds") {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(ddstool::ReadFile(entry.path().string(), bytes)) << entry.path();
+            files.emplace_back(entry.path().filename().string(), std::move(bytes));
+        }
+    }
+    for (samplecontent::SampleFile& file : samplecontent::BuildWeatherFiles()) {
+        if (file.name.ends_with(".dds")) {
+            files.emplace_back(file.name, std::move(file.bytes));
+        }
+    }
+    ASSERT_GE(files.size(), 10u);
+    size_t kinds = 0;
+    for (const auto& [name, bytes] : files) {
+        ByteReader header(bytes.data(), bytes.size());
+        const engine3d::DdsInfo info = engine3d::ReadDdsInfo(header);
+        ByteReader kindReader(bytes.data(), bytes.size());
+        const engine3d::TextureKind kind = engine3d::GetDdsTextureKind(kindReader);
+        if (kind == 0) {
+            continue;
+        }
+        ++kinds;
+        const uint32_t levels = uint32_t(engine3d::TextureKindMipCount(kind));
+        EXPECT_GE(info.levels, levels) << name << ": " << ddstool::DescribeDds(bytes);
+        size_t body = 0;
+        for (uint32_t i = 0, w = info.width, h = info.height; i < levels; ++i) {
+            body += engine3d::DdsLevelBytes(info.format, w, h);
+            w = std::max(1u, w / 2);
+            h = std::max(1u, h / 2);
+        }
+        EXPECT_GE(bytes.size(), 128 + body) << name << " is cut short";
+    }
+    EXPECT_GE(kinds, 10u);
 }
 
 // Each texture a material of the content names (the materials database's
