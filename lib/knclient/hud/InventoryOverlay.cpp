@@ -1,6 +1,7 @@
 #include "knclient/hud/InventoryOverlay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -26,9 +27,11 @@
 #include "knobjects/shared/weapons/Weapon.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
+#include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
+#include "ui/effectors/RepeatingLocationEffector.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIGrid.h"
 #include "ui/widgets/UIText.h"
@@ -140,12 +143,14 @@ bool InventoryOverlay::Open(const UIPoint* position) {
 }
 
 void InventoryOverlay::OnClose() {
+    StopEffects();
     if (HUDDragAndDropManager* drag = DragManager()) {
         drag->SetTargetGrid(nullptr);
     }
 }
 
 void InventoryOverlay::ForgetWidgets() {
+    StopEffects();
     std::vector<UIWidget*> widgets = {mHelpButton, mCloseButton,   mMinimizeButton, mUseButton,
                                       mDropButton, mDestroyButton, mClearButton,    mBackpackGrid};
     widgets.insert(widgets.end(), mHolsterGrids.begin(), mHolsterGrids.end());
@@ -272,8 +277,41 @@ void InventoryOverlay::BindArmorWidgets() {
     for (const char* property : {"BorderRect.GetsInput", "BlurLine.GetsInput"}) {
         (void)mArmorPage->SetProperty(property, u"false");
     }
+    StartBlurLine();
     FillHolsterRows();
     UpdateButtons();
+}
+
+void InventoryOverlay::StartBlurLine() {
+    auto* line = FILE_LOCAL::Find<UIWidget>(mArmorPage, "BlurLine", UITypeId::Widget);
+    UIBaseObject* parent = line != nullptr ? line->GetParent() : nullptr;
+    if (parent == nullptr || !parent->IsA(UITypeId::Page)) {
+        return;
+    }
+    const int32_t height = static_cast<UIWidget*>(parent)->GetHeight();
+    const UIPoint rest = line->GetLocation();
+    const UIPoint start(0, height);
+    // A tenth of the way a second, truncated.
+    const int32_t speed =
+        std::abs(static_cast<int32_t>(static_cast<float>(rest.y - height) * 0.1f));
+    UIRef<RepeatingLocationEffector> effector =
+        MakeUIRef<RepeatingLocationEffector>(start, rest, UIPoint(0, speed));
+    line->SetLocation(start);
+    mEffects.emplace_back(effector, UIRef<UIWidget>(line));
+    UIManager::GetInstance()->StartEffector(effector.Get(), line);
+}
+
+void InventoryOverlay::StopEffects() {
+    // Looked up, never made again: the window may outlive the manager.
+    UIManager* manager = UIManager::Find();
+    while (!mEffects.empty()) {
+        const auto [effector, widget] = std::move(mEffects.back());
+        mEffects.pop_back();
+        widget->SetLocation(effector->GetTarget());
+        if (manager != nullptr) {
+            manager->CancelEffector(effector.Get(), widget.Get());
+        }
+    }
 }
 
 void InventoryOverlay::FillHolsterRows() {

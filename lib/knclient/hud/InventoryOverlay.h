@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/CommandParser.h"
 #include "knclient/hud/HUDView.h"
@@ -13,6 +15,7 @@ class HUDDragAndDropManager;
 class InventoryObject;
 class UIButton;
 class UIDataSource;
+class RepeatingLocationEffector;
 class UIGrid;
 class UIPage;
 class UIText;
@@ -77,11 +80,19 @@ public:
     }
     UIButton* GetButton(const char* name) const;
     Avatar* GetAvatar() const;
+    // The animations the window runs (the blur line's), with their widgets.
+    using EffectList = std::vector<std::pair<UIRef<RepeatingLocationEffector>, UIRef<UIWidget>>>;
+    const EffectList& GetEffects() const { return mEffects; }
 
 private:
     void ForgetWidgets();
     void BindArmorWidgets();
     void FillHolsterRows();
+    // The blur line slides up from the foot of its page to where the markup
+    // puts it, again and again.
+    void StartBlurLine();
+    // Newest first: each widget goes back where the markup put it.
+    void StopEffects();
     void Subscribe(bool on);
     GameObject* ItemAt(UIWidget* widget, UIPoint point) const;
     HUDDragAndDropManager* DragManager();
@@ -112,6 +123,7 @@ private:
     UIRef<UIDataSource> mBackpackSource;
     UIRef<UIDataSource> mHolsterSource;
     std::unique_ptr<ContainerViewer> mBackpackViewer;
+    EffectList mEffects;
     GameObject* mAvatar;
     bool mSubscribed = false;
 };

@@ -9,7 +9,9 @@
 #include "support/WorldLink.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
+#include "ui/UIManager.h"
 #include "ui/UIPage.h"
+#include "ui/effectors/RepeatingLocationEffector.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"
 
@@ -163,6 +165,49 @@ TEST_F(InventoryOverlayTest, TheKeyOpensTheArmoursPageAndAnArmourChangeRebindsIt
     // The key again closes it.
     ui->ExecuteKeyCommand(kToggleInventoryAction);
     EXPECT_FALSE(hud->IsInventoryOpen());
+}
+
+TEST_F(InventoryOverlayTest, TheBlurLineSweepsUpItsPageUntilTheWindowCloses) {
+    InventoryOverlay* window = OpenInventory();
+    ASSERT_NE(window, nullptr);
+    auto* line = static_cast<UIWidget*>(
+        window->GetArmorPage()->GetObjectFromPathTyped("BlurLine", UITypeId::Widget));
+    ASSERT_NE(line, nullptr);
+    // From the foot of the 250-high armour page up to where the markup puts
+    // it (y 176), at a tenth of that way a second, truncated (7).
+    ASSERT_EQ(window->GetEffects().size(), 1u);
+    RepeatingLocationEffector* sweep = window->GetEffects().front().first.Get();
+    EXPECT_EQ(window->GetEffects().front().second.Get(), line);
+    EXPECT_EQ(line->GetLocation(), UIPoint(0, 250));
+    EXPECT_EQ(sweep->GetStart(), UIPoint(0, 250));
+    EXPECT_EQ(sweep->GetTarget(), UIPoint(0, 176));
+    EXPECT_EQ(sweep->GetSpeed(), UIPoint(0, 7));
+    EXPECT_TRUE(UIManager::GetInstance()->IsEffectorRunning(sweep, line));
+    // Each tick moves it up; on its mark it starts over.
+    int32_t last = line->GetLocation().y;
+    for (int tick = 0; tick < 2000 && line->GetLocation().y != 176; ++tick) {
+        sweep->AdvanceStep();
+        EXPECT_FALSE(sweep->Operate(line));
+        EXPECT_LE(line->GetLocation().y, last);
+        last = line->GetLocation().y;
+    }
+    EXPECT_EQ(line->GetLocation(), UIPoint(0, 176));
+    EXPECT_FALSE(sweep->Operate(line));
+    EXPECT_EQ(line->GetLocation(), UIPoint(0, 250));
+    // An armour change builds the page again: one sweep still.
+    player->SetExosuit(2, 0);
+    ASSERT_EQ(window->GetEffects().size(), 1u);
+    EXPECT_FALSE(UIManager::GetInstance()->IsEffectorRunning(sweep, line));
+    EXPECT_EQ(line->GetLocation(), UIPoint(0, 176));
+    UIWidget* heavyLine = window->GetEffects().front().second.Get();
+    const UIRef<RepeatingLocationEffector> heavySweep = window->GetEffects().front().first;
+    EXPECT_NE(heavyLine, line);
+    EXPECT_EQ(heavyLine->GetLocation(), UIPoint(0, 250));
+    // Closing stops it and leaves the line on its mark.
+    ui->ExecuteKeyCommand(kToggleInventoryAction);
+    EXPECT_FALSE(hud->IsInventoryOpen());
+    EXPECT_EQ(heavyLine->GetLocation(), UIPoint(0, 176));
+    EXPECT_FALSE(UIManager::GetInstance()->IsEffectorRunning(heavySweep.Get(), heavyLine));
 }
 
 TEST_F(InventoryOverlayTest, ClearingKeepsTheKnifeAndTheHeavyArmoursHolsters) {
