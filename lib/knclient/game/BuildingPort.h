@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "core/Vector3d.h"
 
@@ -41,4 +42,20 @@ public:
         return (void)offset, (void)index, false;
     }
     virtual void DockShuttle(GameObject& shuttle, int32_t index) { (void)shuttle, (void)index; }
+    // The pad keeps its shuttle's times and state: whether it is a pad, the
+    // shuttle it keeps docked (null: none), the two times (seconds; its
+    // timer flag is set), the shuttle's state, and the countdown's offset
+    // (the pad catches up by it).
+    virtual bool IsShuttlePad() const { return false; }
+    virtual GameObject* GetDockedShuttle() const { return nullptr; }
+    virtual void SetPadTimes(float first, float second) { (void)first, (void)second; }
+    virtual int32_t GetPadShuttleState() const { return 0; }
+    virtual void SetPadShuttleState(int32_t state) { (void)state; }
+    virtual void StartPadCountdown(float seconds) { (void)seconds; }
+
+    // The building's display name in the zone's data; false when the
+    // building has no label of its own (the session takes its class name).
+    virtual bool GetZoneLabel(uint32_t zone, std::string& label) const {
+        return (void)zone, (void)label, false;
+    }
 };

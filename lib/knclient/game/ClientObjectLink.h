@@ -49,6 +49,34 @@ public:
     void SetCameraPoseSource(CameraPoseSource source) { mCameraPose = std::move(source); }
     bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) override;
 
+    // --- where a family answers for another object (ClientObjectLinkRows.cpp) ------
+    // The session's splash damage slot takes the splash.
+    void ReportSplash(Projectile& projectile, const Vector3d& position, GameObject* hit,
+                      uint32_t hitValue) override;
+    // An OICW's second range is its range.
+    float GetSecondRange(Weapon& weapon) override;
+    // The client building's label in the zone's data; the class name without.
+    std::string GetBuildingLabel(GameObject& building, int32_t zone) override;
+    // The battle frame the controller sits in aims its arms.
+    bool GetBattleFrameTarget(GameObject& controller, Vector3d& point) override;
+    // The server's deploy states reach the client vehicle; without its client
+    // half the shared vehicle keeps the state.
+    void SetDeployState(GameObject& vehicle, uint32_t state, bool own) override;
+    // The shuttle's times and state reach the pad it belongs to (its parent,
+    // or the pad that keeps it docked); the countdown's offset catches the
+    // shuttle and the pad up.
+    void SetShuttleTimes(GameObject& shuttle, float first, float second) override;
+    int32_t GetShuttleState(GameObject& shuttle) override;
+    void SetShuttleState(GameObject& shuttle, int32_t state) override;
+    void StartShuttleCountdown(GameObject& shuttle, GameObject& pad, float seconds) override;
+    // A long-range shot's landing: the traced ballistic arc.
+    bool ComputeBallisticLanding(const Vector3d& start, const Vector3d& velocity,
+                                 uint16_t shooterGuid, float fall, float seconds,
+                                 Vector3d& landing) override;
+
 private:
+    // The pad the shuttle belongs to; null for none.
+    static GameObject* PadOf(GameObject& shuttle);
+
     CameraPoseSource mCameraPose;
 };

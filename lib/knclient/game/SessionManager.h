@@ -11,6 +11,7 @@
 class SessionNameDisplay;
 class SessionOutfitManager;
 class SessionOutfits;
+class SessionSplashDamage;
 class SessionSquadHandler;
 
 class SessionManager {
@@ -27,6 +28,7 @@ public:
     virtual SessionOutfitManager* AsOutfitManager() { return nullptr; }
     virtual SessionNameDisplay* AsNameDisplay() { return nullptr; }
     virtual SessionSquadHandler* AsSquadHandler() { return nullptr; }
+    virtual SessionSplashDamage* AsSplashDamage() { return nullptr; }
 };
 
 class Outfit;
@@ -79,6 +81,21 @@ private:
     int32_t mMode = 0;
 };
 
+class Projectile;
+
+// The splash damage slot: the local player's detonations of a splash kind
+// become splash reports.  This default reports none.
+class SessionSplashDamage : public SessionManager {
+public:
+    SessionSplashDamage* AsSplashDamage() override { return this; }
+    // A projectile of the local player detonated at the blast position;
+    // directHit is the object it struck (or null).
+    virtual void ProcessExplosion(Projectile& projectile, const Vector3d& blast,
+                                  GameObject* directHit, uint32_t reportValue) {
+        (void)projectile, (void)blast, (void)directHit, (void)reportValue;
+    }
+};
+
 // The managers the session owns, in the order it creates them.
 enum class SessionManagerKind : size_t {
     kNameDisplay,
@@ -99,6 +116,9 @@ inline SessionOutfits* SessionOutfitsOf(SessionManager* manager) {
 }
 inline SessionNameDisplay* NameDisplayOf(SessionManager* manager) {
     return manager != nullptr ? manager->AsNameDisplay() : nullptr;
+}
+inline SessionSplashDamage* SplashDamageOf(SessionManager* manager) {
+    return manager != nullptr ? manager->AsSplashDamage() : nullptr;
 }
 inline SessionSquadHandler* SquadHandlerOf(SessionManager* manager) {
     return manager != nullptr ? manager->AsSquadHandler() : nullptr;

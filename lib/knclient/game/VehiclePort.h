@@ -112,4 +112,17 @@ public:
     }
     // A drop pod's free fall from the message's blocks.
     virtual void StartFreeFall(const DroppodFreefallingMessage& message) { (void)message; }
+    // An orbital shuttle's countdown offset, added once to its next step
+    // (other vehicles keep none).
+    virtual void AddShuttleOffset(float seconds) { (void)seconds; }
+
+    // --- deployment and the battle frame's arms ------------------------------------
+    // The server's deploy state; `own` tells whether the player's soldier
+    // asked for it.
+    virtual void TakeDeployState(int32_t state, bool own) { (void)state, (void)own; }
+    // The point the battle frame's arms aim at for the controller seated in
+    // it; false when it has none.
+    virtual bool GetArmTarget(const GameObject& controller, Vector3d& point) const {
+        return (void)controller, (void)point, false;
+    }
 };

@@ -95,6 +95,10 @@ public:
     // How the owner-change notices name the building: its display name and,
     // after a blank, its name in the zone's data (when that has one).
     std::string GetLabel(uint32_t zone) const;
+    bool GetZoneLabel(uint32_t zone, std::string& label) const override {
+        label = GetLabel(zone);
+        return true;
+    }
     // Whether the type's record carries a use hint: an avatar mount zone
     // through which soldiers mount the building.
     bool HasUseHint() const;

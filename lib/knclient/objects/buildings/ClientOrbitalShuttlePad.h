@@ -21,6 +21,12 @@ public:
     // its message value (its docked shuttle's extra flight time) and docks
     // the shuttle it is handed.
     BuildingPort* GetBuildingPort() override { return this; }
+    // The shuttle's times, state and countdown as the session hands them on.
+    bool IsShuttlePad() const override { return true; }
+    void SetPadTimes(float first, float second) override { SetTimers(first, second); }
+    int32_t GetPadShuttleState() const override { return GetShuttleState(); }
+    void SetPadShuttleState(int32_t state) override { SetShuttleState(state); }
+    void StartPadCountdown(float seconds) override { StartCountdown(seconds); }
     void SetShuttlePad(float value, int32_t position) override;
     bool GetPadMount(Vector3d& offset, int32_t& index) override;
     void DockShuttle(GameObject& shuttle, int32_t index) override;
@@ -135,7 +141,7 @@ public:
     // The swap package's name for an empire.
     static const char* EmpireCode(int32_t empire);
 
-    GameObject* GetDockedShuttle() const { return mDockedShuttle; }
+    GameObject* GetDockedShuttle() const override { return mDockedShuttle; }
     int32_t GetCurrentAnimation() const { return mCurrentAnimation; }
     bool IsStarted(int32_t index) const { return InRange(index) && mStarted[index]; }
     bool IsFinished(int32_t index) const { return InRange(index) && mFinished[index]; }

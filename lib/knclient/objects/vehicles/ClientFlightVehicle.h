@@ -369,6 +369,12 @@ public:
     // From the network layer: a time added once to the next animation
     // step, and the extra duration of both animations (seconds).
     void SetShuttleAnimTime(float seconds);
+    // The session's countdown offset reaches an orbital shuttle once.
+    void AddShuttleOffset(float seconds) override {
+        if (IsOrbitalShuttle() && seconds > 0.0f) {
+            SetShuttleAnimTime(seconds);
+        }
+    }
     void SetShuttleExtraDuration(float seconds);
     // The shuttle with a mesh: the place of bone 0 of mesh 0 (sounds and
     // the shuttle's other users aim there); other aircraft the object's.

@@ -600,7 +600,7 @@ public:
     static constexpr int32_t kBoneInWeaponMesh = 1;
     // The point the arms of the controller's seat aim at; false before
     // they have aimed or for one not seated here.
-    bool GetArmTarget(const GameObject& controller, Vector3d& point) const;
+    bool GetArmTarget(const GameObject& controller, Vector3d& point) const override;
 
     // --- footfalls (ClientFrameVehicleFootfalls.cpp) --------------------------------------
     // Footfall bits of mFrameBits.

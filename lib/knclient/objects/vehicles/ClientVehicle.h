@@ -1200,6 +1200,10 @@ public:
     // The server's deploy state: locks the input while deploying or
     // deployed; returns the shared vehicle's answer (whether it changed).
     bool SetDeployState(int32_t state, bool announce, bool local);
+    // The server's deploy state, taken as this client's own.
+    void TakeDeployState(int32_t state, bool own) override {
+        (void)SetDeployState(state, own, true);
+    }
     // The vehicle's controller (its driver when none is set).
     GameObject* ControllingObject() const;
     // The driver's throttle is held low while the controller has grief time.

@@ -7,6 +7,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/RenderCore.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "knclient/game/BallisticArc.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/SessionManager.h"
@@ -19,9 +20,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr int32_t kSteps = 10;
-// Terrain, static structures and objects.
-constexpr uint32_t kTraceMask = 11;
 // A seat without a gun: no speed (no reticule) under standard gravity.
 constexpr float kNoGunGravity = 9.8f;
 
@@ -31,24 +29,7 @@ constexpr float kNoGunGravity = 9.8f;
 bool ClientVehicle::TraceBallisticPath(const Vector3d& velocity, const Vector3d& start,
                                        Vector3d& hit, uint16_t ignoredGuid, float gravity,
                                        float step) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine == nullptr) {
-        return false;
-    }
-    Vector3d from = start;
-    Vector3d v = velocity;
-    for (int32_t i = 0; i < FILE_LOCAL::kSteps; ++i) {
-        const Vector3d next = from + v * step + Vector3d(0.0f, 0.0f, gravity * 0.5f * step * step);
-        const engine3d::RayTraceTask* task = engine->RayTrace(
-            from, next, static_cast<int32_t>(ignoredGuid), FILE_LOCAL::kTraceMask, nullptr);
-        if (task != nullptr && task->hit != 0) {
-            hit = task->hitPoint;
-            return true;
-        }
-        v.z += gravity * step;
-        from = next;
-    }
-    return false;
+    return TraceBallisticArc(velocity, start, hit, ignoredGuid, gravity, step);
 }
 
 void ClientVehicle::UpdateFlailTargets() {

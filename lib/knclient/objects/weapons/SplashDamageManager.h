@@ -21,7 +21,7 @@ class Projectile;
 // ray has answered, the reached targets go to the server in one splash-hit
 // report and the projectile is released.  The session keeps one in its
 // splash-damage slot; the client objects' link hands it each splash.
-class SplashDamageManager : public SessionManager, public E3D_RayTraceCallback {
+class SplashDamageManager : public SessionSplashDamage, public E3D_RayTraceCallback {
 public:
     static constexpr uint32_t kSearchMask = 0x100D013;
     static constexpr uint32_t kRayFlags = 0x27910007;
@@ -41,7 +41,7 @@ public:
     // A projectile of the local player detonated with a splash kind at the
     // blast position; directHit is the object it struck (or null).
     void ProcessExplosion(Projectile& projectile, const Vector3d& blast, GameObject* directHit,
-                          uint32_t reportValue);
+                          uint32_t reportValue) override;
 
     // --- E3D_RayTraceCallback ----------------------------------------------------
     void OnRayTraceResult(bool hit, const RayTraceHit& record) override;
