@@ -291,4 +291,25 @@ TEST(StringTableContent, TheSampleTerminalsGoodsHaveNamesAndInfoLines) {
     DataBaseManager::DestroyInstance();
 }
 
+// The sample world hands its outpost to the player's empire: the chat line
+// and the HUD notice of a building's new owner name the outpost, and the
+// notice's text is the table's own, not its key.
+TEST(StringTableContent, TheSampleOutpostsCaptureNoticesHaveTheirTexts) {
+    AssetTestFolder folder;
+    std::string error;
+    ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
+    DataBaseManager::CreateInstance(folder.Path());
+    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
+    StringTable table;
+    ASSERT_TRUE(table.Load("strings", "en"));
+    const std::string outpost = std::string("@") + samplecontent::kOutpostType;
+    for (const std::string& key :
+         {std::string("@BuildingEmpireChange"), std::string("@BuildingNeutralized"),
+          std::string("@BuildingEmpireChangeHUD"), std::string("@BuildingNeutralizedHUD"), outpost,
+          outpost + "d"}) {
+        EXPECT_TRUE(table.HasString(key.c_str())) << key;
+    }
+    DataBaseManager::DestroyInstance();
+}
+
 }  // namespace
