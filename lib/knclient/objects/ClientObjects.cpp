@@ -3,7 +3,6 @@
 #include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
 
 void RegisterClientObjects(ClientObjectRegistry& registry) {
@@ -17,7 +16,7 @@ void RegisterClientObjects(ClientObjectRegistry& registry) {
 }
 
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {
-    return std::make_unique<ClientFamilyLink>();
+    return std::make_unique<ClientObjectLink>();
 }
 
 bool InstallClientManagers(KorvaneGame& game) {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientZureModule.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
@@ -468,7 +468,7 @@ TEST_F(CarriedObjectsTest, TheSampleHandWeaponsAndModuleTakeTheirClientClassesAn
 }
 
 TEST_F(CarriedObjectsTest, TheSampleGrenadeThrowsItsShellAndTheSampleLauncherAShotThePlayerSteers) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     Avatar* player = Soldier(330, true);
     const auto shells = [this] {

@@ -8,13 +8,13 @@
 
 #include "MapObjectTestSupport.h"
 #include "core/GameClock.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/GameItemAvailabilityMessage.h"
 #include "knclient/game/SoldierPort.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientBuildingResourceSilo.h"
 #include "knclient/objects/terminals/ClientCaptureTerminal.h"
 #include "knclient/objects/terminals/ClientMainTerminal.h"
@@ -439,7 +439,7 @@ TEST_F(TerminalsTest, TheSessionSeamsReachTheTerminal) {
     ClientTerminal* bare = Make("bare", 61);
     ASSERT_NE(client, nullptr);
     ASSERT_NE(bare, nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     EXPECT_FLOAT_EQ(link.TerminalOf(*client->GetGameObject()).GetHackSeconds(), 900.0f);
     EXPECT_FLOAT_EQ(link.TerminalOf(*bare->GetGameObject()).GetHackSeconds(), 0.0f);
     // Only a terminal with a map mesh state switches it.
@@ -464,7 +464,7 @@ TEST_F(TerminalsTest, ATypeDrawnOnlyInDebugHidesItsMapMeshState) {
 
 // The program's link, holding the player's current action as the client
 // avatar will.
-class ActionLink : public ClientFamilyLink, public SoldierPort {
+class ActionLink : public ClientObjectLink, public SoldierPort {
 public:
     SoldierPort& SoldierOf(GameObject&) override { return *this; }
     ClientAvatarAction* GetCurrentAction() override { return &action; }
@@ -584,7 +584,7 @@ TEST_F(TerminalsTest, TheZonesCaptureFlagListRaisesAndClearsTheMonolithAlert) {
     auto* client = Make<ClientMainTerminal>("main", 60);
     ASSERT_NE(client, nullptr);
     const uint32_t here = House(client)->GetGuid();
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     actions->shared.calls.clear();
     const auto zone = static_cast<uint32_t>(game->GetZone());

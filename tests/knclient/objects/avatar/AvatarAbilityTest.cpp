@@ -10,7 +10,7 @@
 #include "game_engine/animation/MeshSequence.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -138,7 +138,7 @@ protected:
         return emitter != nullptr ? emitter->GetName().c_str() : "";
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
     std::unique_ptr<SoundSystem> sound;
     uint32_t mFlagsWere = 0;
 };

@@ -8,8 +8,8 @@
 #include "AvatarTestSupport.h"
 #include "core/CRandom.h"
 #include "knclient/engine/CollisionSystem.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatarBot.h"
 #include "knobjects/shared/avatar/AvatarBot.h"
 #include "knobjects/shared/registry/GameObjectState.h"
@@ -74,7 +74,7 @@ protected:
         return count;
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarBotTest, OnlineActivationLeavesTheBotAsTheServerMadeIt) {

@@ -9,12 +9,12 @@
 #include "AvatarTestSupport.h"
 #include "core/DataBaseManager.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/SoldierPort.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/ObjectCreateMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
@@ -37,10 +37,10 @@ public:
 
 // The family link with the holster draw (another part's) recorded; every
 // other operation of the soldier's port reaches the soldier himself.
-class HolsterRecordingLink : public ClientFamilyLink, public SoldierPort {
+class HolsterRecordingLink : public ClientObjectLink, public SoldierPort {
 public:
     SoldierPort& SoldierOf(GameObject& object) override {
-        soldier = &ClientFamilyLink::SoldierOf(object);
+        soldier = &ClientObjectLink::SoldierOf(object);
         return *this;
     }
     bool UseHolster(int32_t slot) override {

@@ -6,9 +6,9 @@
 #include "AvatarTestSupport.h"
 #include "core/CRandom.h"
 #include "core/GameClock.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/FirstPersonTestModels.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 
@@ -58,7 +58,7 @@ protected:
         game->GetTimedEvents()->Update(clock.Now());
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST(AvatarEmoteTable, CodesMapToTheirAnimationsAndGripsOffsetThem) {

@@ -8,9 +8,9 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
 
@@ -42,7 +42,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarExperienceTest, AnEventShowsItsHelpOnceAndThePlayerReportsIt) {

@@ -9,8 +9,8 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/WeaponFireMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -83,7 +83,7 @@ protected:
     }
 
     avatartest::UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarHolstersTest, DrawAndPutAwayAnimationsFollowTheSlotTheGripAndTheStance) {
@@ -320,7 +320,7 @@ protected:
     size_t Reloads() const { return upstream.Sent("ReloadMessage").size(); }
 
     avatartest::UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     Weapon* weapon = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -91,7 +91,7 @@ protected:
         return object;
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarLocalUseTest, PickedUpItemsGoIntoTheFirstFreeHolsterThatFitsElseTheBackpack) {

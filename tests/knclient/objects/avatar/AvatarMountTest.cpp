@@ -7,7 +7,7 @@
 
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -116,7 +116,7 @@ protected:
 
     CRandom random;
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarMountTest, ADrivenRoverIsMountedUpToTwoMetresASecond) {

@@ -14,12 +14,12 @@
 #include "game_engine/LightSetup.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientSessions.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/sound/SoundRequest.h"
@@ -90,7 +90,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarNotifyTest, RevivalFromNoHealthEndsTheDeathFade) {
@@ -857,7 +857,7 @@ protected:
     size_t Cancels() const { return upstream.Sent("ActionCancelMessage").size(); }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     ClientAvatar* player = nullptr;
     GameObject* medical = nullptr;
     GameObject* order = nullptr;
@@ -1116,7 +1116,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarZipLineTest, TwoPressesWithinASecondSendOneRequest) {

@@ -8,9 +8,9 @@
 #include "AvatarTestSupport.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MaterialFactory.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/ChatMsg.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -150,7 +150,7 @@ TEST_F(AvatarServicesTest, TheDecalNumberChoosesTheOutfitDecalMaterial) {
 // The server's dismount notice reaches the player's soldier through the
 // session: a cargo dismount he wanted or sent is over.
 TEST_F(AvatarServicesTest, TheDismountNoticeClearsTheCargoDismountBits) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     ClientAvatar* soldier = MakeSoldier(1540);
     ASSERT_NE(soldier, nullptr);

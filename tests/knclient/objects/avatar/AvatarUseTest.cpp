@@ -6,8 +6,8 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/input/KeyMapManager.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -40,7 +40,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(AvatarUseTest, ASecondDismountWhileTheFirstIsUnderWaySendsNothing) {
@@ -298,7 +298,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     bool help = false;
 };
 

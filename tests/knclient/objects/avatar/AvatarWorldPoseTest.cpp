@@ -8,8 +8,8 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -51,7 +51,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     CameraManager camera;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AvatarTestSupport.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/world/WaterMap.h"
 #include "worldwriter/WorldWriter.h"
@@ -140,7 +140,7 @@ TEST_F(ClientAvatarTest, TheSeamAnswersTheAvatarsEyePose) {
     ASSERT_NE(avatar, nullptr);
     avatar->GetAvatar()->SetViewOrientation(0, 100, 200);
     avatar->SetVerticalOffset(0.25f);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     Vector3d position;
     std::array<int32_t, 3> angles{};
     ASSERT_TRUE(link.GetEyePose(*avatar->GetGameObject(), position, angles));

@@ -6,8 +6,8 @@
 #include "AvatarTestSupport.h"
 #include "core/Angle.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientSessions.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
@@ -86,7 +86,7 @@ TEST_F(MouseLookTest, TheDeadDropTheMouseTheyMoved) {
 TEST_F(MouseLookTest, TheGamesMouseReachesThePlayerInEveryViewButTheCamerasOwn) {
     auto [avatar, behavior] = Player(522);
     ASSERT_NE(behavior, nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     ClientObjectHost* previous = game->GetClientObjects();
     game->SetClientObjects(&link);
     game->SetPlayerObject(avatar->GetGameObject(), 0, 0);

@@ -11,9 +11,9 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/PlayerStateMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
 #include "knclient/sound/SoundSystem.h"
@@ -295,7 +295,7 @@ TEST(OrbitalShuttlePadClock, TheWorldClockShowsMinutesHeldTo99AndTheSecondsLeft)
 }
 
 TEST_F(OrbitalShuttlePadTest, TheSessionsShuttleTimesReachThePadTheShuttleSitsOn) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     Pad* pad = MakePad("orbital_shuttle_pad", 500);
     ASSERT_NE(pad, nullptr);

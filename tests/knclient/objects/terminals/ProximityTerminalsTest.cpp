@@ -13,10 +13,10 @@
 #include "game_engine/MeshItem.h"
 #include "game_engine/SwapPackage.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/TerminalPort.h"
 #include "knclient/messages/UseItemMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/sound/SoundEmitter.h"
@@ -138,7 +138,7 @@ protected:
     }
 
     std::unique_ptr<SoundSystem> sound;
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(ProximityTerminalsTest, TheServersUseFlagFadesTheKeyPlaysOnceAndLoops) {

@@ -14,8 +14,8 @@
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientForceFieldManager.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -285,7 +285,7 @@ TEST_F(ShieldGeneratorTest, TheEnginesTracesMeetTheShieldOnlyWhileItIsUp) {
 // generator's floats 3.1 m above its base; a vehicle's at its type's name
 // position (3 m up unless the type says otherwise).
 TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     GameObject* object = MapObjectFixture::Make("shield", 60, Vector3d(100, 100, 0));
     GameObject* prowler = MapObjectFixture::Make("prowler", 61, Vector3d(120, 100, 0));
     ASSERT_NE(object, nullptr);
@@ -316,7 +316,7 @@ TEST_F(ShieldGeneratorTest, TheGeneratorsNameTagFloatsAboveItsBase) {
 // dome is hidden, the generator too, but never a map object such as its
 // barrier.  Destroyed, the generator lays no field.
 TEST_F(ShieldGeneratorTest, ARaisedDomeHidesWhatStandsInItButNoMapObject) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     // The session's own link back whichever way the test ends.
     struct LinkBack {

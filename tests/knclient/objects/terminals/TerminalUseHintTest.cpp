@@ -8,9 +8,9 @@
 
 #include "../MapObjectTestSupport.h"
 #include "../avatar/AvatarUpstreamSupport.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/TerminalPort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/SquadLookup.h"
@@ -49,7 +49,7 @@ protected:
         return soldier;
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(TerminalUseHintTest, ATerminalInReachOffersItsKindsCode) {

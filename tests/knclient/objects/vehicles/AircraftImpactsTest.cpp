@@ -11,7 +11,7 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
@@ -88,7 +88,7 @@ protected:
     size_t Reports() const { return upstream.Sent("GenericCollisionMsg").size(); }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     std::vector<ClientVehicle*> made;
 };
 

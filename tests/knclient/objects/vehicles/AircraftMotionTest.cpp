@@ -18,9 +18,9 @@
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
@@ -126,7 +126,7 @@ protected:
     }
 
     avatartest::UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     std::vector<MotionAircraft*> made;
 };
 

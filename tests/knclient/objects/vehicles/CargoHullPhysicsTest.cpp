@@ -10,8 +10,8 @@
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/StaticModelRecord.h"
@@ -163,7 +163,7 @@ TEST_F(CargoHullPhysicsTest, TheSpawnVehiclesFieldStandsOnlyWhileDeployedAndUnhu
     ams->GetGameObject()->SetHealth(3000.0f);
     ClientVehicle* buggy = MakeVehicle("buggy", 81, Vector3d(40, 10, 0));
     ASSERT_NE(buggy, nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     const struct {
         bool sphere, effectKept, effectShown, destroyed, up;
     } rows[] = {

@@ -11,10 +11,10 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/VehiclePort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
@@ -352,7 +352,7 @@ TEST_F(ClientFlightVehicleCargoTest, TheFamilyLinkAnswersTheSessionsCargoRows) {
     ASSERT_NE(lodestar, nullptr);
     GameObject* tank = Make("buggy", 60);
     ASSERT_NE(tank, nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     GameObject& carrier = *lodestar->GetGameObject();
     EXPECT_FALSE(link.VehicleOf(carrier).HasCargoInTransit());
     link.VehicleOf(carrier).SetIncomingCargo(tank);

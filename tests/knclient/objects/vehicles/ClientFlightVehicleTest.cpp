@@ -18,11 +18,11 @@
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/SoldierPort.h"
 #include "knclient/game/VehiclePort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
@@ -739,7 +739,7 @@ TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamily
     Avatar* gunner = static_cast<Avatar*>(Make("avatar", 8));
     ASSERT_NE(gunner, nullptr);
     Seat(jet, gunner, 1);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     // Only the pilot steers; the gunner, and the pilot on foot, look with it.
     EXPECT_TRUE(link.SoldierOf(*gunner).SteerSeatByMouse(10, 0));
     EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(10, 0));
@@ -769,7 +769,7 @@ TEST_F(ClientFlightVehicleTest, ThePilotsOwnViewTakesTheMouseBesideHisAircraft) 
     client->GetStateBits().Clear(ClientAvatar::kBitSeatRequest);
     auto* behavior = dynamic_cast<LocalPlayerBehavior*>(client->GetBehavior());
     ASSERT_NE(behavior, nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     const float yaw = behavior->GetMouseYawInput();
     const float pitch = behavior->GetMousePitchInput();
     EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(12, -5));
@@ -910,7 +910,7 @@ TEST_F(ClientFlightVehicleTest, TheFlightModesAxesSteerThrustAndCruise) {
 }
 
 TEST_F(ClientFlightVehicleTest, TheHudsReadoutCarriesTheAircraftsSpeedAfterburnerAndCeiling) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     const struct {
         const char* type;
         bool afterburner;
@@ -1010,7 +1010,7 @@ TEST_F(ClientFlightVehicleTest, TheThirdPersonKeyReachesTheDrivenVehicleOnce) {
     TestAircraft* jet = MakeAircraft("testjet", 40);
     ASSERT_NE(jet, nullptr);
     // The program's link from the hub to the client objects.
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     Avatar* pilot = Player(7);
     EXPECT_TRUE(game->DoAction(92));

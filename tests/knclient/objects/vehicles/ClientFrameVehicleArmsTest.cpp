@@ -279,7 +279,7 @@ TEST_F(ClientFrameArmsTest, ShotsFromThePilotsSeatTakeTheArmsAimPoint) {
     ASSERT_NE(frame, nullptr);
     GameObject* pilot = game->GetPlayerAvatar();
     ASSERT_NE(pilot, nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     Vector3d point;
     EXPECT_FALSE(link.GetBattleFrameTarget(*pilot, point)) << "before the arms have aimed";
     frame->script->sight =

@@ -89,7 +89,7 @@ protected:
     RecordingOptionsHost optionsHost;
     Settings settings;
     input::ScriptedInputDevices devices;
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(ClientFrameVehicleJoystickTest, TheMappedAxesTurnAndStrafeTheDrivenFrame) {

@@ -48,7 +48,7 @@ TEST_F(ClientFrameVehicleTest, TheSessionAsksWhetherAFrameIsAirborne) {
     ScriptedFrame* frame = MakeFrame("strider", 42);
     ASSERT_NE(frame, nullptr);
     auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
-    ClientFamilyLink link;
+    ClientObjectLink link;
     EXPECT_FALSE(link.VehicleOf(*shared).IsFrameAirborne());
     shared->SetFlightStatus(true);
     EXPECT_EQ(link.VehicleOf(*shared).IsFrameAirborne(),

@@ -15,10 +15,10 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/SoldierPort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
@@ -447,7 +447,7 @@ TEST_F(ClientHoverVehicleTest, TheDriversJoystickAndMouseReachTheHover) {
     reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionTurn, 0.5f);
     reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionStrafe, -0.25f);
     reading.Put(Reading::kModeHoverVehicle, Reading::kFunctionThrottle, -0.5f);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     ASSERT_TRUE(link.SoldierOf(*driver).SteerSeatByJoystick(reading));
     EXPECT_FLOAT_EQ(hover->GetSteering(), -0.5f);
     EXPECT_TRUE(hover->GetVehicleFlags().Test(ClientHoverVehicle::kStrafeMinus));

@@ -6,7 +6,7 @@
 #include "../MapObjectTestSupport.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(ClientVehicleBallisticsTest, AnArcLandsWhereItMeetsTheGroundAndTheSeamAsk
     EXPECT_NEAR(landing.x, 10.0f, 0.5f);
     EXPECT_NEAR(landing.y, 0.0f, 1e-3f);
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
     Vector3d seam;
     ASSERT_TRUE(link.ComputeBallisticLanding(Vector3d(0, 0, 10), Vector3d(10, 0, 0), 0, -9.81f,
                                              0.2f, seam));

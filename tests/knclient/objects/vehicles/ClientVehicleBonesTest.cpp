@@ -5,8 +5,8 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/VehiclePort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
 
@@ -166,7 +166,7 @@ TEST_F(ClientVehicleBonesTest, AMountedGunHangsOnItsMountsBoneWhichTheSessionFin
     cannon->SetActive(true);
     uint32_t slot = 0;
     ASSERT_NE(Turret(*rover, &slot), nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     Vector3d at;
     EXPECT_FALSE(link.VehicleOf(*rover->GetGameObject())
                      .GetWeaponMountPosition(*static_cast<Weapon*>(cannon), at))

@@ -7,8 +7,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -127,7 +127,7 @@ TEST_F(ClientVehicleCargoLoadingTest, TheUseKeyReachesTheVehicleAndLocallyTheSes
     ASSERT_NE(scene.carrier, nullptr);
     // The session's use mode for a carrier's place hands the use action to
     // the player's container: the buggy asks to go aboard.
-    ClientFamilyLink link;
+    ClientObjectLink link;
     link.ObjectOf(*scene.buggy->GetGameObject()).DoObjectAction(kUseAction);
     EXPECT_EQ(Requests(), 1u);
 

@@ -15,10 +15,10 @@
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/VehiclePort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
@@ -160,7 +160,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     ContactPhysics physics;
     std::vector<ClientVehicle*> made;
 };

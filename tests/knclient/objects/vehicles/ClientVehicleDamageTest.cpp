@@ -9,9 +9,9 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/DamageMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 
@@ -109,7 +109,7 @@ protected:
         return out;
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(ClientVehicleDamageTest, DamageAndRepairMoveTheStagesAndTheirEffects) {

@@ -15,7 +15,7 @@
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/objects/vehicles/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/VehicleDeployPart.h"
@@ -165,7 +165,7 @@ protected:
     }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 // A hud that keeps the chat lines it is asked to print.

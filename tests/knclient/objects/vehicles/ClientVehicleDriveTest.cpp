@@ -10,9 +10,9 @@
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "core/Services.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/PlayerStateMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/DriveKeys.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/world/KorvanePathManager.h"
@@ -456,7 +456,7 @@ TEST_F(ClientVehicleDriveTest, TheSeamHandsTheVehicleActionsDeployStatesAndTheOv
     ASSERT_NE(rover, nullptr);
     Avatar* driver = SeatDriver(rover, 60);
     Avatar* passenger = SeatDriver(rover, 61, 1);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     // The driver's cruise action reaches the vehicle; a passenger's does not.
     link.ObjectOf(*passenger).DoObjectAction(113);
     EXPECT_EQ(rover->GetCruiseSpeed(), 0.0f);

@@ -8,10 +8,10 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/SessionManager.h"
 #include "knclient/messages/MountVehicleMsg.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "samplecontent/SampleContent.h"
 
 namespace {
@@ -152,7 +152,7 @@ protected:
     }
     ~SampleFlailTargetsTest() override { game->SetClientObjects(&clientObjects); }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(SampleFlailTargetsTest, TheSampleFlailDeployedByTheWorldAimsItsMortarAtTheSquadsWaypoint) {

@@ -16,7 +16,7 @@
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -107,7 +107,7 @@ protected:
     size_t SoundCount() const { return queue.GetSoundCount(); }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     std::vector<ClientVehicle*> made;
 };
 

@@ -18,8 +18,8 @@
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/VehiclePort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/VehicleEffectSet.h"
 #include "samplecontent/SampleContent.h"
@@ -223,7 +223,7 @@ TEST_F(ClientVehicleLooksTest, ADestroyedBuggyBecomesItsWreck) {
 }
 
 TEST_F(ClientVehicleLooksTest, AWreckOffersNoUseHintAndAHackedVehicleTakesAnyEmpire) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 80);
     Avatar* hacker = MakeSoldier(81);
     ASSERT_NE(buggy, nullptr);

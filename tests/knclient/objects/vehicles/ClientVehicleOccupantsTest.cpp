@@ -11,7 +11,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/game/ClientObjectFlags.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
@@ -117,7 +117,7 @@ protected:
     std::vector<std::string> Dismounts() const { return upstream.Sent("DismountVehicleMsg"); }
 
     UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     OccupantChatHud chat;
 };
 

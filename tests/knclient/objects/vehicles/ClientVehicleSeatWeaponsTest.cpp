@@ -10,8 +10,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
@@ -90,7 +90,7 @@ protected:
     size_t Sent(const char* message) const { return upstream.Sent(message).size(); }
 
     avatartest::UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
     Weapon* gun = nullptr;
     Avatar* gunner = nullptr;
 };

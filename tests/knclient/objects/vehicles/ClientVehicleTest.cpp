@@ -8,8 +8,8 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/VehiclePort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
@@ -433,7 +433,7 @@ TEST_F(ClientVehicleExternalViewTest, TheTypesFlagDecidesWhetherAnExternalViewMa
     ASSERT_TRUE(open && closed && soldier);
     EXPECT_TRUE(open->AllowsThirdPersonToggle());
     EXPECT_FALSE(closed->AllowsThirdPersonToggle());
-    ClientFamilyLink link;
+    ClientObjectLink link;
     EXPECT_TRUE(link.VehicleOf(*open->GetGameObject()).AllowsExternalView());
     EXPECT_FALSE(link.VehicleOf(*closed->GetGameObject()).AllowsExternalView());
     EXPECT_TRUE(link.VehicleOf(*soldier).AllowsExternalView());

@@ -14,9 +14,9 @@
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/game/BuildingPort.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
@@ -413,7 +413,7 @@ TEST_F(OrbitalShuttleFlightTest, TheSessionsTimesReachTheShuttleThroughTheLink) 
     ASSERT_NE(pad, nullptr);
     Flight* shuttle = MakeShuttle("bare_shuttle", 31);
     ASSERT_NE(shuttle, nullptr);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     link.BuildingOf(*pad).DockShuttle(*shuttle->GetGameObject(), 0);
     // An offset of 0 is no offset; a positive one is added once.
     link.StartShuttleCountdown(*shuttle->GetGameObject(), *pad, 0.0f);

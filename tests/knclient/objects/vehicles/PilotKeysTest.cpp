@@ -11,8 +11,8 @@
 
 #include "../avatar/AvatarTestSupport.h"
 #include "core/DataBaseManager.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/input/KeyMapManager.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -88,7 +88,7 @@ protected:
         keys->EndFrame();
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
     KeyMapManager* keys = nullptr;
 };
 

@@ -13,9 +13,9 @@
 #include "game_engine/WireTrianglePool.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/VehiclePort.h"
 #include "knclient/messages/VehicleStateMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/vehicles/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
 
@@ -416,7 +416,7 @@ TEST_F(VehicleBehaviorsTest, TheSessionsDrivenVehicleIsWokenAndPushedDownThrough
     ASSERT_NE(buggy, nullptr);
     buggy->UsePhysics(&physics);
     physics.SetMass(1000.0f);
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     ASSERT_TRUE(game->AddDrivenVehicle(buggy->GetGameObject()));
     EXPECT_EQ(physics.wakes, 1);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WeaponTestSupport.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/weapons/HandGrenade.h"
@@ -46,7 +46,7 @@ protected:
         return client;
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(ClientHandGrenadeTest, TheThrowSpeedGrowsWithTheTimeHeldUpToTheMaximum) {

@@ -8,10 +8,10 @@
 
 #include "WeaponTestSupport.h"
 #include "knclient/game/CameraManager.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/GameSquadHost.h"
 #include "knclient/game/GameWorldHost.h"
 #include "knclient/messages/WeaponFireMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -91,7 +91,7 @@ protected:
     }
 
     LazerHud hud;
-    ClientFamilyLink link;
+    ClientObjectLink link;
     LazeSquads squads;
     GameSquadHost* previousSquads = nullptr;
 };

@@ -14,9 +14,9 @@
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectState.h"
@@ -132,7 +132,7 @@ protected:
         return count;
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(ClientProjectileTest, EveryShotGetsAClientProjectileAndDirectionsTurnIntoTruncatedAngles) {

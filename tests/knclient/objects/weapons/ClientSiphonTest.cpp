@@ -12,9 +12,9 @@
 #include "WeaponTestSupport.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/WeaponPort.h"
 #include "knclient/messages/ActionResultMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/weapons/ClientArmorSiphon.h"
 #include "knclient/objects/weapons/ClientNTUSiphon.h"
 #include "knclient/sound/SoundEmitter.h"
@@ -100,7 +100,7 @@ protected:
     }
 
     std::unique_ptr<SoundSystem> sound;
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 TEST_F(ClientSiphonTest, TheServersActionsSetTheSiphonBitsOnlyWhileTheTriggerIsHeld) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WeaponTestSupport.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/WeaponPort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 
 namespace {
@@ -202,7 +202,7 @@ TEST_F(ClientWeaponShotsTest, BeamCollisionFlagsLeaveOutTheHoldersEmpire) {
 }
 
 TEST_F(ClientWeaponShotsTest, TheSessionsDelayedShotReachesTheShotDisplay) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     Avatar* player = Soldier(90, true);
     ClientWeapon* mortar = MakeWeapon("mortar", 91, player);

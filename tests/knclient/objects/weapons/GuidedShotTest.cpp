@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "WeaponTestSupport.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/SoldierPort.h"
 #include "knclient/input/JoystickReading.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knobjects/shared/weapons/Projectile.h"
@@ -77,7 +77,7 @@ protected:
         return dynamic_cast<ClientProjectile&>(*Client(&projectile));
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
     Avatar* player = nullptr;
     ClientWeapon* launcher = nullptr;
 };

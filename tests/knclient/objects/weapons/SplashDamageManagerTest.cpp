@@ -8,7 +8,7 @@
 #include "ProjectileTestSupport.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceFactory.h"
-#include "knclient/objects/ClientFamilyLink.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
@@ -81,7 +81,7 @@ protected:
         return 0;
     }
 
-    ClientFamilyLink link;
+    ClientObjectLink link;
     SplashDamageManager* splash = nullptr;
 };
 

@@ -9,8 +9,8 @@
 #include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/WeaponPort.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/buildings/HackingRules.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
@@ -214,7 +214,7 @@ TEST_F(WeaponActionsTest, TheSameAimTargetReportsAtOnceThenEveryTwoAndAHalfSecon
 // Inside a wasp a weapon's aim reports carry kind 2; inside another
 // vehicle (or none) kind 1.
 TEST_F(WeaponActionsTest, AWeaponInsideAWaspReportsItsAimAsTheWasps) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     const struct {
         const char* vehicle;
@@ -242,7 +242,7 @@ TEST_F(WeaponActionsTest, AWeaponInsideAWaspReportsItsAimAsTheWasps) {
 // field turret) opens the tool's window; the choice made there stays on the
 // tool until the next window.
 TEST_F(WeaponActionsTest, AToolOpensItsChoiceWindowOnlyForAUseThatTakesAChoice) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     ClearSight sight;
     HackLineOfSight::Install(&sight);
@@ -293,7 +293,7 @@ TEST_F(WeaponActionsTest, AToolOpensItsChoiceWindowOnlyForAUseThatTakesAChoice) 
 // soldier's own zoom; the fire-mode key of a scoped sight is its ballistic
 // sight (unzoomed: the dry-fire click); a busy weapon's refusal shows once.
 TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     Avatar* player = Soldier(120, true);
     auto* soldier = dynamic_cast<ClientAvatar*>(Client(player));
@@ -425,7 +425,7 @@ TEST_F(WeaponActionsTest, FlightTimesCoverTheAccelerationPhases) {
 }
 
 TEST_F(WeaponActionsTest, TheRangeCheckRefusesTooCloseTooFarAndUnzoomed) {
-    ClientFamilyLink link;
+    ClientObjectLink link;
     game->SetClientObjects(&link);
     ClientWeapon* oicw = MakeWeapon("oicw", 70);
     ASSERT_NE(oicw, nullptr);

@@ -13,8 +13,8 @@
 #include "WeaponTestSupport.h"
 #include "game_engine/AnimationPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
-#include "knclient/objects/ClientFamilyLink.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
@@ -79,7 +79,7 @@ protected:
     }
 
     avatartest::UpstreamCapture upstream{host};
-    ClientFamilyLink link;
+    ClientObjectLink link;
 };
 
 // A weapon destroyed and repaired again rebuilds its meshes: each time the
