@@ -41,6 +41,7 @@
 #include "game_engine/UberMeshManager.h"
 #include "game_engine/Video.h"
 #include "game_engine/WavePackageFactory.h"
+#include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/decals/DecalFactory.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/EffectEngineHooks.h"
@@ -186,6 +187,16 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     // Shadow, decal, mesh-sequence, wave-package and animation factories and
     // fast physics follow the gamma control.
 
+    // The animation cache reads packs from the content folder and lists
+    // itself into the writable one; its read and unload timers run on the
+    // monitor once that exists.
+    AnimationFactoryLinks animationLinks;
+    animationLinks.files = &files_;
+    animationLinks.contentRoot = folders_.content;
+    animationLinks.writableFolder = folders_.writable;
+    animations_ = std::make_unique<AnimationFactory>(animationLinks);
+    Step("AnimationFactory");
+
     uberManager_ = std::make_unique<UberMeshManager>();
     if (uberName != nullptr) {
         mainUber_ = uberMeshes_
@@ -210,6 +221,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
     for (auto& uber : uberMeshes_) {
         uber->SetMonitor(monitor_.get());
     }
+    animations_->SetMonitor(monitor_.get());
     Step("PerformanceMonitor");
 
     // The spatial world.
@@ -259,6 +271,7 @@ Engine3d::~Engine3d() {
     for (auto& uber : uberMeshes_) {
         uber->SetMonitor(nullptr);
     }
+    animations_->SetMonitor(nullptr);
     monitor_.reset();
     // Instances hold their bases' mesh systems: they go first.
     sequences_.reset();
@@ -291,6 +304,8 @@ Engine3d::~Engine3d() {
     screens_.reset();
     sprites_.reset();
     core_.reset();
+    // Instances and the render core's camera shakes held animations.
+    animations_.reset();
     Services::Unregister<MeshRender>(meshRender_.get());
     meshRender_.reset();
     dynamicMeshes_.reset();

@@ -47,6 +47,7 @@ class UberMesh;
 class UberMeshManager;
 class VideoServices;
 class AddendumFactory;
+class AnimationFactory;
 class AnimationPackageFactory;
 class AttachmentRuleFactory;
 class BoneTemplateFactory;
@@ -181,6 +182,8 @@ public:
     MeshFactory* GetMeshFactory() const { return meshes_.get(); }
     LODCurveFactory* GetLODCurveFactory() const { return curves_.get(); }
     AnimationPackageFactory* GetAnimationPackageFactory() const { return packages_.get(); }
+    // The engine's cache of animations by name (packs and loose files).
+    AnimationFactory* GetAnimationFactory() const { return animations_.get(); }
     const std::vector<std::unique_ptr<UberMesh>>& GetUberMeshes() const { return uberMeshes_; }
     UberMeshManager& GetUberMeshManager() const { return *uberManager_; }
     const std::array<int32_t, kSizingValues>& GetSizingValues() const { return sizing_; }
@@ -335,6 +338,12 @@ public:
     bool SetAnimateOnDraw(E3DHandle sequence, bool on);  // false
     void SetNeverThrottleAnimation(E3DHandle sequence, bool on);
     static int32_t GetLocomotionIndex(StringRef name);
+    // The animation cache: "<name>.ubr" into slot 0..10 (a later pack wins a
+    // name both hold; a slot above 10 opens nothing), its unload-fraction
+    // limits, and its listing into "animation_cache.txt".
+    bool OpenAnimationPack(StringRef name, int32_t slot);  // true
+    void SetAnimationCacheLimits(float minimum, float maximum);
+    void WriteAnimationCache();
 
     // The spatial world's rows: quad trees, leaves and the world, mesh
     // states, sphere packs and memberships, searches, collision zones, ray
@@ -842,6 +851,8 @@ private:
     std::vector<StringRef> fullSkeletonMeshes_;
     UberMesh* mainUber_ = nullptr;
     std::unique_ptr<PerformanceMonitor> monitor_;
+    // It goes after the render core, whose camera shakes hold its animations.
+    std::unique_ptr<AnimationFactory> animations_;
     std::unique_ptr<Universe> universe_;
     std::unique_ptr<RayTraceFactory> rayTraces_;
     std::unique_ptr<RangeSearchManager> rangeSearch_;

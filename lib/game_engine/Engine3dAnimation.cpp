@@ -7,6 +7,7 @@
 #include "game_engine/BoneTemplateFactory.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Validate.h"
+#include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshSequence.h"
 
@@ -204,6 +205,21 @@ int32_t Engine3d::GetLocomotionIndex(StringRef name) {
         }
     }
     return -1;
+}
+
+bool Engine3d::OpenAnimationPack(StringRef name, int32_t slot) {
+    // A slot outside 0..10 opens nothing; the answer is true either way.
+    (void)animations_->OpenPack(name, slot);
+    return true;
+}
+
+void Engine3d::SetAnimationCacheLimits(float minimum, float maximum) {
+    animations_->SetUnloadLimits(minimum, maximum);
+}
+
+void Engine3d::WriteAnimationCache() {
+    // Nothing is written when the file cannot be made.
+    (void)animations_->WriteAnimationCache();
 }
 
 }  // namespace engine3d

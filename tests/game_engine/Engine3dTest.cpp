@@ -104,11 +104,10 @@ TEST_F(Engine3dTest, CombinedMeshesMakeSixRecordsAndTheOptionsArena) {
 TEST_F(Engine3dTest, ConstructionOrder) {
     auto engine = Make("uber");
     const std::vector<std::string> expected = {
-        "CommandParser", "Engine3dGlobals",   "MyMem",        "EngineLog",
-        "MyThunk",       "PrefetchQueue",     "MeshRender",   "AngleTables",
-        "RenderCore",    "TextureFactory",    "GammaControl", "UberMesh",
-        "UberMesh",      "UberMesh",          "UberMesh",     "UberMesh",
-        "UberMesh",      "PerformanceMonitor"};
+        "CommandParser", "Engine3dGlobals",  "MyMem",       "EngineLog",         "MyThunk",
+        "PrefetchQueue", "MeshRender",       "AngleTables", "RenderCore",        "TextureFactory",
+        "GammaControl",  "AnimationFactory", "UberMesh",    "UberMesh",          "UberMesh",
+        "UberMesh",      "UberMesh",         "UberMesh",    "PerformanceMonitor"};
     EXPECT_EQ(engine->GetStepLog(), expected);
     EXPECT_EQ(engine->GetFileLoader(), nullptr) << "new_texture is off by default";
 }

@@ -60,6 +60,8 @@ public:
     // The per-frame scan, unloads and the unload fraction's window.
     void Update();
     void SetUnloadLimits(float minimum, float maximum);
+    // The monitor the read and unload timers run on (none: untimed).
+    void SetMonitor(PerformanceMonitorLink* monitor) { links_.monitor = monitor; }
     // One line per cached animation into animation_cache.txt.
     bool WriteAnimationCache() const;
 

@@ -19,7 +19,6 @@
 #include "core/WideText.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/TimeOfDayCycle.h"
-#include "game_engine/animation/AnimationFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/AdnetConsoleWindow.h"
@@ -227,8 +226,8 @@ int32_t ClientChatManager::HandleDumpAnimCacheCommand(int32_t type, const Words&
                                                       std::u16string& text,
                                                       std::u16string& recipient) {
     (void)type, (void)words, (void)text, (void)recipient;
-    if (const engine3d::AnimationFactory* animations = engine3d::AnimationFactory::Instance()) {
-        (void)animations->WriteAnimationCache();
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        engine->WriteAnimationCache();
     }
     return kHandled;
 }

@@ -22,7 +22,6 @@
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/TextureFactory.h"
-#include "game_engine/animation/AnimationFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/EngineSettingsLink.h"
 #include "knclient/engine/KorvaneCommandParser.h"
@@ -200,33 +199,17 @@ void ProcessStartupHooks::ReleaseEngine() {
     mSettingsLink.reset();
 }
 
-engine3d::AnimationFactory* ProcessStartupHooks::AnimationCache() {
-    if (engine3d::AnimationFactory* cache = engine3d::AnimationFactory::Instance()) {
-        return cache;
-    }
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine == nullptr) {
-        return nullptr;
-    }
-    engine3d::AnimationFactoryLinks links;
-    links.files = &engine->GetFileServices();
-    links.contentRoot = DataBaseManager::GetInstance().GetWorkingDirectory();
-    links.writableFolder = links.contentRoot;
-    mAnimations = std::make_unique<engine3d::AnimationFactory>(links);
-    return mAnimations.get();
-}
-
 void ProcessStartupHooks::LoadAnimationSet(const std::string& name, int32_t patchIndex) {
     // A missing pack leaves its slot empty: the patch sets are opened
     // whether or not the patch was installed.
-    if (engine3d::AnimationFactory* cache = AnimationCache()) {
-        (void)cache->OpenPack(InternName(name.c_str()), patchIndex);
+    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+        (void)engine->OpenAnimationPack(InternName(name.c_str()), patchIndex);
     }
 }
 
 void ProcessStartupHooks::LoadCameraShake(const std::string& name) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine == nullptr || AnimationCache() == nullptr) {
+    if (engine == nullptr) {
         return;
     }
     if (!engine->SetCameraShake(name.c_str())) {

@@ -11,10 +11,6 @@ class KorvaneCommandParser;
 class Output;
 class Resource;
 
-namespace engine3d {
-class AnimationFactory;
-}
-
 namespace ZThread {
 class ConcurrentExecutor;
 }
@@ -82,10 +78,6 @@ public:
     Resource* GetGameObjects() const { return mGameObjects; }
 
 private:
-    // The process's animation cache: the one the engine published, else one
-    // made here over the engine's file services; null without an engine.
-    engine3d::AnimationFactory* AnimationCache();
-
     std::unique_ptr<Output> mOutput;
     std::unique_ptr<ZThread::ConcurrentExecutor> mExecutor;
     std::unique_ptr<CommandParser> mParser;
@@ -94,9 +86,6 @@ private:
     // Kept in the properties manager's slot for the whole process (object
     // managers come and go under it); destroyed by DeleteParsers.
     Resource* mGameObjects = nullptr;
-    // Made by the animation steps when no cache exists yet; it outlives the
-    // engine, whose camera shakes hold its animations.
-    std::unique_ptr<engine3d::AnimationFactory> mAnimations;
     std::unique_ptr<EngineSettingsLink> mSettingsLink;
     bool mDuplicateReport = false;
 };
