@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/ClientFriendsManager.h"
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/GameHud.h"
@@ -14,6 +15,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -134,6 +136,10 @@ void SessionOutfits::RaiseExperienceEvent(const std::string& name) {
 
 uint32_t SessionOutfits::GetWallSeconds() {
     return static_cast<uint32_t>(std::time(nullptr));
+}
+
+int32_t SessionOutfits::GetNameValidationMode() {
+    return ::GetNameValidationMode(ClientSettings::Instance().language.c_str());
 }
 
 // --- the session's messages --------------------------------------------------------------------

@@ -37,6 +37,8 @@ public:
                                 const std::vector<std::u16string>& args) override;
     void RaiseExperienceEvent(const std::string& name) override;
     uint32_t GetWallSeconds() override;
+    // From the client's language.
+    int32_t GetNameValidationMode() override;
     // The HUD's launcher enables its outfit button afresh.
     void RefreshSoldierManagement() override;
     // The HUD's outfit windows.

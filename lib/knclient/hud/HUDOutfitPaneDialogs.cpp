@@ -10,6 +10,7 @@
 
 #include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUDOutfitPane.h"
 #include "knclient/squads/ClientOutfit.h"
@@ -17,6 +18,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 #include "knshare/NameValidation.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -36,7 +38,10 @@ namespace FILE_LOCAL {
 constexpr int32_t kTextEntryDialog = 4;
 constexpr int32_t kConfirmDialog = 2;
 constexpr const char* kLogoPrefix = "oi_decal";
-constexpr int32_t kNameMode = 1;
+// The name checks' mode follows the client's language.
+int32_t NameMode() {
+    return GetNameValidationMode(ClientSettings::Instance().language.c_str());
+}
 
 std::u16string RowText(const UIData* row, const char* property) {
     std::u16string value;
@@ -135,10 +140,10 @@ void HUDOutfitPane::FinishTextDialog(bool ok) {
     }
     if (kind == TextDialog::kCreate) {
         std::u16string name;
-        if (NormalizeName(typed, name, FILE_LOCAL::kNameMode)) {
+        if (NormalizeName(typed, name, FILE_LOCAL::NameMode())) {
             outfits->CreateOutfit(name);
         }
-    } else if (kind == TextDialog::kInvite && IsValidName(typed, FILE_LOCAL::kNameMode, true)) {
+    } else if (kind == TextDialog::kInvite && IsValidName(typed, FILE_LOCAL::NameMode(), true)) {
         outfits->RequestInvite(typed);
     }
 }
@@ -162,8 +167,8 @@ void HUDOutfitPane::OnTextboxChanged(UIWidget* textbox) {
     const std::u16string& text = box->GetLocalText();
     if (box == mTextInput) {
         const bool create = mTextDialog == TextDialog::kCreate;
-        const bool fits = create ? IsValidNameText(text, FILE_LOCAL::kNameMode)
-                                 : IsValidOutfitName(text, FILE_LOCAL::kNameMode);
+        const bool fits = create ? IsValidNameText(text, FILE_LOCAL::NameMode())
+                                 : IsValidOutfitName(text, FILE_LOCAL::NameMode());
         if (fits) {
             mLastName = text;
         } else {
@@ -171,11 +176,11 @@ void HUDOutfitPane::OnTextboxChanged(UIWidget* textbox) {
         }
         if (mTextOk != nullptr) {
             const std::u16string& now = box->GetLocalText();
-            mTextOk->SetEnabled(create ? IsValidName(now, FILE_LOCAL::kNameMode)
-                                       : IsValidName(now, FILE_LOCAL::kNameMode, true));
+            mTextOk->SetEnabled(create ? IsValidName(now, FILE_LOCAL::NameMode())
+                                       : IsValidName(now, FILE_LOCAL::NameMode(), true));
         }
     } else if (const int32_t rank = TitleInputRank(box); rank >= 0) {
-        if (IsValidNameText(text, FILE_LOCAL::kNameMode)) {
+        if (IsValidNameText(text, FILE_LOCAL::NameMode())) {
             mLastTitles[rank] = text;
         } else {
             box->SetLocalText(mLastTitles[rank]);
@@ -204,7 +209,7 @@ void HUDOutfitPane::OnTextboxLostFocus(UIWidget* textbox) {
     }
     UITextbox* box = mTitleInputs[rank];
     std::u16string normal;
-    (void)FilterName(box->GetLocalText(), normal, FILE_LOCAL::kNameMode);
+    (void)FilterName(box->GetLocalText(), normal, FILE_LOCAL::NameMode());
     if (normal.empty()) {
         const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
         normal = GetTitleText(outfits != nullptr ? outfits->GetOwnOutfit() : nullptr, rank, true);
@@ -426,7 +431,7 @@ void HUDOutfitPane::FinishTitleEditor(bool ok) {
         if (mTitleInputs[rank] == nullptr) {
             continue;
         }
-        (void)FilterName(mTitleInputs[rank]->GetLocalText(), titles[rank], FILE_LOCAL::kNameMode);
+        (void)FilterName(mTitleInputs[rank]->GetLocalText(), titles[rank], FILE_LOCAL::NameMode());
         // Only custom titles are kept: the rank's default goes out empty.
         if (titles[rank] == GetTitleText(outfits->GetOwnOutfit(), rank, true)) {
             titles[rank].clear();

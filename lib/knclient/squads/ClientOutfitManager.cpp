@@ -127,7 +127,7 @@ void ClientOutfitManager::RequestCreateOutfit(const std::u16string& name, bool f
     request.mOwnId = mHost.GetLocalCharacterId();
     // The check's verdict is the pane's to act on; the request carries the
     // normalised form whatever it said.
-    (void)NormalizeName(name, request.mOutfitName, 1);
+    (void)NormalizeName(name, request.mOutfitName, mHost.GetNameValidationMode());
     Send(request);
 }
 
@@ -190,7 +190,7 @@ void ClientOutfitManager::RequestSetTitles(const std::u16string (&titles)[8]) {
     request.mOwnId = mHost.GetLocalCharacterId();
     for (int i = 0; i < OutfitRequest::kTitleCount; ++i) {
         std::u16string normal;
-        (void)FilterName(titles[i], normal, 1);
+        (void)FilterName(titles[i], normal, mHost.GetNameValidationMode());
         request.mTitles[i] = normal;
         request.mTitlesPresent |= 1u << i;
     }

@@ -42,4 +42,7 @@ public:
     virtual void RefreshSoldierManagement() {}
     // Wall-clock seconds since 1970.
     virtual uint32_t GetWallSeconds() { return 0; }
+    // The mode of the name checks: 2 under the language "cn" (which allows
+    // the Chinese characters), else 1.
+    virtual int32_t GetNameValidationMode() { return 1; }
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TextConversion.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/hud/HUDOutfitPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"
@@ -63,6 +64,8 @@ public:
         }
         return true;
     }
+    int32_t GetNameValidationMode() override { return nameMode; }
+    int32_t nameMode = 1;
     // What the last settings request and membership request carried.
     struct {
         uint32_t kind = 99;
@@ -453,6 +456,50 @@ TEST_F(OutfitPaneTest, TheCreateAndInviteDialogsCheckWhatIsTyped) {
             EXPECT_EQ(outfitHost.membership_.kind, c.create ? 1u : 2u);
             EXPECT_EQ(c.create ? outfitHost.membership_.outfitName : outfitHost.membership_.name,
                       c.typed);
+        } else {
+            EXPECT_EQ(outfitHost.membership_.kind, 99u) << "nothing sent";
+        }
+        ui->HideDialog();
+    }
+}
+
+// Under the language "cn" the create dialog takes the whole range
+// U+3100..U+312F (U+3101..U+3103 are no letters) and sends it as typed.
+TEST_F(OutfitPaneTest, TheCreateDialogChecksInTheModeOfTheLanguage) {
+    HUDOutfitPane* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    ClientSettings& settings = ClientSettings::Instance();
+    // The language goes back however the test ends.
+    struct Restore {
+        ClientSettings& settings;
+        std::string language;
+        ~Restore() { settings.language = language; }
+    } restore{settings, settings.language};
+    const std::u16string typed = u"\u3101\u3102\u3103";
+    const struct {
+        const char* language;
+        std::u16string kept;
+        bool okEnabled;
+    } cases[] = {{"en", u"", false}, {"cn", typed, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        settings.language = c.language;
+        outfitHost.nameMode = c.okEnabled ? 2 : 1;
+        pane->ShowCreateDialog();
+        UIButton* ok = nullptr;
+        UIWidget* input = nullptr;
+        const KorvaneUI::DialogParts parts{&ok, nullptr, nullptr, &input};
+        ASSERT_NE(ui->GetFrontmostDialog(nullptr, parts), nullptr);
+        auto* box = dynamic_cast<UITextbox*>(input);
+        ASSERT_NE(box, nullptr);
+        Type(box, typed);
+        EXPECT_EQ(box->GetLocalText(), c.kept);
+        EXPECT_EQ(ok->IsEnabled(), c.okEnabled);
+        outfitHost.membership_.kind = 99;
+        pane->OnButtonPressed(ok);
+        if (c.okEnabled) {
+            EXPECT_EQ(outfitHost.membership_.kind, 1u);
+            EXPECT_EQ(outfitHost.membership_.outfitName, typed);
         } else {
             EXPECT_EQ(outfitHost.membership_.kind, 99u) << "nothing sent";
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,12 @@ public:
             OutfitRequest back;
             back.ReadFrom(wire);
             back.Describe(described);
+            titles.assign(std::begin(back.mTitles), std::end(back.mTitles));
         } else {
             OutfitMembershipRequest back;
             back.ReadFrom(wire);
             back.Describe(described);
+            outfitNames.push_back(back.mOutfitName);
         }
         sent.push_back(described);
         return true;
@@ -56,8 +59,12 @@ public:
     bool IsOutfitWindowShown() override { return outfitWindow; }
     bool IsOutfitCreationShown() override { return creationWindow; }
     uint32_t GetWallSeconds() override { return 50000; }
+    int32_t GetNameValidationMode() override { return nameMode; }
 
     std::vector<std::string> sent;
+    std::vector<std::u16string> outfitNames;
+    std::vector<std::u16string> titles;
+    int32_t nameMode = 1;
     std::vector<Line> lines;
     std::vector<Notification> notifications;
     bool outfitWindow = false;
@@ -293,6 +300,31 @@ TEST_F(ClientOutfitManagerTest, RequestsCarryThePlayerAndTheirTarget) {
     EXPECT_NE(host.sent[1].find("kind=2 ownId=1000 targetId=0"), std::string::npos) << host.sent[1];
     EXPECT_NE(host.sent[2].find("titleIndex=6"), std::string::npos) << host.sent[2];
     EXPECT_NE(host.sent[3].find("kind=1"), std::string::npos) << host.sent[3];
+}
+
+// Names and titles are cleaned by the mode of the client's language: the
+// whole range U+3100..U+312F passes only under "cn" (U+3101..U+3104 are no
+// letters).
+TEST_F(ClientOutfitManagerTest, NamesAndTitlesAreCleanedInTheModeOfTheLanguage) {
+    const std::u16string name = u"\u3101\u3102Wolves";
+    std::u16string titles[8];
+    titles[3] = u"\u3103\u3104";
+    struct Case {
+        int32_t mode;
+        std::u16string outfit, title;
+    };
+    const Case cases[] = {{1, u"Wolves", u""}, {2, name, titles[3]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        host.nameMode = c.mode;
+        host.outfitNames.clear();
+        manager.RequestCreateOutfit(name, false);
+        manager.RequestSetTitles(titles);
+        ASSERT_EQ(host.outfitNames.size(), 1u);
+        EXPECT_EQ(host.outfitNames[0], c.outfit);
+        ASSERT_EQ(host.titles.size(), 8u);
+        EXPECT_EQ(host.titles[3], c.title);
+    }
 }
 
 TEST_F(ClientOutfitManagerTest, TheListIsRebuiltOnlyWhenChangedAndNotWhileLoading) {
