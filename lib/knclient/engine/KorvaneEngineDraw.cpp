@@ -166,6 +166,7 @@ void KorvaneEngine::Stream(engine3d::Engine3d& engine) {
     mStreamPosition = mEye;
     ++mPrefetchCount;
     engine.PrefetchRegion(mEye, mFogFar + kPrefetchMargin, kPrefetchTrees);
+    engine.PrefetchRegionDone();
     Note("prefetch");
 }
 

@@ -272,15 +272,18 @@ HUDCrosshairSource* HUDFrameDrawer::Source() {
     return mOwnCrosshairs.get();
 }
 
+// The frame's time reaches the engine, and so does its render flag (bit 0x1
+// of the render flags), once a frame.
 void HUDFrameDrawer::SetFrameTime(float dt) {
     if (engine3d::Engine3d* engine = Engine()) {
-        engine->GetRenderCore().SetFrameTime(dt);
+        engine->AdvanceTime(dt);
+        engine->NotifyRenderFlag((engine->GetRenderFlags() & 0x1u) != 0);
     }
 }
 
 void HUDFrameDrawer::StopRenderTime() {
     if (engine3d::Engine3d* engine = Engine()) {
-        engine->GetRenderCore().SetFrameTime(0.0f);
+        engine->AdvanceTime(0.0f);
     }
 }
 

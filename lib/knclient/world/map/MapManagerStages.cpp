@@ -15,11 +15,11 @@
 #include "core/Output.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
-#include "knshare/MapContents.h"
 #include "knclient/world/map/MapManager.h"
 #include "knclient/world/map/MapManagerInterface.h"
-#include "knshare/OwnedBatchFile.h"
 #include "knclient/world/map/TiledMapHelper.h"
+#include "knshare/MapContents.h"
+#include "knshare/OwnedBatchFile.h"
 #include "knshare/ZoneTable.h"
 
 namespace {
@@ -182,6 +182,7 @@ bool MapManager::StartGenericMap(MapManagerInterface* callback, int32_t& progres
         callback->NotifyMapLoadStage(kCompletion);
     }
     (void)engine3d::aliases::PE_MapLoaded(*engine);
+    (void)engine->EndUniverseLoad();
     stage_ = kComplete;
     progress = 100;
     return true;
@@ -449,6 +450,7 @@ void MapManager::CompletionStage(MapManagerInterface* callback, int32_t& progres
     locationObjects_.clear();
     LogEvent("Map Load Complete");
     (void)engine3d::aliases::PE_MapLoaded(*engine);
+    (void)engine->EndUniverseLoad();
     std::vector<const char*> preloads;
     const char* map = mapName_.c_str();
     if (strcasecmp(map, "map11") == 0 || strcasecmp(map, "map12") == 0 ||
