@@ -55,6 +55,51 @@ protected:
         return count;
     }
 
+    // The sample map's objects by type, with the guids the world gives them
+    // in their order, and the player's soldier.
+    static testpeer::ScriptObjects SamplePlaces(uint16_t player) {
+        testpeer::ScriptObjects placed;
+        uint16_t guid = 0x0F01;
+        for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+            placed.emplace(place.type, guid++);
+        }
+        placed.emplace("player", player);
+        return placed;
+    }
+
+    // The sample world script's lines that hold any of the parts.
+    static std::string SampleLinesWith(std::initializer_list<std::string> parts) {
+        std::string lines;
+        std::istringstream all(samplecontent::BuildWorldScript());
+        for (std::string line; std::getline(all, line);) {
+            for (const std::string& part : parts) {
+                if (line.find(part) != std::string::npos) {
+                    lines += line + "\n";
+                    break;
+                }
+            }
+        }
+        return lines;
+    }
+
+    // Connected to the world with the social receivers too, in the sample
+    // map's featured zone.
+    void ConnectInTheFeaturedZone() {
+        SessionReceivers receivers;
+        receivers.game = game.get();
+        receivers.objects = &objects;
+        receivers.social.game = game.get();
+        comm.SetReceivers(receivers);
+        ASSERT_TRUE(world.Connect(*game));
+        ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+        ASSERT_TRUE(game->RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
+        host.mapLoaded = true;
+        for (int frame = 0; frame < 3; ++frame) {
+            game->Update(0.01f);
+        }
+        ASSERT_EQ(game->GetZone(), static_cast<int32_t>(samplecontent::kFeaturedZone));
+    }
+
     peertest::WorldLink world{&host, clock};
     KorvaneComm& comm = world.comm;
     testpeer::TestPeer& peer = world.peer;
@@ -574,35 +619,11 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
     } alerts;
     objects.AddRecords({{samplecontent::kOutpostType, {{"type", "building"}}},
                         {samplecontent::kMainTerminalType, {{"type", "main_terminal"}}}});
-    testpeer::ScriptObjects placed;
-    uint16_t guid = 0x0F01;
-    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
-        placed.emplace(place.type, guid++);
-    }
-    placed.emplace("player", 0x0E01);
+    const testpeer::ScriptObjects placed = SamplePlaces(0x0E01);
     // The sample script's lines about the terminal and the capture list.
-    std::string lines;
-    std::istringstream all(samplecontent::BuildWorldScript());
-    for (std::string line; std::getline(all, line);) {
-        if (line.find(samplecontent::kMainTerminalType) != std::string::npos ||
-            line.find("childGuid=@main_terminal") != std::string::npos ||
-            line.find("CaptureFlagUpdateMessage") != std::string::npos) {
-            lines += line + "\n";
-        }
-    }
-    SessionReceivers receivers;
-    receivers.game = game.get();
-    receivers.objects = &objects;
-    receivers.social.game = game.get();
-    comm.SetReceivers(receivers);
-    ASSERT_TRUE(world.Connect(*game));
-    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
-    host.mapLoaded = true;
-    for (int frame = 0; frame < 3; ++frame) {
-        game->Update(0.01f);
-    }
-    ASSERT_EQ(game->GetZone(), static_cast<int32_t>(samplecontent::kFeaturedZone));
+    const std::string lines = SampleLinesWith(
+        {samplecontent::kMainTerminalType, "childGuid=@main_terminal", "CaptureFlagUpdateMessage"});
+    ASSERT_NO_FATAL_FAILURE(ConnectInTheFeaturedZone());
     GameObject* outpost = objects.CreateGameObject(samplecontent::kOutpostType,
                                                    placed.at(samplecontent::kOutpostType), 0);
     ASSERT_NE(outpost, nullptr);
@@ -668,42 +689,15 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldsOutpostTerminalServesThePlayerAndH
                         {samplecontent::kMainTerminalType, {{"type", "main_terminal"}}},
                         {samplecontent::kPainTerminalType, {{"type", "pain_terminal"}}},
                         {samplecontent::kSpawnTubeType, {{"type", "respawn_tube"}}}});
-    testpeer::ScriptObjects placed;
-    uint16_t guid = 0x0F01;
-    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
-        placed.emplace(place.type, guid++);
-    }
     constexpr uint16_t kPlayer = 0x0E01;
-    placed.emplace("player", kPlayer);
+    const testpeer::ScriptObjects placed = SamplePlaces(kPlayer);
     // The sample script's lines about the outpost, what it holds, the
     // capture list, the squad's acceptance and the lead.
-    std::string lines;
-    std::istringstream all(samplecontent::BuildWorldScript());
-    for (std::string line; std::getline(all, line);) {
-        for (const std::string& part :
-             {std::string("@") + samplecontent::kOutpostType, std::string("main_terminal"),
-              std::string("pain_terminal"), std::string("spawn_tube"),
-              std::string("CaptureFlagUpdateMessage"),
-              std::string("SquadMembershipRequest action=2"),
-              std::string(samplecontent::kSquadLeadQuestion)}) {
-            if (line.find(part) != std::string::npos) {
-                lines += line + "\n";
-                break;
-            }
-        }
-    }
-    SessionReceivers receivers;
-    receivers.game = game.get();
-    receivers.objects = &objects;
-    receivers.social.game = game.get();
-    comm.SetReceivers(receivers);
-    ASSERT_TRUE(world.Connect(*game));
-    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
-    host.mapLoaded = true;
-    for (int frame = 0; frame < 3; ++frame) {
-        game->Update(0.01f);
-    }
+    const std::string lines =
+        SampleLinesWith({std::string("@") + samplecontent::kOutpostType, "main_terminal",
+                         "pain_terminal", "spawn_tube", "CaptureFlagUpdateMessage",
+                         "SquadMembershipRequest action=2", samplecontent::kSquadLeadQuestion});
+    ASSERT_NO_FATAL_FAILURE(ConnectInTheFeaturedZone());
     GameObject* outpost = objects.CreateGameObject(samplecontent::kOutpostType,
                                                    placed.at(samplecontent::kOutpostType), 0);
     ASSERT_NE(outpost, nullptr);

@@ -251,31 +251,32 @@ TEST_F(StringTableTest, KeysReplacedWithoutArguments) {
     EXPECT_EQ(narrow, "Ann@x y");
 }
 
+// The English table of the sample content's start-up pack.
+class StringTableContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
+        DataBaseManager::CreateInstance(folder.Path());
+        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
+        ASSERT_TRUE(table.Load("strings", "en"));
+    }
+    void TearDown() override { DataBaseManager::DestroyInstance(); }
+
+    AssetTestFolder folder;
+    StringTable table;
+};
+
 // The program's table: the start-up pack of the sample content holds the
 // English strings, which the UI module loads when it is made.
-TEST(StringTableContent, TheSampleStartupPackHoldsTheEnglishTable) {
-    AssetTestFolder folder;
-    std::string error;
-    ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
-    DataBaseManager::CreateInstance(folder.Path());
-    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
-    StringTable table;
-    ASSERT_TRUE(table.Load("strings", "en"));
+TEST_F(StringTableContent, TheSampleStartupPackHoldsTheEnglishTable) {
     EXPECT_EQ(std::u16string(table.Lookup("@unmapped")), u"Unmapped");
-    DataBaseManager::DestroyInstance();
 }
 
 // What the sample terminals sell is shown by name and with an info line: the
 // order terminal's screens look up "@NAME_info", the vehicle and frame
 // terminals' "@NAMEinfo" (in lower case); a missing text would show its key.
-TEST(StringTableContent, TheSampleTerminalsGoodsHaveNamesAndInfoLines) {
-    AssetTestFolder folder;
-    std::string error;
-    ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
-    DataBaseManager::CreateInstance(folder.Path());
-    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
-    StringTable table;
-    ASSERT_TRUE(table.Load("strings", "en"));
+TEST_F(StringTableContent, TheSampleTerminalsGoodsHaveNamesAndInfoLines) {
     const struct {
         const char* type;
         const char* infoSuffix;
@@ -288,20 +289,12 @@ TEST(StringTableContent, TheSampleTerminalsGoodsHaveNamesAndInfoLines) {
         EXPECT_TRUE(table.HasString(name.c_str())) << name;
         EXPECT_TRUE(table.HasString((name + good.infoSuffix).c_str())) << name << good.infoSuffix;
     }
-    DataBaseManager::DestroyInstance();
 }
 
 // The sample world hands its outpost to the player's empire: the chat line
 // and the HUD notice of a building's new owner name the outpost, and the
 // notice's text is the table's own, not its key.
-TEST(StringTableContent, TheSampleOutpostsCaptureNoticesHaveTheirTexts) {
-    AssetTestFolder folder;
-    std::string error;
-    ASSERT_TRUE(samplecontent::WriteSampleContent(folder.Path(), error)) << error;
-    DataBaseManager::CreateInstance(folder.Path());
-    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
-    StringTable table;
-    ASSERT_TRUE(table.Load("strings", "en"));
+TEST_F(StringTableContent, TheSampleOutpostsCaptureNoticesHaveTheirTexts) {
     const std::string outpost = std::string("@") + samplecontent::kOutpostType;
     for (const std::string& key :
          {std::string("@BuildingEmpireChange"), std::string("@BuildingNeutralized"),
@@ -309,7 +302,6 @@ TEST(StringTableContent, TheSampleOutpostsCaptureNoticesHaveTheirTexts) {
           outpost + "d"}) {
         EXPECT_TRUE(table.HasString(key.c_str())) << key;
     }
-    DataBaseManager::DestroyInstance();
 }
 
 }  // namespace

@@ -32,6 +32,16 @@ int32_t Signed(int32_t angle) {
     return masked >= 8192 ? masked - 16384 : masked;
 }
 
+// The mount's arc, held while its push lasts, is its own again.
+void ReleaseArcOverride(const Vehicle* vehicle, int32_t mount) {
+    ClientVehicleWeaponMountPoint* client =
+        vehicle != nullptr ? ClientVehicleWeaponMountPoint::Of(vehicle->GetWeaponMountPoint(mount))
+                           : nullptr;
+    if (client != nullptr) {
+        client->arcOverride.on = false;
+    }
+}
+
 int32_t ArcAt(const std::vector<int32_t>& arcs, size_t index) {
     if (arcs.empty()) {
         return 0;
@@ -77,13 +87,7 @@ void ClientVehicle::RefreshTurretParts(int32_t deployState) {
     while (!mTurretParts.empty()) {
         TurretPart& part = mTurretParts.back();
         (void)ClientGameObject::CancelTimedEvent(part.event);
-        ClientVehicleWeaponMountPoint* client =
-            vehicle != nullptr
-                ? ClientVehicleWeaponMountPoint::Of(vehicle->GetWeaponMountPoint(part.mount))
-                : nullptr;
-        if (client != nullptr) {
-            client->arcOverride.on = false;
-        }
+        FILE_LOCAL::ReleaseArcOverride(vehicle, part.mount);
         mTurretParts.pop_back();
     }
 }
@@ -95,13 +99,7 @@ void ClientVehicle::EndTurretPush(const TimedEvent* event) {
             continue;
         }
         part.event = nullptr;
-        ClientVehicleWeaponMountPoint* client =
-            vehicle != nullptr
-                ? ClientVehicleWeaponMountPoint::Of(vehicle->GetWeaponMountPoint(part.mount))
-                : nullptr;
-        if (client != nullptr) {
-            client->arcOverride.on = false;
-        }
+        FILE_LOCAL::ReleaseArcOverride(vehicle, part.mount);
     }
 }
 
