@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "StormKinds.h"
 #include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/weather/Storm.h"
@@ -325,17 +326,8 @@ void FrameJournal::NoteTurret() {
 void FrameJournal::NoteWeather() {
     // The first storm of the player's zone that is not off: its kind, its
     // state and its intensity in tenths.
-    const Weather& weather = Weather::GetInstance();
-    struct Kind {
-        const char* name;
-        bool active;
-        const Storm* storm;
-    };
-    const Kind kinds[] = {{"rain", weather.IsRainActive(), weather.GetRainStorm()},
-                          {"snow", weather.IsSnowActive(), weather.GetSnowStorm()},
-                          {"sand", weather.IsSandActive(), weather.GetSandStorm()}};
     static const char* const kStates[] = {"off", "on", "rising", "falling"};
-    for (const Kind& kind : kinds) {
+    for (const StormKind& kind : StormKindsOf(Weather::GetInstance())) {
         if (!kind.active || kind.storm == nullptr || kind.storm->GetState() == Storm::kOff) {
             continue;
         }

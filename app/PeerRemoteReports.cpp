@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ProgramOutput.h"
+#include "StormKinds.h"
 #include "knclient/engine/weather/ParticleSet.h"
 #include "knclient/engine/weather/Storm.h"
 #include "knclient/engine/weather/Weather.h"
@@ -87,16 +88,8 @@ void PeerRemoteReports::StepMoved(GameObjectManager& objects, Watched& watched) 
 }
 
 void PeerRemoteReports::StepWeather() {
-    const Weather& weather = Weather::GetInstance();
-    const struct {
-        const char* name;
-        bool active;
-        const Storm* storm;
-    } storms[] = {{"rain", weather.IsRainActive(), weather.GetRainStorm()},
-                  {"snow", weather.IsSnowActive(), weather.GetSnowStorm()},
-                  {"sand", weather.IsSandActive(), weather.GetSandStorm()}};
     bool showing = false;
-    for (const auto& kind : storms) {
+    for (const StormKind& kind : StormKindsOf(Weather::GetInstance())) {
         const ParticleEmitter* emitter = kind.storm != nullptr ? kind.storm->GetEmitter() : nullptr;
         const ParticleSet* set = emitter != nullptr ? emitter->GetSet() : nullptr;
         const int particles = set != nullptr ? set->GetActiveCount() : 0;

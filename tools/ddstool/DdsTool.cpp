@@ -50,6 +50,18 @@ const char* FormatName(uint32_t format) {
     }
 }
 
+// Appends `texels` texels of RGBA bytes in the file's B, G, R, A order; texels
+// the bytes do not reach are written as zero.
+void AppendBgra(std::vector<uint8_t>& body, const std::vector<uint8_t>& rgba, size_t texels) {
+    for (size_t i = 0; i < texels * 4; i += 4) {
+        const bool held = i + 3 < rgba.size();
+        body.push_back(held ? rgba[i + 2] : 0);
+        body.push_back(held ? rgba[i + 1] : 0);
+        body.push_back(held ? rgba[i] : 0);
+        body.push_back(held ? rgba[i + 3] : 0);
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildDds(uint32_t format, uint32_t width, uint32_t height, uint32_t levels,
@@ -100,13 +112,8 @@ std::vector<uint8_t> BuildDds(uint32_t format, uint32_t width, uint32_t height, 
 
 std::vector<uint8_t> BuildArgbDds(uint32_t width, uint32_t height,
                                   const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> body(size_t(width) * height * 4);
-    for (size_t i = 0; i + 3 < body.size() && i + 3 < rgba.size(); i += 4) {
-        body[i] = rgba[i + 2];
-        body[i + 1] = rgba[i + 1];
-        body[i + 2] = rgba[i];
-        body[i + 3] = rgba[i + 3];
-    }
+    std::vector<uint8_t> body;
+    AppendBgra(body, rgba, size_t(width) * height);
     return BuildDds(fmt::kA8R8G8B8, width, height, 1, body);
 }
 
@@ -120,12 +127,7 @@ std::vector<uint8_t> BuildMippedArgbDds(uint32_t width, uint32_t height,
     uint32_t levels = 0;
     for (uint32_t w = width, h = height;;) {
         ++levels;
-        for (size_t i = 0; i + 3 < level.size(); i += 4) {
-            body.push_back(level[i + 2]);
-            body.push_back(level[i + 1]);
-            body.push_back(level[i]);
-            body.push_back(level[i + 3]);
-        }
+        AppendBgra(body, level, level.size() / 4);
         if (w == 1 && h == 1) {
             break;
         }
