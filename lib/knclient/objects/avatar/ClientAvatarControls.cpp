@@ -19,6 +19,7 @@
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/FlightStates.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/Settings.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -186,8 +187,7 @@ bool ClientAvatar::HoldPilotZoomView(float& yaw, float& pitch) {
         return false;
     }
     const int32_t state = vehicle->GetFlightState();
-    const bool flying = As<ClientFlightVehicle>(vehicle) != nullptr &&
-                        ((state >= 1 && state <= 7) || (state >= 11 && state <= 14));
+    const bool flying = As<ClientFlightVehicle>(vehicle) != nullptr && IsFlyingState(state);
     const std::array<int32_t, 3> view = avatar.GetViewOrientation();
     avatar.SetViewOrientation(view[0], flying ? 0 : view[1], 0);
     if (flying) {
@@ -644,7 +644,7 @@ bool ClientAvatar::RefuseSeatExit(const Vehicle* vehicle) {
         // Aboard a flying carrier the way out is the bail.
         const auto* flight = As<ClientFlightVehicle>(Of(const_cast<GameObject*>(carrier)));
         const int32_t state = flight != nullptr ? flight->GetFlightStateCode() : 0;
-        if ((state >= 1 && state <= 7) || (state >= 11 && state <= 14)) {
+        if (IsFlyingState(state)) {
             ShowCenterMessage("@CargoCannotDismountOnlyBail");
             return true;
         }

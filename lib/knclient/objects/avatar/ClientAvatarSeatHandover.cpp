@@ -14,6 +14,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/FlightStates.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -46,10 +47,6 @@ constexpr float kTiltLimit = 2048.0f;
 constexpr float kGroundProbeAbove = 2.0f;
 constexpr float kGroundProbeBelow = 20.0f;
 constexpr uint32_t kGroundMask = 3;
-
-bool IsFlying(int32_t state) {
-    return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
-}
 
 const ClientVehicleAvatarMountPointProperties* SeatRecord(const VehicleAvatarMountPoint* seat) {
     return seat != nullptr
@@ -233,7 +230,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
         GameObject* carrier = vehicle->GetParent();
         auto* carrierClient = carrier != nullptr ? As<ClientVehicle>(Of(carrier)) : nullptr;
         if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
-            fall = clientVehicle != nullptr && IsFlying(clientVehicle->GetFlightState());
+            fall = clientVehicle != nullptr && IsFlyingState(clientVehicle->GetFlightState());
             if (clientVehicle != nullptr && clientVehicle->GetKind() == kShuttleKind) {
                 FinishSeatExit();
                 carryOn = false;

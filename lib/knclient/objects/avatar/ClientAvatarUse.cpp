@@ -9,6 +9,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/FlightStates.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -26,10 +27,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr int32_t kUseAction = 33;
-
-bool IsInFlight(int32_t state) {
-    return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
-}
 
 // The state bit that lets a tool's timed use go on.
 constexpr uint32_t kBitItemUseAllowed = 84;
@@ -130,7 +127,7 @@ bool ClientAvatar::RequestDismount() {
     // Local mode lets the soldier out wherever the aircraft is.
     const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
     if (!local && container->IsKindOf(ObjectClassId::FlightVehicle) && vehicle != nullptr) {
-        if (FILE_LOCAL::IsInFlight(vehicle->GetFlightState())) {
+        if (IsFlyingState(vehicle->GetFlightState())) {
             ShowCenterMessage("@FlyingCannotDismount");
             return false;
         }
