@@ -142,8 +142,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);
     mEscapeChat = std::make_unique<ProgramEscapeChat>();
     mEscapeMissions = std::make_unique<EscapeMissionLink>();
-    KorvaneUI::Creators().hud = [this](KorvaneUI&) {
-        auto hud = std::make_unique<HUD>();
+    KorvaneUI::Creators().hud = [this](KorvaneUI& ui) {
+        auto hud = std::make_unique<HUD>(ui.Context());
         HUDEscapeLinks links;
         links.screens = mEscapeScreens.get();
         links.chat = mEscapeChat.get();

@@ -229,7 +229,7 @@ bool RunHudLine(KorvaneUI& ui, const std::string& word, std::istringstream& in,
             error = "the markup has no hud page";
             return false;
         }
-        auto hud = std::make_unique<HUD>();
+        auto hud = std::make_unique<HUD>(ui.Context());
         HUD* made = hud.get();
         ui.SetHUD(std::move(hud));
         made->AttachPage(page);

@@ -33,9 +33,9 @@ namespace FILE_LOCAL {
 constexpr const char* kBackgrounds[] = {"CharacterView.TRBackground", "CharacterView.NCBackground",
                                         "CharacterView.VSBackground"};
 
-std::u16string Localized(const char* key) {
+std::u16string Localized(StringTable& strings, const char* key) {
     std::u16string text;
-    StringTable::GetInstance().CopyString(key, text);
+    strings.CopyString(key, text);
     return text;
 }
 
@@ -119,7 +119,7 @@ void CreateCharacter::OnShow(UIWidget* widget) {
     if (widget != mBoundPage || mBoundPage == nullptr) {
         return;
     }
-    mName = FILE_LOCAL::Localized("@EnterCharacterNameHere");
+    mName = FILE_LOCAL::Localized(mUI.Context().strings, "@EnterCharacterNameHere");
     mPlaceholder = true;
     if (mNameBox != nullptr) {
         mNameBox->SetLocalText(mName);
@@ -255,7 +255,7 @@ void CreateCharacter::SetGender(int32_t gender) {
         if (UIButton* label = mVoiceLabels[static_cast<size_t>(i)]) {
             char key[32];
             std::snprintf(key, sizeof key, gender == kMale ? "@MaleVoice%d" : "@FemaleVoice%d", i);
-            label->SetLocalText(FILE_LOCAL::Localized(key));
+            label->SetLocalText(FILE_LOCAL::Localized(mUI.Context().strings, key));
         }
     }
     UpdateModel();
@@ -373,7 +373,7 @@ void CreateCharacter::OnCreateResult(bool ok, int32_t type) {
                                     KorvaneUI::DialogParts{});
         return;
     }
-    const std::u16string format = FILE_LOCAL::Localized("@CharUnknownError");
+    const std::u16string format = FILE_LOCAL::Localized(mUI.Context().strings, "@CharUnknownError");
     std::u16string text;
     // The table's text is a format only when the checked formatter takes
     // the one code as its argument; otherwise it shows as stored.

@@ -162,7 +162,7 @@ void InstantActionUI::SetDescription(const char* key) {
         return;
     }
     std::u16string text;
-    StringTable::GetInstance().CopyString(key, text);
+    mUI.Context().strings.CopyString(key, text);
     mDescription->SetText(text);
     mDescription->SetEnabled(true);
     mDescription->SetScrollLocation(UIPoint(0, 0));

@@ -22,11 +22,11 @@ T* Find(UIPage* page, const char* path, int32_t type) {
     return static_cast<T*>(page->GetObjectFromPathTyped(path, type));
 }
 
-std::u16string LookUp(const std::string& key) {
+std::u16string LookUp(StringTable& strings, const std::string& key) {
     if (key.empty()) {
         return {};
     }
-    const char16_t* text = StringTable::GetInstance().Lookup(key);
+    const char16_t* text = strings.Lookup(key);
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
@@ -161,7 +161,8 @@ void LoadingScreen::Prepare() {
         if (mZoneName != nullptr) {
             const int32_t zone = mServices.GetZone();
             const char* label = zone != 0 ? GetZoneLabelKey(zone) : nullptr;
-            mZoneName->SetText(label != nullptr ? FILE_LOCAL::LookUp(label) : std::u16string());
+            mZoneName->SetText(label != nullptr ? FILE_LOCAL::LookUp(mUI.Context().strings, label)
+                                                : std::u16string());
         }
     }
     for (UIPage* part : {mIcons, mPreview, mStatus}) {
@@ -183,7 +184,7 @@ void LoadingScreen::Update(uint32_t milliseconds) {
                     key = std::string("@Loading^") + label + "~";
                 }
             }
-            mStatusText->SetText(FILE_LOCAL::LookUp(key));
+            mStatusText->SetText(FILE_LOCAL::LookUp(mUI.Context().strings, key));
         }
         if (mProgress != nullptr) {
             mProgress->SetProgress(static_cast<float>(progress.percent) * 0.01f);

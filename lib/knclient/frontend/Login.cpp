@@ -31,8 +31,8 @@ constexpr uint32_t kStep = 16;
 constexpr uint32_t kStall = 100;
 constexpr const char* kImageNames[] = {"G1", "G2", "G3", "G4", "Logo"};
 
-std::u16string LookUp(const char* key) {
-    const char16_t* text = StringTable::GetInstance().Lookup(key);
+std::u16string LookUp(StringTable& strings, const char* key) {
+    const char16_t* text = strings.Lookup(key);
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
@@ -162,7 +162,7 @@ void Login::EnterPresetLogin() {
 }
 
 bool Login::HasToken() const {
-    return !ClientSettings::Instance().loginToken.empty();
+    return !mUI.Context().settings.loginToken.empty();
 }
 
 void Login::AttachPage(UIPage* page) {
@@ -280,7 +280,7 @@ void Login::OnShow(UIWidget* widget) {
         FILE_LOCAL::SetOpacity(mImages[i], 0.0f);
     }
     if (mEnter != nullptr) {
-        if (UIManager* manager = UIManager::GetInstance()) {
+        if (UIManager* manager = &mUI.Context().uiManager) {
             manager->CancelEffectorsForTarget(mEnter);
         }
         mEnter->SetOpacity(0.0f);
@@ -340,7 +340,7 @@ void Login::UpdateEnterButton() {
 
 void Login::SetStatus(const char* key, const char* dots, float progress, bool setProgress) {
     if (mStatusText != nullptr) {
-        std::u16string text = FILE_LOCAL::LookUp(key);
+        std::u16string text = FILE_LOCAL::LookUp(mUI.Context().strings, key);
         for (const char* dot = dots; *dot != '\0'; ++dot) {
             text.push_back(static_cast<char16_t>(*dot));
         }
@@ -365,7 +365,7 @@ void Login::ShowAuthenticating() {
 }
 
 void Login::ShowTransferringToWorld() {
-    if (!ClientSettings::Instance().world.empty()) {
+    if (!mUI.Context().settings.world.empty()) {
         SetStatus("@TransferingToWorld", "", 0.75f, true);
     }
 }
@@ -419,7 +419,7 @@ void Login::Connect() {
         return;
     }
     (void)mSession->Initialize();
-    const ClientSettings& settings = ClientSettings::Instance();
+    const ClientSettings& settings = mUI.Context().settings;
     if (HasToken()) {
         uint8_t token[LoginComm::kTokenSize] = {};
         const std::string& text = settings.loginToken;

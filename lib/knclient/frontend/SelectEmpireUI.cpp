@@ -57,9 +57,9 @@ int32_t Clamped(float value, int32_t low, int32_t high) {
     return std::clamp(static_cast<int32_t>(std::lround(value)), low, high);
 }
 
-std::u16string Localized(const std::string& key) {
+std::u16string Localized(StringTable& strings, const std::string& key) {
     std::u16string text;
-    StringTable::GetInstance().CopyString(key.c_str(), text);
+    strings.CopyString(key.c_str(), text);
     return text;
 }
 
@@ -188,7 +188,7 @@ void SelectEmpireUI::SelectEmpire(int32_t empire) {
     char key[40];
     if (mDescription != nullptr) {
         std::snprintf(key, sizeof key, "@Empire%dDescription", number);
-        mDescription->SetText(FILE_LOCAL::Localized(key));
+        mDescription->SetText(FILE_LOCAL::Localized(mUI.Context().strings, key));
         mDescription->SetScrollLocation(UIPoint(0, 0));
         if (mScrollbar != nullptr) {
             mScrollbar->SetVisible(mDescription->GetScrollExtent().y > mDescription->GetHeight());
@@ -196,7 +196,7 @@ void SelectEmpireUI::SelectEmpire(int32_t empire) {
     }
     if (mHeading != nullptr) {
         std::snprintf(key, sizeof key, "@Empire%d", number);
-        mHeading->SetLocalText(FILE_LOCAL::Localized(key));
+        mHeading->SetLocalText(FILE_LOCAL::Localized(mUI.Context().strings, key));
     }
 }
 
@@ -216,7 +216,8 @@ void SelectEmpireUI::UpdateIncentives() {
                 std::snprintf(text, sizeof text, "EXP %+d%%", experience);
                 button->SetLocalText(ToWideString(text));
             } else {
-                button->SetLocalText(FILE_LOCAL::Localized("@EmpireIncentives_None"));
+                button->SetLocalText(
+                    FILE_LOCAL::Localized(mUI.Context().strings, "@EmpireIncentives_None"));
             }
         }
         if (mIncentiveTexts[at] != nullptr && mIncentiveBars[at] != nullptr) {
@@ -244,7 +245,7 @@ void SelectEmpireUI::OnShow(UIWidget* widget) {
     std::array<std::u16string, 3> codes;
     for (int32_t i = 0; i < 3; ++i) {
         const size_t at = static_cast<size_t>(i);
-        codes[at] = FILE_LOCAL::Localized(FILE_LOCAL::kCodes[at]);
+        codes[at] = FILE_LOCAL::Localized(mUI.Context().strings, FILE_LOCAL::kCodes[at]);
         if (mLogoButtons[at] != nullptr) {
             mLogoButtons[at]->SetTooltip(u"@SelectEmpire" + codes[at] + u"Tooltip");
         }

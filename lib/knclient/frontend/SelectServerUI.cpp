@@ -430,7 +430,7 @@ void SelectServerUI::LoadSortSettings() {
 }
 
 std::string SelectServerUI::Localize(const std::string& key) {
-    const char16_t* text = StringTable::GetInstance().Lookup(key);
+    const char16_t* text = mUI.Context().strings.Lookup(key);
     if (text == nullptr || text[0] == u'\0') {
         return key;
     }
@@ -477,7 +477,7 @@ void SelectServerUI::SelectServerRow(int index) {
 }
 
 uint32_t SelectServerUI::GetUITicks() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = &mUI.Context().clock;
     if (clock == nullptr) {
         return 0;
     }

@@ -66,9 +66,8 @@ uint32_t Unsigned(const UIBaseObject* row, const char* name) {
     return static_cast<uint32_t>(std::strtoul(Narrow(row, name).c_str(), nullptr, 10));
 }
 
-uint32_t GameSeconds() {
-    const GameClock* clock = GameClock::Instance();
-    return clock != nullptr ? clock->now / 1000u : 0u;
+uint32_t GameSeconds(const GameClock& clock) {
+    return clock.now / 1000u;
 }
 
 }  // namespace FILE_LOCAL
@@ -308,7 +307,7 @@ void WorldCharacterManagementUI::UpdateRowColours() {
     if (source == nullptr) {
         return;
     }
-    ColorManager& colours = ColorManager::Instance();
+    ColorManager& colours = mUI.Context().colours;
     UIObjectList rows;
     source->GetChildren(rows);
     for (UIBaseObject* row : rows) {
@@ -350,7 +349,7 @@ void WorldCharacterManagementUI::SetEmpireLock(bool lock, uint32_t seconds, int3
     }
     mLock = empire;
     mAllowedEmpire = empire;
-    mLockEnd = FILE_LOCAL::GameSeconds() + seconds;
+    mLockEnd = FILE_LOCAL::GameSeconds(mUI.Context().clock) + seconds;
     UpdateRowColours();
     FILE_LOCAL::Enable(mNext, IsPlayableRow(SelectedRow()));
     UpdateLockTimer();
@@ -433,7 +432,8 @@ void WorldCharacterManagementUI::UpdateLockTimer() {
             mLockIcon->SetStyle(style);
         }
     }
-    const int64_t left = static_cast<int64_t>(mLockEnd) - FILE_LOCAL::GameSeconds();
+    const int64_t left =
+        static_cast<int64_t>(mLockEnd) - FILE_LOCAL::GameSeconds(mUI.Context().clock);
     if (left <= 0 || mLockTimer == nullptr) {
         return;
     }
@@ -462,7 +462,7 @@ void WorldCharacterManagementUI::UpdateEmpireIncentives() {
                 button->SetLocalText(FILE_LOCAL::Wide(text));
             } else {
                 std::u16string none;
-                StringTable::GetInstance().CopyString("@EmpireIncentives_None", none);
+                mUI.Context().strings.CopyString("@EmpireIncentives_None", none);
                 button->SetLocalText(none);
             }
         }
@@ -644,7 +644,7 @@ void WorldCharacterManagementUI::OnButtonPressed(UIWidget* button) {
 std::string WorldCharacterManagementUI::WorldDisplayName() const {
     const std::string world = mServices.GetWorldName();
     const std::string key = "@" + world;
-    const char16_t* text = StringTable::GetInstance().Lookup(key);
+    const char16_t* text = mUI.Context().strings.Lookup(key);
     const std::u16string shown = text != nullptr ? std::u16string(text) : std::u16string();
     // Without an entry the table gives the key back.
     if (shown.empty() || shown == FILE_LOCAL::Wide(key)) {

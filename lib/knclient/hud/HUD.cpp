@@ -30,6 +30,7 @@
 #include "knclient/hud/HUDView.h"
 #include "knclient/hud/IMEPage.h"
 #include "knclient/hud/Radar.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -65,8 +66,11 @@ GameHud HUD::GetGameHud() const {
     return mGameHost->Parts();
 }
 
-HUD::HUD()
-    : mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
+HUD::HUD() : HUD(MakeClientContext(KorvaneUI::GetInstance())) {}
+
+HUD::HUD(const ClientContext& context)
+    : mContext(context),
+      mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),
       mSessionReceiver(std::make_unique<HUDSessionReceiver>(*this)),
       mCrosshairLink(std::make_unique<HUDCrosshairLink>(*this)),
@@ -76,8 +80,6 @@ HUD::HUD()
     if (MapSquadLink::Get() == nullptr) {
         MapSquadLink::Install(mSquadLink.get());
     }
-    // The shared table is made by its first user; the HUD never frees it.
-    (void)StringTable::GetInstance();
     RegisterCommand(InternName("hprint"), kCommandHprint);
     mLockProgress = 0.0f;
     FollowPlayerCodes(true);

@@ -15,6 +15,7 @@
 #include "knclient/hud/HUDMessageCatalogue.h"
 #include "knclient/hud/HUDResistanceSource.h"
 #include "knclient/hud/HUDWindowTable.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UIEventCallback.h"
@@ -110,8 +111,14 @@ public:
         float fadeSpeed = 0.7f;
     };
 
+    // The HUD over the program's context; its windows, views and dialogs
+    // take what they use from it.
+    explicit HUD(const ClientContext& context);
+    // A HUD over the services in the hub (a tool's or a test's own HUD).
     HUD();
     ~HUD() override;
+
+    const ClientContext& Context() const { return mContext; }
 
     // --- the module (HUD.cpp) ---------------------------------------------------
     // Builds every window and binds it to the page; a null page makes the
@@ -832,6 +839,7 @@ private:
     int32_t mCombatEngineeringState = 0;
 
     // The windows: the table's, then those made before any widget lookup.
+    ClientContext mContext;
     std::array<std::unique_ptr<HUDWindow>, kHUDRoleCount> mWindows;
     std::unique_ptr<HUDMinimizeOverlay> mMinimizeBar;
     std::array<std::unique_ptr<HUDDialogController>, 3> mControllers;

@@ -20,11 +20,11 @@ constexpr size_t kNameLineSize = 1024;
 }  // namespace
 
 std::string HUDChatHud::GetColorText(int32_t slot) {
-    return hudtext::Narrow(ColorManager::Instance().GetColorString(slot));
+    return hudtext::Narrow(mHud.Context().colours.GetColorString(slot));
 }
 
 std::string HUDChatHud::LocalizeGameText(const std::string& key) {
-    return hudtext::Narrow(StringTable::GetInstance().GetString(key.c_str()));
+    return hudtext::Narrow(mHud.Context().strings.GetString(key.c_str()));
 }
 
 void HUDChatHud::PrintChatLocalized(const std::string& key, const std::vector<std::string>& args) {

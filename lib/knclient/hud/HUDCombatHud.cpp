@@ -52,11 +52,11 @@ UIColor HUDCombatHud::GetEmpireLabelColor(int32_t empire, bool own) {
     } else if (empire >= 0 && empire < FILE_LOCAL::kEmpires) {
         index = FILE_LOCAL::kFirstEmpireColour + empire;
     }
-    return ColorManager::Instance().GetColor(index);
+    return mHud.Context().colours.GetColor(index);
 }
 
 uint32_t HUDCombatHud::GetOwnDeployableColour() {
-    const UIColor colour = ColorManager::Instance().GetColor(FILE_LOCAL::kOwnDeployableColour);
+    const UIColor colour = mHud.Context().colours.GetColor(FILE_LOCAL::kOwnDeployableColour);
     return (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) |
            colour.b;
 }

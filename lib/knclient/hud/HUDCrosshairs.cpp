@@ -112,7 +112,7 @@ void HUD::ReleaseMouseCursor(bool force) {
     }
     // The keyboard capture goes in any case; while the "Dialogs" page shows
     // the module keeps it, and the cursor stays for the dialog.
-    if (KorvaneUI* ui = KorvaneUI::GetInstance(); ui != nullptr && ui->SetKeyboardCapture(false)) {
+    if (KorvaneUI* ui = mContext.ui; ui != nullptr && ui->SetKeyboardCapture(false)) {
         stays = true;
     }
     if (stays) {
@@ -172,7 +172,7 @@ bool HUD::IsInteractiveWindowOpen(bool ignoreChat) const {
             return true;
         }
     }
-    if (const KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (const KorvaneUI* ui = mContext.ui) {
         if (const KorvaneUIWindow* options = ui->GetVideoUI(); options && options->IsVisible()) {
             return true;
         }

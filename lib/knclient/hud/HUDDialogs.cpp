@@ -99,7 +99,7 @@ void HUD::ReleaseDialog(HUDDialog* dialog) {
 }
 
 void HUD::ShowMessageDialog(const char* key) {
-    ShowDialogText(key != nullptr ? std::u16string(StringTable::GetInstance().Lookup(key))
+    ShowDialogText(key != nullptr ? std::u16string(mContext.strings.Lookup(key))
                                   : std::u16string());
 }
 
@@ -178,7 +178,7 @@ void HUD::HideBugReport() {
 }
 
 void HUD::ShowGameDialog(const char* key, bool quitOnOk) {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     if (ui == nullptr || key == nullptr) {
         return;
     }

@@ -153,7 +153,7 @@ void HUD::ShowCarriedBallMessage(Avatar& avatar) {
     if (record == nullptr || record->pickupMessage.IsNull() || record->pickupMessage.IsEmpty()) {
         return;
     }
-    const char16_t* text = StringTable::GetInstance().Lookup(record->pickupMessage.c_str());
+    const char16_t* text = mContext.strings.Lookup(record->pickupMessage.c_str());
     if (text != nullptr) {
         DisplayMessage(text, FILE_LOCAL::kBallMessageFade, FILE_LOCAL::kBallMessageHold);
     }
@@ -173,8 +173,7 @@ void HUD::ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank) {
     // The key with the new rank as its one parameter.
     const std::string request = std::string(key) + "^" + std::to_string(newRank) + "~";
     std::u16string text;
-    (void)StringTable::GetInstance().ExpandInto(std::u16string(request.begin(), request.end()),
-                                                text);
+    (void)mContext.strings.ExpandInto(std::u16string(request.begin(), request.end()), text);
     popup->ShowRank(text, FILE_LOCAL::PlayerEmpire(), FILE_LOCAL::kRankSeconds);
 }
 
@@ -244,7 +243,7 @@ void HUD::ShowFriendlyHitFeedback(float amount) {
         mGrief->SetEmpire(mPlayerAvatar->GetEmpire());
     }
     // The sound at most once in five seconds of hits.
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = &mContext.clock;
     const uint32_t now = clock != nullptr ? clock->now / 1000 : 0;
     if (!mFriendlyHitSoundPlayed ||
         now - mLastFriendlyHitSound > FILE_LOCAL::kFriendlyHitSoundGap) {

@@ -33,14 +33,13 @@ constexpr HUDRole kPanes[] = {
 // The combat engineering pane's display states.
 constexpr int32_t kCombatEngineeringStates = 3;
 
-void SetKeyboardCapture(bool on) {
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+void SetKeyboardCapture(KorvaneUI* ui, bool on) {
+    if (ui != nullptr) {
         (void)ui->SetKeyboardCapture(on);
     }
 }
 
-bool IsOverheadMapMode() {
-    const KorvaneUI* ui = KorvaneUI::GetInstance();
+bool IsOverheadMapMode(const KorvaneUI* ui) {
     return ui != nullptr && ui->IsOverheadMapMode();
 }
 
@@ -84,7 +83,7 @@ bool HUD::CloseAllWindows(bool closeHelp) {
     }
     (void)hide(HUDRole::kVoiceHost);
     (void)hide(HUDRole::kScores);
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         if (KorvaneUIWindow* options = ui->GetVideoUI(); options && options->IsVisible()) {
             options->SetVisible(false);
             closed = true;
@@ -103,10 +102,10 @@ bool HUD::CloseAllWindows(bool closeHelp) {
 }
 
 void HUD::HandleEscapeKey(bool mayOpen) {
-    if (FILE_LOCAL::IsOverheadMapMode()) {
+    if (FILE_LOCAL::IsOverheadMapMode(mContext.ui)) {
         if (IsWindowVisible(HUDRole::kExclamationHelp)) {
             GetWindow(HUDRole::kExclamationHelp)->Hide();
-        } else if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        } else if (KorvaneUI* ui = mContext.ui) {
             (void)ui->ToggleOverheadMap(false);
         }
         return;
@@ -118,7 +117,7 @@ void HUD::HandleEscapeKey(bool mayOpen) {
         if (CloseAllWindows(true)) {
             mayOpen = false;
         }
-        FILE_LOCAL::SetKeyboardCapture(false);
+        FILE_LOCAL::SetKeyboardCapture(mContext.ui, false);
         if (mDragAndDrop != nullptr && mDragAndDrop->DiscardHeldItem()) {
             mayOpen = false;
         }
@@ -313,7 +312,7 @@ void HUD::ShowVoiceMacroMenu() {
     if (GetPage() == nullptr || menu == nullptr || menu->GetWidget() == nullptr) {
         return;
     }
-    if (!FILE_LOCAL::IsOverheadMapMode()) {
+    if (!FILE_LOCAL::IsOverheadMapMode(mContext.ui)) {
         (void)CloseAllWindows(false);
     }
     CaptureMouseCursor();

@@ -14,7 +14,7 @@ bool HUDMapHud::IsOverheadMapOpen() {
 }
 
 void HUDMapHud::ToggleOverheadMap(bool force) {
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mHud.Context().ui) {
         (void)ui->ToggleOverheadMap(force);
     } else if (mHud.IsOverheadMapOpen()) {
         mHud.HideOverheadMap();

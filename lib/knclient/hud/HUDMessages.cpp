@@ -67,7 +67,7 @@ void HUD::DisplayMessage(const std::u16string& text, float fade, uint32_t hold) 
     mCentreMessage->Cancel();
     mCentreMessage->SetWidget(mInfo);
     mInfo->SetLocalText(text);
-    UIManager::GetInstance()->CancelEffectorsForTarget(mInfo);
+    mContext.uiManager.CancelEffectorsForTarget(mInfo);
     if (text.empty()) {
         mInfo->SetOpacity(0.0f);
         return;
@@ -121,7 +121,7 @@ void HUD::PrintChatLineWide(const std::u16string& text) {
 
 void HUD::PrintChatFormatArgs(size_t capacity, const char* key, std::span<const WideArg> args) {
     std::u16string out(capacity, u'\0');
-    const int written = StringTable::GetInstance().FormatArgs(out.data(), out.size(), key, args);
+    const int written = mContext.strings.FormatArgs(out.data(), out.size(), key, args);
     out.resize(written < 0 ? std::u16string_view(out.c_str()).size()
                            : static_cast<size_t>(written));
     PrintChatLineWide(out);

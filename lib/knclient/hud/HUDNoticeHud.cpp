@@ -40,13 +40,13 @@ bool HUDNoticeHud::IsHelpBlocked() {
 }
 
 void HUDNoticeHud::ShowWelcomeDialog() {
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mHud.Context().ui) {
         ui->ShowWelcomeDialog();
     }
 }
 
 void HUDNoticeHud::DisplayMessage(const std::string& key, float fade, uint32_t milliseconds) {
-    mHud.DisplayMessage(StringTable::GetInstance().Lookup(key.c_str()), fade, milliseconds);
+    mHud.DisplayMessage(mHud.Context().strings.Lookup(key.c_str()), fade, milliseconds);
 }
 
 void HUDNoticeHud::ShowCaptureTerminalChange(bool hacked, const std::string& buildingName,

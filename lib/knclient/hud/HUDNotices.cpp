@@ -87,8 +87,7 @@ bool HUD::ShowMailReceived(const std::u16string& sender, const std::u16string& s
     DisplayMessage(hudwords::Lookup("@MailReceived_HUD"), hudwords::kLongFade, 0);
     // The argument names the key bound to the mail pane's toggle.
     std::u16string line;
-    (void)StringTable::GetInstance().ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~",
-                                                line);
+    (void)mContext.strings.ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~", line);
     GetChatManager().DisplaySystemText(line);
     // The pane raises the item strip's indicator itself when it is closed.
     pane->AddMail(sender, subject, text);
@@ -110,7 +109,7 @@ void HUD::ShowOutfitBenefit(const std::u16string& building, const char* zoneKey,
             outfits != nullptr ? outfits->FindOutfit(static_cast<int32_t>(outfitId)) : nullptr;
         const std::u16string name = outfit != nullptr ? outfit->GetName() : std::u16string();
         const auto number = [](uint32_t value) { return ToWideString(std::to_string(value)); };
-        StringTable& strings = StringTable::GetInstance();
+        StringTable& strings = mContext.strings;
         const std::u16string zone =
             zoneKey != nullptr && zoneKey[0] != '\0' ? strings.Lookup(zoneKey) : u"";
         // The outfit's and building's names are arguments, never read as

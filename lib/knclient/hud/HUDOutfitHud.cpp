@@ -43,7 +43,7 @@ void HUDOutfitHud::ShowOutfitInvitation(const std::u16string& name, const std::u
     }
     // The inviter's and the outfit's names are players' words: only ever
     // arguments.
-    const std::u16string format = StringTable::GetInstance().Lookup("@OutfitResponseMemberInvited");
+    const std::u16string format = mHud.Context().strings.Lookup("@OutfitResponseMemberInvited");
     std::u16string text;
     FormatText(text, format.c_str(), name.c_str(), outfit.c_str());
     window->ShowInvitation(text);

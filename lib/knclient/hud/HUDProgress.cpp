@@ -141,7 +141,7 @@ void HUD::ClearCentreMessage() {
         return;
     }
     mInfo->SetLocalText(std::u16string());
-    UIManager::GetInstance()->CancelEffectorsForTarget(mInfo);
+    mContext.uiManager.CancelEffectorsForTarget(mInfo);
     mInfo->SetOpacity(0.0f);
 }
 
@@ -154,7 +154,7 @@ void HUD::ShowActionProgressBar(bool show, int32_t type) {
         if (mProgressLabel != nullptr && style.label != nullptr) {
             mProgressLabel->SetLocalText(style.label[0] == '\0'
                                              ? std::u16string()
-                                             : StringTable::GetInstance().GetString(style.label));
+                                             : mContext.strings.GetString(style.label));
         }
         UIColor colour;
         if (mProgressBar->GetPropertyColor(style.colour, colour)) {
@@ -223,7 +223,7 @@ void HUD::SetActionProgressLabel(const std::u16string& label) {
 }
 
 void HUD::SetActionProgressLabel(std::string_view key) {
-    SetActionProgressLabel(StringTable::GetInstance().GetString(std::string(key).c_str()));
+    SetActionProgressLabel(mContext.strings.GetString(std::string(key).c_str()));
 }
 
 void HUD::SetRepairProgressLabel() {
@@ -248,7 +248,7 @@ void HUD::FlashFeedback(UIWidget* widget, float amount, const FeedbackParameters
     widget->SetOpacity(std::min(base + amount * parameters.gain, parameters.maximum));
     if (current == 0.0f) {
         UIRef<UIOpacityEffector> fade = MakeUIRef<UIOpacityEffector>(0.0f, parameters.fadeSpeed);
-        UIManager::GetInstance()->ExecuteEffector(fade.Get(), widget);
+        mContext.uiManager.ExecuteEffector(fade.Get(), widget);
     }
     widget->SetVisible(true);
 }
@@ -257,7 +257,7 @@ void HUD::OnPlayerDamaged(float damage) {
     if (mPlayerObject == nullptr) {
         return;
     }
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = &mContext.clock;
     const uint32_t now = clock != nullptr ? clock->now : 0;
     KorvaneGame* game = KorvaneGame::GetCurrent();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;

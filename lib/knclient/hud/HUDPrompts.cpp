@@ -53,19 +53,19 @@ std::u16string Fill(const char* key, const char16_t* a1 = nullptr, const char16_
 
 // The key's text as a checked printf format with one wide argument, cut to
 // the buffer.
-std::u16string PrintfText(const char* key, size_t capacity, const WideArg& argument) {
+std::u16string PrintfText(StringTable& strings, const char* key, size_t capacity,
+                          const WideArg& argument) {
     std::u16string out(capacity, u'\0');
-    const int written =
-        StringTable::GetInstance().FormatArgs(out.data(), out.size(), key, {&argument, 1});
+    const int written = strings.FormatArgs(out.data(), out.size(), key, {&argument, 1});
     out.resize(written < 0 ? std::u16string_view(out.c_str()).size()
                            : static_cast<size_t>(written));
     return out;
 }
 
 // The first key bound to the action, empty when none.
-std::u16string FirstKey(int32_t action) {
+std::u16string FirstKey(KeyMapManager& keyMaps, int32_t action) {
     std::vector<std::u16string> keys;
-    if (!KeyMapManager::GetInstance().GetKeysForAction(action, keys) || keys.empty()) {
+    if (!keyMaps.GetKeysForAction(action, keys) || keys.empty()) {
         return std::u16string();
     }
     return keys.front();
@@ -119,7 +119,7 @@ void HUD::ShowKeyPrompt(const char* key, int32_t action, float fade, bool echo, 
     if ((GetOpenViewCount() > 0 && !force) || mInfo == nullptr) {
         return;
     }
-    const std::u16string keyName = FILE_LOCAL::FirstKey(action);
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, action);
     const std::u16string text =
         keyName.empty() ? FILE_LOCAL::UnmappedText(action) : FILE_LOCAL::Fill(key, keyName.c_str());
     if (force || text == mInfo->GetLocalText() ||
@@ -135,7 +135,7 @@ void HUD::ShowObjectUsePrompt(const char* key, const char* typeName) {
     if (GetOpenViewCount() > 0 || mInfo == nullptr) {
         return;
     }
-    const std::u16string keyName = FILE_LOCAL::FirstKey(kUseAction);
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kUseAction);
     const std::u16string type = FILE_LOCAL::TypeText(typeName);
     ShowTransientText(keyName.empty() ? FILE_LOCAL::UnmappedText(kUseAction)
                                       : FILE_LOCAL::Fill(key, keyName.c_str(), type.c_str()),
@@ -158,7 +158,7 @@ void HUD::ShowDispenserTerminalPrompt(const char* typeName) {
 }
 
 void HUD::ShowMainTerminalReclaimPrompt(uint32_t milliseconds) {
-    const std::u16string keyName = FILE_LOCAL::FirstKey(kUseAction);
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kUseAction);
     if (keyName.empty()) {
         DisplayMessage(FILE_LOCAL::UnmappedText(kUseAction), FILE_LOCAL::kPromptFade, 0);
         return;
@@ -171,7 +171,7 @@ void HUD::ShowMainTerminalReclaimPrompt(uint32_t milliseconds) {
 }
 
 void HUD::ShowCaptureFlagPrompt(const std::u16string& first, const std::u16string& second) {
-    const std::u16string keyName = FILE_LOCAL::FirstKey(kUseAction);
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kUseAction);
     std::u16string text = FILE_LOCAL::UnmappedText(kUseAction);
     if (!keyName.empty()) {
         const std::u16string format = FILE_LOCAL::Lookup("@CaptureFlag");
@@ -190,7 +190,7 @@ void HUD::ShowScorpionLockStatus(bool locked, float seconds) {
         const std::u16string number = FILE_LOCAL::Decimal("%.1f", seconds);
         text = FILE_LOCAL::Fill("@ScorpionLock", number.c_str());
     } else {
-        const std::u16string keyName = FILE_LOCAL::FirstKey(kFireModeAction);
+        const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kFireModeAction);
         if (keyName.empty()) {
             return;
         }
@@ -204,8 +204,9 @@ void HUD::ShowObjectMessage(const char* key, const char* typeName) {
         return;
     }
     const std::u16string type = FILE_LOCAL::TypeText(typeName);
-    ShowTransientText(FILE_LOCAL::PrintfText(key, FILE_LOCAL::kObjectMessageSize, type),
-                      FILE_LOCAL::kPromptFade, 0);
+    ShowTransientText(
+        FILE_LOCAL::PrintfText(mContext.strings, key, FILE_LOCAL::kObjectMessageSize, type),
+        FILE_LOCAL::kPromptFade, 0);
 }
 
 void HUD::ShowFormattedMessage(const char* key, const char16_t* a1, const char16_t* a2,
@@ -239,8 +240,9 @@ void HUD::ShowVoiceSpam(uint32_t first, uint32_t second) {
 
 void HUD::ShowTypeNameMessage(const char* key, const char* typeName) {
     const std::u16string type = FILE_LOCAL::TypeText(typeName);
-    DisplayMessage(FILE_LOCAL::PrintfText(key, FILE_LOCAL::kTypeNameMessageSize, type),
-                   FILE_LOCAL::kNoticeFade, 0);
+    DisplayMessage(
+        FILE_LOCAL::PrintfText(mContext.strings, key, FILE_LOCAL::kTypeNameMessageSize, type),
+        FILE_LOCAL::kNoticeFade, 0);
 }
 
 void HUD::ShowDifferingVehicleEmpire(const char* typeName) {
@@ -291,9 +293,9 @@ void HUD::ShowDriverParentLinkDead(bool linkDead, const char* typeName) {
 
 void HUD::ShowFlyingTooFastToLand(float speed) {
     const std::u16string number = FILE_LOCAL::Decimal("%.1f", speed);
-    DisplayMessage(
-        FILE_LOCAL::PrintfText("@FlyingTooFastToLand", FILE_LOCAL::kTypeNameMessageSize, number),
-        FILE_LOCAL::kNoticeFade, 0);
+    DisplayMessage(FILE_LOCAL::PrintfText(mContext.strings, "@FlyingTooFastToLand",
+                                          FILE_LOCAL::kTypeNameMessageSize, number),
+                   FILE_LOCAL::kNoticeFade, 0);
 }
 
 void HUD::ShowCeilingMessage(const char* key, float ceiling, float altitude) {
@@ -371,7 +373,7 @@ void HUD::ShowBuildingEmpireChange(const std::u16string& building, int32_t empir
 }
 
 void HUD::ShowUplinkOrbitalStrikeCountdown(int32_t seconds) {
-    DisplayMessage(FILE_LOCAL::PrintfText("@UplinkOrbitalStrikeCountdown",
+    DisplayMessage(FILE_LOCAL::PrintfText(mContext.strings, "@UplinkOrbitalStrikeCountdown",
                                           FILE_LOCAL::kTypeNameMessageSize, seconds),
                    FILE_LOCAL::kPromptFade, 0);
 }
@@ -423,7 +425,7 @@ void HUD::ShowReceptacleTooManyInWorld() {
     static constexpr const char* kKey = "@ReceptacleTooManyInWorld";
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
     if (mPlayerAvatar == nullptr || zones == nullptr ||
-        StringTable::GetInstance().FindString(kKey) == nullptr) {
+        mContext.strings.FindString(kKey) == nullptr) {
         return;
     }
     const int32_t empire = mPlayerAvatar->GetEmpire();

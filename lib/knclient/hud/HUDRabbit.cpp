@@ -433,8 +433,7 @@ void HUDRabbit::GameOver(const RabbitUpdateMessage& message) {
     }
     const std::string key =
         std::string("@RabbitWinner^") + EmpireNameKey(static_cast<int32_t>(winner)) + "~";
-    mHud.DisplayMessage(StringTable::GetInstance().Lookup(key), kMessageFade,
-                        kWinnerHoldMilliseconds);
+    mHud.DisplayMessage(mHud.Context().strings.Lookup(key), kMessageFade, kWinnerHoldMilliseconds);
 }
 
 void HUDRabbit::Reset(const RabbitUpdateMessage& message) {
@@ -444,8 +443,8 @@ void HUDRabbit::Reset(const RabbitUpdateMessage& message) {
                           ? FILE_LOCAL::kResetKeys[reason - 1]
                           : FILE_LOCAL::kDefaultResetKey;
     mHud.PrintChatLine(key);
-    mHud.DisplayMessage(StringTable::GetInstance().Lookup(FILE_LOCAL::kDefaultResetKey),
-                        kMessageFade, kWinnerHoldMilliseconds);
+    mHud.DisplayMessage(mHud.Context().strings.Lookup(FILE_LOCAL::kDefaultResetKey), kMessageFade,
+                        kWinnerHoldMilliseconds);
 }
 
 void HUDRabbit::RunningGame(const RabbitUpdateMessage& message) {
@@ -498,7 +497,7 @@ void HUDRabbit::ShowCarrier(const RabbitUpdateMessage& message, bool& playerCarr
         }
         if (mCarrierEmpire == kNobody) {
             if (mCarrierText != nullptr) {
-                mCarrierText->SetLocalText(StringTable::GetInstance().Lookup("@RabbitOnGround"));
+                mCarrierText->SetLocalText(mHud.Context().strings.Lookup("@RabbitOnGround"));
                 mCarrierText->SetEnabled(false);
                 mCarrierText->SetLocalTooltip(u"");
                 mCarrierText->SetTextColor(FILE_LOCAL::kNormalColour);
@@ -604,9 +603,9 @@ void HUDRabbit::UpdateCarrierInfo() {
     mArrowOpacity = 0.0f;
     const GameObject* avatar = FILE_LOCAL::PlayerAvatar();
     if (mPlayerIsCarrier) {
-        text = StringTable::GetInstance().Lookup("@RabbitCarrier");
+        text = mHud.Context().strings.Lookup("@RabbitCarrier");
     } else if (mRabbitInPlayerVehicle) {
-        text = StringTable::GetInstance().Lookup("@RabbitInVehicle");
+        text = mHud.Context().strings.Lookup("@RabbitInVehicle");
     } else if (mPositionKnown && avatar != nullptr) {
         const Vector3d& at = avatar->GetPosition();
         const float dx = at.x - mRabbitPosition[0];
@@ -616,7 +615,7 @@ void HUDRabbit::UpdateCarrierInfo() {
         char key[96];
         std::snprintf(key, sizeof key, "@RabbitDistanceFormat^%.1f~",
                       static_cast<double>(distance));
-        text = StringTable::GetInstance().Lookup(key);
+        text = mHud.Context().strings.Lookup(key);
         const float span = kArrowFull - kArrowStart;
         if (dz > kArrowStart) {
             mArrow = Arrow::kUp;

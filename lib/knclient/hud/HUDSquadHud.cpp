@@ -108,7 +108,7 @@ void HUDSquadHud::ShowSquadInvitation(const std::u16string& name, const std::u16
     }
     window->SetRoleLayout(!role.empty());
     // The inviter's name and role are his words: only ever arguments.
-    const std::u16string format = StringTable::GetInstance().Lookup(
+    const std::u16string format = mHud.Context().strings.Lookup(
         role.empty() ? "@SquadResponseMemberInvited" : "@SquadResponseMemberInvitedWithRole");
     std::u16string text;
     FormatText(text, format.c_str(), name.c_str(), role.empty() ? nullptr : role.c_str());
@@ -127,8 +127,7 @@ void HUDSquadHud::ShowPlatoonInvitation(const std::u16string& name) {
     if (window == nullptr || window->GetWidget() == nullptr) {
         return;
     }
-    const std::u16string format =
-        StringTable::GetInstance().Lookup("@PlatoonResponseMemberInvited");
+    const std::u16string format = mHud.Context().strings.Lookup("@PlatoonResponseMemberInvited");
     std::u16string text;
     FormatText(text, format.c_str(), name.c_str());
     window->ShowInvitation(text);

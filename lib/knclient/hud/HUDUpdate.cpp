@@ -48,15 +48,9 @@ constexpr size_t kZoomTextSize = 128;
 constexpr float kZoomOpacity = 0.5f;
 constexpr float kZoomFadeSpeed = 1.0f;
 
-void FadeTo(UIWidget* widget, float opacity, float speed) {
+void FadeTo(UIManager& manager, UIWidget* widget, float opacity, float speed) {
     UIRef<UIOpacityEffector> effector = MakeUIRef<UIOpacityEffector>(opacity, speed);
-    UIManager::GetInstance()->ExecuteEffector(effector.Get(), widget);
-}
-
-// The game clock's seconds; 0 without a clock.
-uint32_t GameSeconds() {
-    const GameClock* clock = GameClock::Instance();
-    return clock != nullptr ? clock->now / 1000 : 0;
+    manager.ExecuteEffector(effector.Get(), widget);
 }
 
 }  // namespace FILE_LOCAL
@@ -81,16 +75,16 @@ void HUD::Update(uint32_t now) {
     if (mDebugText == nullptr) {
         return;
     }
-    if (!ClientSettings::Instance().IsFlagSet(kSettingNoEngineStatistics)) {
+    if (!mContext.settings.IsFlagSet(kSettingNoEngineStatistics)) {
         AddEngineStatistics();
     }
-    if ((ClientSettings::Instance().systemFlags & kSettingResistanceLines) != 0) {
+    if ((mContext.settings.systemFlags & kSettingResistanceLines) != 0) {
         AddResistanceLines();
     }
 }
 
 void HUD::AddEngineStatistics() {
-    const engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    const engine3d::Engine3d* engine = mContext.engine;
     HUDEngineStatistics statistics;
     if (engine == nullptr || !statistics.Read(engine->GetPerformanceMonitor())) {
         return;
@@ -147,7 +141,7 @@ void HUD::SetPerformanceFrameRate(float framesPerSecond) {
 
 void HUD::UpdateGameFrame(float seconds) {
     // The HUD's share of the frame shows in the engine's statistics.
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mContext.engine;
     if (engine != nullptr) {
         engine->GetPerformanceMonitor().StartCounter(kPerformanceSection);
     }
@@ -181,7 +175,7 @@ void HUD::UpdateGameFrame(float seconds) {
         cursorShown = false;
     }
     if (!cursorShown && mDragAndDrop != nullptr) {
-        const uint32_t now = FILE_LOCAL::GameSeconds();
+        const uint32_t now = mContext.clock.now / 1000;
         // A clock that went back counts as no time passed.
         const uint32_t passed = now >= mLastDragTick ? now - mLastDragTick : 0;
         if (passed >= 1) {
@@ -267,17 +261,17 @@ void HUD::SetFieldOfView(float radians) {
         }
     }
     if (mZoomText != nullptr) {
-        UIManager::GetInstance()->CancelEffectorsForTarget(mZoomText);
+        mContext.uiManager.CancelEffectorsForTarget(mZoomText);
         const double magnification =
             valid ? std::floor(static_cast<double>(kDefaultFieldOfView) / radians) : 0.0;
         if (magnification <= 1.0) {
-            FILE_LOCAL::FadeTo(mZoomText, 0.0f, FILE_LOCAL::kZoomFadeSpeed);
+            FILE_LOCAL::FadeTo(mContext.uiManager, mZoomText, 0.0f, FILE_LOCAL::kZoomFadeSpeed);
         } else {
-            FILE_LOCAL::FadeTo(mZoomText, FILE_LOCAL::kZoomOpacity, FILE_LOCAL::kZoomFadeSpeed);
+            FILE_LOCAL::FadeTo(mContext.uiManager, mZoomText, FILE_LOCAL::kZoomOpacity,
+                               FILE_LOCAL::kZoomFadeSpeed);
             const auto times = static_cast<int32_t>(std::min(magnification, 2147483647.0));
             char16_t text[FILE_LOCAL::kZoomTextSize];
-            (void)StringTable::GetInstance().Format(text, FILE_LOCAL::kZoomTextSize, "@Zoom",
-                                                    times);
+            (void)mContext.strings.Format(text, FILE_LOCAL::kZoomTextSize, "@Zoom", times);
             mZoomText->SetLocalText(text);
         }
     }

@@ -107,7 +107,7 @@ void HUDWindowHud::OpenUplinkWindow() {
 }
 
 bool HUDWindowHud::IsFullScreenPageUp() {
-    const KorvaneUI* ui = KorvaneUI::GetInstance();
+    const KorvaneUI* ui = mHud.Context().ui;
     return ui != nullptr && ui->IsOverheadMapMode() && mHud.IsOverheadMapOpen();
 }
 

@@ -80,7 +80,7 @@ void SquadHomeBaseDialog::Open(const std::string& zoneKey, const std::string& bi
             mAvatar = avatar;
         }
         // Both are content keys of our own records, never text from outside.
-        StringTable& strings = StringTable::GetInstance();
+        StringTable& strings = mHud.Context().strings;
         std::u16string spot = strings.Lookup(bindKey);
         if (bindKey != "@NotSet") {
             spot += u",";

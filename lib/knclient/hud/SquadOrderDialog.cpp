@@ -26,9 +26,8 @@ constexpr uint32_t kGone = 58;
 constexpr uint32_t kLeaving = 166;
 constexpr uint32_t kWatched[] = {kDied, kGone, 55, 26, 101, 176, 157, kLeaving};
 
-uint32_t NowSeconds() {
-    const GameClock* clock = GameClock::Instance();
-    return clock != nullptr ? clock->now / 1000u : 0;
+uint32_t NowSeconds(const GameClock& clock) {
+    return clock.now / 1000u;
 }
 
 std::u16string Decimal(uint32_t value) {
@@ -37,11 +36,11 @@ std::u16string Decimal(uint32_t value) {
 
 // The localized text of a key with its arguments, which are never read as
 // formats.
-std::u16string LocalizeWith(const char* key, const std::u16string* a1 = nullptr,
-                            const std::u16string* a2 = nullptr,
+std::u16string LocalizeWith(StringTable& strings, const char* key,
+                            const std::u16string* a1 = nullptr, const std::u16string* a2 = nullptr,
                             const std::u16string* a3 = nullptr) {
     std::u16string out;
-    FormatText(out, StringTable::GetInstance().Lookup(key), a1 != nullptr ? a1->c_str() : nullptr,
+    FormatText(out, strings.Lookup(key), a1 != nullptr ? a1->c_str() : nullptr,
                a2 != nullptr ? a2->c_str() : nullptr, a3 != nullptr ? a3->c_str() : nullptr);
     return out;
 }
@@ -108,7 +107,7 @@ void SquadOrderDialog::Show(const std::u16string& commander, uint32_t code, uint
     // The home base is a content key; without one the order names none.
     std::u16string building;
     if (!homeBuildingKey.empty()) {
-        building = StringTable::GetInstance().Lookup("@" + homeBuildingKey);
+        building = mHud.Context().strings.Lookup("@" + homeBuildingKey);
     }
     const char* chatKey = nullptr;
     const char* dialogKey = nullptr;
@@ -135,9 +134,10 @@ void SquadOrderDialog::Show(const std::u16string& commander, uint32_t code, uint
     }
     if (echo) {
         // The commander's name is only ever an argument.
-        mHud.PrintChatLineWide(rematrix
-                                   ? FILE_LOCAL::LocalizeWith(chatKey, &commander, &building, &time)
-                                   : FILE_LOCAL::LocalizeWith(chatKey, &commander, &time));
+        mHud.PrintChatLineWide(rematrix ? FILE_LOCAL::LocalizeWith(mHud.Context().strings, chatKey,
+                                                                   &commander, &building, &time)
+                                        : FILE_LOCAL::LocalizeWith(mHud.Context().strings, chatKey,
+                                                                   &commander, &time));
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
     Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
@@ -151,10 +151,11 @@ void SquadOrderDialog::Show(const std::u16string& commander, uint32_t code, uint
         mCommanderText->SetLocalText(commander);
     }
     if (mOrderText != nullptr) {
-        mOrderText->SetLocalText(rematrix ? FILE_LOCAL::LocalizeWith(dialogKey, &building)
-                                          : FILE_LOCAL::LocalizeWith(dialogKey));
+        mOrderText->SetLocalText(
+            rematrix ? FILE_LOCAL::LocalizeWith(mHud.Context().strings, dialogKey, &building)
+                     : FILE_LOCAL::LocalizeWith(mHud.Context().strings, dialogKey));
     }
-    mStart = FILE_LOCAL::NowSeconds();
+    mStart = FILE_LOCAL::NowSeconds(mHud.Context().clock);
     mEnd = mStart + seconds;
     mLastSecond = mStart;
     SetTimeText(seconds);
@@ -255,7 +256,7 @@ void SquadOrderDialog::OnHide(UIWidget* widget) {
 
 void SquadOrderDialog::OnClock(GameClock* clock) {
     (void)clock;
-    const uint32_t now = FILE_LOCAL::NowSeconds();
+    const uint32_t now = FILE_LOCAL::NowSeconds(mHud.Context().clock);
     if (now == mLastSecond) {
         return;
     }

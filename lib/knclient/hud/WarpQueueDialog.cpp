@@ -145,7 +145,7 @@ void WarpQueueDialog::UpdateStatus(int32_t position, int32_t length) {
         return;
     }
     std::u16string text;
-    FormatText(text, StringTable::GetInstance().Lookup("@WarpQueueStatusFormat"),
+    FormatText(text, mHud.Context().strings.Lookup("@WarpQueueStatusFormat"),
                FILE_LOCAL::Decimal(position).c_str(), FILE_LOCAL::Decimal(length).c_str());
     mStatusText->SetLocalText(text);
 }

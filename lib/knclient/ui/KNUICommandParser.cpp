@@ -61,8 +61,7 @@ constexpr Switch kSwitches[] = {
      "Show Audio Emits OFF", nullptr},
 };
 
-uint32_t& FlagWord(Word word) {
-    ClientSettings& settings = ClientSettings::Instance();
+uint32_t& FlagWord(ClientSettings& settings, Word word) {
     switch (word) {
         case kStateWord:
             return settings.stateFlags;
@@ -123,7 +122,7 @@ void KNUICommandParser::SetSwitch(int id, const ArgList& args) {
             continue;
         }
         const bool on = FILE_LOCAL::BoolArgument(args);
-        uint32_t& word = FILE_LOCAL::FlagWord(row.word);
+        uint32_t& word = FILE_LOCAL::FlagWord(mUI.Context().settings, row.word);
         FILE_LOCAL::SetBit(word, row.bit, on);
         if (row.on != nullptr) {
             Output::Trace(Output::Instance(), "%s\n", on ? row.on : row.off);
@@ -137,7 +136,7 @@ void KNUICommandParser::SetSwitch(int id, const ArgList& args) {
 
 bool KNUICommandParser::HandleCommand(int id, const ArgList& args) {
     const size_t count = args.size() > 0 ? args.size() - 1 : 0;
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = mUI.Context().settings;
     switch (id) {
         case kShowPage:
             if (count != 1) {

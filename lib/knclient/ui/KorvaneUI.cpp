@@ -14,6 +14,7 @@
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/ui/CFontManager.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/EngineGlyphTextureHost.h"
 #include "knclient/ui/KNIMEInterface.h"
 #include "knclient/ui/KNUIStringFactory.h"
@@ -59,6 +60,7 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
     Services::Register(&mLayoutFile);
     // The shared string table is read once, here, before any screen asks.
     (void)StringTable::GetInstance();
+    mContext = std::make_unique<ClientContext>(MakeClientContext(this));
 }
 
 KorvaneUI::~KorvaneUI() {

@@ -10,6 +10,7 @@
 
 #include "knclient/input/InputInterface.h"
 #include "knclient/input/KeyMapHost.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/FrameObserver.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KNUIModule.h"
@@ -293,6 +294,9 @@ public:
     ~KorvaneUI() override;
 
     static KorvaneUI* GetInstance();
+    // What the module's screens and the HUD take at construction: the
+    // services as the start-up left them, this module and the engine.
+    const ClientContext& Context() const { return *mContext; }
 
     // ---- Construction (KorvaneUICreate.cpp) ----
     // The process's creator slots, read by Construct.
@@ -775,6 +779,7 @@ private:
     std::unique_ptr<UIGameObjectViewEngineAdapter> mObjectViewEngine;
     std::function<void(int32_t)> mQuitHandler;
     std::unique_ptr<UIInputProcessor> mInputProcessor;
+    std::unique_ptr<ClientContext> mContext;
     std::string mLastMessage;
     std::vector<std::string> mHudTexts;
     std::unique_ptr<KorvaneUIHud> mHud;
