@@ -151,7 +151,7 @@ bool ShowCertificationTerminal(KorvaneUI& ui, std::istringstream& in, std::strin
         return false;
     }
     KorvaneGame::GetInstance()->SetPlayerObject(objects.soldier.get(), 0, 0);
-    auto view = std::make_unique<CertificationTerminalUI>(objects.terminal.get());
+    auto view = std::make_unique<CertificationTerminalUI>(hud->Context(), objects.terminal.get());
     view->SetEntrySource(
         [](std::vector<TerminalItem>& unacquired, std::vector<TerminalItem>& acquired) {
             unacquired = {Entry("weapons", u"Weapons", -1), Entry("Medical", u"Medical", 2),
@@ -184,7 +184,7 @@ bool ShowContainerView(KorvaneUI& ui, std::string& error) {
         return false;
     }
     auto* viewer = dynamic_cast<ContainerViewerUI*>(
-        hud->OpenView(std::make_unique<ContainerViewerUI>(objects.trunk.get())));
+        hud->OpenView(std::make_unique<ContainerViewerUI>(hud->Context(), objects.trunk.get())));
     if (viewer == nullptr || viewer->GetContainerViewer() == nullptr) {
         error = "the hud page has no ContainerView with its grid";
         return false;
@@ -210,7 +210,7 @@ bool ShowBFMView(KorvaneUI& ui, std::string& error) {
     }
     const UIPoint at(50, 100);
     auto* viewer = dynamic_cast<BFMViewerUI*>(
-        hud->OpenView(std::make_unique<BFMViewerUI>(objects.frame.get()), &at));
+        hud->OpenView(std::make_unique<BFMViewerUI>(hud->Context(), objects.frame.get()), &at));
     if (viewer == nullptr || viewer->GetContainerViewer() == nullptr) {
         error = "the hud page has no BFMView with its trunk grid";
         return false;

@@ -101,7 +101,7 @@ HUDView* HUD::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* po
     // The inventory is the HUD's own view of an avatar; the other modes'
     // windows come from the installed factory.
     if (mode == HUDView::kModeInventory && As<Avatar>(object) != nullptr) {
-        return OpenView(std::make_unique<InventoryOverlay>(object), position);
+        return OpenView(std::make_unique<InventoryOverlay>(mContext, object), position);
     }
     if (!mViewFactory) {
         return nullptr;
@@ -133,8 +133,8 @@ TradeViewUI* HUD::StartTrade(GameObject* other, bool initiator) {
     if (initiator) {
         CloseAllObjectViews();
     }
-    auto* view =
-        static_cast<TradeViewUI*>(OpenView(std::make_unique<TradeViewUI>(own, other), &at));
+    auto* view = static_cast<TradeViewUI*>(
+        OpenView(std::make_unique<TradeViewUI>(mContext, own, other), &at));
     if (view == nullptr) {
         return nullptr;
     }

@@ -14,7 +14,8 @@ constexpr uint32_t kViewCodes[] = {HUDView::kCodeDeconstructChanged, HUDView::kC
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDView::HUDView(int32_t mode, GameObject* object) : mMode(mode), mObject(object) {}
+HUDView::HUDView(const ClientContext& context, int32_t mode, GameObject* object)
+    : mContext(context), mMode(mode), mObject(object) {}
 
 HUDView::~HUDView() {
     Unsubscribe();

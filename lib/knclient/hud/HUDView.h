@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "knclient/hud/GridCellAtPoint.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -30,8 +31,9 @@ public:
     static constexpr uint32_t kCodeDestroyed = 44;
     static constexpr uint32_t kCodeAboutToDelete = 58;
 
-    // Subscribes to nothing yet.
-    HUDView(int32_t mode, GameObject* object);
+    // Subscribes to nothing yet.  The view takes what it uses of the
+    // client from the context (its HUD's).
+    HUDView(const ClientContext& context, int32_t mode, GameObject* object);
     // Drops the subscriptions of SubscribeToObject.
     ~HUDView() override;
 
@@ -61,6 +63,7 @@ public:
     }
     // The HUD this window belongs to; null when the UI module has none.
     HUD* GetOwningHUD();
+    const ClientContext& Context() const { return mContext; }
 
 protected:
     // Subscribes to codes 27, 44 and 58 of the object (when there is a
@@ -70,6 +73,7 @@ protected:
 private:
     void Unsubscribe();
 
+    const ClientContext& mContext;
     const int32_t mMode;
     GameObject* mObject;
     bool mClosedByServer = false;

@@ -78,8 +78,8 @@ void Play(const char* name) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-InventoryOverlay::InventoryOverlay(GameObject* avatar)
-    : HUDView(kModeInventory, avatar), mAvatar(avatar) {}
+InventoryOverlay::InventoryOverlay(const ClientContext& context, GameObject* avatar)
+    : HUDView(context, kModeInventory, avatar), mAvatar(avatar) {}
 
 InventoryOverlay::~InventoryOverlay() {
     Subscribe(false);
@@ -244,7 +244,7 @@ void InventoryOverlay::BindArmorWidgets() {
             continue;
         }
         std::vector<std::u16string> keys;
-        (void)KeyMapManager::GetInstance().GetKeysForAction(
+        (void)Context().keyMaps.GetKeysForAction(
             FILE_LOCAL::kHolsterActions[static_cast<size_t>(i)], keys);
         text->SetLocalText(keys.empty() ? std::u16string() : keys.front());
     }
@@ -298,7 +298,7 @@ void InventoryOverlay::StartBlurLine() {
         MakeUIRef<RepeatingLocationEffector>(start, rest, UIPoint(0, speed));
     line->SetLocation(start);
     mEffects.emplace_back(effector, UIRef<UIWidget>(line));
-    UIManager::GetInstance()->StartEffector(effector.Get(), line);
+    Context().uiManager.StartEffector(effector.Get(), line);
 }
 
 void InventoryOverlay::StopEffects() {
@@ -770,7 +770,7 @@ void InventoryOverlay::OnButtonPressed(UIWidget* button) {
     } else if (button == mMinimizeButton) {
         (void)SetMinimized(true, true);
     } else if (button == mClearButton && mAvatar != nullptr) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = Context().ui) {
             (void)ui->ShowMessageDialog(2, "@ConfirmClearInventory", "inv_clear\nui_hidedialog",
                                         nullptr, KorvaneUI::DialogParts{});
         }

@@ -49,7 +49,7 @@ public:
         int32_t slot = 0;
     };
 
-    explicit InventoryOverlay(GameObject* avatar);
+    InventoryOverlay(const ClientContext& context, GameObject* avatar);
     ~InventoryOverlay() override;
 
     bool Open(const UIPoint* position) override;

@@ -40,8 +40,8 @@ GameObject* SharedObjectOf(const ClientGameObject* object) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-TerminalUI::TerminalUI(GameObject* terminal)
-    : HUDView(kModeTerminal, terminal), mTerminal(terminal) {
+TerminalUI::TerminalUI(const ClientContext& context, GameObject* terminal)
+    : HUDView(context, kModeTerminal, terminal), mTerminal(terminal) {
     if (GameObjectManager* objects = SessionObjects()) {
         FILE_LOCAL::Subscribe(*objects, this, mTerminal, FILE_LOCAL::kTerminalCodes, true);
     }

@@ -23,7 +23,7 @@ public:
     static constexpr uint32_t kCodeParentChanged = 55;
 
     // With a session, subscribes to codes 27, 44, 58 and 63 of the terminal.
-    explicit TerminalUI(GameObject* terminal);
+    TerminalUI(const ClientContext& context, GameObject* terminal);
     ~TerminalUI() override;
 
     // Screens with an item grid fill it.

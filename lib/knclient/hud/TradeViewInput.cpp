@@ -265,7 +265,7 @@ void TradeViewUI::OnTradeMessage(const TradeMessage& message) {
             } else if (mMessageText != nullptr) {
                 mState = kStateCancelled;
                 mActive = false;
-                mMessageText->SetText(StringTable::GetInstance().GetString("@TradeCancelled"));
+                mMessageText->SetText(Context().strings.GetString("@TradeCancelled"));
                 mMessageText->SetVisible(true);
             } else {
                 Close();

@@ -42,8 +42,8 @@ std::u16string NameOf(const GameObject* avatar) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-TradeViewUI::TradeViewUI(GameObject* own, GameObject* other)
-    : HUDView(kModeTrade, other), mOwnAvatar(own), mOtherAvatar(other) {
+TradeViewUI::TradeViewUI(const ClientContext& context, GameObject* own, GameObject* other)
+    : HUDView(context, kModeTrade, other), mOwnAvatar(own), mOtherAvatar(other) {
     if (HUD* hud = GetOwningHUD()) {
         hud->SetTradeView(this);
     }
@@ -274,7 +274,7 @@ void TradeViewUI::Send(uint32_t type, uint32_t value) {
 }
 
 std::u16string TradeViewUI::NamedText(const char* key) const {
-    const std::u16string format = StringTable::GetInstance().GetString(key);
+    const std::u16string format = Context().strings.GetString(key);
     const std::u16string name = FILE_LOCAL::NameOf(mOtherAvatar);
     char16_t buffer[1024];
     (void)WideFormat(buffer, std::size(buffer), format, name);
@@ -422,7 +422,7 @@ void TradeViewUI::OnTradeCompleted() {
         mOtherGrid->SetDataSource(mOtherGridSource.Get());
     }
     if (mMessageText != nullptr) {
-        mMessageText->SetText(StringTable::GetInstance().GetString("@TradeCompleted"));
+        mMessageText->SetText(Context().strings.GetString("@TradeCompleted"));
         ShowWidget(mMessageText, true);
     }
     mActive = false;

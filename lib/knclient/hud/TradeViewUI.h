@@ -60,7 +60,7 @@ public:
 
     // The view of the other avatar; registers itself as the HUD's trade
     // window.  The own avatar is the player's.
-    TradeViewUI(GameObject* own, GameObject* other);
+    TradeViewUI(const ClientContext& context, GameObject* own, GameObject* other);
     ~TradeViewUI() override;
 
     // Builds the page copy; false when "TradeView", a grid or a data source

@@ -45,7 +45,8 @@ ListScreenLayout AmmoTerminalUI::Layout() {
     return layout;
 }
 
-AmmoTerminalUI::AmmoTerminalUI(GameObject* terminal) : TerminalListScreen(terminal, Layout()) {}
+AmmoTerminalUI::AmmoTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalListScreen(context, terminal, Layout()) {}
 
 void AmmoTerminalUI::FillItemGrid() {
     GameObject* terminal = GetTerminal();

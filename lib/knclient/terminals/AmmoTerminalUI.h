@@ -8,7 +8,7 @@ class AmmoTerminalUI : public TerminalListScreen {
 public:
     static constexpr uint32_t kListIndex = 2;
 
-    explicit AmmoTerminalUI(GameObject* terminal);
+    AmmoTerminalUI(const ClientContext& context, GameObject* terminal);
     static ListScreenLayout Layout();
 
     void FillItemGrid() override;

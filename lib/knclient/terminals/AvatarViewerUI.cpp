@@ -40,7 +40,8 @@ constexpr const char* kFrameNames[] = {"backpackRect",        "righthipholsterRe
 }  // namespace FILE_LOCAL
 }  // namespace
 
-AvatarViewerUI::AvatarViewerUI(GameObject* avatar) : HUDView(kModeTerminal, avatar) {}
+AvatarViewerUI::AvatarViewerUI(const ClientContext& context, GameObject* avatar)
+    : HUDView(context, kModeTerminal, avatar) {}
 
 AvatarViewerUI::~AvatarViewerUI() {
     if (GetWidget() != nullptr) {

@@ -32,7 +32,7 @@ public:
     static constexpr int32_t kHolsterGrids = 6;
     enum DropTarget : int32_t { kNoTarget = 0, kAvatarSlot = 2, kOtherWidget = 8 };
 
-    explicit AvatarViewerUI(GameObject* avatar);
+    AvatarViewerUI(const ClientContext& context, GameObject* avatar);
     // Sends the unuse request unless the server closed the view.
     ~AvatarViewerUI() override;
 

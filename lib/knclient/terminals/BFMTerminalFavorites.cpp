@@ -58,7 +58,7 @@ bool BFMTerminalUI::RefreshFavoriteTimers() {
     if (avatar == nullptr || rows == nullptr || GetSelectedTab() != kFavorites) {
         return false;
     }
-    const uint32_t now = GameClock::Instance()->wallSeconds;
+    const uint32_t now = Context().clock.wallSeconds;
     bool ranOut = false;
     UIObjectList children;
     rows->GetChildren(children);

@@ -71,7 +71,8 @@ ListScreenLayout BFMTerminalUI::Layout() {
     return layout;
 }
 
-BFMTerminalUI::BFMTerminalUI(GameObject* terminal) : TerminalListScreen(terminal, Layout()) {
+BFMTerminalUI::BFMTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalListScreen(context, terminal, Layout()) {
     // Offline every battle-frame terminal sells frames.
     mPadTerminal =
         (terminal != nullptr && VehicleTerminalUI::FindPad(*terminal) != nullptr) || IsOffline();
@@ -247,7 +248,7 @@ void BFMTerminalUI::UpdateChassisInfo() {
     }
     if (UIData* row = mChassisListbox->GetSelectedItem()) {
         SetSelectedItem(row->GetName());
-        mChassisInfoText->SetText(StringTable::GetInstance().Lookup("@" + row->GetName() + "info"));
+        mChassisInfoText->SetText(Context().strings.Lookup("@" + row->GetName() + "info"));
         mChassisInfoText->SetScrollLocation(UIPoint(0, 0));
     } else {
         mChassisInfoText->SetText(std::u16string());
@@ -260,9 +261,9 @@ void BFMTerminalUI::UpdateItemInfo() {
     if (info == nullptr) {
         return;
     }
-    info->SetText(GetSelectedRow() != nullptr ? std::u16string(StringTable::GetInstance().Lookup(
-                                                    "@" + GetSelectedItem() + "_info"))
-                                              : std::u16string());
+    info->SetText(GetSelectedRow() != nullptr
+                      ? std::u16string(Context().strings.Lookup("@" + GetSelectedItem() + "_info"))
+                      : std::u16string());
     info->SetScrollLocation(UIPoint(0, 0));
 }
 

@@ -23,7 +23,7 @@ public:
     static constexpr int32_t kErrorAwardRequired = 52;
     static constexpr int32_t kFavoriteSlots = 5;
 
-    explicit BFMTerminalUI(GameObject* terminal);
+    BFMTerminalUI(const ClientContext& context, GameObject* terminal);
     static ListScreenLayout Layout();
 
     bool Open(const UIPoint* position) override;

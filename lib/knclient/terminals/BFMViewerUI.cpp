@@ -70,8 +70,8 @@ std::string MountName(StringRef className) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-BFMViewerUI::BFMViewerUI(GameObject* frame)
-    : HUDView(kModeBattleFrame, frame),
+BFMViewerUI::BFMViewerUI(const ClientContext& context, GameObject* frame)
+    : HUDView(context, kModeBattleFrame, frame),
       mFrame(As<FrameVehicle>(frame)),
       mSingleSeat(mFrame != nullptr && mFrame->GetSeatSlotCount() == 1) {
     if (HUD* hud = GetOwningHUD()) {
@@ -500,7 +500,7 @@ void BFMViewerUI::OnButtonPressed(UIWidget* button) {
     if (button == nullptr || hud == nullptr) {
         return;
     }
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = Context().ui;
     if (button == mCloseButton) {
         GameObject* player = viewer::PlayerObject();
         KorvaneComm* world = HUDDragAndDropManager::ConnectedWorld();

@@ -49,7 +49,7 @@ public:
     };
 
     // Registers the viewer as the HUD's open container viewer.
-    explicit BFMViewerUI(GameObject* frame);
+    BFMViewerUI(const ClientContext& context, GameObject* frame);
     // Sends the unuse request unless the server closed the view.
     ~BFMViewerUI() override;
 

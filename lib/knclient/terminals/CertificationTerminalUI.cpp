@@ -42,7 +42,8 @@ constexpr uint32_t kAvatarCodes[] = {Avatar_CertificationChanged, Avatar_Certifi
 }  // namespace FILE_LOCAL
 }  // namespace
 
-CertificationTerminalUI::CertificationTerminalUI(GameObject* terminal) : TerminalUI(terminal) {}
+CertificationTerminalUI::CertificationTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalUI(context, terminal) {}
 
 CertificationTerminalUI::~CertificationTerminalUI() {
     CertificationTerminalUI::DetachWidget();
@@ -188,7 +189,7 @@ void CertificationTerminalUI::OnShow(UIWidget* widget) {
                                              avatar->TestAvatarFlag(Avatar::kFlag33));
         }
     }
-    mLastTick = GameClock::Instance()->now;
+    mLastTick = Context().clock.now;
 }
 
 void CertificationTerminalUI::OnHide(UIWidget* widget) {
@@ -298,7 +299,7 @@ void CertificationTerminalUI::OnListboxDoubleClick(UIWidget* listbox) {
 
 void CertificationTerminalUI::Buy() {
     UIData* row = SelectedRow(mUnacquiredListbox);
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = Context().ui;
     if (row == nullptr || ui == nullptr || ListIndex() != 0 ||
         (GetClientTerminal() == nullptr && !mEntrySource)) {
         return;
@@ -315,7 +316,7 @@ void CertificationTerminalUI::Buy() {
     SetWidgetListening(mBuyOkButton, this, true);
     SetWidgetListening(mDialogCancelButton, this, true);
     if (text != nullptr) {
-        std::u16string confirm = StringTable::GetInstance().GetString("@ConfirmBuyCertification");
+        std::u16string confirm = Context().strings.GetString("@ConfirmBuyCertification");
         text->SetLocalText(KorvaneUI::FormatText(
             confirm, std::vector<std::u16string>{GetTitle(InternName(row->GetName().c_str()))}));
     }
@@ -323,7 +324,7 @@ void CertificationTerminalUI::Buy() {
 
 void CertificationTerminalUI::Sell() {
     UIData* row = SelectedRow(mAcquiredListbox);
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = Context().ui;
     Avatar* avatar = GetAvatar();
     if (row == nullptr || ui == nullptr || avatar == nullptr || ListIndex() != 0 ||
         (GetClientTerminal() == nullptr && !mEntrySource)) {
@@ -410,7 +411,7 @@ void CertificationTerminalUI::OnButtonPressed(UIWidget* button) {
     if (button == nullptr) {
         return;
     }
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = Context().ui;
     if (button == mBuyButton) {
         Buy();
     } else if (button == mBuyOkButton) {
@@ -481,7 +482,7 @@ void CertificationTerminalUI::OnTransactionResult(const ItemTransactionResultMes
     std::u16string text;
     if (message.mSuccess == 0 &&
         GetTerminalErrorText(static_cast<int32_t>(message.mErrorCode), text) && !text.empty()) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = Context().ui) {
             ui->ShowOKDialog(text);
         }
     }
@@ -502,7 +503,7 @@ void CertificationTerminalUI::OnClock(GameClock* clock) {
         }
         return;
     }
-    const uint32_t now = clock != nullptr ? clock->now : GameClock::Instance()->now;
+    const uint32_t now = clock != nullptr ? clock->now : Context().clock.now;
     if (now - mLastTick <= kTimerCheckMs) {
         return;
     }

@@ -45,7 +45,7 @@ public:
     using EntrySource = std::function<void(std::vector<TerminalItem>& unacquired,
                                            std::vector<TerminalItem>& acquired)>;
 
-    explicit CertificationTerminalUI(GameObject* terminal);
+    CertificationTerminalUI(const ClientContext& context, GameObject* terminal);
     ~CertificationTerminalUI() override;
 
     // False without the HUD page or its "CertificationTerminal".

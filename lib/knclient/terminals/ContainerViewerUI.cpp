@@ -25,7 +25,8 @@
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIGrid.h"
 
-ContainerViewerUI::ContainerViewerUI(GameObject* container) : HUDView(kModeTerminal, container) {
+ContainerViewerUI::ContainerViewerUI(const ClientContext& context, GameObject* container)
+    : HUDView(context, kModeTerminal, container) {
     if (HUD* hud = GetOwningHUD()) {
         hud->SetOpenContainerViewer(this);
     }
@@ -235,7 +236,7 @@ void ContainerViewerUI::OnButtonPressed(UIWidget* button) {
     } else if (button == mHelpButton) {
         hud->ShowHelpTopic(mIsLockerContainer ? "HUDLocker" : "HUDTrunk");
     } else if (button == mClearButton) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = Context().ui) {
             (void)ui->ShowMessageDialog(
                 2, mIsLockerContainer ? "@ConfirmClearLocker" : "@ConfirmClearTrunk",
                 "inv_clear_container\nui_hidedialog", nullptr, KorvaneUI::DialogParts{});

@@ -31,7 +31,7 @@ public:
     static constexpr int kClearCommand = 0;
 
     // Registers the viewer as the HUD's open container viewer.
-    explicit ContainerViewerUI(GameObject* container);
+    ContainerViewerUI(const ClientContext& context, GameObject* container);
     // Sends the unuse request unless the server closed the view.
     ~ContainerViewerUI() override;
 

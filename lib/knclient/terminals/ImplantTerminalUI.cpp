@@ -36,7 +36,8 @@ constexpr uint32_t kAvatarCodes[] = {Avatar_ImplantChanged, Avatar_MaxImplantsCh
 }  // namespace FILE_LOCAL
 }  // namespace
 
-ImplantTerminalUI::ImplantTerminalUI(GameObject* terminal) : TerminalUI(terminal) {}
+ImplantTerminalUI::ImplantTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalUI(context, terminal) {}
 
 ImplantTerminalUI::~ImplantTerminalUI() {
     ImplantTerminalUI::DetachWidget();
@@ -327,7 +328,7 @@ void ImplantTerminalUI::OnTransactionResult(const ItemTransactionResultMessage& 
     std::u16string text;
     if (message.mSuccess == 0 &&
         GetTerminalErrorText(static_cast<int32_t>(message.mErrorCode), text) && !text.empty()) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = Context().ui) {
             ui->ShowOKDialog(text);
         }
     }

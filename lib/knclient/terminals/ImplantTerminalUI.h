@@ -35,7 +35,7 @@ public:
     using EntrySource = std::function<void(std::vector<TerminalItem>& unacquired,
                                            std::vector<TerminalItem>& acquired)>;
 
-    explicit ImplantTerminalUI(GameObject* terminal);
+    ImplantTerminalUI(const ClientContext& context, GameObject* terminal);
     ~ImplantTerminalUI() override;
 
     // False without the HUD page or its "ImplantTerminal".

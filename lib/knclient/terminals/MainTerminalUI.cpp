@@ -63,7 +63,8 @@ MainTerminalSquads* MainTerminalUI::GetSquads() {
     return FILE_LOCAL::gSquads;
 }
 
-MainTerminalUI::MainTerminalUI(GameObject* terminal) : TerminalUI(terminal), mTerminal(terminal) {}
+MainTerminalUI::MainTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalUI(context, terminal), mTerminal(terminal) {}
 
 MainTerminalUI::~MainTerminalUI() {
     MainTerminalUI::DetachWidget();
@@ -257,7 +258,7 @@ void MainTerminalUI::OnClock(GameClock* clock) {
         Close();
         return;
     }
-    const uint32_t now = clock != nullptr ? clock->now : GameClock::Instance()->now;
+    const uint32_t now = clock != nullptr ? clock->now : Context().clock.now;
     MainTerminalSquads* squads = GetSquads();
     bool platoonTimer = false;
     if (mTimerText != nullptr) {

@@ -34,7 +34,7 @@ public:
     static void SetSquads(MainTerminalSquads* squads);
     static MainTerminalSquads* GetSquads();
 
-    explicit MainTerminalUI(GameObject* terminal);
+    MainTerminalUI(const ClientContext& context, GameObject* terminal);
     ~MainTerminalUI() override;
 
     // False when the chosen page is missing (logged): its later steps would

@@ -95,7 +95,8 @@ ListScreenLayout OrderTerminalUI::Layout() {
     return layout;
 }
 
-OrderTerminalUI::OrderTerminalUI(GameObject* terminal) : TerminalListScreen(terminal, Layout()) {}
+OrderTerminalUI::OrderTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalListScreen(context, terminal, Layout()) {}
 
 int32_t OrderTerminalUI::ChooseTab() {
     Avatar* avatar = GetAvatar();
@@ -257,7 +258,7 @@ void OrderTerminalUI::RefreshPurchaseTimers() {
     if (avatar == nullptr || rows == nullptr) {
         return;
     }
-    const uint32_t now = GameClock::Instance()->wallSeconds;
+    const uint32_t now = Context().clock.wallSeconds;
     UIObjectList children;
     rows->GetChildren(children);
     for (UIBaseObject* child : children) {
@@ -329,7 +330,7 @@ bool OrderTerminalUI::RefreshFavoriteTimers() {
     if (avatar == nullptr || rows == nullptr || GetSelectedTab() != kFavorites) {
         return false;
     }
-    const uint32_t now = GameClock::Instance()->wallSeconds;
+    const uint32_t now = Context().clock.wallSeconds;
     bool ranOut = false;
     UIObjectList children;
     rows->GetChildren(children);

@@ -23,7 +23,7 @@ public:
     static constexpr int32_t kErrorAwardRequired = 52;
     static constexpr int32_t kHeavyExosuit = 2;
 
-    explicit OrderTerminalUI(GameObject* terminal);
+    OrderTerminalUI(const ClientContext& context, GameObject* terminal);
     static ListScreenLayout Layout();
 
     int32_t CheckPurchase() override;

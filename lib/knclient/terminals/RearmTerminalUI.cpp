@@ -25,7 +25,8 @@ ListScreenLayout RearmTerminalUI::Layout() {
     return layout;
 }
 
-RearmTerminalUI::RearmTerminalUI(GameObject* terminal) : TerminalListScreen(terminal, Layout()) {}
+RearmTerminalUI::RearmTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalListScreen(context, terminal, Layout()) {}
 
 int32_t RearmTerminalUI::ChooseTab() {
     Avatar* avatar = GetAvatar();

@@ -8,7 +8,7 @@ public:
     enum Tab : int32_t { kVehicleAmmo = 3, kFavorites = 4 };
     static constexpr int32_t kErrorCommandExperience = 47;
 
-    explicit RearmTerminalUI(GameObject* terminal);
+    RearmTerminalUI(const ClientContext& context, GameObject* terminal);
     static ListScreenLayout Layout();
 
     int32_t CheckPurchase() override;

@@ -28,8 +28,9 @@
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"
 
-TerminalListScreen::TerminalListScreen(GameObject* terminal, ListScreenLayout layout)
-    : TerminalUI(terminal), mLayout(std::move(layout)) {
+TerminalListScreen::TerminalListScreen(const ClientContext& context, GameObject* terminal,
+                                       ListScreenLayout layout)
+    : TerminalUI(context, terminal), mLayout(std::move(layout)) {
     if (!mLayout.tabs.empty()) {
         mTab = mLayout.tabs.front().second;
     }
@@ -245,9 +246,9 @@ void TerminalListScreen::OnShow(UIWidget* widget) {
         mFavoritesListbox->SetSelectedItemIndex(-1);
     }
     UpdateFavoriteButtons();
-    mLastTick = GameClock::Instance()->now;
+    mLastTick = Context().clock.now;
     SetActive(true, false);
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = Context().ui) {
         (void)ui->SetKeyboardCapture(true);
     }
     if (UIManager* manager = UIManager::Find(); manager != nullptr && mLayout.centresPointer) {
@@ -262,7 +263,7 @@ void TerminalListScreen::OnHide(UIWidget* widget) {
         return;
     }
     BindPlayer(false);
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = Context().ui) {
         (void)ui->SetKeyboardCapture(false);
     }
     if (mLayout.closesViewsOnHide) {
@@ -520,7 +521,7 @@ void TerminalListScreen::OnClock(GameClock* clock) {
         CloseAllViews();
         return;
     }
-    const uint32_t now = clock != nullptr ? clock->now : GameClock::Instance()->now;
+    const uint32_t now = clock != nullptr ? clock->now : Context().clock.now;
     if (now - mLastTick > 1000) {
         mLastTick = now;
         OnSecond();

@@ -92,7 +92,7 @@ public:
     static constexpr int32_t kVehicleFavorites = 1;
     static constexpr int32_t kFrameFavorites = 2;
 
-    TerminalListScreen(GameObject* terminal, ListScreenLayout layout);
+    TerminalListScreen(const ClientContext& context, GameObject* terminal, ListScreenLayout layout);
     ~TerminalListScreen() override;
 
     // Binds the page below the HUD page; false without it.

@@ -162,7 +162,7 @@ bool TerminalListScreen::LoadFavorite() {
 }
 
 void TerminalListScreen::OpenSaveFavoriteDialog() {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = Context().ui;
     if (ui == nullptr || mLayout.favoritesKind < 0) {
         return;
     }
@@ -234,7 +234,7 @@ void TerminalListScreen::CloseSaveDialog() {
 }
 
 void TerminalListScreen::OpenDeleteFavoriteDialog() {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = Context().ui;
     if (ui == nullptr || mLayout.favoritesKind < 0) {
         return;
     }

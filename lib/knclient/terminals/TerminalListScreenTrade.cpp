@@ -110,7 +110,7 @@ void TerminalListScreen::FillItemGrid() {
     rules.findIcon = [this](StringRef name, ItemIcon& icon) { return FindItemIcon(name, icon); };
     rules.delayLeft = [this](StringRef name) -> uint32_t {
         Avatar* avatar = GetAvatar();
-        const uint32_t now = GameClock::Instance()->wallSeconds;
+        const uint32_t now = Context().clock.wallSeconds;
         const uint32_t end = avatar != nullptr ? avatar->GetPurchaseTimer(name) : 0;
         return end > now ? end - now : 0;
     };
@@ -173,7 +173,7 @@ void TerminalListScreen::UpdateItemInfo() {
     if (row == nullptr || terminalwidgets::ReadFlag(row, "IsHeading", true)) {
         mItemInfoText->SetText(std::u16string());
     } else {
-        mItemInfoText->SetText(StringTable::GetInstance().Lookup("@" + mSelectedItem + "_info"));
+        mItemInfoText->SetText(Context().strings.Lookup("@" + mSelectedItem + "_info"));
     }
     mItemInfoText->SetScrollLocation(UIPoint(0, 0));
 }
@@ -192,7 +192,7 @@ bool TerminalListScreen::IsRowRefused(const UIData* row) const {
 void TerminalListScreen::ShowError(int32_t code) {
     std::u16string text;
     if (code != 0 && GetTerminalErrorText(code, text) && !text.empty()) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = Context().ui) {
             ui->ShowOKDialog(text);
         }
     }
@@ -274,7 +274,7 @@ void TerminalListScreen::OnTransactionResult(const ItemTransactionResultMessage&
         HUD* hud = GetOwningHUD();
         CloseAllViews();
         if (hud != nullptr && mLayout.loadedKey[0] != '\0') {
-            hud->PrintChatLineWide(StringTable::GetInstance().Lookup(mLayout.loadedKey));
+            hud->PrintChatLineWide(Context().strings.Lookup(mLayout.loadedKey));
         }
     }
 }

@@ -16,57 +16,62 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
-std::unique_ptr<HUDView> MakeTerminalView(GameObject* object, int32_t mode) {
+std::unique_ptr<HUDView> MakeTerminalView(const ClientContext& context, GameObject* object,
+                                          int32_t mode) {
     if (object == nullptr) {
         return nullptr;
     }
     if (mode == HUDView::kModeVehicle) {
-        return object->IsKindOf(ObjectClassId::Avatar) ? std::make_unique<VehicleView>(object)
-                                                       : nullptr;
+        return object->IsKindOf(ObjectClassId::Avatar)
+                   ? std::make_unique<VehicleView>(context, object)
+                   : nullptr;
     }
     if (mode == HUDView::kModeBattleFrame) {
-        return object->IsKindOf(ObjectClassId::FrameVehicle) ? std::make_unique<BFMViewerUI>(object)
-                                                             : nullptr;
+        return object->IsKindOf(ObjectClassId::FrameVehicle)
+                   ? std::make_unique<BFMViewerUI>(context, object)
+                   : nullptr;
     }
     if (mode != HUDView::kModeTerminal) {
         return nullptr;
     }
     // Another soldier or a corpse shows what it carries.
     if (object->IsKindOf(ObjectClassId::Avatar)) {
-        return std::make_unique<AvatarViewerUI>(object);
+        return std::make_unique<AvatarViewerUI>(context, object);
     }
     // The narrowest kind first: a kind may derive from another.
     if (object->IsKindOf(ObjectClassId::ShieldGenerator)) {
-        return std::make_unique<AmmoTerminalUI>(object);
+        return std::make_unique<AmmoTerminalUI>(context, object);
     }
     if (object->IsKindOf(ObjectClassId::RearmTerminal)) {
-        return std::make_unique<RearmTerminalUI>(object);
+        return std::make_unique<RearmTerminalUI>(context, object);
     }
     if (object->IsKindOf(ObjectClassId::VehiclePurchaseTerminal)) {
-        return std::make_unique<VehicleTerminalUI>(object);
+        return std::make_unique<VehicleTerminalUI>(context, object);
     }
     if (object->IsKindOf(ObjectClassId::OrderTerminal)) {
-        return std::make_unique<OrderTerminalUI>(object);
+        return std::make_unique<OrderTerminalUI>(context, object);
     }
     if (object->IsKindOf(ObjectClassId::BFMTerminal)) {
-        return std::make_unique<BFMTerminalUI>(object);
+        return std::make_unique<BFMTerminalUI>(context, object);
     }
     if (object->IsKindOf(ObjectClassId::MainTerminal)) {
-        return std::make_unique<MainTerminalUI>(object);
+        return std::make_unique<MainTerminalUI>(context, object);
     }
     if (object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
-        return std::make_unique<ImplantTerminalUI>(object);
+        return std::make_unique<ImplantTerminalUI>(context, object);
     }
     if (object->IsKindOf(ObjectClassId::CertificationTerminal)) {
-        return std::make_unique<CertificationTerminalUI>(object);
+        return std::make_unique<CertificationTerminalUI>(context, object);
     }
     // Anything else that holds items shows them.
     if (object->GetInventoryGrid() != nullptr) {
-        return std::make_unique<ContainerViewerUI>(object);
+        return std::make_unique<ContainerViewerUI>(context, object);
     }
     return nullptr;
 }
 
 void InstallTerminalScreens(HUD& hud) {
-    hud.SetViewFactory(&MakeTerminalView);
+    hud.SetViewFactory([&context = hud.Context()](GameObject* object, int32_t mode) {
+        return MakeTerminalView(context, object, mode);
+    });
 }

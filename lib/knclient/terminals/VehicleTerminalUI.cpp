@@ -38,7 +38,8 @@
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIText.h"
 
-VehicleTerminalUI::VehicleTerminalUI(GameObject* terminal) : TerminalUI(terminal) {}
+VehicleTerminalUI::VehicleTerminalUI(const ClientContext& context, GameObject* terminal)
+    : TerminalUI(context, terminal) {}
 
 VehicleTerminalUI::~VehicleTerminalUI() {
     VehicleTerminalUI::DetachWidget();
@@ -170,7 +171,7 @@ void VehicleTerminalUI::OnShow(UIWidget* widget) {
         mVehicleListbox->SetSelectedItemIndex(0);
         OnListboxSelect(mVehicleListbox);
     }
-    mLastTick = GameClock::Instance()->now;
+    mLastTick = Context().clock.now;
     UpdateVehicleInfo();
 }
 
@@ -188,7 +189,7 @@ void VehicleTerminalUI::UpdateVehicleInfo() {
     std::string key = "@" + row->GetName() + "info";
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    mVehicleInfoText->SetText(StringTable::GetInstance().Lookup(key));
+    mVehicleInfoText->SetText(Context().strings.Lookup(key));
     mVehicleInfoText->SetScrollLocation(UIPoint(0, 0));
 }
 
@@ -437,7 +438,7 @@ void VehicleTerminalUI::OnClock(GameClock* clock) {
         CloseAllViews();
         return;
     }
-    const uint32_t now = clock != nullptr ? clock->now : GameClock::Instance()->now;
+    const uint32_t now = clock != nullptr ? clock->now : Context().clock.now;
     if (now - mLastTick > 1000) {
         mLastTick = now;
         UpdatePurchaseDelays();

@@ -38,7 +38,7 @@ public:
     // Orientation units of a whole turn.
     static constexpr int32_t kTurn = 16384;
 
-    explicit VehicleTerminalUI(GameObject* terminal);
+    VehicleTerminalUI(const ClientContext& context, GameObject* terminal);
     ~VehicleTerminalUI() override;
 
     bool Open(const UIPoint* position) override;

@@ -36,8 +36,8 @@ constexpr uint32_t kVehicleCodes[] = {GameObject_ChildAdded, GameObject_ChildRem
 constexpr int32_t kAllGroups = 0;
 constexpr int32_t kLastGroup = 4;
 
-std::u16string EmptySeatText() {
-    return StringTable::GetInstance().GetString(VehicleView::kEmptySeatKey);
+std::u16string EmptySeatText(StringTable& strings) {
+    return strings.GetString(VehicleView::kEmptySeatKey);
 }
 
 void AddRow(UIDataSource& rows, const std::u16string& name, const char* icon, const char* size,
@@ -53,7 +53,8 @@ void AddRow(UIDataSource& rows, const std::u16string& name, const char* icon, co
 }  // namespace FILE_LOCAL
 }  // namespace
 
-VehicleView::VehicleView(GameObject* avatar) : HUDView(kModeVehicle, avatar) {}
+VehicleView::VehicleView(const ClientContext& context, GameObject* avatar)
+    : HUDView(context, kModeVehicle, avatar) {}
 
 VehicleView::~VehicleView() {
     if (GetWidget() != nullptr) {
@@ -263,7 +264,7 @@ void VehicleView::FillOccupants(GameObject* leaving) {
     mRows.clear();
     mSeatRows = 0;
     if (mVehicle != nullptr && !mVehicle->IsTurret()) {
-        const std::u16string empty = FILE_LOCAL::EmptySeatText();
+        const std::u16string empty = FILE_LOCAL::EmptySeatText(Context().strings);
         for (size_t i = 0; i < mVehicle->GetSeatSlotCount(); ++i) {
             VehicleAvatarMountPoint* seat = mVehicle->GetMountPoint(static_cast<int32_t>(i));
             if (seat == nullptr) {
@@ -419,7 +420,7 @@ void VehicleView::OnListboxSelect(UIWidget* listbox) {
     UIData* row = mOccupantsListbox->GetSelectedItem();
     std::u16string name;
     const bool occupied = row != nullptr && row->GetProperty("DisplayName", name) &&
-                          name != FILE_LOCAL::EmptySeatText();
+                          name != FILE_LOCAL::EmptySeatText(Context().strings);
     mKickButton->SetEnabled(occupied && !IsDriverRow(mOccupantsListbox->GetSelectedItemIndex()));
 }
 

@@ -34,7 +34,7 @@ public:
         kEmpireAccess = 3,
     };
 
-    explicit VehicleView(GameObject* avatar);
+    VehicleView(const ClientContext& context, GameObject* avatar);
     ~VehicleView() override;
 
     // False when the "KeyCard" page is missing.

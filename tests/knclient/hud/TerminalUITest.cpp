@@ -16,7 +16,8 @@ using hudtest::TestView;
 // A terminal screen on a page of its own below the HUD page.
 class TestTerminal : public TerminalUI {
 public:
-    TestTerminal(GameObject* terminal, UIPage* page) : TerminalUI(terminal), mPage(page) {}
+    TestTerminal(GameObject* terminal, UIPage* page)
+        : TerminalUI(hudtest::KitContext(), terminal), mPage(page) {}
     bool Open(const UIPoint* position) override {
         return SubscribeToObject(position) && AttachWidget(mPage);
     }

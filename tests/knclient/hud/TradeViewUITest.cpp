@@ -328,8 +328,8 @@ TEST_F(TradeViewUITest, TheWindowStaysOnThePageAndAnItemFitsItsCell) {
     TradeViewUI* view = hud->StartTrade(other, true);
     ASSERT_NE(view, nullptr);
     view->OnButtonPressed(view->GetCloseButton());
-    auto* made =
-        static_cast<TradeViewUI*>(hud->OpenView(std::make_unique<TradeViewUI>(player, other), &at));
+    auto* made = static_cast<TradeViewUI*>(
+        hud->OpenView(std::make_unique<TradeViewUI>(hud->Context(), player, other), &at));
     ASSERT_NE(made, nullptr);
     const UIPoint size = made->GetTradePage()->GetSize();
     // Pulled back left and up: it passes neither the right nor the bottom

@@ -80,7 +80,7 @@ protected:
         hud->DetachPage();
     }
     BFMTerminalUI* Open() {
-        auto view = std::make_unique<BFMTerminalUI>(terminal);
+        auto view = std::make_unique<BFMTerminalUI>(hud->Context(), terminal);
         view->SetEntrySource([this](int32_t tab) {
             tabsAsked.push_back(tab);
             return entries;

@@ -59,7 +59,7 @@ protected:
     // The screen, its lists built by the terminal's own client object.
     CertificationTerminalUI* Open() {
         client->BuildItemList();
-        auto view = std::make_unique<CertificationTerminalUI>(terminal);
+        auto view = std::make_unique<CertificationTerminalUI>(hud->Context(), terminal);
         view->SetEntrySource(
             [this](std::vector<TerminalItem>& unacquired, std::vector<TerminalItem>& acquired) {
                 ++fills;
@@ -143,7 +143,7 @@ TEST_F(CertificationTerminalTest, AListOfHeadingsOnlySelectsNothing) {
     TerminalItem heading;
     heading.cost = -1;
     heading.displayName = u"Weapons";
-    auto view = std::make_unique<CertificationTerminalUI>(terminal);
+    auto view = std::make_unique<CertificationTerminalUI>(hud->Context(), terminal);
     view->SetEntrySource(
         [&heading](std::vector<TerminalItem>& unacquired, std::vector<TerminalItem>& acquired) {
             unacquired = {heading, heading};

@@ -135,7 +135,8 @@ TEST_F(ContainerViewerUITest, OnlyTheViewerHoldingTheOpenLinkReleasesIt) {
     ContainerViewerUI* first = Open(objects.Create("hauler", 100));
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(hud->GetOpenContainerViewer(), first);
-    auto later = std::make_unique<ContainerViewerUI>(objects.Create("small_hauler", 101));
+    auto later =
+        std::make_unique<ContainerViewerUI>(hud->Context(), objects.Create("small_hauler", 101));
     ASSERT_EQ(hud->GetOpenContainerViewer(), later.get());
     first->OnClose();
     EXPECT_EQ(hud->GetOpenContainerViewer(), later.get());

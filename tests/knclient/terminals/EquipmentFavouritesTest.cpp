@@ -33,7 +33,7 @@ protected:
     }
     ~EquipmentFavouritesTest() override { hud->DetachPage(); }
     OrderTerminalUI* Open() {
-        auto view = std::make_unique<OrderTerminalUI>(terminal);
+        auto view = std::make_unique<OrderTerminalUI>(hud->Context(), terminal);
         view->SetEntrySource([](int32_t) { return std::vector<TerminalItem>(); });
         return static_cast<OrderTerminalUI*>(hud->OpenView(std::move(view)));
     }

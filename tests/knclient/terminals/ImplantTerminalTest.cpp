@@ -44,7 +44,7 @@ protected:
 
     ImplantTerminalUI* Open() {
         client->BuildItemList();
-        auto view = std::make_unique<ImplantTerminalUI>(terminal);
+        auto view = std::make_unique<ImplantTerminalUI>(hud->Context(), terminal);
         view->SetEntrySource(
             [this](std::vector<TerminalItem>& unacquired, std::vector<TerminalItem>& acquired) {
                 client->BuildImplantLists(player);
@@ -109,7 +109,7 @@ TEST_F(ImplantTerminalTest, AHeadingCanBeNeitherBoughtNorSold) {
     TerminalItem heading;
     heading.cost = -1;
     heading.displayName = u"Implants";
-    auto view = std::make_unique<ImplantTerminalUI>(terminal);
+    auto view = std::make_unique<ImplantTerminalUI>(hud->Context(), terminal);
     view->SetEntrySource(
         [&heading](std::vector<TerminalItem>& unacquired, std::vector<TerminalItem>& acquired) {
             unacquired = {heading};

@@ -77,7 +77,7 @@ protected:
     }
     // The equipment screen over `entries`, opened by the HUD.
     OrderTerminalUI* OpenOrder() {
-        auto view = std::make_unique<OrderTerminalUI>(terminal);
+        auto view = std::make_unique<OrderTerminalUI>(hud->Context(), terminal);
         view->SetEntrySource([this](int32_t tab) {
             tabsAsked.push_back(tab);
             return entries;
@@ -337,7 +337,7 @@ TEST_F(TerminalScreenTest, TheWornArmourCannotBeBoughtAgain) {
 
 TEST_F(TerminalScreenTest, TheRearmScreenOpensOnItsAmmunitionAndScalesItsIcons) {
     GameObject* pad = objects.Create("rearm_pad", 41);
-    auto view = std::make_unique<RearmTerminalUI>(pad);
+    auto view = std::make_unique<RearmTerminalUI>(hud->Context(), pad);
     view->SetEntrySource([](int32_t) {
         return std::vector<TerminalItem>{ScreenEntry("sample_shell", 0),
                                          ScreenEntry("sample_cell", kRowSub),
@@ -405,7 +405,7 @@ TEST_F(TerminalScreenTest, AMeleeWeaponInTheKnifeSlotIsGrey) {
 TEST_F(TerminalScreenTest, TheRearmScreenOpensOnSavedVehicleLoadoutsWithFiveKeys) {
     ASSERT_TRUE(avatar->SetVehicleFavorite(4, u"convoy", "jeep"));
     GameObject* pad = objects.Create("rearm_pad", 42);
-    auto view = std::make_unique<RearmTerminalUI>(pad);
+    auto view = std::make_unique<RearmTerminalUI>(hud->Context(), pad);
     view->SetEntrySource([](int32_t) { return std::vector<TerminalItem>(); });
     auto* screen = static_cast<RearmTerminalUI*>(hud->OpenView(std::move(view)));
     ASSERT_NE(screen, nullptr);
@@ -423,7 +423,8 @@ TEST_F(TerminalScreenTest, TheAmmunitionScreenListsOnlyAGeneratorsOffer) {
     } cases[] = {{"generator", 2}, {"equipment_terminal", 0}};
     uint16_t guid = 90;
     for (const auto& c : cases) {
-        auto view = std::make_unique<AmmoTerminalUI>(objects.Create(c.record, guid++));
+        auto view =
+            std::make_unique<AmmoTerminalUI>(hud->Context(), objects.Create(c.record, guid++));
         view->SetEntrySource([](int32_t) {
             return std::vector<TerminalItem>{ScreenEntry("sample_shell", 0),
                                              ScreenEntry("sample_cell", kRowShown)};

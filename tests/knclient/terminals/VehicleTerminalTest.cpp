@@ -63,7 +63,7 @@ protected:
         hud->DetachPage();
     }
     VehicleTerminalUI* Open() {
-        auto view = std::make_unique<VehicleTerminalUI>(terminal);
+        auto view = std::make_unique<VehicleTerminalUI>(hud->Context(), terminal);
         view->SetEntrySource([this] { return entries; });
         return static_cast<VehicleTerminalUI*>(hud->OpenView(std::move(view)));
     }

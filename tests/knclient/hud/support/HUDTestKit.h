@@ -206,11 +206,16 @@ public:
 
 // --- views ------------------------------------------------------------------
 
+// The context of the kit's UI module, which its HUD was made with.
+inline const ClientContext& KitContext() {
+    return KorvaneUI::GetInstance()->Context();
+}
+
 // A view on a page of its own below the HUD page; it records its closes.
 class TestView : public HUDView {
 public:
     TestView(int32_t mode, GameObject* object, UIPage* page, int* destroyed = nullptr)
-        : HUDView(mode, object), mPage(page), mDestroyed(destroyed) {}
+        : HUDView(KitContext(), mode, object), mPage(page), mDestroyed(destroyed) {}
     ~TestView() override {
         if (mDestroyed != nullptr) {
             ++*mDestroyed;
