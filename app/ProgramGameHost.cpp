@@ -7,7 +7,7 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/CameraManager.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/TimedHelper.h"
+#include "knclient/hud/windows/TimedHelper.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

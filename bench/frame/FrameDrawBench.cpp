@@ -10,8 +10,8 @@
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "knclient/hud/GunnerVisor.h"
 #include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/hud/status/GunnerVisor.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "support/RecordingEngine.h"
 #include "ui/UIManager.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/hud/ChatPanes.h"
+#include "knclient/hud/chat/ChatPanes.h"
 #include "support/Ratios.h"
 #include "ui/UIManager.h"
 #include "ui/styles/UIFontCharacter.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/StringRef.h"
-#include "knclient/hud/NameDisplayManager.h"
+#include "knclient/hud/radar/NameDisplayManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIManager.h"

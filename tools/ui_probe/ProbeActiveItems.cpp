@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDActiveItemOverlay.h"
-#include "knclient/hud/HUDDragAndDropManager.h"
-#include "knclient/hud/HUDVehicleIcon.h"
+#include "knclient/hud/status/HUDActiveItemOverlay.h"
+#include "knclient/hud/status/HUDVehicleIcon.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/items/InventoryGrid.h"

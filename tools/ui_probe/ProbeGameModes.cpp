@@ -1,9 +1,9 @@
 #include "ui_probe/ProbeGameModes.h"
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDCombatEngineering.h"
-#include "knclient/hud/HUDPowerOutageProgress.h"
-#include "knclient/hud/StatisticsInfoOverlay.h"
+#include "knclient/hud/status/HUDCombatEngineering.h"
+#include "knclient/hud/status/HUDPowerOutageProgress.h"
+#include "knclient/hud/views/StatisticsInfoOverlay.h"
 
 namespace ui_probe {
 

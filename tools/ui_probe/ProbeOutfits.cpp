@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDOutfitPane.h"
+#include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/squads/OutfitHost.h"

@@ -1,7 +1,7 @@
 #include "ui_probe/ProbeRadar.h"
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/Radar.h"
+#include "knclient/hud/radar/Radar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace ui_probe {

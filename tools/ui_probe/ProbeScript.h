@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/hud/GunnerVisor.h"
+#include "knclient/hud/status/GunnerVisor.h"
 
 class KorvaneUI;
 

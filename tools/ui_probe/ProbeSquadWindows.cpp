@@ -4,8 +4,8 @@
 
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDSquadRoleSearch.h"
 #include "knclient/hud/HUDWindowTable.h"
+#include "knclient/hud/squads/HUDSquadRoleSearch.h"
 #include "knclient/squads/SquadDefinitionHost.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -5,7 +5,7 @@
 #include "core/StringRef.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/TradeViewUI.h"
+#include "knclient/hud/views/TradeViewUI.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/FileLocal.h"
-#include "knclient/hud/AvatarViewer.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/views/AvatarViewer.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/UIDataSource.h"

@@ -1,8 +1,8 @@
 // The HUD's information panes: the character window, the award progress
 // window and the panes they open.
-#include "knclient/hud/CharacterInfoOverlay.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDAwardProgress.h"
+#include "knclient/hud/status/HUDAwardProgress.h"
+#include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "ui/UIPage.h"
 
 void HUD::CloseWindows() {

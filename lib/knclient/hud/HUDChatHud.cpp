@@ -4,9 +4,9 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
-#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDTextArgs.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
 

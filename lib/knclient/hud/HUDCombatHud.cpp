@@ -2,7 +2,7 @@
 
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/widgets/UIText.h"

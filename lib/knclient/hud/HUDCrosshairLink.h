@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "knclient/hud/HUDCrosshair.h"
 #include "knclient/hud/HUDFrameDrawer.h"
+#include "knclient/hud/status/HUDCrosshair.h"
 
 class HUD;
 

@@ -19,7 +19,7 @@
 #include "knclient/game/HeldWeapon.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/ViewForward.h"
-#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/options/Settings.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -8,7 +8,7 @@
 
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
-#include "knclient/hud/GunnerVisor.h"
+#include "knclient/hud/status/GunnerVisor.h"
 #include "knclient/ui/KorvaneUIFrameDrawer.h"
 
 class CameraManager;

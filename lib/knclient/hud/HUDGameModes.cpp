@@ -6,9 +6,9 @@
 #include <string>
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDPowerOutageProgress.h"
-#include "knclient/hud/HUDRabbit.h"
-#include "knclient/hud/HUDScores.h"
+#include "knclient/hud/status/HUDPowerOutageProgress.h"
+#include "knclient/hud/status/HUDScores.h"
+#include "knclient/hud/windows/HUDRabbit.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -6,15 +6,15 @@
 
 #include <initializer_list>
 
-#include "knclient/hud/ClientChatManager.h"
-#include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDCombatEngineering.h"
-#include "knclient/hud/HUDDialog.h"
-#include "knclient/hud/HUDDragAndDropManager.h"
-#include "knclient/hud/HUDSoldierManagement.h"
-#include "knclient/hud/HUDView.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/status/HUDCombatEngineering.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
+#include "knclient/hud/views/HUDSoldierManagement.h"
+#include "knclient/hud/views/HUDView.h"
+#include "knclient/hud/windows/ExclamationHelp.h"
+#include "knclient/hud/windows/HUDDialog.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -4,8 +4,8 @@
 #include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/OverheadMapUI.h"
-#include "knclient/hud/Radar.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/radar/Radar.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/registry/GameObject.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
-#include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDTextArgs.h"
+#include "knclient/hud/windows/ExclamationHelp.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

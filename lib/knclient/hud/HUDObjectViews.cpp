@@ -2,10 +2,10 @@
 
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDView.h"
-#include "knclient/hud/InventoryOverlay.h"
-#include "knclient/hud/PlayerInterfaceMenu.h"
-#include "knclient/hud/TradeViewUI.h"
+#include "knclient/hud/views/HUDView.h"
+#include "knclient/hud/views/InventoryOverlay.h"
+#include "knclient/hud/views/TradeViewUI.h"
+#include "knclient/hud/windows/PlayerInterfaceMenu.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDInvitation.h"
+#include "knclient/hud/squads/HUDInvitation.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"

@@ -1,9 +1,9 @@
 // The HUD's outfit windows: which one the outfit key opens, the creation
 // window the server's report opens, and their frame step.
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDOutfitCreationPane.h"
-#include "knclient/hud/HUDOutfitListPane.h"
-#include "knclient/hud/HUDOutfitPane.h"
+#include "knclient/hud/social/HUDOutfitCreationPane.h"
+#include "knclient/hud/social/HUDOutfitListPane.h"
+#include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/squads/ClientOutfitManager.h"
 #include "ui/UIPage.h"
 

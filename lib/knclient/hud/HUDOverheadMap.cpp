@@ -1,9 +1,9 @@
 // The HUD's side of the overhead map window: shown and hidden for the UI
 // module's map toggle, reset after a load, panned by the frame's keys.
-#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWindowTable.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 
 OverheadMapUI* HUD::GetOverheadMap() const {
     auto* map = GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap);

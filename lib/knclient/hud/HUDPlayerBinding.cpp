@@ -6,11 +6,11 @@
 #include <array>
 #include <span>
 
-#include "knclient/hud/AvatarViewer.h"
-#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/status/HUDActiveItemOverlay.h"
+#include "knclient/hud/views/AvatarViewer.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

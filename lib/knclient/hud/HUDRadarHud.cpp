@@ -1,8 +1,8 @@
 #include "knclient/hud/HUDRadarHud.h"
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDIcon.h"
-#include "knclient/hud/Radar.h"
+#include "knclient/hud/radar/Radar.h"
+#include "knclient/hud/status/HUDIcon.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 namespace {

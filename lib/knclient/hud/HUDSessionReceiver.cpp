@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "core/TextConversion.h"
-#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDPerformance.h"
-#include "knclient/hud/TimedHelpManager.h"
-#include "knclient/hud/TradeViewUI.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/status/HUDPerformance.h"
+#include "knclient/hud/views/TradeViewUI.h"
+#include "knclient/hud/windows/TimedHelpManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "knclient/game/GameHud.h"
-#include "knclient/hud/HUDSquadDefinitionHud.h"
+#include "knclient/hud/squads/HUDSquadDefinitionHud.h"
 
 class HUD;
 

@@ -3,9 +3,9 @@
 #include <span>
 
 #include "core/FileLocal.h"
-#include "knclient/hud/ClientChatManager.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDStatusOverlay.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/status/HUDStatusOverlay.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDActiveItemOverlay.h"
-#include "knclient/hud/HUDVehicleIcon.h"
-#include "knclient/hud/HUDVehicleStatus.h"
+#include "knclient/hud/status/HUDActiveItemOverlay.h"
+#include "knclient/hud/status/HUDVehicleIcon.h"
+#include "knclient/hud/status/HUDVehicleStatus.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

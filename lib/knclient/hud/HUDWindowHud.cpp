@@ -10,7 +10,7 @@
 #include "core/TextConversion.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDView.h"
+#include "knclient/hud/views/HUDView.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"

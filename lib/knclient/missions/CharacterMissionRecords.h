@@ -1,5 +1,5 @@
 #pragma once
-#include "knclient/hud/CharacterMissionLink.h"
+#include "knclient/hud/views/CharacterMissionLink.h"
 
 // The training missions behind the character window's Missions tab: the
 // mission factory's names, the client's mission records and the process's

@@ -1,5 +1,5 @@
 #pragma once
-#include "knclient/hud/ChatMissionLink.h"
+#include "knclient/hud/chat/ChatMissionLink.h"
 
 // The running missions behind the game master's chat commands: the
 // process's mission runner, and the runner host's status window.

@@ -1,5 +1,5 @@
 #pragma once
-#include "knclient/hud/HUDEscapeLinks.h"
+#include "knclient/hud/windows/HUDEscapeLinks.h"
 
 // The escape menu's view of the running training mission: whether it has
 // blocked recall.

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "knclient/hud/MissionStatus.h"
+#include "knclient/hud/status/MissionStatus.h"
 #include "knclient/missions/MissionHost.h"
 
 // The runner's status display on the HUD's "MissionStatus" window, and the

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 

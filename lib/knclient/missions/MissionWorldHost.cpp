@@ -1,8 +1,8 @@
 #include "knclient/missions/MissionWorldHost.h"
 
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/hud/CharacterInfoOverlay.h"
-#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionRunner.h"

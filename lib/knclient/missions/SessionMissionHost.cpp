@@ -11,8 +11,8 @@
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWindowTable.h"
-#include "knclient/hud/OverheadMapUI.h"
-#include "knclient/hud/TimedHelpManager.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/windows/TimedHelpManager.h"
 #include "knclient/ui/KorvaneUI.h"
 
 KorvaneGame* SessionMissionHost::Game() const {

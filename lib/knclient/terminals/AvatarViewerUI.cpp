@@ -5,9 +5,9 @@
 
 #include "core/FileLocal.h"
 #include "core/Log.h"
-#include "knclient/hud/AvatarViewer.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/views/AvatarViewer.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/terminals/ViewerSupport.h"

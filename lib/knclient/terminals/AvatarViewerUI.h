@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "knclient/hud/HUDView.h"
+#include "knclient/hud/views/HUDView.h"
 #include "ui/UIRef.h"
 
 class AvatarViewer;

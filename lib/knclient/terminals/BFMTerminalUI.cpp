@@ -4,7 +4,7 @@
 
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/terminals/ClientBFMTerminal.h"
 #include "knclient/session/KorvaneComm.h"

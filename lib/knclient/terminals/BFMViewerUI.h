@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/CommandParser.h"
-#include "knclient/hud/HUDView.h"
+#include "knclient/hud/views/HUDView.h"
 #include "ui/UIRef.h"
 
 class ContainerViewer;

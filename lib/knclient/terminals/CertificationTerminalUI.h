@@ -7,7 +7,7 @@
 #include "core/ClockObserver.h"
 #include "core/StringRef.h"
 #include "knclient/game/ClientObjectFlags.h"
-#include "knclient/hud/TerminalUI.h"
+#include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 
 class Avatar;

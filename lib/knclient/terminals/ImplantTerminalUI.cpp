@@ -5,7 +5,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/TerminalErrorTexts.h"
+#include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
 #include "knclient/session/KorvaneComm.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/hud/TerminalUI.h"
+#include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 
 class Avatar;

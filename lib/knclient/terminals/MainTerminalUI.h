@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ClockObserver.h"
-#include "knclient/hud/TerminalUI.h"
+#include "knclient/hud/views/TerminalUI.h"
 
 class MainTerminalSquads;
 class UIButton;

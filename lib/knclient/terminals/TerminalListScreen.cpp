@@ -9,7 +9,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDEscapeLinks.h"
+#include "knclient/hud/windows/HUDEscapeLinks.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ClockObserver.h"
-#include "knclient/hud/TerminalUI.h"
+#include "knclient/hud/views/TerminalUI.h"
 #include "knclient/terminals/TerminalItemGrid.h"
 #include "ui/UINotification.h"
 

@@ -8,7 +8,7 @@
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/game/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/TerminalErrorTexts.h"
+#include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knclient/session/KorvaneComm.h"

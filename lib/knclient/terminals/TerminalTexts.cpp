@@ -9,7 +9,7 @@
 #include "knclient/game/ClientObjectHost.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/TerminalUI.h"
+#include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 #include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/StringTable.h"

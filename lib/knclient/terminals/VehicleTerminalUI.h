@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ClockObserver.h"
-#include "knclient/hud/TerminalUI.h"
+#include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 #include "knclient/terminals/VehicleRows.h"
 

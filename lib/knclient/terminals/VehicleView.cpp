@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/TextConversion.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDDragAndDropManager.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/terminals/ViewerSupport.h"
 #include "knclient/ui/StringTable.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "knclient/hud/HUDView.h"
+#include "knclient/hud/views/HUDView.h"
 #include "ui/UIRef.h"
 
 class UIButton;

@@ -6,7 +6,7 @@
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDView.h"
+#include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"

@@ -8,8 +8,8 @@
 
 #include "core/Utf8.h"
 #include "knclient/game/AdnetConsole.h"
-#include "knclient/hud/AdnetConsoleWindow.h"
-#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/chat/AdnetConsoleWindow.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/session/KorvaneGlobals.h"

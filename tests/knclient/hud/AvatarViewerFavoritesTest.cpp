@@ -7,7 +7,7 @@
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
 #include "knclient/game/SessionObjectMessages.h"
-#include "knclient/hud/AvatarViewer.h"
+#include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/messages/FavoritesMessage.h"
 #include "knclient/session/SocialMessageRouter.h"
 #include "knclient/session/SocialReceivers.h"

@@ -6,8 +6,8 @@
 
 #include "InventoryTestSupport.h"
 #include "core/TextConversion.h"
-#include "knclient/hud/AvatarViewer.h"
-#include "knclient/hud/HUDShortcutsOverlay.h"
+#include "knclient/hud/views/AvatarViewer.h"
+#include "knclient/hud/windows/HUDShortcutsOverlay.h"
 #include "knobjects/shared/avatar/ImplantNameTable.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "ui/UIData.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/CertificationRows.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/CertificationRows.h"
 
 namespace hudtest {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/WideText.h"
 #include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGame.h"
-#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ZoneInfoMessage.h"

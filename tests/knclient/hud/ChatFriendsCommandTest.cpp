@@ -11,7 +11,7 @@
 
 #include "knclient/game/ClientFriendsManager.h"
 #include "knclient/game/SessionOutfits.h"
-#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/ui/StringTable.h"

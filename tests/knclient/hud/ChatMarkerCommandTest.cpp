@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "knclient/game/ClientGameObject.h"
-#include "knclient/hud/ClientChatManager.h"
-#include "knclient/hud/NameDisplayManager.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/radar/NameDisplayManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"

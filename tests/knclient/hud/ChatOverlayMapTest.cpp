@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/ChatOverlayMap.h"
+#include "knclient/hud/chat/ChatOverlayMap.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextbox.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/ChatOverlay.h"
-#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/chat/ChatOverlay.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"

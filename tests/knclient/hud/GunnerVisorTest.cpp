@@ -1,4 +1,4 @@
-#include "knclient/hud/GunnerVisor.h"
+#include "knclient/hud/status/GunnerVisor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // avatar, picks its display mode from the avatar's seat, lays its pages and
 // boxes out over the screen's width, snaps to an edge, keeps its switches in
 // the layout file, blinks its mail alert, and reads the vehicle's speed.
-#include "knclient/hud/HUDActiveItemOverlay.h"
+#include "knclient/hud/status/HUDActiveItemOverlay.h"
 
 #include <gtest/gtest.h>
 
 #include "core/IniFile.h"
-#include "knclient/hud/ActiveItemSlot.h"
-#include "knclient/hud/HUDVehicleIcon.h"
-#include "knclient/hud/HUDVehicleStatus.h"
-#include "knclient/hud/SquadList.h"
+#include "knclient/hud/squads/SquadList.h"
+#include "knclient/hud/status/ActiveItemSlot.h"
+#include "knclient/hud/status/HUDVehicleIcon.h"
+#include "knclient/hud/status/HUDVehicleStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knclient/properties/ClientWeaponProperties.h"

@@ -11,9 +11,9 @@
 
 #include "core/GameClock.h"
 #include "core/IniFile.h"
-#include "knclient/hud/HUDAlarm.h"
-#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/HUDAlarm.h"
+#include "knclient/hud/windows/HUDDialog.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UISliderbar.h"

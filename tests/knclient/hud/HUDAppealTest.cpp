@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "knclient/hud/HUDAppeal.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/HUDAppeal.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/SessionTestSupport.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "knclient/hud/HUDBugReport.h"
-#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/HUDBugReport.h"
+#include "knclient/hud/windows/HUDDialog.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/SessionTestSupport.h"

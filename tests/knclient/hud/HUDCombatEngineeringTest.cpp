@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/IniFile.h"
-#include "knclient/hud/HUDCombatEngineering.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/status/HUDCombatEngineering.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/ColorManager.h"
 #include "ui/widgets/UIText.h"

@@ -1,4 +1,4 @@
-#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/status/HUDCrosshair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "knclient/hud/HUDDialog.h"
+#include "knclient/hud/windows/HUDDialog.h"
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/HUDInvitation.h"
+#include "knclient/hud/squads/HUDInvitation.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"

@@ -1,12 +1,12 @@
-#include "knclient/hud/HUDEscape.h"
+#include "knclient/hud/windows/HUDEscape.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/hud/HUDDialog.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/HUDDialog.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"

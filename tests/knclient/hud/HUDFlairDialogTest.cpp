@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "knclient/hud/HUDFlairDialog.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/HUDFlairDialog.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/SessionTestSupport.h"

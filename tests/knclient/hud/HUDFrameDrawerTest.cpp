@@ -12,7 +12,7 @@
 #include "game_engine/RenderCore.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/ViewForward.h"
-#include "knclient/hud/HUDCrosshair.h"
+#include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "ui/UIManager.h"

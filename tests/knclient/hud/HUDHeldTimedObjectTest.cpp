@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/HUDHeldTimedObject.h"
+#include "knclient/hud/status/HUDHeldTimedObject.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/ZureModule.h"

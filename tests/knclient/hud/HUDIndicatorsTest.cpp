@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/HUDDamage.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDIcon.h"
+#include "knclient/hud/status/HUDDamage.h"
+#include "knclient/hud/status/HUDIcon.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knclient/options/Settings.h"

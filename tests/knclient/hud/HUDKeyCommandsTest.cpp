@@ -3,13 +3,13 @@
 // keys, reached through the UI module as a key press reaches them.
 #include <gtest/gtest.h>
 
-#include "knclient/hud/HUDDragAndDropManager.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDView.h"
 #include "knclient/hud/HUDWindowTable.h"
-#include "knclient/hud/OverheadMapUI.h"
-#include "knclient/hud/Radar.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/radar/Radar.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
+#include "knclient/hud/views/HUDView.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/options/Settings.h"

@@ -6,9 +6,9 @@
 
 #include "core/DataBaseManager.h"
 #include "core/Services.h"
-#include "knclient/hud/HUDActiveItemOverlay.h"
-#include "knclient/hud/HUDMailPane.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/social/HUDMailPane.h"
+#include "knclient/hud/status/HUDActiveItemOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/session/SocialMessageRouter.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/HUDMapSquadLink.h"
+#include "knclient/hud/map/HUDMapSquadLink.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/net/KorvaneBitStream.h"

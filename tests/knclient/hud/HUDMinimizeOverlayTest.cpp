@@ -1,4 +1,4 @@
-#include "knclient/hud/HUDMinimizeOverlay.h"
+#include "knclient/hud/windows/HUDMinimizeOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/HUDAwardPopup.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDMailPane.h"
 #include "knclient/hud/HUDSessionReceiver.h"
-#include "knclient/hud/HUDView.h"
-#include "knclient/hud/TerminalErrorTexts.h"
+#include "knclient/hud/social/HUDMailPane.h"
+#include "knclient/hud/status/HUDAwardPopup.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/HUDView.h"
+#include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/options/Settings.h"

@@ -6,7 +6,7 @@
 
 #include "core/DataBaseManager.h"
 #include "core/Services.h"
-#include "knclient/hud/HUDOutfitMessages.h"
+#include "knclient/hud/social/HUDOutfitMessages.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/options/Settings.h"

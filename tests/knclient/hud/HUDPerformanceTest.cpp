@@ -1,8 +1,8 @@
 #include <string>
 
 #include "core/IniFile.h"
-#include "knclient/hud/HUDPerformance.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/status/HUDPerformance.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/ColorManager.h"
 #include "ui/widgets/UIText.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDPlayerPane.h"
 #include "knclient/hud/HUDSessionReceiver.h"
+#include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"

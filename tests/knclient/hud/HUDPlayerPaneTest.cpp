@@ -12,7 +12,7 @@
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
 #include "knclient/game/ClientFriendsManager.h"
-#include "knclient/hud/HUDPlayerPane.h"
+#include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/input/KeyMapManager.h"

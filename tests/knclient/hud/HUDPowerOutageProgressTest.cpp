@@ -6,7 +6,7 @@
 
 #include "core/IniFile.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDPowerOutageProgress.h"
+#include "knclient/hud/status/HUDPowerOutageProgress.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "ui/styles/UIImageStyle.h"

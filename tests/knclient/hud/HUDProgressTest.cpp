@@ -2,11 +2,11 @@
 #include <limits>
 
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/hud/HUDActiveItemOverlay.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDIcon.h"
 #include "knclient/hud/HUDSessionReceiver.h"
-#include "knclient/hud/HUDStatusOverlay.h"
+#include "knclient/hud/status/HUDActiveItemOverlay.h"
+#include "knclient/hud/status/HUDIcon.h"
+#include "knclient/hud/status/HUDStatusOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/HitMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "knclient/game/KorvaneCommGameHost.h"
-#include "knclient/hud/HUDRespawnMenu.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/HUDRespawnMenu.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"

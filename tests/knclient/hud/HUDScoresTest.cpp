@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDScores.h"
+#include "knclient/hud/status/HUDScores.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "ui/UIData.h"

@@ -5,7 +5,7 @@
 
 #include "core/IniFile.h"
 #include "knclient/game/ClientStatisticsHandler.h"
-#include "knclient/hud/HUDSessionStats.h"
+#include "knclient/hud/status/HUDSessionStats.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -1,6 +1,6 @@
-#include "knclient/hud/HUDDragAndDropManager.h"
-#include "knclient/hud/HUDShortcutsOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
+#include "knclient/hud/windows/HUDShortcutsOverlay.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/ImplantNameTable.h"

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "knclient/game/ClientFriendsManager.h"
-#include "knclient/hud/HUDSquadDefinitionEditMemberPage.h"
-#include "knclient/hud/HUDSquadDefinitionEditPage.h"
-#include "knclient/hud/HUDSquadDefinitionEditSquadPage.h"
+#include "knclient/hud/squads/HUDSquadDefinitionEditMemberPage.h"
+#include "knclient/hud/squads/HUDSquadDefinitionEditPage.h"
+#include "knclient/hud/squads/HUDSquadDefinitionEditSquadPage.h"
 #include "knclient/hud/support/SquadDefinitionPagesKit.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knshare/ZoneTable.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/HUDSquadDefinitionFavoritesPage.h"
+#include "knclient/hud/squads/HUDSquadDefinitionFavoritesPage.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"

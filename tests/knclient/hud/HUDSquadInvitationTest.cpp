@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "knclient/game/SessionSquadHandler.h"
-#include "knclient/hud/HUDAcceptPlatoonInvitation.h"
-#include "knclient/hud/HUDAcceptSquadInvitation.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDRequestSquadInvitation.h"
+#include "knclient/hud/squads/HUDAcceptPlatoonInvitation.h"
+#include "knclient/hud/squads/HUDAcceptSquadInvitation.h"
+#include "knclient/hud/squads/HUDRequestSquadInvitation.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/SquadDefinitionHost.h"

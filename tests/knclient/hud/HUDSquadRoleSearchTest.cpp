@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/HUDSquadRoleSearch.h"
+#include "knclient/hud/squads/HUDSquadRoleSearch.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knobjects/shared/avatar/CertificationTable.h"

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDUpgradeTurret.h"
-#include "knclient/hud/HUDUploadVirus.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/HUDUpgradeTurret.h"
+#include "knclient/hud/views/HUDUploadVirus.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"

@@ -8,9 +8,9 @@
 
 #include "core/GameClock.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDUplinkAbilitiesPane.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/HUDUplinkAbilitiesPane.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "ui/UIData.h"
 #include "ui/UIMessage.h"

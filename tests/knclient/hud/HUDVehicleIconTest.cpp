@@ -2,13 +2,13 @@
 // shield ring and its flash, seat buttons, battle-frame lights, the
 // direction dial and its needle, and the HUD's frame step that follows the
 // player's vehicle.
-#include "knclient/hud/HUDVehicleIcon.h"
+#include "knclient/hud/status/HUDVehicleIcon.h"
 
 #include <gtest/gtest.h>
 
 #include "core/CRandom.h"
-#include "knclient/hud/HUDVehicleDirectionIndicator.h"
-#include "knclient/hud/HUDVehicleStatus.h"
+#include "knclient/hud/status/HUDVehicleDirectionIndicator.h"
+#include "knclient/hud/status/HUDVehicleStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/HUDVehicleSeats.h"
 #include "knclient/ui/ColorManager.h"

@@ -1,4 +1,4 @@
-#include "knclient/hud/HUDView.h"
+#include "knclient/hud/views/HUDView.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/ClientChatManager.h"
-#include "knclient/hud/HelpPage.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/HelpPage.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "InventoryTestSupport.h"
-#include "knclient/hud/AvatarViewer.h"
-#include "knclient/hud/ContainerViewer.h"
+#include "knclient/hud/views/AvatarViewer.h"
+#include "knclient/hud/views/ContainerViewer.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/items/InventoryGrid.h"

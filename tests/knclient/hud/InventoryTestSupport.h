@@ -2,9 +2,9 @@
 // The inventory tests' parts: the HUD kit with a player soldier in armour
 // (medium: a six-column backpack and no left back holster; heavy: ten
 // columns and every holster) and the sample items.
-#include "knclient/hud/HUDDragAndDropManager.h"
-#include "knclient/hud/InventoryOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/HUDDragAndDropManager.h"
+#include "knclient/hud/views/InventoryOverlay.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "ui/UIMessage.h"

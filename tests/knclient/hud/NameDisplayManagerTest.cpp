@@ -1,4 +1,4 @@
-#include "knclient/hud/NameDisplayManager.h"
+#include "knclient/hud/radar/NameDisplayManager.h"
 
 #include <gtest/gtest.h>
 

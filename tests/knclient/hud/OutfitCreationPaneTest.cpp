@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
-#include "knclient/hud/HUDOutfitCreationPane.h"
-#include "knclient/hud/HUDOutfitListPane.h"
+#include "knclient/hud/social/HUDOutfitCreationPane.h"
+#include "knclient/hud/social/HUDOutfitListPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/net/KorvaneBitStream.h"

@@ -8,7 +8,7 @@
 
 #include "core/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/hud/HUDOutfitPane.h"
+#include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/net/KorvaneBitStream.h"

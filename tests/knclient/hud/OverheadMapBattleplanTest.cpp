@@ -1,4 +1,4 @@
-#include "knclient/hud/OverheadMapBattleplan.h"
+#include "knclient/hud/map/OverheadMapBattleplan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "knclient/game/UplinkHandler.h"
-#include "knclient/hud/SessionBattleplans.h"
+#include "knclient/hud/map/SessionBattleplans.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"

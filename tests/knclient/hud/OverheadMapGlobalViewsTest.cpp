@@ -1,4 +1,4 @@
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/GameClock.h"
-#include "knclient/hud/MapSquadLink.h"
-#include "knclient/hud/OverheadMapToolbars.h"
+#include "knclient/hud/map/MapSquadLink.h"
+#include "knclient/hud/mappanes/OverheadMapToolbars.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/options/Settings.h"

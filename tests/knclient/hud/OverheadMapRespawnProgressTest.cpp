@@ -1,9 +1,9 @@
-#include "knclient/hud/OverheadMapRespawn.h"
+#include "knclient/hud/map/OverheadMapRespawn.h"
 
 #include <gtest/gtest.h>
 
 #include "core/Vector3d.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/StringRef.h"
-#include "knclient/hud/OverheadMapEmpireBenefitsList.h"
-#include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
-#include "knclient/hud/OverheadMapToolbarToggle.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/mappanes/OverheadMapEmpireBenefitsList.h"
+#include "knclient/hud/mappanes/OverheadMapShieldGeneratorInfo.h"
+#include "knclient/hud/mappanes/OverheadMapToolbarToggle.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knshare/EmpireBenefits.h"
 #include "ui/UIData.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/StringRef.h"
-#include "knclient/hud/OverheadMapContinentInfo.h"
-#include "knclient/hud/OverheadMapFacilityInfo.h"
-#include "knclient/hud/OverheadMapPopulationList.h"
-#include "knclient/hud/OverheadMapToolbarMain.h"
-#include "knclient/hud/OverheadMapToolbarToggle.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/mappanes/OverheadMapContinentInfo.h"
+#include "knclient/hud/mappanes/OverheadMapFacilityInfo.h"
+#include "knclient/hud/mappanes/OverheadMapPopulationList.h"
+#include "knclient/hud/mappanes/OverheadMapToolbarMain.h"
+#include "knclient/hud/mappanes/OverheadMapToolbarToggle.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knobjects/shared/properties/GameProperties.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/StringRef.h"
-#include "knclient/hud/OverheadMapSquadMarks.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapSquadMarks.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/CodeCounter.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"

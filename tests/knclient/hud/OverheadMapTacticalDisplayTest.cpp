@@ -1,10 +1,10 @@
-#include "knclient/hud/OverheadMapTacticalDisplay.h"
+#include "knclient/hud/map/OverheadMapTacticalDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include "core/BitStream.h"
-#include "knclient/hud/OverheadMapTacticalOverlayControls.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapTacticalOverlayControls.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/ReplicationStreamMessage.h"

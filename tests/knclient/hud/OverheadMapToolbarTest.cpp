@@ -1,9 +1,9 @@
-#include "knclient/hud/OverheadMapToolbar.h"
+#include "knclient/hud/mappanes/OverheadMapToolbar.h"
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/IMEPage.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/IMEPage.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knclient/hud/OverheadMapBattleplan.h"
-#include "knclient/hud/OverheadMapToolbarBattleplan.h"
-#include "knclient/hud/OverheadMapToolbarCommander.h"
-#include "knclient/hud/OverheadMapToolbarFlash.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapBattleplan.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/mappanes/OverheadMapToolbarBattleplan.h"
+#include "knclient/hud/mappanes/OverheadMapToolbarCommander.h"
+#include "knclient/hud/mappanes/OverheadMapToolbarFlash.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/map/MapLayerSource.h"

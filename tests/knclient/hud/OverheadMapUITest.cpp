@@ -1,4 +1,4 @@
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <sstream>
 
 #include "core/IniFile.h"
-#include "knclient/hud/HUDDeployableDeconstruct.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/MapSquadLink.h"
-#include "knclient/hud/OverheadMapContinentInfo.h"
-#include "knclient/hud/OverheadMapFacilityInfo.h"
-#include "knclient/hud/OverheadMapShieldGeneratorInfo.h"
-#include "knclient/hud/OverheadMapToolbar.h"
+#include "knclient/hud/map/MapSquadLink.h"
+#include "knclient/hud/mappanes/OverheadMapContinentInfo.h"
+#include "knclient/hud/mappanes/OverheadMapFacilityInfo.h"
+#include "knclient/hud/mappanes/OverheadMapShieldGeneratorInfo.h"
+#include "knclient/hud/mappanes/OverheadMapToolbar.h"
 #include "knclient/hud/support/CodeCounter.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/HUDDeployableDeconstruct.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/UIOverheadMap.h"

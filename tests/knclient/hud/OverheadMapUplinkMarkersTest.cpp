@@ -6,7 +6,7 @@
 #include "core/GameClock.h"
 #include "knclient/game/UplinkHandler.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/BattleplanMessage.h"

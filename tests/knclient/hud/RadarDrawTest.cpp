@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "knclient/hud/OverheadMapUI.h"
-#include "knclient/hud/Radar.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/radar/Radar.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"

@@ -8,8 +8,8 @@
 
 #include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/hud/OverheadMapUI.h"
-#include "knclient/hud/Radar.h"
+#include "knclient/hud/map/OverheadMapUI.h"
+#include "knclient/hud/radar/Radar.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/options/Settings.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"

@@ -1,4 +1,4 @@
-#include "knclient/hud/Radar.h"
+#include "knclient/hud/radar/Radar.h"
 
 #include <gtest/gtest.h>
 

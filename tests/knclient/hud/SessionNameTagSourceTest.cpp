@@ -1,6 +1,6 @@
 // The name display's reading of the running session: the avatars' own
 // states as the tags need them.
-#include "knclient/hud/SessionNameTagSource.h"
+#include "knclient/hud/radar/SessionNameTagSource.h"
 
 #include <gtest/gtest.h>
 

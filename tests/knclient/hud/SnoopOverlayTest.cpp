@@ -15,7 +15,7 @@
 #include "core/GameClock.h"
 #include "core/Utf8.h"
 #include "knclient/hud/HUDSessionReceiver.h"
-#include "knclient/hud/SnoopOverlay.h"
+#include "knclient/hud/chat/SnoopOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/ui/ColorManager.h"

@@ -6,9 +6,9 @@
 
 #include "core/IniFile.h"
 #include "core/Services.h"
-#include "knclient/hud/FriendsList.h"
-#include "knclient/hud/HUDAddSoulMark.h"
-#include "knclient/hud/HUDSoulMark.h"
+#include "knclient/hud/social/FriendsList.h"
+#include "knclient/hud/social/HUDAddSoulMark.h"
+#include "knclient/hud/social/HUDSoulMark.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/ui/StringTable.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/IniFile.h"
-#include "knclient/hud/ChatOverlay.h"
-#include "knclient/hud/ClientChatManager.h"
-#include "knclient/hud/SquadList.h"
+#include "knclient/hud/chat/ChatOverlay.h"
+#include "knclient/hud/chat/ClientChatManager.h"
+#include "knclient/hud/squads/SquadList.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/options/Settings.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Vector3d.h"
-#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/messages/ChatMsg.h"

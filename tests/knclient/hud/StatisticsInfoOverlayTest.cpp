@@ -6,9 +6,9 @@
 
 #include "core/DataBaseManager.h"
 #include "knclient/game/ClientStatisticsHandler.h"
-#include "knclient/hud/StatisticsDisplayLists.h"
-#include "knclient/hud/StatisticsInfoOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/StatisticsDisplayLists.h"
+#include "knclient/hud/views/StatisticsInfoOverlay.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "ui/UIData.h"

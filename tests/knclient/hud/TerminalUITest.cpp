@@ -1,4 +1,4 @@
-#include "knclient/hud/TerminalUI.h"
+#include "knclient/hud/views/TerminalUI.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "knclient/game/ClientGameObject.h"
-#include "knclient/hud/TerminalErrorTexts.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/TerminalErrorTexts.h"
 
 namespace {
 

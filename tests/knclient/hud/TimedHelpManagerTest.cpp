@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/ExclamationHelp.h"
 #include "knclient/hud/HUD.h"
-#include "knclient/hud/TimedHelpManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/ExclamationHelp.h"
+#include "knclient/hud/windows/TimedHelpManager.h"
 #include "knclient/options/Settings.h"
 
 namespace hudtest {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/VoiceMacro.h"
+#include "knclient/hud/chat/VoiceMacro.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/squads/ClientSquadHandler.h"

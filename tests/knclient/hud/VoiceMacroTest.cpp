@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/hud/VoiceMacro.h"
+#include "knclient/hud/chat/VoiceMacro.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/sound/SoundRequest.h"
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/WarpQueueDialog.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/windows/WarpQueueDialog.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"

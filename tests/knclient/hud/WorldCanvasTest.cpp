@@ -1,4 +1,4 @@
-#include "knclient/hud/WorldCanvas.h"
+#include "knclient/hud/radar/WorldCanvas.h"
 
 #include <gtest/gtest.h>
 

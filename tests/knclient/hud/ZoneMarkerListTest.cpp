@@ -1,4 +1,4 @@
-#include "knclient/hud/ZoneMarkerList.h"
+#include "knclient/hud/radar/ZoneMarkerList.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "MissionTestSupport.h"
 #include "core/TextConversion.h"
-#include "knclient/hud/ClientChatManager.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/missions/ChatMissionCommands.h"
 #include "knclient/missions/Mission.h"

@@ -3,7 +3,7 @@
 // waypoint and with the mission.
 #include <gtest/gtest.h>
 
-#include "knclient/hud/OverheadMapUI.h"
+#include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/missions/ClientMissionData.h"
 #include "knclient/missions/Mission.h"

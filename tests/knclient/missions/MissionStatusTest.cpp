@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "core/IniFile.h"
-#include "knclient/hud/CharacterInfoOverlay.h"
-#include "knclient/hud/MissionStatus.h"
+#include "knclient/hud/status/MissionStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"
+#include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/missions/HUDMissionStatusLink.h"
 #include "knclient/missions/MissionRunner.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"

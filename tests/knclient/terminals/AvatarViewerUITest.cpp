@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/hud/AvatarViewer.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/InventoryTestSupport.h"
+#include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/terminals/AvatarViewerUI.h"

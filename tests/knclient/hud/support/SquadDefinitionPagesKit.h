@@ -10,8 +10,8 @@
 
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
-#include "knclient/hud/HUDPlayerPane.h"
-#include "knclient/hud/HUDSquadDefinitionPages.h"
+#include "knclient/hud/social/HUDPlayerPane.h"
+#include "knclient/hud/squads/HUDSquadDefinitionPages.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
