@@ -68,6 +68,12 @@ std::unique_ptr<HUDWindow> MakeWithHud(HUD& hud) {
     return std::make_unique<T>(hud);
 }
 
+// A window that takes what it uses of the client from the HUD's context.
+template <class T>
+std::unique_ptr<HUDWindow> MakeWithContext(HUD& hud) {
+    return std::make_unique<T>(hud.Context());
+}
+
 using R = HUDRole;
 using A = HUDAttachAction;
 
@@ -78,34 +84,38 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
     using namespace FILE_LOCAL;
     static const std::array<HUDWindowRow, kHUDRoleCount> table{{
         {R::kStatusOverlay, "ActiveItems.SoldierStatus", &Make<HUDStatusOverlay>, A::kKeep},
-        {R::kVoiceMacro, "VoiceMacro", &Make<VoiceMacro>, A::kHide},
+        {R::kVoiceMacro, "VoiceMacro", &MakeWithContext<VoiceMacro>, A::kHide},
         {R::kRadar, "Radar", &Make<Radar>, A::kKeep},
         {R::kSquadList, "SquadList", &Make<SquadList>, A::kKeep},
         {R::kFriendsList, "FriendsList", &Make<FriendsList>, A::kKeep},
         {R::kExclamationHelp, "ExclamationHelp", &Make<ExclamationHelp>, A::kKeep},
-        {R::kTrainingWarning, "OKDialog", &Make<TrainingWarning>, A::kHide},
-        {R::kTrainingSelect, "TrainingZone", &Make<TrainingSelect>, A::kHide},
+        {R::kTrainingWarning, "OKDialog", &MakeWithContext<TrainingWarning>, A::kHide},
+        {R::kTrainingSelect, "TrainingZone", &MakeWithContext<TrainingSelect>, A::kHide},
         {R::kCharacterPane, "CharacterPane", &Make<CharacterInfoOverlay>, A::kHide},
         {R::kStatisticsPane, "StatisticsPane", &Make<StatisticsInfoOverlay>, A::kHide},
         {R::kAwardProgress, "AwardProgress", &Make<HUDAwardProgress>, A::kHide},
         {R::kVehicleIcons, "VehicleIcons", &Make<HUDVehicleIcon>, A::kHide},
-        {R::kDetailedDamageDisplay, "DetailedDamageDisplay", &Make<HUDVehicleStatus>, A::kHide},
-        {R::kShortcutPage, "ActiveItems.ShortcutPage", &Make<HUDShortcutsOverlay>, A::kShow},
+        {R::kDetailedDamageDisplay, "DetailedDamageDisplay", &MakeWithContext<HUDVehicleStatus>,
+         A::kHide},
+        {R::kShortcutPage, "ActiveItems.ShortcutPage", &MakeWithContext<HUDShortcutsOverlay>,
+         A::kShow},
         {R::kActiveItems, "ActiveItems", &Make<HUDActiveItemOverlay>, A::kLayout},
-        {R::kMailPane, "Mail", &Make<HUDMailPane>, A::kKeep},
-        {R::kOutfitPane, "OutfitPane", &Make<HUDOutfitPane>, A::kKeep},
-        {R::kOutfitCreationPane, "OutfitCreationPane", &Make<HUDOutfitCreationPane>, A::kKeep},
+        {R::kMailPane, "Mail", &MakeWithContext<HUDMailPane>, A::kKeep},
+        {R::kOutfitPane, "OutfitPane", &MakeWithContext<HUDOutfitPane>, A::kKeep},
+        {R::kOutfitCreationPane, "OutfitCreationPane", &MakeWithContext<HUDOutfitCreationPane>,
+         A::kKeep},
         {R::kOutfitListPane, "OutfitListPane", &Make<HUDOutfitListPane>, A::kKeep},
-        {R::kPlayerPane, "PlayerPane", &Make<HUDPlayerPane>, A::kHide},
+        {R::kPlayerPane, "PlayerPane", &MakeWithContext<HUDPlayerPane>, A::kHide},
         {R::kOverheadMap, "OverheadMap", &Make<OverheadMapUI>, A::kHide},
-        {R::kSoldierManagement, "SoldierManagement", &Make<HUDSoldierManagement>, A::kLayout},
+        {R::kSoldierManagement, "SoldierManagement", &MakeWithContext<HUDSoldierManagement>,
+         A::kLayout},
         {R::kPlayerInterfaceMenu, "PlayerInterfaceMenu", &Make<PlayerInterfaceMenu>, A::kKeep},
-        {R::kEscapeMenu, "EscapeMenu", &Make<HUDEscape>, A::kKeep},
+        {R::kEscapeMenu, "EscapeMenu", &MakeWithContext<HUDEscape>, A::kKeep},
         {R::kFlairDialog, "FlairDialog", &Make<HUDFlairDialog>, A::kHide},
-        {R::kBugReport, "BugReportPane", &Make<HUDBugReport>, A::kKeep},
+        {R::kBugReport, "BugReportPane", &MakeWithContext<HUDBugReport>, A::kKeep},
         {R::kAlarm, "Alarm", &Make<HUDAlarm>, A::kKeep},
         {R::kVoiceHost, "VoiceHost", &Make<HUDVoiceHost>, A::kKeep},
-        {R::kSoulMark, "SoulMark", &Make<HUDSoulMark>, A::kKeep},
+        {R::kSoulMark, "SoulMark", &MakeWithContext<HUDSoulMark>, A::kKeep},
         {R::kAddSoulMark, "AddSoulMark", &Make<HUDAddSoulMark>, A::kKeep},
         {R::kRespawnMenu, "RespawnMenu", &Make<HUDRespawnMenu>, A::kKeep},
         {R::kCaptureFlagStatus, "CaptureFlagStatus", &Make<HUDHeldTimedObject>, A::kHide},
@@ -113,16 +123,16 @@ const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
         {R::kPowerOutageProgress, "PowerOutageProgress", &Make<HUDPowerOutageProgress>, A::kKeep},
         {R::kScores, "Scores", &Make<HUDScores>, A::kHide},
         {R::kSessionStats, "SessionStats", &Make<HUDSessionStats>, A::kLayout},
-        {R::kChatOptions, "ChatOptions", &Make<HUDChatOptions>, A::kKeep},
-        {R::kMissionStatus, "MissionStatus", &Make<MissionStatus>, A::kHide},
+        {R::kChatOptions, "ChatOptions", &MakeWithContext<HUDChatOptions>, A::kKeep},
+        {R::kMissionStatus, "MissionStatus", &MakeWithContext<MissionStatus>, A::kHide},
         {R::kOutfitInvitation, "AcceptOutfitInvitation", &Make<HUDAcceptOutfitInvitation>,
          A::kKeep},
         {R::kSquadInvitation, "AcceptSquadInvitation", &Make<HUDAcceptSquadInvitation>, A::kKeep},
         {R::kPlatoonInvitation, "AcceptPlatoonInvitation", &Make<HUDAcceptPlatoonInvitation>,
          A::kKeep},
         {R::kVoiceInvitation, "AcceptVoiceInvitation", &Make<HUDAcceptVoiceInvitation>, A::kKeep},
-        {R::kSquadInvitationRequest, "RequestSquadInvitation", &Make<HUDRequestSquadInvitation>,
-         A::kKeep},
+        {R::kSquadInvitationRequest, "RequestSquadInvitation",
+         &MakeWithContext<HUDRequestSquadInvitation>, A::kKeep},
         {R::kPerformance, "Performance", &Make<HUDPerformance>, A::kLayout},
         {R::kCombatEngineering, "CombatEngineering", &Make<HUDCombatEngineering>, A::kLayout},
         {R::kAvatarOxygen, "AvatarOxygen", &Make<HUDAvatarOxygen>, A::kKeep},

@@ -81,6 +81,8 @@ HUDChatOptions::~HUDChatOptions() {
     HUDChatOptions::DetachWidget();
 }
 
+HUDChatOptions::HUDChatOptions(const ClientContext& context) : mContext(context) {}
+
 bool HUDChatOptions::AttachWidget(UIWidget* widget) {
     if (!HUDWindow::AttachWidget(widget)) {
         return false;
@@ -141,10 +143,9 @@ void HUDChatOptions::LoadFromTarget() {
     mChannel = mTarget->GetChannel();
     mReceive = mTarget->GetFilterMask();
     if (mName != nullptr) {
-        mName->SetLocalText(
-            mChannel == kTellChannel
-                ? mTarget->GetTellTarget()
-                : std::u16string(StringTable::GetInstance().Lookup("@ChatPlayerNameEntry")));
+        mName->SetLocalText(mChannel == kTellChannel
+                                ? mTarget->GetTellTarget()
+                                : std::u16string(mContext.strings.Lookup("@ChatPlayerNameEntry")));
     }
     RefreshSendList();
     RefreshReceiveList();
@@ -172,7 +173,7 @@ void HUDChatOptions::RefreshSendList() {
     if (mTitle != nullptr) {
         const int32_t category =
             FILE_LOCAL::TitleCategory(mChannel, ClientChatManager::Instance().IsGMMode());
-        mTitle->SetTextColor(ColorManager::Instance().GetColor(category));
+        mTitle->SetTextColor(mContext.colours.GetColor(category));
     }
 }
 
@@ -263,7 +264,7 @@ void HUDChatOptions::OnButtonPressed(UIWidget* button) {
             hud->ShowHelpTopic(FILE_LOCAL::kHelpTopic);
         }
     } else if (button == mColors) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = mContext.ui) {
             ui->ShowOptions(FILE_LOCAL::kColoursPage, false);
         }
     }

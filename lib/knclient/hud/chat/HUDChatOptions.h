@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class ChatOverlay;
@@ -19,7 +20,7 @@ public:
     static constexpr int32_t kReceiveCount = 9;
     static constexpr int32_t kTellChannel = 1;
 
-    HUDChatOptions() = default;
+    explicit HUDChatOptions(const ClientContext& context);
     ~HUDChatOptions() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -45,6 +46,7 @@ public:
     HUDDialog* GetSaveQuestion() const { return mQuestion; }
 
 private:
+    const ClientContext& mContext;
     // The save question's buttons.
     static void OnSaveAnswer(HUDDialog* dialog);
     static void OnDiscardAnswer(HUDDialog* dialog);

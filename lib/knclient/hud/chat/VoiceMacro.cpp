@@ -114,6 +114,8 @@ std::u16string FormatLine(const char16_t* format, std::span<const WideArg> args)
 }  // namespace FILE_LOCAL
 }  // namespace
 
+VoiceMacro::VoiceMacro(const ClientContext& context) : mContext(context) {}
+
 VoiceMacro::Selection VoiceMacro::ReadCode(const std::string& code) {
     Selection selection;
     // Only the letters before the first blank: a squad's code carries the
@@ -168,7 +170,7 @@ VoiceMacro::Selection VoiceMacro::ReadCode(const std::string& code) {
 
 std::u16string VoiceMacro::ComposeText(const Selection& selection,
                                        const GameObject* speaker) const {
-    StringTable& strings = StringTable::GetInstance();
+    StringTable& strings = mContext.strings;
     const size_t last = selection.length - 1;
     const int32_t level = selection.levels[last];
     const std::string& name = selection.names[last];
@@ -252,7 +254,7 @@ bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
     }
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (clients != nullptr) {
-        const GameClock* clock = GameClock::Instance();
+        const GameClock* clock = &mContext.clock;
         clients->SoldierKitOf(*speaker).SetTalkTime((clock != nullptr ? clock->now : 0) +
                                                     kTalkMilliseconds);
     }
@@ -265,7 +267,7 @@ bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
 
 void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code, uint32_t chatType,
                             GameObject& speaker) {
-    StringTable& strings = StringTable::GetInstance();
+    StringTable& strings = mContext.strings;
     std::string sound = "V";
     bool lastAppended = false;
     for (size_t position = 1; position < selection.length; ++position) {
@@ -308,7 +310,7 @@ void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code,
 
 void VoiceMacro::PlayEmote(const Selection& selection, GameObject& speaker, HUD& hud) {
     const size_t last = selection.length - 1;
-    const char16_t* emote = StringTable::GetInstance().FindString(
+    const char16_t* emote = mContext.strings.FindString(
         FILE_LOCAL::Key("@VoiceL%dEmote_%s", selection.levels[last], selection.names[last]));
     if (emote == nullptr || emote[0] == u'(') {
         return;

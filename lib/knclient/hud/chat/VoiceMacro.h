@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "knclient/hud/windows/HUDMenu.h"
+#include "knclient/ui/ClientContext.h"
 #include "ui/UIRef.h"
 #include "ui/UITypes.h"
 
@@ -21,7 +22,7 @@ class UIPopupMenu;
 // the phrase it plays in the speaker's voice and the emote that goes with it.
 class VoiceMacro : public HUDMenu {
 public:
-    VoiceMacro() = default;
+    explicit VoiceMacro(const ClientContext& context);
     ~VoiceMacro() override;
 
     static constexpr uint32_t kChatTypeVoice = 54;
@@ -97,6 +98,7 @@ public:
     static Selection ReadCode(const std::string& code);
 
 private:
+    const ClientContext& mContext;
     static bool IsLevel(int32_t level) { return level >= kFirstLevel && level <= kLastLevel; }
     // The seconds the spam guard counts in: the game clock's.
     static int32_t NowSeconds();

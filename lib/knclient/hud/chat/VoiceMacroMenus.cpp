@@ -201,7 +201,7 @@ void VoiceMacro::OnShow(UIWidget* widget) {
         (void)ShowLevel(kFirstLevel, position);
         mShown = 1;
         SetActive(true, false);
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = mContext.ui) {
             (void)ui->SetKeyboardCapture(true);
         }
         return;
@@ -217,7 +217,7 @@ void VoiceMacro::OnHide(UIWidget* widget) {
         return;
     }
     mShown = 0;
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         (void)ui->SetKeyboardCapture(false);
     }
 }
@@ -413,7 +413,7 @@ std::string VoiceMacro::ComposeCode(int32_t level, bool squadListed) const {
 void VoiceMacro::SendCode(int32_t level) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     const auto* player = As<const Avatar>(game != nullptr ? game->GetPlayerAvatar() : nullptr);
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     KorvaneUISessions* sessions = ui != nullptr ? ui->GetSessions() : nullptr;
     if (player == nullptr || FILE_LOCAL::HudOf(*this) == nullptr || sessions == nullptr) {
         return;

@@ -64,6 +64,8 @@ HUDMailPane::~HUDMailPane() {
     HUDMailPane::DetachWidget();
 }
 
+HUDMailPane::HUDMailPane(const ClientContext& context) : mContext(context) {}
+
 UIDataSource* HUDMailPane::Inbox() const {
     return mInbox != nullptr ? mInbox->GetDataSource() : nullptr;
 }
@@ -131,7 +133,7 @@ void HUDMailPane::AddMail(const std::u16string& from, const std::u16string& subj
         FormatTime(when, static_cast<int64_t>(std::time(nullptr)), "%c");
     }
     Set(*row, "received", when);
-    Set(*row, "color", ColorManager::Instance().GetColorString(kUnreadColour));
+    Set(*row, "color", mContext.colours.GetColorString(kUnreadColour));
     (void)rows->AddChild(row.Get());
 
     // No chime while the world is still loading: the player has no avatar.
@@ -177,7 +179,7 @@ void HUDMailPane::OnListboxSelect(UIWidget* listbox) {
     }
     // The selected mail counts as read.
     if (UIData* row = mInbox->GetSelectedItem()) {
-        FILE_LOCAL::Set(*row, "color", ColorManager::Instance().GetColorString(kReadColour));
+        FILE_LOCAL::Set(*row, "color", mContext.colours.GetColorString(kReadColour));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UIButton;
@@ -23,7 +24,7 @@ public:
     static constexpr int32_t kUnreadColour = 83;
     static constexpr int32_t kReadColour = 82;
 
-    HUDMailPane() = default;
+    explicit HUDMailPane(const ClientContext& context);
     ~HUDMailPane() override;
 
     // A row for the mail: "@" keys show their localised texts, other texts
@@ -53,6 +54,7 @@ public:
     std::u16string GetMailProperty(int32_t row, const char* name) const;
 
 private:
+    const ClientContext& mContext;
     UIDataSource* Inbox() const;
     void Listen(bool on);
     // Row 0 is selected when the list has rows and none is selected.

@@ -31,7 +31,8 @@ constexpr const char* kCreationHelpTopic = "HUDOutfitCreationPane";
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDOutfitCreationPane::HUDOutfitCreationPane() : mDeadline(NowMilliseconds()) {}
+HUDOutfitCreationPane::HUDOutfitCreationPane(const ClientContext& context)
+    : mContext(context), mDeadline(NowMilliseconds()) {}
 
 HUDOutfitCreationPane::~HUDOutfitCreationPane() {
     HUDOutfitCreationPane::DetachWidget();
@@ -90,7 +91,7 @@ void HUDOutfitCreationPane::OnButtonPressed(UIWidget* button) {
     if (button == mCloseButton || button == mOkButton) {
         Hide();
     } else if (button == mHelpButton) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = mContext.ui) {
             ui->ShowHelpTopic(FILE_LOCAL::kCreationHelpTopic);
         }
     } else if (button == mCancelButton) {
@@ -120,8 +121,8 @@ void HUDOutfitCreationPane::StartCountdown(uint32_t millisecondsLeft) {
 void HUDOutfitCreationPane::ShowResult(bool success) {
     mFinished = true;
     if (mStatus != nullptr) {
-        mStatus->SetLocalText(StringTable::GetInstance().Lookup(success ? "@OutfitCreateSuccess"
-                                                                        : "@OutfitCreateFailure"));
+        mStatus->SetLocalText(
+            mContext.strings.Lookup(success ? "@OutfitCreateSuccess" : "@OutfitCreateFailure"));
         mStatus->SetTextColor(success ? UIColor(64, 255, 64, 255) : UIColor(255, 64, 64, 255));
     }
     if (mCancelButton != nullptr) {
@@ -143,8 +144,8 @@ void HUDOutfitCreationPane::UpdateCountdown() {
     // Minutes and seconds, the two integers of our own format.
     char16_t text[128];
     (void)WideFormat(text, std::size(text),
-                     StringTable::GetInstance().GetString("@OutfitCreateRemainingTime"),
-                     seconds / 60, seconds % 60);
+                     mContext.strings.GetString("@OutfitCreateRemainingTime"), seconds / 60,
+                     seconds % 60);
     mStatus->SetLocalText(text);
     mStatus->SetTextColor(UIColor(255, 255, 255, 255));
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class ClientOutfitMember;
@@ -19,7 +20,7 @@ class HUDOutfitCreationPane : public HUDWindow {
 public:
     static constexpr const char* kCreationSource = "/DataSources.OutfitCreationList";
 
-    HUDOutfitCreationPane();
+    explicit HUDOutfitCreationPane(const ClientContext& context);
     ~HUDOutfitCreationPane() override;
 
     void SetOutfitName(const std::u16string& name);
@@ -46,6 +47,7 @@ public:
     int32_t GetShownSeconds() const { return mShownSeconds; }
 
 private:
+    const ClientContext& mContext;
     void UpdateCreationRow(UIDataSource& source, UIData* row, const ClientOutfitMember* member);
     static uint32_t NowMilliseconds();
 

@@ -64,6 +64,8 @@ HUDOutfitPane::~HUDOutfitPane() {
 
 // --- binding -------------------------------------------------------------------------------------
 
+HUDOutfitPane::HUDOutfitPane(const ClientContext& context) : mContext(context) {}
+
 void HUDOutfitPane::FindWidgets(UIWidget* page) {
     using FILE_LOCAL::FindOutfitWidget;
     namespace T = UITypeId;
@@ -291,7 +293,7 @@ void HUDOutfitPane::OnButtonPressed(UIWidget* button) {
         return;
     }
     ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     if (button == mCloseButton) {
         Hide();
         for (UITextbox* input : mTitleInputs) {
@@ -399,7 +401,7 @@ void HUDOutfitPane::QueueKicks(const std::vector<std::u16string>& names) {
 
 void HUDOutfitPane::ProcessKickQueue() {
     ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     while (!mKickQueue.empty() && mKickOk == nullptr) {
         const std::u16string name = mKickQueue.front();
         mKickQueue.pop_front();
@@ -427,8 +429,7 @@ void HUDOutfitPane::ProcessKickQueue() {
             // The member's name is only ever the argument of our own text.
             char16_t line[512];
             (void)WideFormat(line, std::size(line),
-                             StringTable::GetInstance().GetString("@OutfitKickConfirm"),
-                             member->GetName());
+                             mContext.strings.GetString("@OutfitKickConfirm"), member->GetName());
             text->SetLocalText(line);
         }
         mKickOk = ok;
@@ -440,7 +441,7 @@ void HUDOutfitPane::ProcessKickQueue() {
 
 void HUDOutfitPane::ConfirmLeave() {
     ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     if (outfits == nullptr || !outfits->CanLeave() || ui == nullptr) {
         return;
     }

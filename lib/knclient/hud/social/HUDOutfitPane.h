@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class ClientOutfit;
@@ -25,7 +26,7 @@ class UITextbox;
 // register their buttons while open and let go of them when answered.
 class HUDOutfitPane : public HUDWindow {
 public:
-    HUDOutfitPane() = default;
+    explicit HUDOutfitPane(const ClientContext& context);
     ~HUDOutfitPane() override;
 
     // Appends each name to the kick queue and works through it.
@@ -105,6 +106,7 @@ public:
     const std::string& GetSortProperty() const { return mSortProperty; }
 
 private:
+    const ClientContext& mContext;
     // Which text dialog is open: founding an outfit or inviting a player.
     enum class TextDialog { kNone, kCreate, kInvite };
 

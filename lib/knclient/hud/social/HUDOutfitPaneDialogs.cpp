@@ -101,7 +101,7 @@ void HUDOutfitPane::ShowCreateDialog() {
 }
 
 void HUDOutfitPane::ShowTextDialog(TextDialog kind) {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     if (ui == nullptr) {
         return;
     }
@@ -239,7 +239,7 @@ void HUDOutfitPane::UpdatePromoteText() {
     const ClientOutfitMember* member = GetSelectedMember();
     std::u16string text;
     if (member != nullptr && !member->GetName().empty()) {
-        text = KorvaneUI::FormatText(StringTable::GetInstance().Lookup("@OutfitPromoteText"),
+        text = KorvaneUI::FormatText(mContext.strings.Lookup("@OutfitPromoteText"),
                                      std::vector<std::u16string>{member->GetName()});
     }
     if (mPromoteText->GetLocalText() != text) {
@@ -262,7 +262,7 @@ void HUDOutfitPane::OnTitleSelect() {
 }
 
 void HUDOutfitPane::OnPromoteOk() {
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         ui->HideDialog();
     }
     const UIData* row = mTitleListbox != nullptr ? mTitleListbox->GetSelectedItem() : nullptr;
@@ -274,7 +274,7 @@ void HUDOutfitPane::OnPromoteOk() {
 
 void HUDOutfitPane::ConfirmRankChange(int32_t rank) {
     ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     const ClientOutfitMember* member = GetSelectedMember();
     if (outfits == nullptr || member == nullptr || member->GetTitleIndex() == rank ||
         member->GetCharacterId() == 0) {
@@ -292,7 +292,7 @@ void HUDOutfitPane::ConfirmRankChange(int32_t rank) {
                                                                : "@OutfitDemoteConfirm";
     // The name and the title are only ever arguments of our own text.
     const std::u16string text = KorvaneUI::FormatText(
-        StringTable::GetInstance().Lookup(key),
+        mContext.strings.Lookup(key),
         {member->GetName(), GetTitleText(outfits->GetOwnOutfit(), rank, false)});
     CloseRankDialog();
     UIButton* ok = nullptr;
@@ -371,7 +371,7 @@ void HUDOutfitPane::ShowLogoDialog() {
             }
         }
     }
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         (void)ui->ShowDialog("OutfitLogoSelection");
     }
 }
@@ -379,7 +379,7 @@ void HUDOutfitPane::ShowLogoDialog() {
 // --- titles and the message of the day -----------------------------------------------------------
 
 void HUDOutfitPane::ShowTitleEditor() {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     UIWidget* page = GetWidget();
     if (ui == nullptr || page == nullptr) {
         return;
@@ -441,7 +441,7 @@ void HUDOutfitPane::FinishTitleEditor(bool ok) {
 }
 
 void HUDOutfitPane::ShowMessageEditor() {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     UIWidget* page = GetWidget();
     if (ui == nullptr || page == nullptr) {
         return;

@@ -86,7 +86,7 @@ uint32_t HUDOutfitPane::NowSeconds() const {
     if (mNowOverride != 0) {
         return mNowOverride;
     }
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = &mContext.clock;
     return clock != nullptr ? clock->wallSeconds : 0;
 }
 

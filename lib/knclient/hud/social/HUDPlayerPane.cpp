@@ -149,7 +149,7 @@ bool LeadsSquad() {
 
 }  // namespace playerpane
 
-HUDPlayerPane::HUDPlayerPane() = default;
+HUDPlayerPane::HUDPlayerPane(const ClientContext& context) : mContext(context) {}
 
 HUDPlayerPane::~HUDPlayerPane() {
     if (GetWidget() != nullptr) {
@@ -541,7 +541,7 @@ void HUDPlayerPane::OnButtonPressed(UIWidget* button) {
         ConfirmRemoveIgnore();
     } else if (button == mWidgets[kSearchButton]) {
         FillSearchCriteria();
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = mContext.ui) {
             (void)ui->ShowDialog("AvatarSearchCriteria");
         }
     } else if (button == mWidgets[kCriteriaYes]) {

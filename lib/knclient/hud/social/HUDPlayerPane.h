@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UINotification.h"
@@ -128,7 +129,7 @@ public:
     static constexpr uint32_t kAvatarCodes[] = {kObjectGoneCode, kExperienceChangedCode,
                                                 kSearchStateCode, kAttributeCode};
 
-    HUDPlayerPane();
+    explicit HUDPlayerPane(const ClientContext& context);
     ~HUDPlayerPane() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -243,6 +244,7 @@ public:
     UIDataSource* GetRows(Widget which) const;
 
 private:
+    const ClientContext& mContext;
     void ObserveGameCodes(bool on);
     void UnbindAvatar();
     void SetLookingPair(int32_t state);

@@ -63,8 +63,8 @@ void HUDPlayerPane::FillSearchCriteria() {
     }
     FILE_LOCAL::AddCriterion(
         *rows,
-        StringTable::GetInstance().GetString(solo ? "@PlayerAvatarSearchAnyCertificationsSolo"
-                                                  : "@PlayerAvatarSearchAnyCertificationsLeader"),
+        mContext.strings.GetString(solo ? "@PlayerAvatarSearchAnyCertificationsSolo"
+                                        : "@PlayerAvatarSearchAnyCertificationsLeader"),
         kAnyCertificationRow, false, !anyBit);
     std::vector<StringRef> names;
     GetCertificationNames(names);

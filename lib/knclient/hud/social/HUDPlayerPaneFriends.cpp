@@ -18,7 +18,7 @@
 
 void HUDPlayerPane::OpenDialog(ConfirmKind kind, int32_t flags, const char* key,
                                const std::u16string* name) {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     if (ui == nullptr) {
         return;
     }
@@ -35,8 +35,7 @@ void HUDPlayerPane::OpenDialog(ConfirmKind kind, int32_t flags, const char* key,
         // The key's text is the format; the name, from another player, is
         // only ever its argument.
         char16_t buffer[1024];
-        (void)WideFormat(buffer, std::size(buffer), StringTable::GetInstance().GetString(key),
-                         *name);
+        (void)WideFormat(buffer, std::size(buffer), mContext.strings.GetString(key), *name);
         text->SetLocalText(buffer);
     }
     if (auto* box = As<UITextbox>(input)) {

@@ -186,7 +186,7 @@ void HUDPlayerPane::ShowSelectedPlayerInfo() {
         for (const AvatarSearchResult& result : *list) {
             if (result.name == name) {
                 ShowPlayerInfo(result);
-                if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+                if (KorvaneUI* ui = mContext.ui) {
                     (void)ui->ShowDialog("AvatarSearchPlayerInfo");
                 }
                 return;

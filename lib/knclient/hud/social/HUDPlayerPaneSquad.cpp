@@ -187,7 +187,7 @@ void HUDPlayerPane::RefreshHomeBases() {
                 : nullptr;
         if (building != nullptr) {
             const std::string key = std::string("@") + building->GetObjectName().c_str();
-            home = StringTable::GetInstance().GetString(key.c_str());
+            home = mContext.strings.GetString(key.c_str());
             if (!member->GetBindFlag()) {
                 colour = u"#FF0000";
             }

@@ -80,6 +80,8 @@ HUDSoulMark::~HUDSoulMark() {
     HUDSoulMark::DetachWidget();
 }
 
+HUDSoulMark::HUDSoulMark(const ClientContext& context) : mContext(context) {}
+
 std::u16string HUDSoulMark::TypeText(uint32_t type) {
     if (const char* key = SoulMarkMessage::TypeText(type)) {
         return FILE_LOCAL::Key(key);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class SoulMarkMessage;
@@ -16,7 +17,7 @@ public:
     // Dashes of the line that opens each mark.
     static constexpr size_t kRuleLength = 71;
 
-    HUDSoulMark() = default;
+    explicit HUDSoulMark(const ClientContext& context);
     ~HUDSoulMark() override;
 
     // Fills the text from the message (nothing without the text widget)
@@ -36,6 +37,7 @@ public:
     void OnButtonPressed(UIWidget* button) override;
 
 private:
+    const ClientContext& mContext;
     void Listen(bool on);
 
     UIWidget* mPage = nullptr;

@@ -5,6 +5,9 @@
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 
+HUDRequestSquadInvitation::HUDRequestSquadInvitation(const ClientContext& context)
+    : mContext(context) {}
+
 void HUDRequestSquadInvitation::DetachWidget() {
     mRequester = 0;
     HUDInvitation::DetachWidget();
@@ -21,11 +24,10 @@ void HUDRequestSquadInvitation::Show(uint32_t requesterId, const std::u16string&
                                      const std::u16string& role) {
     std::u16string text;
     if (role.empty()) {
-        const std::u16string format = StringTable::GetInstance().Lookup("@SquadRequestInvitation");
+        const std::u16string format = mContext.strings.Lookup("@SquadRequestInvitation");
         FormatText(text, format.c_str(), name.c_str());
     } else {
-        const std::u16string format =
-            StringTable::GetInstance().Lookup("@SquadRequestInvitationWithRole");
+        const std::u16string format = mContext.strings.Lookup("@SquadRequestInvitationWithRole");
         FormatText(text, format.c_str(), name.c_str(), role.c_str());
     }
     ShowInvitation(text);

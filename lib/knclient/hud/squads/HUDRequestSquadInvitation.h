@@ -3,12 +3,14 @@
 #include <string>
 
 #include "knclient/hud/squads/HUDInvitation.h"
+#include "knclient/ui/ClientContext.h"
 
 // Another player asks to join the player's squad: the text names him (and
 // the role he asked for); the answer goes to the squad-definition manager
 // for the last player shown.
 class HUDRequestSquadInvitation : public HUDInvitation {
 public:
+    explicit HUDRequestSquadInvitation(const ClientContext& context);
     void DetachWidget() override;
     // Hiding by any means forgets the requester.
     bool SetVisible(bool show) override;
@@ -25,6 +27,7 @@ public:
     void OnDecline() override { Answer(false); }
 
 private:
+    const ClientContext& mContext;
     void Answer(bool approve);
 
     uint32_t mRequester = 0;

@@ -44,6 +44,8 @@ HUDVehicleStatus::~HUDVehicleStatus() {
     }
 }
 
+HUDVehicleStatus::HUDVehicleStatus(const ClientContext& context) : mContext(context) {}
+
 bool HUDVehicleStatus::AttachWidget(UIWidget* widget) {
     if (widget == nullptr || !widget->IsA(UITypeId::Page)) {
         mPage = nullptr;
@@ -214,7 +216,7 @@ void HUDVehicleStatus::AddDamageEntry(int32_t type, int32_t location, uint32_t s
     (void)row->SetProperty("location", FILE_LOCAL::Decimal(location));
     (void)row->SetProperty("severity", FILE_LOCAL::Decimal(severity));
     (void)row->SetProperty("color", RowColor(type));
-    StringTable& strings = StringTable::GetInstance();
+    StringTable& strings = mContext.strings;
     (void)row->SetProperty("DamageLocation", strings.Lookup(LocationKey(location)));
     const std::u16string percent = FormatPercent(factor);
     std::u16string value;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class Avatar;
@@ -22,7 +23,7 @@ public:
     static constexpr int32_t kAnchorOffsetX = -8;
     static constexpr int32_t kAnchorOffsetY = -24;
 
-    HUDVehicleStatus() = default;
+    explicit HUDVehicleStatus(const ClientContext& context);
     ~HUDVehicleStatus() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -71,6 +72,7 @@ public:
     void SetAnchor(HUDVehicleIcon* anchor) { mAnchor = anchor; }
 
 private:
+    const ClientContext& mContext;
     void Sort();
 
     UIPage* mPage = nullptr;

@@ -131,5 +131,5 @@ void HUDVehicleStatus::UpdateGunnerAmmoIcon(const Avatar* player) {
     }
     const std::string name = ammo->GetClassName().c_str();
     icon->SetStyle(FILE_LOCAL::FindStyle(mPage, FILE_LOCAL::kIconPrefix + name));
-    icon->SetTooltip(StringTable::GetInstance().Lookup("@" + name));
+    icon->SetTooltip(mContext.strings.Lookup("@" + name));
 }

@@ -91,6 +91,8 @@ MissionStatus::~MissionStatus() {
 
 // --- timers ---------------------------------------------------------------
 
+MissionStatus::MissionStatus(const ClientContext& context) : mContext(context) {}
+
 bool MissionStatus::IsPending(TimedEvent* event) const {
     // A manager that went away detached its events from this list.
     return event != nullptr && std::find(events.begin(), events.end(), event) != events.end();
@@ -261,7 +263,7 @@ void MissionStatus::ShowInPane(UIText* text, UIText* other, int event) {
     if (text == nullptr) {
         return;
     }
-    UIManager* manager = UIManager::GetInstance();
+    UIManager* manager = &mContext.uiManager;
     if (text->GetLocalText().empty()) {
         FadeIn(text, text == mFullText ? mFullScroll : mHalfScroll);
         return;
@@ -282,7 +284,7 @@ void MissionStatus::FadeIn(UIText* text, UIScrollbar* scroll) {
     if (text == nullptr) {
         return;
     }
-    UIManager* manager = UIManager::GetInstance();
+    UIManager* manager = &mContext.uiManager;
     text->SetOpacity(0.0f);
     text->SetLocalText(mPendingText);
     manager->CancelEffectorsForTarget(text);
@@ -445,7 +447,7 @@ void MissionStatus::OnButtonPressed(UIWidget* button) {
             Hide();
             return;
         }
-        KorvaneUI* ui = KorvaneUI::GetInstance();
+        KorvaneUI* ui = mContext.ui;
         UIButton* ok = nullptr;
         UIButton* cancel = nullptr;
         UIText* text = nullptr;
@@ -477,7 +479,7 @@ void MissionStatus::OnButtonPressed(UIWidget* button) {
         return;
     }
     const bool confirmed = button == mDialogOk;
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         ui->HideDialogOf(button);
     }
     ReleaseDialog();

@@ -4,6 +4,7 @@
 
 #include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UIButton;
@@ -47,7 +48,7 @@ public:
     static constexpr const char16_t* kOpenColour = u"#FFFFFF";
     static constexpr const char16_t* kDoneColour = u"#909090";
 
-    MissionStatus() = default;
+    explicit MissionStatus(const ClientContext& context);
     ~MissionStatus() override;
 
     void SetControls(MissionStatusControls* controls) { mControls = controls; }
@@ -84,6 +85,7 @@ public:
     UIDataSource* GetObjectives() const { return mObjectives; }
 
 private:
+    const ClientContext& mContext;
     bool IsPending(TimedEvent* event) const;
     void CancelEvent(TimedEvent*& event);
     TimedEvent* Schedule(int id, uint32_t delay);

@@ -124,6 +124,8 @@ void ToggleMail(HUD& hud, Avatar&) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+HUDSoldierManagement::HUDSoldierManagement(const ClientContext& context) : mContext(context) {}
+
 const std::array<HUDSoldierManagement::LauncherEntry, HUDSoldierManagement::kButtonCount>&
 HUDSoldierManagement::GetEntries() {
     using namespace FILE_LOCAL;
@@ -255,7 +257,7 @@ void HUDSoldierManagement::RefreshButtons() {
     if (mAvatar == nullptr) {
         return;
     }
-    StringTable& strings = StringTable::GetInstance();
+    StringTable& strings = mContext.strings;
     const auto& entries = GetEntries();
     for (const LauncherButton& record : mButtons) {
         const LauncherEntry& entry = entries[record.index];

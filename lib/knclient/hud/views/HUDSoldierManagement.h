@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -44,7 +45,7 @@ public:
         UIText* keymapText = nullptr;
     };
 
-    HUDSoldierManagement() = default;
+    explicit HUDSoldierManagement(const ClientContext& context);
     ~HUDSoldierManagement() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -69,6 +70,7 @@ public:
     const LauncherButton& GetButton(size_t index) const { return mButtons[index]; }
 
 private:
+    const ClientContext& mContext;
     void Watch(Avatar* avatar);
     void Unwatch();
     void ForgetButtons();

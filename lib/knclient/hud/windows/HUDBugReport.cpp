@@ -112,6 +112,8 @@ HUDBugReport::~HUDBugReport() {
     HUDBugReport::DetachWidget();
 }
 
+HUDBugReport::HUDBugReport(const ClientContext& context) : mContext(context) {}
+
 std::string HUDBugReport::BuildDate() {
     // The compiler's date is already "Mmm dd yyyy" with the day space-padded.
     return std::string(__DATE__).substr(0, 11);
@@ -195,7 +197,7 @@ void HUDBugReport::OnShow(UIWidget* widget) {
     if (mBriefDescription != nullptr) {
         mBriefDescription->SetFocus();
     }
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         const UIPoint at = widget->GetWorldLocation();
         const UIPoint size = widget->GetSize();
         ui->SetMousePosition(at.x + size.x / 2, at.y + size.y / 2);
@@ -209,7 +211,7 @@ void HUDBugReport::OnButtonPressed(UIWidget* button) {
     if (button == nullptr) {
         return;
     }
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     if (button == mOkButton) {
         const char* error = Validate();
         if (error == nullptr && !Submit(error) && error == nullptr) {

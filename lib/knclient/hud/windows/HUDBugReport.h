@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knshare/BugReportInfo.h"
 
@@ -24,7 +25,7 @@ public:
     // Where the report says it happened.
     enum LocationMode : int32_t { kCurrentLocation = 0, kOtherLocation = 1, kNoLocation = 2 };
 
-    HUDBugReport() = default;
+    explicit HUDBugReport(const ClientContext& context);
     ~HUDBugReport() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -63,6 +64,7 @@ public:
     UIButton* GetHelpButton() const { return mHelpButton; }
 
 private:
+    const ClientContext& mContext;
     void Listen(bool on);
     void ForgetWidgets();
     // Resets, hides and lets go of the keyboard.

@@ -35,7 +35,7 @@ void SetKeyboardCapture(bool on) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDEscape::HUDEscape() = default;
+HUDEscape::HUDEscape(const ClientContext& context) : mContext(context) {}
 
 HUDEscape::~HUDEscape() {
     Release(true);
@@ -191,7 +191,7 @@ void HUDEscape::UpdateRecallText() {
     const bool privileged =
         mPlayerAvatar != nullptr && mPlayerAvatar->TestFlag(GameObject::kFlagPrivileged);
     const char* key = privileged ? "@EscapeRecallOrbitalStation" : "@EscapeRecall";
-    button->SetText(std::u16string(StringTable::GetInstance().Lookup(key)));
+    button->SetText(std::u16string(mContext.strings.Lookup(key)));
     std::u16string shown;
     button->GetLocalText(shown);
     (void)ExtractShortcut(shown);
@@ -305,7 +305,7 @@ void HUDEscape::OnMenuItem(int32_t index) {
             }
             break;
         case kQuit: {
-            KorvaneUI* ui = KorvaneUI::GetInstance();
+            KorvaneUI* ui = mContext.ui;
             if (ui == nullptr || !ui->IsWorldConnected()) {
                 if (mLinks.screens != nullptr) {
                     mLinks.screens->CheckQuit();

@@ -3,6 +3,7 @@
 
 #include "knclient/hud/windows/HUDEscapeLinks.h"
 #include "knclient/hud/windows/HUDMenu.h"
+#include "knclient/ui/ClientContext.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UIRef.h"
 
@@ -44,7 +45,7 @@ public:
     static constexpr int32_t kPageMargin = 32;
     static constexpr float kOpacity = 0.95f;
 
-    HUDEscape();
+    explicit HUDEscape(const ClientContext& context);
     ~HUDEscape() override;
 
     void SetLinks(const HUDEscapeLinks& links) { mLinks = links; }
@@ -74,6 +75,7 @@ public:
     const ShortcutMap& GetShortcuts() const { return mShortcutMap; }
 
 private:
+    const ClientContext& mContext;
     void Release(bool saveLayout);
     void FollowAvatar(GameObject* avatar);
     void RunChatCommand(int32_t chatType);

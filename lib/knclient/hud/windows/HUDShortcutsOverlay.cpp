@@ -57,6 +57,8 @@ HUDShortcutsOverlay::~HUDShortcutsOverlay() {
     HUDShortcutsOverlay::DetachWidget();
 }
 
+HUDShortcutsOverlay::HUDShortcutsOverlay(const ClientContext& context) : mContext(context) {}
+
 bool HUDShortcutsOverlay::AttachWidget(UIWidget* widget) {
     if (widget == nullptr) {
         return true;
@@ -235,7 +237,7 @@ void HUDShortcutsOverlay::UpdateKeyLabels() {
     for (size_t i = 0; i < mKeyLabels.size(); ++i) {
         std::vector<std::u16string> keys;
         const auto action = static_cast<int32_t>(kFirstShortcutAction + i);
-        (void)KeyMapManager::GetInstance().GetKeysForAction(action, keys);
+        (void)mContext.keyMaps.GetKeysForAction(action, keys);
         mKeyLabels[i]->SetLocalText(keys.empty() ? std::u16string() : keys.front());
     }
 }
@@ -381,7 +383,7 @@ void HUDShortcutsOverlay::UpdateHighlight(HUDDragAndDropManager* drag, UIPoint c
                                             at.y + size.y * cell.y - scroll.y + 1));
             mHighlight->SetSize(UIPoint(size.x - 1, size.y - 1));
             mHighlight->SetOpacity(kHighlightOpacity);
-            mHighlight->SetBackgroundColor(ColorManager::Instance().GetColor(colour));
+            mHighlight->SetBackgroundColor(mContext.colours.GetColor(colour));
             mHighlight->SetGetsInput(false);
         }
     }

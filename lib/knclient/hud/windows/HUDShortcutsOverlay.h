@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UITypes.h"
@@ -28,7 +29,7 @@ public:
     static constexpr int32_t kRefuseColour = 63;
     static constexpr float kHighlightOpacity = 0.6f;
 
-    HUDShortcutsOverlay() = default;
+    explicit HUDShortcutsOverlay(const ClientContext& context);
     ~HUDShortcutsOverlay() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -71,6 +72,7 @@ public:
     const std::vector<UIText*>& GetKeyLabels() const { return mKeyLabels; }
 
 private:
+    const ClientContext& mContext;
     void AddNamedShortcut(int32_t kind, const std::string& name);
     void Forget();
     void HandleGridInput(const UIMessage& message);

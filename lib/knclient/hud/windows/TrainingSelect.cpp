@@ -46,6 +46,8 @@ TrainingSelect::~TrainingSelect() {
     Observe(nullptr);
 }
 
+TrainingSelect::TrainingSelect(const ClientContext& context) : mContext(context) {}
+
 UIButton* TrainingSelect::GetButton(int32_t choice) const {
     return choice >= 0 && choice < static_cast<int32_t>(mButtons.size()) ? mButtons[choice]
                                                                          : nullptr;
@@ -132,7 +134,7 @@ void TrainingSelect::OnHide(UIWidget* widget) {
     if (widget == nullptr || widget != GetWidget()) {
         return;
     }
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         ui->HideDialog();
     }
     FILE_LOCAL::SetRunEngine(widget, true);
@@ -143,7 +145,7 @@ void TrainingSelect::OnHide(UIWidget* widget) {
 }
 
 void TrainingSelect::OnActiveChanged(bool active) {
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         (void)ui->SetKeyboardCapture(active);
     }
 }
@@ -208,7 +210,7 @@ void TrainingSelect::Select(int32_t choice) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (mAvatar != nullptr && choice != kCancel && clients != nullptr) {
-        KorvaneUI* ui = KorvaneUI::GetInstance();
+        KorvaneUI* ui = mContext.ui;
         if (choice == kHome &&
             (ui == nullptr || !ui->IsWorldConnected() || !KorvaneGame::IsTrainingZone())) {
             // Not in a training zone: home is out of the building.

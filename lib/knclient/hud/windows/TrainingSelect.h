@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -28,7 +29,7 @@ public:
     // Keyboard mode while shown: the window takes the keys while visible.
     static constexpr uint32_t kInputMode = kKeyboardWhileVisible;
 
-    TrainingSelect() = default;
+    explicit TrainingSelect(const ClientContext& context);
     ~TrainingSelect() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -48,6 +49,7 @@ public:
     UIButton* GetButton(int32_t choice) const;
 
 private:
+    const ClientContext& mContext;
     void Observe(GameObject* avatar);
     // The zone the choice leads to for the avatar; 0 when there is none.
     static int32_t ZoneFor(int32_t choice, const GameObject& avatar);

@@ -27,6 +27,8 @@ TrainingWarning::~TrainingWarning() {
     ClearTimedEvents();
 }
 
+TrainingWarning::TrainingWarning(const ClientContext& context) : mContext(context) {}
+
 bool TrainingWarning::IsPending(const TimedEvent* event) const {
     // A manager that went away detached its events from this list.
     return event != nullptr && std::find(events.begin(), events.end(), event) != events.end();
@@ -69,7 +71,7 @@ void TrainingWarning::DetachWidget() {
 
 void TrainingWarning::SetText(const char* key) {
     if (mText != nullptr && key != nullptr) {
-        mText->SetText(StringTable::GetInstance().GetString(key));
+        mText->SetText(mContext.strings.GetString(key));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UIButton;
@@ -20,7 +21,7 @@ public:
     static constexpr uint32_t kBlinkCount = 40;
     static constexpr const char* kTextKey = "@TrainingGriefWarning";
 
-    TrainingWarning() = default;
+    explicit TrainingWarning(const ClientContext& context);
     ~TrainingWarning() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -40,6 +41,7 @@ public:
     UIButton* GetOkButton() const { return mOkButton; }
 
 private:
+    const ClientContext& mContext;
     bool IsPending(const TimedEvent* event) const;
     void CancelTimers();
 
