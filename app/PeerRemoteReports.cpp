@@ -7,7 +7,7 @@
 #include "knclient/engine/weather/ParticleSet.h"
 #include "knclient/engine/weather/Storm.h"
 #include "knclient/engine/weather/Weather.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 

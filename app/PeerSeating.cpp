@@ -7,7 +7,7 @@
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 

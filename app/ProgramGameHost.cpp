@@ -5,7 +5,7 @@
 #include "ProgramLogin.h"
 #include "ProgramOutput.h"
 #include "knclient/engine/KorvaneEngine.h"
-#include "knclient/game/CameraManager.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/windows/TimedHelper.h"
 #include "knclient/shell/KorvaneUIHost.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "knclient/game/KorvaneCommGameHost.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
 
 class CameraManager;
 class KorvaneUIHost;

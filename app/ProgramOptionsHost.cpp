@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/shell/SystemRequirements.h"

@@ -10,7 +10,7 @@
 
 #include "core/GameClock.h"
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/status/HUDDamage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIPage.h"

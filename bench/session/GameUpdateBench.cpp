@@ -9,10 +9,10 @@
 
 #include "core/CommandParser.h"
 #include "core/GameClock.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/properties/SharedPropertiesManager.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/KorvaneCommGameHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "support/ObjectTestFixture.h"

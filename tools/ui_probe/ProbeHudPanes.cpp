@@ -5,7 +5,7 @@
 
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDMailPane.h"
 #include "knclient/hud/windows/HUDFlairDialog.h"

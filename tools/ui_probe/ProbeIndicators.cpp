@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/StringRef.h"
-#include "knclient/game/AdnetConsole.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/AdnetConsole.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"

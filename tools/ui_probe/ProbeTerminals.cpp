@@ -5,7 +5,7 @@
 
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/ContainerViewer.h"
 #include "knclient/terminals/BFMTerminalUI.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/TradeViewUI.h"
 #include "knclient/ui/KorvaneUI.h"

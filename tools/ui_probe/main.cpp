@@ -43,7 +43,7 @@
 #include "core/GameClock.h"
 #include "core/LogDeviceManager.h"
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/windows/TimedHelper.h"
 #include "knclient/input/KeyMapManager.h"

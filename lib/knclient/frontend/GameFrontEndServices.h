@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "knclient/frontend/FrontEndServices.h"
-#include "knclient/game/ClientObjectViewSubject.h"
+#include "knclient/game/objects/ClientObjectViewSubject.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "platform/sound/AudioDevice.h"
 

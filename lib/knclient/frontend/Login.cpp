@@ -9,7 +9,7 @@
 #include "core/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/FrontEndServices.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/input/InputRecord.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/session/LoginComm.h"

@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"

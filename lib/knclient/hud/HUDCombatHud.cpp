@@ -1,6 +1,6 @@
 #include "knclient/hud/HUDCombatHud.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/ui/ColorManager.h"

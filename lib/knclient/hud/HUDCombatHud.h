@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/game/GameHud.h"
+#include "knclient/game/links/GameHud.h"
 
 class HUD;
 

@@ -1,6 +1,6 @@
 #include "knclient/hud/HUDFrameDrawer.h"
-#include "knclient/game/SoldierKitPort.h"
-#include "knclient/game/WeaponPort.h"
+#include "knclient/game/objects/SoldierKitPort.h"
+#include "knclient/game/objects/WeaponPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,12 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/ClientSessions.h"
-#include "knclient/game/HeldWeapon.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/ViewForward.h"
+#include "knclient/game/links/ClientSessions.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/HeldWeapon.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/view/CameraManager.h"
+#include "knclient/game/view/ViewForward.h"
 #include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/options/Settings.h"
 #include "knclient/ui/KorvaneUI.h"

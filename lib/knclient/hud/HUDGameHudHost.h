@@ -1,5 +1,5 @@
 #pragma once
-#include "knclient/game/GameHud.h"
+#include "knclient/game/links/GameHud.h"
 #include "knclient/hud/HUDChatHud.h"
 #include "knclient/hud/HUDCombatHud.h"
 #include "knclient/hud/HUDMapHud.h"

@@ -5,8 +5,8 @@
 
 #include "core/GameClock.h"
 #include "core/StringRef.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/status/HUDDamage.h"
 #include "knclient/hud/status/HUDRankPopup.h"

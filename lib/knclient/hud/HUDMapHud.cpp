@@ -2,7 +2,7 @@
 #include "knclient/hud/HUDMapHud.h"
 
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/radar/Radar.h"

@@ -6,7 +6,7 @@
 #include "core/FileLocal.h"
 #include "core/Log.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWords.h"
 #include "knclient/hud/chat/ClientChatManager.h"

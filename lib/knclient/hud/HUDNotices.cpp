@@ -3,7 +3,7 @@
 
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWords.h"
 #include "knclient/hud/chat/ChatManagerLink.h"

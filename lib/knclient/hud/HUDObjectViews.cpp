@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/hud/views/InventoryOverlay.h"

@@ -2,7 +2,7 @@
 // counters, awards, soul marks, oxygen, the item strip and the action bar.
 #include "knclient/hud/HUDPlayerHud.h"
 
-#include "knclient/game/ClientStatisticsHandler.h"
+#include "knclient/game/links/ClientStatisticsHandler.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDSoulMark.h"

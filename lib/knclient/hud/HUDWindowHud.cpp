@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/messages/ObjectCreateMessage.h"

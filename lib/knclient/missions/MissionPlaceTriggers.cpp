@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "core/GameClock.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/InspectedObjectMessage.h"
-#include "knclient/game/PersonalWaypointMessage.h"
+#include "knclient/game/links/InspectedObjectMessage.h"
+#include "knclient/game/links/PersonalWaypointMessage.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionHost.h"
 #include "knclient/missions/MissionManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/GameClock.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionHost.h"
 #include "knobjects/shared/avatar/Avatar.h"

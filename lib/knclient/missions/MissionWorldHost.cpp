@@ -1,6 +1,6 @@
 #include "knclient/missions/MissionWorldHost.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/missions/ClientMissionDataManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "knclient/game/EngineWorldHost.h"
+#include "knclient/game/links/EngineWorldHost.h"
 #include "knclient/missions/CharacterMissionRecords.h"
 #include "knclient/missions/ChatMissionCommands.h"
 #include "knclient/missions/HUDMissionStatusLink.h"

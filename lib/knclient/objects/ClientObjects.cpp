@@ -1,8 +1,8 @@
 #include "knclient/objects/ClientObjects.h"
 
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/ClientObjectRegistry.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
 
 void RegisterClientObjects(ClientObjectRegistry& registry) {

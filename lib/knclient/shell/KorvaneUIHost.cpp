@@ -4,7 +4,7 @@
 #include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/RenderDevice.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/options/Settings.h"

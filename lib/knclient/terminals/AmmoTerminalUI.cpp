@@ -1,6 +1,6 @@
 #include "knclient/terminals/AmmoTerminalUI.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"

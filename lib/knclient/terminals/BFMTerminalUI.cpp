@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/messages/ObjectCreateMessage.h"

@@ -6,9 +6,9 @@
 
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"

@@ -6,7 +6,7 @@
 
 #include "core/ClockObserver.h"
 #include "core/StringRef.h"
-#include "knclient/game/ClientObjectFlags.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 

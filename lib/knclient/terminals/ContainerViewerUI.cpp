@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/ContainerViewer.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"

@@ -1,9 +1,9 @@
 #include "knclient/terminals/ImplantTerminalUI.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/SoldierPort.h"
 
 #include "core/TextConversion.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"

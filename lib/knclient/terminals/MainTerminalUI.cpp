@@ -6,9 +6,9 @@
 
 #include "core/GameClock.h"
 #include "core/Log.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/MainTerminalSquads.h"
+#include "knclient/game/links/MainTerminalSquads.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/StringTable.h"

@@ -5,7 +5,7 @@
 
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/terminals/ClientOrderTerminal.h"
 #include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/TextFormat.h"

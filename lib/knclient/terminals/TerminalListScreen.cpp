@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/GameClock.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/windows/HUDEscapeLinks.h"
 #include "knclient/objects/terminals/ClientTerminal.h"

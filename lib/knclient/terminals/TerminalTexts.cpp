@@ -1,13 +1,13 @@
 #include "knclient/terminals/TerminalTexts.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/SoldierPort.h"
 
 #include <mutex>
 #include <set>
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"

@@ -9,8 +9,8 @@
 
 #include "core/GameClock.h"
 #include "core/Matrix.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/hud/windows/HUDEscapeLinks.h"

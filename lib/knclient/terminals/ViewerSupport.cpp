@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/TextConversion.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/StringTable.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knshare/EmpireIncentives.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "../session/SessionTestSupport.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/InputRecord.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BillboardVideoTestSupport.h"
-#include "knclient/game/BillboardVideoManager.h"
+#include "knclient/game/links/BillboardVideoManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ViewForward.h"
+#include "knclient/game/view/CameraManager.h"
+#include "knclient/game/view/ViewForward.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

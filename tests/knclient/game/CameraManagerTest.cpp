@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Angle.h"
-#include "knclient/game/CameraManager.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "support/ObjectTestFixture.h"

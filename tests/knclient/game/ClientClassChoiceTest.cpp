@@ -1,6 +1,6 @@
 // The client class chosen for each shared class the factory makes, and the
 // order in which the choice fetches records.
-#include "knclient/game/ClientClassChoice.h"
+#include "knclient/game/objects/ClientClassChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -10,11 +10,11 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/effects/EffectFactory.h"
-#include "knclient/game/ClientForceFieldManager.h"
-#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/game/ForwardingObject.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientForceFieldManager.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/VehiclePort.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 namespace {

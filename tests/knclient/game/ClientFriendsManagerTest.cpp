@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/TextConversion.h"
-#include "knclient/game/ClientFriendsManager.h"
+#include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"

@@ -1,7 +1,7 @@
 // The ic_ console commands through the real console on a client object
 // manager of the hub's guids, with a session double for the developer
 // switch, the "T" target and the deletions handed to the session.
-#include "knclient/game/ClientGameObjectCommandParser.h"
+#include "knclient/game/objects/ClientGameObjectCommandParser.h"
 
 #include <array>
 #include <memory>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/LocalGuidFactory.h"
-#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"

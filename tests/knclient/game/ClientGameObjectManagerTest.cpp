@@ -1,8 +1,8 @@
 // The session's own object manager over the hub's guids and timed events.
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/Universe.h"
-#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientAvatarProperties.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -1,8 +1,8 @@
 // The client object in the object physics' owner role: what the physics
 // reads of it, and the session's answers for the player and his
 // surroundings.
-#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 using clientobjtest::ClientObjectFixture;

@@ -1,6 +1,6 @@
 // The client object over the session's manager and a headless engine: its
 // fresh state, clock categories, meshes, alpha, visibility and drawing.
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The client-object link answers the session's seam from the client halves.
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 
-#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knobjects/shared/registry/GameObject.h"
 

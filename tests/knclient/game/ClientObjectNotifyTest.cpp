@@ -5,8 +5,8 @@
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "game_engine/effects/Effect.h"
 #include "knclient/engine/DeconstructEffect.h"
-#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 

@@ -1,6 +1,6 @@
 #include "knclient/game/ClientObjectTestSupport.h"
 
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 
 namespace clientobjtest {
 

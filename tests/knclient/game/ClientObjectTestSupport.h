@@ -10,9 +10,9 @@
 
 #include "../../game_engine/sequence/SequenceFixture.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 
 namespace clientobjtest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientBallProperties.h"
 #include "knclient/properties/ClientExplosiveProperties.h"
 #include "knclient/properties/ClientFacilityProperties.h"

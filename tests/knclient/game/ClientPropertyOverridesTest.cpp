@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "knclient/game/ClientGameStateManager.h"
 #include "knclient/game/ClientObjectTestSupport.h"
-#include "knclient/game/GameItemAvailabilityMessage.h"
+#include "knclient/game/links/GameItemAvailabilityMessage.h"
+#include "knclient/game/objects/ClientGameStateManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/properties/ClientGameObjectProperties.h"

@@ -3,8 +3,8 @@
 // of the server's statistics message through the session's router.
 #include <gtest/gtest.h>
 
-#include "knclient/game/ClientStatisticsHandler.h"
-#include "knclient/game/UplinkHandler.h"
+#include "knclient/game/links/ClientStatisticsHandler.h"
+#include "knclient/game/links/UplinkHandler.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/session/SocialMessageRouter.h"

@@ -7,9 +7,9 @@
 #include "core/DataBaseManager.h"
 
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/SessionRegistryLinks.h"
-#include "knclient/game/SessionZoneDataHost.h"
-#include "knclient/game/SessionZoneMessages.h"
+#include "knclient/game/links/SessionRegistryLinks.h"
+#include "knclient/game/links/SessionZoneDataHost.h"
+#include "knclient/game/links/SessionZoneMessages.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ZoneInfoMessage.h"

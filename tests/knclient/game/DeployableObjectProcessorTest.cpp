@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "knclient/game/DeployableObjectProcessor.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/objects/DeployableObjectProcessor.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"

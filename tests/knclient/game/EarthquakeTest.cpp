@@ -2,7 +2,7 @@
 // engine's own lines), a sound system on the null device with the rumble
 // samples in a bank of our writer, and the timed-event manager on a clock
 // the test advances.
-#include "knclient/game/Earthquake.h"
+#include "knclient/game/view/Earthquake.h"
 
 #include <gtest/gtest.h>
 

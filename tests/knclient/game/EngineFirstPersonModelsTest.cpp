@@ -1,4 +1,4 @@
-#include "knclient/game/EngineFirstPersonModels.h"
+#include "knclient/game/view/EngineFirstPersonModels.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/Engine3dWorld.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneFirstPerson.h"
-#include "knclient/game/WeaponPort.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/WeaponPort.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/weapons/Weapon.h"

@@ -1,7 +1,7 @@
 // The game's frame over the engine's world: what the frame's objects queued
 // for the engine is performed once, at the flush of that frame.
-#include "knclient/game/BillboardVideoManager.h"
-#include "knclient/game/EngineWorldHost.h"
+#include "knclient/game/links/BillboardVideoManager.h"
+#include "knclient/game/links/EngineWorldHost.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "core/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/weather/Weather.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/game/objects/NearbyObjectProcessor.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/TransientObject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/game/KorvaneFirstPerson.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 
 namespace gametest {
 

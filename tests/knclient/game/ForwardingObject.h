@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knclient/game/ObjectPort.h"
+#include "knclient/game/objects/ObjectPort.h"
 
 namespace gametest {
 

@@ -1,6 +1,6 @@
 // The frame's view of the game: the camera manager at the player's eye, the
 // sound listener at the camera.
-#include "knclient/game/GameView.h"
+#include "knclient/game/view/GameView.h"
 
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/sound/SoundSystem.h"

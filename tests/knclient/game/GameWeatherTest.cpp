@@ -1,6 +1,6 @@
 // The world session's weather message reaches the weather through the
 // display receiver the program installs.
-#include "knclient/game/GameWeather.h"
+#include "knclient/game/links/GameWeather.h"
 
 #include <gtest/gtest.h>
 

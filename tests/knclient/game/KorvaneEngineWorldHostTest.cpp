@@ -16,7 +16,7 @@
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/engine/WaypointRenderer.h"
-#include "knclient/game/EngineWorldHost.h"
+#include "knclient/game/links/EngineWorldHost.h"
 #include "knclient/world/map/MapManager.h"
 #include "samplecontent/SampleContent.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/TimedEvent.h"
 #include "knclient/game/FirstPersonTestModels.h"
-#include "knclient/game/KorvaneFirstPerson.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knobjects/shared/properties/Properties.h"
 
 namespace {

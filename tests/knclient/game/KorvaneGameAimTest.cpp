@@ -6,9 +6,9 @@
 #include <string>
 
 #include "FirstPersonTestModels.h"
-#include "knclient/game/InspectedObjectMessage.h"
-#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/InspectedObjectMessage.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

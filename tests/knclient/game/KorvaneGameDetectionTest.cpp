@@ -1,7 +1,7 @@
 // What the player sees around him, how well he has identified it, and what
 // he reports.
-#include "knclient/game/ClientGameObject.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"

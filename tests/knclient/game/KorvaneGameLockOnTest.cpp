@@ -4,8 +4,8 @@
 #include <set>
 
 #include "FirstPersonTestModels.h"
-#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectStates.h"

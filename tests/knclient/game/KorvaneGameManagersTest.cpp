@@ -9,7 +9,7 @@
 
 #include "core/Vector3d.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/SessionManager.h"
+#include "knclient/game/links/SessionManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knshare/Outfit.h"

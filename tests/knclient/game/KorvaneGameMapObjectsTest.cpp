@@ -9,9 +9,9 @@
 #include "../../game_engine/world/WorldFacadeFixture.h"
 #include "BillboardVideoTestSupport.h"
 #include "core/LocalGuidFactory.h"
-#include "knclient/game/BillboardVideoManager.h"
-#include "knclient/game/EngineWorldHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/BillboardVideoManager.h"
+#include "knclient/game/links/EngineWorldHost.h"
 #include "knclient/world/map/MapLoader.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The use-hint code of a frame and the prompt each code shows.
-#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/GameSquadHost.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"

@@ -5,8 +5,8 @@
 
 #include "core/BitStream.h"
 #include "core/DataBaseManager.h"
-#include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/HitMessage.h"

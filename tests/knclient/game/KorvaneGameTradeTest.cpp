@@ -2,8 +2,8 @@
 // player may trade with the inviter, and whether the inviter is ignored.
 #include <gtest/gtest.h>
 
-#include "knclient/game/ClientFriendsManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "knclient/game/FirstPersonTestModels.h"
-#include "knclient/game/KorvaneFirstPerson.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/SessionManager.h"
+#include "knclient/game/links/SessionManager.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 using gametest::GameFixture;

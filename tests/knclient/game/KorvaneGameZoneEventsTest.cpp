@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/DataBaseManager.h"
-#include "knclient/game/GameSquadHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/GameSquadHost.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/DamageMessage.h"

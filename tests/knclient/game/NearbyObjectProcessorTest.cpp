@@ -12,7 +12,7 @@
 #include "core/FileLocal.h"
 #include "core/Services.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/game/objects/NearbyObjectProcessor.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"

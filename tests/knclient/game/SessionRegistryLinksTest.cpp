@@ -1,6 +1,6 @@
 #include "core/Services.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/SessionRegistryLinks.h"
+#include "knclient/game/links/SessionRegistryLinks.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/EventManager.h"
 #include "knshare/Squad.h"

@@ -1,15 +1,15 @@
 // The free camera of a client without a player: placed from the overview,
 // flown by the free camera's keys and turned by the mouse through the
 // camera manager.
-#include "knclient/game/SpectatorCamera.h"
+#include "knclient/game/view/SpectatorCamera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/Angle.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ViewForward.h"
+#include "knclient/game/view/CameraManager.h"
+#include "knclient/game/view/ViewForward.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/game/ClientObjectTestSupport.h"
-#include "knclient/game/DeployableObjectProcessor.h"
-#include "knclient/game/NearbyObjectProcessor.h"
+#include "knclient/game/objects/DeployableObjectProcessor.h"
+#include "knclient/game/objects/NearbyObjectProcessor.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 

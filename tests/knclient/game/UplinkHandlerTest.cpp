@@ -8,7 +8,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/UplinkHandler.h"
+#include "knclient/game/links/UplinkHandler.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/session/SocialMessageRouter.h"
 

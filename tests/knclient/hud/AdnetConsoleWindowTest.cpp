@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Utf8.h"
-#include "knclient/game/AdnetConsole.h"
+#include "knclient/game/links/AdnetConsole.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"

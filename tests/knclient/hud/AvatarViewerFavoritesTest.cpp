@@ -6,7 +6,7 @@
 #include "InventoryTestSupport.h"
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
-#include "knclient/game/SessionObjectMessages.h"
+#include "knclient/game/objects/SessionObjectMessages.h"
 #include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/messages/FavoritesMessage.h"
 #include "knclient/session/SocialMessageRouter.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/ClientFriendsManager.h"
-#include "knclient/game/SessionOutfits.h"
+#include "knclient/game/links/ClientFriendsManager.h"
+#include "knclient/game/links/SessionOutfits.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"

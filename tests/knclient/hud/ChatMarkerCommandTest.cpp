@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/radar/NameDisplayManager.h"
 #include "knclient/hud/support/HUDTestKit.h"

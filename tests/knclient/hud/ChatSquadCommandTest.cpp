@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/KorvaneCommGameHost.h"
-#include "knclient/game/SessionOutfits.h"
-#include "knclient/game/SessionSquadHandler.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
+#include "knclient/game/links/SessionOutfits.h"
+#include "knclient/game/links/SessionSquadHandler.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"

@@ -11,7 +11,7 @@
 #include "game_engine/MyThunk.h"
 #include "game_engine/RenderCore.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
-#include "knclient/game/ViewForward.h"
+#include "knclient/game/view/ViewForward.h"
 #include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/weapons/Weapon.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/support/HUDTestKit.h"

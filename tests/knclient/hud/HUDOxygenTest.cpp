@@ -1,4 +1,4 @@
-#include "knclient/game/OxygenMeter.h"
+#include "knclient/game/links/OxygenMeter.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/status/HUDAvatarOxygen.h"
 #include "knclient/hud/status/HUDVehicleOxygen.h"

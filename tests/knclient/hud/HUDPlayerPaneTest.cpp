@@ -11,7 +11,7 @@
 
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
-#include "knclient/game/ClientFriendsManager.h"
+#include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/KorvaneCommGameHost.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/windows/HUDRespawnMenu.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/IniFile.h"
-#include "knclient/game/ClientStatisticsHandler.h"
+#include "knclient/game/links/ClientStatisticsHandler.h"
 #include "knclient/hud/status/HUDSessionStats.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/AvatarAwardMessage.h"

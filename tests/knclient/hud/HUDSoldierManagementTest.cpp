@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/IniFile.h"
-#include "knclient/game/SessionManager.h"
-#include "knclient/game/SessionOutfits.h"
+#include "knclient/game/links/SessionManager.h"
+#include "knclient/game/links/SessionOutfits.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/views/HUDSoldierManagement.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/ClientFriendsManager.h"
+#include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/hud/squads/HUDSquadDefinitionEditMemberPage.h"
 #include "knclient/hud/squads/HUDSquadDefinitionEditPage.h"
 #include "knclient/hud/squads/HUDSquadDefinitionEditSquadPage.h"

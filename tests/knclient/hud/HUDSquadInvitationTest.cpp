@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/SessionSquadHandler.h"
+#include "knclient/game/links/SessionSquadHandler.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/squads/HUDAcceptPlatoonInvitation.h"
 #include "knclient/hud/squads/HUDAcceptSquadInvitation.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
-#include "knclient/game/SessionSquadHandler.h"
+#include "knclient/game/links/SessionSquadHandler.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/squads/SquadHomeBaseDialog.h"
 #include "knclient/hud/squads/SquadOrderDialog.h"

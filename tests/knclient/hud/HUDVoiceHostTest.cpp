@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
-#include "knclient/game/GameSquadHost.h"
-#include "knclient/game/SessionSquadHandler.h"
+#include "knclient/game/links/GameSquadHost.h"
+#include "knclient/game/links/SessionSquadHandler.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/chat/HUDAcceptVoiceInvitation.h"
 #include "knclient/hud/chat/HUDVoiceHost.h"

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/KorvaneCommGameHost.h"
-#include "knclient/game/SessionOutfits.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
+#include "knclient/game/links/SessionOutfits.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/social/HUDOutfitCreationPane.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "knclient/game/UplinkHandler.h"
+#include "knclient/game/links/UplinkHandler.h"
 #include "knclient/hud/map/SessionBattleplans.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/net/KorvaneBitStream.h"

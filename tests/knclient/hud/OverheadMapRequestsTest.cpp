@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimedEvent.h"
-#include "knclient/game/KorvaneCommGameHost.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapUI.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
-#include "knclient/game/UplinkHandler.h"
+#include "knclient/game/links/UplinkHandler.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/radar/Radar.h"
 #include "knclient/hud/support/HUDTestKit.h"

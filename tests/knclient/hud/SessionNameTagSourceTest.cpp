@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "knclient/game/ClientGameObjectManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"

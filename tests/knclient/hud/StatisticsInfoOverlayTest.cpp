@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/DataBaseManager.h"
-#include "knclient/game/ClientStatisticsHandler.h"
+#include "knclient/game/links/ClientStatisticsHandler.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/views/StatisticsDisplayLists.h"
 #include "knclient/hud/views/StatisticsInfoOverlay.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 

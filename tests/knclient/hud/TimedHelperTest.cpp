@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
-#include "knclient/game/GameMapLoadCompleteMessage.h"
+#include "knclient/game/links/GameMapLoadCompleteMessage.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/windows/TimedHelper.h"

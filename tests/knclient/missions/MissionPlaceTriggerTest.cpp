@@ -4,8 +4,8 @@
 
 #include "MissionTriggerFamilyTestSupport.h"
 #include "core/TimedEvent.h"
-#include "knclient/game/InspectedObjectMessage.h"
-#include "knclient/game/PersonalWaypointMessage.h"
+#include "knclient/game/links/InspectedObjectMessage.h"
+#include "knclient/game/links/PersonalWaypointMessage.h"
 #include "knclient/missions/MissionPlaceTriggers.h"
 #include "knshare/ZoneTable.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knclient/objects/buildings/ClientZureModule.h"

@@ -2,10 +2,10 @@
 // the program installs the most derived link.
 #include "knclient/objects/ClientObjects.h"
 
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 using clientobjtest::ClientObjectFixture;

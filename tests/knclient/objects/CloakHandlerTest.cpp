@@ -4,7 +4,7 @@
 #include <string>
 
 #include "avatar/AvatarTestSupport.h"
-#include "knclient/game/CameraManager.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 

@@ -10,8 +10,8 @@
 
 #include "../../game_engine/MeshItemTestSupport.h"
 #include "game_engine/CustomMaterial.h"
-#include "knclient/game/ClientObjectRegistry.h"
 #include "knclient/game/ClientObjectTestSupport.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knobjects/shared/registry/GameObject.h"
 

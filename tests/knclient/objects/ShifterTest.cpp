@@ -13,7 +13,7 @@
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/items/ClientShifter.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"

@@ -12,7 +12,7 @@
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientTeleportPad.h"
 #include "knobjects/shared/buildings/TeleportPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game_engine/RenderCore.h"
-#include "knclient/game/ClientSessions.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/ClientSessions.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/shell/ShellFixture.h"
 #include "knclient/sound/SoundSystem.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ActionResultMessage.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
-#include "knclient/game/MainTerminalSquads.h"
+#include "knclient/game/links/MainTerminalSquads.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/terminals/MainTerminalUI.h"

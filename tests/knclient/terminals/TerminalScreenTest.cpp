@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "knclient/game/KorvaneCommGameHost.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/FavoritesMessage.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "knclient/game/AdnetConsole.h"
+#include "knclient/game/links/AdnetConsole.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 

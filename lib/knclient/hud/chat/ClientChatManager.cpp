@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/chat/ChatOverlay.h"

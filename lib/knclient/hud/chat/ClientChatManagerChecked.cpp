@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/DataBaseManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"
 

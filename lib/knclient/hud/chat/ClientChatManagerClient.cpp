@@ -20,7 +20,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/TimeOfDayCycle.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"
 #include "knclient/hud/chat/ClientChatManager.h"

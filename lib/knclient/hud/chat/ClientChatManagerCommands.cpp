@@ -14,7 +14,7 @@
 #include "core/TextConversion.h"
 #include "core/WideText.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"

@@ -8,8 +8,8 @@
 
 #include "core/WideText.h"
 #include "core/engine3d/CommandParser.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/WideText.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/radar/NameDisplayManager.h"
 #include "knclient/ui/StringTable.h"

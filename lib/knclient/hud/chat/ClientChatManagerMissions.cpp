@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ChatMissionLink.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/WideText.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/social/HUDOutfitPane.h"

@@ -1,6 +1,6 @@
 // The chat commands that form and run squads and platoons: each becomes a
 // request of the client squad handler, one per named player.
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/chat/ChatOverlay.h"

@@ -5,7 +5,7 @@
 
 #include "core/TextConversion.h"
 #include "core/WideText.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/ui/StringTable.h"

@@ -9,7 +9,7 @@
 
 #include "core/StringRef.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/AdvancedAbilityProperties.h"

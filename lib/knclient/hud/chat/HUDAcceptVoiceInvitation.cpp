@@ -1,7 +1,7 @@
 #include "knclient/hud/chat/HUDAcceptVoiceInvitation.h"
 
-#include "knclient/game/GameSquadHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameSquadHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 
 void HUDAcceptVoiceInvitation::OnAccept() {
     KorvaneGame* game = KorvaneGame::GetCurrent();

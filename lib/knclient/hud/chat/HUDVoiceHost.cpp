@@ -1,8 +1,8 @@
 #include "knclient/hud/chat/HUDVoiceHost.h"
 
 #include "core/Utf8.h"
-#include "knclient/game/GameSquadHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameSquadHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/options/Settings.h"
 #include "knclient/squads/ClientSquadHandler.h"

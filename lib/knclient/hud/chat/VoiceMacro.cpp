@@ -1,5 +1,5 @@
 #include "knclient/hud/chat/VoiceMacro.h"
-#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/objects/SoldierKitPort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +12,9 @@
 #include "core/TextConversion.h"
 #include "core/WideFormat.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameWorldHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameWorldHost.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ChatManagerLink.h"
 #include "knclient/messages/ChatMsg.h"

@@ -9,7 +9,7 @@
 #include "core/GameClock.h"
 #include "core/Services.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/VoiceMacro.h"
 #include "knclient/squads/ClientSquadHandler.h"

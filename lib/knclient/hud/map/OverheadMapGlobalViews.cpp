@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/mappanes/OverheadMapContinentInfo.h"
 #include "knclient/hud/mappanes/OverheadMapEmpireBenefitsList.h"
 #include "knclient/hud/mappanes/OverheadMapFacilityInfo.h"

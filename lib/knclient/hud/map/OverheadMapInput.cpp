@@ -1,6 +1,6 @@
 #include "core/FileLocal.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUIHud.h"

@@ -1,7 +1,7 @@
 #include "core/FileLocal.h"
 
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapUI.h"

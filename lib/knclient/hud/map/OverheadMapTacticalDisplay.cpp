@@ -3,7 +3,7 @@
 #include "core/FileLocal.h"
 
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/squads/TacticsLayer.h"

@@ -3,7 +3,7 @@
 // that shows the continent at its far end.
 #include "core/FileLocal.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/BuildingTypeGroups.h"
 #include "knclient/map/ClientZoneDataManager.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapSquadMarks.h"
 #include "knclient/hud/map/OverheadMapTacticalDisplay.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knclient/game/GameHud.h"
+#include "knclient/game/links/GameHud.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"

@@ -4,10 +4,10 @@
 // there.  The player's object is drawn translucent meanwhile.
 #include "core/FileLocal.h"
 
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/SoldierKitPort.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/map/MapLayerSource.h"

@@ -1,7 +1,7 @@
 #include "knclient/hud/map/SessionBattleplans.h"
 
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "knclient/game/SessionManager.h"
+#include "knclient/game/links/SessionManager.h"
 #include "knclient/hud/map/OverheadMapBattleplan.h"
 #include "knshare/ClientBattleplanManager.h"
 

@@ -7,7 +7,7 @@
 #include "core/GameClock.h"
 #include "core/StringRef.h"
 #include "core/WideFormat.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"

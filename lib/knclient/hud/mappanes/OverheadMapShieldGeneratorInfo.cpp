@@ -6,8 +6,8 @@
 
 #include "core/StringRef.h"
 #include "core/WideFormat.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/buildings/ShieldGeneratorProperties.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knclient/game/SessionManager.h"
+#include "knclient/game/links/SessionManager.h"
 #include "knclient/hud/radar/NameTagSource.h"
 #include "knclient/hud/radar/WorldCanvas.h"
 #include "knclient/hud/radar/ZoneMarkerList.h"

@@ -2,7 +2,7 @@
 // influence, a viral jam, his battle frame's sensors, a shield generator's
 // radar), what it reads of the objects around him, the automatic range and
 // the order of the frame's steps.
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/VehiclePort.h"
 #include "knclient/hud/radar/Radar.h"
 
 #include "core/FileLocal.h"
@@ -12,10 +12,10 @@
 
 #include "core/GameClock.h"
 #include "knclient/engine/KorvaneEngine.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameWorldHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameWorldHost.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientBuildingInfo.h"

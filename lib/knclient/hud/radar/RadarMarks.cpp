@@ -5,7 +5,7 @@
 #include "core/FileLocal.h"
 
 #include "core/Angle.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"

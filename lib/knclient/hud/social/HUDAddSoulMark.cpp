@@ -4,8 +4,8 @@
 
 #include "knclient/hud/social/HUDSoulMark.h"
 
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "ui/UIData.h"

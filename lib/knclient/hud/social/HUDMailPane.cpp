@@ -4,7 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"
 #include "knclient/sound/SoundSystem.h"

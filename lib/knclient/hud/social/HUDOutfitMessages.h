@@ -1,6 +1,6 @@
 #pragma once
 
-#include "knclient/game/SessionOutfits.h"
+#include "knclient/game/links/SessionOutfits.h"
 
 // The session's outfit messages with the one the HUD shows: an outfit
 // benefit names the base building and zone of the outfit it concerns, and

@@ -11,7 +11,7 @@
 #include "core/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"

@@ -4,7 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "core/Services.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"

@@ -4,7 +4,7 @@
 
 #include "core/StringRef.h"
 #include "core/TimedEvent.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"
 #include "knclient/hud/views/CertificationRows.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/WideFormat.h"
-#include "knclient/game/ClientFriendsManager.h"
+#include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"

@@ -1,8 +1,8 @@
 // The player pane's game-object notices (the player's avatar, its search
 // state and attributes, the squad definitions), its looking-for-squad and
 // hide switches, and the keyboard hold of the pages' text boxes.
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/ObjectKind.h"
+#include "knclient/game/objects/ObjectKind.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"

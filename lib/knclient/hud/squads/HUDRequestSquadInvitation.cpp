@@ -1,6 +1,6 @@
 #include "knclient/hud/squads/HUDRequestSquadInvitation.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"

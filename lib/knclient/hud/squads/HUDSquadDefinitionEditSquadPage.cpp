@@ -6,8 +6,8 @@
 
 #include "core/FileLocal.h"
 #include "core/Services.h"
-#include "knclient/game/ClientFriendsManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/ClientFriendsManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/squads/HUDSquadDefinitionEditPage.h"
 #include "knclient/hud/squads/SquadDefinitionPageParts.h"
 #include "knclient/squads/ClientOutfitManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"

@@ -1,7 +1,7 @@
 #include "knclient/hud/squads/HUDSquadDefinitionListPage.h"
 
 #include "core/FileLocal.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/squads/HUDSquadDefinitionFindPage.h"

@@ -1,7 +1,7 @@
 #include "knclient/hud/squads/HUDSquadDefinitionViewPage.h"
 
 #include "core/Services.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/squads/HUDSquadDefinitionViewMemberPage.h"
 #include "knclient/hud/squads/HUDSquadDefinitionViewSquadPage.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/views/CertificationRows.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/ColorManager.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/views/CertificationRows.h"

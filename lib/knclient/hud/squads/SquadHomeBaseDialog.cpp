@@ -1,6 +1,6 @@
 #include "knclient/hud/squads/SquadHomeBaseDialog.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"

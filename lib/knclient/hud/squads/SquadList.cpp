@@ -7,7 +7,7 @@
 #include "core/IniFile.h"
 #include "core/Services.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/map/OverheadMapUI.h"

@@ -2,9 +2,9 @@
 
 #include "core/GameClock.h"
 #include "core/TextConversion.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/ui/StringTable.h"

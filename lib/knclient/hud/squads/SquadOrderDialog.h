@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/ClockObserver.h"
-#include "knclient/game/GameSquadHost.h"
+#include "knclient/game/links/GameSquadHost.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "knclient/game/ClientPropertyCaches.h"
+#include "knclient/game/objects/ClientPropertyCaches.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/properties/ClientWeaponFireMode.h"

@@ -4,9 +4,9 @@
 // item boxes are shown and highlighted.
 #include <algorithm>
 
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/VehiclePort.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/squads/SquadList.h"
 #include "knclient/hud/status/ActiveItemSlot.h"

@@ -1,13 +1,13 @@
 #include "knclient/hud/status/HUDActiveItemOverlay.h"
-#include "knclient/game/SoldierKitPort.h"
+#include "knclient/game/objects/SoldierKitPort.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "core/IniFile.h"
 #include "core/Log.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/status/ActiveItemSlot.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/VehiclePort.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/status/ActiveItemSlot.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"
 #include "knclient/hud/status/HUDVehicleIcon.h"

@@ -1,7 +1,7 @@
 // What the HUD hands the active item strip: one row per notice of the
 // player's avatar, its vehicle and their weapons, each naming the strip's
 // operations in the order they run; and the per-frame readouts.
-#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"

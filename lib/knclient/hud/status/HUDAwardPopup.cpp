@@ -1,7 +1,7 @@
 #include "knclient/hud/status/HUDAwardPopup.h"
 
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/properties/GameProperties.h"

@@ -3,8 +3,8 @@
 #include <strings.h>
 
 #include "core/FileLocal.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/ObjectKind.h"
+#include "knclient/game/objects/ObjectKind.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/CharacterInfoParts.h"
 #include "knclient/messages/AvatarAwardMessage.h"

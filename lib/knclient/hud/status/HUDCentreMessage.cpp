@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "ui/UIManager.h"
 #include "ui/effectors/UIOpacityEffector.h"
 #include "ui/widgets/UIText.h"

@@ -5,7 +5,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"

@@ -6,8 +6,8 @@
 
 #include "core/GameClock.h"
 #include "core/Vector3d.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIPage.h"
 #include "ui/widgets/UIEllipse.h"

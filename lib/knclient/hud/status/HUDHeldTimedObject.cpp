@@ -4,8 +4,8 @@
 
 #include "core/StringRef.h"
 #include "core/Utf8.h"
-#include "knclient/game/GameWorldHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameWorldHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/views/HUDView.h"

@@ -1,6 +1,6 @@
 #include "knclient/hud/status/HUDIcon.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "knclient/game/OxygenMeter.h"
+#include "knclient/game/links/OxygenMeter.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UIPage;

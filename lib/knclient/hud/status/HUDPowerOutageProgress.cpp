@@ -6,7 +6,7 @@
 #include "core/FileLocal.h"
 #include "core/IniFile.h"
 #include "core/Log.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUDSizeLayouts.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UITypeIds.h"

@@ -1,6 +1,6 @@
 #include "knclient/hud/status/HUDRankPopup.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
 #include "ui/styles/UIImageStyle.h"

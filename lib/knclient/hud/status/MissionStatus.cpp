@@ -5,7 +5,7 @@
 
 #include "core/IniFile.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/hud/views/CharacterInfoParts.h"

@@ -7,8 +7,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/ObjectKind.h"
+#include "knclient/game/objects/ObjectKind.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/views/CertificationRows.h"
 #include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/hud/views/CharacterInfoParts.h"

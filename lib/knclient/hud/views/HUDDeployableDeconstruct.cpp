@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -4,8 +4,8 @@
 
 #include "core/Log.h"
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/messages/UseItemMessage.h"

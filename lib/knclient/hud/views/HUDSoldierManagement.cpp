@@ -5,8 +5,8 @@
 
 #include "core/FileLocal.h"
 #include "core/IniFile.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/SessionManager.h"
+#include "knclient/game/links/SessionManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -1,8 +1,8 @@
 #include "knclient/hud/views/HUDUpgradeTurret.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/SoldierPort.h"
 
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -3,10 +3,10 @@
 #include <cwctype>
 
 #include "core/GameClock.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/messages/BattleplanMessage.h"

@@ -1,8 +1,8 @@
 #include "knclient/hud/views/HUDUploadVirus.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/SoldierPort.h"
 
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -1,6 +1,6 @@
 #include "knclient/hud/views/HUDView.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "knclient/game/ClientStatisticsHandler.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/ClientStatisticsHandler.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/StatisticsDisplayLists.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -1,6 +1,6 @@
 #include "knclient/hud/views/TerminalUI.h"
 
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/hud/HUD.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

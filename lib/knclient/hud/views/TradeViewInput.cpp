@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/TextConversion.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/SoldierPort.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/hud/views/TradeViewUI.h"

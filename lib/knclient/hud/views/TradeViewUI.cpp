@@ -4,8 +4,8 @@
 
 #include "core/Log.h"
 #include "core/WideFormat.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/messages/TradeMessage.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/options/Settings.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/StringTable.h"

@@ -8,7 +8,7 @@
 #include "core/IniFile.h"
 #include "core/Log.h"
 #include "core/Utf8.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"

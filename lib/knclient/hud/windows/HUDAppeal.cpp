@@ -4,8 +4,8 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

@@ -5,8 +5,8 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/messages/BugReportMessage.h"
 #include "knclient/session/KorvaneComm.h"

@@ -1,11 +1,11 @@
 #include "knclient/hud/windows/HUDDialogController.h"
-#include "knclient/game/SoldierPort.h"
-#include "knclient/game/WeaponPort.h"
+#include "knclient/game/objects/SoldierPort.h"
+#include "knclient/game/objects/WeaponPort.h"
 
 #include <string_view>
 
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/Log.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/ObjectKind.h"
+#include "knclient/game/objects/ObjectKind.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "core/FileLocal.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -1,6 +1,6 @@
 #include "knclient/hud/windows/HUDRespawnMenu.h"
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
 #include "ui/UIWidgetListening.h"

@@ -2,7 +2,7 @@
 
 #include "core/FileLocal.h"
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/GridCellAtPoint.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"

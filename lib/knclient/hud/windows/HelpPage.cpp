@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/TextConversion.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/session/KorvaneGlobals.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

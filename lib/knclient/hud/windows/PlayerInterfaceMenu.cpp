@@ -2,9 +2,9 @@
 
 #include "core/FileLocal.h"
 #include "core/Services.h"
-#include "knclient/game/ClientFriendsManager.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/ClientFriendsManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"

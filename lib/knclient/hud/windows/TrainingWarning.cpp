@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/ui/StringTable.h"

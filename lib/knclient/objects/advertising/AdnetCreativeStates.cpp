@@ -1,8 +1,8 @@
 // The creative states a billboard walks: element, creative, media, showing.
 #include <string>
 
-#include "knclient/game/AdnetConsole.h"
-#include "knclient/game/BillboardVideoManager.h"
+#include "knclient/game/links/AdnetConsole.h"
+#include "knclient/game/links/BillboardVideoManager.h"
 #include "knclient/objects/advertising/AdnetManager.h"
 #include "knclient/objects/advertising/ClientBillboard.h"
 

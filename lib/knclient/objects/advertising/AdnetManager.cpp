@@ -16,7 +16,7 @@
 #include "core/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "knclient/game/AdnetConsole.h"
+#include "knclient/game/links/AdnetConsole.h"
 #include "knclient/objects/advertising/ClientBillboard.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

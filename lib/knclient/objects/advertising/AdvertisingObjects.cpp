@@ -1,6 +1,6 @@
 // The advertising family's client classes: the billboard.
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/advertising/ClientBillboard.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/Vector3d.h"
 #include "game_engine/world/RayTraceTask.h"
-#include "knclient/game/BillboardVideoManager.h"
+#include "knclient/game/links/BillboardVideoManager.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "platform/advertising/AdnetLibrary.h"
 

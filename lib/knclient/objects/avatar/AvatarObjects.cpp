@@ -1,6 +1,6 @@
 // The avatar family's client classes: the soldier and the bot.
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/ClientAvatarBot.h"

@@ -9,7 +9,7 @@
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"

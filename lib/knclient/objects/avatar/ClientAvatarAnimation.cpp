@@ -7,7 +7,7 @@
 #include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientArmorProperties.h"

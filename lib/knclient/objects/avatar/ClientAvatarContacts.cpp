@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/Angle.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientForceDome.h"

@@ -1,7 +1,7 @@
 // The soldier's physics overrides: an anchored heavy exosuit stands on the
 // fixed "avatar_fixed" models instead of a moving body, and a falling or
 // dead soldier's new body is put into the world at once.
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"

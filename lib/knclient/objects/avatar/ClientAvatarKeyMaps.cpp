@@ -1,8 +1,8 @@
 // The local player's list of active key-map sets: which sets answer the key
 // maps' questions in his situation and in which order (the key-map manager
 // walks the list from its last entry, so global is always asked first).
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/ui/KorvaneUI.h"

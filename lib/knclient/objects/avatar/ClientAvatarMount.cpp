@@ -3,8 +3,8 @@
 // held item to go away before a mount, and the mount whose vehicle went away.
 #include <limits>
 
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"

@@ -8,8 +8,8 @@
 
 #include "core/Log.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientAvatarProperties.h"

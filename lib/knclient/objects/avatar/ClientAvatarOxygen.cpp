@@ -1,8 +1,8 @@
 // The soldier's air under water: the reserve the server's reports set and
 // the frame steps between them, shown in the HUD's oxygen window.
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/OxygenMeter.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/links/OxygenMeter.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -3,8 +3,8 @@
 // seat's weapon and the weapons that lock on, emotes, experience events and
 // his cloaked display.
 #include "core/StringRef.h"
-#include "knclient/game/KorvaneFirstPerson.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/FileLocal.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/session/KorvaneComm.h"

@@ -9,7 +9,7 @@
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "knclient/engine/SurfaceFactory.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientArmorProperties.h"

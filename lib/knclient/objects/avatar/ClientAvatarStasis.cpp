@@ -1,7 +1,7 @@
 // The server's stasis of the player's soldier: he waits for his drop pod
 // and chooses where it lands on the overhead map.
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 
 void ClientAvatar::SetStasis(bool on) {

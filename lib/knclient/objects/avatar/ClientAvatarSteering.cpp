@@ -1,13 +1,13 @@
 // The soldier's controls as the session hands them on: the keys of the
 // active key maps, the mouse under mouse look and a controller's axes,
 // each reaching the shot he guides, the vehicle he drives or his own look.
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
+#include "knclient/objects/vehicles/ground/DriveKeys.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/registry/GameObject.h"

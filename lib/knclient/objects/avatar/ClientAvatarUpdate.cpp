@@ -6,7 +6,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"

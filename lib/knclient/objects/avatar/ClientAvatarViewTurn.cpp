@@ -7,7 +7,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/GammaFader.h"
 #include "game_engine/RenderCore.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <utility>
 
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 
 // The vehicle a mount or dismount waits for while it gets ready: a weak

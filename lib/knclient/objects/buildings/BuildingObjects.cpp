@@ -1,7 +1,7 @@
 // The buildings family's client classes: map objects, doors and locks, and
 // barriers.
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
 #include "knclient/objects/buildings/ClientBall.h"

@@ -1,7 +1,7 @@
 #include "knclient/objects/buildings/ClientAnimationSystem.h"
 
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/StringRef.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 
 class Ball;

@@ -7,7 +7,7 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
-#include "knclient/game/BuildingPort.h"
+#include "knclient/game/objects/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 
 class Building;

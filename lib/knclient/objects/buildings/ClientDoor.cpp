@@ -6,7 +6,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientFacilityProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/registry/GameObject.h"

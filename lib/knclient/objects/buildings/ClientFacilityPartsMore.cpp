@@ -1,7 +1,7 @@
 #include "knclient/objects/buildings/ClientFacilityPartsMore.h"
 
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/buildings/ClientForceDomeGenerator.h"
 #include "knclient/objects/buildings/ClientMotionSensor.h"

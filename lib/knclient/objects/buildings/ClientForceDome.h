@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knclient/game/BuildingPort.h"
+#include "knclient/game/objects/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/weapons/EffectHolder.h"
 #include "knclient/physics/Physics_C.h"

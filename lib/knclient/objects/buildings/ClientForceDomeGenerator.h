@@ -5,7 +5,7 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/AnimationSystem.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 class Building;
 class ClientBarrier;

@@ -1,7 +1,7 @@
 #pragma once
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/AnimationSystem.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 // The client object of every fixed object the map places: doors, barriers,
 // pads, terminals, buildings and the rest derive from it.  It adds an engine

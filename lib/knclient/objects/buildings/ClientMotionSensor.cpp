@@ -2,8 +2,8 @@
 
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/properties/ClientDeployableProperties.h"
 #include "knclient/sound/SoundRequest.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 class ClientMotionSensorProperties;
 

@@ -1,6 +1,6 @@
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
-#include "knclient/game/VehiclePort.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/game/objects/VehiclePort.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,9 +11,9 @@
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/KorvaneEngine.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

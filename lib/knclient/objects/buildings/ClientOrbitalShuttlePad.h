@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "knclient/game/BuildingPort.h"
+#include "knclient/game/objects/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 
 class SoundEmitter;

@@ -1,6 +1,6 @@
 // The session's pad rows as the orbital shuttle pad answers them.
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 void ClientOrbitalShuttlePad::SetShuttlePad(float value, int32_t position) {

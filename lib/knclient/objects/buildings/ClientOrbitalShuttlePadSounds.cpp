@@ -4,7 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundEmitter.h"

@@ -4,8 +4,8 @@
 
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/properties/ClientFacilityProperties.h"
 #include "knobjects/shared/buildings/TeleportPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

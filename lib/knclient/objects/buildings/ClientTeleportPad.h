@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/objects/buildings/ClientAnimationSystem.h"
 
 class ClientTeleportPadProperties;

@@ -4,7 +4,7 @@
 #include "core/Quaternion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knobjects/shared/buildings/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObject.h"

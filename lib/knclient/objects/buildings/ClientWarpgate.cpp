@@ -10,7 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/LeafNodeInfo.h"
 #include "knclient/engine/KorvaneEngine.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"

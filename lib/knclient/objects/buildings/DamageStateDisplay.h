@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 // Shows a damaged map object's damage on its building mesh: up to four
 // "damage<n>" keys (n a random 1..10) faded in on its map mesh state as its

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientInventoryObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -4,7 +4,7 @@
 
 #include "core/StringRef.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 class ClientShifterProperties;
 

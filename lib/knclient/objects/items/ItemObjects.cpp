@@ -1,7 +1,7 @@
 // The items family's client classes: inventory objects, the shifter and the
 // exosuit's client record.
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/items/ClientArmor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"

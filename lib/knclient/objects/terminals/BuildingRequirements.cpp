@@ -1,7 +1,7 @@
 #include "knclient/objects/terminals/BuildingRequirements.h"
 
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/buildings/ZureModuleTypes.h"
 #include "knobjects/shared/items/ItemProperties.h"
 #include "knobjects/shared/registry/GameObject.h"

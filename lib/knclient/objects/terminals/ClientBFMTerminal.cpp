@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/terminals/BuildingRequirements.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ItemProperties.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingResourceSilo.h"

@@ -4,9 +4,9 @@
 
 #include "core/Utf8.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"

@@ -1,9 +1,9 @@
 #include "knclient/objects/terminals/ClientMainTerminal.h"
 
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/items/ArmorProperties.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"

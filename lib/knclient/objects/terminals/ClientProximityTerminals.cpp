@@ -4,7 +4,7 @@
 
 #include "core/LocalGuidFactory.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/objects/terminals/ClientVehiclePurchaseTerminal.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"

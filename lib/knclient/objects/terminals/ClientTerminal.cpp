@@ -4,8 +4,8 @@
 
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObjectManager.h"
-#include "knclient/game/GameItemAvailabilityMessage.h"
+#include "knclient/game/links/GameItemAvailabilityMessage.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knclient/ui/StringTable.h"

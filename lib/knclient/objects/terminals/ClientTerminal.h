@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "knclient/game/TerminalPort.h"
+#include "knclient/game/objects/TerminalPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 

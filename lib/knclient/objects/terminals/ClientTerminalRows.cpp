@@ -2,7 +2,7 @@
 // items of other empires and the two row sorts.
 #include <algorithm>
 
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryObjectProperties.h"

@@ -1,6 +1,6 @@
 // The terminals family's client classes.
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/terminals/ClientBFMTerminal.h"
 #include "knclient/objects/terminals/ClientBuildingResourceSilo.h"

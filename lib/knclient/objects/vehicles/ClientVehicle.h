@@ -10,15 +10,15 @@
 
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/StateBits.h"
-#include "knclient/objects/vehicles/ClientWheel.h"
-#include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
-#include "knclient/objects/vehicles/VehicleBoneOverrides.h"
-#include "knclient/objects/vehicles/VehicleContactAccumulator.h"
-#include "knclient/objects/vehicles/VehicleDamageEffects.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
+#include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
+#include "knclient/objects/vehicles/effects/VehicleContactAccumulator.h"
+#include "knclient/objects/vehicles/effects/VehicleDamageEffects.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/ground/ClientWheel.h"
 #include "knclient/sound/VehicleSoundManager.h"
 
 namespace engine3d {

@@ -2,9 +2,9 @@
 // inside it is hidden from those outside), the vehicle never quite fading
 // out, and the field's shimmer while it is up and seen.
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientObjectFlags.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 

@@ -3,8 +3,8 @@
 // effects, the health bonus, the speed attribute, the ability charge, the
 // privileged flag) and the driver's ability key.
 #include "core/FileLocal.h"
-#include "knclient/game/ClientObjectFlags.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"

@@ -9,7 +9,7 @@
 
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"

@@ -10,7 +10,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/ClientWheel.h"
+#include "knclient/objects/vehicles/ground/ClientWheel.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/VehicleEngineSound.h"

@@ -8,7 +8,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/Matrix.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"

@@ -8,10 +8,10 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehicleDeployPart.h"
+#include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"

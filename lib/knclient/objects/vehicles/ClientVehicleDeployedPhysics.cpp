@@ -2,7 +2,7 @@
 // while it is deployed or carries cargo, and the deployed spawn vehicle's
 // field.
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehicleSlidingModel.h"
+#include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

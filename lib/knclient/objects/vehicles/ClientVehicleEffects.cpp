@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
 #include "knclient/options/Settings.h"
 #include "knclient/properties/ClientBallProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"

@@ -15,7 +15,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"

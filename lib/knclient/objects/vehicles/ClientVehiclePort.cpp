@@ -1,11 +1,11 @@
 // The session's vehicle port as the client vehicles answer it: hits, the
 // readouts, the server's control override, the aircraft's cargo and drop
 // pods.
-#include "knclient/game/ClientObjectHost.h"
+#include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/messages/PlayerStateMessage.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 

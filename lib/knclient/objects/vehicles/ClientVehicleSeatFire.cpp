@@ -9,10 +9,10 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/objects/vehicles/ground/DriveKeys.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/world/WaterMap.h"

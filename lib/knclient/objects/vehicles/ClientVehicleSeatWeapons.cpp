@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "knclient/game/GameHud.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"

@@ -3,7 +3,7 @@
 // vehicle's opened sides stop soldiers and shots where they are drawn.
 #include "core/Matrix.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehicleSlidingModel.h"
+#include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientDeployProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"

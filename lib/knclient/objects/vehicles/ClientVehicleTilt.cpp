@@ -8,7 +8,7 @@
 #include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/ClientWheel.h"
+#include "knclient/objects/vehicles/ground/ClientWheel.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

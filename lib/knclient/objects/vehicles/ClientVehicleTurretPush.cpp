@@ -8,7 +8,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

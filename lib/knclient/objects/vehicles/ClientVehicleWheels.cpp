@@ -11,7 +11,7 @@
 #include "game_engine/MyThunk.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"

@@ -3,19 +3,19 @@
 //   registry.Register(kClientClassId, &ClientObjectRegistry::ConstructInPlace<ClientX>);
 // and the client kinds of every vehicle's mount points and zones go into the
 // registry's mount rows, so each vehicle built afterwards gets them.
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/ClientFrameVehicle.h"
-#include "knclient/objects/vehicles/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
-#include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
-#include "knclient/objects/vehicles/ClientVehicleEquipmentMountPoint.h"
-#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
-#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleCargoMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleEquipmentMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"

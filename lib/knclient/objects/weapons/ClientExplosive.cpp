@@ -4,7 +4,7 @@
 
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientExplosiveProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "game_engine/EngineHandle.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 class ClientExplosiveProperties;
 class ClientHEMineProperties;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ProjectilePort.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ProjectilePort.h"
 #include "knclient/objects/weapons/ClientProjectileState.h"
 #include "knclient/objects/weapons/EffectHolder.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/objects/weapons/EffectHolder.h"
 #include "knclient/properties/ClientDeployableProperties.h"
 #include "knclient/sound/SoundEmitter.h"

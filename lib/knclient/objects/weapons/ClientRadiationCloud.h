@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "game_engine/EngineHandle.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 class ClientRadiationCloudProperties;
 class EffectHolder;

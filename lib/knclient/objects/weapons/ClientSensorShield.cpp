@@ -1,7 +1,7 @@
 #include "knclient/objects/weapons/ClientSensorShield.h"
 
 #include "core/StringRef.h"
-#include "knclient/game/ClientGameObjectManager.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientDeployableProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

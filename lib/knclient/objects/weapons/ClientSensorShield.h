@@ -1,5 +1,5 @@
 #pragma once
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 class ClientSensorShieldProperties;
 

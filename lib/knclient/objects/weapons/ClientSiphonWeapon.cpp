@@ -1,7 +1,7 @@
 #include "knclient/objects/weapons/ClientSiphonWeapon.h"
 
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/KorvaneGameHost.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"

@@ -9,7 +9,7 @@
 #include "core/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/effects/E3D_EffectRaytraceCallback.h"
-#include "knclient/game/WeaponPort.h"
+#include "knclient/game/objects/WeaponPort.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 

@@ -3,7 +3,7 @@
 // first-person view's description of the held weapon.
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneFirstPerson.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
 #include "knclient/objects/weapons/ClientLazer.h"
 #include "knclient/objects/weapons/ClientWeapon.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/Vector3d.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientGameObject.h"
 
 class ClientProjectileState;
 class Projectile;

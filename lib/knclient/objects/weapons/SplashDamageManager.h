@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Vector3d.h"
-#include "knclient/game/SessionManager.h"
+#include "knclient/game/links/SessionManager.h"
 #include "knobjects/shared/registry/MyThunk.h"
 
 class ClientGameObject;

@@ -1,7 +1,7 @@
 // The weapons family's client classes: weapons and their held forms,
 // ammunition and deployed explosives.
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knclient/objects/weapons/ClientAmmunition.h"
 #include "knclient/objects/weapons/ClientArmorSiphon.h"

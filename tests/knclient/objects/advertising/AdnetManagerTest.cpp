@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "../MapObjectTestSupport.h"
-#include "knclient/game/AdnetConsole.h"
-#include "knclient/game/BillboardVideoManager.h"
+#include "knclient/game/links/AdnetConsole.h"
+#include "knclient/game/links/BillboardVideoManager.h"
 #include "knclient/objects/advertising/AdnetManager.h"
 #include "knclient/objects/advertising/ClientBillboard.h"
 #include "knobjects/shared/buildings/Billboard.h"

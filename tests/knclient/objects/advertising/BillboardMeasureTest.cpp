@@ -12,7 +12,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MeshState.h"
 #include "game_engine/RenderGlobals.h"
-#include "knclient/game/BillboardVideoManager.h"
+#include "knclient/game/links/BillboardVideoManager.h"
 #include "knclient/objects/advertising/ClientBillboard.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -9,7 +9,7 @@
 
 #include "AvatarTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
-#include "knclient/game/ClientObjectViewSubject.h"
+#include "knclient/game/objects/ClientObjectViewSubject.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"

@@ -8,7 +8,7 @@
 #include "AvatarTestSupport.h"
 #include "core/CRandom.h"
 #include "knclient/engine/CollisionSystem.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/avatar/ClientAvatarBot.h"
 #include "knobjects/shared/avatar/AvatarBot.h"

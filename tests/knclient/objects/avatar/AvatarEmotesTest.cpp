@@ -6,9 +6,9 @@
 #include "AvatarTestSupport.h"
 #include "core/CRandom.h"
 #include "core/GameClock.h"
-#include "knclient/game/ClientObjectLink.h"
 #include "knclient/game/FirstPersonTestModels.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 

@@ -8,7 +8,7 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"

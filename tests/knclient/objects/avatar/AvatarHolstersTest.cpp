@@ -9,7 +9,7 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"

@@ -9,7 +9,7 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

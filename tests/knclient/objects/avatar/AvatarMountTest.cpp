@@ -7,7 +7,7 @@
 
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"

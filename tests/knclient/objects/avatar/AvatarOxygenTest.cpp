@@ -1,8 +1,8 @@
 // The soldier's air under water: the server's report through the client
 // object link, the frame's drain and the window's show rule.
 #include "AvatarTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/OxygenMeter.h"
+#include "knclient/game/links/OxygenMeter.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {

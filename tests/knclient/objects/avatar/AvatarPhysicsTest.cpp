@@ -12,7 +12,7 @@
 #include "AvatarTestSupport.h"
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"

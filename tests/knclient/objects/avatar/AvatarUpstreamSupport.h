@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/LogDeviceManager.h"
-#include "knclient/game/KorvaneCommGameHost.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/KorvaneCommGameHost.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 

@@ -6,7 +6,7 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"

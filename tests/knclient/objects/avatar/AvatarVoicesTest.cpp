@@ -8,7 +8,7 @@
 #include "AvatarTestSupport.h"
 #include "core/GameClock.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "platform/sound/NullAudioDevice.h"

@@ -10,7 +10,7 @@
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectState.h"

@@ -7,9 +7,9 @@
 
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 #include "knobjects/shared/avatar/Avatar.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AvatarTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/world/WaterMap.h"
 #include "worldwriter/WorldWriter.h"

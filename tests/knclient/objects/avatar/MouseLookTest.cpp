@@ -5,9 +5,9 @@
 
 #include "AvatarTestSupport.h"
 #include "core/Angle.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/ClientSessions.h"
+#include "knclient/game/links/ClientSessions.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"

@@ -14,7 +14,7 @@
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/properties/ClientGameObjectProperties.h"

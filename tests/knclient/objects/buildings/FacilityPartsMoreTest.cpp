@@ -6,8 +6,8 @@
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientMotionSensor.h"

@@ -7,7 +7,7 @@
 
 #include "../MapObjectTestSupport.h"
 #include "core/Services.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/terminals/BuildingRequirements.h"
 #include "knclient/objects/terminals/ClientBFMTerminal.h"

@@ -8,9 +8,9 @@
 
 #include "../MapObjectTestSupport.h"
 #include "../avatar/AvatarUpstreamSupport.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/game/TerminalPort.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/TerminalPort.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/SquadLookup.h"

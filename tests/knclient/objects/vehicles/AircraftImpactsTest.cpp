@@ -11,10 +11,10 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
-#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "../weapons/WeaponTestSupport.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/DriveKeys.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ground/DriveKeys.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"

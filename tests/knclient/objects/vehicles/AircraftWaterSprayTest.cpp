@@ -10,8 +10,8 @@
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/world/WaterMap.h"
 #include "worldwriter/WorldWriter.h"
 

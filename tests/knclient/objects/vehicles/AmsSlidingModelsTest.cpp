@@ -10,7 +10,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "core/CommandParser.h"
 #include "core/DataBaseManager.h"
-#include "knclient/objects/vehicles/VehicleSlidingModel.h"
+#include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/StaticModelRecord.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ClientFrameVehicleTestSupport.h"
-#include "knclient/game/ClientSessions.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/links/ClientSessions.h"
+#include "knclient/game/objects/SoldierPort.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/Joystick.h"

@@ -2,7 +2,7 @@
 // the walk and flight model, and the movement steps on a physics instance
 // that records what it was handed.
 #include "ClientFrameVehicleTestSupport.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/VehiclePort.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace frametest {

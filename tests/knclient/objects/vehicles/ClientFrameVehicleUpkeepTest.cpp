@@ -8,8 +8,8 @@
 #include "ClientFrameVehicleTestSupport.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
-#include "knclient/game/ClientObjectFlags.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
+#include "knclient/game/session/KorvaneGame.h"
 
 namespace frameupkeeptest {
 

@@ -4,7 +4,7 @@
 // take-off and landing.
 #include "ClientFrameVehicleGroundSupport.h"
 #include "core/Matrix.h"
-#include "knclient/game/CameraManager.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"

@@ -7,7 +7,7 @@
 
 #include "ClientFrameVehicleGroundSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 
 namespace framegroundtest {
 

@@ -3,7 +3,7 @@
 
 #include "VehicleTestSupport.h"
 #include "core/TimedEvent.h"
-#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "../MapObjectTestSupport.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
-#include "knclient/objects/vehicles/VehicleBoneOverrides.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
 #include "knclient/physics/ModelPart.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"

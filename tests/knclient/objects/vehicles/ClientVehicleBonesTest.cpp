@@ -5,10 +5,10 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/VehiclePort.h"
-#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
-#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/VehiclePort.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 
 namespace {
 

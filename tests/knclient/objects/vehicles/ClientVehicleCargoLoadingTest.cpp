@@ -7,8 +7,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

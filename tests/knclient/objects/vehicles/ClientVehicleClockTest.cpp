@@ -5,7 +5,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "core/Angle.h"
-#include "knclient/game/GameSoundWorld.h"
+#include "knclient/game/links/GameSoundWorld.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 

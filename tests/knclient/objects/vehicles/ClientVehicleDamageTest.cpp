@@ -9,8 +9,8 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/VehiclePort.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectState.h"

@@ -17,9 +17,9 @@
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/objects/vehicles/ClientHoverVehicle.h"
-#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
-#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/ClientHoverVehicle.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 

@@ -9,7 +9,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "core/Angle.h"
-#include "knclient/game/ViewForward.h"
+#include "knclient/game/view/ViewForward.h"
 
 namespace {
 

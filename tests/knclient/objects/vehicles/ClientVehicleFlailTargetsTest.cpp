@@ -8,9 +8,9 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/GameSquadHost.h"
-#include "knclient/game/SessionManager.h"
+#include "knclient/game/links/GameSquadHost.h"
+#include "knclient/game/links/SessionManager.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "samplecontent/SampleContent.h"
 

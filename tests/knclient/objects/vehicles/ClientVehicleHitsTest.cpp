@@ -11,8 +11,8 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "core/DataBaseManager.h"
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/PhysicsFactory_C.h"

@@ -16,8 +16,8 @@
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {

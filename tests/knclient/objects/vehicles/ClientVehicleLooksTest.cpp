@@ -18,10 +18,10 @@
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "samplecontent/SampleContent.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The client weapon, cargo and equipment mount points.
 #include "VehicleTestSupport.h"
-#include "knclient/objects/vehicles/ClientVehicleCargoMountPoint.h"
-#include "knclient/objects/vehicles/ClientVehicleEquipmentMountPoint.h"
-#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleCargoMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleEquipmentMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 

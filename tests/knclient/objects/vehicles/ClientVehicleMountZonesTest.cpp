@@ -6,7 +6,7 @@
 #include "VehicleTestSupport.h"
 #include "game_engine/world/CollisionZone.h"
 #include "knclient/engine/ClientCollisionZone.h"
-#include "knclient/objects/vehicles/ClientVehicleMountZones.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
 #include "knclient/properties/ClientMountZoneProperties.h"
 #include "knclient/properties/ClientVehicleCargoMountZoneProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

@@ -9,12 +9,12 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ClientObjectFlags.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
-#include "knclient/objects/vehicles/ClientFrameVehicle.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 
 namespace {
 

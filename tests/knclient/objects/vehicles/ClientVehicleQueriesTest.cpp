@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/objects/ClientObjects.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 

@@ -10,8 +10,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"

@@ -7,12 +7,12 @@
 #include <limits>
 
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/VehiclePort.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/CloakHandler.h"
-#include "knclient/objects/vehicles/ClientVehicleAvatarMountPoint.h"
-#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectRegistry.h"
-#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/physics/ModelPart.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

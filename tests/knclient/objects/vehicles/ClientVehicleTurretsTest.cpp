@@ -10,7 +10,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
-#include "knclient/objects/vehicles/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

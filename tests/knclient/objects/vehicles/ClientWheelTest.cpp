@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "knclient/objects/vehicles/ClientWheel.h"
+#include "knclient/objects/vehicles/ground/ClientWheel.h"
 #include "knclient/properties/ClientWheelProperties.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
-#include "knclient/game/KorvaneGame.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/DropPodSoundState.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

@@ -12,10 +12,10 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/DropPodSoundState.h"
-#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 
 namespace {
 

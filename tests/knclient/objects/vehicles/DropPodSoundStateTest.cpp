@@ -1,4 +1,4 @@
-#include "knclient/objects/vehicles/DropPodSoundState.h"
+#include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // its own physics world.
 #pragma once
 
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/physics/PhysicsSession.h"
 #include "knclient/physics/Physics_C.h"
 

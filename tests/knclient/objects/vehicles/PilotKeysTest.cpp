@@ -11,9 +11,9 @@
 
 #include "../avatar/AvatarTestSupport.h"
 #include "core/DataBaseManager.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/input/KeyMapManager.h"
-#include "knclient/objects/vehicles/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "packwriter/PackWriter.h"

@@ -10,8 +10,8 @@
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/Material.h"
 #include "game_engine/MaterialFactory.h"
-#include "knclient/game/ClientObjectFlags.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "samplecontent/SampleContent.h"
 
 namespace {

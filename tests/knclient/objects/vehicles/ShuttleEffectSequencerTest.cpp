@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "VehicleTestSupport.h"
-#include "knclient/objects/vehicles/OrbitalShuttleInfo.h"
-#include "knclient/objects/vehicles/ShuttleEffectSequencer.h"
+#include "knclient/objects/vehicles/flight/OrbitalShuttleInfo.h"
+#include "knclient/objects/vehicles/flight/ShuttleEffectSequencer.h"
 #include "knobjects/shared/properties/Properties.h"
 
 using vehtest::kFadeIn;

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "knclient/game/ClientObjectTestSupport.h"
-#include "knclient/objects/vehicles/StrideTracker.h"
+#include "knclient/objects/vehicles/frame/StrideTracker.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "VehicleTestSupport.h"
-#include "knclient/objects/vehicles/ThrusterEffectController.h"
+#include "knclient/objects/vehicles/flight/ThrusterEffectController.h"
 
 using vehtest::kFadeIn;
 using vehtest::kFadeOut;

@@ -1,4 +1,4 @@
-#include "knclient/objects/vehicles/VehicleBehavior.h"
+#include "knclient/objects/vehicles/behavior/VehicleBehavior.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "../MapObjectTestSupport.h"
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/VehicleStateMessage.h"
-#include "knclient/objects/vehicles/VehicleBehaviorOwner.h"
+#include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/WireTrianglePool.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/VehiclePort.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/VehiclePort.h"
 #include "knclient/messages/VehicleStateMessage.h"
-#include "knclient/objects/vehicles/LocalVehicleBehavior.h"
-#include "knclient/objects/vehicles/NetworkVehicleBehavior.h"
+#include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientVehicleTestSupport.h"
-#include "knclient/objects/vehicles/VehicleContactAccumulator.h"
+#include "knclient/objects/vehicles/effects/VehicleContactAccumulator.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace vehicletest {

@@ -3,7 +3,7 @@
 
 #include "VehicleTestSupport.h"
 #include "core/CRandom.h"
-#include "knclient/objects/vehicles/VehicleDamageEffects.h"
+#include "knclient/objects/vehicles/effects/VehicleDamageEffects.h"
 
 using vehtest::kFadeIn;
 using vehtest::kFadeOut;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "VehicleTestSupport.h"
-#include "knclient/objects/vehicles/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 
 using vehtest::kFadeIn;
 using vehtest::kFadeOut;

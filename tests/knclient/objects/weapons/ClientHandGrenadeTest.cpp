@@ -1,4 +1,4 @@
-#include "knclient/game/WeaponPort.h"
+#include "knclient/game/objects/WeaponPort.h"
 #include "knclient/objects/weapons/ClientHandGrenade.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WeaponTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/weapons/HandGrenade.h"

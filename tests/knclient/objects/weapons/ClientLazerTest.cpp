@@ -1,4 +1,4 @@
-#include "knclient/game/WeaponPort.h"
+#include "knclient/game/objects/WeaponPort.h"
 #include "knclient/objects/weapons/ClientLazer.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "WeaponTestSupport.h"
-#include "knclient/game/CameraManager.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/GameSquadHost.h"
-#include "knclient/game/GameWorldHost.h"
+#include "knclient/game/links/GameSquadHost.h"
+#include "knclient/game/links/GameWorldHost.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"

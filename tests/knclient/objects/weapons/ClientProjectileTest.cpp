@@ -1,5 +1,5 @@
-#include "knclient/game/ProjectilePort.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/ProjectilePort.h"
+#include "knclient/game/objects/SoldierPort.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/KorvaneGame.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"

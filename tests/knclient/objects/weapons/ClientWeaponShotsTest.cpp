@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WeaponTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/WeaponPort.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/WeaponPort.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 
 namespace {

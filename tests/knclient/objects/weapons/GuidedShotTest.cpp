@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "WeaponTestSupport.h"
-#include "knclient/game/ClientObjectLink.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/objects/SoldierPort.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientProjectile.h"

@@ -9,7 +9,7 @@
 #include "game_engine/RenderCore.h"
 #include "game_engine/WireTrianglePool.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/VehicleStateMessage.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
-#include "knclient/game/ClientClassChoice.h"
-#include "knclient/game/ClientGameObject.h"
+#include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/objects/weapons/ClientProjectileState.h"
 #include "knobjects/shared/weapons/Projectile.h"
 

@@ -8,7 +8,7 @@
 #include "ProjectileTestSupport.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceFactory.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 

@@ -13,7 +13,7 @@
 #include "WeaponTestSupport.h"
 #include "game_engine/AnimationPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/ClientObjectLink.h"
+#include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

@@ -1,0 +1,179 @@
+#include <cstdlib>
+#include "core/FileLocal.h"
+
+#include "core/Log.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/SoldierPort.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/messages/MountVehicleMsg.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knshare/ZoneTable.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// The avatar's state 0x1000000 keeps the overhead map open.
+constexpr uint32_t kAvatarMapLocked = 24;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::RegisterCommands() {
+    RegisterCommand(StringRef("knc_current"), kCmdCurrent);
+    RegisterCommand(StringRef("knc_getcurrent"), kCmdGetCurrent);
+    RegisterCommand(StringRef("whoami"), kCmdGetCurrent);
+    RegisterCommand(StringRef("knc_loadmap"), kCmdLoadMap);
+    RegisterCommand(StringRef("knc_bail"), kCmdBail);
+    RegisterCommand(StringRef("knc_launchdroppod"), kCmdLaunchDropPod);
+    RegisterCommand(StringRef("knc_dismountdroppod"), kCmdDismountDropPod);
+    RegisterCommand(StringRef("knc_hidemap"), kCmdHideMap);
+    RegisterCommand(StringRef("knc_useitem"), kCmdUseItem);
+    RegisterCommand(StringRef("knc_useitemnoconfirm"), kCmdUseItemNoConfirm);
+}
+
+bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
+    switch (id) {
+        case kCmdCurrent:
+            CommandCurrent(args);
+            break;
+        case kCmdGetCurrent:
+            CommandGetCurrent();
+            break;
+        case kCmdLoadMap:
+            CommandLoadMap(args);
+            break;
+        case kCmdUseItem:
+            DoAction(kActionUse);
+            break;
+        case kCmdBail:
+            CommandBail();
+            break;
+        case kCmdLaunchDropPod:
+            CommandLaunchDropPod();
+            break;
+        case kCmdHideMap:
+            if (mHud != nullptr && mHud->map->IsOverheadMapOpen()) {
+                auto* avatar = PlayerAvatar();
+                if (avatar == nullptr || !avatar->TestAvatarFlag(FILE_LOCAL::kAvatarMapLocked)) {
+                    mHud->map->ToggleOverheadMap(true);
+                }
+            }
+            break;
+        case kCmdUseItemNoConfirm:
+            CommandUseItemNoConfirm(args);
+            break;
+        default:
+            // The drop-pod dismount is accepted and does nothing.
+            break;
+    }
+    return true;
+}
+
+void KorvaneGame::CommandCurrent(const ArgList& args) {
+    if (args.size() != 2) {
+        ConsolePrint("Usage: knc_current <guid>\n");
+        return;
+    }
+    // Decimal, taken modulo 65536.
+    auto guid = static_cast<uint16_t>(std::strtoul(args[1].c_str(), nullptr, 10));
+    (void)SetPlayerObjectByGuid(guid, 0, 0);
+}
+
+void KorvaneGame::CommandGetCurrent() {
+    char text[128];
+    if (mPlayerObject == nullptr) {
+        ConsolePrint("You are a free camera with no Guid\n");
+        return;
+    }
+    if (GameObject* parent = mPlayerObject->GetParent()) {
+        std::snprintf(text, sizeof(text),
+                      "You are a parented instance with Guid %d, parent Guid %d\n",
+                      mPlayerObject->GetGuid(), parent->GetGuid());
+    } else {
+        std::snprintf(text, sizeof(text), "You are an instance with Guid %d\n",
+                      mPlayerObject->GetGuid());
+    }
+    ConsolePrint(text);
+}
+
+void KorvaneGame::CommandLoadMap(const ArgList& args) {
+    if (args.size() == 2) {
+        (void)RequestLoadMap(args[1], "No Zone Specified", 40000, 10000, 1, -1);
+    } else if (args.size() == 3) {
+        // The zone table's code for a known zone name; else the name as typed.
+        std::string zone = args[2];
+        int32_t number = GetZoneNumberByDisplayName(zone.c_str());
+        if (number == 0) {
+            number = GetZoneNumberByCode(zone.c_str());
+        }
+        if (const char* code = number != 0 ? ::GetZoneCode(number) : nullptr) {
+            zone = code;
+        }
+        (void)RequestLoadMap(args[1], zone, 40000, 10000, 1, -1);
+    } else {
+        ConsolePrint("usage: knc_loadmap <mapname> [zonename]\n");
+    }
+}
+
+void KorvaneGame::CommandUseItemNoConfirm(const ArgList& args) {
+    if (args.size() < 2) {
+        DoAction(kActionUse);
+        return;
+    }
+    struct Confirmed {
+        const char* word;
+        int32_t fromMode;
+        int32_t toMode;
+    };
+    static constexpr Confirmed kConfirmed[] = {
+        {"claim", 8, 11},
+        {"unclaim", 9, 12},
+        {"reclaim", 10, 13},
+    };
+    for (const Confirmed& entry : kConfirmed) {
+        if (args[1] == entry.word && mUseMode == entry.fromMode) {
+            mUseMode = entry.toMode;
+            DoAction(kActionUse);
+            return;
+        }
+    }
+}
+
+void KorvaneGame::CommandBail() {
+    auto* avatar = PlayerAvatar();
+    GameObject* container = avatar != nullptr ? avatar->GetParent() : nullptr;
+    if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
+        return;
+    }
+    // A driver of a vehicle that is not carried reports where it is first,
+    // so the server lets it out where the vehicle stands.
+    auto* vehicle = static_cast<Vehicle*>(container);
+    if (vehicle->IsChildInDriverSeat(avatar) && vehicle->GetParent() == nullptr) {
+        OnMovementChanged();
+        (void)ReportPlayerState();
+    }
+    if (mClientObjects != nullptr) {
+        mClientObjects->SoldierOf(*avatar).RequestDismount();
+    }
+}
+
+void KorvaneGame::CommandLaunchDropPod() {
+    GameObject* avatar = GetPlayerAvatar();
+    int32_t zone = 0;
+    Vector3d position;
+    if (avatar == nullptr || mStateBits.Test(kBitOffline) || mHud == nullptr ||
+        !mHud->map->GetDropPodTarget(zone, position) || mHost == nullptr) {
+        return;
+    }
+    DroppodLaunchRequestMessage message;
+    message.mGuid = avatar->GetGuid();
+    message.mValue1 = static_cast<uint32_t>(zone);
+    // Whole world units, truncated.
+    message.mValue2 = static_cast<uint32_t>(static_cast<int32_t>(position.x));
+    message.mValue3 = static_cast<uint32_t>(static_cast<int32_t>(position.y));
+    mHost->SendUpstream(message);
+}

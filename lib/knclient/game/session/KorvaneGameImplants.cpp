@@ -1,0 +1,150 @@
+// The implant slots of the player's avatar as the server reports them, and
+// the requests that switch implants on and off.
+#include <string>
+
+#include "core/FileLocal.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/SoldierPort.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+enum ImplantAction : uint32_t {
+    kInstall = 0,
+    kClear = 1,
+    kEnable = 2,
+    kState = 3,
+    kMaxSlots = 4,
+    kProbation = 5,
+};
+
+// Initialisation values above this are no implant type.
+constexpr uint32_t kMaxInstallValue = 9;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
+    using namespace FILE_LOCAL;
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar) || mPlayerObject == nullptr) {
+        return;
+    }
+    auto* avatar = static_cast<Avatar*>(object);
+    const uint32_t slot = message.mImplant;
+    // The slot indexes the avatar's three slots; the message's own bits allow more.
+    if (message.mAction != kMaxSlots && message.mAction != kProbation &&
+        slot >= Implants::kSlotCount) {
+        LogError("KorvaneGame", "AvatarImplantMessage: implant slot %u is out of range", slot);
+        return;
+    }
+    Implants* implants = avatar->GetImplants();
+    switch (message.mAction) {
+        case kInstall:
+            if (message.mLastValue <= kMaxInstallValue) {
+                (void)avatar->SetImplant(slot, static_cast<int32_t>(message.mLastValue));
+            }
+            break;
+        case kClear:
+            if (implants != nullptr && implants->IsActive(slot)) {
+                (void)avatar->DeactivateImplant(slot, true);
+            }
+            (void)avatar->RemoveImplant(slot);
+            break;
+        case kEnable: {
+            const bool enabled = message.mLastValue != 0;
+            if (implants == nullptr || implants->IsSlotInitialized(slot) == enabled) {
+                break;
+            }
+            (void)avatar->SetImplantEnabled(slot, enabled);
+            if (enabled && implants->IsAutoActivate(slot) && avatar == mPlayerObject) {
+                (void)ActivateImplant(slot);
+            }
+            break;
+        }
+        case kState:
+            if (message.mLastValue != 0) {
+                avatar->ActivateImplant(slot);
+            } else if (implants != nullptr &&
+                       (implants->IsActive(slot) || implants->IsActivating(slot))) {
+                (void)avatar->DeactivateImplant(slot, true);
+            }
+            break;
+        case kMaxSlots:
+            if (!avatar->SetMaxImplants(message.mLastValue)) {
+                LogError("KorvaneGame", "AvatarImplantMessage: slot count %u is out of range",
+                         message.mLastValue);
+            }
+            break;
+        case kProbation:
+            avatar->SetImplantProbation(message.mLastValue != 0);
+            break;
+        default:
+            break;
+    }
+}
+
+bool SoldierPort::CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) {
+    auto* shared = As<Avatar>(&avatar);
+    return shared != nullptr && shared->CanActivateImplant(slot, reason);
+}
+
+bool KorvaneGame::CanPlayerActivateImplant(Avatar& avatar, uint32_t slot, std::string& reason) {
+    return mClientObjects != nullptr
+               ? mClientObjects->SoldierOf(avatar).CanActivateImplant(avatar, slot, reason)
+               : avatar.CanActivateImplant(slot, reason);
+}
+
+bool KorvaneGame::ActivateImplant(uint32_t slot) {
+    auto* avatar = PlayerAvatar();
+    if (avatar == nullptr || slot >= Implants::kSlotCount) {
+        return false;
+    }
+    std::string reason;
+    if (CanPlayerActivateImplant(*avatar, slot, reason)) {
+        SendImplant(slot, true);
+        return true;
+    }
+    if (!reason.empty()) {
+        PrintChatLine(reason);
+    }
+    return false;
+}
+
+bool KorvaneGame::DeactivateImplant(uint32_t slot) {
+    auto* avatar = PlayerAvatar();
+    Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
+    if (implants == nullptr || slot >= Implants::kSlotCount ||
+        avatar->TestAvatarFlag(Avatar::kImplantProbation) || !implants->IsSlotInitialized(slot) ||
+        implants->IsAutomatic(slot) || !implants->IsActive(slot)) {
+        return false;
+    }
+    SendImplant(slot, false);
+    return true;
+}
+
+bool KorvaneGame::DeactivateAllImplants() {
+    auto* avatar = PlayerAvatar();
+    Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
+    if (implants == nullptr || avatar->TestAvatarFlag(Avatar::kImplantProbation)) {
+        return false;
+    }
+    bool sent = false;
+    for (uint32_t slot = 0; slot < avatar->GetMaxImplants() && slot < Implants::kSlotCount;
+         ++slot) {
+        // Always-on implants, and those that go with a drawn weapon, stay on.
+        if (implants->IsSlotInitialized(slot) && !implants->IsWeaponOk(slot) &&
+            !implants->IsAutomatic(slot) && implants->IsActive(slot)) {
+            SendImplant(slot, false);
+            sent = true;
+        }
+    }
+    return sent;
+}

@@ -1,0 +1,135 @@
+// The special lights of night vision, the ball gun and teleportation: each
+// replaces the engine's light setup and switches off the display layers
+// that would wash it out, and gives both back when it ends.
+#include <vector>
+#include "core/FileLocal.h"
+
+#include "knclient/engine/ClientSettings.h"
+#include "knclient/game/links/GameWorldHost.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/ClientScenePort.h"
+#include "knclient/game/objects/SoldierKitPort.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/options/Settings.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// State word bits; night vision and the ball gun share the first.
+constexpr uint32_t kNightVision = ClientSettings::kStateSpecialView;
+constexpr uint32_t kTeleport = ClientSettings::kStateTeleportView;
+constexpr uint32_t kBallGun = ClientSettings::kStateBallGunView;
+constexpr uint32_t kAnyLight = kNightVision | kTeleport | kBallGun;
+// Display word bits a special light turns off.
+constexpr uint32_t kDisplayLit = ClientSettings::kDisplayDayCycleLight;
+constexpr uint32_t kDisplaySkyBit = ClientSettings::kDisplaySky;
+// The user option that lets special lights hide the sky as well.
+constexpr uint32_t kOptionHideSky = 0x200;
+// Client flags: a cloaked object marked hidden, and the player's ball-gun light.
+constexpr uint32_t kClientFlagCloakHidden = 0x10;
+constexpr uint32_t kClientFlagBallGun = 0x100;
+
+bool StateHas(uint32_t bits) {
+    return (ClientSettings::Instance().stateFlags & bits) != 0;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::SwitchToSpecialLight(const char* name, uint32_t stateBits) {
+    ClientSettings& settings = ClientSettings::Instance();
+    if (mWorld != nullptr) {
+        // Night vision may begin during the teleport light: the setup to go
+        // back to is still the one before the first special light.
+        if (!FILE_LOCAL::StateHas(FILE_LOCAL::kAnyLight)) {
+            mSavedLight = mWorld->GetLightSetup();
+        }
+        mWorld->SetLightSetup(name);
+    }
+    uint32_t display = FILE_LOCAL::kDisplayLit;
+    if (mOptions != nullptr && (mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
+        display |= FILE_LOCAL::kDisplaySkyBit;
+    }
+    settings.displayFlags &= ~display;
+    settings.stateFlags |= stateBits;
+}
+
+void KorvaneGame::RestoreSavedLight() {
+    ClientSettings& settings = ClientSettings::Instance();
+    settings.displayFlags |= FILE_LOCAL::kDisplayLit;
+    if (mOptions != nullptr && (mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
+        settings.displayFlags |= FILE_LOCAL::kDisplaySkyBit;
+    }
+    if (mWorld != nullptr) {
+        mWorld->SetLightSetup(FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport) ? "teleportation"
+                                                                          : mSavedLight);
+    }
+}
+
+void KorvaneGame::BeginNightVision() {
+    if (!FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
+        SwitchToSpecialLight("shadowsight_vision", FILE_LOCAL::kNightVision);
+    }
+}
+
+void KorvaneGame::EndNightVision() {
+    if (!FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
+        return;
+    }
+    ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kNightVision;
+    RestoreSavedLight();
+    RehideCloakedObjects();
+}
+
+void KorvaneGame::RehideCloakedObjects() {
+    if (mPlayerObject == nullptr || mObjectManager == nullptr || mClientObjects == nullptr) {
+        return;
+    }
+    // Night vision showed the cloaked objects near the player; those the
+    // client had hidden go back into hiding.
+    std::vector<GameObject*> near;
+    FindObjectsInRadius(mPlayerObject->GetPosition(), mClientObjects->Scene().GetNearRadius(),
+                        near);
+    for (GameObject* object : near) {
+        if (object->IsCloaked() &&
+            mClientObjects->ObjectOf(*object).TestClientFlags(FILE_LOCAL::kClientFlagCloakHidden)) {
+            mClientObjects->SoldierKitOf(*object).SetCloakDisplay(true);
+        }
+    }
+}
+
+void KorvaneGame::BeginBallGunLight() {
+    if (!FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision | FILE_LOCAL::kBallGun)) {
+        SwitchToSpecialLight("ballgun", FILE_LOCAL::kNightVision | FILE_LOCAL::kBallGun);
+    }
+}
+
+void KorvaneGame::EndBallGunLight() {
+    const uint32_t both = FILE_LOCAL::kNightVision | FILE_LOCAL::kBallGun;
+    if ((ClientSettings::Instance().stateFlags & both) != both) {
+        return;
+    }
+    EndNightVision();
+    ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kBallGun;
+    if (mPlayerObject != nullptr && mClientObjects != nullptr) {
+        mClientObjects->ObjectOf(*mPlayerObject)
+            .SetClientFlags(FILE_LOCAL::kClientFlagBallGun, false);
+    }
+}
+
+void KorvaneGame::BeginTeleportLight() {
+    if (!FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport | FILE_LOCAL::kNightVision)) {
+        SwitchToSpecialLight("teleportation", FILE_LOCAL::kTeleport);
+    }
+}
+
+void KorvaneGame::EndTeleportLight() {
+    if (!FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport) ||
+        FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
+        return;
+    }
+    ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kTeleport;
+    RestoreSavedLight();
+}

@@ -1,0 +1,214 @@
+// The lock target of a guided weapon among the objects in its cone.
+#include <algorithm>
+
+#include "core/FileLocal.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/ClientScenePort.h"
+#include "knclient/game/objects/SoldierKitPort.h"
+#include "knclient/game/objects/VehiclePort.h"
+#include "knclient/game/objects/WeaponPort.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/ArmorProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+// Objects flagged so are never locked on.
+constexpr uint32_t kFlagNoLock = 16;
+constexpr uint32_t kLockRayMask = 15;
+// Client flag: the object is seen through force domes.
+constexpr uint32_t kClientSeenThroughDomes = 0x20;
+// An avatar flagged so never locks on.
+constexpr uint32_t kFlagNoLockOn = 8;
+// Where the lock ray aims on a candidate: its middle.
+constexpr float kCentreHeight = 0.8f;
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool KorvaneGame::IsInPlayerDome(GameObject& object) const {
+    return mClientObjects == nullptr ||
+           mClientObjects->ObjectOf(object).GetDomeGuid() == mPlayerDomeGuid ||
+           mClientObjects->ObjectOf(object).TestClientFlags(FILE_LOCAL::kClientSeenThroughDomes);
+}
+
+GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
+                                        const ProjectileProperties& record) const {
+    using PP = ProjectileProperties;
+    GameObject* object = &candidate;
+    bool eligible = false;
+    if (candidate.IsKindOf(ObjectClassId::Avatar)) {
+        const bool heavy =
+            static_cast<const Avatar&>(candidate).GetArmorType() == ArmorProperties::kHeavyArmor;
+        eligible = record.TestProjectileFlag(heavy ? PP::kAutolockHeavy : PP::kAutolockSoldier);
+    } else if (candidate.IsKindOf(ObjectClassId::FlightVehicle)) {
+        eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
+    } else if (candidate.IsKindOf(ObjectClassId::FrameVehicle)) {
+        // A frame in the air is a flight target as well.
+        const bool airborne =
+            mClientObjects != nullptr && mClientObjects->VehicleOf(candidate).IsFrameAirborne();
+        eligible = record.TestProjectileFlag(PP::kAutolockVehicle) ||
+                   (airborne && record.TestProjectileFlag(PP::kAutolockFlightVehicle));
+    } else if (candidate.IsKindOf(ObjectClassId::Vehicle)) {
+        eligible = record.TestProjectileFlag(PP::kAutolockVehicle);
+    } else {
+        // Anything else (a gunner, a mounted weapon) is locked through the
+        // vehicle that carries it.
+        GameObject* vehicle = candidate.GetParent();
+        if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
+            !IsInPlayerDome(*vehicle)) {
+            return nullptr;
+        }
+        object = vehicle;
+        if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
+            eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
+        } else if (record.TestProjectileFlag(PP::kAutolockFlightVehicle)) {
+            eligible =
+                mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).IsFrameAirborne();
+        } else {
+            eligible = record.TestProjectileFlag(PP::kAutolockVehicle);
+        }
+    }
+    if (!eligible) {
+        return nullptr;
+    }
+    // A cloak only hides while it is drawn see-through.
+    const int32_t opacity = mClientObjects != nullptr ? mClientObjects->GetOpacity(*object)
+                                                      : (object->IsCloaked() ? 0 : 255);
+    if (object->IsCloaked() && opacity != 255) {
+        return nullptr;
+    }
+    if (record.TestProjectileFlag(PP::kAutolockIff) && object->GetEmpire() == GetPlayerEmpire()) {
+        return nullptr;
+    }
+    return object;
+}
+
+GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
+                                          const std::vector<GameObject*>& candidates,
+                                          GameObject* currentTarget, const Vector3d& camera,
+                                          const Vector3d& aimOrigin) {
+    const ProjectileProperties* record = weapon.GetProjectileProperties();
+    if (record == nullptr || weapon.GetAmmoBox(-1) == nullptr ||
+        !record->TestProjectileFlag(ProjectileProperties::kAutolock)) {
+        return nullptr;
+    }
+    struct Keyed {
+        float key;
+        GameObject* object;
+    };
+    std::vector<Keyed> sorted;
+    for (GameObject* candidate : candidates) {
+        if (candidate == nullptr || candidate->IsKindOf(ObjectClassId::Projectile) ||
+            candidate->TestFlag(FILE_LOCAL::kFlagNoLock) || !IsInPlayerDome(*candidate)) {
+            continue;
+        }
+        float key = (candidate->GetPosition() - camera).Length();
+        if (candidate == mInspectedObject) {
+            key = kInspectedLockKey;
+        } else if (candidate == currentTarget) {
+            key = kCurrentTargetLockKey;
+        }
+        sorted.push_back({key, candidate});
+    }
+    // Ties keep the cone's order.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    GameObject* root = mPlayerObject != nullptr ? mPlayerObject->GetRootParent() : nullptr;
+    if (root == nullptr) {
+        root = mPlayerObject;
+    }
+    for (const Keyed& entry : sorted) {
+        GameObject* standIn = GetLockStandIn(*entry.object, *record);
+        if (standIn == nullptr) {
+            continue;
+        }
+        if (entry.object == mInspectedObject || engine == nullptr) {
+            return standIn;
+        }
+        const Vector3d centre =
+            standIn->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kCentreHeight);
+        RayTraceHit hit;
+        if (!engine->RayTrace(aimOrigin, centre, root != nullptr ? root->GetGuid() : 0,
+                              FILE_LOCAL::kLockRayMask, nullptr, hit) ||
+            (hit.HasObject() && hit.objectId == standIn->GetGuid())) {
+            return standIn;
+        }
+    }
+    return nullptr;
+}
+
+void KorvaneGame::UpdateLockOnTargets() {
+    GameObject* avatar = GetPlayerAvatar();
+    if (avatar == nullptr || mClientObjects == nullptr) {
+        return;
+    }
+    const bool runs = !mClientObjects->Scene().IsViewExternal() &&
+                      avatar->TestFlag(GameObject::kFlagActive) &&
+                      mClientObjects->ObjectOf(*avatar).TestClientFlags(kClientFlagLockOn) &&
+                      !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
+    std::vector<Weapon*> weapons;
+    mClientObjects->SoldierKitOf(*avatar).GetLockCapableWeapons(weapons);
+    for (Weapon* weapon : weapons) {
+        if (runs) {
+            (void)SelectLockOnTarget(*weapon);
+        } else {
+            mClientObjects->WeaponOf(*weapon).SetWeaponTarget(nullptr);
+        }
+    }
+}
+
+GameObject* KorvaneGame::SelectLockOnTarget(Weapon& weapon) {
+    if (mClientObjects == nullptr) {
+        return nullptr;
+    }
+    const ProjectileProperties* record = weapon.GetProjectileProperties();
+    GameObject* target = nullptr;
+    if (weapon.GetStates().Has(GameObjectState::kTargeting) && record != nullptr &&
+        weapon.GetAmmoBox(-1) != nullptr &&
+        record->TestProjectileFlag(ProjectileProperties::kAutolock)) {
+        std::vector<GameObject*> candidates;
+        CollectTargetCandidates(
+            record->autolockAngle, record->autolockRange,
+            record->TestProjectileFlag(ProjectileProperties::kAutolockUseMuzzle), candidates);
+        uint32_t location = 0;
+        GameObject* current = mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
+        Vector3d camera = mAimOrigin;
+        std::array<int32_t, 3> angles{};
+        (void)mClientObjects->Scene().GetCameraPose(camera, angles);
+        target = ChooseLockTarget(weapon, candidates, current, camera, mAimOrigin);
+    }
+    mClientObjects->WeaponOf(weapon).SetWeaponTarget(target);
+    return target;
+}
+
+void KorvaneGame::CollectTargetCandidates(float angle, float range, bool useMuzzle,
+                                          std::vector<GameObject*>& out) {
+    if (mClientObjects == nullptr) {
+        return;
+    }
+    Vector3d origin;
+    std::array<int32_t, 3> angles{};
+    const bool fromMuzzle = useMuzzle && !mClientObjects->Scene().IsViewExternal() &&
+                            GetFirstPersonMuzzle(origin, angles);
+    if (!fromMuzzle && !mClientObjects->Scene().GetCameraPose(origin, angles)) {
+        return;
+    }
+    mAimOrigin = origin;
+    mClientObjects->Scene().FindObjectsInCone(origin, angles, angle, range, out);
+    // What the player looks at is a candidate even outside the cone.
+    GameObject* inspected = mInspectedObject;
+    if (inspected != nullptr && !inspected->IsDestroyed() &&
+        !inspected->TestFlag(FILE_LOCAL::kFlagNoLock) &&
+        (inspected->GetPosition() - mAimOrigin).Length() < range &&
+        std::find(out.begin(), out.end(), inspected) == out.end()) {
+        out.push_back(inspected);
+    }
+}

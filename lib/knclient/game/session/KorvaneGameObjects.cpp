@@ -1,0 +1,305 @@
+#include "core/GameClock.h"
+#include "core/LocalGuidFactory.h"
+#include "core/Log.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/ObjectKind.h"
+#include "knclient/game/objects/SoldierKitPort.h"
+#include "knclient/game/objects/VehiclePort.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/messages/HitMessage.h"
+#include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/UseItemMessage.h"
+#include "knclient/messages/VehicleStateMessage.h"
+#include "knclient/net/NetMessageTable.h"
+#include "knclient/session/GameObjectNetMessageInterpreter.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/weapons/Projectile.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+// Door events the server may post.
+constexpr uint32_t kDoorOpen = 16;
+constexpr uint32_t kDoorClose = 17;
+// Sent to an object before it fades out.
+constexpr uint32_t kCodeFading = 48;
+constexpr float kFadeSeconds = 2.0f;
+
+}  // namespace
+
+void KorvaneGame::DestroyNow(GameObject* object) {
+    if (object == mPlayerObject) {
+        mPlayerObject = nullptr;
+    }
+    Unwatch(object);
+    mObjectManager->DestroyGameObject(object, true);
+}
+
+bool KorvaneGame::IsPlayerOrItsContainer(const GameObject* object) const {
+    if (mPlayerObject == nullptr) {
+        return false;
+    }
+    // Whether the object is the player's object or one of its parents.
+    const GameObject* walk = mPlayerObject;
+    for (int depth = 0; walk != nullptr && depth < kMaxParentDepth; ++depth) {
+        if (walk == object) {
+            return true;
+        }
+        walk = walk->GetParent();
+    }
+    return false;
+}
+
+bool KorvaneGame::OnReceive(ObjectCreateMessage& message) {
+    if (mObjectManager == nullptr) {
+        return false;
+    }
+    GameObjectNetMessageInterpreter interpreter(mObjectManager);
+    (void)interpreter.OnReceive(message);
+    if (!message.IsFullyRead()) {
+        message.SkipToEnd();
+    }
+    return true;
+}
+
+void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
+    // A guid that goes may come back as somebody else.
+    mLinkDeadDrivers.erase(message.mObjectGuid);
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr) {
+        klog::Error("KorvaneGame", "OnReceive( ObjectDeleteMessage & )",
+                    "Could not locate object to be destroyed: %d", message.mObjectGuid);
+        return;
+    }
+    if (IsPlayerOrItsContainer(object)) {
+        DestroyNow(object);
+        return;
+    }
+    switch (message.mMode) {
+        case 0:
+            DestroyNow(object);
+            return;
+        case 1: {
+            // The death plays only on an object that is seen; the client object's
+            // visible and dying bits are its own, so until it exists the shared
+            // object's visible flag stands for them.
+            GameObject* root = object;
+            for (int depth = 0; root->GetParent() != nullptr && depth < kMaxParentDepth; ++depth) {
+                root = root->GetParent();
+            }
+            if (object->TestFlag(GameObject::kFlagDestroyedSubState) ||
+                !root->TestFlag(GameObject::kFlagVisible)) {
+                DestroyNow(object);
+                return;
+            }
+            if (mClientObjects != nullptr) {
+                mClientObjects->ObjectOf(*object).StartDeath();
+            }
+            break;
+        }
+        case 2:
+            object->SendMessage(kCodeFading);
+            if (mClientObjects != nullptr) {
+                mClientObjects->ObjectOf(*object).StartFadeOut(kFadeSeconds);
+            }
+            break;
+        default:
+            break;
+    }
+    WatchObject(object, GameClock::Instance()->now);
+}
+
+void KorvaneGame::OnReceive(const SetCurrentAvatarMessage& message) {
+    (void)SetPlayerObjectByGuid(message.mObjectGuid, message.mStateCounter, message.mLashCounter);
+}
+
+void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
+    if (mObjectManager == nullptr) {
+        return;
+    }
+    GameObject* child = mObjectManager->GetObject(message.mChildGuid);
+    GameObject* parent = mObjectManager->GetObject(message.mParentGuid);
+    if (child == nullptr) {
+        klog::Error("KorvaneGame", "AttachObjects", "Child object with Guid %d does not exist",
+                    message.mChildGuid);
+    }
+    if (parent == nullptr) {
+        klog::Error("KorvaneGame", "AttachObjects", "Parent object with Guid %d does not exist",
+                    message.mParentGuid);
+    }
+    if (child == nullptr || parent == nullptr) {
+        return;
+    }
+    if (child->GetParent() == parent) {
+        child->ChangeChildSlotIndex(child, message.mSlot);
+        return;
+    }
+    // Refused before the child leaves its parent, so a refused attach changes
+    // nothing.
+    if (child->IsKindOf(ObjectClassId::Avatar) && !parent->IsKindOf(ObjectClassId::Vehicle)) {
+        klog::Error("KorvaneGame", "AttachObjects",
+                    "Attempted to attach avatar with Guid %d to non-vehicle object with Guid %d",
+                    message.mChildGuid, message.mParentGuid);
+        return;
+    }
+    const GameObject* walk = parent;
+    for (int depth = 0; walk != nullptr && depth < kMaxParentDepth; ++depth) {
+        if (walk == child) {
+            klog::Error("KorvaneGame", "AttachObjects",
+                        "Refused to attach object %d under %d: it would contain itself",
+                        message.mChildGuid, message.mParentGuid);
+            return;
+        }
+        walk = walk->GetParent();
+    }
+    child->RemoveFromParent();
+    parent->AddChild(child, message.mSlot);
+    // A heavy weapon is carried out of sight.
+    if (child->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
+        mClientObjects->ObjectOf(*child).MarkHidden();
+    }
+}
+
+void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mChildGuid);
+    if (object == nullptr) {
+        return;
+    }
+    GameObject* parent = object->GetParent();
+    if (parent != nullptr) {
+        if (object->IsKindOf(ObjectClassId::Avatar) && parent->IsKindOf(ObjectClassId::Vehicle) &&
+            mClientObjects != nullptr) {
+            mClientObjects->VehicleOf(*parent).VehicleExit(*object);
+        }
+        parent->RemoveChild(object);
+        if (!object->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
+            mClientObjects->ObjectOf(*object).MarkVisible();
+        }
+    }
+    object->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
+    object->SetOrientation(static_cast<int32_t>(message.mOrientation[0]),
+                           static_cast<int32_t>(message.mOrientation[1]),
+                           static_cast<int32_t>(message.mOrientation[2]));
+    if (mClientObjects == nullptr) {
+        return;
+    }
+    // An item an avatar lets fall to the ground sounds where it lands.
+    if (message.mPosition[2] != 0.0f && parent != nullptr &&
+        parent->IsKindOf(ObjectClassId::Avatar) &&
+        object->IsKindOf(ObjectClassId::InventoryObject)) {
+        mClientObjects->SoldierKitOf(*parent).PlayItemDropSound(*object);
+    }
+    if (object->IsKindOf(ObjectClassId::Vehicle)) {
+        mClientObjects->VehicleOf(*object).VehicleDetached();
+    }
+}
+
+void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (IsOfClass(object, ObjectClassId::InventoryObject)) {
+        object->SetQuantity(static_cast<int32_t>(message.mValue));
+    }
+}
+
+void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::InventoryObject)) {
+        return;
+    }
+    // Rounds arriving in an emptied weapon let it fire again.
+    GameObject* holder = object->GetParent();
+    if (message.GetDelta() > 0 && object->IsKindOf(ObjectClassId::Ammunition) &&
+        IsOfClass(holder, ObjectClassId::Weapon)) {
+        auto* weapon = static_cast<Weapon*>(holder);
+        if (weapon->TestState(Weapon::kStateEmpty)) {
+            weapon->AssignState(Weapon::kStateEmpty, false);
+        }
+    }
+    object->SetQuantity(object->GetQuantity() + message.GetDelta());
+}
+
+void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr) {
+        LogError("Network",
+                 "Received inventory state for object %d, no object exists with that Guid",
+                 message.mObjectGuid);
+        return;
+    }
+    if (!object->IsKindOf(ObjectClassId::InventoryObject)) {
+        LogError("Network",
+                 "Received inventory state for object %d, that object is not an inventory obj and "
+                 "is of class %s",
+                 message.mObjectGuid, object->GetClassName().c_str());
+        return;
+    }
+    // The 32-bit value is the quantity.
+    object->SetQuantity(static_cast<int32_t>(message.mValue3));
+}
+
+void KorvaneGame::OnReceive(const GenericObjectStateMsg& message) {
+    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Door)) {
+        return;
+    }
+    if (message.mState == kDoorOpen || message.mState == kDoorClose) {
+        object->PostEvent(static_cast<int32_t>(message.mState), 0, 0);
+    }
+}
+
+void KorvaneGame::OnObjectGoing(GameObject* subject) {
+    Unwatch(subject);
+    if (subject == mInspectedObject) {
+        SetInspectedObject(nullptr);
+        klog::Debug("KorvaneGame", "NotifyObjectChanged",
+                    "Player's inspected object was destroyed");
+    }
+    if (subject == mUseHintBuilding) {
+        mUseHintBuilding = nullptr;
+    }
+    if (subject == mActionBarObject) {
+        SetActionBarObject(nullptr);
+    }
+    if (subject == mCurrentFacility) {
+        mCurrentFacility = nullptr;
+    }
+    if (subject == mPlayerObject) {
+        SetPlayerObject(nullptr, 0, 0);
+    }
+    if (subject == mUseHintVehicle) {
+        ClearUseHintVehicle();
+    }
+    Undetect(subject);
+    RemoveDrivenVehicle(subject);
+    mDriveTimersLeft.erase(subject);
+    (void)RemoveFromSightList(subject);
+    mDetection.erase(subject);
+    if (subject->IsKindOf(ObjectClassId::Projectile)) {
+        ReleaseClientProjectile(static_cast<Projectile&>(*subject));
+    }
+}
+
+void KorvaneGame::ReleaseClientProjectile(Projectile& projectile) {
+    const uint16_t guid = projectile.GetGuid();
+    (void)RemoveOwnProjectile(&projectile);
+    // Every projectile of the player's own shots holds a guid of the
+    // projectile range, tracked or not, so the range decides where the guid
+    // goes back; a tracked list alone would leak the untracked kinds' guids.
+    LocalGuidFactory* factory = mGuidFactory2.get();
+    if (factory == nullptr || guid < factory->GetFirst() || guid >= factory->GetEnd()) {
+        factory = mGuidFactory3.get();
+    }
+    // Only projectiles this client made hold a guid of its own ranges.
+    if (factory == nullptr || guid < factory->GetFirst() || guid >= factory->GetEnd()) {
+        return;
+    }
+    if (!projectile.TestProjectileFlag(Projectile::kFlagDetonated) && mLoadMapRequest == nullptr &&
+        mHost != nullptr) {
+        RequestDestroyMessage request(guid);
+        mHost->SendUpstream(request);
+    }
+    factory->Release(guid);
+}

@@ -1,0 +1,72 @@
+// The tones of the player's own seeking and locking weapons, and the aim
+// target reports they send.
+#include "core/StringRef.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/WeaponPort.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/messages/ActionResultMessage.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+
+// Stops and forgets the weapon's tone of one set.
+void StopTone(std::map<uint16_t, uint32_t>& tones, uint16_t guid, SoundSystem* sound) {
+    auto found = tones.find(guid);
+    if (found == tones.end()) {
+        return;
+    }
+    if (sound != nullptr && found->second != 0) {
+        sound->StopSound(found->second);
+    }
+    tones.erase(found);
+}
+
+// Starts the weapon's tone into the set unless it plays already.
+void StartTone(std::map<uint16_t, uint32_t>& tones, uint16_t guid, const std::string& name,
+               SoundSystem* sound) {
+    if (tones.count(guid) != 0) {
+        return;
+    }
+    uint32_t handle = 0;
+    if (sound != nullptr && !sound->IsSoundOff() && !name.empty() && name != "null") {
+        handle = sound->PlaySound(InternName(name.c_str()), 0);
+    }
+    tones.emplace(guid, handle);
+}
+
+}  // namespace
+
+void KorvaneGame::StartTargetSeekTone(Weapon& weapon) {
+    const uint16_t guid = weapon.GetGuid();
+    StopTone(mLockedTones, guid, mSound.sound);
+    const std::string name = mClientObjects != nullptr
+                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(false)
+                                 : std::string();
+    StartTone(mSeekingTones, guid, name, mSound.sound);
+}
+
+void KorvaneGame::StartTargetLockTone(Weapon& weapon) {
+    const uint16_t guid = weapon.GetGuid();
+    StopTone(mSeekingTones, guid, mSound.sound);
+    const std::string name = mClientObjects != nullptr
+                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(true)
+                                 : std::string();
+    StartTone(mLockedTones, guid, name, mSound.sound);
+}
+
+void KorvaneGame::StopTargetTones(Weapon& weapon) {
+    StopTone(mSeekingTones, weapon.GetGuid(), mSound.sound);
+    StopTone(mLockedTones, weapon.GetGuid(), mSound.sound);
+}
+
+void KorvaneGame::SendObjectDetected(GameObject* object, int32_t kind) {
+    if (object == nullptr || mPlayerObject == nullptr || mHost == nullptr) {
+        return;
+    }
+    ObjectDetectedMessage message(mPlayerObject->GetGuid(), mPlayerObject->GetGuid(),
+                                  static_cast<uint32_t>(kind), object->GetGuid());
+    mHost->SendUpstream(message);
+}

@@ -1,0 +1,265 @@
+// The voice-chat commands of the chat and the server's word on the squad's
+// voice host: each command becomes calls on the voice manager, the squad
+// handler's voice side and the voice options, and every outcome a chat line.
+#include <string>
+#include <vector>
+
+#include "core/FileLocal.h"
+#include "core/Services.h"
+#include "core/Utf8.h"
+#include "knclient/game/links/GameHud.h"
+#include "knclient/game/links/GameSquadHost.h"
+#include "knclient/game/links/VoiceOptionsLink.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/messages/VoiceHostInfo.h"
+#include "knclient/options/Settings.h"
+#include "knclient/squads/VoiceManager.h"
+#include "ui/UIUtils.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr const char* kInitError = "@VoiceErrorInitializeFailed";
+
+bool ParseInt(const std::string& word, int32_t& out) {
+    return UIUtils::ParseInteger(Utf8ToWide(word), out);
+}
+
+bool ParseBool(const std::string& word, bool& out) {
+    return UIUtils::ParseBoolean(Utf8ToWide(word), out);
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void KorvaneGame::CreateVoiceManager() {
+    // No voice-chat service runs on this machine: the manager's control is
+    // the offline one, whose start-up reports "not available", so the
+    // voice commands answer "@VoiceErrorInitializeFailed".  The manager
+    // still lives, for the options, the frame's drain and push-to-talk.
+    mOwnedVoice = std::make_unique<VoiceManager>();
+    (void)mOwnedVoice->Initialize(0, mTimedEvents.get());
+    SetVoiceManager(mOwnedVoice.get());
+    Services::Register<VoiceManager>(mOwnedVoice.get());
+    mVoiceOptions = std::make_unique<VoiceOptionsLink>(*mOwnedVoice);
+    Services::Register<VoiceOptionsTarget>(mVoiceOptions.get());
+    if (Settings* settings = mOptions != nullptr ? mOptions : Settings::PeekInstance()) {
+        settings->ApplyVoiceSettings();
+    }
+}
+
+void KorvaneGame::DestroyVoiceManager() {
+    Services::Unregister<VoiceOptionsTarget>(mVoiceOptions.get());
+    mVoiceOptions.reset();
+    if (mVoice == mOwnedVoice.get()) {
+        mVoice = nullptr;
+    }
+    Services::Unregister<VoiceManager>(mOwnedVoice.get());
+    mOwnedVoice.reset();
+}
+
+VoiceManager& KorvaneGame::Voice() {
+    return mVoice != nullptr ? *mVoice : OfflineVoiceManager::Instance();
+}
+
+void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::string>& words) {
+    using FILE_LOCAL::kInitError;
+    VoiceManager& voice = Voice();
+    auto optionInt = [this](const char* name, int32_t fallback) {
+        return mOptions != nullptr ? mOptions->GetInt(name) : fallback;
+    };
+    auto storeInt = [this](const char* name, int32_t value) {
+        if (mOptions != nullptr) {
+            (void)mOptions->SetInt(name, value);
+        }
+    };
+    auto storeBool = [this](const char* name, bool value) {
+        if (mOptions != nullptr) {
+            (void)mOptions->SetBool(name, value);
+        }
+    };
+    const size_t count = words.size();
+    switch (chatType) {
+        case kVoiceHost:
+        case kVoiceRemoteHost: {
+            // The remote host names the machine first; the port and codec
+            // words follow it.
+            const bool remote = chatType == kVoiceRemoteHost;
+            const size_t first = remote ? 2 : 1;
+            if (remote && count < 2) {
+                return;
+            }
+            if (!voice.IsInitialized()) {
+                return PrintChatLine(kInitError);
+            }
+            int32_t values[2] = {optionInt("voice port", 0), optionInt("voice codec", 0)};
+            const char* const names[2] = {"voice port", "voice codec"};
+            for (size_t i = 0; i < 2 && first + i < count; ++i) {
+                if (!FILE_LOCAL::ParseInt(words[first + i], values[i])) {
+                    return;
+                }
+                storeInt(names[i], values[i]);
+            }
+            if (mSquadHandler == nullptr) {
+                return;
+            }
+            if (remote) {
+                mSquadHandler->VoiceRemoteHost(words[1], values[0], values[1]);
+            } else {
+                mSquadHandler->VoiceHost(values[0], values[1]);
+            }
+            return;
+        }
+        case kVoiceKillHost:
+            if (!voice.IsInitialized()) {
+                return PrintChatLine(kInitError);
+            }
+            if (voice.KillHost() == VoiceManager::kOk) {
+                if (mSquadHandler != nullptr) {
+                    mSquadHandler->VoiceKillHost();
+                }
+            } else {
+                PrintChatLine("@VoiceErrorHostKillUnknown");
+            }
+            return;
+        case kVoiceConnect:
+            if (!voice.IsInitialized()) {
+                return PrintChatLine(kInitError);
+            }
+            if (mSquadHandler != nullptr) {
+                mSquadHandler->VoiceConnect();
+            }
+            return;
+        case kVoiceDisconnect:
+            switch (voice.Disconnect()) {
+                case VoiceManager::kOk:
+                    return;
+                case VoiceManager::kNotInitialized:
+                    return PrintChatLine(kInitError);
+                case VoiceManager::kNotConnected:
+                    return PrintChatLine("@VoiceNotConnected");
+                default:
+                    return PrintChatLine("@VoiceErrorDisconnectFailed");
+            }
+        case kVoiceIsConnected:
+            return PrintChatLine(voice.IsConnected() ? "@VoiceConnected" : "@VoiceNotConnected");
+        case kVoiceEnableVox:
+        case kVoiceEnableLoopback: {
+            const bool vox = chatType == kVoiceEnableVox;
+            bool on = true;
+            if (count > 1 && !FILE_LOCAL::ParseBool(words[1], on)) {
+                return;
+            }
+            const int32_t result = vox ? voice.EnableVox(on) : voice.EnableLoopback(on);
+            if (result == VoiceManager::kOk) {
+                storeBool(vox ? "voice activation" : "voice loopback", on);
+                const bool state = vox ? voice.IsVoxEnabled() : voice.IsLoopbackEnabled();
+                if (vox) {
+                    PrintChatLine(state ? "@VoiceVoxEnabled" : "@VoiceVoxDisabled");
+                } else {
+                    PrintChatLine(state ? "@VoiceLoopbackEnabled" : "@VoiceLoopbackDisabled");
+                }
+            } else if (result == VoiceManager::kNotInitialized) {
+                PrintChatLine(kInitError);
+            } else if (vox) {
+                PrintChatLine(on ? "@VoiceErrorEnableVoxFailed" : "@VoiceErrorDisableVoxFailed");
+            } else {
+                PrintChatLine(on ? "@VoiceErrorEnableLoopbackFailed"
+                                 : "@VoiceErrorDisableLoopbackFailed");
+            }
+            return;
+        }
+        case kVoiceSetVoxLevel:
+        case kVoiceSetVoxDelay: {
+            const bool level = chatType == kVoiceSetVoxLevel;
+            int32_t value = 0;
+            if (count != 2 || !FILE_LOCAL::ParseInt(words[1], value)) {
+                return;
+            }
+            const int32_t result = level ? voice.SetVoxLevel(value) : voice.SetVoxDelay(value);
+            if (result == VoiceManager::kOk) {
+                if (level) {
+                    storeInt("voice activationlevel", value);
+                    ChatLocalized("@VoiceVoxLevelSet", {std::to_string(voice.GetVoxLevel())});
+                } else {
+                    ChatLocalized("@VoiceVoxDelaySet", {std::to_string(voice.GetVoxDelay())});
+                }
+            } else if (result == VoiceManager::kNotInitialized) {
+                PrintChatLine(kInitError);
+            } else {
+                PrintChatLine(level ? "@VoiceErrorSetVoxLevelFailed"
+                                    : "@VoiceErrorSetVoxDelayFailed");
+            }
+            return;
+        }
+        case kVoiceAmplifyIn:
+        case kVoiceAmplifyOut: {
+            const bool in = chatType == kVoiceAmplifyIn;
+            int32_t value = 0;
+            int32_t temporary = 0;
+            if (count < 2 || !FILE_LOCAL::ParseInt(words[1], value)) {
+                return;
+            }
+            if (in && count > 2 && !FILE_LOCAL::ParseInt(words[2], temporary)) {
+                return;
+            }
+            const int32_t result = in ? voice.SetAmplifyIn(value) : voice.SetAmplifyOut(value);
+            if (result == VoiceManager::kOk) {
+                if (!in || temporary == 0) {
+                    storeInt(in ? "voice inlevel" : "voice outlevel", value);
+                }
+                ChatLocalized(in ? "@VoiceAmplifyInSet" : "@VoiceAmplifyOutSet",
+                              {std::to_string(in ? voice.GetAmplifyIn() : voice.GetAmplifyOut())});
+            } else if (result == VoiceManager::kNotInitialized) {
+                PrintChatLine(kInitError);
+            } else {
+                PrintChatLine(in ? "@VoiceErrorSetAmplifyInFailed"
+                                 : "@VoiceErrorSetAmplifyOutFailed");
+            }
+            return;
+        }
+        case kVoiceWho: {
+            std::vector<std::string> names;
+            if (!voice.GetConnections(names)) {
+                return PrintChatLine("@VoiceNotConnected");
+            }
+            // Connection names come from outside: they are only ever a line's
+            // text, never a format.
+            for (size_t i = 0; i < names.size(); ++i) {
+                PrintChatLine(std::to_string(i + 1) + ". " + names[i]);
+            }
+            return PrintChatLine(std::to_string(names.size()) + " connections.");
+        }
+        case kVoiceSetCodec: {
+            int32_t codec = 0;
+            bool exclusive = false;
+            if (count < 2 || !FILE_LOCAL::ParseInt(words[1], codec)) {
+                return;
+            }
+            if (count > 2 && !FILE_LOCAL::ParseBool(words[2], exclusive)) {
+                return;
+            }
+            switch (voice.SetCodec(codec, exclusive)) {
+                case VoiceManager::kOk:
+                    return ChatLocalized("@VoiceCodecSet",
+                                         {voice.GetCodecName(codec),
+                                          exclusive ? "@VoiceExclusive" : "@VoiceNonExclusive"});
+                case VoiceManager::kNotInitialized:
+                    return PrintChatLine(kInitError);
+                case VoiceManager::kInvalidCodec:
+                    return ChatLocalized("@VoiceErrorInvalidCodec", {std::to_string(codec)});
+                default:
+                    return PrintChatLine("@VoiceErrorSetCodecFailed");
+            }
+        }
+        default:
+            return;
+    }
+}
+
+void KorvaneGame::OnVoiceHostInfo(const VoiceHostInfo& message) {
+    if (mSquadHandler != nullptr) {
+        mSquadHandler->UpdateVoiceHost(message);
+    }
+}

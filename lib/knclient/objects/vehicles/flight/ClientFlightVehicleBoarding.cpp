@@ -1,0 +1,203 @@
+// Who comes aboard an aircraft and who leaves it: a soldier boarding a drop
+// pod starts its fall, the local player aboard is marked and his grief lock
+// watched, a new pilot starts the engine; a vehicle loaded into a cargo bay
+// is held there (a lodestar raises its cargo shield round it), and a
+// ball-gun seat inside the cargo gives up its light while carried.
+#include "game_engine/Engine3d.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleCargoMountPoint.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleProperties.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr float kEngineStartFade = 0.2f;
+constexpr int32_t kBayHolding = 3, kBayOpening = 1, kBayReleased = 5;
+// Pod status handling: a boarded pod's animations jump to their end.
+constexpr float kPodSettleSeconds = 60.0f;
+
+// The local player's client soldier when he sits in `vehicle`.
+ClientAvatar* PlayerInside(KorvaneGame* game, const GameObject* vehicle) {
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (player == nullptr || vehicle == nullptr || player->GetParent() != vehicle) {
+        return nullptr;
+    }
+    return As<ClientAvatar>(ClientGameObject::Of(player));
+}
+
+// The player's implant vision again after his seat's light changed: both
+// lights left, then entered as the seat now asks.
+void ReapplyShadowsight(KorvaneGame& game, ClientAvatar& avatar) {
+    game.EndBallGunLight();
+    game.EndNightVision();
+    avatar.EnterImplantVision();
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void ClientFlightVehicle::OnChildBoarded(GameObject* child) {
+    using namespace FILE_LOCAL;
+    if (child == nullptr) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const Vehicle* vehicle = GetVehicle();
+    if (child->IsKindOf(ObjectClassId::Avatar)) {
+        if (IsDropPod() && GetFlightStateCode() != kWrecked) {
+            SetFlightStatus(kPodFalling);
+            if (Engine() != nullptr && !GetMeshSequence(0).IsNull()) {
+                (void)Engine()->ProcessAnims(GetMeshSequence(0), kPodSettleSeconds);
+            }
+        }
+        if (child == player) {
+            mShuttleFlags.Set(kShuttlePlayerAboard);
+            WatchAvatar(mWatchedAvatar, false);
+            WatchAvatar(player, true);
+            CheckGriefLock(player);
+        }
+        if (vehicle != nullptr && vehicle->IsChildInDriverSeat(child) &&
+            mVehicleEffects != nullptr && !GetGameObject()->TestFlag(GameObject::kFlagCloaked)) {
+            mVehicleEffects->StartEffect(VehicleEffectSet::kWarmup, kEngineStartFade);
+        }
+        return;
+    }
+    if (!child->IsKindOf(ObjectClassId::Vehicle) || vehicle == nullptr) {
+        return;
+    }
+    if (ClientVehicleCargoMountPoint* bay =
+            ClientVehicleCargoMountPoint::Of(vehicle->GetCargoMountOfChild(child))) {
+        child->SetController(GetGameObject());
+        ClientMountPoint& record = bay->GetSessionRecord();
+        record.previousState = record.state;
+        record.state = kBayHolding;
+        if (GetGameObject()->TestFlag(GameObject::kFlagActive) && player != nullptr &&
+            vehicle->GetDriver() == player) {
+            ShowCenterMessage("@CargoIsMountingMessage");
+        }
+    }
+    if (IsLodestar()) {
+        RaiseCargoShield();
+    }
+    if (ClientAvatar* inside = PlayerInside(game, child);
+        inside != nullptr && inside->IsInBallgunSeat()) {
+        inside->SetInBallgunSeat(false);
+        if (inside->IsInImplantVision()) {
+            ReapplyShadowsight(*game, *inside);
+        }
+    }
+}
+
+void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
+    using namespace FILE_LOCAL;
+    if (child == nullptr) {
+        return;
+    }
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleProperties* record =
+        vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
+    // The slot it left tells whether it flew (it is no longer seated).
+    if (child->IsKindOf(ObjectClassId::Avatar) && record != nullptr &&
+        record->IsDriverSeat(static_cast<int32_t>(slot))) {
+        for (uint32_t bit : {kStrafePlus, kStrafeMinus, kElevate, kLower}) {
+            mVehicleFlags.Clear(bit);
+        }
+        if (mVehicleEffects != nullptr) {
+            (void)mVehicleEffects->StopEffect(VehicleEffectSet::kWarmup, kEngineStartFade);
+        }
+        if (GetFlightStateCode() == kLanded && GetPhysics() != nullptr) {
+            SetVelocityVector(Vector3d());
+        }
+    }
+    if (child->IsKindOf(ObjectClassId::Vehicle) && vehicle != nullptr) {
+        const ClientVehicleCargoMountPoint* bay =
+            ClientVehicleCargoMountPoint::Of(vehicle->GetCargoMount(static_cast<int32_t>(slot)));
+        const VehicleAvatarMountPoint* pilotSeat = vehicle->FindMountPointByName("Driver");
+        if (bay != nullptr && bay->GetSessionRecord().state != kBayReleased &&
+            bay->GetSessionRecord().state != kBayOpening && pilotSeat != nullptr &&
+            player != nullptr && pilotSeat->GetOccupant() == player) {
+            ShowCenterMessage("@CargoIsDismountedMessage");
+        }
+        if (IsLodestar()) {
+            LowerCargoShield();
+        }
+        if (ClientAvatar* inside = PlayerInside(game, child)) {
+            const auto* carried = As<const Vehicle>(child);
+            const VehicleAvatarMountPoint* seat =
+                carried != nullptr ? carried->GetMountPointOfChild(player) : nullptr;
+            const auto* seatRecord =
+                seat != nullptr ? dynamic_cast<const ClientVehicleAvatarMountPointProperties*>(
+                                      seat->GetProperties())
+                                : nullptr;
+            if (seatRecord != nullptr &&
+                seatRecord->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
+                inside->SetInBallgunSeat(true);
+                if (inside->IsInImplantVision()) {
+                    ReapplyShadowsight(*game, *inside);
+                }
+            }
+        }
+        return;
+    }
+    if (child == player) {
+        mShuttleFlags.Clear(kShuttlePlayerAboard);
+        WatchAvatar(player, false);
+        mFlightFlags.Clear(kGriefShown);
+    }
+}
+
+void ClientFlightVehicle::RaiseCargoShield() {
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle mesh = GetMeshSequence(0);
+    if (engine == nullptr || mesh.IsNull()) {
+        return;
+    }
+    if (mShieldSequence.IsNull()) {
+        mShieldSequence = engine->CreateMeshSequence(InternName("ef_lodestar_shield"));
+        if (!mShieldSequence.IsNull()) {
+            mFlightFlags.Clear(kShieldRendered);
+            (void)engine->AttachSequence(mShieldSequence, mesh, StringRef::NullName());
+        }
+    }
+    if (mShieldEffect.IsNull()) {
+        mShieldEffect = engine->CreateEffect(InternName(ShieldEffectName().c_str()), nullptr,
+                                             nullptr, mesh, 0, 2);
+    }
+}
+
+void ClientFlightVehicle::LowerCargoShield() {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    if (!mShieldSequence.IsNull()) {
+        (void)engine->DetachSequence(mShieldSequence);
+        (void)engine->ReleaseMeshSequence(mShieldSequence);
+        mShieldSequence = E3DHandle();
+    }
+    if (!mShieldEffect.IsNull()) {
+        (void)engine->TerminateEffect(mShieldEffect);
+        mShieldEffect = E3DHandle();
+    }
+}
+
+void ClientFlightVehicle::RenderCargoShield(const ClientRenderContext& context) {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr || mShieldSequence.IsNull() || mFlightFlags.Test(kShieldRendered)) {
+        return;
+    }
+    mFlightFlags.Set(kShieldRendered);
+    (void)engine->RenderMeshSequence(mShieldSequence, context.dt, context.eye);
+}

@@ -1,0 +1,304 @@
+// The arm weapons point where the pilot looks: each frame a sight line from
+// the pilot's smoothed eye finds what it meets within the weapon's range,
+// and every arm the pilot controls turns toward that point from its own
+// yaw and pitch pivots. A point closer than five metres is pushed out to
+// five along the sight line, so a wall at the frame's nose does not fold
+// the arms inward. The point also stays on the weapon: shots fired from
+// the arm aim at it.
+#include <algorithm>
+#include <cmath>
+
+#include "core/FileLocal.h"
+#include "core/Matrix.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
+#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/objects/ContentName.h"
+#include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
+#include "knclient/properties/ClientWeaponProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/MyThunk.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPointProperties.h"
+#include "knobjects/shared/weapons/Weapon.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kArmAngleMask = 16383;
+constexpr double kUnitsPerRadian = 2607.5945;
+// The sight line's world class, the one the feet's ground probes use.
+constexpr uint32_t kSightTraceClass = 7;
+// Nothing nearer than this is aimed at (m).
+constexpr float kNearestAim = 5.0f;
+
+// A pivot bone found in the weapon's own mesh rather than the frame's.
+constexpr int32_t kPivotInWeaponMesh = ClientFrameVehicle::kBoneInWeaponMesh;
+
+// The source of pair i: its entry, else the list's last, else the frame.
+int32_t BoneSource(const std::vector<uint32_t>& sources, size_t i) {
+    if (sources.empty()) {
+        return ClientFrameVehicle::kBoneInFrameMesh;
+    }
+    return static_cast<int32_t>(i < sources.size() ? sources[i] : sources.back());
+}
+
+void PutBone(std::vector<int32_t>& list, size_t at, int32_t value) {
+    if (list.size() <= at) {
+        list.resize(at + 1, -1);
+    }
+    list[at] = value;
+}
+
+int32_t ToUnits(double radians) {
+    return static_cast<int32_t>(std::lround(radians * kUnitsPerRadian)) & kArmAngleMask;
+}
+
+ClientWeapon* ArmOf(const VehicleWeaponMountPoint& mount) {
+    auto* weapon = As<Weapon>(mount.GetWeapon());
+    return weapon != nullptr ? As<ClientWeapon>(ClientGameObject::Of(weapon)) : nullptr;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+bool ClientFrameVehicle::TraceSight(const Vector3d& start, const Vector3d& end,
+                                    RayTraceHit& hit) const {
+    GameObjectManager* objects = GetGameObject()->GetManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    return world != nullptr &&
+           world->RayTrace(start, end, GetGameObject()->GetGuid(), FILE_LOCAL::kSightTraceClass,
+                           TraceFilter(), hit) &&
+           hit.hit;
+}
+
+Vector3d ClientFrameVehicle::GetArmPivot(const std::vector<int32_t>& bones,
+                                         const std::vector<int32_t>& meshes,
+                                         const ClientWeapon& arm) const {
+    engine3d::Engine3d* engine = Engine();
+    if (engine != nullptr && !bones.empty()) {
+        const bool inWeapon = !meshes.empty() && meshes[0] == FILE_LOCAL::kPivotInWeaponMesh;
+        const E3DHandle mesh = inWeapon ? arm.GetMeshSequence(0) : GetMeshSequence(0);
+        Vector3d position;
+        if (!mesh.IsNull() && engine->GetBonePos(mesh, bones[0], position)) {
+            return position;
+        }
+    }
+    // A mount without turning bones turns about the weapon itself.
+    const GameObject* weapon = arm.GetGameObject();
+    return weapon != nullptr ? weapon->GetPosition() : GetGameObject()->GetPosition();
+}
+
+void ClientFrameVehicle::AimArmWeapon(const VehicleWeaponMountPoint& mount,
+                                      ClientVehicleWeaponMountPoint& client,
+                                      const Avatar& occupant) {
+    using namespace FILE_LOCAL;
+    ClientWeapon* arm = ArmOf(mount);
+    const VehicleWeaponMountPointProperties* properties = mount.GetProperties();
+    if (arm == nullptr || properties == nullptr) {
+        return;
+    }
+    const bool independent =
+        properties->TestMountFlag(VehicleWeaponMountPointProperties::kIsIndependentTurret);
+    const std::array<int32_t, 3>& view = occupant.GetViewOrientation();
+    const std::array<int32_t, 3> sight = {
+        view[0] + mEyeOrientation[0], view[1] + mEyeOrientation[1], view[2] + mEyeOrientation[2]};
+    Matrix turn;
+    turn.SetRotation(sight.data());
+    const Vector3d& eye = mEyePosition;
+    const Vector3d ahead = turn.RotateVector(Vector3d(1.0f, 0.0f, 0.0f));
+    Vector3d target = eye + ahead * arm->GetMaxRange();
+    uint32_t object = 0;
+    RayTraceHit hit;
+    if (TraceSight(eye, target, hit)) {
+        const Vector3d d = hit.hitPosition - eye;
+        const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (squared < kNearestAim * kNearestAim) {
+            // A hit at the eye itself has no direction of its own: the sight
+            // line's is taken.
+            const float length = std::sqrt(squared);
+            target = eye + (length > 0.0f ? d * (1.0f / length) : ahead) * kNearestAim;
+        } else {
+            target = hit.hitPosition;
+        }
+        if (hit.HasObject()) {
+            object = hit.objectId;
+        }
+    }
+    arm->SetTrackedPoint(target, object, 0);
+
+    // The muzzle's place on the weapon, turned as the weapon is carried.
+    Vector3d muzzle;
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle weaponMesh = arm->GetMeshSequence(0);
+    if (engine != nullptr && !weaponMesh.IsNull() &&
+        engine->GetSkeletonBonePos(weaponMesh, arm->GetMuzzleBone(), muzzle)) {
+        Matrix carried;
+        carried.SetRotation(independent ? view.data() : GetGameObject()->GetOrientation().data());
+        muzzle = carried.RotateVector(muzzle);
+    } else {
+        muzzle = Vector3d();
+    }
+    const Vector3d yawPivot = GetArmPivot(client.yawBones, client.yawStates, *arm) + muzzle;
+    const Vector3d pitchPivot = GetArmPivot(client.pitchBones, client.pitchStates, *arm) + muzzle;
+    const int32_t yaw = ToUnits(std::atan2(static_cast<double>(target.y - yawPivot.y),
+                                           static_cast<double>(target.x - yawPivot.x)));
+    const double across = std::hypot(static_cast<double>(target.x - pitchPivot.x),
+                                     static_cast<double>(target.y - pitchPivot.y));
+    const int32_t pitch = ToUnits(std::atan2(static_cast<double>(pitchPivot.z - target.z), across));
+    if (independent) {
+        client.targetAngles = {0, pitch, yaw};
+    } else {
+        client.targetAngles = {-mEyeOrientation[0], pitch - mEyeOrientation[1],
+                               (yaw - mEyeOrientation[2]) & kArmAngleMask};
+    }
+}
+
+void ClientFrameVehicle::UpdateWeaponAim(float dt) {
+    using namespace FILE_LOCAL;
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    using MP = VehicleWeaponMountPointProperties;
+    // A player whose seat turns an independent turret aims as in any vehicle.
+    KorvaneGame* game = Session();
+    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+    if (player != nullptr && player->GetParent() == GetGameObject()) {
+        const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(player);
+        const VehicleWeaponMountPoint* first =
+            seat != nullptr ? seat->GetFirstWeaponMountPoint() : nullptr;
+        if (first != nullptr && first->GetProperties() != nullptr &&
+            first->GetProperties()->TestMountFlag(MP::kIsIndependentTurret)) {
+            ClientVehicle::UpdateWeaponAim(dt);
+            return;
+        }
+    }
+    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
+        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
+        ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
+        if (client == nullptr || mount->GetWeapon() == nullptr) {
+            continue;
+        }
+        GameObject* occupant = mount->GetFirstOccupant();
+        if (occupant == nullptr) {
+            client->targetAngles = {0, 0, 0};
+            continue;
+        }
+        // A seat whose mount animation runs does not aim yet.
+        const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(occupant);
+        if (seat != nullptr && (seat->mFlags & ClientFrameVehicle::kSeatMountAnimating) != 0) {
+            continue;
+        }
+        const ClientGameObject* seated = Of(occupant);
+        const auto* avatar = As<const Avatar>(occupant);
+        if (avatar != nullptr && seated != nullptr &&
+            seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
+            AimArmWeapon(*mount, *client, *avatar);
+        }
+        auto* weapon = As<Weapon>(mount->GetWeapon());
+        if (weapon != nullptr && weapon->IsEnabled()) {
+            (void)weapon->UpdateFiring();
+        }
+    }
+}
+
+void ClientFrameVehicle::BindTurretBones() {
+    using namespace FILE_LOCAL;
+    // The attach and elevation bones are the vehicle's.
+    ClientVehicle::BindTurretBones();
+    Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    for (size_t m = 0; m < vehicle->GetWeaponMountSlotCount(); ++m) {
+        VehicleWeaponMountPoint* shared = vehicle->GetWeaponMountPoint(static_cast<int32_t>(m));
+        ClientVehicleWeaponMountPoint* mount = ClientVehicleWeaponMountPoint::Of(shared);
+        const auto* record = mount != nullptr
+                                 ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
+                                       shared->GetProperties())
+                                 : nullptr;
+        if (record == nullptr) {
+            continue;
+        }
+        mount->pitchBones.clear();
+        mount->pitchStates.clear();
+        mount->yawBones.clear();
+        mount->yawStates.clear();
+        mount->count = 0;
+        const ClientWeapon* arm = ArmOf(*shared);
+        const ClientWeaponProperties* weapon = arm != nullptr ? arm->GetWeaponRecord() : nullptr;
+        // The bone of one end of pair i from its source; -1 for none.
+        const auto find = [&](int32_t source, StringRef own, StringRef weaponBone) -> int32_t {
+            if (source == kBoneInFrameMesh) {
+                return BoneOf(own);
+            }
+            if (source != kBoneInWeaponMesh || arm == nullptr || weapon == nullptr) {
+                return -1;
+            }
+            engine3d::Engine3d* engine = Engine();
+            const E3DHandle mesh = arm->GetMeshSequence(0);
+            if (engine == nullptr || mesh.IsNull() || weaponBone.IsNull() || weaponBone.IsEmpty() ||
+                !engine->HasBone(mesh, weaponBone)) {
+                return -1;
+            }
+            return engine->GetBoneIndex(mesh, weaponBone);
+        };
+        const size_t turning = std::min(record->pitchBones.size(), record->yawBones.size());
+        for (size_t i = 0; i < turning; ++i) {
+            const int32_t pitchSource = BoneSource(record->pitchBoneTypes, i);
+            const int32_t yawSource = BoneSource(record->yawBoneTypes, i);
+            const int32_t pitch = find(pitchSource, record->pitchBones[i],
+                                       weapon != nullptr ? weapon->pitchBoneName : StringRef());
+            const int32_t yaw = find(yawSource, record->yawBones[i],
+                                     weapon != nullptr ? weapon->yawBoneName : StringRef());
+            if (pitch > 0) {
+                PutBone(mount->pitchBones, i, pitch);
+                PutBone(mount->pitchStates, i, pitchSource);
+            }
+            if (yaw > 0) {
+                PutBone(mount->yawBones, i, yaw);
+                PutBone(mount->yawStates, i, yawSource);
+            }
+            mount->count =
+                static_cast<int32_t>(std::max(mount->pitchBones.size(), mount->yawBones.size()));
+        }
+    }
+}
+
+bool ClientFrameVehicle::GetArmTarget(const GameObject& controller, Vector3d& point) const {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPointOfChild(&controller) : nullptr;
+    if (seat == nullptr) {
+        return false;
+    }
+    for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
+        const ClientWeapon* arm = mount != nullptr ? FILE_LOCAL::ArmOf(*mount) : nullptr;
+        if (arm != nullptr && arm->TestWeaponFlag(ClientWeapon::kTrackedPoint)) {
+            point = arm->GetTrackedPoint();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClientFrameVehicle::AttachPassengerBody(ClientGameObject& passenger, uint32_t slot) {
+    const Vehicle* vehicle = GetVehicle();
+    const ClientVehicleAvatarMountPointProperties* record =
+        vehicle != nullptr ? SeatRecord(vehicle->GetMountPoint(static_cast<int32_t>(slot)))
+                           : nullptr;
+    if (record == nullptr || !contentname::IsGiven(record->reattachAvatarAfterMountToBone)) {
+        return;
+    }
+    AttachChildObject(passenger.GetGameObject(), GetGameObject()->GetClassName(),
+                      InternName("bip01"), 0);
+}

@@ -1,0 +1,85 @@
+// The flight pack's wings: they open with their sound when the frame takes
+// off (or, driven elsewhere, once it flies) and close when it lands; the
+// attached meshes animate and fade with the body.
+#include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
+#include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
+#include "knclient/properties/ClientFrameVehicleProperties.h"
+#include "knobjects/shared/vehicles/FrameVehicle.h"
+
+void ClientFrameVehicle::UpdateStateSounds() {
+    // The state last handled here, kept apart from the previous state the
+    // animation choice reads.
+    if (mFrameState == mSoundedState) {
+        return;
+    }
+    mSoundedState = mFrameState;
+    const FrameVehicle* frame = GetFrameVehicle();
+    if (frame == nullptr || !frame->TestFrameFlag(FrameVehicle::kFrameHasFlightPack)) {
+        return;
+    }
+    const bool local = IsControlledLocally();
+    const bool flying = IsFlying();
+    StringRef animation = StringRef::NullName();
+    const char* sound = nullptr;
+    if (!mFrameBits.Test(kWingsOpen) &&
+        ((local && mFrameState == kStateJump) || (!local && flying))) {
+        mFrameBits.Set(kWingsOpen);
+        mFrameBits.Clear(kWingsClosed);
+        animation = mFrameProperties != nullptr ? mFrameProperties->flightPackOpenAnimName
+                                                : StringRef::NullName();
+        sound = "extend_wings";
+    } else if (!mFrameBits.Test(kWingsClosed) &&
+               ((local && mFrameState == kStateLanding) || (!local && !flying))) {
+        mFrameBits.Set(kWingsClosed);
+        mFrameBits.Clear(kWingsOpen);
+        animation = mFrameProperties != nullptr ? mFrameProperties->flightPackCloseAnimName
+                                                : StringRef::NullName();
+        sound = "retract_wings";
+    } else {
+        return;
+    }
+    engine3d::Engine3d* engine = Engine();
+    if (engine != nullptr && !animation.IsNull() && !animation.IsEmpty()) {
+        std::vector<E3DHandle> systems = mExtraAnimationSystems;
+        systems.push_back(mFlightPackAnimation);
+        for (const E3DHandle system : systems) {
+            if (system.IsNull()) {
+                continue;
+            }
+            (void)engine->ReleaseAllInfluence(system, false);
+            int32_t second = 0;
+            (void)engine->TriggerAnimation(system, animation, 1.0f, E3DHandle(), second);
+        }
+    }
+    QueueFrameSound(GetSoundEntry(InternName(sound)));
+}
+
+void ClientFrameVehicle::AdvanceAnimation(float step) {
+    ClientVehicle::AdvanceAnimation(step);
+    // The flight pack's wings move in their own mesh.
+    engine3d::Engine3d* engine = Engine();
+    if (engine != nullptr && !mFlightPackMesh.IsNull()) {
+        (void)engine->ProcessAnims(mFlightPackMesh, step);
+    }
+}
+
+void ClientFrameVehicle::SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC,
+                                  bool immediate, int32_t spare) {
+    ClientVehicle::SetAlpha(alpha, fadeA, fadeB, fadeC, immediate, spare);
+    // The shield generator and the flight pack fade with the body.
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    const int32_t applied = GetAppliedAlpha();
+    if (applied >= 255) {
+        fadeA = 0;
+        fadeB = 0;
+    }
+    for (const E3DHandle mesh : {mShieldGeneratorMesh, mFlightPackMesh}) {
+        if (!mesh.IsNull()) {
+            (void)engine->SetAlpha(mesh, applied, fadeA, fadeB, false);
+        }
+    }
+}
