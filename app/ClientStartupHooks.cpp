@@ -126,7 +126,7 @@ void ClientStartupHooks::RunShell() {
     UIClipboard::GetInstance().SetBackend(&clipboard);
     UIInputMethod::SetBackend(&inputMethod);
     platform::input::SdlInputDevices input;
-    InputDeviceSet::Instance().SetDevices(&input);
+    InputDeviceSet::Get().SetDevices(&input);
 
     LoginOptions none;
     LoginOptions& options = mStartup != nullptr ? mStartup->GetLoginOptions() : none;
@@ -181,7 +181,7 @@ void ClientStartupHooks::RunShell() {
     }
 
     (void)ReleaseInputDevices();
-    InputDeviceSet::Instance().SetDevices(nullptr);
+    InputDeviceSet::Get().SetDevices(nullptr);
     UIInputMethod::SetBackend(nullptr);
     UIClipboard::GetInstance().SetBackend(nullptr);
 }

@@ -25,7 +25,7 @@ void ProgramOptionsHost::ApplyGamma() {
     if (engine == nullptr) {
         return;
     }
-    const ClientSettings& settings = ClientSettings::Instance();
+    const ClientSettings& settings = ClientSettings::Get();
     // The engine's gamma is the brightness, its brightness offset the contrast.
     engine->SetGamma(settings.gammaBrightness);
     engine->SetBrightness(settings.gammaContrast);

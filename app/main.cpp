@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    LogDeviceManager* logs = LogDeviceManager::Instance();
+    LogDeviceManager* logs = LogDeviceManager::Get();
     logs->RegisterFactory(kConsoleLogType,
                           std::make_unique<NoPropsLogDeviceFactory<ConsoleLogDevice>>());
     logs->CreateLogDevice("NetToClientLog", kConsoleLogType, {});

@@ -37,7 +37,7 @@ void InternKnownNames(benchmark::State& state) {
 BENCHMARK(InternKnownNames)->Arg(0)->Arg(1);
 
 void LogBelowThreshold(benchmark::State& state) {
-    LogDevice* device = LogDeviceManager::Instance()->GetDefaultDevice();
+    LogDevice* device = LogDeviceManager::Get()->GetDefaultDevice();
     device->threshold = LogLevel::Error;
     int value = 0;
     for (auto _ : state) {

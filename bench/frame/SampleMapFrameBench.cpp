@@ -316,7 +316,7 @@ public:
     void SetRenderApp() override { mEngine->SetRenderApp(mApp.get()); }
     void SetAudioServices() override { mEngine->SetAudioServices(mApp.get()); }
     void RunShell() override {
-        InputDeviceSet::Instance().SetDevices(&mInput);
+        InputDeviceSet::Get().SetDevices(&mInput);
         mShell = std::make_unique<KNShell>();
         KNShell& shell = *mShell;
         CapturingDirect3D* d3d = nullptr;
@@ -367,7 +367,7 @@ public:
     void DeleteApplication() override {
         mApp.reset();
         (void)ReleaseInputDevices();
-        InputDeviceSet::Instance().SetDevices(nullptr);
+        InputDeviceSet::Get().SetDevices(nullptr);
     }
 
     benchmark::BenchmarkReporter* reporter = nullptr;

@@ -40,7 +40,7 @@ void BM_DamageArcsFrame(benchmark::State& state) {
     // A clock held still, so the arcs never age out of the frame.
     GameClock::ReplaceInstance(std::make_unique<GameClock>(
         GameClockCounter{[] { return uint64_t{1000}; }, 1000}, 0, false));
-    GameClock::Instance()->Update();
+    GameClock::Get()->Update();
     KorvaneGame* game = KorvaneGame::GetInstance();
     auto player = std::make_unique<GameObject>(nullptr, InternName("bench_player"), 1);
     game->SetPlayerObject(player.get(), 0, 0);

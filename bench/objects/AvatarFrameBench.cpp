@@ -47,7 +47,7 @@ struct Scene {
         (void)manager->Initialize();
         RegisterClientObjects(ClientObjectRegistry::Instance());
         // Soldiers on a 20 x 10 grid, each told once where it runs to.
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
         for (int i = 0; i < kObjects; ++i) {
             auto* avatar = static_cast<Avatar*>(
                 manager->CreateGameObject(StringRef("avatar"), static_cast<uint16_t>(i + 1), 0));

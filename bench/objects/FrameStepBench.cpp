@@ -66,7 +66,7 @@ struct Scene {
         manager = std::make_unique<ClientGameObjectManager>(nullptr, nullptr);
         (void)manager->Initialize();
         RegisterClientObjects(ClientObjectRegistry::Instance());
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
         // Frames on an 8 x 8 grid, each walking off at 4 m/s in its own
         // direction as its last state message said.
         for (int i = 0; i < kFrames; ++i) {

@@ -137,7 +137,7 @@ struct Scene {
         // The search tree takes in the packs as the engine rebuilds it.
         rig.engine->GetRangeSearch().RequestRebuild();
         (void)rig.engine->UpdateSearchAndPhysics(0.0f);
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
     }
     ~Scene() {
         game->SetPlayerObject(nullptr, 0, 0);

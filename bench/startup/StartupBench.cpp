@@ -124,7 +124,7 @@ public:
         ms[kEngine] += Milliseconds(mark_, now);
         mark_ = now;
         // The program's input devices, scripted: no events come.
-        InputDeviceSet::Instance().SetDevices(&mInput);
+        InputDeviceSet::Get().SetDevices(&mInput);
         // The shell (and its device) outlives the engine front, as the
         // program's does: the front's weather gives its buffers back to the
         // device when it goes.
@@ -169,7 +169,7 @@ public:
     void DeleteApplication() override {
         mApp.reset();
         (void)ReleaseInputDevices();
-        InputDeviceSet::Instance().SetDevices(nullptr);
+        InputDeviceSet::Get().SetDevices(nullptr);
     }
 
     void Begin() { start_ = Clock::now(); }

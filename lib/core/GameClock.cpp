@@ -32,7 +32,7 @@ GameClock::~GameClock() {
     Stop();
 }
 
-GameClock* GameClock::Instance() {
+GameClock* GameClock::Get() {
     return Services::Obtain<GameClock>();
 }
 

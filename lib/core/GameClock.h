@@ -15,7 +15,7 @@ struct GameClockCounter {
 
 // The client's one notion of time: game milliseconds since creation (scaled
 // by the server's time scale), the wall-clock second and the last frame's
-// length.  Readers call GameClock::Instance() and read the fields.
+// length.  Readers call GameClock::Get() and read the fields.
 class GameClock {
 public:
     // The real clock: the platform's high-resolution counter, the system time
@@ -29,8 +29,8 @@ public:
     GameClock& operator=(const GameClock&) = delete;
 
     // The global clock, created on the first call.
-    static GameClock* Instance();
-    // Stops and deletes the global clock (shut-down); a later Instance() makes
+    static GameClock* Get();
+    // Stops and deletes the global clock (shut-down); a later Get() makes
     // a new one.
     static void DestroyInstance();
     // Makes `clock` the global clock, deleting the previous one.

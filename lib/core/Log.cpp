@@ -88,7 +88,7 @@ namespace klog {
 
 void LogV(int32_t level, const char* category, const char* source, const char* format,
           va_list args) {
-    LogDeviceManager* manager = LogDeviceManager::Instance();
+    LogDeviceManager* manager = LogDeviceManager::Get();
     LogDevice* device = manager != nullptr ? manager->GetDefaultDevice() : nullptr;
     if (device != nullptr) {
         device->LogV(level, category, source, format, args);

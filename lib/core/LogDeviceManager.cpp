@@ -4,7 +4,7 @@
 #include "core/MemoryLogDevice.h"
 #include "core/Services.h"
 
-LogDeviceManager* LogDeviceManager::Instance() {
+LogDeviceManager* LogDeviceManager::Get() {
     if (LogDeviceManager* manager = Services::Get<LogDeviceManager>()) {
         return manager;
     }

@@ -41,7 +41,7 @@ public:
     static constexpr int32_t kMemoryDeviceType = 8000;
     static constexpr const char* kDefaultDeviceName = "Default Device";
 
-    static LogDeviceManager* Instance();
+    static LogDeviceManager* Get();
     static bool Destroy();
 
     virtual ~LogDeviceManager();

@@ -37,7 +37,7 @@ FileLogDevice::~FileLogDevice() {
 }
 
 CompositeLogDevice::CompositeLogDevice(const LogDeviceProperties& properties) {
-    LogDeviceManager* manager = LogDeviceManager::Instance();
+    LogDeviceManager* manager = LogDeviceManager::Get();
     for (const auto& [name, value] : properties) {
         (void)value;
         members_.push_back(manager->GetLogDevice(name));

@@ -44,7 +44,7 @@ void MemoryLogDevice::Write(const LogMessage& message) {
         cursor_ = storage_;
     }
     if (showTime) {
-        const uint32_t second = GameClock::Instance()->wallSeconds;
+        const uint32_t second = GameClock::Get()->wallSeconds;
         if (second != cachedSecond_) {
             cachedSecond_ = second;
             std::tm local{};

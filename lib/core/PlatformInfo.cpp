@@ -42,7 +42,7 @@ bool PowerSchemeOk(const std::string& governor) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-PlatformInfo* PlatformInfo::Instance() {
+PlatformInfo* PlatformInfo::Get() {
     using namespace FILE_LOCAL;
     if (PlatformInfo* info = Services::Get<PlatformInfo>()) {
         return info;

@@ -17,7 +17,7 @@ public:
     // The process's object, made on the first call with the registered probes
     // (the system's otherwise) in the current directory; making it writes the
     // report.
-    static PlatformInfo* Instance();
+    static PlatformInfo* Get();
     static void DestroyInstance();
     // The probes the first Instance uses (not owned; null: the system's).
     static void SetProbes(PlatformProbes* probes);

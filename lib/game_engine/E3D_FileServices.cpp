@@ -38,7 +38,7 @@ bool AssetFileServices::LocatePackedFile(StringRef name, StringRef& pack, uint32
 }
 
 float AssetFileServices::GetTime() {
-    if (GameClock* clock = GameClock::Instance(); clock != nullptr) {
+    if (GameClock* clock = GameClock::Get(); clock != nullptr) {
         time_ += clock->frameSeconds;
     }
     return time_;

@@ -10,11 +10,11 @@ namespace {
 namespace FILE_LOCAL {
 
 bool IsKnownEvent(StringRef name) {
-    return EventManager::Instance()->IsValidEvent(name);
+    return EventManager::Get()->IsValidEvent(name);
 }
 
 void LoadExperienceEvents() {
-    EventManager::Instance()->Build();
+    EventManager::Get()->Build();
 }
 
 bool SquadIsRegistered(int32_t id, bool platoon) {

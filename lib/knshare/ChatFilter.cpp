@@ -8,7 +8,7 @@
 #include "core/StringRef.h"
 #include "core/WideText.h"
 
-ChatFilter& ChatFilter::Instance() {
+ChatFilter& ChatFilter::Get() {
     return *Services::Obtain<ChatFilter>();
 }
 

@@ -17,7 +17,7 @@ public:
     static constexpr char16_t kReplacements[] = u"!@#$%&*";
 
     // The chat manager's filter.
-    static ChatFilter& Instance();
+    static ChatFilter& Get();
 
     // Replaces the word list from "filter_unicode.txt" read through the asset
     // database; a missing file leaves the list empty.

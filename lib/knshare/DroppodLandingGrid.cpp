@@ -26,7 +26,7 @@ void LogRefused(const char* fileName, const char* why) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-DroppodLandingGrid& DroppodLandingGrid::Instance() {
+DroppodLandingGrid& DroppodLandingGrid::Get() {
     return *Services::Obtain<DroppodLandingGrid>();
 }
 

@@ -17,7 +17,7 @@ public:
     static constexpr float kMaxCoordinate = 8191.0f;
     static constexpr int32_t kMaxMapSize = 8192;
 
-    static DroppodLandingGrid& Instance();
+    static DroppodLandingGrid& Get();
 
     // True when the map's grid is loaded (at once when it already is).  Any
     // other name clears the grid first; a missing or malformed file leaves it

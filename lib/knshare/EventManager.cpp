@@ -10,7 +10,7 @@
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 
-EventManager* EventManager::Instance() {
+EventManager* EventManager::Get() {
     return Services::Obtain<EventManager>();
 }
 

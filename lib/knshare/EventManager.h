@@ -19,7 +19,7 @@ public:
     };
     using PropertyMap = std::map<StringRef, std::vector<StringRef>>;
 
-    static EventManager* Instance();
+    static EventManager* Get();
     // Deletes the process-wide instance (tests and shut-down).
     static void DestroyInstance();
 

@@ -81,7 +81,7 @@ bool MissionDataManager::HandleCommand(int id, const ArgList& args) {
             break;
         case kMissionAwards:
             for (size_t i = 1; several && i < args.size(); ++i) {
-                const AwardPropertyManager* awards = AwardPropertyManager::Instance();
+                const AwardPropertyManager* awards = AwardPropertyManager::Get();
                 const int32_t award =
                     awards == nullptr ? -1 : awards->GetAwardNumber(args[i].c_str());
                 if (award != -1) {

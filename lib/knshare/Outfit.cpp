@@ -6,7 +6,7 @@
 #include "knshare/OutfitMember.h"
 
 uint32_t Outfit::Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 Outfit::Outfit() : mFormationDeadline(Now() + kFormationPeriodMs) {}

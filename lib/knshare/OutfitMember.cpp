@@ -5,7 +5,7 @@
 #include "core/WideText.h"
 #include "knshare/Outfit.h"
 
-OutfitMember::OutfitMember() : mOfflineDeadline(GameClock::Instance()->now + kOfflinePeriodMs) {}
+OutfitMember::OutfitMember() : mOfflineDeadline(GameClock::Get()->now + kOfflinePeriodMs) {}
 
 OutfitMember::~OutfitMember() {
     if (mOutfit != nullptr) {
@@ -42,7 +42,7 @@ uint32_t OutfitMember::GetSecondsSinceLastOnline() const {
     if (mLastOnline == 0) {
         return 0;
     }
-    const uint32_t seconds = GameClock::Instance()->wallSeconds;
+    const uint32_t seconds = GameClock::Get()->wallSeconds;
     return seconds > mLastOnline ? seconds - mLastOnline : 0;
 }
 
@@ -52,7 +52,7 @@ void OutfitMember::SetOnline(bool online) {
     }
     mOnline = online;
     if (!online) {
-        mOfflineDeadline = GameClock::Instance()->now + kOfflinePeriodMs;
+        mOfflineDeadline = GameClock::Get()->now + kOfflinePeriodMs;
     }
 }
 

@@ -45,7 +45,7 @@ ZoneBuildingInfo::ZoneBuildingInfo(const ZoneBuildingInfo& other)
 ZoneBuildingInfo::~ZoneBuildingInfo() = default;
 
 uint32_t ZoneBuildingInfo::Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 void ZoneBuildingInfo::SetBits(uint32_t& word, int shift, uint32_t width, uint32_t value) {

@@ -6,7 +6,7 @@
 namespace {
 namespace FILE_LOCAL {
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 }  // namespace FILE_LOCAL
 }  // namespace

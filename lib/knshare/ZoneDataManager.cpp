@@ -301,7 +301,7 @@ bool ZoneDataManager::SetZoneActive(uint32_t zone, bool active, uint32_t duratio
     if (record == nullptr) {
         return false;
     }
-    record->activeUntil = durationMs != 0 ? GameClock::Instance()->now + durationMs : 0;
+    record->activeUntil = durationMs != 0 ? GameClock::Get()->now + durationMs : 0;
     if (record->active == active) {
         return false;
     }

@@ -19,7 +19,7 @@ ZoneDataRecord::~ZoneDataRecord() {
 }
 
 uint32_t ZoneDataRecord::GetActiveTimeLeft() const {
-    const int32_t left = static_cast<int32_t>(activeUntil - GameClock::Instance()->now);
+    const int32_t left = static_cast<int32_t>(activeUntil - GameClock::Get()->now);
     return left > 0 ? static_cast<uint32_t>(left) : 0;
 }
 

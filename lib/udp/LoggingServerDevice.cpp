@@ -29,7 +29,7 @@ LoggingServerDevice::~LoggingServerDevice() {
 }
 
 void LoggingServerDevice::RegisterFactory() {
-    LogDeviceManager::Instance()->RegisterFactory(
+    LogDeviceManager::Get()->RegisterFactory(
         LogDeviceManager::kLoggingServerDeviceType,
         std::make_unique<StandardLogDeviceFactory<LoggingServerDevice>>());
 }

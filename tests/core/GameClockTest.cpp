@@ -105,8 +105,8 @@ TEST(GameClock, WithoutACounterNothingMoves) {
 
 TEST(GameClock, RealClockRunsAndStops) {
     GameClock::DestroyInstance();
-    GameClock* clock = GameClock::Instance();
-    EXPECT_EQ(GameClock::Instance(), clock);
+    GameClock* clock = GameClock::Get();
+    EXPECT_EQ(GameClock::Get(), clock);
     clock->Update();
     EXPECT_GT(clock->wallSeconds, 1600000000u);
     GameClock::DestroyInstance();  // joins the calibration thread promptly

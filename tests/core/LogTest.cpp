@@ -42,7 +42,7 @@ class LogTest : public testing::Test {
 protected:
     void SetUp() override {
         LogDeviceManager::Destroy();
-        manager = LogDeviceManager::Instance();
+        manager = LogDeviceManager::Get();
         manager->RegisterFactory(9001, std::make_unique<RecordingFactory>());
     }
     void TearDown() override { LogDeviceManager::Destroy(); }
@@ -292,7 +292,7 @@ TEST_F(LogTest, MemoryDeviceBlockLayoutAndLines) {
 
     memory->showTime = true;
     memory->showDate = true;
-    GameClock::Instance()->wallSeconds = 1700000001;  // a new second: new stamp
+    GameClock::Get()->wallSeconds = 1700000001;  // a new second: new stamp
     std::strftime(stamp, sizeof(stamp), "%m/%d/%Y %H:%M:%S",
                   (platform::os::GetLocalTime(1700000001, local), &local));
     memory->SetCursorOffset(0);

@@ -12,7 +12,7 @@ class RecordedWarnings {
 public:
     RecordedWarnings() {
         LogDeviceManager::Destroy();
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->RegisterFactory(kType, std::make_unique<Factory>());
         manager->CreateLogDevice("recorded", kType, {});
         manager->SetDefaultDevice("recorded");

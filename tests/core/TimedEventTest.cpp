@@ -205,11 +205,11 @@ TEST(TimedEvents, ReinitialisingAnAttachedEventIsRefusedWithAnError) {
             return std::make_unique<Sink>();
         }
     };
-    LogDeviceManager::Instance()->RegisterFactory(9100, std::make_unique<SinkFactory>());
-    LogDeviceManager::Instance()->CreateLogDevice("sink", 9100, {});
-    LogDeviceManager::Instance()->SetDefaultDevice("sink");
+    LogDeviceManager::Get()->RegisterFactory(9100, std::make_unique<SinkFactory>());
+    LogDeviceManager::Get()->CreateLogDevice("sink", 9100, {});
+    LogDeviceManager::Get()->SetDefaultDevice("sink");
     event.Initialize(9, 99, 1, 1, 1, &recorder);
-    auto* sink = static_cast<Sink*>(LogDeviceManager::Instance()->FindLogDevice("sink"));
+    auto* sink = static_cast<Sink*>(LogDeviceManager::Get()->FindLogDevice("sink"));
     ASSERT_EQ(sink->lines.size(), 1u);
     const std::string& line = sink->lines[0];
     EXPECT_EQ(

@@ -20,7 +20,7 @@ namespace engine3d::test {
 class LogLines {
 public:
     LogLines() {
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->CreateLogDevice("capture", LogDeviceManager::kMemoryDeviceType,
                                  {{"storagelength", "65536"}});
         manager->SetDefaultDevice("capture");

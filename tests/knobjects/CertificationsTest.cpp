@@ -16,7 +16,7 @@ protected:
         ResetCertificationTables();
         GameClock::ReplaceInstance(
             std::make_unique<GameClock>(GameClockCounter{}, int64_t{1000000}, false));
-        GameClock::Instance()->wallSeconds = 1000;
+        GameClock::Get()->wallSeconds = 1000;
     }
     void TearDown() override {
         ResetCertificationTables();
@@ -127,9 +127,9 @@ TEST_F(CertificationsTest, TimerCountsWallSeconds) {
     EXPECT_EQ(certifications.GetTimeLeft(), 0u);
     certifications.SetTimer(600);
     EXPECT_EQ(certifications.GetTimeLeft(), 600u);
-    GameClock::Instance()->wallSeconds += 100;
+    GameClock::Get()->wallSeconds += 100;
     EXPECT_EQ(certifications.GetTimeLeft(), 500u);
-    GameClock::Instance()->wallSeconds += 600;
+    GameClock::Get()->wallSeconds += 600;
     EXPECT_EQ(certifications.GetTimeLeft(), 0u);
 }
 

@@ -79,8 +79,8 @@ TEST(UplinkZoneRulesTest, CavernsAndSanctuariesFollowTheirFlags) {
 class AvatarRegistryLinksTest : public ::testing::Test {
 protected:
     AvatarRegistryLinksTest() {
-        GameClock::Instance()->wallSeconds = 1000;
-        EventManager::Instance()->Clear();
+        GameClock::Get()->wallSeconds = 1000;
+        EventManager::Get()->Clear();
         InstallAvatarRegistryLinks();
     }
     ~AvatarRegistryLinksTest() override {
@@ -95,7 +95,7 @@ TEST_F(AvatarRegistryLinksTest, FirstTimeEventsAreCheckedAgainstTheCatalogue) {
     record[InternName("xp_checklist_description")] = {InternName("@reached")};
     record[InternName("xp_message")] = {InternName("@reached_msg")};
     record[InternName("xp_active")] = {InternName("true")};
-    ASSERT_TRUE(EventManager::Instance()->AddRecord(record));
+    ASSERT_TRUE(EventManager::Get()->AddRecord(record));
     Avatar avatar(nullptr, 7);
     ASSERT_TRUE(avatar.PostCreate());
     avatar.AddFirstTimeEvent(InternName("unheard_of"));
@@ -138,18 +138,17 @@ TEST_F(AvatarRegistryLinksTest, InitialisingTheObjectManagerLoadsTheExperienceEv
         PropertiesManager::SetGameObjectsDatabase(
             std::make_unique<Resource>(InternName("game_objects"), root.Path()));
         testsupport::EmptyObjectManager manager;
-        ASSERT_EQ(EventManager::Instance()->FindEvent(InternName("evt_heal")), nullptr);
+        ASSERT_EQ(EventManager::Get()->FindEvent(InternName("evt_heal")), nullptr);
         ASSERT_TRUE(manager.Initialize());
-        const EventManager::Event* event =
-            EventManager::Instance()->FindEvent(InternName("evt_heal"));
+        const EventManager::Event* event = EventManager::Get()->FindEvent(InternName("evt_heal"));
         ASSERT_NE(event, nullptr);
         EXPECT_EQ(event->message, InternName("@HealMsg"));
         manager.Shutdown();
         // Without the links the catalogue is left as it is.
         RemoveAvatarRegistryLinks();
-        EventManager::Instance()->Clear();
+        EventManager::Get()->Clear();
         ASSERT_TRUE(manager.Initialize());
-        EXPECT_TRUE(EventManager::Instance()->GetEvents().empty());
+        EXPECT_TRUE(EventManager::Get()->GetEvents().empty());
         manager.Shutdown();
     }
     AsciiDatabaseReader::SetLooseText(savedLoose);

@@ -104,8 +104,8 @@ TEST(EventManagerTest, ValidEventNames) {
                               {"xp_message", "@B"}}));
     EXPECT_TRUE(manager.IsValidEvent(InternName("evt_known")));
 
-    EventManager* instance = EventManager::Instance();
-    EXPECT_EQ(EventManager::Instance(), instance);
+    EventManager* instance = EventManager::Get();
+    EXPECT_EQ(EventManager::Get(), instance);
     EventManager::DestroyInstance();
 }
 

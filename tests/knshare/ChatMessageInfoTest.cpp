@@ -29,11 +29,11 @@ protected:
             }
         };
         LogDeviceManager::Destroy();
-        LogDeviceManager::Instance()->RegisterFactory(9105, std::make_unique<Factory>());
-        LogDeviceManager::Instance()->CreateLogDevice("chat-table-sink", 9105, {});
-        LogDeviceManager::Instance()->SetDefaultDevice("chat-table-sink");
-        sink = static_cast<ChatTableSink*>(
-            LogDeviceManager::Instance()->FindLogDevice("chat-table-sink"));
+        LogDeviceManager::Get()->RegisterFactory(9105, std::make_unique<Factory>());
+        LogDeviceManager::Get()->CreateLogDevice("chat-table-sink", 9105, {});
+        LogDeviceManager::Get()->SetDefaultDevice("chat-table-sink");
+        sink =
+            static_cast<ChatTableSink*>(LogDeviceManager::Get()->FindLogDevice("chat-table-sink"));
     }
     void TearDown() override { LogDeviceManager::Destroy(); }
 

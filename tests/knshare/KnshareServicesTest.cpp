@@ -6,19 +6,19 @@
 
 namespace knshare_services_test {
 
-// Each table's Instance reads the services hub: made on first use, and
+// Each table's Get reads the services hub: made on first use, and
 // replaced by a test's own object for a scope.
 template <class T>
 void ExpectInstanceReadsTheHub() {
-    T& shared = T::Instance();
+    T& shared = T::Get();
     EXPECT_EQ(Services::Get<T>(), &shared);
-    EXPECT_EQ(&T::Instance(), &shared);
+    EXPECT_EQ(&T::Get(), &shared);
     {
         T own;
         ScopedService<T> scope(&own);
-        EXPECT_EQ(&T::Instance(), &own);
+        EXPECT_EQ(&T::Get(), &own);
     }
-    EXPECT_EQ(&T::Instance(), &shared);
+    EXPECT_EQ(&T::Get(), &shared);
 }
 
 TEST(KnshareServicesTest, InstanceNamesForwardToTheHub) {

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         GameClock::ReplaceInstance(
             std::make_unique<GameClock>(GameClockCounter{}, int64_t{1000000}, false));
-        clock = GameClock::Instance();
+        clock = GameClock::Get();
         clock->now = 10000;
         clock->wallSeconds = 5000;
     }

@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         GameClock::ReplaceInstance(std::make_unique<GameClock>(
             GameClockCounter{[] { return uint64_t{0}; }, 1000}, 0, false));
-        GameClock::Instance()->now = 50000;
+        GameClock::Get()->now = 50000;
     }
     void TearDown() override { GameClock::DestroyInstance(); }
 
@@ -67,11 +67,11 @@ TEST_F(ZoneBuildingInfoTest, ClaimTimesFollowTheClaim) {
     info.SetClaimId(9);
     info.SetClaimElapsed(5000);
     EXPECT_EQ(info.GetClaimStart(), 45000u);
-    GameClock::Instance()->now = 51000;
+    GameClock::Get()->now = 51000;
     EXPECT_EQ(info.GetClaimDuration(), 6000u);
     info.SetHackTimeLeft(2000);
     EXPECT_EQ(info.GetHackTimeLeft(), 2000u);
-    GameClock::Instance()->now = 60000;
+    GameClock::Get()->now = 60000;
     EXPECT_EQ(info.GetHackTimeLeft(), 0u);
 }
 
@@ -79,7 +79,7 @@ TEST_F(ZoneBuildingInfoTest, ModuleTimersAndEmpireValues) {
     ZoneBuildingInfo info = Make();
     info.SetModuleTimer(3, 1000);
     EXPECT_TRUE(info.HasModuleTimer(3));
-    GameClock::Instance()->now = 52000;
+    GameClock::Get()->now = 52000;
     EXPECT_EQ(info.GetModuleTimeLeft(3), -1000);
     EXPECT_EQ(info.GetModuleTimeLeft(4), 0);
     info.ClearModuleTimer(3);

@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         GameClock::ReplaceInstance(std::make_unique<GameClock>(
             GameClockCounter{[] { return uint64_t{0}; }, 1000}, 0, false));
-        GameClock::Instance()->now = 100000;
+        GameClock::Get()->now = 100000;
         // Every map with zone data has a record and, for continents, contents.
         for (int32_t zone : GetZoneNumberList()) {
             if (IsOrbitalStationZone(zone) || GetZoneMapDataId(zone) == 0) {

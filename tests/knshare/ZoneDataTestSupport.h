@@ -42,11 +42,10 @@ public:
             }
         };
         LogDeviceManager::Destroy();
-        LogDeviceManager::Instance()->RegisterFactory(9261, std::make_unique<Factory>());
-        LogDeviceManager::Instance()->CreateLogDevice("zone-data-sink", 9261, {});
-        LogDeviceManager::Instance()->SetDefaultDevice("zone-data-sink");
-        sink =
-            static_cast<LineSink*>(LogDeviceManager::Instance()->FindLogDevice("zone-data-sink"));
+        LogDeviceManager::Get()->RegisterFactory(9261, std::make_unique<Factory>());
+        LogDeviceManager::Get()->CreateLogDevice("zone-data-sink", 9261, {});
+        LogDeviceManager::Get()->SetDefaultDevice("zone-data-sink");
+        sink = static_cast<LineSink*>(LogDeviceManager::Get()->FindLogDevice("zone-data-sink"));
     }
     ~CapturedLog() { LogDeviceManager::Destroy(); }
     CapturedLog(const CapturedLog&) = delete;

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         GameClock::ReplaceInstance(std::make_unique<GameClock>(
             GameClockCounter{[] { return uint64_t{0}; }, 1000}, 0, false));
-        GameClock::Instance()->now = 10000;
+        GameClock::Get()->now = 10000;
     }
     void TearDown() override { GameClock::DestroyInstance(); }
 };
@@ -25,16 +25,16 @@ protected:
 TEST_F(CaptureFlagTest, TimeLeftFollowsTheGameClock) {
     ZoneCaptureFlagInfo flag(4, 1, 0x1234, 0x5678, 1.5f, 2.5f, 3000, true);
     EXPECT_EQ(flag.GetEndTime(), 13000u);
-    GameClock::Instance()->now = 12000;
+    GameClock::Get()->now = 12000;
     EXPECT_EQ(flag.GetTimeLeft(), 1000u);
-    GameClock::Instance()->now = 20000;
+    GameClock::Get()->now = 20000;
     EXPECT_EQ(flag.GetTimeLeft(), 0u);
     EXPECT_EQ(flag.SetTimeLeft(500), 20500u);
 }
 
 TEST_F(CaptureFlagTest, CopyOfAnExpiredFlagEndsNow) {
     ZoneCaptureFlagInfo flag(4, 2, 1, 2, 0.0f, 0.0f, 1000, false);
-    GameClock::Instance()->now = 50000;
+    GameClock::Get()->now = 50000;
     ZoneCaptureFlagInfo copy(flag);
     EXPECT_EQ(copy.GetEndTime(), 50000u);
     EXPECT_EQ(copy.GetTimeLeft(), 0u);

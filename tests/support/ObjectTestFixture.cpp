@@ -78,7 +78,7 @@ struct RecordingLogFactory : LogDeviceFactory {
 }  // namespace
 
 LogCapture::LogCapture() {
-    LogDeviceManager* manager = LogDeviceManager::Instance();
+    LogDeviceManager* manager = LogDeviceManager::Get();
     manager->RegisterFactory(kRecordingLogType, std::make_unique<RecordingLogFactory>());
     manager->CreateLogDevice("ObjectTestLog", kRecordingLogType, {});
     manager->SetDefaultDevice("ObjectTestLog");
@@ -93,7 +93,7 @@ ManualClock::ManualClock() : mTicks(std::make_shared<uint64_t>(1)) {
     std::shared_ptr<uint64_t> ticks = mTicks;
     GameClockCounter counter{[ticks]() { return *ticks; }, 1000};
     GameClock::ReplaceInstance(std::make_unique<GameClock>(counter, 0, false));
-    GameClock::Instance()->Update();
+    GameClock::Get()->Update();
 }
 
 ManualClock::~ManualClock() {
@@ -102,11 +102,11 @@ ManualClock::~ManualClock() {
 
 void ManualClock::Advance(uint32_t milliseconds) {
     *mTicks += milliseconds;
-    GameClock::Instance()->Update();
+    GameClock::Get()->Update();
 }
 
 uint32_t ManualClock::Now() const {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 bool ScriptedEngine::QueueRayTrace(const Vector3d& start, const Vector3d& end,

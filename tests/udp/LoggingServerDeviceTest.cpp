@@ -114,7 +114,7 @@ protected:
     void SetUp() override {
         LogDeviceManager::Destroy();
         CaptureLogDevice::lines.clear();
-        auto* manager = LogDeviceManager::Instance();
+        auto* manager = LogDeviceManager::Get();
         manager->RegisterFactory(kCaptureType,
                                  std::make_unique<StandardLogDeviceFactory<CaptureLogDevice>>());
         manager->CreateLogDevice("Capture", kCaptureType, {});
@@ -132,7 +132,7 @@ protected:
     // Creates the device "ServerLog" and pumps until it is logged in.
     LoggingServerDevice* MakeDevice(uint16_t port) {
         LoggingServerDevice::RegisterFactory();
-        auto* manager = LogDeviceManager::Instance();
+        auto* manager = LogDeviceManager::Get();
         EXPECT_TRUE(manager->CreateLogDevice(
             "ServerLog", LogDeviceManager::kLoggingServerDeviceType, Properties(port)));
         auto* device = dynamic_cast<LoggingServerDevice*>(manager->FindLogDevice("ServerLog"));
@@ -192,7 +192,7 @@ TEST_F(LoggingServerDeviceTest, TextIsSplitIntoNumberedLinesAndTheQueueIsBounded
 }
 
 TEST_F(LoggingServerDeviceTest, NotAvailableUnlessAConfigurationRegistersIt) {
-    auto* manager = LogDeviceManager::Instance();
+    auto* manager = LogDeviceManager::Get();
     ASSERT_TRUE(manager->CreateLogDevice("ServerLog", LogDeviceManager::kLoggingServerDeviceType,
                                          Properties(1)));
     EXPECT_EQ(dynamic_cast<LoggingServerDevice*>(manager->FindLogDevice("ServerLog")), nullptr);

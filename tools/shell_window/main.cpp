@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    ClientSettings::Instance().windowed = !fullScreen;
+    ClientSettings::Get().windowed = !fullScreen;
     platform::input::SdlInputDevices input;
-    InputDeviceSet::Instance().SetDevices(&input);
+    InputDeviceSet::Get().SetDevices(&input);
     int result = 1;
     {
         KNShell shell;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         result = shell.Run(editor) == 1 ? 0 : 1;
     }
     (void)ReleaseInputDevices();
-    InputDeviceSet::Instance().SetDevices(nullptr);
+    InputDeviceSet::Get().SetDevices(nullptr);
     std::printf("closed\n");
     return result;
 }

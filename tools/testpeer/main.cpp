@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     bool chatting = settings.chatEveryMs > 0;
     size_t mostSessions = 0;
     while (gStop == 0 && std::chrono::steady_clock::now() < end) {
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
         peer.Pump();
         const auto now = std::chrono::steady_clock::now();
         if (chatting && settings.chatUntilSeconds > 0 &&

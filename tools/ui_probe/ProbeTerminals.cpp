@@ -145,7 +145,7 @@ bool ShowCertificationTerminal(KorvaneUI& ui, std::istringstream& in, std::strin
     objects.soldier = std::make_unique<Avatar>(&objects.soldierRecord, 1);
     objects.terminalRecord.typeName = InternName("cert_terminal");
     objects.terminal = std::make_unique<GameObject>(&objects.terminalRecord, 2);
-    GameClock* clock = GameClock::Instance();
+    GameClock* clock = GameClock::Get();
     if (!objects.soldier->PostCreate() || !objects.soldier->SetCertificationCooldown(3725)) {
         error = "the soldier has no unlearn timer";
         return false;

@@ -249,7 +249,7 @@ struct AvVideo {
 namespace {
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 uint32_t FrameDueMs(const AvVideo& video, int32_t index) {

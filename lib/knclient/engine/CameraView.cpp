@@ -51,7 +51,7 @@ void CameraView::Apply(engine3d::Engine3d& engine) {
         viewport[2] = int32_t(width - 1.0f);
         viewport[3] = int32_t(height - 1.0f);
     }
-    farPlane = std::min(farPlane, float(ClientSettings::Instance().maxYon));
+    farPlane = std::min(farPlane, float(ClientSettings::Get().maxYon));
     engine.SetProjection(fieldOfView, aspect, nearPlane, farPlane);
     (void)engine.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     const Vector3d up = Rotated(angles, Vector3d(0, 0, 1));

@@ -94,7 +94,7 @@ int32_t DetailFloraDensity(int32_t count) {
 
 }  // namespace
 
-ClientSettings& ClientSettings::Instance() {
+ClientSettings& ClientSettings::Get() {
     return *Services::Obtain<ClientSettings>();
 }
 

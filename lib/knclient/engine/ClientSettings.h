@@ -120,7 +120,7 @@ public:
     };
 
     // The process's record.
-    static ClientSettings& Instance();
+    static ClientSettings& Get();
 
     // Engine facade (not owned; null until the engine exists).
     void SetEngine(ClientSettingsEngine* engine) { engine_ = engine; }

@@ -258,7 +258,7 @@ void DetailFlora::LocateGround(const Vector3d& camera) {
 void DetailFlora::Update(const Vector3d& camera) {
     mMinimumHeight = mWaterLevel + 1.0f;
     mCamera = camera;
-    const int32_t level = LevelOf(ClientSettings::Instance().detailFloraDensity);
+    const int32_t level = LevelOf(ClientSettings::Get().detailFloraDensity);
     if (level != mLevel) {
         FreeAll();
         mLevel = level;

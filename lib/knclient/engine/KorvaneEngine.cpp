@@ -217,11 +217,11 @@ bool KorvaneEngine::HandleCommand(int id, const ArgList& args) {
             return true;
         case kDetail:
             if (args.size() == 2) {
-                ClientSettings::Instance().detailFloraDensity = std::atoi(args[1].c_str());
+                ClientSettings::Get().detailFloraDensity = std::atoi(args[1].c_str());
             }
             return true;
         case kWorkingSet: {
-            ClientSettings& settings = ClientSettings::Instance();
+            ClientSettings& settings = ClientSettings::Get();
             settings.systemFlags ^= ClientSettings::kSystemMemoryStatistics;
             klog::Debug("KorvaneEngine", "HandleCommand",
                         (settings.systemFlags & ClientSettings::kSystemMemoryStatistics) != 0

@@ -65,7 +65,7 @@ TextureSets::~TextureSets() {
 }
 
 std::string TextureSets::LanguageSet() {
-    const std::string& language = ClientSettings::Instance().language;
+    const std::string& language = ClientSettings::Get().language;
     // The name becomes part of an archive's file name.
     if (language.empty() || !platform::os::IsSafeContentName(language)) {
         return "english";
@@ -136,7 +136,7 @@ std::string TextureSets::PathFileName(const std::string& set) {
     if (SetNameStartsWith(set, "patch")) {
         return "./" + set + "/dds_" + set + "_dxt5.fat";
     }
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const bool expansion = (Is(set, "tex_patch2") || Is(set, "lm_patch2")) &&
                            settings.IsFlagSet(ClientSettings::kDisplayCombinedMesh);
     if (settings.IsFlagSet(ClientSettings::kDisplayDxt5)) {
@@ -160,7 +160,7 @@ void TextureSets::AppendAll(Action action, const char* const* sets, size_t count
 void TextureSets::LimitPrefetch(engine3d::Engine3d* engine) {
     const int64_t megabytes =
         engine != nullptr ? int64_t(engine->GetAvailableTextureMemory()) / 1000000 : 0;
-    int32_t& level = ClientSettings::Instance().prefetch;
+    int32_t& level = ClientSettings::Get().prefetch;
     if (megabytes <= 32) {
         level = 0;
     } else if (megabytes <= 64) {
@@ -188,7 +188,7 @@ void TextureSets::ReleaseExpansion(engine3d::Engine3d* engine) {
 bool TextureSets::Begin(StringRef mapName, int32_t kind) {
     mCurrentMap = mapName;
     mMaps.emplace(mapName, kind);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     if (kind == mKind || !settings.IsFlagSet(ClientSettings::kDisplayCombinedMesh)) {
         return kind == mKind;
     }
@@ -269,7 +269,7 @@ bool TextureSets::LoadNow(const std::string& set, int64_t total) const {
     if (engine3d::Engine3d::IsEngineFlagSet(1) && engine3d::Engine3d::IsEngineFlagSet(2)) {
         return Is(set, "patch1") || Is(set, "vehicles") || Is(set, "soldiers");
     }
-    switch (ClientSettings::Instance().prefetch) {
+    switch (ClientSettings::Get().prefetch) {
         case 0:
             return false;
         case 1:
@@ -324,7 +324,7 @@ const char* TextureSets::Step(int32_t& percent) {
                 const bool now = LoadNow(step.set, mTotal);
                 if (thunk != nullptr) {
                     (void)thunk->SetTextureFlatFile(fileName, classBits,
-                                                    ClientSettings::Instance().fullResClasses, now);
+                                                    ClientSettings::Get().fullResClasses, now);
                 }
                 mStatus = (now ? "Loading Textures from: " : "Registering Textures from: ") + file;
             }

@@ -113,7 +113,7 @@ void TriangleWeb::Draw(const Vector3d& camera) {
     if (a <= 0.0f) {
         return;
     }
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const float bx = camera.x - mBuildX;
     const float by = camera.y - mBuildY;
     if (bx * bx + by * by >= kRebuildSquared || (settings.debugFlags & kRebuildRequest) != 0) {

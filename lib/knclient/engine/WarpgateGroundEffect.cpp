@@ -176,7 +176,7 @@ void WarpgateGroundEffect::Clear() {
 }
 
 void WarpgateGroundEffect::Draw(engine3d::Engine3d& engine, float frameSeconds) {
-    if (!ClientSettings::Instance().IsFlagSet(ClientSettings::kDisplayWarpgate)) {
+    if (!ClientSettings::Get().IsFlagSet(ClientSettings::kDisplayWarpgate)) {
         return;
     }
     const Vector3d camera = engine.GetRenderCore().GetEye();

@@ -12,7 +12,7 @@
 #include "ui/widgets/UIImageFrame.h"
 
 std::string FrontEndServices::GetLanguage() const {
-    return ClientSettings::Instance().language;
+    return ClientSettings::Get().language;
 }
 
 void FrontEndServices::RunConsoleLine(const char* line) {

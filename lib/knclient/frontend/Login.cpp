@@ -114,7 +114,7 @@ void Login::OnClock(GameClock* clock) {
     if (session == nullptr) {
         return;
     }
-    InputSystem& input = InputSystem::Instance();
+    InputSystem& input = InputSystem::Get();
     if (input.IsReplaying()) {
         input.DeliverReplayedNetworkData(InputRecord::kLoginData, *this);
     } else {

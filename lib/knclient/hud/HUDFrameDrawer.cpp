@@ -342,7 +342,7 @@ void HUDFrameDrawer::DrawWorld(float dt, WorldPass& pass) {
 }
 
 bool HUDFrameDrawer::RenderWorld(float dt, bool overheadMap) {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     if (overheadMap) {
         (void)settings.SetFlags(ClientSettings::kDisplayOverheadMap, true);
     } else {

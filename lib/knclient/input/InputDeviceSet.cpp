@@ -27,16 +27,16 @@ int32_t Fail(const char* text) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-InputDeviceSet& InputDeviceSet::Instance() {
+InputDeviceSet& InputDeviceSet::Get() {
     return *Services::Obtain<InputDeviceSet>();
 }
 
 int32_t SetUpMouse() {
-    InputDeviceSet& set = InputDeviceSet::Instance();
+    InputDeviceSet& set = InputDeviceSet::Get();
     if (set.mDevices == nullptr) {
         return FILE_LOCAL::Fail("DirectInput8Create failed");
     }
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     bool exclusive = (settings.stateFlags & ClientSettings::kStateExclusiveMouse) != 0;
     if (!set.mDevices->SetUpMouse(exclusive)) {
         if (exclusive) {
@@ -53,7 +53,7 @@ int32_t SetUpMouse() {
 }
 
 int32_t AcquireMouse() {
-    InputDeviceSet& set = InputDeviceSet::Instance();
+    InputDeviceSet& set = InputDeviceSet::Get();
     if (set.GetDevices() == nullptr || !set.GetDevices()->HasMouse()) {
         return 1;
     }
@@ -62,8 +62,8 @@ int32_t AcquireMouse() {
 }
 
 int32_t PollMouse() {
-    InputDeviceSet& set = InputDeviceSet::Instance();
-    if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateFocusLost) != 0 ||
+    InputDeviceSet& set = InputDeviceSet::Get();
+    if ((ClientSettings::Get().stateFlags & ClientSettings::kStateFocusLost) != 0 ||
         set.mDevices == nullptr || !set.mMouseSetUp) {
         return 0;
     }
@@ -98,13 +98,13 @@ int32_t PollMouse() {
     }
     set.mLastButtons = buttons;
     set.mLastWheel = state.wheel;
-    InputQueues::Instance().mice.push_back({buttons, state.x, state.y, state.wheel, state.placed,
-                                            state.placedX, state.placedY, tapped});
+    InputQueues::Get().mice.push_back({buttons, state.x, state.y, state.wheel, state.placed,
+                                       state.placedX, state.placedY, tapped});
     return 0;
 }
 
 int32_t ReleaseInputDevices() {
-    InputDeviceSet& set = InputDeviceSet::Instance();
+    InputDeviceSet& set = InputDeviceSet::Get();
     if (set.mDevices != nullptr && set.mMouseSetUp) {
         set.mDevices->ReleaseMouse();
     }

@@ -13,7 +13,7 @@ public:
     static constexpr int32_t kOk = 0;
     static constexpr int32_t kFailed = static_cast<int32_t>(0x80004005);
 
-    static InputDeviceSet& Instance();
+    static InputDeviceSet& Get();
 
     // The layer the devices read (not owned); null: no input at all.
     void SetDevices(platform::input::InputDevices* devices) { mDevices = devices; }

@@ -46,7 +46,7 @@ enum JoystickValueKind : int32_t {
 // frame, front to back, by the input system.
 class InputQueues {
 public:
-    static InputQueues& Instance();
+    static InputQueues& Get();
 
     std::deque<KeyEvent> keys;
     std::deque<MouseEvent> mice;

@@ -1,7 +1,7 @@
 #include "core/Services.h"
 #include "knclient/input/InputEvents.h"
 
-InputQueues& InputQueues::Instance() {
+InputQueues& InputQueues::Get() {
     return *Services::Obtain<InputQueues>();
 }
 

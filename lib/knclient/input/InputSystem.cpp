@@ -27,7 +27,7 @@ bool SecretFieldFocused() {
 
 }  // namespace
 
-InputSystem& InputSystem::Instance() {
+InputSystem& InputSystem::Get() {
     return *Services::Obtain<InputSystem>();
 }
 
@@ -113,12 +113,12 @@ void InputSystem::EndReplay() {
 }
 
 uint32_t InputSystem::Now() const {
-    GameClock* clock = mClock != nullptr ? mClock : GameClock::Instance();
+    GameClock* clock = mClock != nullptr ? mClock : GameClock::Get();
     return clock->now;
 }
 
 void InputSystem::SetClockTime(uint32_t time) {
-    GameClock* clock = mClock != nullptr ? mClock : GameClock::Instance();
+    GameClock* clock = mClock != nullptr ? mClock : GameClock::Get();
     clock->now = time;
 }
 
@@ -192,7 +192,7 @@ bool InputSystem::OnKeyPress(uint32_t keyCode, uint32_t character, uint32_t repe
 
 bool InputSystem::OnJoystickPoll(Joystick* joystick) {
     if (joystick != nullptr) {
-        joystick->MakeValueRecords(InputQueues::Instance().joystickValues);
+        joystick->MakeValueRecords(InputQueues::Get().joystickValues);
     }
     return true;
 }
@@ -202,7 +202,7 @@ bool InputSystem::OnData(const uint8_t* data, size_t length) {
 }
 
 uint32_t InputSystem::ReadModifiers() {
-    platform::input::InputDevices* devices = InputDeviceSet::Instance().GetDevices();
+    platform::input::InputDevices* devices = InputDeviceSet::Get().GetDevices();
     if (devices == nullptr || !devices->HasKeyboard()) {
         return 0;
     }
@@ -273,7 +273,7 @@ void InputSystem::Dispatch(InputInterface& target) {
 }
 
 void InputSystem::DispatchLive(InputInterface& target) {
-    InputQueues& queues = InputQueues::Instance();
+    InputQueues& queues = InputQueues::Get();
     mModifiers = ReadModifiers();
     Write(InputRecord::kFrame, mModifiers, 0, 0, 0);
 
@@ -353,7 +353,7 @@ void InputSystem::DispatchLive(InputInterface& target) {
 }
 
 void InputSystem::DispatchReplay(InputInterface& target) {
-    InputQueues& queues = InputQueues::Instance();
+    InputQueues& queues = InputQueues::Get();
     for (const KeyEvent& key : queues.keys) {
         if (key.up == 0 && mDebugKeys) {
             mDebugKeys(key.character);

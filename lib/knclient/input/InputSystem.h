@@ -29,7 +29,7 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    static InputSystem& Instance();
+    static InputSystem& Get();
 
     // Creates the recording (mode 0600; an existing file is replaced).
     [[nodiscard]] bool StartRecording(const std::string& path);

@@ -77,8 +77,7 @@ DirectInputJoystick::DirectInputJoystick(platform::input::InputDevices* devices)
 DirectInputJoystick* DirectInputJoystick::GetInstance() {
     JoystickSlot* slot = Services::Obtain<JoystickSlot>();
     if (!slot->joystick) {
-        slot->joystick =
-            std::make_unique<DirectInputJoystick>(InputDeviceSet::Instance().GetDevices());
+        slot->joystick = std::make_unique<DirectInputJoystick>(InputDeviceSet::Get().GetDevices());
     }
     return slot->joystick.get();
 }

@@ -34,7 +34,7 @@ Win32Keyboard::Win32Keyboard(platform::input::InputDevices* devices, TickSource 
 Win32Keyboard* Win32Keyboard::GetInstance() {
     KeyboardSlot* slot = Services::Obtain<KeyboardSlot>();
     if (!slot->keyboard) {
-        slot->keyboard = std::make_unique<Win32Keyboard>(InputDeviceSet::Instance().GetDevices());
+        slot->keyboard = std::make_unique<Win32Keyboard>(InputDeviceSet::Get().GetDevices());
     }
     return slot->keyboard.get();
 }
@@ -46,7 +46,7 @@ void Win32Keyboard::DestroyInstance() {
 }
 
 void Win32Keyboard::QueueKey(uint32_t code, uint32_t up, uint8_t repeat) {
-    InputQueues::Instance().keys.push_back({code, 0, up, repeat});
+    InputQueues::Get().keys.push_back({code, 0, up, repeat});
 }
 
 void Win32Keyboard::ReleaseAllDown() {
@@ -104,7 +104,7 @@ void Win32Keyboard::BeginFrame() {
     size_t typed = 0;
     auto queueTextUpTo = [&](size_t end) {
         for (; typed < end && typed < text.size(); ++typed) {
-            InputQueues::Instance().keys.push_back({0, text[typed], 0, 0});
+            InputQueues::Get().keys.push_back({0, text[typed], 0, 0});
         }
     };
     for (const platform::input::KeyData& key : mBuffer) {

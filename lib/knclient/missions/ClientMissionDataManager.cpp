@@ -16,7 +16,7 @@ namespace FILE_LOCAL {
 // A line the record structure has no place for: one error line in the
 // mission log naming the keyword; nothing else changes.
 void LogOrphan(const ArgList& args, const char* why) {
-    LogDeviceManager* manager = LogDeviceManager::Instance();
+    LogDeviceManager* manager = LogDeviceManager::Get();
     LogDevice* device = manager != nullptr ? manager->FindLogDevice(missionlog::kChannel) : nullptr;
     if (device != nullptr) {
         const std::string keyword = args.empty() ? std::string() : args[0];
@@ -33,7 +33,7 @@ ClientMissionDataManager::ClientMissionDataManager(std::string rootDirectory)
 
 ClientMissionDataManager::~ClientMissionDataManager() = default;
 
-ClientMissionDataManager& ClientMissionDataManager::Instance() {
+ClientMissionDataManager& ClientMissionDataManager::Get() {
     return *Services::Obtain<ClientMissionDataManager>();
 }
 
@@ -170,5 +170,5 @@ bool ClientMissionDataManager::HandleCommand(int id, const ArgList& args) {
 }
 
 void LoadMissionStringTables() {
-    ClientMissionDataManager::Instance().LoadStringTables(StringTable::GetInstance());
+    ClientMissionDataManager::Get().LoadStringTables(StringTable::GetInstance());
 }

@@ -17,7 +17,7 @@ public:
     ~ClientMissionDataManager() override;
 
     // The process-wide manager, made on first use.
-    static ClientMissionDataManager& Instance();
+    static ClientMissionDataManager& Get();
 
     bool HandleCommand(int id, const ArgList& args) override;
     // The record of the name, read from the database when not known yet;
@@ -34,9 +34,7 @@ public:
     // lists, in list order; returns how many loaded.
     int LoadStringTables(StringTable& table) const;
     // The record of the name on the process-wide manager.
-    static ClientMissionData* FindMissionRecord(StringRef name) {
-        return Instance().GetMission(name);
-    }
+    static ClientMissionData* FindMissionRecord(StringRef name) { return Get().GetMission(name); }
 
 private:
     ClientMissionData* Find(StringRef name) const;

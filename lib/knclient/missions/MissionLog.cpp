@@ -7,7 +7,7 @@
 
 void missionlog::Write(int32_t level, const char* category, const char* method, const char* format,
                        va_list args) {
-    LogDeviceManager* manager = LogDeviceManager::Instance();
+    LogDeviceManager* manager = LogDeviceManager::Get();
     LogDevice* device = manager != nullptr ? manager->FindLogDevice(kChannel) : nullptr;
     if (device == nullptr || level < device->threshold) {
         return;

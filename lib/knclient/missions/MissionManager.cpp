@@ -563,7 +563,7 @@ std::unique_ptr<MissionTrigger> MissionManager::CreateMissionTrigger(
 }
 
 void MissionManager::GetMissionNames(std::vector<StringRef>& out) {
-    ClientMissionDataManager::Instance().GetMissionNames(out);
+    ClientMissionDataManager::Get().GetMissionNames(out);
 }
 
 void MissionManager::SelectTrainingMissionNames(const std::vector<StringRef>& names,

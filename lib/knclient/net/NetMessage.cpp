@@ -53,7 +53,7 @@ void NetMessage::LogTraffic(bool upstream, const char* source) const {
     std::string text;
     Describe(text);
     LogDevice* device =
-        LogDeviceManager::Instance()->GetLogDevice(upstream ? "NetToServerLog" : "NetToClientLog");
+        LogDeviceManager::Get()->GetLogDevice(upstream ? "NetToServerLog" : "NetToClientLog");
     if (device == nullptr) {
         return;
     }

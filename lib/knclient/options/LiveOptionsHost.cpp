@@ -19,7 +19,7 @@ LiveOptionsHost::LiveOptionsHost() {
 // The machine file start-up opened (below the working folder it was given),
 // so the options pages read and save the same file as the settings.
 std::string LiveOptionsHost::GetMachineIniPath() const {
-    const std::string& opened = ClientSettings::Instance().machineFile.GetPath();
+    const std::string& opened = ClientSettings::Get().machineFile.GetPath();
     return opened.empty() ? "machine.ini" : opened;
 }
 
@@ -76,7 +76,7 @@ void LiveOptionsHost::SetColor(int32_t slot, uint32_t argb) {
 }
 
 ClientSettings& LiveOptionsHost::GetClientSettings() {
-    return ClientSettings::Instance();
+    return ClientSettings::Get();
 }
 
 void LiveOptionsHost::UseJoystickProfile(int32_t device, ResponseSet* profile) {

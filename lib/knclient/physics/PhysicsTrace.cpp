@@ -18,7 +18,7 @@ void* gHookUser = nullptr;
 }  // namespace
 
 bool PhysicsTraceOn() {
-    return (ClientSettings::Instance().debugFlags & ClientSettings::kDebugPhysicsTrace) != 0;
+    return (ClientSettings::Get().debugFlags & ClientSettings::kDebugPhysicsTrace) != 0;
 }
 
 void SetPhysicsTraceFolder(const std::string& folder) {

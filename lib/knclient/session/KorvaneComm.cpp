@@ -18,7 +18,7 @@
 namespace {
 namespace FILE_LOCAL {
 void LogOn(const char* deviceName, const char* category, const char* text) {
-    LogDevice* device = LogDeviceManager::Instance()->FindLogDevice(deviceName);
+    LogDevice* device = LogDeviceManager::Get()->FindLogDevice(deviceName);
     if (device != nullptr) {
         device->Log(LogLevel::Debug, category, "KorvaneComm", "%s", text);
     }
@@ -90,7 +90,7 @@ void KorvaneComm::Update(uint32_t nowMs) {
     ReleaseRetiredConnections();
     mFlags &= ~kLinkStalled;
     if ((mFlags & kConnected) != 0) {
-        const uint32_t now = GameClock::Instance()->now;
+        const uint32_t now = GameClock::Get()->now;
         if (now > mStallDeadline) {
             if (mStallCount <= 5) {
                 ++mStallCount;
@@ -239,7 +239,7 @@ void KorvaneComm::DropConnection(const DisconnectMessage* message) {
 }
 
 void KorvaneComm::OnPacketHeld() {
-    mStallDeadline = GameClock::Instance()->now + kStallMs;
+    mStallDeadline = GameClock::Get()->now + kStallMs;
     mStallCount = 0;
 }
 

@@ -177,7 +177,7 @@ const KorvaneCommDispatch::Entry kWorldDispatch[] = {
 #undef KN_DISPATCH_Game
 
 void LogStatus(const char* text) {
-    LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToServerLog");
+    LogDevice* device = LogDeviceManager::Get()->FindLogDevice("NetToServerLog");
     if (device != nullptr) {
         device->Log(LogLevel::Debug, "Status Message", "KorvaneComm", "%s", text);
     }
@@ -328,7 +328,7 @@ void KorvaneComm::OnReceive(const uint8_t* data, uint32_t length) {
         BusyScope busy(mBusyDepth);
         KorvaneBitStream stream(data, length);
         mBytesDown += static_cast<int32_t>(length);
-        mStallDeadline = GameClock::Instance()->now + kStallMs;
+        mStallDeadline = GameClock::Get()->now + kStallMs;
         mStallCount = 0;
         DispatchPacket(stream);
     }

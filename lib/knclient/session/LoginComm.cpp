@@ -24,7 +24,7 @@
 namespace {
 namespace FILE_LOCAL {
 void LogConnection(const char* category, const char* text) {
-    LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("NetToClientLog");
+    LogDevice* device = LogDeviceManager::Get()->FindLogDevice("NetToClientLog");
     if (device != nullptr) {
         device->Log(LogLevel::Debug, category, "LoginComm", "%s", text);
     }
@@ -162,7 +162,7 @@ bool LoginComm::ConnectToLoginServer() {
 }
 
 bool LoginComm::StartAttempt(size_t skip) {
-    const uint32_t now = GameClock::Instance()->now;
+    const uint32_t now = GameClock::Get()->now;
     const size_t index = (static_cast<uint64_t>(now) * 7u + skip) % mLoginServers.size();
     const LoginServerAddress& server = mLoginServers[index];
     if (mConnection->Connect(server.host.c_str(), server.port, true) == 0) {
@@ -487,7 +487,7 @@ void LoginComm::SendPings() {
                                     port)) {
             continue;
         }
-        PingMsg ping(static_cast<uint32_t>(i), GameClock::Instance()->now);
+        PingMsg ping(static_cast<uint32_t>(i), GameClock::Get()->now);
         ping.Write();
         PingTarget& target = mPings[static_cast<size_t>(i)];
         target.address = htonl(address);
@@ -525,7 +525,7 @@ void LoginComm::ReadPingReply() {
     if (!target.sent || target.address != result.address || target.port != result.port) {
         return;
     }
-    const uint32_t roundTrip = GameClock::Instance()->now - reply.GetSendTime();
+    const uint32_t roundTrip = GameClock::Get()->now - reply.GetSendTime();
     target.answered = true;
     target.lastPing = roundTrip;
     target.lastTick = mScreen != nullptr ? mScreen->GetUITicks() : 0;

@@ -7,11 +7,11 @@ NetworkTimestamp::NetworkTimestamp(int bits, int ticksPerSecond)
       mFactor(static_cast<float>(ticksPerSecond) * 0.001f) {}
 
 void NetworkTimestamp::Reset() {
-    mBase = GameClock::Instance()->now;
+    mBase = GameClock::Get()->now;
 }
 
 uint32_t NetworkTimestamp::Now() const {
-    const uint32_t elapsed = GameClock::Instance()->now - mBase;
+    const uint32_t elapsed = GameClock::Get()->now - mBase;
     const float ticks = static_cast<float>(elapsed) * mFactor;
     return static_cast<uint32_t>(ticks) & mMask;
 }

@@ -49,7 +49,7 @@ void ConnectionCallbackInterface::onReceive(const uint8_t* data, uint32_t length
 
 // ---------------------------------------------------------------- CPConnectionCallback
 
-CPConnectionCallback& CPConnectionCallback::Instance() {
+CPConnectionCallback& CPConnectionCallback::Get() {
     return *Services::Obtain<CPConnectionCallback>();
 }
 
@@ -185,7 +185,7 @@ int32_t ServerConnection::Connect(const char* address, uint16_t port, bool encry
         return -1;
     }
     mConnectError = "";
-    connection->SetHandler(&CPConnectionCallback::Instance());
+    connection->SetHandler(&CPConnectionCallback::Get());
     connection->SetUserData(this);
     mConnection = RefPtr<UdpConnection>::Adopt(connection);
     mOpened = false;

@@ -37,7 +37,7 @@ private:
 // through the connection's user data.
 class CPConnectionCallback : public UdpConnectionHandler {
 public:
-    static CPConnectionCallback& Instance();
+    static CPConnectionCallback& Get();
 
     void OnRoutePacket(UdpConnection* connection, const unsigned char* data, int length) override;
     void OnConnectComplete(UdpConnection* connection) override;

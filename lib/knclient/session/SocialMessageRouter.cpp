@@ -38,7 +38,7 @@ void SocialMessageRouter::Handle(ChatMsg& message) {
 void SocialMessageRouter::Handle(ClockCalibrationMessage& message) {
     // Only a rate the clock can run at is applied; the echo always goes back.
     if (message.IsUsableTimeScale()) {
-        GameClock::Instance()->SetTimeScale(message.GetTimeScale());
+        GameClock::Get()->SetTimeScale(message.GetTimeScale());
     } else {
         klog::Error("KorvaneComm", "OnReceive",
                     "Ignored a clock time scale that is not a finite number above zero");

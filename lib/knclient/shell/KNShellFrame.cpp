@@ -53,7 +53,7 @@ dev::HResult KNShell::StepFrame() {
     if (mFramework == nullptr) {
         return dev::result::kInvalidCall;
     }
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     ApplyFloatingPointTraps(settings.optionFlags);
     const HResult level = mFramework->TestCooperativeLevel();
     if (level == dev::result::kDeviceLost) {
@@ -68,7 +68,7 @@ dev::HResult KNShell::StepFrame() {
     if (dev::Failed(level)) {
         return level;
     }
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const float now = static_cast<float>(clock != nullptr ? clock->now : 0u) * 0.001f;
     settings.optionFlags &= ~ClientSettings::kOptionDeviceLost;
     knshell_frame::RunEngineFrame(mMeter.FramesPerSecond());

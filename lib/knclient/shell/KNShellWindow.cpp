@@ -104,7 +104,7 @@ dev::HResult KNShell::CreateMainWindow(bool editorMode) {
         klog::Error("KNShell", "CreateMainWindow", "No window layer was given");
         return ReportError(0x82000001, 1);
     }
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     mEditorMode = editorMode;
     // SDL titles are UTF-8 in every language, so no language needs a wide
     // form of its own.

@@ -85,11 +85,11 @@ bool Korvane::Startup(int) {
     SetWorkingSet();
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine != nullptr) {
-        if (const GameClock* clock = GameClock::Instance(); clock != nullptr) {
+        if (const GameClock* clock = GameClock::Get(); clock != nullptr) {
             engine->SetCpuClock(static_cast<float>(clock->GetFrequency()));
         }
     }
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     if ((settings.stateFlags & ClientSettings::kStateMusic) == 0) {
         MusicManager::GetInstance().Stop();
     }
@@ -122,7 +122,7 @@ bool Korvane::Startup(int) {
 }
 
 void Korvane::CheckFocus() {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const bool focused = mHasFocus ? mHasFocus() : true;
     if (focused) {
         if ((settings.stateFlags & ClientSettings::kStateFocusLost) != 0) {
@@ -147,7 +147,7 @@ void Korvane::CheckFocus() {
 }
 
 void Korvane::ReportMemory() {
-    if ((ClientSettings::Instance().systemFlags & ClientSettings::kSystemMemoryStatistics) == 0) {
+    if ((ClientSettings::Get().systemFlags & ClientSettings::kSystemMemoryStatistics) == 0) {
         return;
     }
     int workingSet = 0, virtualMemory = 0;
@@ -209,7 +209,7 @@ void Korvane::EndEngineFrame() {
         return;
     }
     // This frame's time: the driver has stepped the clock by now.
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const float frameTime = clock != nullptr ? clock->frameSeconds : 0.0f;
     // The screen's gamma moves towards the options' brightness and contrast.
     engine->UpdateGamma(frameTime);

@@ -17,7 +17,7 @@
 
 KorvaneUIHost::KorvaneUIHost(std::unique_ptr<KorvaneUI> ui) : mUI(std::move(ui)) {
     // While recorded input plays back, the server sessions send nothing.
-    InputSystem::Instance().SetPlaybackSwitch(&NetSessionSwitches::SetPlayback);
+    InputSystem::Get().SetPlaybackSwitch(&NetSessionSwitches::SetPlayback);
 }
 
 KorvaneUIHost::~KorvaneUIHost() {

@@ -97,7 +97,7 @@ void ProcessStartupHooks::CreateExecutor() {
 }
 
 ClientSettings& ProcessStartupHooks::Settings() {
-    return ClientSettings::Instance();
+    return ClientSettings::Get();
 }
 
 void ProcessStartupHooks::OpenIniFiles(const std::string& machineIni,

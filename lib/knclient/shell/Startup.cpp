@@ -305,6 +305,6 @@ void OnProcessExit() {
     if (gCleanExit) {
         return;
     }
-    login_token::WipeText(ClientSettings::Instance().loginToken);
+    login_token::WipeText(ClientSettings::Get().loginToken);
     RaiseUnexpectedExit();
 }

@@ -49,8 +49,8 @@ struct Row {
 
 // In start-up order; the hub destroys them from the bottom up.
 constexpr std::array kServices = {
-    Row{StartupStep::kOutputLog, [] { (void)LogDeviceManager::Instance(); }},
-    Row{StartupStep::kRequirementCheck, [] { (void)PlatformInfo::Instance(); }},
+    Row{StartupStep::kOutputLog, [] { (void)LogDeviceManager::Get(); }},
+    Row{StartupStep::kRequirementCheck, [] { (void)PlatformInfo::Get(); }},
     Row{StartupStep::kRequirementCheck, &Make<ClientSettings>},
     Row{StartupStep::kRequirementCheck, [] { (void)SystemRequirements::GetInstance(); }},
     Row{StartupStep::kExecutor, &Make<GameClock>},

@@ -55,8 +55,8 @@ SystemRequirements& SystemRequirements::GetInstance() {
     if (SystemRequirements* requirements = Services::Get<SystemRequirements>()) {
         return *requirements;
     }
-    return *Services::Install(std::make_unique<SystemRequirements>(*PlatformInfo::Instance(),
-                                                                   ClientSettings::Instance()));
+    return *Services::Install(
+        std::make_unique<SystemRequirements>(*PlatformInfo::Get(), ClientSettings::Get()));
 }
 
 SystemRequirements::SystemRequirements(PlatformInfo& platform, ClientSettings& settings)

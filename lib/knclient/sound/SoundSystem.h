@@ -63,7 +63,7 @@ public:
     SoundSystem& operator=(const SoundSystem&) = delete;
 
     static SoundSystem& GetInstance();
-    static SoundSystem& Instance() { return GetInstance(); }
+    static SoundSystem& Get() { return GetInstance(); }
 
     // What the sound system reads from the engine: the engine time of the
     // last-use stamps (accumulated listener time when unset) and the

@@ -36,11 +36,11 @@ ClientSquadDefinitionManager::~ClientSquadDefinitionManager() = default;
 // ---------------------------------------------------------------- helpers
 
 uint32_t ClientSquadDefinitionManager::NowSeconds() {
-    return GameClock::Instance()->wallSeconds;
+    return GameClock::Get()->wallSeconds;
 }
 
 uint32_t ClientSquadDefinitionManager::NowMilliseconds() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 void ClientSquadDefinitionManager::Post(uint32_t code, uint16_t value) {

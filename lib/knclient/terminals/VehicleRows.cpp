@@ -60,7 +60,7 @@ VehicleRowRules VehicleRowRulesFor(Avatar& avatar, UIBaseObject* root, int32_t l
         return DriverAcceptsArmor(type, player->GetArmorType());
     };
     rules.delayLeft = [player](StringRef type) -> uint32_t {
-        const uint32_t now = GameClock::Instance()->wallSeconds;
+        const uint32_t now = GameClock::Get()->wallSeconds;
         const uint32_t end = player->GetPurchaseTimer(type);
         return end > now ? end - now : 0;
     };

@@ -37,8 +37,8 @@ ClientContext MakeClientContext(KorvaneUI* ui) {
         .colours = ColorManager::Instance(),
         .keyMaps = KeyMapManager::GetInstance(),
         .uiManager = *UIManager::GetInstance(),
-        .clock = *GameClock::Instance(),
-        .settings = ClientSettings::Instance(),
+        .clock = *GameClock::Get(),
+        .settings = ClientSettings::Get(),
         .ui = ui,
         .engine = engine3d::Engine3d::Instance(),
     };

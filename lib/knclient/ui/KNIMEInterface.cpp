@@ -13,7 +13,7 @@ enum ImeNotice : uint32_t {
 };
 
 void Post(uint32_t code) {
-    InputQueues::Instance().inputMethodEvents.push_back(code);
+    InputQueues::Get().inputMethodEvents.push_back(code);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void KNIMEInterface::OnCandidatesClosed() {
 }
 
 void KNIMEInterface::SendCharacter(char16_t c) {
-    std::deque<KeyEvent>& keys = InputQueues::Instance().keys;
+    std::deque<KeyEvent>& keys = InputQueues::Get().keys;
     KeyEvent press;
     press.character = c;
     keys.push_back(press);

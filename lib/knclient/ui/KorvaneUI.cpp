@@ -169,7 +169,7 @@ bool KorvaneUI::InstallFontManager(GlyphTextureHost* host) {
     if (fonts->Initialize() != 0) {
         return false;
     }
-    fonts->SetLanguage(ClientSettings::Instance().language);
+    fonts->SetLanguage(ClientSettings::Get().language);
     UIManager::GetInstance()->SetFontManager(fonts.get());
     mFonts = std::move(fonts);
     FitFonts();
@@ -279,8 +279,7 @@ bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) 
             // UI's cursor moves by the relative reports alone (OnMouse); the
             // window's pointer position would throw that cursor back to where
             // the hidden pointer rests, and clicks would land there.
-            if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateExclusiveMouse) ==
-                0) {
+            if ((ClientSettings::Get().stateFlags & ClientSettings::kStateExclusiveMouse) == 0) {
                 UIManager::GetInstance()->SetLastMouseCoord(UIPoint(event.x, event.y));
             }
             break;

@@ -93,7 +93,7 @@ void KorvaneUI::DestroyCreated() {
 }
 
 void KorvaneUI::SetUpLogDevices() {
-    LogDeviceManager& manager = *LogDeviceManager::Instance();
+    LogDeviceManager& manager = *LogDeviceManager::Get();
     // The program's own devices (its console lines the headless runs read)
     // keep their names, and what the default device printed it prints still:
     // the file devices write nothing, so the log would otherwise go dark.

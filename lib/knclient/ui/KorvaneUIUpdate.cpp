@@ -125,18 +125,18 @@ void KorvaneUI::CountDownScreenshot() {
     // The application takes the picture at the end of the frame that sets
     // the bit.
     if (mScreenshotCountdown > 0 && --mScreenshotCountdown == 0) {
-        ClientSettings::Instance().stateFlags |= ClientSettings::kStateScreenshot;
+        ClientSettings::Get().stateFlags |= ClientSettings::kStateScreenshot;
     }
 }
 
 void KorvaneUI::StepClock() {
     // A replay sets the clock to its recorded frame's time (and loads the
     // frame's input); otherwise the clock reads its counter.
-    InputSystem& input = InputSystem::Instance();
+    InputSystem& input = InputSystem::Get();
     if (input.IsReplaying()) {
         (void)input.AdvanceReplayClock();
     } else {
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
     }
 }
 
@@ -151,7 +151,7 @@ void KorvaneUI::TakeFrameTime() {
     // the game and the drawing all step by the same amount: the engine is
     // handed it here, once the clock has stepped, and its world steps by it
     // with the game's objects.
-    GameClock& clock = *GameClock::Instance();
+    GameClock& clock = *GameClock::Get();
     clock.frameSeconds = std::min(clock.frameSeconds, FILE_LOCAL::kMaxFrameSeconds);
     mNow = clock.now;
     mFrameSeconds = clock.frameSeconds;
@@ -182,11 +182,11 @@ void KorvaneUI::DispatchInput() {
     // The input method's reports become input-method notices and typed
     // characters in the input queues, dispatched with the rest.
     UIInputMethod::PumpIME();
-    InputSystem::Instance().RunFrame(*this);
+    InputSystem::Get().RunFrame(*this);
 }
 
 void KorvaneUI::UpdateWorldSession() {
-    InputSystem& input = InputSystem::Instance();
+    InputSystem& input = InputSystem::Get();
     if (input.IsReplaying()) {
         input.DeliverReplayedNetworkData(InputRecord::kData, *this);
     } else if (mSessions) {
@@ -260,7 +260,7 @@ void KorvaneUI::DrawUnlessDeviceLost() {
     // no world.
     mWorldDrawn = false;
     mLoadingPageAsked = false;
-    if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
+    if ((ClientSettings::Get().optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
         DrawFrame(mFrameSeconds);
     }
 }
@@ -401,7 +401,7 @@ void KorvaneUI::ShowBackdrop(bool shown) {
 }
 
 void KorvaneUI::DrawFrame(float dt) {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     if (mFrameDrawer == nullptr) {
         // Without the engine's side of the frame (tools and tests of the
         // module alone): the sessions draw the world and the UI goes over it.
@@ -591,7 +591,7 @@ void KorvaneUI::ComputeInputModes() {
     mUIKeyboard = PageTest(static_cast<int32_t>(InputTest::kUIKeyboard));
     mUIMouse = PageTest(static_cast<int32_t>(InputTest::kUIMouse));
     mInputEnabled = true;
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const bool linkDead = mSessions != nullptr && mSessions->IsLinkDead();
     if ((settings.stateFlags &
          (ClientSettings::kStateFocusLost | ClientSettings::kStateFocusReturned)) != 0 ||
@@ -605,7 +605,7 @@ void KorvaneUI::ComputeInputModes() {
     }
     // Our cursor stands where the desktop puts the pointer; only without it
     // is the pointer held for its movement alone.
-    if (platform::input::InputDevices* devices = InputDeviceSet::Instance().GetDevices()) {
+    if (platform::input::InputDevices* devices = InputDeviceSet::Get().GetDevices()) {
         const UIPoint cursor = UIManager::GetInstance()->GetLastMouseCoord();
         devices->HoldPointer(!mUIMouse, cursor.x, cursor.y);
     }
@@ -778,7 +778,7 @@ bool KorvaneUI::OnMouse(const MouseEvent& event) {
     if (mUIMouse && mInputProcessor) {
         // Our own cursor moves by the relative report; the desktop's is read
         // where it stands.
-        if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateExclusiveMouse) != 0) {
+        if ((ClientSettings::Get().stateFlags & ClientSettings::kStateExclusiveMouse) != 0) {
             MouseEvent moved = event;
             moved.x = dx;
             moved.y = dy;

@@ -9,7 +9,7 @@ TransientObject* sHead = nullptr;
 TransientObject* sTail = nullptr;
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 // Negative while a comes before b, across the wrap of the clock.

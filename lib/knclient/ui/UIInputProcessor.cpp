@@ -22,7 +22,7 @@ constexpr uint32_t kMiddleBit = 0x4;
 UIInputProcessor::UIInputProcessor(platform::input::InputDevices* devices) : mDevices(devices) {}
 
 platform::input::InputDevices* UIInputProcessor::Devices() const {
-    return mDevices != nullptr ? mDevices : InputDeviceSet::Instance().GetDevices();
+    return mDevices != nullptr ? mDevices : InputDeviceSet::Get().GetDevices();
 }
 
 bool UIInputProcessor::IsPrintable(uint32_t character) {

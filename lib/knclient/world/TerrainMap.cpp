@@ -37,7 +37,7 @@ int SampleIndex(float coordinate) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-TerrainMap& TerrainMap::Instance() {
+TerrainMap& TerrainMap::Get() {
     return *Services::Obtain<TerrainMap>();
 }
 

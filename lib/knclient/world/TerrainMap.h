@@ -27,7 +27,7 @@ public:
     static constexpr uint16_t kLandingFlag = 0x8000;
 
     // The game session's map: 6 pages kept.
-    static TerrainMap& Instance();
+    static TerrainMap& Get();
 
     TerrainMap();
     ~TerrainMap();

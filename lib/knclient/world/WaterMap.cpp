@@ -13,7 +13,7 @@
 #include "knshare/MapName.h"
 #include "knclient/world/WorldDataThunk.h"
 
-WaterMap& WaterMap::Instance() {
+WaterMap& WaterMap::Get() {
     return *Services::Obtain<WaterMap>();
 }
 

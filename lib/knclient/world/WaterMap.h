@@ -27,7 +27,7 @@ public:
         std::vector<std::vector<Run>> rows;
     };
 
-    static WaterMap& Instance();
+    static WaterMap& Get();
 
     // False for a null name, a missing file or a file refused as damaged
     // (logged; the map is then dry).  The loaded name again does nothing.

@@ -53,7 +53,7 @@ protected:
     }
     void Advance(uint64_t milliseconds) {
         ticks_ += milliseconds;
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
     }
     std::vector<uint8_t> Copy(engine3d::VideoStream stream, int32_t pitch) {
         std::vector<uint8_t> pixels(size_t(pitch) * kHeight, 0xab);

@@ -34,7 +34,7 @@ constexpr float kGround = 20.0f;
 class DetailFloraTest : public FacadeFixture {
 protected:
     void SetUp() override {
-        savedDensity = ClientSettings::Instance().detailFloraDensity;
+        savedDensity = ClientSettings::Get().detailFloraDensity;
         savedLoose = AsciiDatabaseReader::IsLooseText();
         AsciiDatabaseReader::SetLooseText(true);
         const uint32_t grass = SurfaceTexelWord(1, 0, 20, 24, 10);
@@ -81,7 +81,7 @@ protected:
         records.reset();
         SurfaceFactory::Instance().Unload();
         WarpgateGroundEffect::Instance().Clear();
-        ClientSettings::Instance().detailFloraDensity = savedDensity;
+        ClientSettings::Get().detailFloraDensity = savedDensity;
         AsciiDatabaseReader::SetLooseText(savedLoose);
     }
     std::unique_ptr<DetailFlora> Make(DetailFloraBufferPool& buffers) {
@@ -136,11 +136,11 @@ TEST_F(DetailFloraTest, DensityGivesTheLevel) {
     EXPECT_EQ(DetailFlora::ItemScaleOf(1), 85);
     EXPECT_EQ(DetailFlora::ItemScaleOf(2), 170);
     EXPECT_EQ(DetailFlora::ItemScaleOf(7), 256);
-    ClientSettings::Instance().detailFloraDensity = 63;
+    ClientSettings::Get().detailFloraDensity = 63;
     flora->Update(camera);
     EXPECT_EQ(flora->GetLevel(), 0);
     EXPECT_TRUE(flora->GetActive().empty()) << "nothing is drawn";
-    ClientSettings::Instance().detailFloraDensity = 64;
+    ClientSettings::Get().detailFloraDensity = 64;
     flora->Update(camera);
     EXPECT_EQ(flora->GetLevel(), 1);
     EXPECT_EQ(flora->GetActive().size(), 48u) << "49 places wanted, 48 tiles";

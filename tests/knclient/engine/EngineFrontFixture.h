@@ -72,17 +72,17 @@ protected:
         if (CommandParser::GetGlobal() == nullptr) {
             parser_ = std::make_unique<CommandParser>();
         }
-        saved_ = ClientSettings::Instance().displayFlags;
-        savedState_ = ClientSettings::Instance().stateFlags;
-        savedSystem_ = ClientSettings::Instance().systemFlags;
+        saved_ = ClientSettings::Get().displayFlags;
+        savedState_ = ClientSettings::Get().stateFlags;
+        savedSystem_ = ClientSettings::Get().systemFlags;
     }
     ~EngineFrontFixture() override {
         // The front unloads its map on the engine it was given.
         front.reset();
         engine.reset();
-        ClientSettings::Instance().displayFlags = saved_;
-        ClientSettings::Instance().stateFlags = savedState_;
-        ClientSettings::Instance().systemFlags = savedSystem_;
+        ClientSettings::Get().displayFlags = saved_;
+        ClientSettings::Get().stateFlags = savedState_;
+        ClientSettings::Get().systemFlags = savedSystem_;
     }
 
     void StartOnSample() {

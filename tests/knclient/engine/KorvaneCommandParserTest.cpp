@@ -23,7 +23,7 @@ public:
 class KorvaneCommandParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->CreateLogDevice("capture", LogDeviceManager::kMemoryDeviceType,
                                  {{"storagelength", "65536"}});
         manager->SetDefaultDevice("capture");

@@ -60,19 +60,19 @@ TEST_F(KorvaneEngineCommandsTest, StressTestAndWorkingSetToggle) {
     EXPECT_TRUE(Run({"stress_test"}));
     EXPECT_EQ(front->GetStressTest(), nullptr);
 
-    const uint32_t before = ClientSettings::Instance().systemFlags;
+    const uint32_t before = ClientSettings::Get().systemFlags;
     EXPECT_TRUE(Run({"working_set"}));
-    EXPECT_NE(ClientSettings::Instance().systemFlags & ClientSettings::kSystemMemoryStatistics,
+    EXPECT_NE(ClientSettings::Get().systemFlags & ClientSettings::kSystemMemoryStatistics,
               before & ClientSettings::kSystemMemoryStatistics);
     EXPECT_TRUE(Run({"working_set"}));
-    EXPECT_EQ(ClientSettings::Instance().systemFlags, before);
+    EXPECT_EQ(ClientSettings::Get().systemFlags, before);
 
-    const int32_t density = ClientSettings::Instance().detailFloraDensity;
+    const int32_t density = ClientSettings::Get().detailFloraDensity;
     EXPECT_TRUE(Run({"kne_detail", "128"}));
-    EXPECT_EQ(ClientSettings::Instance().detailFloraDensity, 128);
+    EXPECT_EQ(ClientSettings::Get().detailFloraDensity, 128);
     EXPECT_TRUE(Run({"kne_detail", "1", "2"}));  // two arguments: nothing
-    EXPECT_EQ(ClientSettings::Instance().detailFloraDensity, 128);
-    ClientSettings::Instance().detailFloraDensity = density;
+    EXPECT_EQ(ClientSettings::Get().detailFloraDensity, 128);
+    ClientSettings::Get().detailFloraDensity = density;
 }
 
 TEST_F(KorvaneEngineCommandsTest, TheCountdownClockClampsAndSetsOnlyChangedDigits) {

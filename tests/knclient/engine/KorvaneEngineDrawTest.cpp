@@ -136,20 +136,20 @@ TEST_F(KorvaneEngineDrawTest, EachFrameRunsItsStepsInOrderAndTheOverheadMapDraws
 
     front->GetJournal().clear();
     surroundings.calls.clear();
-    ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayOverheadMap;
+    ClientSettings::Get().displayFlags |= ClientSettings::kDisplayOverheadMap;
     EXPECT_EQ(Frame(kHere), 0u);
     EXPECT_EQ(surroundings.Count("DrawSky"), 0u);
     EXPECT_EQ(surroundings.Count("HideSkyEffects"), 1u);
     EXPECT_EQ(std::count(front->GetJournal().begin(), front->GetJournal().end(), "renderqueues"),
               1);
-    ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
+    ClientSettings::Get().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
 }
 
 TEST_F(KorvaneEngineDrawTest, TheSpherePackSwitchTurnsTheirDisplayOnAndOffEachFrame) {
     StartOnSample();
     LoadSample();
     constexpr uint32_t kSpherePackDisplay = 0x1000;
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     for (const bool on : {true, false, true, false}) {
         if (on) {
             settings.stateFlags |= ClientSettings::kStateShowSpherePacks;
@@ -184,7 +184,7 @@ TEST_F(KorvaneEngineDrawTest, GroundCoverDrawsOnlyWithItsLayerOutsideTraining) {
         {"training zone", true, ClientSettings::kStateTrainingZone, 0},
         {"special view", true, ClientSettings::kStateSpecialView, 0},
     };
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     for (const Case& c : cases) {
         if (c.layer) {
             settings.displayFlags |= ClientSettings::kDisplayDetailFlora;
@@ -272,15 +272,15 @@ TEST(CameraViewTest, DigitKeysSetTheFreeCameraSpeedAndOthersMoveIt) {
 
 TEST_F(KorvaneEngineDrawTest, ApplyLimitsTheFarPlaneToMaxYon) {
     StartOnSample();
-    const int32_t saved = ClientSettings::Instance().maxYon;
-    ClientSettings::Instance().maxYon = 512;
+    const int32_t saved = ClientSettings::Get().maxYon;
+    ClientSettings::Get().maxYon = 512;
     view.farPlane = 5000.0f;
     view.Apply(*engine);
     EXPECT_FLOAT_EQ(view.farPlane, 512.0f);
     float fov = 0, aspect = 0, nearZ = 0, farZ = 0;
     engine->GetProjection(fov, aspect, nearZ, farZ);
     EXPECT_FLOAT_EQ(farZ, 512.0f);
-    ClientSettings::Instance().maxYon = saved;
+    ClientSettings::Get().maxYon = saved;
 }
 
 }  // namespace

@@ -96,9 +96,9 @@ TEST_F(KorvaneEngineGlTest, FromAboveTheGroundFillsTheFrameAndTheOverheadMapOnly
     const size_t total = size_t(kFrontWidth) * kFrontHeight;
     EXPECT_GE(Count(ground, IsGrass) * 2, total) << "grass in at least half the frame";
 
-    ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayOverheadMap;
+    ClientSettings::Get().displayFlags |= ClientSettings::kDisplayOverheadMap;
     const std::vector<uint32_t> overhead = Frame(eye, below);
-    ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
+    ClientSettings::Get().displayFlags &= ~ClientSettings::kDisplayOverheadMap;
     EXPECT_EQ(Count(overhead, IsClear), total);
 }
 

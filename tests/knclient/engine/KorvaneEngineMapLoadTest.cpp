@@ -22,9 +22,9 @@ using enginefront::test::EngineFrontFixture;
 
 class KorvaneEngineMapLoadTest : public EngineFrontFixture {
 protected:
-    uint32_t Display() const { return ClientSettings::Instance().displayFlags; }
+    uint32_t Display() const { return ClientSettings::Get().displayFlags; }
     bool Training() const {
-        return (ClientSettings::Instance().stateFlags & ClientSettings::kStateTrainingZone) != 0;
+        return (ClientSettings::Get().stateFlags & ClientSettings::kStateTrainingZone) != 0;
     }
 };
 
@@ -45,12 +45,12 @@ TEST_F(KorvaneEngineMapLoadTest, TrainingMapsAreExactNamesAndCavernsSetTheirLigh
     front->ApplyUndergroundLighting(InternName("ugd04"));
     EXPECT_NE(Display() & ClientSettings::kDisplayCavern, 0u);
     EXPECT_NE(Display() & ClientSettings::kDisplayCavernFog, 0u);
-    EXPECT_FLOAT_EQ(ClientSettings::Instance().cavernFogLimit, 40.0f);
-    EXPECT_EQ(ClientSettings::Instance().cavernLightColor, 0xFFFEB928u);
+    EXPECT_FLOAT_EQ(ClientSettings::Get().cavernFogLimit, 40.0f);
+    EXPECT_EQ(ClientSettings::Get().cavernLightColor, 0xFFFEB928u);
     front->ApplyUndergroundLighting(InternName("UGD02"));
     EXPECT_NE(Display() & ClientSettings::kDisplayCavern, 0u);
     EXPECT_EQ(Display() & ClientSettings::kDisplayCavernFog, 0u);
-    EXPECT_EQ(ClientSettings::Instance().cavernLightColor, 0xFF00FF40u);
+    EXPECT_EQ(ClientSettings::Get().cavernLightColor, 0xFF00FF40u);
     front->ApplyUndergroundLighting(InternName("map01"));
     EXPECT_EQ(Display() & (ClientSettings::kDisplayCavern | ClientSettings::kDisplayCavernFog),
               0u);
@@ -59,7 +59,7 @@ TEST_F(KorvaneEngineMapLoadTest, TrainingMapsAreExactNamesAndCavernsSetTheirLigh
     LoadSample();
     EXPECT_FALSE(Training());
     EXPECT_FLOAT_EQ(engine->GetTimeOfDayCycle().GetTimeScale(),
-                    20.0f * ClientSettings::Instance().dayCycleFactor);
+                    20.0f * ClientSettings::Get().dayCycleFactor);
 }
 
 TEST_F(KorvaneEngineMapLoadTest, OtherStagesChangeNothingAndMarkersAreMadeOnce) {
@@ -128,7 +128,7 @@ TEST_F(KorvaneEngineMapLoadTest, ATrainingContinentRunsItsFastDayUnderTheSkyItsR
     ASSERT_TRUE(front->IsMapLoaded());
     EXPECT_FALSE(Training());
     EXPECT_FLOAT_EQ(engine->GetTimeOfDayCycle().GetTimeScale(),
-                    20.0f * ClientSettings::Instance().dayCycleFactor);
+                    20.0f * ClientSettings::Get().dayCycleFactor);
     EXPECT_STREQ(front->GetSkyName().c_str(), "skydome1");
     EXPECT_EQ(surroundings.Count("LoadSky skydome1"), 1u);
 }
@@ -145,7 +145,7 @@ TEST_F(KorvaneEngineMapLoadTest, TheAvatarPhaseRunsOncePerRunBehindTheCombinedMe
     }
     ASSERT_TRUE(front->IsMapLoaded());
 
-    ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayCombinedMesh;
+    ClientSettings::Get().displayFlags |= ClientSettings::kDisplayCombinedMesh;
     ASSERT_TRUE(front->LoadMap(InternName(samplecontent::kMapName)));
     std::vector<int32_t> avatars;
     int textureSteps = 0;

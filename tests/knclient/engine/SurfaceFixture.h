@@ -14,7 +14,7 @@
 class SurfaceFixture {
 public:
     SurfaceFixture() {
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->CreateLogDevice("capture", LogDeviceManager::kMemoryDeviceType,
                                  {{"storagelength", "262144"}});
         manager->SetDefaultDevice("capture");

@@ -15,7 +15,7 @@ namespace {
 class TextureSetsTest : public ::testing::Test {
 protected:
     TextureSetsTest() {
-        ClientSettings& settings = ClientSettings::Instance();
+        ClientSettings& settings = ClientSettings::Get();
         saved_ = settings.displayFlags;
         savedLanguage_ = settings.language;
         savedPrefetch_ = settings.prefetch;
@@ -24,7 +24,7 @@ protected:
         settings.language = "english";
     }
     ~TextureSetsTest() override {
-        ClientSettings& settings = ClientSettings::Instance();
+        ClientSettings& settings = ClientSettings::Get();
         settings.displayFlags = saved_;
         settings.language = savedLanguage_;
         settings.prefetch = savedPrefetch_;
@@ -75,7 +75,7 @@ TEST_F(TextureSetsTest, ArchiveNamesFollowTheTextureFormat) {
     EXPECT_EQ(TextureSets::PathFileName("tex_patch2"), "./expansion1/dds_tex_patch2_dxt1.fat");
     EXPECT_EQ(TextureSets::PathFileName("patch3"), "./patch3/dds_patch3_dxt5.fat");
     EXPECT_EQ(TextureSets::FlatFileName("rocks"), "dds_rocks.fat");
-    ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayDxt5;
+    ClientSettings::Get().displayFlags |= ClientSettings::kDisplayDxt5;
     EXPECT_EQ(TextureSets::PathFileName("objects"), "./pack/dds_objects_dxt5.fat");
     EXPECT_EQ(TextureSets::ClassOf("TEX_Doors", false), 0x40u);
     EXPECT_EQ(TextureSets::ClassOf("lm_cluster", false), 0x80u);
@@ -85,9 +85,9 @@ TEST_F(TextureSetsTest, ArchiveNamesFollowTheTextureFormat) {
 }
 
 TEST_F(TextureSetsTest, AnUnsafeLanguageNameBecomesEnglish) {
-    ClientSettings::Instance().language = "../fr";
+    ClientSettings::Get().language = "../fr";
     EXPECT_EQ(TextureSets::LanguageSet(), "english");
-    ClientSettings::Instance().language = "french";
+    ClientSettings::Get().language = "french";
     EXPECT_EQ(TextureSets::LanguageSet(), "french");
 }
 
@@ -96,14 +96,14 @@ TEST_F(TextureSetsTest, AMissingArchiveIsSkippedAndPresentOnesCountTowardsTheBud
     root.Write("expansion1/dds_lm_patch2_dxt1.fat", std::string(1000, 'x'));
     TextureSets sets(root.Path());
     // Without the combined mesh file nothing is queued.
-    ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayCombinedMesh;
+    ClientSettings::Get().displayFlags &= ~ClientSettings::kDisplayCombinedMesh;
     EXPECT_FALSE(sets.Begin(InternName("ugd01"), TextureSets::kCavern));
     EXPECT_TRUE(sets.GetSteps().empty());
-    ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayCombinedMesh;
+    ClientSettings::Get().displayFlags |= ClientSettings::kDisplayCombinedMesh;
     ASSERT_TRUE(sets.Begin(InternName("ugd01"), TextureSets::kCavern));
     // Without an engine the first map found no texture memory: level 0.
-    EXPECT_EQ(ClientSettings::Instance().prefetch, 0);
-    ClientSettings::Instance().prefetch = 4;
+    EXPECT_EQ(ClientSettings::Get().prefetch, 0);
+    ClientSettings::Get().prefetch = 4;
     int32_t percent = 0;
     std::vector<std::string> status;
     while (const char* text = sets.Step(percent)) {

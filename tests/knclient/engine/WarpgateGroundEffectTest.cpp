@@ -87,8 +87,8 @@ class WarpgateDecalTest : public engine3d::test::WorldFacadeFixture {
 protected:
     static constexpr float kGateX = 500, kGateY = 500, kRing = 360;
 
-    WarpgateDecalTest() { savedFlags_ = ClientSettings::Instance().displayFlags; }
-    ~WarpgateDecalTest() override { ClientSettings::Instance().displayFlags = savedFlags_; }
+    WarpgateDecalTest() { savedFlags_ = ClientSettings::Get().displayFlags; }
+    ~WarpgateDecalTest() override { ClientSettings::Get().displayFlags = savedFlags_; }
 
     void SetUp() override {
         std::vector<std::array<float, 3>> wall;
@@ -139,7 +139,7 @@ protected:
         ASSERT_NE(engine->GetDecalFactory()->LocateDecalPackage(InternName("decal_warpgate_pass")),
                   nullptr);
         engine->SetRenderMode(1);
-        ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayWarpgate;
+        ClientSettings::Get().displayFlags |= ClientSettings::kDisplayWarpgate;
     }
 
     // A thing on the ring at facet centre `facet`.
@@ -222,9 +222,9 @@ TEST_F(WarpgateDecalTest, RangeRenderModeAndTheClientFlagGateNewDecals) {
         ASSERT_TRUE(set.Add(9, {kGateX, kGateY, 0}, 3, 4.0f));
         engine->SetRenderMode(c.renderMode);
         if (c.flag) {
-            ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayWarpgate;
+            ClientSettings::Get().displayFlags |= ClientSettings::kDisplayWarpgate;
         } else {
-            ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayWarpgate;
+            ClientSettings::Get().displayFlags &= ~ClientSettings::kDisplayWarpgate;
         }
         LookFrom({kGateX, kGateY, c.cameraHeight});
         set.Draw(*engine, 0.11f);
@@ -239,12 +239,12 @@ TEST_F(WarpgateDecalTest, ClearingTheClientFlagStopsNewDecalsAtOnce) {
     gates.Draw(*engine, 0.11f);
     const int32_t first = engine->GetDecalFactory()->GetLiveCount();
     EXPECT_EQ(first, 2) << "a pass mark and a ground mark";
-    ClientSettings::Instance().displayFlags &= ~ClientSettings::kDisplayWarpgate;
+    ClientSettings::Get().displayFlags &= ~ClientSettings::kDisplayWarpgate;
     for (int frame = 0; frame < 5; ++frame) {
         gates.Draw(*engine, 0.11f);
     }
     EXPECT_EQ(engine->GetDecalFactory()->GetLiveCount(), first);
-    ClientSettings::Instance().displayFlags |= ClientSettings::kDisplayWarpgate;
+    ClientSettings::Get().displayFlags |= ClientSettings::kDisplayWarpgate;
     gates.Draw(*engine, 0.11f);
     EXPECT_EQ(engine->GetDecalFactory()->GetLiveCount(), first + 2);
 }

@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
         LoginComm::ResetFailedLoginCount();
-        ClientSettings::Instance().loginToken.clear();
+        ClientSettings::Get().loginToken.clear();
         ASSERT_TRUE(peer.Start());
         peer.script.worlds = {{"korvane-alpha", 1, 0, 0, 0, true}};
         peer.script.connectToWorld = -1;

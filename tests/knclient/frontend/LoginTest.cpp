@@ -39,8 +39,8 @@ protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
         pageName = "login";
-        ClientSettings::Instance().loginToken.clear();
-        ClientSettings::Instance().playerName.clear();
+        ClientSettings::Get().loginToken.clear();
+        ClientSettings::Get().playerName.clear();
         LoginComm::ResetFailedLoginCount();
         ASSERT_TRUE(peer.Start());
         peer.script.sendWorldList = false;
@@ -53,8 +53,8 @@ protected:
     }
     void TearDown() override {
         session.Shutdown();
-        ClientSettings::Instance().loginToken.clear();
-        ClientSettings::Instance().playerName.clear();
+        ClientSettings::Get().loginToken.clear();
+        ClientSettings::Get().playerName.clear();
         FrontEndFixture::TearDown();
     }
     void Open() {
@@ -230,8 +230,8 @@ TEST_F(LoginTest, ThreeFailureDialogsReturnToTheInputAndTheFourthQuits) {
 }
 
 TEST_F(LoginTest, ATokenHidesTheInputAndLogsInAtTheNextTickAndItsFailureQuits) {
-    ClientSettings::Instance().loginToken = "0123456789abcdef0123456789abcdef";
-    ClientSettings::Instance().playerName = "Vessa";
+    ClientSettings::Get().loginToken = "0123456789abcdef0123456789abcdef";
+    ClientSettings::Get().playerName = "Vessa";
     Open();
     for (const char* name : {"username", "password"}) {
         EXPECT_FALSE(Box(name)->IsVisible()) << name;
@@ -251,7 +251,7 @@ TEST_F(LoginTest, ATokenHidesTheInputAndLogsInAtTheNextTickAndItsFailureQuits) {
     EXPECT_TRUE(peer.GetLogins()[0].useToken);
     EXPECT_EQ(peer.GetLogins()[0].userName, "Vessa");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(peer.GetLogins()[0].token), 32),
-              ClientSettings::Instance().loginToken);
+              ClientSettings::Get().loginToken);
 
     ui->OnLoginConnectionFailed();
     PressDialogOk();
@@ -336,11 +336,11 @@ TEST_F(LoginTest, StatusTextsFollowTheSessionsProgress) {
     // Without a world on the command line the transfer shows nothing.
     Screen().ShowTransferringToWorld();
     EXPECT_EQ(Status(), u"Authenticating...");
-    ClientSettings::Instance().world = "korvane-alpha";
+    ClientSettings::Get().world = "korvane-alpha";
     Screen().ShowTransferringToWorld();
     EXPECT_EQ(Status(), u"Transferring to the world...");
     EXPECT_FLOAT_EQ(Progress(), 0.75f);
-    ClientSettings::Instance().world.clear();
+    ClientSettings::Get().world.clear();
 }
 
 TEST_F(LoginTest, TheSessionsProgressShowsOnThePageAndOnlyFailuresOpenADialog) {
@@ -417,7 +417,7 @@ TEST_F(LoginTest, ThePagesClockPumpsTheLoginSession) {
     const auto tick = [&] {
         clock.Advance(1);
         peer.Pump();
-        Screen().OnClock(GameClock::Instance());
+        Screen().OnClock(GameClock::Get());
     };
     ASSERT_TRUE(sessiontest::PumpUntil(tick, [&] { return game.Has("login succeeded"); }));
     EXPECT_EQ(peer.GetLogins().size(), 1u);
@@ -450,10 +450,10 @@ TEST_F(LoginTest, AReplayedFramesLoginDataReachesTheLoginSession) {
     ASSERT_TRUE(world.Write(file));
     ASSERT_TRUE(login.Write(file));
     std::rewind(file);
-    InputSystem& input = InputSystem::Instance();
+    InputSystem& input = InputSystem::Get();
     ASSERT_TRUE(input.StartReplay(file));
     ASSERT_TRUE(input.LoadReplayFrame());
-    Screen().OnClock(GameClock::Instance());
+    Screen().OnClock(GameClock::Get());
     input.Stop();
     EXPECT_EQ(std::count(game.events.begin(), game.events.end(), "login succeeded"), 1);
     // Nothing was sent: the session was fed, not pumped.
@@ -513,18 +513,18 @@ class LoginPointerTest : public LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        InputQueues::Instance().Clear();
+        InputQueues::Get().Clear();
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(&devices);
-        savedState = ClientSettings::Instance().stateFlags;
-        ClientSettings::Instance().stateFlags = ClientSettings::kStateExclusiveMouse;
+        InputDeviceSet::Get().SetDevices(&devices);
+        savedState = ClientSettings::Get().stateFlags;
+        ClientSettings::Get().stateFlags = ClientSettings::kStateExclusiveMouse;
         ASSERT_EQ(SetUpMouse(), InputDeviceSet::kOk);
     }
     void TearDown() override {
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
-        InputQueues::Instance().Clear();
-        ClientSettings::Instance().stateFlags = savedState;
+        InputDeviceSet::Get().SetDevices(nullptr);
+        InputQueues::Get().Clear();
+        ClientSettings::Get().stateFlags = savedState;
         LoginTest::TearDown();
     }
     // Two polls of the mouse (the second sees nothing new), handed to the UI

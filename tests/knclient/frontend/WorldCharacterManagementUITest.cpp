@@ -289,15 +289,15 @@ TEST_F(WorldCharacterManagementUITest, AnAccountNameThatCannotNameAFileWritesNon
 }
 
 TEST_F(WorldCharacterManagementUITest, TheCommandLineCharacterIsPlayedWhenTheListEnds) {
-    ClientSettings::Instance().character = "Nobody";
+    ClientSettings::Get().character = "Nobody";
     Receive({{1, 101, 4, 60}, {2, 102, 4, 600}});
     EXPECT_FALSE(Asked("play 1"));
     EXPECT_TRUE(Visible("WorldCharacterManagement"));
     Screen().RefreshList();
-    ClientSettings::Instance().character = "Bo";
+    ClientSettings::Get().character = "Bo";
     Receive({{1, 101, 4, 60}, {2, 102, 4, 600}});
     EXPECT_TRUE(Asked("play 2"));
-    ClientSettings::Instance().character.clear();
+    ClientSettings::Get().character.clear();
 }
 
 TEST_F(WorldCharacterManagementUITest, IncentivesShowBonusesAndProgress) {

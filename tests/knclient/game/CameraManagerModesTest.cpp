@@ -49,7 +49,7 @@ protected:
         avatar = objects.Create("avatar", 10);
         jeep = static_cast<Vehicle*>(objects.Create("jeep", 11));
     }
-    ~CameraManagerModesTest() override { ClientSettings::Instance().stateFlags = 0; }
+    ~CameraManagerModesTest() override { ClientSettings::Get().stateFlags = 0; }
     void BecomePlayer() {
         PlayerAvatarChangedMessage changed(avatar, nullptr, nullptr);
         objects.NotifyCodeObservers(&changed);
@@ -95,7 +95,7 @@ TEST_F(CameraManagerModesTest, FirstPersonStaysWhileTheOrbitChoiceChanges) {
 }
 
 TEST_F(CameraManagerModesTest, OfflineWithTheOrbitBitAlwaysUsesThePlainOrbit) {
-    ClientSettings::Instance().stateFlags = CameraManager::kStateOfflineOrbit;
+    ClientSettings::Get().stateFlags = CameraManager::kStateOfflineOrbit;
     camera.Initialize(true);
     EXPECT_EQ(camera.GetExternalMode(), CameraManager::kOrbit);
     BecomePlayer();

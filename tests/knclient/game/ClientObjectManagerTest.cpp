@@ -318,7 +318,7 @@ TEST_F(ClientObjectManagerTest, TheActiveObjectsDebugViewsFollowTheClientsDebugS
     ASSERT_EQ(crate->GetMeshSequenceCount(), 1u);
     ASSERT_TRUE(manager->Activate(crate));
     crate->SetFlag(ClientObjectFlags::kVisible, true);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const uint32_t savedState = settings.stateFlags, savedOption = settings.optionFlags;
     engine3d::RenderCore& core = Engine().GetRenderCore();
     const engine3d::WireTrianglePool& wires = core.GetWireTriangles();

@@ -31,7 +31,7 @@ namespace {
 
 class EngineWorldHostTest : public engine3d::test::WorldFacadeFixture {
 protected:
-    EngineWorldHostTest() { ClientSettings::Instance().debugFlags = 0; }
+    EngineWorldHostTest() { ClientSettings::Get().debugFlags = 0; }
 
     objtest::ManualClock clock;
     CommandParser parser;
@@ -113,12 +113,12 @@ protected:
         objects.Initialize();
         objects.AddRecords(
             {{"hangar", {{"type", "building"}, {"numpaths", "1"}, {"path1", "0 0 0 10 0 0"}}}});
-        TerrainMap::Instance().SetSwapFolder(writable.Path());
+        TerrainMap::Get().SetSwapFolder(writable.Path());
         KorvanePathManager::GetInstance().SetTraceFolder(writable.Path());
     }
     ~EngineWorldHostMapTest() override {
         // The next test starts from a world without this map's data.
-        TerrainMap::Instance().Reset();
+        TerrainMap::Get().Reset();
         KorvanePathManager::GetInstance().BuildBuildingPaths({});
     }
     void WriteMap07() {
@@ -153,8 +153,8 @@ TEST_F(EngineWorldHostMapTest, PreparingAMapReadsItsTerrainWaterAndBuildingPaths
     Building* hangar = PlaceHangar(30, Vector3d(100.0f, 200.0f, 5.0f));
     world.PrepareMapWorld("map07", {hangar}, nullptr);
 
-    EXPECT_EQ(TerrainMap::Instance().GetMapName(), "map07");
-    EXPECT_FLOAT_EQ(TerrainMap::Instance().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
+    EXPECT_EQ(TerrainMap::Get().GetMapName(), "map07");
+    EXPECT_FLOAT_EQ(TerrainMap::Get().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
     const struct {
         float x, y;
         bool wet;
@@ -196,7 +196,7 @@ TEST_F(EngineWorldHostMapTest, AMapWithoutWorldDataLeavesNoneOfThePreviousMaps) 
     EXPECT_FALSE(world.GetWaterLevel(40.0f, 40.0f, level));
     Vector3d point;
     EXPECT_FALSE(world.GetPathPoint(0, 0, point));
-    EXPECT_NE(TerrainMap::Instance().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
+    EXPECT_NE(TerrainMap::Get().GetHeight(Vector3d(100.0f, 200.0f, 0.0f)), 300.0f);
 }
 
 TEST_F(EngineWorldHostMapTest, TheGamesFrameShowsTheZipLinesAroundThePlayer) {
@@ -216,10 +216,10 @@ TEST_F(EngineWorldHostMapTest, TheGamesFrameShowsTheZipLinesAroundThePlayer) {
     zipLines.AddPath(std::move(line));
     // With the zip-line view on, the frame draws the line and the foot line
     // from the nearest segment to the player's raised sphere.
-    ClientSettings::Instance().stateFlags |= ClientSettings::kStateZipLine;
+    ClientSettings::Get().stateFlags |= ClientSettings::kStateZipLine;
     clock.Advance(16);
     game.Update(0.016f);
-    ClientSettings::Instance().stateFlags &= ~ClientSettings::kStateZipLine;
+    ClientSettings::Get().stateFlags &= ~ClientSettings::kStateZipLine;
     size_t lines = 0;
     bool footLine = false;
     for (const worldtest::ScriptedWorldEngine::Call& call : worldEngine.calls) {

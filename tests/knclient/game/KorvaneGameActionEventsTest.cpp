@@ -436,7 +436,7 @@ TEST_F(KorvaneGameActionEventsTest, TheBarsObjectIsForgottenWhenItGoes) {
 
 TEST_F(KorvaneGameActionEventsTest, VehicleTimersSetThePurchaseOrTheUseTimer) {
     Avatar* player = MakePlayer(10);
-    const uint32_t wall = GameClock::Instance()->wallSeconds;
+    const uint32_t wall = GameClock::Get()->wallSeconds;
     AvatarVehicleTimerMessage purchase;
     purchase.mAvatarGuid = 10;
     purchase.mTimerName = "jeep";
@@ -576,7 +576,7 @@ TEST_F(KorvaneGameActionEventsTest, PendingUseAndNextUseTime) {
     ASSERT_EQ(actionObjects.stateBits.size(), 1u);
     // The soldier's own bit of an outstanding use request.
     EXPECT_EQ(actionObjects.stateBits[0], (std::pair<uint32_t, bool>{8, false}));
-    const uint32_t wall = GameClock::Instance()->wallSeconds;
+    const uint32_t wall = GameClock::Get()->wallSeconds;
     player->SetUseTimer(jeep->GetClassName(), wall + 42);
     game->OnReceive(GenericObjectActionMessage(20, 34));
     EXPECT_EQ(cameraHost.centerMessages.back(), "@TimeUntilNextUse^42~|2000");

@@ -305,7 +305,7 @@ TEST_F(KorvaneGameAimTest, TheEmpireLabelRunsOutAndTakesTheSettingsColour) {
     game->UpdateCrosshairColor(nullptr);
     EXPECT_TRUE(crosshairHud.labelShown);
     EXPECT_EQ(crosshairHud.labelColor, UIColor(255, 175, 15, 255));
-    ClientSettings::Instance().stateFlags |= KorvaneGame::kStateEmpireLabelColors;
+    ClientSettings::Get().stateFlags |= KorvaneGame::kStateEmpireLabelColors;
     game->UpdateCrosshairColor(nullptr);
     EXPECT_EQ(crosshairHud.labelColor, UIColor(2, 0, 0, 255));
     game->UpdateCrosshairColor(nullptr);

@@ -249,7 +249,7 @@ TEST_F(KorvaneGameFeedbackTest, EmoteIdsBeyondElevenAreRefusedWithTheDebugLine) 
     EXPECT_FALSE(emoting.emotes[1].player);
     EXPECT_EQ(logs.log->CountContaining("KorvaneGame::Emote(44,12): Invalid emote ID."), 1);
     // Each played emote makes its player's name blink for a second.
-    const uint32_t now = GameClock::Instance()->now;
+    const uint32_t now = GameClock::Get()->now;
     EXPECT_EQ(emoting.talk,
               (std::map<GameObject*, uint32_t>{{player, now + 1000u}, {other, now + 1000u}}));
 }

@@ -349,7 +349,7 @@ namespace {
 TEST_F(KorvaneGameForwardsTest, TheZipLineFlagIsTheStateWordsBitNotTheDisplayWords) {
     Avatar* player = MakePlayer(10);
     player->SetPosition({5, 6, 7});
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const uint32_t display = settings.displayFlags;
     struct Case {
         uint32_t state, display;

@@ -199,15 +199,15 @@ TEST_F(KorvaneGameFrameTest, AMovementChangeOfTheKeyMapsReportsThisFrame) {
 }
 
 TEST_F(KorvaneGameFrameTest, SimulationOffStopsTheFrameAfterTheDeviceCheck) {
-    ClientSettings::Instance().debugFlags = ClientSettings::kDebugSimulationOff;
+    ClientSettings::Get().debugFlags = ClientSettings::kDebugSimulationOff;
     game->Update(0.04f);
     EXPECT_EQ(game->GetTargetingTickCount(), 0u);
     EXPECT_EQ(hud.updates, 0);
-    ClientSettings::Instance().debugFlags = ClientSettings::kDebugPhysicsOff;
+    ClientSettings::Get().debugFlags = ClientSettings::kDebugPhysicsOff;
     game->Update(0.04f);
     EXPECT_EQ(world.physicsSteps, 0);
     EXPECT_EQ(hud.updates, 1);
-    ClientSettings::Instance().debugFlags = 0;
+    ClientSettings::Get().debugFlags = 0;
     game->Update(0.04f);
     EXPECT_EQ(world.physicsSteps, 1);
 }

@@ -144,9 +144,9 @@ TEST_F(KorvaneGameInspectTest, NoLabelForTheOwnVehicleOrAHiddenEnemyOrNothing) {
     crate->SetEmpire(1);
     crate->AssignFlag(GameObject::kFlagCloaked, true);
     EXPECT_EQ(Label(crate), "");
-    ClientSettings::Instance().stateFlags = ClientSettings::kStateSpecialView;
+    ClientSettings::Get().stateFlags = ClientSettings::kStateSpecialView;
     EXPECT_EQ(Label(crate), "@InspectObject|Target20|#00FF00[10.0m]");
-    ClientSettings::Instance().stateFlags = 0;
+    ClientSettings::Get().stateFlags = 0;
     // The player's own container is not inspected.
     crate->AssignFlag(GameObject::kFlagCloaked, false);
     crate->AddChild(player, 0);

@@ -24,13 +24,13 @@ class KorvaneGameLightsTest : public GameFixture {
 protected:
     KorvaneGameLightsTest() {
         game->SetWorld(&lit);
-        ClientSettings::Instance().displayFlags = ClientSettings::kInitialDisplayFlags | 1024;
+        ClientSettings::Get().displayFlags = ClientSettings::kInitialDisplayFlags | 1024;
     }
     ~KorvaneGameLightsTest() override {
-        ClientSettings::Instance().displayFlags = ClientSettings::kInitialDisplayFlags;
+        ClientSettings::Get().displayFlags = ClientSettings::kInitialDisplayFlags;
     }
-    static uint32_t State() { return ClientSettings::Instance().stateFlags; }
-    static bool Lit() { return (ClientSettings::Instance().displayFlags & 1024) != 0; }
+    static uint32_t State() { return ClientSettings::Get().stateFlags; }
+    static bool Lit() { return (ClientSettings::Get().displayFlags & 1024) != 0; }
 
     LitWorld lit;
 };

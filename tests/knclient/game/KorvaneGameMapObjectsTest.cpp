@@ -119,7 +119,7 @@ TEST_F(KorvaneGameMapObjectsTest, ScriptObjectsComeOnlineOrWithTheDebugSwitch) {
     };
     for (const Case& c : cases) {
         source.scriptGuids.clear();
-        ClientSettings::Instance().debugFlags = c.debugFlags;
+        ClientSettings::Get().debugFlags = c.debugFlags;
         if (c.connected) {
             game->OnLoginConnectionOpened();
             host.worldConnected = true;

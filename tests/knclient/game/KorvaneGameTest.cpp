@@ -34,12 +34,12 @@ TEST_F(KorvaneGameHubTest, DeviceLostRiseBroadcastsOnceAndFirstUpdateNothing) {
     objtest::RecordingObserver observer;
     objects.AddCodeObserver(&observer, KorvaneGame::kCodeDeviceLost);
     objects.AddCodeObserver(&observer, KorvaneGame::kCodeDeviceRestored);
-    ClientSettings::Instance().optionFlags = ClientSettings::kOptionDeviceLost;
+    ClientSettings::Get().optionFlags = ClientSettings::kOptionDeviceLost;
     game->Update(0.0f);
     EXPECT_TRUE(observer.heard.empty());
-    ClientSettings::Instance().optionFlags = 0;
+    ClientSettings::Get().optionFlags = 0;
     game->Update(0.0f);
-    ClientSettings::Instance().optionFlags = ClientSettings::kOptionDeviceLost;
+    ClientSettings::Get().optionFlags = ClientSettings::kOptionDeviceLost;
     game->Update(0.0f);
     game->Update(0.0f);
     EXPECT_EQ(observer.Count(KorvaneGame::kCodeDeviceRestored), 1);

@@ -844,9 +844,9 @@ inline Weapon* ArmHolder(objtest::MountingObjectManager& objects, GameObject& ho
 // fixtures that need another base (a whole engine) hold the same parts.
 struct GameParts {
     GameParts() {
-        ClientSettings::Instance().optionFlags = 0;
-        ClientSettings::Instance().stateFlags = 0;
-        ClientSettings::Instance().debugFlags = 0;
+        ClientSettings::Get().optionFlags = 0;
+        ClientSettings::Get().stateFlags = 0;
+        ClientSettings::Get().debugFlags = 0;
         game = std::make_unique<KorvaneGame>();
         game->SetHost(&host);
         game->SetWorld(&world);
@@ -865,9 +865,9 @@ struct GameParts {
             game->SetClientObjects(&clientObjects);
             game->SetSquadHandler(nullptr);
         }
-        ClientSettings::Instance().optionFlags = 0;
-        ClientSettings::Instance().stateFlags = 0;
-        ClientSettings::Instance().debugFlags = 0;
+        ClientSettings::Get().optionFlags = 0;
+        ClientSettings::Get().stateFlags = 0;
+        ClientSettings::Get().debugFlags = 0;
         // Every object goes, and destroyed ones are freed at the start of a frame.
         objects.Reset();
         objects.ProcessFrame();

@@ -404,7 +404,7 @@ TEST_F(KorvaneGameWorldEventsTest, BeginZoningClosesTheMapsAndShowsTheLoadingPag
     worldHud.mapOpen = true;
     worldHud.queueOpen = true;
     game->SetStateBit(KorvaneGame::kBitSanctuary, true);
-    ClientSettings::Instance().stateFlags = ClientSettings::kStateTrainingZone;
+    ClientSettings::Get().stateFlags = ClientSettings::kStateTrainingZone;
     game->OnBeginZoning();
     EXPECT_FALSE(worldHud.mapOpen);
     EXPECT_EQ(worldHud.toggles, std::vector<bool>{true});
@@ -414,7 +414,7 @@ TEST_F(KorvaneGameWorldEventsTest, BeginZoningClosesTheMapsAndShowsTheLoadingPag
     EXPECT_EQ(game->GetZoneCode(), "");
     EXPECT_EQ(game->GetZone(), GetZoneNumberByCode(""));
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuary));
-    EXPECT_EQ(ClientSettings::Instance().stateFlags & ClientSettings::kStateTrainingZone, 0u);
+    EXPECT_EQ(ClientSettings::Get().stateFlags & ClientSettings::kStateTrainingZone, 0u);
 }
 
 TEST_F(KorvaneGameWorldEventsTest, MonolithHintsShowTheirTwoDigitKey) {

@@ -338,7 +338,7 @@ TEST_F(KorvaneGameZoneEventsTest, DropPodSearchMovesOffForbiddenPointsAndEndsWhe
     point = Vector3d(300.0f, 300.0f, 0.0f);
     EXPECT_FALSE(game->FindDropPodLandingPoint(4, point));
     EXPECT_EQ(eventsHud.chat, (std::vector<std::string>{"@CouldNotFindValidLandingPos"}));
-    DroppodLandingGrid::Instance().Load("none", 0);
+    DroppodLandingGrid::Get().Load("none", 0);
     DataBaseManager::DestroyInstance();
 }
 

@@ -24,7 +24,7 @@ TEST_F(SessionRegistryLinksTest, WorldSessionInstallsLookupsAndDestructionClears
     game.reset();
     EXPECT_EQ(SquadLookup::Get(), nullptr);
     EXPECT_EQ(BuildingZoneData::Get(), nullptr);
-    EXPECT_TRUE(EventManager::Instance()->GetEvents().empty());
+    EXPECT_TRUE(EventManager::Get()->GetEvents().empty());
 }
 
 TEST_F(SessionRegistryLinksTest, WithoutASquadManagerNoSquadIsKnown) {
@@ -47,7 +47,7 @@ TEST_F(SessionRegistryLinksTest, SessionStartLoadsTheExperienceEventsAndOneSquad
     auto* squad = new Squad();
     ASSERT_TRUE(squads.AddSquad(squad, 4));
     game->StartWorldSession();
-    EXPECT_NE(EventManager::Instance()->FindEvent(InternName("evt_heal")), nullptr);
+    EXPECT_NE(EventManager::Get()->FindEvent(InternName("evt_heal")), nullptr);
     // The session's lookup and the avatar's check give one answer.
     const Avatar::RegistryChecks* checks = Services::Get<Avatar::RegistryChecks>();
     ASSERT_NE(checks, nullptr);

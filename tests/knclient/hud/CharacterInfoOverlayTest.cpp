@@ -137,10 +137,10 @@ protected:
             std::ofstream(section + "/awards_" + name + ".lst") << text;
         }
         AwardPropertyManager::CreateInstance(folder.Path());
-        ASSERT_EQ(AwardPropertyManager::Instance()->GetAwardCount(), 4u);
+        ASSERT_EQ(AwardPropertyManager::Get()->GetAwardCount(), 4u);
     }
     int32_t AwardId(const char* name) const {
-        return AwardPropertyManager::Instance()->GetAwardNumber(name);
+        return AwardPropertyManager::Get()->GetAwardNumber(name);
     }
     std::vector<std::string> SentDisplayedAwards() const {
         std::vector<std::string> out;
@@ -253,7 +253,7 @@ TEST_F(CharacterInfoTest, TheSummaryShowsTheAvatarsFigures) {
         EXPECT_EQ(W(C::kFlairButton)->IsEnabled(), flair) << rank;
     }
     // Black ops: the time left in the short form, at most once a second.
-    GameClock& clock = *GameClock::Instance();
+    GameClock& clock = *GameClock::Get();
     clock.wallSeconds = 100000;
     avatar->AssignFlag(GameObject::kFlagPrivileged, true);
     const struct {
@@ -359,7 +359,7 @@ TEST_F(CharacterInfoTest, ImplantSlotsFillTimeAndSwitch) {
     EXPECT_EQ(drag->GetDraggedShortcut().name, character->GetImplantShortcut(1).name);
 
     // The initialisation bar runs from the fraction done toward 95 %.
-    GameClock& clock = *GameClock::Instance();
+    GameClock& clock = *GameClock::Get();
     clock.now = 50000;
     character->StartImplantTimer(1, 0.25f, avatar);
     EXPECT_EQ(character->GetImplantTimerStart(1), 45000u);
@@ -476,7 +476,7 @@ TEST_F(CharacterInfoTest, AwardsAreListedSortedDisplayedAndTakenAway) {
 }
 
 TEST_F(CharacterInfoTest, TheChecklistFiltersByEmpireAndDoneAndReplaysHelp) {
-    EventManager* events = EventManager::Instance();
+    EventManager* events = EventManager::Get();
     auto add = [events](const char* name, const char* text, const char* empire) {
         EventManager::PropertyMap record = {
             {InternName("xp_active"), {InternName("true")}},

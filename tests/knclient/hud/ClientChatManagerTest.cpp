@@ -499,8 +499,7 @@ TEST_F(ClientChatManagerTest, PaletteCodesFollowTheColourOptionAndFilteredWordsA
         EXPECT_EQ(text, c.out);
     }
     const std::string words = std::string("\xFF\xFE") + std::string("b\0a\0d\0", 6);
-    ChatFilter::Instance().LoadFromBytes(reinterpret_cast<const uint8_t*>(words.data()),
-                                         words.size());
+    ChatFilter::Get().LoadFromBytes(reinterpret_cast<const uint8_t*>(words.data()), words.size());
     auto broadcast = Incoming(3, u"Orin", u"a bad day");
     manager.DisplayIncomingChat(*broadcast, nullptr);
     const std::u16string body = Body(manager.GetChatLines().back());
@@ -510,7 +509,7 @@ TEST_F(ClientChatManagerTest, PaletteCodesFollowTheColourOptionAndFilteredWordsA
         EXPECT_NE(std::u16string(u"!@#$%&").find(body[i]), std::u16string::npos) << i;
     }
     EXPECT_EQ(body.substr(head.size() + 3), u" day");
-    ChatFilter::Instance().Clear();
+    ChatFilter::Get().Clear();
 }
 
 TEST_F(ClientChatManagerTest, ShowDamageFlipsOnlyFromTheServerAndServerTextIsNeverAFormat) {
@@ -712,7 +711,7 @@ private:
 };
 
 TEST_F(ChatLogTest, ChatLinesAreLoggedAsUtf8AndOtherLinesAreNot) {
-    GameClock::Instance()->wallSeconds = 0;
+    GameClock::Get()->wallSeconds = 0;
     manager.HandleLoggingCommand({u"/chatlog"});
     ASSERT_TRUE(manager.IsLogging());
     auto open = Incoming(26, u"Orin", u"caf\u00e9 \U0001F600");
@@ -731,7 +730,7 @@ TEST_F(ChatLogTest, ChatLinesAreLoggedAsUtf8AndOtherLinesAreNot) {
     EXPECT_FALSE(manager.IsLogging());
     manager.DisplayIncomingChat(*open, nullptr);
     manager.HandleLoggingCommand({u"/chatlog", Text("@ToggleOn")});
-    GameClock::Instance()->wallSeconds = 1;
+    GameClock::Get()->wallSeconds = 1;
     manager.DisplayIncomingChat(*open, nullptr);
     EXPECT_EQ(Read(), expected + "01/01/1970 12:00:01  : Orin: caf\xC3\xA9 \xF0\x9F\x98\x80\n");
 }

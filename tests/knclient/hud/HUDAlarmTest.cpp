@@ -71,9 +71,9 @@ protected:
     }
     // Moves the game clock on to the local time of day (seconds).
     void RunToTimeOfDay(uint32_t secondsOfDay) {
-        const uint32_t wall = GameClock::Instance()->wallSeconds % 86400;
+        const uint32_t wall = GameClock::Get()->wallSeconds % 86400;
         Run((secondsOfDay + 86400 - wall) % 86400 * 1000);
-        ASSERT_EQ(GameClock::Instance()->wallSeconds % 86400, secondsOfDay);
+        ASSERT_EQ(GameClock::Get()->wallSeconds % 86400, secondsOfDay);
     }
     void Run(uint32_t milliseconds) {
         clock.Advance(milliseconds);

@@ -32,7 +32,7 @@ TEST(HUDContextTest, ChatLinesTakeTheirTextsFromTheHudsContext) {
 TEST(HUDContextTest, HudMadeAloneTakesTheSharedServices) {
     HUD hud;
     EXPECT_EQ(&hud.Context().strings, &StringTable::GetInstance());
-    EXPECT_EQ(&hud.Context().clock, GameClock::Instance());
+    EXPECT_EQ(&hud.Context().clock, GameClock::Get());
     EXPECT_EQ(hud.Context().ui, KorvaneUI::GetInstance());
     StringTable::DestroyInstance();
 }

@@ -126,7 +126,7 @@ protected:
         HUDDialog::ResetShownCount();
     }
     ~HUDEscapeTest() override {
-        ClientSettings::Instance().stateFlags = 0;
+        ClientSettings::Get().stateFlags = 0;
         HUDDialog::ResetShownCount();
     }
     UIDataSource& Rows() const { return *escape->GetMenuData(); }
@@ -214,7 +214,7 @@ TEST_F(HUDEscapeTest, ARecallBlockedByTheMissionShowsTheDialogAndSendsNothing) {
 TEST_F(HUDEscapeTest, OutfitRecallLeavesTheMenuInATrainingZoneAndComesBackSecond) {
     Show();
     ASSERT_EQ(Rows().GetChildCount(), 10);
-    ClientSettings::Instance().stateFlags |= ClientSettings::kStateTrainingZone;
+    ClientSettings::Get().stateFlags |= ClientSettings::kStateTrainingZone;
     Show();
     EXPECT_EQ(Rows().GetChildCount(), 9);
     EXPECT_EQ(Rows().GetChild("OutfitRecall"), nullptr);
@@ -223,7 +223,7 @@ TEST_F(HUDEscapeTest, OutfitRecallLeavesTheMenuInATrainingZoneAndComesBackSecond
     EXPECT_TRUE(chat.commands.empty());
     EXPECT_TRUE(escape->GetPage()->IsVisible());
 
-    ClientSettings::Instance().stateFlags &= ~ClientSettings::kStateTrainingZone;
+    ClientSettings::Get().stateFlags &= ~ClientSettings::kStateTrainingZone;
     Show();
     ASSERT_EQ(Rows().GetChildCount(), 10);
     EXPECT_EQ(Rows().GetChildByIndex(1)->GetName(), "OutfitRecall");

@@ -337,18 +337,18 @@ protected:
                               {"mountpoint1_isdriver", "true"}}}});
     }
     ~HUDDebugLinesTest() override {
-        ClientSettings::Instance().systemFlags = savedSystem;
-        ClientSettings::Instance().displayFlags = savedDisplay;
+        ClientSettings::Get().systemFlags = savedSystem;
+        ClientSettings::Get().displayFlags = savedDisplay;
     }
     std::u16string Lines() { return hud->GetDebugText()->GetLocalText(); }
 
-    uint32_t savedSystem = ClientSettings::Instance().systemFlags;
-    uint32_t savedDisplay = ClientSettings::Instance().displayFlags;
+    uint32_t savedSystem = ClientSettings::Get().systemFlags;
+    uint32_t savedDisplay = ClientSettings::Get().displayFlags;
 };
 
 TEST_F(HUDDebugLinesTest, ResistanceLinesListTheFrameAndItsParts) {
     ASSERT_NE(hud->GetDebugText(), nullptr);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     settings.displayFlags |= HUD::kSettingNoEngineStatistics;
     settings.systemFlags |= HUD::kSettingResistanceLines;
     ScriptedResistances source;
@@ -382,7 +382,7 @@ TEST_F(HUDDebugLinesTest, ResistanceLinesListTheFrameAndItsParts) {
 }
 
 TEST_F(HUDDebugLinesTest, InAnotherVehicleThereAreNoResistanceLines) {
-    ClientSettings::Instance().systemFlags |= HUD::kSettingResistanceLines;
+    ClientSettings::Get().systemFlags |= HUD::kSettingResistanceLines;
     ScriptedResistances source;
     source.own = {{"direct", 0.25f, true}};
     hud->SetResistanceSource(&source);

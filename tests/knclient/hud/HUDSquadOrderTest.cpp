@@ -42,7 +42,7 @@ protected:
         hudPage->SetVisible(true);
         receivers.squads = &messages;
         player->SetHealth(100.0f);
-        GameClock::Instance()->now = 50000;
+        GameClock::Get()->now = 50000;
         // Bob (42) leads squad 7; the player is its second member.
         Member(42, 0, u"Bob%s");
         Member(1000, 1, u"Me");
@@ -111,7 +111,7 @@ TEST_F(HUDSquadOrderTest, AReceivedRecallShowsTheWindowCountsDownAndFollowAnswer
     EXPECT_EQ(chat.systemLines[0], u"Bob%s recalls the squad within 30 seconds.");
 
     // The count goes down once a second, not within one.
-    GameClock& clock = *GameClock::Instance();
+    GameClock& clock = *GameClock::Get();
     clock.now += 999;
     Dialog()->OnClock(&clock);
     EXPECT_EQ(Dialog()->GetTimeText()->GetLocalText(), u"30");
@@ -159,7 +159,7 @@ TEST_F(HUDSquadOrderTest, OnlyTheKnownOrdersOfAKnownCommanderShowAndAQuietOnePri
 }
 
 TEST_F(HUDSquadOrderTest, TheWindowClosesOnDisregardTimeoutCallingOffAndTheSoldiersGoing) {
-    GameClock& clock = *GameClock::Instance();
+    GameClock& clock = *GameClock::Get();
     // Disregard answers the order with no.
     Order(3, 10, true);
     host.sentText.clear();

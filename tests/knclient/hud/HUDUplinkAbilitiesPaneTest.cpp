@@ -68,7 +68,7 @@ protected:
         return value;
     }
     // One tick of the game clock at its time now.
-    void Tick() { Pane()->OnClock(GameClock::Instance()); }
+    void Tick() { Pane()->OnClock(GameClock::Get()); }
     static UIMessage Character(char16_t c) {
         UIMessage message;
         message.kind = UIMessage::Character;

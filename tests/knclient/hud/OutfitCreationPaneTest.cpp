@@ -53,7 +53,7 @@ class OutfitCreationPaneTest : public HUDFixture {
 protected:
     OutfitCreationPaneTest() {
         hudPage->SetVisible(true);
-        GameClock::Instance()->now = kStart;
+        GameClock::Get()->now = kStart;
     }
 
     // The own outfit 5: formed, or still forming with the time left.
@@ -156,7 +156,7 @@ TEST_F(OutfitCreationPaneTest, TheCountdownRoundsToTheNearestSecond) {
     }
     // A deadline already past shows 0.
     pane->StartCountdown(1000);
-    GameClock::Instance()->now = kStart + 5000;
+    GameClock::Get()->now = kStart + 5000;
     hud->UpdateGameFrame(0.0f);
     EXPECT_EQ(pane->GetShownSeconds(), 0);
 }

@@ -468,7 +468,7 @@ TEST_F(OutfitPaneTest, TheCreateAndInviteDialogsCheckWhatIsTyped) {
 TEST_F(OutfitPaneTest, TheCreateDialogChecksInTheModeOfTheLanguage) {
     HUDOutfitPane* pane = Pane();
     ASSERT_NE(pane, nullptr);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     // The language goes back however the test ends.
     struct Restore {
         ClientSettings& settings;

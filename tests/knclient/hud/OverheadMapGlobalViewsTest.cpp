@@ -916,7 +916,7 @@ TEST_F(OverheadMapGlobalLinksTest, ACavernPaneTakesAMarkerWhileOpen) {
     EXPECT_FALSE(cavern->pane->IsVisible());
     EXPECT_EQ(cavern->connectors[0], nullptr);
 
-    GameClock::Instance()->now = 1000;
+    GameClock::Get()->now = 1000;
     record->activeUntil = 1000 + 90'000;
     map->RefreshCavernEntry(zone);
     EXPECT_EQ(map->GetCavernMarkerZone(0), zone);
@@ -940,7 +940,7 @@ TEST_F(OverheadMapGlobalLinksTest, ACavernPaneTakesAMarkerWhileOpen) {
     EXPECT_FALSE(cavern->pane->IsVisible());
     EXPECT_EQ(map->GetCavernMarkerZone(0), 0u);
     EXPECT_EQ(cavern->connectors[0], nullptr);
-    GameClock::Instance()->now = 0;
+    GameClock::Get()->now = 0;
 }
 
 // While the interstellar page shows, every frame brings the caverns' open
@@ -962,7 +962,7 @@ TEST_F(OverheadMapGlobalLinksTest, TheInterstellarPageRefreshesCavernsAndEmblems
     ASSERT_NE(held, nullptr);
     record->active = false;
     // The zone timer counts game-clock milliseconds.
-    GameClock::Instance()->now = 1000;
+    GameClock::Get()->now = 1000;
     record->activeUntil = 1000 + 90'000;
     held->holdingEmpire = 3;
     map->RefreshZoneEmpireImage(1);
@@ -971,26 +971,26 @@ TEST_F(OverheadMapGlobalLinksTest, TheInterstellarPageRefreshesCavernsAndEmblems
     map->Update(5000);
     EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "Open for 1:30 more");
     // 59.9 s left read as 59 s.
-    GameClock::Instance()->now = 1000 + 30'100;
+    GameClock::Get()->now = 1000 + 30'100;
     held->holdingEmpire = 1;
     map->Update(5016);
     EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "Open for 0:59 more");
     EXPECT_TRUE(one->dominionIcon->IsVisible());
 
     map->SetInterstellarView(false);
-    GameClock::Instance()->now = 1000 + 60'000;
+    GameClock::Get()->now = 1000 + 60'000;
     held->holdingEmpire = 3;
     map->Update(5032);
     EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "Open for 0:59 more");
     EXPECT_TRUE(one->dominionIcon->IsVisible());
     // Half a second left: no text, the widget still shown.
-    GameClock::Instance()->now = 1000 + 89'500;
+    GameClock::Get()->now = 1000 + 89'500;
     map->RefreshCavernEntry(zone);
     EXPECT_EQ(ViewNarrow(cavern->timeUntilOnline->GetText()), "");
     EXPECT_TRUE(cavern->timeUntilOnline->IsVisible());
     record->activeUntil = 0;
     map->RefreshCavernEntry(zone);
-    GameClock::Instance()->now = 0;
+    GameClock::Get()->now = 0;
 }
 
 }  // namespace

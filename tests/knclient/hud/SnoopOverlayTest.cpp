@@ -98,7 +98,7 @@ TEST_F(SnoopOverlayTest, StampsUseTheLocalTimeOnATwelveHourClock) {
     when.tm_sec = 9;
     const time_t seconds = ::timegm(&when);
     EXPECT_EQ(SnoopOverlay::Stamp(seconds), "03/02/2009 01:05:09  : ");
-    GameClock::Instance()->wallSeconds = static_cast<uint32_t>(seconds);
+    GameClock::Get()->wallSeconds = static_cast<uint32_t>(seconds);
     Window(u"Alpha")->WriteLogLine(u"at noon");
     EXPECT_EQ(Read("Beta_Alpha.log"), "03/02/2009 01:05:09  : at noon\n");
     if (old != nullptr) {

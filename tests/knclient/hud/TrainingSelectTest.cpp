@@ -54,7 +54,7 @@ protected:
         (void)select->GetWidget()->ProcessMessage(message);
     }
     void SetTrainingZone(bool on) {
-        auto& flags = ClientSettings::Instance().stateFlags;
+        auto& flags = ClientSettings::Get().stateFlags;
         flags = on ? (flags | ClientSettings::kStateTrainingZone)
                    : (flags & ~ClientSettings::kStateTrainingZone);
     }

@@ -85,17 +85,17 @@ TEST_F(TransientObjectTest, RemainingTimeAndAZeroLifetime) {
 }
 
 TEST_F(TransientObjectTest, OrderHoldsAcrossTheWrapOfTheClock) {
-    GameClock::Instance()->now = 0xFFFFFE00u;
+    GameClock::Get()->now = 0xFFFFFE00u;
     Marker after("0x100", &journal), before("0xFFFFFF00", &journal);
     after.ExpireAt(0x100u);
     before.ExpireAt(0xFFFFFF00u);
     EXPECT_EQ(TransientObject::GetFirst(), &before);
     TransientObject::ProcessExpired();
     EXPECT_TRUE(journal.empty());
-    GameClock::Instance()->now = 0xFFFFFF80u;
+    GameClock::Get()->now = 0xFFFFFF80u;
     TransientObject::ProcessExpired();
     EXPECT_EQ(journal, (std::vector<std::string>{"0xFFFFFF00"}));
-    GameClock::Instance()->now = 0x100u;
+    GameClock::Get()->now = 0x100u;
     TransientObject::ProcessExpired();
     EXPECT_EQ(journal, (std::vector<std::string>{"0xFFFFFF00", "0x100"}));
 }

@@ -18,9 +18,9 @@ namespace {
 class InputSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InputQueues::Instance().Clear();
-        InputDeviceSet::Instance().SetDevices(&devices_);
-        ClientSettings::Instance().stateFlags = ClientSettings::kStateExclusiveMouse;
+        InputQueues::Get().Clear();
+        InputDeviceSet::Get().SetDevices(&devices_);
+        ClientSettings::Get().stateFlags = ClientSettings::kStateExclusiveMouse;
         clock_ = std::make_unique<GameClock>(GameClockCounter{}, 0, false);
         system_.SetClock(clock_.get());
         system_.SetPlaybackSwitch([this](bool on) { playback_ = on; });
@@ -29,8 +29,8 @@ protected:
         system_.Stop();
         InputSystem::SetSecretFieldQuery(nullptr);
         ReleaseInputDevices();
-        InputDeviceSet::Instance().SetDevices(nullptr);
-        InputQueues::Instance().Clear();
+        InputDeviceSet::Get().SetDevices(nullptr);
+        InputQueues::Get().Clear();
     }
 
     // Frames of live input, each at the given clock time.
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(InputSystemTest, MouseEventsOfOneFrameArriveAsOneAndAWheelStepIsFollowedByOneZeroWheel) {
-    auto& mice = InputQueues::Instance().mice;
+    auto& mice = InputQueues::Get().mice;
     mice.push_back({1, 1, 0, 0});
     mice.push_back({0, 2, 0, 0});
     mice.push_back({2, 3, 0, 0});
@@ -68,7 +68,7 @@ TEST_F(InputSystemTest, MouseEventsOfOneFrameArriveAsOneAndAWheelStepIsFollowedB
     mice.clear();
 
     // No mouse while the window has lost the focus.
-    ClientSettings::Instance().stateFlags |= ClientSettings::kStateFocusLost;
+    ClientSettings::Get().stateFlags |= ClientSettings::kStateFocusLost;
     devices_.MoveMouse(5, 0);
     ASSERT_EQ(PollMouse(), 0);
     EXPECT_TRUE(mice.empty());
@@ -81,7 +81,7 @@ TEST_F(InputSystemTest, ARecordingReplaysToTheSameCalls) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    auto& queues = InputQueues::Instance();
+    auto& queues = InputQueues::Get();
     queues.keys.push_back({30, 0, 0, 0});
     queues.keys.push_back({0, u'a', 0, 0});
     queues.mice.push_back({1, -4, 7, 120});
@@ -124,8 +124,8 @@ TEST_F(InputSystemTest, KeysTypedIntoASecretFieldLeaveNoRecord) {
     ASSERT_TRUE(system_.StartRecording(path));
     bool secret = true;
     InputSystem::SetSecretFieldQuery([&secret] { return secret; });
-    InputQueues::Instance().keys.push_back({0, u'p', 0, 0});
-    InputQueues::Instance().keys.push_back({25, 0, 1, 0});
+    InputQueues::Get().keys.push_back({0, u'p', 0, 0});
+    InputQueues::Get().keys.push_back({25, 0, 1, 0});
     LiveFrame(10);
     EXPECT_EQ(live_.Take().size(), 3u);  // the UI still gets them
     system_.Stop();

@@ -99,7 +99,7 @@ class RecordedLog {
 public:
     RecordedLog() {
         LogDeviceManager::Destroy();
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->RegisterFactory(kType, std::make_unique<Factory>());
         manager->CreateLogDevice("recorded", kType, {});
         manager->SetDefaultDevice("recorded");

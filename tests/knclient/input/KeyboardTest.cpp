@@ -8,8 +8,8 @@ namespace {
 
 class KeyboardTest : public ::testing::Test {
 protected:
-    void SetUp() override { InputQueues::Instance().Clear(); }
-    void TearDown() override { InputQueues::Instance().Clear(); }
+    void SetUp() override { InputQueues::Get().Clear(); }
+    void TearDown() override { InputQueues::Get().Clear(); }
 
     Win32Keyboard MakeKeyboard() {
         return Win32Keyboard(&devices_, [this] { return now_; });
@@ -17,9 +17,9 @@ protected:
     // One frame: begin, drain the key queue, end.
     std::vector<KeyEvent> Frame(Win32Keyboard& keyboard) {
         keyboard.BeginFrame();
-        std::vector<KeyEvent> events(InputQueues::Instance().keys.begin(),
-                                     InputQueues::Instance().keys.end());
-        InputQueues::Instance().keys.clear();
+        std::vector<KeyEvent> events(InputQueues::Get().keys.begin(),
+                                     InputQueues::Get().keys.end());
+        InputQueues::Get().keys.clear();
         keyboard.EndFrame();
         return events;
     }
@@ -66,9 +66,9 @@ TEST_F(KeyboardTest, PressAndReleaseInOneFrameGiveDownAndUpAndEndFrameClearsTheK
     devices_.PressKey(17);
     devices_.ReleaseKey(17);
     keyboard.BeginFrame();
-    ASSERT_EQ(InputQueues::Instance().keys.size(), 2u);
-    EXPECT_EQ(InputQueues::Instance().keys[0].up, 0u);
-    EXPECT_EQ(InputQueues::Instance().keys[1].up, 1u);
+    ASSERT_EQ(InputQueues::Get().keys.size(), 2u);
+    EXPECT_EQ(InputQueues::Get().keys[0].up, 0u);
+    EXPECT_EQ(InputQueues::Get().keys[1].up, 1u);
     EXPECT_EQ(keyboard.GetKeyState(17), Win32Keyboard::kDown | Win32Keyboard::kReleased);
     keyboard.EndFrame();
     EXPECT_EQ(keyboard.GetKeyState(17), 0);
@@ -79,9 +79,9 @@ TEST_F(KeyboardTest, KeyHeldAcrossAFocusLossGivesOneKeyUpAndNoSecondKeyDown) {
     devices_.PressKey(30);
     Frame(keyboard);
     keyboard.NotifyLostFocus();
-    ASSERT_EQ(InputQueues::Instance().keys.size(), 1u);
-    EXPECT_EQ(InputQueues::Instance().keys[0].up, 1u);
-    InputQueues::Instance().keys.clear();
+    ASSERT_EQ(InputQueues::Get().keys.size(), 1u);
+    EXPECT_EQ(InputQueues::Get().keys[0].up, 1u);
+    InputQueues::Get().keys.clear();
     EXPECT_TRUE(Frame(keyboard).empty());  // nothing while away
     keyboard.NotifyGotFocus();
     now_ += 10;
@@ -131,7 +131,7 @@ TEST_F(KeyboardTest, AKeyboardWithoutDevicesProducesNothing) {
     Win32Keyboard keyboard(nullptr, [] { return 0u; });
     keyboard.BeginFrame();
     keyboard.NotifyGotFocus();
-    EXPECT_TRUE(InputQueues::Instance().keys.empty());
+    EXPECT_TRUE(InputQueues::Get().keys.empty());
 }
 
 }  // namespace

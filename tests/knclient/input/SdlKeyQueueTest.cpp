@@ -23,7 +23,7 @@ TEST(SdlKeyQueue, ARightShiftKeyDownReachesTheKeyQueueAsCode54) {
     std::vector<platform::input::KeyData> stale;
     (void)devices->ReadKeyboard(stale);
 
-    InputQueues::Instance().Clear();
+    InputQueues::Get().Clear();
     Win32Keyboard keyboard(devices.get(), [] { return 1000u; });
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -32,10 +32,10 @@ TEST(SdlKeyQueue, ARightShiftKeyDownReachesTheKeyQueueAsCode54) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     devices->PumpEvents();
     keyboard.BeginFrame();
-    ASSERT_EQ(InputQueues::Instance().keys.size(), 1u);
-    EXPECT_EQ(InputQueues::Instance().keys[0].keyCode, 54u);
-    EXPECT_EQ(InputQueues::Instance().keys[0].up, 0u);
-    InputQueues::Instance().Clear();
+    ASSERT_EQ(InputQueues::Get().keys.size(), 1u);
+    EXPECT_EQ(InputQueues::Get().keys[0].keyCode, 54u);
+    EXPECT_EQ(InputQueues::Get().keys[0].up, 0u);
+    InputQueues::Get().Clear();
 }
 
 // A letter typed and Return pressed within one frame keep their order:
@@ -50,7 +50,7 @@ TEST(SdlKeyQueue, ALetterTypedJustBeforeReturnInOneFrameComesBeforeTheReturnKey)
     std::u16string staleText;
     devices->ReadText(staleText);
 
-    InputQueues::Instance().Clear();
+    InputQueues::Get().Clear();
     Win32Keyboard keyboard(devices.get(), [] { return 1000u; });
     SDL_Event letter{};
     letter.type = SDL_TEXTINPUT;
@@ -68,7 +68,7 @@ TEST(SdlKeyQueue, ALetterTypedJustBeforeReturnInOneFrameComesBeforeTheReturnKey)
     devices->PumpEvents();
     keyboard.BeginFrame();
 
-    const auto& keys = InputQueues::Instance().keys;
+    const auto& keys = InputQueues::Get().keys;
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].keyCode, 0u);
     EXPECT_EQ(keys[0].character, u'e');
@@ -76,7 +76,7 @@ TEST(SdlKeyQueue, ALetterTypedJustBeforeReturnInOneFrameComesBeforeTheReturnKey)
     EXPECT_EQ(keys[1].character, u'\r');
     EXPECT_EQ(keys[2].keyCode, 28u);
     EXPECT_EQ(keys[3].character, u'x');
-    InputQueues::Instance().Clear();
+    InputQueues::Get().Clear();
 }
 
 }  // namespace

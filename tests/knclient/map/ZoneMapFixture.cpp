@@ -130,7 +130,7 @@ const UITextStyle* StandInMapLayers::GetTextStyle(MapTextSize size) {
 ZoneMapFixture::ZoneMapFixture() {
     GameClock::ReplaceInstance(
         std::make_unique<GameClock>(GameClockCounter{[] { return uint64_t{0}; }, 1000}, 0, false));
-    GameClock::Instance()->now = 100000;
+    GameClock::Get()->now = 100000;
     zones = std::make_unique<TestClientZoneData>(&host);
     for (int32_t zone : GetZoneNumberList()) {
         if (IsOrbitalStationZone(zone) || GetZoneMapDataId(zone) == 0) {

@@ -256,7 +256,7 @@ TEST(LoginMessageTest, DisconnectTextsAreStrings) {
 }
 
 TEST(LoginMessageTest, TrafficLineCarriesTheRedactedDescription) {
-    LogDeviceManager* manager = LogDeviceManager::Instance();
+    LogDeviceManager* manager = LogDeviceManager::Get();
     ASSERT_TRUE(manager->CreateLogDevice("NetToServerLog", LogDeviceManager::kMemoryDeviceType,
                                          {{"storagelength", "4096"}}));
     auto* device = dynamic_cast<MemoryLogDevice*>(manager->GetLogDevice("NetToServerLog"));

@@ -62,8 +62,8 @@ public:
 #endif
         // The log's per-thread line buffer is made on the first line; made
         // here, it is not counted against the reader.
-        LogDeviceManager::Instance()->GetDefaultDevice()->Log(LogLevel::Debug, "WireCountTest",
-                                                              "AllocationCap", "armed");
+        LogDeviceManager::Get()->GetDefaultDevice()->Log(LogLevel::Debug, "WireCountTest",
+                                                         "AllocationCap", "armed");
         gLargest = 0;
         gArmed = true;
     }

@@ -24,7 +24,7 @@ namespace missiontest {
 class MissionLogReader {
 public:
     MissionLogReader() {
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->CreateLogDevice("MissionLog", LogDeviceManager::kMemoryDeviceType,
                                  {{"storagelength", "200000"}});
         device = static_cast<MemoryLogDevice*>(manager->FindLogDevice("MissionLog"));

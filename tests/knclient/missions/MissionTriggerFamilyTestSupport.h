@@ -83,7 +83,7 @@ protected:
     }
     // The frame clock moved on by `ms`.
     void Advance(uint32_t ms) { manualClock.Advance(ms); }
-    static GameClock* Clock() { return GameClock::Instance(); }
+    static GameClock* Clock() { return GameClock::Get(); }
 
     objtest::ManualClock manualClock;
     int watched = 0;

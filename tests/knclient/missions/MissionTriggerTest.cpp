@@ -67,7 +67,7 @@ TEST_F(MissionTriggerTest, SwitchingOnTwiceActivatesOnce) {
 
 TEST_F(MissionTriggerTest, AClockWatcherChecksOnlyAfterMoreThanItsInterval) {
     CountingTrigger trigger(nullptr);
-    GameClock* clock = GameClock::Instance();
+    GameClock* clock = GameClock::Get();
     trigger.mLastCheck = clock->now;
     manualClock.Advance(250);
     trigger.OnClock(clock);

@@ -16,7 +16,7 @@ namespace {
 class MissionWorldHostTest : public engine3d::test::WorldFacadeFixture {
 protected:
     MissionWorldHostTest() : scoped(&records) {
-        ClientSettings::Instance().debugFlags = 0;
+        ClientSettings::Get().debugFlags = 0;
         AsciiDatabaseReader::SetLooseText(true);
         objects.Initialize();
         objects.AddRecords({gametest::AvatarRecord()});

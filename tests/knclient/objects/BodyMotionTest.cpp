@@ -363,7 +363,7 @@ TEST_F(BodyMotionTest, TheDebugViewDrawsTheBodyWithThePhysicsSwitch) {
     cart->DebugDraw(ClientRenderContext());
     core.ClearDebugFlags(1u << 3);
     EXPECT_EQ(wires.GetActiveCount(), before) << "the engine's word is not the switch";
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const uint32_t saved = settings.stateFlags;
     settings.stateFlags |= ClientSettings::kStateShowPhysics;
     cart->DebugDraw(ClientRenderContext());

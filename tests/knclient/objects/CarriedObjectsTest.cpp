@@ -251,7 +251,7 @@ TEST_F(CarriedObjectsTest, ACarrierOnFootDeeperThanOneAndAHalfUnitsIsWarnedOfThe
     layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
     writer.SetFirstLayer(layer);
     const std::vector<uint8_t> bytes = writer.Build();
-    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    ASSERT_TRUE(WaterMap::Get().ReadBytes(bytes.data(), bytes.size()));
 
     struct Case {
         float z;
@@ -282,7 +282,7 @@ TEST_F(CarriedObjectsTest, ACarrierOnFootDeeperThanOneAndAHalfUnitsIsWarnedOfThe
     worldwriter::WaterMapWriter dry(1024, 32);
     dry.SetFirstLayer(dry.DryLayer({-1.0f}));
     const std::vector<uint8_t> none = dry.Build();
-    ASSERT_TRUE(WaterMap::Instance().ReadBytes(none.data(), none.size()));
+    ASSERT_TRUE(WaterMap::Get().ReadBytes(none.data(), none.size()));
 }
 
 TEST_F(CarriedObjectsTest,
@@ -294,7 +294,7 @@ TEST_F(CarriedObjectsTest,
     layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
     writer.SetFirstLayer(layer);
     const std::vector<uint8_t> bytes = writer.Build();
-    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    ASSERT_TRUE(WaterMap::Get().ReadBytes(bytes.data(), bytes.size()));
 
     Avatar* player = Soldier(300, true);
     player->SetPosition(Vector3d(16, 16, 12));
@@ -343,7 +343,7 @@ TEST_F(CarriedObjectsTest,
     worldwriter::WaterMapWriter dry(1024, 32);
     dry.SetFirstLayer(dry.DryLayer({-1.0f}));
     const std::vector<uint8_t> none = dry.Build();
-    ASSERT_TRUE(WaterMap::Instance().ReadBytes(none.data(), none.size()));
+    ASSERT_TRUE(WaterMap::Get().ReadBytes(none.data(), none.size()));
 }
 
 TEST_F(CarriedObjectsTest, AFlagPickedUpInAWarpgateIsReportedButAModuleIsNot) {

@@ -101,7 +101,7 @@ class TerminalsTest : public MapObjectFixture {
 protected:
     TerminalsTest() : MapObjectFixture(TerminalRecords()) {
         game->SetHud(&hud);
-        GameClock::Instance()->now = 0;
+        GameClock::Get()->now = 0;
     }
 
     template <class T = ClientTerminal>
@@ -404,7 +404,7 @@ TEST_F(TerminalsTest, CaptureAttributesDriveTheCapturingEmpireAndMessages) {
     const std::string display = Client(building)->GetDisplayName();
     EXPECT_EQ(hud.captures, (std::vector<std::string>{"hacked||" + display + "|2"}));
     // The same empire and flag again only moves the end time.
-    GameClock::Instance()->now = 1000;
+    GameClock::Get()->now = 1000;
     ASSERT_TRUE(client->SetAttribute(20, (3 << 16) | 600));
     EXPECT_EQ(terminal->GetCaptureEndTime(), 61000u);
     EXPECT_EQ(hud.captures.size(), 1u);
@@ -527,7 +527,7 @@ TEST_F(TerminalsTest, MainTerminalVirusActionsAndAlert) {
     client->Notify(&gone);
     EXPECT_FALSE(terminal->IsVirusActive());
     // Action 61 at clock second 100 with a 30 s delay.
-    GameClock::Instance()->wallSeconds = 100;
+    GameClock::Get()->wallSeconds = 100;
     EXPECT_TRUE(client->HandleAction(61));
     EXPECT_EQ(terminal->GetVirusSwitchTime(), 130);
     // The monolith alert fades only on a change.

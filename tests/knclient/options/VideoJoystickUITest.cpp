@@ -93,14 +93,14 @@ input::JoystickCaps Stick(const char* name, uint32_t axes) {
 class VideoJoystickUITest : public uitest::UITest {
 protected:
     VideoJoystickUITest() {
-        InputDeviceSet::Instance().SetDevices(&devices);
+        InputDeviceSet::Get().SetDevices(&devices);
         DirectInputJoystick::DestroyInstance();
     }
     ~VideoJoystickUITest() override {
         window.reset();
         page = UIRef<UIPage>();
         DirectInputJoystick::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
+        InputDeviceSet::Get().SetDevices(nullptr);
     }
 
     void Run(const std::string& line) { (void)options.keys.parser.ExecuteText(line); }

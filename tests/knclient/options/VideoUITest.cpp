@@ -184,7 +184,7 @@ protected:
         // The name box shows these for the built-in and the unsaved user.
         keys.strings["@OptionsFilenameUser"] = u"user";
         keys.strings["@OptionsFilenameDefault"] = u"custom";
-        InputDeviceSet::Instance().SetDevices(&devices);
+        InputDeviceSet::Get().SetDevices(&devices);
         DirectInputJoystick::DestroyInstance();
         keys.settings = &options.Make();
         (void)options.settings->SetConfigurationName("user");
@@ -196,7 +196,7 @@ protected:
         keys.dialog.Reset();
         UIManager::DestroyInstance();
         DirectInputJoystick::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
+        InputDeviceSet::Get().SetDevices(nullptr);
     }
 
     void Attach() {

@@ -22,17 +22,17 @@ protected:
         PhysicsFactory_C::DestroyInstance();
         DataBaseManager::DestroyInstance();
         SetPhysicsTraceHook(nullptr, nullptr);
-        ClientSettings::Instance().debugFlags = savedFlags_;
+        ClientSettings::Get().debugFlags = savedFlags_;
     }
 
     // files: batch file name to its text; the others are absent.
     PhysicsFactory_C& Build(const std::map<std::string, std::string>& files = {},
                             bool trace = true) {
-        savedFlags_ = ClientSettings::Instance().debugFlags;
+        savedFlags_ = ClientSettings::Get().debugFlags;
         if (trace) {
-            ClientSettings::Instance().debugFlags |= ClientSettings::kDebugPhysicsTrace;
+            ClientSettings::Get().debugFlags |= ClientSettings::kDebugPhysicsTrace;
         } else {
-            ClientSettings::Instance().debugFlags &= ~ClientSettings::kDebugPhysicsTrace;
+            ClientSettings::Get().debugFlags &= ~ClientSettings::kDebugPhysicsTrace;
         }
         SetPhysicsTraceFolder(folder.Path());
         SetPhysicsTraceHook(

@@ -53,7 +53,7 @@ class RecordingLogs {
 public:
     static constexpr int32_t kType = 9200;
     RecordingLogs() {
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->RegisterFactory(kType, std::make_unique<Factory>());
         manager->CreateLogDevice("NetToClientLog", kType, {});
         manager->CreateLogDevice("NetToServerLog", kType, {});
@@ -200,14 +200,14 @@ public:
         auto ticks = mTicks;
         GameClock::ReplaceInstance(std::make_unique<GameClock>(
             GameClockCounter{[ticks] { return *ticks; }, 1000}, 0, false));
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
     }
     ~ManualClock() { GameClock::DestroyInstance(); }
     void Advance(uint32_t ms) {
         *mTicks += ms;
-        GameClock::Instance()->Update();
+        GameClock::Get()->Update();
     }
-    uint32_t Now() const { return GameClock::Instance()->now; }
+    uint32_t Now() const { return GameClock::Get()->now; }
 
 private:
     std::shared_ptr<uint64_t> mTicks = std::make_shared<uint64_t>(5000);

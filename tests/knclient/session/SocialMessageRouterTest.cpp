@@ -243,7 +243,7 @@ TEST(SocialMessageRouterTest, ClockScaleIsAppliedOnlyWhenUsableAndAlwaysEchoed) 
         const std::vector<uint8_t> bytes = Bytes(sent);
         session.Receive(bytes);
         const bool usable = std::isfinite(scale) && scale > 0.0;
-        EXPECT_EQ(GameClock::Instance()->GetTimeScale(),
+        EXPECT_EQ(GameClock::Get()->GetTimeScale(),
                   usable ? GameClock::kUnitTimeScale / 2 : GameClock::kUnitTimeScale)
             << scale;
         EXPECT_EQ(logs.errors->lines.size(), usable ? 0u : 1u) << scale;

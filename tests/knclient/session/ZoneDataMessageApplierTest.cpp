@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         GameClock::ReplaceInstance(std::make_unique<GameClock>(
             GameClockCounter{[] { return uint64_t{0}; }, 1000}, 0, false));
-        GameClock::Instance()->now = 1000;
+        GameClock::Get()->now = 1000;
         ASSERT_TRUE(zones.Initialize(nullptr));
         building = zones.AddGenericBuildingInformation(4, 12, 4, 0, 0, 0);
         ASSERT_NE(building, nullptr);

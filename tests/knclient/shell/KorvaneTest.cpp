@@ -60,7 +60,7 @@ TEST_F(KorvaneTest, FocusLossAndReturnRecreateTheMouseAndRaiseTheBitForFourFrame
 }
 
 TEST_F(KorvaneTest, GetTimeAddsOnlyTheClockFrameTime) {
-    GameClock* clock = GameClock::Instance();
+    GameClock* clock = GameClock::Get();
     clock->frameSeconds = 0.25f;
     EXPECT_FLOAT_EQ(korvane.GetTime(), 0.25f);
     EXPECT_FLOAT_EQ(korvane.GetTime(), 0.5f);
@@ -160,7 +160,7 @@ TEST_F(KorvaneTest, EachFrameMovesTheScreensGammaTowardsItsTarget) {
     Open();
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     ASSERT_NE(engine, nullptr);
-    GameClock::Instance()->frameSeconds = 0.1f;
+    GameClock::Get()->frameSeconds = 0.1f;
     auto ramps = [this] { return Device()->CallsOf("SetGammaRamp").size(); };
     ASSERT_EQ(shell.StepFrame(), 0u);
     EXPECT_EQ(ramps(), 0u);  // nothing moves: the ramp is left alone
@@ -171,7 +171,7 @@ TEST_F(KorvaneTest, EachFrameMovesTheScreensGammaTowardsItsTarget) {
         ASSERT_EQ(shell.StepFrame(), 0u);
     }
     EXPECT_EQ(ramps(), 1u);
-    GameClock::Instance()->frameSeconds = 0.0f;
+    GameClock::Get()->frameSeconds = 0.0f;
 }
 
 TEST_F(KorvaneTest, EachFrameDrawsTheDebugShapesOnceAndLetsThemAge) {
@@ -179,7 +179,7 @@ TEST_F(KorvaneTest, EachFrameDrawsTheDebugShapesOnceAndLetsThemAge) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     ASSERT_NE(engine, nullptr);
     const engine3d::WireTrianglePool& pool = engine->GetRenderCore().GetWireTriangles();
-    GameClock::Instance()->frameSeconds = 0.1f;
+    GameClock::Get()->frameSeconds = 0.1f;
     // One line for this frame only, one for a quarter of a second.
     engine->DrawLine(Vector3d(0, 0, 10), Vector3d(1, 0, 10), 0xFFFFFFFFu, 0.0f);
     engine->DrawLine(Vector3d(0, 1, 10), Vector3d(1, 1, 10), 0xFFFFFFFFu, 0.25f);
@@ -191,7 +191,7 @@ TEST_F(KorvaneTest, EachFrameDrawsTheDebugShapesOnceAndLetsThemAge) {
     ASSERT_EQ(shell.StepFrame(), 0u);
     ASSERT_EQ(shell.StepFrame(), 0u);
     EXPECT_EQ(pool.GetActiveCount(), 0);
-    GameClock::Instance()->frameSeconds = 0.0f;
+    GameClock::Get()->frameSeconds = 0.0f;
 }
 
 TEST_F(KorvaneTest, ModuleMadeAtStartupIsFittedOnceTheDeviceExists) {

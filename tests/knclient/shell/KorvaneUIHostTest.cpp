@@ -39,9 +39,9 @@ private:
 class KorvaneUIHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InputQueues::Instance().Clear();
+        InputQueues::Get().Clear();
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(&devices);
+        InputDeviceSet::Get().SetDevices(&devices);
         GameClock::ReplaceInstance(std::make_unique<GameClock>(
             GameClockCounter{[this] { return ticks; }, 1000}, 0, false));
         fixture.WriteFile("user_global_keymap.lst", "km_addbinding \"L\" \"@GA_UseItem\"\n");
@@ -56,8 +56,8 @@ protected:
         fixture.manager().SetPlayer(nullptr);
         GameClock::DestroyInstance();
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
-        InputQueues::Instance().Clear();
+        InputDeviceSet::Get().SetDevices(nullptr);
+        InputQueues::Get().Clear();
     }
 
     platform::input::ScriptedInputDevices devices;

@@ -103,7 +103,7 @@ public:
         return direct3d != nullptr ? direct3d->LastDevice() : nullptr;
     }
     size_t Presents() const { return Device() != nullptr ? Device()->Count("Present") : 0; }
-    void SetClock(uint32_t milliseconds) { GameClock::Instance()->now = milliseconds; }
+    void SetClock(uint32_t milliseconds) { GameClock::Get()->now = milliseconds; }
 
     AssetTestFolder content;
     TempFolder writable;

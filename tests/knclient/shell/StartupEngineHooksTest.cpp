@@ -210,7 +210,7 @@ TEST_F(StartupEngineHooksTest, CameraShakesComeFromTheLooseSet) {
 TEST_F(StartupEngineHooksTest, TheMachineClassStepLinksTheSettingsToTheEngine) {
     // The platform record writes its report into the working folder.
     const ScopedWorkingFolder here;
-    SystemRequirements requirements(*PlatformInfo::Instance(), settings);
+    SystemRequirements requirements(*PlatformInfo::Get(), settings);
     ScopedService<SystemRequirements> slot(&requirements);
     settings.systemFlags &= ~ClientSettings::kSystemTextureRelease;
     constexpr uint32_t kTerrain = 0x2, kStaticObjects = 0x4;

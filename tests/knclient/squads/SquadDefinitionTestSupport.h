@@ -156,8 +156,8 @@ public:
     }
     ~StillClock() { GameClock::DestroyInstance(); }
     void Set(uint32_t milliseconds, uint32_t seconds) {
-        GameClock::Instance()->now = milliseconds;
-        GameClock::Instance()->wallSeconds = seconds;
+        GameClock::Get()->now = milliseconds;
+        GameClock::Get()->wallSeconds = seconds;
     }
 };
 

@@ -293,7 +293,7 @@ TEST_F(BFMTerminalTest, WeaponRowsKeepTheFirstIconsWidthAndGreyTheLocked) {
 
 TEST_F(BFMTerminalTest, APadFavouriteUnderADelayTurnsAvailableWhenItEnds) {
     ASSERT_TRUE(world.Connect(*game));
-    GameClock* gameClock = GameClock::Instance();
+    GameClock* gameClock = GameClock::Get();
     const uint32_t savedWall = gameClock->wallSeconds;
     const uint32_t savedNow = gameClock->now;
     gameClock->wallSeconds = 1000;

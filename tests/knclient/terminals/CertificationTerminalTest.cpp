@@ -48,8 +48,8 @@ protected:
         terminal = objects.Create("cert_term", 40);
         client = std::make_unique<ClientCertificationTerminal>(terminal, nullptr);
         InstallTerminalScreens(*hud);
-        GameClock::Instance()->now = 1000;
-        GameClock::Instance()->wallSeconds = 5000;
+        GameClock::Get()->now = 1000;
+        GameClock::Get()->wallSeconds = 5000;
     }
     ~CertificationTerminalTest() override {
         ResetCertificationTables();
@@ -207,7 +207,7 @@ TEST_F(CertificationTerminalTest, TheUnlearnTimerCountsDownAndItsEndRebuildsTheL
     EXPECT_EQ(shown, "Unlearning again in 1:02:05");
     EXPECT_TRUE(screen->GetUnlearnRect()->IsVisible());
     // The timer is looked at more than 800 ms apart on the game clock.
-    GameClock* clock = GameClock::Instance();
+    GameClock* clock = GameClock::Get();
     clock->now += 801;
     screen->OnClock(clock);
     // It runs out: the next look, more than 800 ms on, rebuilds the lists
@@ -234,7 +234,7 @@ TEST_F(CertificationTerminalTest, ATimerEndingBeforeTheFirstLookStillHidesTheLin
     CertificationTerminalUI* screen = Open();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->GetUnlearnRect()->IsVisible());
-    GameClock* clock = GameClock::Instance();
+    GameClock* clock = GameClock::Get();
     clock->wallSeconds += 5;
     clock->now += 801;
     screen->OnClock(clock);

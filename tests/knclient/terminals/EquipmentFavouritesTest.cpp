@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(EquipmentFavouritesTest, OnlyTheWornSuitsLoadoutsLoadAndTheDelayCountsDown) {
-    GameClock* gameClock = GameClock::Instance();
+    GameClock* gameClock = GameClock::Get();
     const uint32_t savedWall = gameClock->wallSeconds;
     const uint32_t savedNow = gameClock->now;
     gameClock->wallSeconds = 1000;

@@ -61,7 +61,7 @@ protected:
         terminal = objects.Create("main_term", 40);
         MainTerminalUI::SetSquads(&squads);
         InstallTerminalScreens(*hud);
-        GameClock::Instance()->now = 10000;
+        GameClock::Get()->now = 10000;
     }
     ~MainTerminalTest() override {
         hud->CloseAllObjectViews();
@@ -74,7 +74,7 @@ protected:
         return dynamic_cast<MainTerminalUI*>(hud->OpenObjectView(terminal, HUDView::kModeTerminal));
     }
     void Tick(uint32_t milliseconds) {
-        GameClock* clock = GameClock::Instance();
+        GameClock* clock = GameClock::Get();
         clock->now += milliseconds;
         if (MainTerminalUI* screen = open) {
             screen->OnClock(clock);
@@ -124,7 +124,7 @@ TEST_F(MainTerminalTest, WhileTheNextCommandIsHeldBackOnlyTheSquadPaneButtonWork
     squads.squadBase = {40, 4};
     open = Open();
     ASSERT_NE(open, nullptr);
-    squads.nextSquad = GameClock::Instance()->now + 1 + 2500;
+    squads.nextSquad = GameClock::Get()->now + 1 + 2500;
     Tick(1);
     EXPECT_EQ(open->GetTimerText()->GetText(),
               StringTable::GetInstance().GetString("@MainTerminal_TimeTilNextCommand^ 2.50~"));

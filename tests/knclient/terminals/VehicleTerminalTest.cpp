@@ -164,7 +164,7 @@ TEST_F(VehicleTerminalTest, WithoutAWorldSessionNothingStaysPending) {
 }
 
 TEST_F(VehicleTerminalTest, ADelayCountsDownEachSecond) {
-    GameClock* gameClock = GameClock::Instance();
+    GameClock* gameClock = GameClock::Get();
     const uint32_t savedWall = gameClock->wallSeconds;
     const uint32_t savedNow = gameClock->now;
     gameClock->wallSeconds = 1000;

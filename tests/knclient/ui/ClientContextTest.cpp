@@ -25,8 +25,8 @@ TEST(ClientContextTest, TheUiModulesContextHoldsTheModuleAndTheInstalledServices
         EXPECT_EQ(&context.colours, &ColorManager::Instance());
         EXPECT_EQ(&context.keyMaps, &KeyMapManager::GetInstance());
         EXPECT_EQ(&context.uiManager, UIManager::GetInstance());
-        EXPECT_EQ(&context.clock, GameClock::Instance());
-        EXPECT_EQ(&context.settings, &ClientSettings::Instance());
+        EXPECT_EQ(&context.clock, GameClock::Get());
+        EXPECT_EQ(&context.settings, &ClientSettings::Get());
     }
     UIManager::DestroyInstance();
 }

@@ -14,7 +14,7 @@ namespace {
 class KNIMEInterfaceTest : public ::testing::Test {
 protected:
     KNIMEInterfaceTest() {
-        InputQueues::Instance().Clear();
+        InputQueues::Get().Clear();
         UIInputMethod::State() = IMEState();
         UIInputMethod::SetBackend(&ime);
         UIInputMethod::EnableIME(true);
@@ -23,12 +23,12 @@ protected:
         UIInputMethod::EnableIME(false);
         UIInputMethod::SetBackend(nullptr);
         UIInputMethod::State() = IMEState();
-        InputQueues::Instance().Clear();
+        InputQueues::Get().Clear();
     }
 
     platform::FakeIme ime;
     KNIMEInterface pages;
-    InputQueues& queues = InputQueues::Instance();
+    InputQueues& queues = InputQueues::Get();
 };
 
 TEST_F(KNIMEInterfaceTest, CommittingTwoCharactersQueuesAPressAndAReleaseOfEach) {

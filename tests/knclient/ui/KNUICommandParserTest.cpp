@@ -38,7 +38,7 @@ protected:
         ui.reset();
         UIManager::DestroyInstance();
     }
-    static ClientSettings& settings() { return ClientSettings::Instance(); }
+    static ClientSettings& settings() { return ClientSettings::Get(); }
     static UIPage* AddPage(UIPage* parent, const char* name) {
         UIRef<UIPage> page = MakeUIRef<UIPage>();
         page->SetName(name);

@@ -101,15 +101,15 @@ public:
 class KorvaneUIDrawFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InputQueues::Instance().Clear();
+        InputQueues::Get().Clear();
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(&devices);
+        InputDeviceSet::Get().SetDevices(&devices);
         player.sets = {kKeyMapGlobal};
         fixture.manager().SetPlayer(&player);
-        savedState = ClientSettings::Instance().stateFlags;
-        savedDisplay = ClientSettings::Instance().displayFlags;
-        ClientSettings::Instance().stateFlags = 0;
-        ClientSettings::Instance().displayFlags = ClientSettings::kInitialDisplayFlags;
+        savedState = ClientSettings::Get().stateFlags;
+        savedDisplay = ClientSettings::Get().displayFlags;
+        ClientSettings::Get().stateFlags = 0;
+        ClientSettings::Get().displayFlags = ClientSettings::kInitialDisplayFlags;
         auto made = std::make_unique<WorldSessions>();
         sessions = made.get();
         ui = std::make_unique<KorvaneUI>(1, std::move(made));
@@ -132,11 +132,11 @@ protected:
         ui.reset();
         fixture.manager().SetPlayer(nullptr);
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
-        InputQueues::Instance().Clear();
+        InputDeviceSet::Get().SetDevices(nullptr);
+        InputQueues::Get().Clear();
         UIManager::DestroyInstance();
-        ClientSettings::Instance().stateFlags = savedState;
-        ClientSettings::Instance().displayFlags = savedDisplay;
+        ClientSettings::Get().stateFlags = savedState;
+        ClientSettings::Get().displayFlags = savedDisplay;
     }
     UIPage* AddPage(const char* name,
                     std::vector<std::pair<const char*, const char16_t*>> properties) {
@@ -260,7 +260,7 @@ TEST_F(KorvaneUIDrawFrameTest, TheLoadingPageTheWorldAsksForShowsForThatFrameOnl
 
 TEST_F(KorvaneUIDrawFrameTest, WhenTheUIIsDrawn) {
     ui->ShowPage("game");
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const struct {
         bool guided;
         int32_t countdown;

@@ -74,7 +74,7 @@ TEST_F(UIModuleFixture, TheRootLoadOpensNoOnDemandFile) {
 }
 
 TEST_F(UIModuleFixture, TheLogGraphIsTheClientsAndUnconfiguredNamesReachBaseLog) {
-    LogDeviceManager& logs = *LogDeviceManager::Instance();
+    LogDeviceManager& logs = *LogDeviceManager::Get();
     auto* errorFile = dynamic_cast<FileLogDevice*>(logs.FindLogDevice("ErrorFileLog"));
     ASSERT_NE(errorFile, nullptr);
     EXPECT_TRUE(errorFile->GetPath().ends_with("/log/client_error.log")) << errorFile->GetPath();
@@ -104,7 +104,7 @@ TEST_F(UIModuleFixture, TheLogGraphIsTheClientsAndUnconfiguredNamesReachBaseLog)
 }
 
 TEST(UIModuleLogs, TheProgramsOwnDevicesAndDefaultKeepPrinting) {
-    LogDeviceManager& logs = *LogDeviceManager::Instance();
+    LogDeviceManager& logs = *LogDeviceManager::Get();
     logs.RegisterFactory(kCountingType,
                          std::make_unique<NoPropsLogDeviceFactory<CountingDevice>>());
     ASSERT_TRUE(logs.CreateLogDevice("NetToClientLog", kCountingType, {}));
@@ -214,12 +214,12 @@ TEST_F(UIModuleFixture, TheStringFactoryCutsLongKeysAndTrailingBlanks) {
 }
 
 TEST_F(UIModuleFixture, WorldLossToLoginStartsOverAtTheLoginPage) {
-    ClientSettings::Instance().world = "korvane-alpha";
-    ClientSettings::Instance().character = "Ann";
+    ClientSettings::Get().world = "korvane-alpha";
+    ClientSettings::Get().character = "Ann";
     ui->PushPageState();
     ui->OnWorldDisconnected(true, nullptr);
-    EXPECT_TRUE(ClientSettings::Instance().world.empty());
-    EXPECT_TRUE(ClientSettings::Instance().character.empty());
+    EXPECT_TRUE(ClientSettings::Get().world.empty());
+    EXPECT_TRUE(ClientSettings::Get().character.empty());
     ASSERT_EQ(ui->GetPageStates().size(), 1u);
     ASSERT_EQ(ui->GetPageStates()[0].size(), 1u);
     EXPECT_TRUE(ui->GetPageStates()[0][0]->NameEquals("hud"));
@@ -273,7 +273,7 @@ TEST_F(UIModuleFixture, LoadingEndWaitsForTheWorldUnlessOffline) {
 }
 
 TEST_F(UIModuleFixture, TheCharacterListEndSelectsTheCommandLineCharacter) {
-    ClientSettings::Instance().character = "Ann";
+    ClientSettings::Get().character = "Ann";
     ui->OnCharacterListEntry(7, 0x1234, 4, 60);
     EXPECT_TRUE(Visible("WorldCharacterManagement"));
     EXPECT_TRUE(Logged("characters add 7 4660 4 60"));
@@ -290,7 +290,7 @@ TEST_F(UIModuleFixture, LoginSuccessShowsTheServersOrRequestsTheNamedWorld) {
     EXPECT_TRUE(Logged("login transferring"));
     EXPECT_TRUE(Logged("servers take login"));
     EXPECT_TRUE(Visible("SelectServer"));
-    ClientSettings::Instance().world = "korvane-beta";
+    ClientSettings::Get().world = "korvane-beta";
     ui->OnLoginSucceeded();
     EXPECT_TRUE(Logged("servers request korvane-beta"));
 }
@@ -338,7 +338,7 @@ TEST_F(UIModuleFixture, TheDisplayModesSwitchOnceAndRefresh) {
     ui->ApplyGameDisplayMode();
     EXPECT_FALSE(Logged("code 7"));
     ui->ApplyFrontEndDisplayMode();
-    const int presentation = (ClientSettings::Instance().systemFlags & 0x4000) != 0 ? 2 : 1;
+    const int presentation = (ClientSettings::Get().systemFlags & 0x4000) != 0 ? 2 : 1;
     EXPECT_TRUE(Logged("display 1024x768 " + std::to_string(presentation)));
     EXPECT_EQ(Count("code 7"), 1u);
     EXPECT_FALSE(ui->IsGameDisplayMode());

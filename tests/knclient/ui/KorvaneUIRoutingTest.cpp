@@ -87,14 +87,14 @@ protected:
     static constexpr uint8_t kKeyPageUp = uiroutingtest_detail::kKeyPageUp;
     static constexpr uint8_t kKeyPageDown = uiroutingtest_detail::kKeyPageDown;
     void SetUp() override {
-        InputQueues::Instance().Clear();
+        InputQueues::Get().Clear();
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(&devices);
+        InputDeviceSet::Get().SetDevices(&devices);
         constructAtSetUp = false;
-        savedState = ClientSettings::Instance().stateFlags;
-        savedOptions = ClientSettings::Instance().optionFlags;
-        ClientSettings::Instance().stateFlags = 0;
-        ClientSettings::Instance().optionFlags = 0;
+        savedState = ClientSettings::Get().stateFlags;
+        savedOptions = ClientSettings::Get().optionFlags;
+        ClientSettings::Get().stateFlags = 0;
+        ClientSettings::Get().optionFlags = 0;
         UIModuleFixture::SetUp();
         KorvaneUI::Creators().videoUI = [this](KorvaneUI&) {
             auto window = std::make_unique<RecordingOptionsWindow>(log);
@@ -120,10 +120,10 @@ protected:
         KeyMapManager::GetInstance().SetPlayer(nullptr);
         UIModuleFixture::TearDown();
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
-        InputQueues::Instance().Clear();
-        ClientSettings::Instance().stateFlags = savedState;
-        ClientSettings::Instance().optionFlags = savedOptions;
+        InputDeviceSet::Get().SetDevices(nullptr);
+        InputQueues::Get().Clear();
+        ClientSettings::Get().stateFlags = savedState;
+        ClientSettings::Get().optionFlags = savedOptions;
     }
     std::vector<std::string> Lines(const std::string& prefix) const {
         std::vector<std::string> out;

@@ -92,9 +92,9 @@ private:
 class KorvaneUITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InputQueues::Instance().Clear();
+        InputQueues::Get().Clear();
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(&devices);
+        InputDeviceSet::Get().SetDevices(&devices);
         // One controller of four buttons and two hats: its keys are 265 to
         // 268 and the hats' 285 to 292.
         platform::input::JoystickCaps caps;
@@ -121,8 +121,8 @@ protected:
         DirectInputJoystick::DestroyInstance();
         fixture.manager().SetPlayer(nullptr);
         Win32Keyboard::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
-        InputQueues::Instance().Clear();
+        InputDeviceSet::Get().SetDevices(nullptr);
+        InputQueues::Get().Clear();
     }
     KeyMapManager& keys() { return fixture.manager(); }
     // A frame with the game clock at `milliseconds`.
@@ -499,14 +499,14 @@ protected:
         dialogs->SetVisible(false);
         ASSERT_TRUE(root->AddChild(dialogs.Get()));
         ui->AttachPage(root.Get());
-        savedState = ClientSettings::Instance().stateFlags;
-        savedOptions = ClientSettings::Instance().optionFlags;
-        ClientSettings::Instance().stateFlags = 0;
-        ClientSettings::Instance().optionFlags = 0;
+        savedState = ClientSettings::Get().stateFlags;
+        savedOptions = ClientSettings::Get().optionFlags;
+        ClientSettings::Get().stateFlags = 0;
+        ClientSettings::Get().optionFlags = 0;
     }
     void TearDown() override {
-        ClientSettings::Instance().stateFlags = savedState;
-        ClientSettings::Instance().optionFlags = savedOptions;
+        ClientSettings::Get().stateFlags = savedState;
+        ClientSettings::Get().optionFlags = savedOptions;
         KorvaneUITest::TearDown();
         UIManager::DestroyInstance();
     }
@@ -539,10 +539,10 @@ TEST_F(KorvaneUIFrameTest, ALongFrameReachesTheClockAndTheGameAsATenth) {
     ui->Update();
     *ticks += 16;
     ui->Update();
-    EXPECT_FLOAT_EQ(GameClock::Instance()->frameSeconds, 0.016f);
+    EXPECT_FLOAT_EQ(GameClock::Get()->frameSeconds, 0.016f);
     *ticks += 250;
     ui->Update();
-    EXPECT_FLOAT_EQ(GameClock::Instance()->frameSeconds, 0.1f);
+    EXPECT_FLOAT_EQ(GameClock::Get()->frameSeconds, 0.1f);
     EXPECT_FLOAT_EQ(ui->GetFrameSeconds(), 0.1f);
     EXPECT_EQ(log.back(), "game 100");
     GameClock::DestroyInstance();
@@ -556,7 +556,7 @@ TEST_F(KorvaneUIFrameTest, DialogsFocusAndALostDeviceDecideTheInputModes) {
     Frame(now += 16);
     EXPECT_EQ(Modes(), "MK--");
     ui->HideDialog(nullptr);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     settings.stateFlags |= ClientSettings::kStateFocusLost;
     Frame(now += 16);
     EXPECT_EQ(Modes(), "M---");
@@ -595,7 +595,7 @@ TEST_F(KorvaneUIFrameTest, TheUIMouseIsAcceleratedAboveTheThreshold) {
     UIManager* manager = UIManager::GetInstance();
     manager->SetMouseCursorActive(true);
     ASSERT_TRUE(ui->ShowDialog("Notice"));
-    ClientSettings::Instance().stateFlags |= ClientSettings::kStateExclusiveMouse;
+    ClientSettings::Get().stateFlags |= ClientSettings::kStateExclusiveMouse;
     Frame(now += 16);
     Frame(now += 10);
     ASSERT_TRUE(ui->IsUIMouse());
@@ -618,7 +618,7 @@ TEST_F(KorvaneUIFrameTest, AnExclusiveMouseIgnoresTheWindowsPointerPosition) {
     UIManager* manager = UIManager::GetInstance();
     manager->SetMouseCursorActive(true);
     ASSERT_TRUE(ui->ShowDialog("Notice"));
-    ClientSettings::Instance().stateFlags |= ClientSettings::kStateExclusiveMouse;
+    ClientSettings::Get().stateFlags |= ClientSettings::kStateExclusiveMouse;
     Frame(now += 16);
     Frame(now += 10);
     ASSERT_TRUE(ui->IsUIMouse());
@@ -630,7 +630,7 @@ TEST_F(KorvaneUIFrameTest, AnExclusiveMouseIgnoresTheWindowsPointerPosition) {
     EXPECT_TRUE(ui->OnMouse(MouseEvent{0, -1, 1, 0}));
     EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(100, 102));
     // Shared with the desktop, the window's pointer is the cursor.
-    ClientSettings::Instance().stateFlags &= ~ClientSettings::kStateExclusiveMouse;
+    ClientSettings::Get().stateFlags &= ~ClientSettings::kStateExclusiveMouse;
     EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kMouseMove, 300, 200}));
     EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(300, 200));
 }

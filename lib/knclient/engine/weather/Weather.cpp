@@ -108,7 +108,7 @@ Weather& Weather::GetInstance() {
 }
 
 uint32_t Weather::NowMs() const {
-    GameClock* clock = GameClock::Instance();
+    GameClock* clock = GameClock::Get();
     return clock != nullptr ? clock->now : 0;
 }
 
@@ -140,7 +140,7 @@ void Weather::Initialize(engine3d::Engine3d& engine, SoundSystem* sound) {
     services.lightOverride = &engine.GetTimeOfDayCycle().GetModifier();
     // A drop that would start under the terrain waits a step.
     services.ground = [](float x, float y, float& height) {
-        height = TerrainMap::Instance().GetHeight(Vector3d(x, y, 0.0f));
+        height = TerrainMap::Get().GetHeight(Vector3d(x, y, 0.0f));
         return true;
     };
     mFluidProbe = [e](const Vector3d& from, const Vector3d& to, uint32_t mask, float& hitZ,
@@ -483,7 +483,7 @@ void Weather::DrawSky(const Vector3d& camera, float frameSeconds) {
     if (mSkyLayers != nullptr) {
         mSkyLayers->Draw(mSkyColour, camera, frameSeconds);
     }
-    if (!mWeatherAllowed || (ClientSettings::Instance().weatherFlags & 2u) == 0) {
+    if (!mWeatherAllowed || (ClientSettings::Get().weatherFlags & 2u) == 0) {
         return;
     }
     float fov = 0, aspect = 0, nearZ = 0, farZ = 0;
@@ -524,7 +524,7 @@ void Weather::DrawPrecipitation(const Vector3d& camera) {
         }
     };
     draw(mSandActive, mSandStorm.get());
-    if ((ClientSettings::Instance().weatherFlags & 1u) != 0) {
+    if ((ClientSettings::Get().weatherFlags & 1u) != 0) {
         draw(mSnowActive, mSnowStorm.get());
         draw(mRainActive, mRainStorm.get());
     }
@@ -536,7 +536,7 @@ void Weather::DrawPrecipitation(const Vector3d& camera) {
 
 void Weather::ComputeUnderwaterFog(const Vector3d& camera, float& yon, float& fogStart,
                                    float& fogEnd, uint32_t& fogColour, float fluidLevel) {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     float level = fluidLevel;
     bool lava = false;
     if (camera.z > level && mFluidProbe) {

@@ -97,7 +97,7 @@ bool ClientSessions::GetPlayerPosition(float position[3]) const {
 }
 
 void ClientSessions::UpdateWeather(float dt) {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     float position[3];
     if (GetPlayerPosition(position)) {
         settings.weatherViewpoint[0] = position[0];

@@ -72,7 +72,7 @@ void ClientStatisticsHandler::Attach(GameObjectManager* objects) {
 }
 
 void ClientStatisticsHandler::ClearValues() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     mSessionStartTime = clock != nullptr ? static_cast<uint32_t>(clock->now) : 0;
     mFirstRecord.Clear();
     mSecondRecord.Clear();

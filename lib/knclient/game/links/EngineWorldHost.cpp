@@ -113,8 +113,8 @@ void EngineWorldHost::PrepareMapWorld(const std::string& mapName,
     const StringRef name = InternName(mapName.c_str());
     // A map without terrain or water data loads as flat and dry; both log
     // what they refused.
-    (void)TerrainMap::Instance().Load(mapName.c_str(), kTerrainPages);
-    (void)WaterMap::Instance().Load(name);
+    (void)TerrainMap::Get().Load(mapName.c_str(), kTerrainPages);
+    (void)WaterMap::Get().Load(name);
     KorvanePathManager::GetInstance().BuildBuildingPaths(buildings);
     ZipLineManager& zipLines = ZipLineManager::GetInstance();
     zipLines.LoadMap(name);
@@ -131,7 +131,7 @@ void EngineWorldHost::SetZipLineProximity(const Vector3d& center, float radius, 
 
 bool EngineWorldHost::GetWaterLevel(float x, float y, float& level) {
     bool secondLayer = false;
-    return WaterMap::Instance().GetWaterLevel(Vector3d(x, y, 0.0f), level, secondLayer);
+    return WaterMap::Get().GetWaterLevel(Vector3d(x, y, 0.0f), level, secondLayer);
 }
 
 bool EngineWorldHost::IsBaseSurface(const Vector3d& position) {

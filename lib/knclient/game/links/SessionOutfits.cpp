@@ -139,7 +139,7 @@ uint32_t SessionOutfits::GetWallSeconds() {
 }
 
 int32_t SessionOutfits::GetNameValidationMode() {
-    return ::GetNameValidationMode(ClientSettings::Instance().language.c_str());
+    return ::GetNameValidationMode(ClientSettings::Get().language.c_str());
 }
 
 // --- the session's messages --------------------------------------------------------------------

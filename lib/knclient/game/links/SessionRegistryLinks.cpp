@@ -65,7 +65,7 @@ SessionRegistryLinks::SessionRegistryLinks(ZoneDataManager& zones)
       // refreshes to the stored values.
       mZoneMessages(std::make_unique<ZoneDataMessageApplier>(
           zones, dynamic_cast<ZoneDataFollowUps*>(&zones))) {
-    EventManager::Instance()->Build();
+    EventManager::Get()->Build();
     InstallAvatarRegistryLinks();
     SquadLookup::Install(&mSquads);
     Avatar::SetSquadCheck(&SquadManagerLookup::IsKnown);
@@ -80,5 +80,5 @@ SessionRegistryLinks::~SessionRegistryLinks() {
         SquadLookup::Install(nullptr);
     }
     RemoveAvatarRegistryLinks();
-    EventManager::Instance()->Clear();
+    EventManager::Get()->Clear();
 }

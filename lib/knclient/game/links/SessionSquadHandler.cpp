@@ -177,7 +177,7 @@ void SessionSquadHandler::ClearSearchState() {
 }
 
 uint32_t SessionSquadHandler::GetGameMilliseconds() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 void SessionSquadHandler::SetUplinkTimer(int32_t timer, uint32_t milliseconds) {

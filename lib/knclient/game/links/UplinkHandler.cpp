@@ -122,7 +122,7 @@ void UplinkHandler::HandlePositionEvent(const UplinkPositionEvent& event) {
     if (hud == nullptr || !hud->map->HasOverheadMapWindow() || code > kStrikeLayer) {
         return;
     }
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const uint32_t now = clock != nullptr ? clock->now : 0;
     if (!hud->map->FindMapOverlay(event.GetMarkerId(),
                                   code == kRevealMarker || code == kRevealLayer)) {

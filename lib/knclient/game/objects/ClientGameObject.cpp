@@ -644,7 +644,7 @@ void ClientGameObject::SetLocalDamage(float amount) {
     if (host != nullptr && host->IsWorldConnected()) {
         return;
     }
-    if ((ClientSettings::Instance().debugFlags & FILE_LOCAL::kDebugLocalDamage) == 0) {
+    if ((ClientSettings::Get().debugFlags & FILE_LOCAL::kDebugLocalDamage) == 0) {
         return;
     }
     mGameObject->SetHealth(std::max(0.0f, mGameObject->GetHealth() - amount));
@@ -717,7 +717,7 @@ DeferredCommandQueue* ClientGameObject::Queue() const {
 }
 
 uint32_t ClientGameObject::NowMilliseconds() const {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 void ClientGameObject::BindMapMeshState(GameObject& object, E3DHandle state) {

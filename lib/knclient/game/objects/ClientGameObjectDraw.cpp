@@ -944,7 +944,7 @@ void ClientGameObject::DebugDraw(const ClientRenderContext& context) {
     if (engine != nullptr) {
         // The client's debug switches ("showphysics", "showskeleton",
         // "showcentroid"): bits 3 and 18 of its first word, 22 of its second.
-        const ClientSettings& settings = ClientSettings::Instance();
+        const ClientSettings& settings = ClientSettings::Get();
         if ((settings.stateFlags & ClientSettings::kStateShowPhysics) != 0 && mPhysics != nullptr) {
             mPhysics->DebugDraw();
         }

@@ -32,7 +32,7 @@ constexpr uint32_t kObjectDebugFirstWord = 0x40008u;
 constexpr uint32_t kObjectDebugSecondWord = 0xC400005u;
 
 bool ObjectDebugDrawingAsked() {
-    const ClientSettings& settings = ClientSettings::Instance();
+    const ClientSettings& settings = ClientSettings::Get();
     return (settings.stateFlags & kObjectDebugFirstWord) != 0 ||
            (settings.optionFlags & kObjectDebugSecondWord) != 0;
 }
@@ -142,7 +142,7 @@ void ClientGameObjectManager::UpdateActiveObjects(const Vector3d& viewpoint, uin
         }
     }
     ClientRenderContext context;
-    context.dt = GameClock::Instance()->frameSeconds;
+    context.dt = GameClock::Get()->frameSeconds;
     context.eye = viewpoint;
     context.viewer = viewer;
     context.cloakRevealTest = viewer != nullptr && viewer->TestFlag(ClientObjectFlags::kPlayerFlag);
@@ -187,7 +187,7 @@ void ClientGameObjectManager::Update(float frameTime) {
     if (engine != nullptr) {
         timed.emplace(engine->GetPerformanceMonitor(), engine3d::perfcounter::kClockObservers);
     }
-    mClockObservers.Update(GameClock::Instance());
+    mClockObservers.Update(GameClock::Get());
 }
 
 void ClientGameObjectManager::RunPropertiesReloadedPass() {

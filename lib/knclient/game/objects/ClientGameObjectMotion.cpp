@@ -232,7 +232,7 @@ void ClientGameObject::UpdateFirstTimeMarker(ClientGameObject* avatar) {
     GameObject* self = mGameObject;
     GameObject* them = avatar != nullptr ? avatar->GetGameObject() : nullptr;
     bool keep = engine != nullptr && them != nullptr &&
-                ClientSettings::Instance().IsFlagSet(FILE_LOCAL::kFirstTimeMarkers) &&
+                ClientSettings::Get().IsFlagSet(FILE_LOCAL::kFirstTimeMarkers) &&
                 !mFlags.Test(Flag::kTakingApart) && !mFlags.Test(Flag::kBuildingUp) &&
                 !self->IsBeingDestroyed() && !self->IsDestroyed() &&
                 (self->GetEmpire() == GameObject::kNeutralEmpire ||
@@ -591,7 +591,7 @@ float ClientGameObject::GroundHeightFromRecord(const Vector3d& position) {
 
 float ClientGameObject::GetGroundHeight(const Vector3d& position, bool useTerrain) {
     if (useTerrain) {
-        TerrainMap& terrain = TerrainMap::Instance();
+        TerrainMap& terrain = TerrainMap::Get();
         if (terrain.HasHeights()) {
             return terrain.GetHeight(position);
         }

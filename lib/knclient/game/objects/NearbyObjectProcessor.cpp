@@ -228,7 +228,7 @@ void NearbyObjectProcessor::Scan() {
     mSession.UpdateVehicleUseHint(found);
     mSession.WatchUseHintVehicle();
     mSession.FindNearestHintBuilding();
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     GatherNearest(found);
     RunHandlers(clock != nullptr ? clock->wallSeconds : 0, clock != nullptr ? clock->now : 0);
 }

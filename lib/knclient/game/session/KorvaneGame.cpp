@@ -48,7 +48,7 @@ KorvaneGame* sInstance = nullptr;
 KorvaneGame* sCurrent = nullptr;
 
 uint32_t NowMilliseconds() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 constexpr size_t kLogTextLimit = 4096;
@@ -285,7 +285,7 @@ void KorvaneGame::ConsolePrint(const std::string& text) {
 // --- per frame ---------------------------------------------------------------
 
 void KorvaneGame::UpdateDeviceLost() {
-    bool lost = (ClientSettings::Instance().optionFlags & ClientSettings::kOptionDeviceLost) != 0;
+    bool lost = (ClientSettings::Get().optionFlags & ClientSettings::kOptionDeviceLost) != 0;
     if (mDeviceLost.has_value() && *mDeviceLost != lost && mObjectManager != nullptr) {
         mObjectManager->BroadcastCode(lost ? kCodeDeviceLost : kCodeDeviceRestored);
     }
@@ -507,7 +507,7 @@ void KorvaneGame::ResetWorldState() {
 }
 
 uint32_t KorvaneGame::GetDebugFlags() {
-    return ClientSettings::Instance().debugFlags;
+    return ClientSettings::Get().debugFlags;
 }
 
 PhysicsOwner* KorvaneGame::GetPhysicsPlayer() {

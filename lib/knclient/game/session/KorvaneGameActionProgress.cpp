@@ -44,7 +44,7 @@ constexpr int32_t kHackedMeshState = 9;
 constexpr uint32_t kFullRepair = 100;
 
 uint32_t Now() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     return clock != nullptr ? clock->now : 0;
 }
 
@@ -288,7 +288,7 @@ void KorvaneGame::OnReceive(const AvatarVehicleTimerMessage& message) {
         return;
     }
     auto* avatar = static_cast<Avatar*>(object);
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const uint32_t wall = clock != nullptr ? static_cast<uint32_t>(clock->wallSeconds) : 0u;
     const StringRef name(message.mTimerName.c_str());
     if (message.mIsPurchaseTimer != 0) {

@@ -74,7 +74,7 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
                 mClientObjects->SoldierOf(*speaker).DropPendingMount();
             }
         } else {
-            mClientObjects->SoldierKitOf(*speaker).SetTalkTime(GameClock::Instance()->now +
+            mClientObjects->SoldierKitOf(*speaker).SetTalkTime(GameClock::Get()->now +
                                                                kTalkMilliseconds);
         }
         return;
@@ -135,7 +135,7 @@ void KorvaneGame::OnBeginZoning() {
     mZoneCode.clear();
     mZone = GetZoneNumberByCode(mZoneCode.c_str());
     mStateBits.Set(kBitSanctuary, IsSanctuaryZone(mZone));
-    uint32_t& flags = ClientSettings::Instance().stateFlags;
+    uint32_t& flags = ClientSettings::Get().stateFlags;
     flags = IsVirtualTrainingZone(mZone) ? (flags | ClientSettings::kStateTrainingZone)
                                          : (flags & ~ClientSettings::kStateTrainingZone);
     if (mHost != nullptr) {

@@ -119,8 +119,7 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
         mHud->combat->ShowCrosshairLabel(false, FILE_LOCAL::kPlainLabelColor);
         return;
     }
-    const bool empireColors =
-        (ClientSettings::Instance().stateFlags & kStateEmpireLabelColors) != 0;
+    const bool empireColors = (ClientSettings::Get().stateFlags & kStateEmpireLabelColors) != 0;
     mHud->combat->ShowCrosshairLabel(
         true, empireColors ? mHud->combat->GetEmpireLabelColor(
                                  mCrosshairEmpire, mCrosshairEmpire == GetPlayerEmpire())

@@ -388,7 +388,7 @@ void KorvaneGame::UpdateDetection(float dt) {
     }
     if (!implant.GetEntries().empty() && mHost != nullptr) {
         mHost->SendUpstream(implant);
-        mTargetingRefreshTime = GameClock::Instance()->now;
+        mTargetingRefreshTime = GameClock::Get()->now;
     }
     if (!report.GetDetected().empty()) {
         if (inSquad && mHost != nullptr) {
@@ -436,7 +436,7 @@ void KorvaneGame::ReportDetectedObject(GameObject* object, uint32_t value) {
 }
 
 void KorvaneGame::RefreshTargetingImplant() {
-    mTargetingRefreshTime = GameClock::Instance()->now;
+    mTargetingRefreshTime = GameClock::Get()->now;
     TargetingImplantRequest request;
     for (GameObject* object : mSightList) {
         if (!request.AddTarget(object->GetGuid(), true)) {

@@ -186,7 +186,7 @@ void KorvaneGame::OnUplinkResponse(const UplinkResponse& message) {
             }
             mStateBits.Clear(kBitUplinkPending);
             if (message.GetResult() == 0) {
-                StartStrikeCountdown(GameClock::Instance()->now + kStrikeCountdownMilliseconds);
+                StartStrikeCountdown(GameClock::Get()->now + kStrikeCountdownMilliseconds);
             }
             break;
         default:

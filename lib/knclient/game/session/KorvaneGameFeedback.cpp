@@ -109,7 +109,7 @@ bool KorvaneGame::Emote(uint16_t guid, uint32_t emote) {
     }
     if (mClientObjects != nullptr) {
         // The emoting player's name blinks for a second.
-        mClientObjects->SoldierKitOf(*object).SetTalkTime(GameClock::Instance()->now +
+        mClientObjects->SoldierKitOf(*object).SetTalkTime(GameClock::Get()->now +
                                                           FILE_LOCAL::kEmoteBlinkMilliseconds);
         mClientObjects->SoldierKitOf(*object).PlayEmote(emote, object == mPlayerObject);
     }
@@ -247,7 +247,7 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             GameObject* linked =
                 IsOfClass(seat, ObjectClassId::Vehicle) ? seat->GetLinkedObject() : nullptr;
             if (linked != nullptr && mClientObjects != nullptr) {
-                const GameClock* clock = GameClock::Instance();
+                const GameClock* clock = GameClock::Get();
                 mClientObjects->ObjectOf(*linked).RunTimedOperation(
                     message.mCode == kVehicleLinkFirstOperation ? 0 : 1,
                     clock != nullptr ? clock->now : 0);

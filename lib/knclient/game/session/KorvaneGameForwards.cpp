@@ -317,7 +317,7 @@ void KorvaneGame::UpdateZipLineProximity() {
         return;
     }
     // The state word's bit; bit 15 of the display word is the DXT1 switch.
-    const bool flag = (ClientSettings::Instance().stateFlags & ClientSettings::kStateZipLine) != 0;
+    const bool flag = (ClientSettings::Get().stateFlags & ClientSettings::kStateZipLine) != 0;
     if (mPlayerObject->GetParent() != nullptr) {
         GameObject* root = mPlayerObject->GetRootParent();
         mWorld->SetZipLineProximity(root->GetSphereCenter(), root->GetRadius(), flag);

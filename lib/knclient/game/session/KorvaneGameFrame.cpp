@@ -37,7 +37,7 @@ namespace {
 namespace FILE_LOCAL {
 
 uint32_t NowMilliseconds() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 constexpr float kZoneCheckSeconds = 2.0f;
@@ -146,7 +146,7 @@ void KorvaneGame::Ran(GameStep step) const {
 }
 
 bool KorvaneGame::IsSimulating() const {
-    return (ClientSettings::Instance().debugFlags & ClientSettings::kDebugSimulationOff) == 0;
+    return (ClientSettings::Get().debugFlags & ClientSettings::kDebugSimulationOff) == 0;
 }
 
 void KorvaneGame::RunTimedEvents() {
@@ -204,7 +204,7 @@ bool KorvaneGame::StepMapLoad() {
 }
 
 void KorvaneGame::StepPhysics(float dt) {
-    const ClientSettings& settings = ClientSettings::Instance();
+    const ClientSettings& settings = ClientSettings::Get();
     if (mWorld != nullptr && (settings.debugFlags & ClientSettings::kDebugPhysicsOff) == 0) {
         mWorld->StepPhysics(dt);
     }

@@ -33,7 +33,7 @@ bool KorvaneGame::ShowHackHint() {
     if (action == -6 && target->IsKindOf(ObjectClassId::MainTerminal)) {
         const int64_t left =
             static_cast<int64_t>(static_cast<MainTerminal*>(target)->GetVirusSwitchTime()) -
-            static_cast<int64_t>(GameClock::Instance()->now);
+            static_cast<int64_t>(GameClock::Get()->now);
         mHud->notices->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached",
                                      {std::to_string(left)});
         return true;

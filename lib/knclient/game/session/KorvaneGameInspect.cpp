@@ -41,7 +41,7 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
         mClientObjects->ObjectOf(*object).GetInspectInfo(name, inspectRange) &&
         !(mPlayerObject != nullptr && mPlayerObject->GetParent() == object) &&
         (static_cast<int32_t>(object->GetEmpire()) == GetPlayerEmpire() || !object->IsCloaked() ||
-         (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0) &&
+         (ClientSettings::Get().stateFlags & ClientSettings::kStateSpecialView) != 0) &&
         mClientObjects->Scene().GetCameraPose(camera, angles);
     const float distance = shown ? (object->GetPosition() - camera).Length() : 0.0f;
     if (!shown || inspectRange < distance) {
@@ -85,7 +85,7 @@ GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
         return object;
     }
     const bool specialView =
-        (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0;
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateSpecialView) != 0;
     const auto empire = static_cast<int32_t>(object->GetEmpire());
     // A cloaked enemy shows itself only by a flicker the label must not give
     // away; a wreck is nothing to inspect.

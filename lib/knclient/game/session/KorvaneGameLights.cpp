@@ -32,14 +32,14 @@ constexpr uint32_t kClientFlagCloakHidden = 0x10;
 constexpr uint32_t kClientFlagBallGun = 0x100;
 
 bool StateHas(uint32_t bits) {
-    return (ClientSettings::Instance().stateFlags & bits) != 0;
+    return (ClientSettings::Get().stateFlags & bits) != 0;
 }
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void KorvaneGame::SwitchToSpecialLight(const char* name, uint32_t stateBits) {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     if (mWorld != nullptr) {
         // Night vision may begin during the teleport light: the setup to go
         // back to is still the one before the first special light.
@@ -57,7 +57,7 @@ void KorvaneGame::SwitchToSpecialLight(const char* name, uint32_t stateBits) {
 }
 
 void KorvaneGame::RestoreSavedLight() {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     settings.displayFlags |= FILE_LOCAL::kDisplayLit;
     if (mOptions != nullptr && (mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
         settings.displayFlags |= FILE_LOCAL::kDisplaySkyBit;
@@ -78,7 +78,7 @@ void KorvaneGame::EndNightVision() {
     if (!FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
         return;
     }
-    ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kNightVision;
+    ClientSettings::Get().stateFlags &= ~FILE_LOCAL::kNightVision;
     RestoreSavedLight();
     RehideCloakedObjects();
 }
@@ -108,11 +108,11 @@ void KorvaneGame::BeginBallGunLight() {
 
 void KorvaneGame::EndBallGunLight() {
     const uint32_t both = FILE_LOCAL::kNightVision | FILE_LOCAL::kBallGun;
-    if ((ClientSettings::Instance().stateFlags & both) != both) {
+    if ((ClientSettings::Get().stateFlags & both) != both) {
         return;
     }
     EndNightVision();
-    ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kBallGun;
+    ClientSettings::Get().stateFlags &= ~FILE_LOCAL::kBallGun;
     if (mPlayerObject != nullptr && mClientObjects != nullptr) {
         mClientObjects->ObjectOf(*mPlayerObject)
             .SetClientFlags(FILE_LOCAL::kClientFlagBallGun, false);
@@ -130,6 +130,6 @@ void KorvaneGame::EndTeleportLight() {
         FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
         return;
     }
-    ClientSettings::Instance().stateFlags &= ~FILE_LOCAL::kTeleport;
+    ClientSettings::Get().stateFlags &= ~FILE_LOCAL::kTeleport;
     RestoreSavedLight();
 }

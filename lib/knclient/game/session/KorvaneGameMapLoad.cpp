@@ -37,7 +37,7 @@ KorvaneGame::LastMapRequest sLastMapRequest;
 constexpr const char* kDefaultTimeOfDay = "map01";
 
 void SetTrainingZone(int32_t zone) {
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     if (IsVirtualTrainingZone(zone)) {
         settings.stateFlags |= ClientSettings::kStateTrainingZone;
     } else {
@@ -49,7 +49,7 @@ void SetTrainingZone(int32_t zone) {
 }  // namespace
 
 bool KorvaneGame::IsTrainingZone() {
-    return (ClientSettings::Instance().stateFlags & ClientSettings::kStateTrainingZone) != 0;
+    return (ClientSettings::Get().stateFlags & ClientSettings::kStateTrainingZone) != 0;
 }
 
 const KorvaneGame::LastMapRequest& KorvaneGame::GetLastMapRequest() {
@@ -151,7 +151,7 @@ bool KorvaneGame::LoadMap() {
                 // overrides apply again once it has loaded.
                 mGameState->DropPropertyOverrides();
             }
-            mLoadTime = GameClock::Instance()->now;
+            mLoadTime = GameClock::Get()->now;
             break;
         }
         case 3:
@@ -169,7 +169,7 @@ bool KorvaneGame::LoadMap() {
         case 5:
             EnterZone();
             mStateBits.Set(kBitZoneEntered);
-            mLoadTime = GameClock::Instance()->now - mLoadTime;
+            mLoadTime = GameClock::Get()->now - mLoadTime;
             break;
         default:
             break;
@@ -229,7 +229,7 @@ void KorvaneGame::LoadMapObjects() {
     // The tiled map's script objects are the server's to mirror: offline
     // they come only with the debug switch.
     bool connected = mHost != nullptr && mHost->IsWorldConnected();
-    bool withScriptObjects = connected || (ClientSettings::Instance().debugFlags &
+    bool withScriptObjects = connected || (ClientSettings::Get().debugFlags &
                                            ClientSettings::kDebugSecondObjectPass) != 0;
     std::vector<int32_t> editableGuids;
     if (!MapLoader::LoadMapObjects(*source, *mObjectManager, mGuidFactory.get(), *engine,

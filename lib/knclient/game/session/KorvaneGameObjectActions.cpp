@@ -113,7 +113,7 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
             break;
         case kTimeUntilNextUse:
             if (auto* avatar = PlayerAvatar(); avatar != nullptr) {
-                const GameClock* clock = GameClock::Instance();
+                const GameClock* clock = GameClock::Get();
                 const int64_t wall = clock != nullptr ? clock->wallSeconds : 0;
                 const int64_t left =
                     static_cast<int64_t>(avatar->GetUseTimer(object->GetClassName())) - wall;

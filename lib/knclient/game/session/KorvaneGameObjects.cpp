@@ -109,7 +109,7 @@ void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
         default:
             break;
     }
-    WatchObject(object, GameClock::Instance()->now);
+    WatchObject(object, GameClock::Get()->now);
 }
 
 void KorvaneGame::OnReceive(const SetCurrentAvatarMessage& message) {

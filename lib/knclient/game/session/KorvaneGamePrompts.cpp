@@ -288,7 +288,7 @@ void KorvaneGame::ShowUseHint() {
     const int32_t code = mUseMode;
     using Kind = NoticeHud::PromptKind;
     if (code == kUseHintStrikeCountdown) {
-        const uint32_t now = GameClock::Instance()->now;
+        const uint32_t now = GameClock::Get()->now;
         if (now < mOrbitalStrikeTime) {
             // Whole seconds left, rounded up.
             const uint32_t seconds = (mOrbitalStrikeTime - now + 999) / 1000;

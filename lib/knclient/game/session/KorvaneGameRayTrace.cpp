@@ -78,7 +78,7 @@ bool KorvaneGame::AcceptRayTraceHit(int32_t guid) const {
         return false;
     }
     if (!object->IsCloaked() ||
-        (ClientSettings::Instance().stateFlags & ClientSettings::kStateSpecialView) != 0) {
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateSpecialView) != 0) {
         return true;
     }
     // A cloaked object stops the ray only for its own empire's eyes.

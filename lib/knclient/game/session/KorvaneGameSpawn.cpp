@@ -159,7 +159,7 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         box != nullptr ? box->GetProjectileType(weapon.GetProjectileIndex(-1)) : StringRef();
     // A fire hint already made this shot's projectile (and the server mirrors
     // the kinds that exist on every client): only the weapon's look changes.
-    const uint32_t now = GameClock::Instance()->now;
+    const uint32_t now = GameClock::Get()->now;
     uint32_t hint = 0;
     const bool hinted =
         mClientObjects != nullptr && mClientObjects->WeaponOf(weapon).GetLastFireHintTime(hint) &&
@@ -496,7 +496,7 @@ void KorvaneGame::ReportLocalShot(Weapon& weapon, Projectile& projectile,
         shot.fraction = projectile.GetDamageScale();
         FILE_LOCAL::Pack(projectile.GetVelocity(), shot.velocity);
         shot.weaponIsType37 = weapon.IsKindOf(ObjectClassId::HandGrenade);
-        WeaponFireMessage message(GameClock::Instance()->now, shot);
+        WeaponFireMessage message(GameClock::Get()->now, shot);
         mHost->SendUpstream(message);
     }
     // A shot that started at a wall hit it at once.

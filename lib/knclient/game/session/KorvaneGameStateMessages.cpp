@@ -275,7 +275,7 @@ void KorvaneGame::OnReceive(const TargetingInfoMessage& message) {
         // them when they go).
         const auto state = mDetection.find(object);
         if (state != mDetection.end()) {
-            state->second.targetingReplyTime = GameClock::Instance()->now;
+            state->second.targetingReplyTime = GameClock::Get()->now;
         }
         if (object->IsKindOf(ObjectClassId::Avatar)) {
             auto* avatar = static_cast<Avatar*>(object);

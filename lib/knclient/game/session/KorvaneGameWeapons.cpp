@@ -219,7 +219,7 @@ void KorvaneGame::OnReceive(const FireHintMessage& message) {
         }
     }
     if (mClientObjects != nullptr) {
-        mClientObjects->WeaponOf(*weapon).SetLastFireHintTime(GameClock::Instance()->now);
+        mClientObjects->WeaponOf(*weapon).SetLastFireHintTime(GameClock::Get()->now);
     }
 }
 

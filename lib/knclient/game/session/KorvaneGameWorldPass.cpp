@@ -9,7 +9,7 @@ void KorvaneGame::DrawClientObjects(const Vector3d& eye, float dt) {
     // client objects of its own.
     ClientGameObjectManager* objects = GetOwnedObjectManager();
     if (objects != nullptr && GetObjectManager() == objects &&
-        (ClientSettings::Instance().displayFlags & ClientSettings::kDisplayDynamicObjects) != 0) {
+        (ClientSettings::Get().displayFlags & ClientSettings::kDisplayDynamicObjects) != 0) {
         objects->UpdateActiveObjects(eye, 0, OwnedClientOf(GetPlayerObject()), 0);
     }
     // The arms belong to the world pass; the objects' overlays follow it.

@@ -276,7 +276,7 @@ void KorvaneGame::CheckOutfitDomain() {
 
 bool KorvaneGame::FindDropPodLandingPoint(int32_t zone, Vector3d& point) {
     const char* mapName = GetZoneMapName(zone);
-    DroppodLandingGrid& grid = DroppodLandingGrid::Instance();
+    DroppodLandingGrid& grid = DroppodLandingGrid::Get();
     if (mapName == nullptr || !grid.Load(mapName, zone)) {
         ChatLocalized("@CouldNotLoadTFDBErr", {});
         return false;

@@ -17,7 +17,7 @@ constexpr uint32_t kOrbitCollision = 3;
 constexpr uint32_t kDeathOrbitCollision = 11;
 
 uint32_t ClockNow() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 float Cos(int32_t angle) {

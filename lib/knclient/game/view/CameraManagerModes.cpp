@@ -18,8 +18,7 @@ constexpr int32_t kBehindYaw = 8192;
 constexpr int32_t kOrbitPitch = 682;
 
 bool OfflineOrbit(bool offline) {
-    return offline &&
-           (ClientSettings::Instance().stateFlags & CameraManager::kStateOfflineOrbit) != 0;
+    return offline && (ClientSettings::Get().stateFlags & CameraManager::kStateOfflineOrbit) != 0;
 }
 
 }  // namespace FILE_LOCAL
@@ -147,7 +146,7 @@ int32_t CameraManager::HandleFreeCameraKey(int32_t key) {
 void CameraManager::StartTimedZoom(bool zoomIn, uint32_t milliseconds) {
     mZoomingIn = zoomIn;
     mZoomingOut = !zoomIn;
-    mZoomStart = GameClock::Instance()->now;
+    mZoomStart = GameClock::Get()->now;
     mZoomEnd = mZoomStart + milliseconds;
 }
 
@@ -157,7 +156,7 @@ float CameraManager::OrbitDistance() {
     }
     const float from = mZoomingIn ? mMinZoom : mZoom;
     const float to = mZoomingIn ? mZoom : mMinZoom;
-    const uint32_t now = GameClock::Instance()->now;
+    const uint32_t now = GameClock::Get()->now;
     if (now >= mZoomEnd || mZoomEnd == mZoomStart) {
         return to;
     }

@@ -130,7 +130,7 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
         case kTypeTime: {
             const engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
             const float day = engine != nullptr ? engine->GetTimeOfDayCycle().GetTime() : 0.0f;
-            const GameClock* clock = GameClock::Instance();
+            const GameClock* clock = GameClock::Get();
             DisplayLocalizedText("@ShowTime", FormatTimeOfDay(day),
                                  WallTimeText(clock != nullptr ? clock->wallSeconds : 0));
             break;

@@ -185,7 +185,7 @@ void ClientChatManager::Initialize() {
     }
     mInitialized = true;
     (void)HandlerTable();
-    ChatFilter::Instance().Load();
+    ChatFilter::Get().Load();
     LoadCommandWords();
     mRateLimitsLoaded = LoadRateLimits();
 }

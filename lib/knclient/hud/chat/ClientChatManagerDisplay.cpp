@@ -293,7 +293,7 @@ void ClientChatManager::FormatChatLine(int32_t category, const char* prefixKey,
     std::u16string body = text;
     ConvertColourCodes(body);
     if (mFilterOn) {
-        (void)ChatFilter::Instance().Apply(body);
+        (void)ChatFilter::Get().Apply(body);
     }
     line += body;
 }

@@ -36,7 +36,7 @@ void ClientChatManager::WriteChatLog(const std::u16string& line) {
     std::u16string text = line;
     // Drops the line's leading colour code and doubles other backslashes.
     SanitizeOutgoingText(text);
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     // Surrogate pairs are joined into one 4-byte sequence.
     const std::string bytes =
         SnoopOverlay::Stamp(clock != nullptr ? clock->wallSeconds : 0) + WideToUtf8(text) + "\n";

@@ -118,7 +118,7 @@ int32_t ClientChatManager::HandleFirstTimeEventsCommand(int32_t type, const Word
     const bool offline = !IsWorldConnected();
     KorvaneGame* game = KorvaneGame::GetCurrent();
     Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
-    EventManager* events = EventManager::Instance();
+    EventManager* events = EventManager::Get();
     const std::u16string& verb = words[1];
     if (verb == u"clear") {
         if (avatar != nullptr) {

@@ -133,7 +133,7 @@ void SnoopOverlay::WriteLogLine(const std::u16string& text) {
             return;
         }
     }
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const std::string line =
         Stamp(clock != nullptr ? clock->wallSeconds : 0) + WideToUtf8(text) + "\n";
     if (!appendfile::WriteAll(mLogFile, line)) {

@@ -59,7 +59,7 @@ VoiceMacro::~VoiceMacro() {
 }
 
 int32_t VoiceMacro::NowSeconds() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     return clock != nullptr ? static_cast<int32_t>(clock->now / 1000) : 0;
 }
 

@@ -132,5 +132,5 @@ bool SessionNameTagSource::HasTargetingImplant() {
 }
 
 uint32_t SessionNameTagSource::Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }

@@ -39,7 +39,7 @@ HUDOutfitCreationPane::~HUDOutfitCreationPane() {
 }
 
 uint32_t HUDOutfitCreationPane::NowMilliseconds() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     return clock != nullptr ? clock->now : 0;
 }
 

@@ -40,7 +40,7 @@ constexpr int32_t kConfirmDialog = 2;
 constexpr const char* kLogoPrefix = "oi_decal";
 // The name checks' mode follows the client's language.
 int32_t NameMode() {
-    return GetNameValidationMode(ClientSettings::Instance().language.c_str());
+    return GetNameValidationMode(ClientSettings::Get().language.c_str());
 }
 
 std::u16string RowText(const UIData* row, const char* property) {

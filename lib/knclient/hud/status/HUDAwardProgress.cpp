@@ -154,7 +154,7 @@ void HUDAwardProgress::DetachWidget() {
 }
 
 void HUDAwardProgress::BuildRows() {
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     if (awards == nullptr) {
         return;
     }
@@ -258,7 +258,7 @@ void HUDAwardProgress::OnAvatarAward(const AvatarAwardMessage& message) {
         ResetRow(row);
         return;
     }
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     const AwardProperties* award = awards != nullptr ? awards->GetAwardProperties(id) : nullptr;
     if (award == nullptr) {
         return;

@@ -32,7 +32,7 @@ const UIColor kRed(255, 0, 0, 255);
 const UIColor kYellow(255, 255, 0, 255);
 
 uint32_t Now() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     return clock != nullptr ? clock->now : 0;
 }
 

@@ -194,7 +194,7 @@ void HUDSessionStats::UpdateSessionTime() {
     if (time == nullptr || statistics == nullptr) {
         return;
     }
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const uint32_t now = clock != nullptr ? clock->now : 0;
     const uint32_t elapsed = now - statistics->GetSessionStartTime();
     char text[32];

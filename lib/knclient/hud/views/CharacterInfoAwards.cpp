@@ -27,12 +27,12 @@ namespace FILE_LOCAL {
 constexpr uint32_t kNotifyRemoved = 2;
 
 AwardProperties* Record(int32_t id) {
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     return awards != nullptr && id >= 0 ? awards->GetAwardProperties(id) : nullptr;
 }
 
 uint32_t PaletteColour(const AwardProperties& record, size_t bar) {
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     return awards != nullptr ? static_cast<uint32_t>(awards->GetAwardColor(record.GetBarColor(bar)))
                              : 0;
 }

@@ -105,7 +105,7 @@ void CharacterInfoOverlay::RefreshEvents() {
                       charinfo::Localized(filterOn ? "@FirstTimeEventListNotCompletedOn"
                                                    : "@FirstTimeEventListNotCompletedOff"));
     const int32_t empire = mAvatar->GetEmpire();
-    for (const auto& [name, event] : EventManager::Instance()->GetEvents()) {
+    for (const auto& [name, event] : EventManager::Get()->GetEvents()) {
         if (event.empire != 3 && event.empire != empire) {
             continue;
         }
@@ -232,7 +232,7 @@ void CharacterInfoOverlay::ShowMissionRequirements(const MissionData& mission) {
     text += u"\n";
 
     text += kWhite + charinfo::Localized("@MissionAwards");
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     FILE_LOCAL::AppendList(
         text, mission.mAwards, [&avatar](int32_t id) { return avatar.HasAward(id); },
         [awards](int32_t id) {

@@ -85,7 +85,7 @@ std::u16string FloatText(float value) {
 }
 
 uint32_t ClockNow() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 }  // namespace FILE_LOCAL
@@ -151,7 +151,7 @@ void CharacterInfoOverlay::RefreshBlackOpsTimer() {
         return;
     }
     const uint32_t end = mAvatar->GetCountdownEnd();
-    const uint32_t now = GameClock::Instance()->wallSeconds;
+    const uint32_t now = GameClock::Get()->wallSeconds;
     char16_t text[32];
     timer->SetLocalText(FormatDuration(text, end > now ? end - now : 0, true));
 }

@@ -42,7 +42,7 @@ T* Find(UIWidget* in, const char* path, int32_t type) {
 }
 
 uint32_t WallSeconds() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     return clock != nullptr ? clock->wallSeconds : 0;
 }
 

@@ -77,7 +77,7 @@ void AdnetManager::Stop(bool stopped) {
 }
 
 void AdnetManager::LogError(const char* operation, const std::string& text) {
-    if (LogDevice* log = LogDeviceManager::Instance()->GetLogDevice("AdnetLog")) {
+    if (LogDevice* log = LogDeviceManager::Get()->GetLogDevice("AdnetLog")) {
         log->Log(LogLevel::Error, "AdnetManager", operation, "%s", text.c_str());
     }
     AdnetConsole::Error(text);

@@ -80,7 +80,7 @@ bool ClientBillboard::Initialize() {
 }
 
 void ClientBillboard::ReadScreenSize() {
-    const ClientSettings& settings = ClientSettings::Instance();
+    const ClientSettings& settings = ClientSettings::Get();
     mCreative.impression.screenWidth = settings.width;
     mCreative.impression.screenHeight = settings.height;
 }

@@ -146,7 +146,7 @@ void ClientAvatar::RunWaterTest(Avatar& avatar) {
     const Vector3d& position = avatar.GetPosition();
     float level = 0.0f;
     bool secondLayer = false;
-    const bool inWater = WaterMap::Instance().GetWaterLevel(position, level, secondLayer);
+    const bool inWater = WaterMap::Get().GetWaterLevel(position, level, secondLayer);
     bool wake = false;
     if (inWater) {
         mWaterLevel = level;
@@ -206,7 +206,7 @@ std::string ClientAvatar::GetTypeDisplayName() const {
 
 void ClientAvatar::GetEyePose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
     ClientGameObject::GetEyePose(position, orientation);
-    if ((ClientSettings::Instance().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
+    if ((ClientSettings::Get().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
         position.z += std::cos(2.0f * mBobPhase) * 0.01f;
     }
     position.z += mVerticalOffset;

@@ -497,7 +497,7 @@ void ClientAvatar::ApplyAwardRibbons(E3DHandle awardMesh) {
     const Avatar& avatar = *GetAvatar();
     const auto& names = FILE_LOCAL::Names();
     (void)engine->RemoveMaterial(awardMesh, StringRef::NullName());
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     static const StringRef kTexture = InternName("awards_tex");
     engine3d::MyThunk* thunk = engine->GetThunk();
     const E3DHandle texture = thunk != nullptr ? thunk->LocateTexture(kTexture) : E3DHandle();

@@ -180,7 +180,7 @@ bool ClientAvatar::HoldPilotZoomView(float& yaw, float& pitch) {
     const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
     const ClientVehicleProperties* record =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
-    if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateBallGunView) == 0 ||
+    if ((ClientSettings::Get().stateFlags & ClientSettings::kStateBallGunView) == 0 ||
         shared == nullptr || record == nullptr ||
         !record->TestVehicleFlag(ClientVehicleProperties::kSupportsSteerWithMouse) ||
         !shared->IsChildInDriverSeat(&avatar)) {

@@ -131,7 +131,7 @@ bool ClientAvatar::MayShowHelp() const {
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr && !hud->notices->IsHelpBlocked() &&
-           ClientSettings::Instance().IsFlagSet(ClientSettings::kDisplayHelpHints) &&
+           ClientSettings::Get().IsFlagSet(ClientSettings::kDisplayHelpHints) &&
            mGameObject->TestFlag(GameObject::kFlagActive);
 }
 

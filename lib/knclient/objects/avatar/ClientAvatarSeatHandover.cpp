@@ -72,7 +72,7 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
     ClearUseTarget();
     // A new change of place ends any ride the last one began.
     SetRiddenVehicle(nullptr);
-    const bool help = ClientSettings::Instance().IsFlagSet(kUseHelpFlag);
+    const bool help = ClientSettings::Get().IsFlagSet(kUseHelpFlag);
     if (newParent != nullptr) {
         mGroundObject = nullptr;
         mStateBits.Clear(kBitFadingOut);

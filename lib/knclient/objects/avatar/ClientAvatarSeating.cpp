@@ -183,7 +183,7 @@ void ClientAvatar::CreateSeatAnimations() {
         prefix = EmpireCode(avatar.GetEmpire());
     }
     const std::string idleName = ownIdle ? prefix + seatName : prefix + "Driver";
-    const bool help = ClientSettings::Instance().IsFlagSet(kUseHelpFlag);
+    const bool help = ClientSettings::Get().IsFlagSet(kUseHelpFlag);
     (void)engine->ReserveAnimIndex(mMountAnimation, help ? 2 : kSeatSlots, this);
     auto bind = [&](int32_t index, const std::string& name) {
         (void)engine->AnimId(mMountAnimation, index, InternName(name.c_str()));
@@ -275,7 +275,7 @@ void ClientAvatar::StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant) 
         (void)BuildSeatAnimationName(*client, nameText);
     }
     const StringRef name = InternName(nameText.c_str());
-    const bool help = ClientSettings::Instance().IsFlagSet(kUseHelpFlag);
+    const bool help = ClientSettings::Get().IsFlagSet(kUseHelpFlag);
     const bool noEntryPoint =
         mSeatEntryPoint.x < 0.0f && mSeatEntryPoint.y < 0.0f && mSeatEntryPoint.z < 0.0f;
     engine3d::Engine3d* engine = Engine();
@@ -350,7 +350,7 @@ void ClientAvatar::FinishSeatEntry() {
         ShowExperienceEvent(mGameObject, kShuttleHelp, false);
     }
     if (vehicle != nullptr && !container->IsKindOf(ObjectClassId::FlightVehicle) &&
-        !ClientSettings::Instance().IsFlagSet(kUseHelpFlag)) {
+        !ClientSettings::Get().IsFlagSet(kUseHelpFlag)) {
         OpenVehicleImplantTerminal(*vehicle);
     }
     RefreshCameraModes(false);
@@ -417,7 +417,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         }
     }
     const bool dead = avatar.GetHealth() <= 0.0f;
-    const bool help = ClientSettings::Instance().IsFlagSet(kUseHelpFlag);
+    const bool help = ClientSettings::Get().IsFlagSet(kUseHelpFlag);
     engine3d::Engine3d* engine = Engine();
     if (!vehicle->TestPropertyFlag(VehicleProperties::kHasAttachedMountZones)) {
         FinishSeatExit();

@@ -74,7 +74,7 @@ StringRef ClientAvatar::VoiceSampleName(VoiceKind kind, int32_t sex, int32_t voi
 }
 
 bool ClientAvatar::AreVoicesMuted() {
-    return (ClientSettings::Instance().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
+    return (ClientSettings::Get().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
 }
 
 bool ClientAvatar::IsListenerWithin(float range) const {

@@ -204,7 +204,7 @@ bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orien
         AddViewAngles(camera->GetMode(), orientation);
     }
     if (container == nullptr &&
-        (ClientSettings::Instance().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
+        (ClientSettings::Get().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
         position.z += std::cos(2.0f * mBobPhase) * 0.01f;
     }
     position.z += mVerticalOffset;

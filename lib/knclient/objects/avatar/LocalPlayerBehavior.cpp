@@ -34,7 +34,7 @@ LocalPlayerServices gDefaultServices;
 LocalPlayerServices* gServices = nullptr;
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 // Body animations in which the view may turn 45 (heavy) or 60 degrees

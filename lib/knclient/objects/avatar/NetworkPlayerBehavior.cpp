@@ -28,7 +28,7 @@ constexpr float kReportMark = 20.0f;
 constexpr float kPredictionMark = 2.5f;
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 bool IsWorldConnected(ClientAvatar& avatar) {
@@ -134,7 +134,7 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
     // The "shownetwork" switch marks each report and its velocity.
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine != nullptr &&
-        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowNetworkPlayers) != 0) {
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateShowNetworkPlayers) != 0) {
         engine->DrawPoint(mPacketPosition, FILE_LOCAL::kReportColour, FILE_LOCAL::kReportMark);
         engine->DrawLine(mPacketPosition, mPacketPosition + mPacketVelocity,
                          FILE_LOCAL::kPredictionColour, FILE_LOCAL::kReportMark);
@@ -203,8 +203,8 @@ bool NetworkPlayerBehavior::Update(float dt) {
     const Vector3d predicted = mPacketPosition + v * t;
     // The "shownetworkpredict" switch marks where he is predicted.
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-        engine != nullptr && (ClientSettings::Instance().optionFlags &
-                              ClientSettings::kOptionShowPlayerPrediction) != 0) {
+        engine != nullptr &&
+        (ClientSettings::Get().optionFlags & ClientSettings::kOptionShowPlayerPrediction) != 0) {
         engine->DrawPoint(predicted, FILE_LOCAL::kPredictionColour, FILE_LOCAL::kPredictionMark);
     }
     bool snap = false;

@@ -249,7 +249,7 @@ void ClientAnimatedBarrier::Render(const ClientRenderContext& context) {
     }
     engine3d::Engine3d* engine = Engine();
     if (engine != nullptr &&
-        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowSkeletons) != 0) {
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateShowSkeletons) != 0) {
         (void)engine->RenderSkeleton(GetMeshSequence(0), StringRef::NullName());
     }
     for (ClientBarrier* barrier : mBarriers) {

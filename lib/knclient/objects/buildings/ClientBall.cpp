@@ -342,7 +342,7 @@ void ClientBall::CheckVehicleOverWater(uint32_t now) {
     const Vector3d at = mGameObject->GetRootParent()->GetPosition();
     float level = 0.0f;
     bool secondLayer = false;
-    if (!WaterMap::Instance().GetWaterLevel(at, level, secondLayer) ||
+    if (!WaterMap::Get().GetWaterLevel(at, level, secondLayer) ||
         std::abs(at.z - level) >= kOnSurfaceTolerance) {
         return;
     }
@@ -366,7 +366,7 @@ void ClientBall::CheckCarrierUnderwater(uint32_t now) {
     const Vector3d at = carrier->GetPosition();
     float level = 0.0f;
     bool secondLayer = false;
-    if (WaterMap::Instance().GetWaterLevel(at, level, secondLayer) && !secondLayer &&
+    if (WaterMap::Get().GetWaterLevel(at, level, secondLayer) && !secondLayer &&
         level - at.z > kUnderwaterDepth) {
         Warn("@BallWarning_CarrierUnderwater^@");
         (void)PlayAlarm(now);

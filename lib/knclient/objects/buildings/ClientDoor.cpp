@@ -70,7 +70,7 @@ void ClientDoor::RefreshProperties() {
 
 void ClientDoor::DebugDraw(const ClientRenderContext& context) {
     ClientMapObject::DebugDraw(context);
-    if ((ClientSettings::Instance().optionFlags & kDoorDebugFlag) == 0) {
+    if ((ClientSettings::Get().optionFlags & kDoorDebugFlag) == 0) {
         return;
     }
     if ((mSideBits & kSidesProbed) == 0) {

@@ -368,7 +368,7 @@ bool ClientVehicleCreationPad::Update(float dt) {
             }
         }
     }
-    if ((ClientSettings::Instance().optionFlags & kDebugAreaBit) != 0) {
+    if ((ClientSettings::Get().optionFlags & kDebugAreaBit) != 0) {
         UpdateDebugArea(dt);
     } else {
         mPadFlags &= ~kDebugShown;

@@ -63,7 +63,7 @@ void ClientVehicleCreationPad::DebugDraw(const ClientRenderContext& context) {
     }
     // The skeleton switch ("showskeleton") also shows the footprint the
     // map's load laid out.
-    if ((ClientSettings::Instance().stateFlags & ClientSettings::kStateShowSkeletons) != 0 &&
+    if ((ClientSettings::Get().stateFlags & ClientSettings::kStateShowSkeletons) != 0 &&
         (pad->GetKillExtentX() > 0.0f && pad->GetKillExtentY() > 0.0f)) {
         KorvaneGame* game = Session();
         const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;

@@ -34,7 +34,7 @@ constexpr float kHoverScale = 0.15f;
 ClientZureModule::ClientZureModule(GameObject* object, ClientGameObjectProperties* properties)
     : ClientBall(object, properties) {
     // Each module bobs to its own beat, drawn from the clock it was made at.
-    CRandom random(GameClock::Instance() != nullptr ? GameClock::Instance()->now : 0);
+    CRandom random(GameClock::Get() != nullptr ? GameClock::Get()->now : 0);
     const auto draw = [&random]() {
         return static_cast<float>(random.Next()) / static_cast<float>(CRandom::kMax);
     };
@@ -126,7 +126,7 @@ bool ClientZureModule::Hover(float seconds) {
 }
 
 void ClientZureModule::Render(const ClientRenderContext& context) {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     if (!Hover(clock != nullptr ? clock->frameSeconds : 0.0f)) {
         // A module in a neutral receptacle stays exactly as it is.
         return;

@@ -59,7 +59,7 @@ ClientVehicle::ClientVehicle(GameObject* object, ClientGameObjectProperties* pro
             EngineSoundProperties keys;
             keys.ReadFrom(p);
             mEngineSound = std::make_unique<VehicleEngineSound>(
-                keys, *sound, [] { return GameClock::Instance()->now; });
+                keys, *sound, [] { return GameClock::Get()->now; });
         }
     }
     if (Vehicle* vehicle = GetVehicle(); vehicle != nullptr && vehicle->GetVehicleProperties()) {

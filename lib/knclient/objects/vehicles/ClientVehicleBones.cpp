@@ -49,7 +49,7 @@ void Put(std::vector<int32_t>& list, size_t at, int32_t value) {
 }  // namespace
 
 bool ClientVehicle::UsesLowResolution() {
-    return (ClientSettings::Instance().optionFlags & ClientSettings::kOptionDdsVehicles) == 0;
+    return (ClientSettings::Get().optionFlags & ClientSettings::kOptionDdsVehicles) == 0;
 }
 
 int32_t ClientVehicle::BoneOf(StringRef name) const {

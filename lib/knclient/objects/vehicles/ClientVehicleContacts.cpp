@@ -222,7 +222,7 @@ bool ClientVehicle::PassesBuildingBarrier(float value) {
 }
 
 void ClientVehicle::ShowBarrierRefusal() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const uint32_t now = clock != nullptr ? clock->now : 0;
     if (mNextBarrierEffectTime != 0 && now < mNextBarrierEffectTime) {
         return;

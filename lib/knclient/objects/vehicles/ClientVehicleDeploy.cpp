@@ -166,7 +166,7 @@ bool ClientVehicle::StandsInWater() const {
     const Vector3d position = shared.GetPosition();
     float level = 0.0f;
     bool second = false;
-    if (!WaterMap::Instance().GetWaterLevel(position, level, second)) {
+    if (!WaterMap::Get().GetWaterLevel(position, level, second)) {
         return false;
     }
     if (position.z <= level) {

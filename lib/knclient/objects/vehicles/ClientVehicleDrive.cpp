@@ -103,7 +103,7 @@ float CarriedSpeedFactor(const GameObject* carried) {
 }  // namespace
 
 void ClientVehicle::ShowZoneRefusal() {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const uint32_t now = clock != nullptr ? clock->now : 0;
     if (mZoneMessageShown && now >= mZoneMessageTime &&
         now - mZoneMessageTime < FILE_LOCAL::kZoneMessageMilliseconds) {
@@ -527,5 +527,5 @@ void ClientVehicle::DoObjectAction(int32_t action) {
 
 uint32_t ClientVehicle::GetStateAge() const {
     const auto* behavior = As<const VehicleBehavior>(GetBehavior());
-    return behavior != nullptr ? GameClock::Instance()->now - behavior->GetPacketTime() : 0;
+    return behavior != nullptr ? GameClock::Get()->now - behavior->GetPacketTime() : 0;
 }

@@ -184,6 +184,6 @@ void ClientVehicle::SoundHorn() {
         return;
     }
     QueueDeploySound(horn);
-    const int32_t length = SoundSystem::Instance().GetSoundLength(horn);
+    const int32_t length = SoundSystem::Get().GetSoundLength(horn);
     StartTimedEvent(kEventHorn, static_cast<float>(std::max(length, 1)) * 0.001f);
 }

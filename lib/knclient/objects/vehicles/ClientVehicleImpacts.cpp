@@ -641,7 +641,7 @@ void ClientVehicle::CheckUnderTerrain() {
     const Vector3d point = shared.GetPosition() + rotation.RotateVector(Vector3d(0.0f, 0.0f, 1.0f));
     bool fine = false;
     if (point.z >= 0.0f) {
-        fine = TerrainMap::Instance().GetHeight(point) <= point.z;
+        fine = TerrainMap::Get().GetHeight(point) <= point.z;
         if (!fine) {
             engine3d::Engine3d* engine = Engine();
             const Vector3d below = shared.GetPosition() - Vector3d(0.0f, 0.0f, kFloorDepth);

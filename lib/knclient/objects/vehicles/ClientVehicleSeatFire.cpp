@@ -49,7 +49,7 @@ bool ClientVehicle::IsMuzzleUnderWater(const ClientWeapon& weapon) const {
     }
     float level = 0.0f;
     bool second = false;
-    return WaterMap::Instance().GetWaterLevel(muzzle, level, second) && muzzle.z <= level;
+    return WaterMap::Get().GetWaterLevel(muzzle, level, second) && muzzle.z <= level;
 }
 
 void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occupant) {

@@ -102,7 +102,7 @@ float ClientVehicle::GetWaterSpeedFactor(const Vector3d& position, bool& underWa
     float level = 0.0f;
     bool second = false;
     if (!FILE_LOCAL::ChecksWater(record) ||
-        !WaterMap::Instance().GetWaterLevel(position, level, second)) {
+        !WaterMap::Get().GetWaterLevel(position, level, second)) {
         return 1.0f;
     }
     depth = position.z - level;
@@ -144,7 +144,7 @@ void ClientVehicle::UpdateWaterLine() {
     const Vector3d at = shared->GetPosition();
     float level = 0.0f;
     bool second = false;
-    if (!WaterMap::Instance().GetWaterLevel(at, level, second)) {
+    if (!WaterMap::Get().GetWaterLevel(at, level, second)) {
         return;
     }
     const float reach =
@@ -165,7 +165,7 @@ void ClientVehicle::UpdateWheelWaterEffects(float dt) {
     Physics_C* physics = GetPhysics();
     engine3d::Engine3d* engine = Engine();
     const E3DHandle mesh = GetMeshSequence(0);
-    const WaterMap& water = WaterMap::Instance();
+    const WaterMap& water = WaterMap::Get();
     const float speed = std::fabs(mForwardSpeed);
     const bool moving = speed > kMovingSpeed;
     const bool fast = speed > kFastSpeed;

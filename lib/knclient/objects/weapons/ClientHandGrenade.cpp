@@ -34,7 +34,7 @@ void ClientHandGrenade::Notify(GameObjectMessage* message) {
         }
         case Weapon_FiringChanged:
             if (grenade->IsFiring()) {
-                StartCharge(GameClock::Instance()->now);
+                StartCharge(GameClock::Get()->now);
             }
             break;
         default:

@@ -166,7 +166,7 @@ void ClientLazer::Notify(GameObjectMessage* message) {
         return;
     }
     if (IsAcquiring()) {
-        const uint32_t now = GameClock::Instance()->now;
+        const uint32_t now = GameClock::Get()->now;
         // Released at or after the end: the target is taken; earlier: nothing.
         if (static_cast<int32_t>(now - mAcquireEnd) >= 0) {
             ReportTarget();
@@ -183,7 +183,7 @@ void ClientLazer::StartAcquiring() {
         soldier->GetStateBits().Set(ClientAvatar::kBitInteraction);
         ObserveHolder(soldier->GetGameObject());
     }
-    mAcquireStart = GameClock::Instance()->now;
+    mAcquireStart = GameClock::Get()->now;
     mAcquireEnd = mAcquireStart + GetAcquireTime();
     mTargetPosition = ComputeTargetPosition();
     mHasTarget = true;
@@ -233,7 +233,7 @@ bool ClientLazer::Update(float dt) {
         StopAcquiring();
         return result;
     }
-    const uint32_t now = GameClock::Instance()->now;
+    const uint32_t now = GameClock::Get()->now;
     if (static_cast<int32_t>(now - mAcquireEnd) >= 0) {
         ReportTarget();
         // The acquisition ends before firing stops: the firing notice must

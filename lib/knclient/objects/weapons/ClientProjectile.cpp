@@ -94,7 +94,7 @@ void ClientProjectile::SetLaunchPosition(const Vector3d& position) {
 void ClientProjectile::OnPositionChanged() {
     const GameObject& shared = *GetGameObject();
     if (TestState(kFirstMovePending)) {
-        mLaunchTime = GameClock::Instance()->now;
+        mLaunchTime = GameClock::Get()->now;
         if (!mLaunchSet) {
             mLaunchPosition = shared.GetPosition();
         }

@@ -174,7 +174,7 @@ void ClientProjectile::UpdateLasher() {
     if (projectile == nullptr) {
         return;
     }
-    const uint32_t now = GameClock::Instance()->now;
+    const uint32_t now = GameClock::Get()->now;
     if (now - mLaunchTime < projectile->GetLashDelay()) {
         return;
     }

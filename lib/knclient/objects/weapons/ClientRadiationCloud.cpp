@@ -99,7 +99,7 @@ void ClientRadiationCloud::RefreshProperties() {
 void ClientRadiationCloud::UpdateStatusSounds(float elapsed, const Vector3d& listener) {
     ClientGameObject::UpdateStatusSounds(elapsed, listener);
     const bool soundOff =
-        (ClientSettings::Instance().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
+        (ClientSettings::Get().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
     if (mEmitter != nullptr && !soundOff) {
         mEmitter->Update(mGameObject->GetPosition());
     }

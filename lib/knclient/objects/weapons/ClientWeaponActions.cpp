@@ -529,7 +529,7 @@ void ClientWeapon::SetAimTarget(GameObject* object) {
     bool due = false;
     if (weapon->GetStates().Has(GameObjectState::kTargeting)) {
         ApplyAimTargetState(mAimTarget);
-        mAimTargetTimer += GameClock::Instance()->frameSeconds;
+        mAimTargetTimer += GameClock::Get()->frameSeconds;
         due = mAimTargetTimer > kAimReportPeriod && mAimTarget != nullptr;
     }
     if (due || changed) {

@@ -182,7 +182,7 @@ bool ClientWeapon::DescribeFirstPersonWeapon(GameObject& avatar, FirstPersonWeap
 
 float ClientHandGrenade::GetThrowSpeed() {
     // The shot is made when the key comes up: the speed is the time held.
-    return UpdateThrowSpeed(GameClock::Instance()->now);
+    return UpdateThrowSpeed(GameClock::Get()->now);
 }
 
 bool ClientLazer::GetLazePoint(Vector3d& point) {

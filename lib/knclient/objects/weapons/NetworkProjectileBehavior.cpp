@@ -30,7 +30,7 @@ constexpr uint32_t kClientDetonated = 3;
 constexpr float kArrivalSquared = 9.0f;
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 Vector3d ToVector(const float v[3]) {
@@ -96,7 +96,7 @@ void NetworkProjectileBehavior::ProcessStatePacket(const ProjectileStateMessage&
     // The "showprojectiles" switch marks each report.
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine != nullptr &&
-        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowProjectiles) != 0) {
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateShowProjectiles) != 0) {
         engine->DrawPoint(mPacketPosition, FILE_LOCAL::kReportColour, FILE_LOCAL::kReportMark);
     }
 }

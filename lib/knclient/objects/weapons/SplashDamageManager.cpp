@@ -204,7 +204,7 @@ void SplashDamageManager::ProcessExplosion(Projectile& projectile, const Vector3
     explosion.origin = blast - direction * FILE_LOCAL::kOriginBack;
     explosion.directHit = directHit != nullptr ? directHit->GetGuid() : 0;
     explosion.reportValue = reportValue;
-    explosion.stamp = GameClock::Instance()->now;
+    explosion.stamp = GameClock::Get()->now;
     const GameObject* hitAvatar =
         directHit != nullptr && directHit->IsKindOf(ObjectClassId::Avatar) ? directHit : nullptr;
     const uint16_t ignore = hitAvatar != nullptr ? hitAvatar->GetGuid() : 0;

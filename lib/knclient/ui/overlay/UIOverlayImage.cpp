@@ -17,7 +17,7 @@ namespace {
 namespace FILE_LOCAL {
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 constexpr UIFloatPoint kFullTexture[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};

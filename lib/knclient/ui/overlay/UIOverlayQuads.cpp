@@ -153,7 +153,7 @@ void DrawStyleQuad(UICanvas& canvas, const UIOverlayView& view, const UIImageSty
     UIImageFrame* frame = nullptr;
     // The style's frames run on UI ticks of 1/60 s.
     const uint32_t ticks =
-        static_cast<uint32_t>(static_cast<uint64_t>(GameClock::Instance()->now) * 60 / 1000);
+        static_cast<uint32_t>(static_cast<uint64_t>(GameClock::Get()->now) * 60 / 1000);
     if (!style.GetFrameAt(ticks, frame) || frame == nullptr) {
         return;
     }

@@ -38,7 +38,7 @@ void LogMap(int32_t level, const char* format, ...) __attribute__((format(printf
 void LogMap(int32_t level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    LogDevice* device = LogDeviceManager::Instance()->FindLogDevice("Map");
+    LogDevice* device = LogDeviceManager::Get()->FindLogDevice("Map");
     if (device != nullptr) {
         device->LogV(level, "MapLoader", "CreateMapObjects", format, args);
     } else {

@@ -587,9 +587,9 @@ bool Avatar::SetSexByName(const char* text) {
 }
 
 uint32_t Avatar::NowSeconds() const {
-    return GameClock::Instance()->wallSeconds;
+    return GameClock::Get()->wallSeconds;
 }
 
 uint32_t Avatar::NowMilliseconds() const {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }

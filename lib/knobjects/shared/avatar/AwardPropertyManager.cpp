@@ -22,7 +22,7 @@ int64_t ReadLeadingNumber(const std::string& text) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-AwardPropertyManager* AwardPropertyManager::Instance() {
+AwardPropertyManager* AwardPropertyManager::Get() {
     return Services::Obtain<AwardPropertyManager>();
 }
 

@@ -23,7 +23,7 @@ public:
 
     // The process-wide manager, made on first use from the "awards" section
     // below the current directory.
-    static AwardPropertyManager* Instance();
+    static AwardPropertyManager* Get();
     // Replaces the process-wide manager with one that reads the section below
     // rootDirectory; returns it.
     static AwardPropertyManager* CreateInstance(const std::string& rootDirectory);

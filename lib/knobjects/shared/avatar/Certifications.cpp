@@ -4,7 +4,7 @@
 
 #include "core/GameClock.h"
 
-Certifications::Certifications() : mTimerStart(GameClock::Instance()->wallSeconds) {
+Certifications::Certifications() : mTimerStart(GameClock::Get()->wallSeconds) {
     std::vector<StringRef> names;
     GetCertificationNames(names);
     for (StringRef name : names) {
@@ -205,12 +205,12 @@ CertificationSet Certifications::GetEffectiveSet() const {
 
 void Certifications::SetTimer(uint32_t seconds) {
     mTimerLength = seconds;
-    mTimerStart = GameClock::Instance()->wallSeconds;
+    mTimerStart = GameClock::Get()->wallSeconds;
 }
 
 uint32_t Certifications::GetTimeLeft() const {
-    const int64_t elapsed = static_cast<int64_t>(GameClock::Instance()->wallSeconds) -
-                            static_cast<int64_t>(mTimerStart);
+    const int64_t elapsed =
+        static_cast<int64_t>(GameClock::Get()->wallSeconds) - static_cast<int64_t>(mTimerStart);
     if (elapsed <= 0) {
         return mTimerLength;
     }

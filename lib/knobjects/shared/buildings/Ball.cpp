@@ -18,7 +18,7 @@ void Ball::ResolveProperties() {
 }
 
 uint32_t Ball::Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 bool Ball::TestBallFlag(uint32_t bit) const {

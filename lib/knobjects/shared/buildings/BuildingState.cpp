@@ -262,7 +262,7 @@ void Building::AddZureModule(int32_t type, uint32_t milliseconds) {
     if (mZureModules.count(type) != 0) {
         return;
     }
-    mZureModules[type] = GameClock::Instance()->now + milliseconds;
+    mZureModules[type] = GameClock::Get()->now + milliseconds;
     SendMessage(Building_ZureModuleAdded);
 }
 

@@ -119,7 +119,7 @@ int32_t VirusAction(const Avatar& hacker, GameObject* object) {
             }
             if (object->GetHackingEmpire() == hacker.GetEmpire()) {
                 const auto* terminal = static_cast<const MainTerminal*>(object);
-                const auto now = static_cast<int64_t>(GameClock::Instance()->wallSeconds);
+                const auto now = static_cast<int64_t>(GameClock::Get()->wallSeconds);
                 return now < terminal->GetVirusSwitchTime() ? -6 : kHackInstallVirus;
             }
         }

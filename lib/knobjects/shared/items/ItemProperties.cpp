@@ -153,7 +153,7 @@ bool ItemProperties::SetProperty(StringRef key, const char* text) {
         std::vector<StringRef> names;
         ParseStringRefVector(text, names);
         for (StringRef name : names) {
-            const int32_t award = AwardPropertyManager::Instance()->GetAwardNumber(name);
+            const int32_t award = AwardPropertyManager::Get()->GetAwardNumber(name);
             if (award >= 0) {
                 requirement.awards.push_back(award);
             }

@@ -231,7 +231,7 @@ void GameObject::SetVelocity(const Vector3d& velocity) {
 }
 
 void GameObject::TouchChangeTime() {
-    mLastChangeTime = GameClock::Instance()->now;
+    mLastChangeTime = GameClock::Get()->now;
 }
 
 // --- health ------------------------------------------------------------------
@@ -260,7 +260,7 @@ void GameObject::SetHealth(float health) {
         return;
     }
     mHealth = health < 0.0f ? 0.0f : health;
-    mLastChangeTime = GameClock::Instance()->now;
+    mLastChangeTime = GameClock::Get()->now;
     if (mHealth <= 1e-7f) {
         AssignFlag(kFlagDestroyed, true);
         GameObjectHealthChangedMessage changed(this, oldHealth);

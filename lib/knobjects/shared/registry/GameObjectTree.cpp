@@ -155,7 +155,7 @@ bool GameObject::SetParentUnchecked(GameObject* parent, uint32_t slot) {
         return true;
     }
     if (parent == nullptr) {
-        mLastChangeTime = GameClock::Instance()->now;
+        mLastChangeTime = GameClock::Get()->now;
     }
     GameObjectParentChangedMessage message(this, oldParent, oldSlot, parent, slot);
     Deliver(message);

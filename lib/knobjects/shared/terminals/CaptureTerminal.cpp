@@ -32,7 +32,7 @@ void CaptureTerminal::SetCapturingEmpire(int32_t empire, uint32_t durationMs, ui
     const bool oldNeutral = (mCaptureFlags & kCaptureToNeutralBit) != 0;
     mCapturingEmpire = empire;
     AssignCaptureFlag(kCaptureToNeutralBit, neutralFlag);
-    mCaptureEndTime = GameClock::Instance()->now + durationMs;
+    mCaptureEndTime = GameClock::Get()->now + durationMs;
     if (empire == oldEmpire && neutralFlag == oldNeutral) {
         return;
     }
@@ -50,7 +50,7 @@ void CaptureTerminal::SetCapturingEmpireFromAttribute(uint32_t packed) {
 }
 
 uint32_t CaptureTerminal::GetTimeRemaining() const {
-    const uint32_t now = GameClock::Instance()->now;
+    const uint32_t now = GameClock::Get()->now;
     return mCaptureEndTime > now ? mCaptureEndTime - now : 0;
 }
 

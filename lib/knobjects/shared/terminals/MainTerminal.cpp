@@ -35,7 +35,7 @@ void MainTerminal::StartVirusTimer() {
     const uint32_t delay =
         mMainTerminalProperties != nullptr ? mMainTerminalProperties->virusSwitchDelaySeconds : 0;
     mVirusSwitchTime =
-        static_cast<int32_t>(GameClock::Instance()->wallSeconds + static_cast<uint32_t>(delay));
+        static_cast<int32_t>(GameClock::Get()->wallSeconds + static_cast<uint32_t>(delay));
 }
 
 void MainTerminal::WriteAuxState(BitStream& stream) {
@@ -45,7 +45,7 @@ void MainTerminal::WriteAuxState(BitStream& stream) {
     }
     stream.WriteUInt32(mVirusActive ? 1u : 0u, 1);
     const int64_t left = static_cast<int64_t>(mVirusSwitchTime) -
-                         static_cast<int64_t>(GameClock::Instance()->wallSeconds);
+                         static_cast<int64_t>(GameClock::Get()->wallSeconds);
     const uint32_t seconds = left <= 0                     ? 0u
                              : left >= kMaxStreamedSeconds ? kMaxStreamedSeconds
                                                            : static_cast<uint32_t>(left);
@@ -60,7 +60,7 @@ void MainTerminal::ReadAuxState(BitStream& stream) {
     const bool active = stream.ReadUInt32(1) != 0;
     const uint32_t seconds = stream.ReadUInt32(16);
     SetVirusActive(active);
-    mVirusSwitchTime = static_cast<int32_t>(GameClock::Instance()->wallSeconds + seconds);
+    mVirusSwitchTime = static_cast<int32_t>(GameClock::Get()->wallSeconds + seconds);
 }
 
 // A unit's home is the building it was taken from: its source when that is a

@@ -104,7 +104,7 @@ void Projectile::Update() {
     }
     MyThunk* engine = GetEngine();
     const float scale = engine != nullptr ? engine->GetTimeScale() : 1.0f;
-    const float dt = GameClock::Instance()->frameSeconds * scale;
+    const float dt = GameClock::Get()->frameSeconds * scale;
     mTimeAccumulator += dt;
     float step = dt < kStepSeconds ? dt : kStepSeconds;
 

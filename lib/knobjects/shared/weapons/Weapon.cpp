@@ -76,7 +76,7 @@ Weapon::~Weapon() = default;
 // --- small helpers -------------------------------------------------------------
 
 uint32_t Weapon::Now() const {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 void Weapon::AssignState(uint32_t bit, bool on) {

@@ -40,7 +40,7 @@ using ComponentDamageStatusChangedMessage =
 // the cone of fire, the deployable selection, a guided-projectile link, its
 // damaged components and its section of the object state stream.
 //
-// Times are game-clock milliseconds (GameClock::Instance()->now).  Fire-mode
+// Times are game-clock milliseconds (GameClock::Get()->now).  Fire-mode
 // arguments below 0 mean the current fire mode; a mode outside the list (or
 // an empty entry) answers the defaults of a new fire mode.
 class Weapon : public GameObjectKind<InventoryObject, ObjectClassId::Weapon> {

@@ -166,7 +166,7 @@ bool WeaponFireMode::SetRequirementAwards(int32_t number, const char* text) {
     requirement.awards.clear();
     std::vector<StringRef> names;
     Properties::ParseStringRefVector(text, names, FILE_LOCAL::kSource);
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     for (StringRef name : names) {
         const int32_t award = awards != nullptr ? awards->GetAwardNumber(name) : -1;
         if (award != -1) {

@@ -26,17 +26,17 @@ public:
 class WeatherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = ClientSettings::Instance().weatherFlags;
-        savedDisplay = ClientSettings::Instance().displayFlags;
-        savedYon = ClientSettings::Instance().maxYon;
+        saved = ClientSettings::Get().weatherFlags;
+        savedDisplay = ClientSettings::Get().displayFlags;
+        savedYon = ClientSettings::Get().maxYon;
         weather.InitializeWith(ServicesOn(d.device.get(), &modifier), nullptr,
                                [this] { return now; });
         weather.SetSessionLink(&link);
     }
     void TearDown() override {
-        ClientSettings::Instance().weatherFlags = saved;
-        ClientSettings::Instance().displayFlags = savedDisplay;
-        ClientSettings::Instance().maxYon = savedYon;
+        ClientSettings::Get().weatherFlags = saved;
+        ClientSettings::Get().displayFlags = savedDisplay;
+        ClientSettings::Get().maxYon = savedYon;
     }
     // A cell of the zone at map point (x, y) in world coordinates.
     StormCell CellAt(int32_t zone, float mapX, float mapY, uint8_t intensity, uint8_t radius) {
@@ -195,7 +195,7 @@ TEST_F(WeatherTest, UnderwaterFog) {
                          Case{20.0f, 1000.0f, 0.5f, 1.0f, Weather::kAboveFluid}}) {
         float yon = 1000.0f, start = 0.5f, end = 1.0f;
         uint32_t colour = 0xFFFFFFFFu;
-        ClientSettings::Instance().maxYon = 4096;
+        ClientSettings::Get().maxYon = 4096;
         weather.ComputeUnderwaterFog({0, 0, c.cameraZ}, yon, start, end, colour, 8.0f);
         EXPECT_FLOAT_EQ(yon, c.yon) << c.cameraZ;
         EXPECT_FLOAT_EQ(start, c.start) << c.cameraZ;
@@ -209,14 +209,14 @@ TEST_F(WeatherTest, UnderwaterFog) {
     weather.ComputeUnderwaterFog({0, 0, 5.0f}, yon, start, end, colour, 8.0f);
     EXPECT_EQ(colour, 0xFE070F14u);
     // Never beyond max_yon.
-    ClientSettings::Instance().maxYon = 300;
+    ClientSettings::Get().maxYon = 300;
     yon = 1000.0f;
     weather.ComputeUnderwaterFog({0, 0, 7.0f}, yon, start, end, colour, 8.0f);
     EXPECT_EQ(yon, 300.0f);
 }
 
 TEST_F(WeatherTest, LavaFogIsNearer) {
-    ClientSettings::Instance().maxYon = 4096;
+    ClientSettings::Get().maxYon = 4096;
     weather.SetFluidProbe(
         [](const Vector3d&, const Vector3d&, uint32_t mask, float& z, int32_t& surface) {
             EXPECT_EQ(mask, 8u);

@@ -74,12 +74,12 @@ protected:
         EXPECT_TRUE(
             sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
         manager->GetServices().sound = sound.get();
-        uint32_t& flags = ClientSettings::Instance().systemFlags;
+        uint32_t& flags = ClientSettings::Get().systemFlags;
         mFlagsWere = flags;
         flags &= ~ClientSettings::kSystemAudioDisabled;
     }
     ~AvatarAbilityTest() override {
-        ClientSettings::Instance().systemFlags = mFlagsWere;
+        ClientSettings::Get().systemFlags = mFlagsWere;
         manager->GetServices().sound = nullptr;
     }
     void SetUp() override { game->SetClientObjects(&link); }
@@ -274,7 +274,7 @@ TEST_F(AvatarAbilityTest, LoopsPlayWhileTheirStateHoldsAndStopWhenItEnds) {
     (void)soldier->Update(0.016f);
     EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient), nullptr);
     avatar.SetStaminaExhausted(true);
-    ClientSettings::Instance().systemFlags |= ClientSettings::kSystemAudioDisabled;
+    ClientSettings::Get().systemFlags |= ClientSettings::kSystemAudioDisabled;
     (void)soldier->Update(0.016f);
     EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kPanting), nullptr);
 }

@@ -29,12 +29,12 @@ protected:
         EXPECT_TRUE(
             sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
         manager->GetServices().sound = sound.get();
-        uint32_t& flags = ClientSettings::Instance().systemFlags;
+        uint32_t& flags = ClientSettings::Get().systemFlags;
         mFlagsWere = flags;
         flags &= ~ClientSettings::kSystemAudioDisabled;
     }
     ~AvatarBurnTest() override {
-        ClientSettings::Instance().systemFlags = mFlagsWere;
+        ClientSettings::Get().systemFlags = mFlagsWere;
         manager->GetServices().sound = nullptr;
     }
     size_t QueuedDeathCries() const {
@@ -84,7 +84,7 @@ TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
 TEST_F(AvatarBurnTest, WithTheSoundOffNobodyScreams) {
     ClientAvatar* avatar = MakeSoldier(992);
     ASSERT_NE(avatar, nullptr);
-    ClientSettings::Instance().systemFlags |= ClientSettings::kSystemAudioDisabled;
+    ClientSettings::Get().systemFlags |= ClientSettings::kSystemAudioDisabled;
     EXPECT_TRUE(avatar->SetAttribute(54, 0x8));
     EXPECT_EQ(avatar->GetBurnMask(), 0x8u);
     EXPECT_FALSE(avatar->IsScreaming());

@@ -439,7 +439,7 @@ TEST_F(AvatarControlsTest, ASeatedSoldierIsToldBusyOnceForARepeatedAction) {
     ASSERT_NE(jeep, nullptr);
     // Outside the "use_help" mode, whose readiness wait after getting in
     // holds every action for its two seconds.
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const bool help = settings.IsFlagSet(ClientAvatar::kUseHelpFlag);
     (void)settings.ClearFlags(ClientAvatar::kUseHelpFlag);
     jeep->AddChild(avatar->GetGameObject(), 0);

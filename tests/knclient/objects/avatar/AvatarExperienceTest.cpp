@@ -77,7 +77,7 @@ TEST_F(AvatarExperienceTest, AnotherSoldiersNewEventIsNotReportedAsOurs) {
 TEST_F(AvatarExperienceTest, HelpWaitsWhileTheHintsOptionIsOff) {
     ClientAvatar* avatar = MakePlayerSoldier(420);
     ASSERT_NE(avatar, nullptr);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const uint32_t flags = settings.displayFlags;
     settings.displayFlags &= ~ClientSettings::kDisplayHelpHints;
     avatar->RaiseExperienceEvent(InternName("xpe_later"), false);

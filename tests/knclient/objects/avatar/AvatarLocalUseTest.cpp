@@ -197,8 +197,8 @@ TEST_F(AvatarLocalUseTest, TheTrunkOpensWithinReachWithoutAsking) {
 
 TEST_F(AvatarLocalUseTest, SittingDownBesideAnImplantConsoleOpensItOnTheGroundOnly) {
     // Without the help mode the seat is taken at once.
-    const bool help = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
-    (void)ClientSettings::Instance().ClearFlags(ClientAvatar::kUseHelpFlag);
+    const bool help = ClientSettings::Get().IsFlagSet(ClientAvatar::kUseHelpFlag);
+    (void)ClientSettings::Get().ClearFlags(ClientAvatar::kUseHelpFlag);
     auto* chair = dynamic_cast<Vehicle*>(Make("implant_chair", 850));
     auto* glider = dynamic_cast<Vehicle*>(Make("implant_glider", 851));
     ASSERT_TRUE(chair && glider);
@@ -221,12 +221,12 @@ TEST_F(AvatarLocalUseTest, SittingDownBesideAnImplantConsoleOpensItOnTheGroundOn
     game->MountVehicle(855, 850, 0);
     ASSERT_EQ(player->GetGameObject()->GetParent(), chair);
     EXPECT_EQ(hud.useScreens, std::vector<GameObject*>{console});
-    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+    (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, help);
 }
 
 TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWaitEnds) {
-    const bool help = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
-    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, true);
+    const bool help = ClientSettings::Get().IsFlagSet(ClientAvatar::kUseHelpFlag);
+    (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, true);
     auto* chair = dynamic_cast<Vehicle*>(Make("implant_chair", 870));
     ASSERT_NE(chair, nullptr);
     GameObject* console = Equip(*chair, "implant_console", 871, "console");
@@ -245,7 +245,7 @@ TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWa
     ASSERT_NE(player->GetMountReadiness(), nullptr);
     player->UpdateMountReadiness(2.0f);
     EXPECT_EQ(hud.useScreens.size(), 1u);
-    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+    (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, help);
 }
 
 TEST_F(AvatarLocalUseTest, AnItemInAVehiclesSlotCannotBeTakenWithoutAServer) {

@@ -570,7 +570,7 @@ TEST_F(AvatarNotifyTest, AttributesChangeTheSharedSoldier) {
     EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kFlag33));
     const uint32_t before = avatar->GetAttributeTimeStamp();
     EXPECT_TRUE(avatar->SetAttribute(114, 500));
-    EXPECT_EQ(avatar->GetAttributeTimeStamp(), GameClock::Instance()->now + 500u);
+    EXPECT_EQ(avatar->GetAttributeTimeStamp(), GameClock::Get()->now + 500u);
     EXPECT_NE(avatar->GetAttributeTimeStamp(), before);
 }
 
@@ -983,7 +983,7 @@ protected:
 TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
     CameraManager camera;
     game->SetCameraManager(&camera);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const uint32_t stateWas = settings.stateFlags;
     settings.stateFlags &= ~ClientSettings::kStateSpecialView;
     const auto lit = [&settings] {
@@ -1029,7 +1029,7 @@ TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
 TEST_F(AvatarVisionTest, ShadowsightReachesTheImplantsRangePastTheFogsEnd) {
     CameraManager camera;
     game->SetCameraManager(&camera);
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const uint32_t stateWas = settings.stateFlags;
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     ASSERT_NE(engine, nullptr);

@@ -179,8 +179,8 @@ protected:
                            {Rigid("aumlite"), Rigid("auhev"), Rigid("seatskimmer")}) {
         random.Seed(7);
         ClientAvatar::SetRandom(&random);
-        mHelpWas = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
-        (void)ClientSettings::Instance().ClearFlags(ClientAvatar::kUseHelpFlag);
+        mHelpWas = ClientSettings::Get().IsFlagSet(ClientAvatar::kUseHelpFlag);
+        (void)ClientSettings::Get().ClearFlags(ClientAvatar::kUseHelpFlag);
         links.files = &files;
         links.contentRoot = folder.Path();
         links.writableFolder = folder.Path();
@@ -213,7 +213,7 @@ protected:
         // Released seat sets wait in the frame's queue, which no frame
         // flushes here: the engine goes before the clips it plays.
         engine3d::test::SequenceFixture::engine.reset();
-        (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, mHelpWas);
+        (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, mHelpWas);
         ClientAvatar::SetRandom(nullptr);
     }
 
@@ -512,7 +512,7 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
 }
 
 TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeconds) {
-    (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, true);
+    (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, true);
     ClientVehicle* vehicle = Vehicle("seatjeep", 340, Vector3d(50, 50, 0));
     ClientAvatar* soldier = Soldier(341, Vector3d(53, 50, 0));
     ASSERT_TRUE(vehicle && soldier);

@@ -19,7 +19,7 @@ inline const std::string kNotLookingForSquad = "GenericActionMessage(167): actio
 class UpstreamCapture {
 public:
     explicit UpstreamCapture(gametest::RecordingHost& rest) : host(comm, &rest) {
-        LogDeviceManager* manager = LogDeviceManager::Instance();
+        LogDeviceManager* manager = LogDeviceManager::Get();
         manager->RegisterFactory(kType, std::make_unique<Factory>());
         manager->CreateLogDevice("NetToServerLog", kType, {});
         device = static_cast<Device*>(manager->GetLogDevice("NetToServerLog"));

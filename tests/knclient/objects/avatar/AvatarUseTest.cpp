@@ -285,8 +285,8 @@ protected:
     AvatarSeatExitTest() : AvatarFixture({}, {}, SeatExitRecords()) {}
     void SetUp() override {
         // Seated at once, without the help mode's readiness wait.
-        help = ClientSettings::Instance().IsFlagSet(ClientAvatar::kUseHelpFlag);
-        (void)ClientSettings::Instance().ClearFlags(ClientAvatar::kUseHelpFlag);
+        help = ClientSettings::Get().IsFlagSet(ClientAvatar::kUseHelpFlag);
+        (void)ClientSettings::Get().ClearFlags(ClientAvatar::kUseHelpFlag);
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
         game->SetStateBit(KorvaneGame::kBitOffline, false);
@@ -294,7 +294,7 @@ protected:
     void TearDown() override {
         game->SetHost(&host);
         game->SetClientObjects(&clientObjects);
-        (void)ClientSettings::Instance().SetFlags(ClientAvatar::kUseHelpFlag, help);
+        (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, help);
     }
 
     UpstreamCapture upstream{host};

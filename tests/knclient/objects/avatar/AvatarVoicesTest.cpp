@@ -33,7 +33,7 @@ protected:
     void SetUp() override { game->SetClientObjects(&link); }
     void TearDown() override { game->SetClientObjects(&clientObjects); }
     static void SetMuted(bool on) {
-        uint32_t& flags = ClientSettings::Instance().systemFlags;
+        uint32_t& flags = ClientSettings::Get().systemFlags;
         flags = on ? (flags | ClientSettings::kSystemAudioDisabled)
                    : (flags & ~ClientSettings::kSystemAudioDisabled);
     }

@@ -340,7 +340,7 @@ TEST_F(PlayerBehaviorsTest, TheNetworkSwitchesMarkAReportAndThePrediction) {
     clock.Advance(1000);
     const engine3d::WireTrianglePool& wires =
         engine3d::Engine3d::Instance()->GetRenderCore().GetWireTriangles();
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const struct {
         const char* what;
         uint32_t state, option;

@@ -237,7 +237,7 @@ TEST_F(CreationPadDeliveryTest, TheFootprintIsLaidOutOnLoadAndTheDebugAreaBlinks
     // The switches are the client's own (its second debug word for the area,
     // "showskeleton" for the footprint); the engine's render-core word, whose
     // bits mean other things there, shows nothing.
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const uint32_t savedState = settings.stateFlags, savedOption = settings.optionFlags;
     core.SetDebugFlags(Pad::kDebugAreaBit | (1u << 18));
     (void)pad->Update(0.1f);

@@ -44,13 +44,13 @@ protected:
         }
         writer.SetFirstLayer(layer);
         const std::vector<uint8_t> bytes = writer.Build();
-        EXPECT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+        EXPECT_TRUE(WaterMap::Get().ReadBytes(bytes.data(), bytes.size()));
     }
     ~AircraftWaterSprayTest() override {
         worldwriter::WaterMapWriter dry(1024, 32);
         dry.SetFirstLayer(dry.DryLayer({-1.0f}));
         const std::vector<uint8_t> none = dry.Build();
-        (void)WaterMap::Instance().ReadBytes(none.data(), none.size());
+        (void)WaterMap::Get().ReadBytes(none.data(), none.size());
     }
     // One frame: drawn where the shared object is, then its update.
     void Frame(Flight& jet) {

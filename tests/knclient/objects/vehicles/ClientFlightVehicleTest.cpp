@@ -827,7 +827,7 @@ TEST_F(ClientFlightVehicleTest, InTheZoomViewThePilotLooksAlongAVehicleTheMouseS
         const uint32_t flags = record->vehicleFlags;
         record->vehicleFlags = row.steerWithMouse ? flags | bit : flags & ~bit;
         jet->GetFlightVehicle()->SetFlightStatus(row.status);
-        uint32_t& state = ClientSettings::Instance().stateFlags;
+        uint32_t& state = ClientSettings::Get().stateFlags;
         const uint32_t before = state;
         state = row.zoom ? state | ClientSettings::kStateBallGunView
                          : state & ~ClientSettings::kStateBallGunView;
@@ -946,13 +946,13 @@ TEST_F(ClientFlightVehicleTest, WaterDragsALocallyFlownAircraftAndDeepWaterDisab
     layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
     writer.SetFirstLayer(layer);
     const std::vector<uint8_t> bytes = writer.Build();
-    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    ASSERT_TRUE(WaterMap::Get().ReadBytes(bytes.data(), bytes.size()));
     struct DryAgain {
         ~DryAgain() {
             worldwriter::WaterMapWriter dry(1024, 32);
             dry.SetFirstLayer(dry.DryLayer({-1.0f}));
             const std::vector<uint8_t> none = dry.Build();
-            (void)WaterMap::Instance().ReadBytes(none.data(), none.size());
+            (void)WaterMap::Get().ReadBytes(none.data(), none.size());
         }
     } dryAgain;
 

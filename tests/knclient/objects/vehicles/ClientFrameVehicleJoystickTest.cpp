@@ -47,13 +47,13 @@ protected:
     ClientFrameVehicleJoystickTest() : settings(optionsHost) {
         DirectInputJoystick::DestroyInstance();
         devices.AddJoystick(Stick());
-        InputDeviceSet::Instance().SetDevices(&devices);
+        InputDeviceSet::Get().SetDevices(&devices);
     }
     void TearDown() override {
         game->SetClientObjects(&clientObjects);
         game->SetOptions(nullptr);
         DirectInputJoystick::DestroyInstance();
-        InputDeviceSet::Instance().SetDevices(nullptr);
+        InputDeviceSet::Get().SetDevices(nullptr);
         ClientFrameVehicleTest::TearDown();
     }
     ~ClientFrameVehicleJoystickTest() override { KeyMapManager::DestroyInstance(); }

@@ -345,7 +345,7 @@ protected:
         }
         writer.SetFirstLayer(layer);
         const std::vector<uint8_t> bytes = writer.Build();
-        ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+        ASSERT_TRUE(WaterMap::Get().ReadBytes(bytes.data(), bytes.size()));
     }
     size_t CountCenter(const std::string& key) const {
         size_t n = 0;

@@ -635,13 +635,13 @@ TEST_F(ClientVehicleDeployTest, AVehicleAtOrBelowTheWaterLineMayNotDeploy) {
     layer.rows[0] = {worldwriter::WaterMapWriter::Run{true, 0, 32}};
     writer.SetFirstLayer(layer);
     const std::vector<uint8_t> bytes = writer.Build();
-    ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+    ASSERT_TRUE(WaterMap::Get().ReadBytes(bytes.data(), bytes.size()));
     struct DeployDryAgain {
         ~DeployDryAgain() {
             worldwriter::WaterMapWriter dry(1024, 32);
             dry.SetFirstLayer(dry.DryLayer({-1.0f}));
             const std::vector<uint8_t> none = dry.Build();
-            (void)WaterMap::Instance().ReadBytes(none.data(), none.size());
+            (void)WaterMap::Get().ReadBytes(none.data(), none.size());
         }
     } dryAgain;
     DeployChatHud chat;

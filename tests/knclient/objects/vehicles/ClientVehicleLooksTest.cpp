@@ -69,10 +69,10 @@ protected:
     }
     ~ClientVehicleLooksTest() override {
         factory->SetSwapPackageSource(&swaps);
-        ClientSettings::Instance().optionFlags = savedOptions;
+        ClientSettings::Get().optionFlags = savedOptions;
     }
     void SetFullDetailVehicles(bool on) {
-        uint32_t& options = ClientSettings::Instance().optionFlags;
+        uint32_t& options = ClientSettings::Get().optionFlags;
         options = on ? (options | ClientSettings::kOptionDdsVehicles)
                      : (options & ~ClientSettings::kOptionDdsVehicles);
     }
@@ -102,7 +102,7 @@ protected:
             SwapsOf(buggy.GetMeshSequence(0), samplecontent::kVehicleType);
         return swaps.empty() ? std::string() : swaps.back();
     }
-    const uint32_t savedOptions = ClientSettings::Instance().optionFlags;
+    const uint32_t savedOptions = ClientSettings::Get().optionFlags;
 
     static size_t HiddenCount(engine3d::E3DHandle handle) {
         engine3d::MeshSequence* sequence = Sequence(handle);

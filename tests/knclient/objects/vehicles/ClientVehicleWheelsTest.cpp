@@ -416,7 +416,7 @@ TEST_F(ClientVehicleWheelsTest, TreadTexturesScrollWithTheGroundInTheChosenDetai
                              "tread_cog", "tread_cog_low"}) {
         (void)Engine().GetThunk()->LocateMaterial(InternName(name));
     }
-    uint32_t& options = ClientSettings::Instance().optionFlags;
+    uint32_t& options = ClientSettings::Get().optionFlags;
     const uint32_t saved = options;
     struct Case {
         bool fullDetail;

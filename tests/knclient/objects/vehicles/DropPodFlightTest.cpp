@@ -33,7 +33,7 @@ protected:
         EXPECT_TRUE(
             sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
         manager->GetServices().sound = sound.get();
-        ClientSettings::Instance().systemFlags = 0;
+        ClientSettings::Get().systemFlags = 0;
     }
     ~DropPodFlightTest() override { manager->GetServices().sound = nullptr; }
 

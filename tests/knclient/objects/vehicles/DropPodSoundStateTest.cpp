@@ -21,10 +21,10 @@ protected:
         }
         WriteBank(bank, "3dsounds");
         MakeOpenSound();
-        ClientSettings::Instance().systemFlags = 0;
+        ClientSettings::Get().systemFlags = 0;
     }
     void TearDown() override {
-        ClientSettings::Instance().systemFlags = 0;
+        ClientSettings::Get().systemFlags = 0;
         SoundTest::TearDown();
     }
 
@@ -124,7 +124,7 @@ TEST_F(DropPodSoundStateTest, NothingPlaysUnlessDescendingWithSoundOn) {
     Step(100);
     EXPECT_EQ(pod.GetFlags(), 1u);
     pod.SetFlag(DropPodSoundState::kFlagDescending, true);
-    ClientSettings::Instance().systemFlags = ClientSettings::kSystemAudioDisabled;
+    ClientSettings::Get().systemFlags = ClientSettings::kSystemAudioDisabled;
     Step(200);
     Step(300);
     EXPECT_FALSE(pod.TestFlag(DropPodSoundState::kFlagReentryPlayed));

@@ -464,7 +464,7 @@ protected:
         }
         writer.SetFirstLayer(layer);
         const std::vector<uint8_t> bytes = writer.Build();
-        ASSERT_TRUE(WaterMap::Instance().ReadBytes(bytes.data(), bytes.size()));
+        ASSERT_TRUE(WaterMap::Get().ReadBytes(bytes.data(), bytes.size()));
     }
     size_t DisabledMessages() const {
         size_t n = 0;

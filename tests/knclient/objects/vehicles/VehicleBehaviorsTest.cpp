@@ -160,10 +160,10 @@ TEST_F(VehicleBehaviorsTest, TheDebugFlagMarksThePredictedPointOfEachStep) {
     (void)behavior.Update(0.016f);
     core.ClearDebugFlags(0x1000);
     EXPECT_EQ(wires.GetActiveCount(), before) << "the sphere packs' display marks nothing";
-    ClientSettings::Instance().debugFlags |= 0x1000;
+    ClientSettings::Get().debugFlags |= 0x1000;
     (void)behavior.Update(0.016f);
     (void)behavior.Update(0.016f);
-    ClientSettings::Instance().debugFlags &= ~0x1000u;
+    ClientSettings::Get().debugFlags &= ~0x1000u;
     EXPECT_EQ(wires.GetActiveCount(), before + 6) << "a point is three lines, one per step";
 }
 
@@ -173,7 +173,7 @@ TEST_F(VehicleBehaviorsTest, TheNetworkSwitchMarksEachReport) {
     auto& behavior = Install<OpenNetworkBehavior>(*buggy);
     const engine3d::WireTrianglePool& wires =
         engine3d::Engine3d::Instance()->GetRenderCore().GetWireTriangles();
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     for (const bool on : {false, true}) {
         if (on) {
             settings.stateFlags |= ClientSettings::kStateShowNetworkVehicles;

@@ -130,7 +130,7 @@ TEST_F(DeployedFieldObjectsTest, TheCloudRunsItsEffectFromActivationUntilDeletio
 // With sound switched off ("disableaudio") the emitter is left where it was:
 // nothing starts until sound is on again.
 TEST_F(DeployedFieldObjectsTest, TheCloudsSoundWaitsWhileSoundIsSwitchedOff) {
-    uint32_t& flags = ClientSettings::Instance().systemFlags;
+    uint32_t& flags = ClientSettings::Get().systemFlags;
     const uint32_t was = flags;
     ClientRadiationCloud* cloud = MakeCloud("rad_cloud", 55);
     ASSERT_NE(cloud, nullptr);

@@ -76,7 +76,7 @@ TEST_F(NetworkProjectileBehaviorTest, TheProjectileSwitchMarksEachReport) {
     NetworkProjectileBehavior& behavior = Fly(Vector3d(0, 0, 0), Vector3d(100, 0, 0));
     const engine3d::WireTrianglePool& wires =
         engine3d::Engine3d::Instance()->GetRenderCore().GetWireTriangles();
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     for (const bool on : {false, true}) {
         if (on) {
             settings.stateFlags |= ClientSettings::kStateShowProjectiles;

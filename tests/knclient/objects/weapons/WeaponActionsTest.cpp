@@ -190,7 +190,7 @@ TEST_F(WeaponActionsTest, TheSameAimTargetReportsAtOnceThenEveryTwoAndAHalfSecon
     ASSERT_NE(
         rek->GetWeapon()->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(nullptr)),
         nullptr);
-    GameClock::Instance()->frameSeconds = 0.5f;
+    GameClock::Get()->frameSeconds = 0.5f;
     for (int frame = 0; frame < 13; ++frame) {
         rek->SetAimTarget(crate);
     }

@@ -251,7 +251,7 @@ TEST_F(WeaponSoldierTest, TheUseOfAnObjectIsAskedForByItsKind) {
 // bay, they change nothing of the soldier's.
 TEST_F(WeaponSoldierTest, SeatedZoomKeysWorkInDriversAndGunnersSeatsOnly) {
     // Without the mount help the soldier is seated at once.
-    ClientSettings& settings = ClientSettings::Instance();
+    ClientSettings& settings = ClientSettings::Get();
     const bool help = settings.IsFlagSet(ClientAvatar::kUseHelpFlag);
     (void)settings.ClearFlags(ClientAvatar::kUseHelpFlag);
     GameObject* carrier = Make("lodestar", 50);

@@ -84,9 +84,9 @@ protected:
             "efp_end\n";
         EXPECT_TRUE(Engine().ExecuteCommands(lines));
         game->SetHud(&weaponHud);
-        GameClock::Instance()->frameSeconds = 0.0f;
+        GameClock::Get()->frameSeconds = 0.0f;
     }
-    ~WeaponFixture() override { GameClock::Instance()->frameSeconds = 0.0f; }
+    ~WeaponFixture() override { GameClock::Get()->frameSeconds = 0.0f; }
 
     // A soldier of empire 0, the session's player when asked.
     Avatar* Soldier(uint16_t guid, bool player) {

@@ -64,7 +64,7 @@ protected:
         GameClock::DestroyInstance();
         FacadeFixture::TearDown();
     }
-    static void At(uint32_t ms) { GameClock::Instance()->now = ms; }
+    static void At(uint32_t ms) { GameClock::Get()->now = ms; }
     engine3d::MyThunk& Thunk() { return *engine->GetThunk(); }
     // The screen vertices queued for the named material (a quad is 4, a
     // clipped polygon a fan).

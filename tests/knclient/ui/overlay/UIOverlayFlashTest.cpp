@@ -19,7 +19,7 @@ protected:
         At(10000);
     }
     void TearDown() override { GameClock::DestroyInstance(); }
-    static void At(uint32_t ms) { GameClock::Instance()->now = ms; }
+    static void At(uint32_t ms) { GameClock::Get()->now = ms; }
 };
 
 TEST_F(UIOverlayFlashTest, ABlinkShowsEachColourForHalfTheCycleForeverAndRestsOnTheLast) {

@@ -246,8 +246,8 @@ protected:
         ASSERT_TRUE(CopySampleContent(content.Path(), error)) << error;
         DataBaseManager::CreateInstance(content.Path()).allowLooseReads = true;
         ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("startup")));
-        ClientSettings::Instance().world.clear();
-        ClientSettings::Instance().character.clear();
+        ClientSettings::Get().world.clear();
+        ClientSettings::Get().character.clear();
         FillCreators();
         auto owned = std::make_unique<RecordingSessions>(log);
         sessions = owned.get();

@@ -94,7 +94,7 @@ protected:
                             {"advanced_regen", {{"type", "implant"}}},
                             {"targeting", {{"type", "implant"}}},
                             {"loose_ball", {{"type", "ball"}, {"has_target", "false"}}}});
-        now = GameClock::Instance()->wallSeconds;
+        now = GameClock::Get()->wallSeconds;
         Avatar::SetKnownEventCheck([](StringRef) { return true; });
     }
     ~AvatarStreamTest() override { Avatar::SetKnownEventCheck(nullptr); }

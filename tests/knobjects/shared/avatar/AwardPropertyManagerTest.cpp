@@ -11,7 +11,7 @@ TEST_P(AwardPropertyManagerTest, AwardsAreNumberedByNameIgnoringCase) {
     database.AddAward("alpha", "");
     database.AddAward("Beta", "");
     Open();
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     ASSERT_EQ(awards->GetAwardCount(), 3u);
     EXPECT_EQ(awards->GetAwardNumber(InternName("alpha")), 0);
     EXPECT_EQ(awards->GetAwardNumber("ALPHA"), 0);
@@ -53,7 +53,7 @@ TEST_P(AwardPropertyManagerTest, PropertiesRequirementsAndColours) {
                       "award_color 5\n"
                       "award_property title Stray\n");
     Open();
-    AwardPropertyManager* awards = AwardPropertyManager::Instance();
+    AwardPropertyManager* awards = AwardPropertyManager::Get();
     ASSERT_EQ(awards->GetAwardCount(), 2u);
     AwardProperties* medal = awards->GetAwardProperties(awards->GetAwardNumber("medal"));
     ASSERT_NE(medal, nullptr);

@@ -63,7 +63,7 @@ protected:
             {"nano", {{"type", "nano_dispenser"}}},
             {"pistol", {{"type", "weapon"}}},
         });
-        GameClock::Instance()->wallSeconds = 500;
+        GameClock::Get()->wallSeconds = 500;
     }
     ~HackingRulesTest() override { HackLineOfSight::Install(nullptr); }
 
@@ -201,7 +201,7 @@ TEST_F(HackingRulesTest, VirusToolInstallsAndWaitsForItsOwnVirus) {
     main->StartVirusTimer();
     EXPECT_EQ(GetHackAction(hacker, main), -6);
     EXPECT_STREQ(HackActionVerb(GetHackAction(hacker, main)), "@HackInvalidAction");
-    GameClock::Instance()->wallSeconds = 500 + 120;
+    GameClock::Get()->wallSeconds = 500 + 120;
     EXPECT_EQ(GetHackAction(hacker, main), kHackInstallVirus);
     // The virus tool does not open terminals, and a pistol hacks nothing.
     EXPECT_EQ(GetHackAction(hacker, In(enemy, "cert", 11, 1)), kHackNoAction);

@@ -26,7 +26,7 @@ protected:
     static constexpr int32_t kCaptureType = 91501;
 
     void SetUp() override {
-        LogDeviceManager* logs = LogDeviceManager::Instance();
+        LogDeviceManager* logs = LogDeviceManager::Get();
         logs->RegisterFactory(kCaptureType,
                               std::make_unique<NoPropsLogDeviceFactory<CapturingLogDevice>>());
         if (logs->FindLogDevice("properties-capture") == nullptr) {
@@ -36,7 +36,7 @@ protected:
         CapturingLogDevice::Lines().clear();
     }
     void TearDown() override {
-        LogDeviceManager* logs = LogDeviceManager::Instance();
+        LogDeviceManager* logs = LogDeviceManager::Get();
         if (logs->FindLogDevice(LogDeviceManager::kDefaultDeviceName) != nullptr) {
             logs->SetDefaultDevice(LogDeviceManager::kDefaultDeviceName);
         }

@@ -510,7 +510,7 @@ TEST_F(TerminalRulesTest, MonolithUnitsAreBroughtHomeToTheirOwnBuilding) {
 }
 
 TEST_F(TerminalRulesTest, MainTerminalStreamsItsVirusWhileAVirusHackIsOn) {
-    GameClock::Instance()->wallSeconds = 1000;
+    GameClock::Get()->wallSeconds = 1000;
     auto* main = Make<MainTerminal>("main", 10);
     main->AssignFlag(GameObject::kFlagAuxState, true);
     main->StartVirusTimer();
@@ -534,7 +534,7 @@ TEST_F(TerminalRulesTest, MainTerminalStreamsItsVirusWhileAVirusHackIsOn) {
 
     auto* copy = Make<MainTerminal>("main", 11);
     copy->AssignFlag(GameObject::kFlagAuxState, true);
-    GameClock::Instance()->wallSeconds = 2000;
+    GameClock::Get()->wallSeconds = 2000;
     BitStream reader(stream.GetData(), stream.GetBytesWritten());
     copy->ReadAuxState(reader);
     EXPECT_TRUE(copy->IsHackedWith(2));
@@ -1251,7 +1251,7 @@ TEST_F(TerminalRulesTest, MainTerminalPromptsOfCapturedBasesEnemiesAndSquadLeade
 }
 
 TEST_F(TerminalRulesTest, MainTerminalVirusStreamSkipsTheFinishedVirusAndClampsTheTimeLeft) {
-    GameClock::Instance()->wallSeconds = 1000;
+    GameClock::Get()->wallSeconds = 1000;
     auto* main = Make<MainTerminal>("main", 10);
     main->AssignFlag(GameObject::kFlagAuxState, true);
     BitStream plain(64);
@@ -1272,7 +1272,7 @@ TEST_F(TerminalRulesTest, MainTerminalVirusStreamSkipsTheFinishedVirusAndClampsT
     // A switch time already passed is sent as 0 seconds left.
     main->SetHacked(1, nullptr, -1.0f, 0, 2);
     main->StartVirusTimer();  // 1120
-    GameClock::Instance()->wallSeconds = 5000;
+    GameClock::Get()->wallSeconds = 5000;
     BitStream late(64);
     main->WriteAuxState(late);
     EXPECT_GT(late.GetWritePosition(), noVirusBits);

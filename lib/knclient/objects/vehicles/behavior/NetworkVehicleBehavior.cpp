@@ -40,7 +40,7 @@ constexpr uint32_t kPredictionColour = 0xFFFF0000u;
 constexpr float kPredictionMarkValue = 2.5f;
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 bool IsFlying(int32_t state) {
@@ -65,7 +65,7 @@ bool CarriesCargo(const GameObject& shared) {
 
 void MarkPrediction(const Vector3d& point) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    if (engine != nullptr && (ClientSettings::Instance().debugFlags & kDebugPredictionBit) != 0) {
+    if (engine != nullptr && (ClientSettings::Get().debugFlags & kDebugPredictionBit) != 0) {
         engine->DrawPoint(point, kPredictionColour, kPredictionMarkValue);
     }
 }

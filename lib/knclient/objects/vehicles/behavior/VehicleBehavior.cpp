@@ -21,7 +21,7 @@ namespace FILE_LOCAL {
 void MarkReport(const float position[3]) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine != nullptr &&
-        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowNetworkVehicles) != 0) {
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateShowNetworkVehicles) != 0) {
         engine->DrawPoint(Vector3d(position[0], position[1], position[2]), 0xFF8080FFu, 20.0f);
     }
 }
@@ -47,7 +47,7 @@ constexpr uint32_t kFrameControlC = 15;
 constexpr float kTenthsTolerance = 0.25f;
 
 uint32_t Now() {
-    return GameClock::Instance()->now;
+    return GameClock::Get()->now;
 }
 
 bool IsFlight(const GameObject& shared) {

@@ -58,7 +58,7 @@ ClientFlightVehicle::ClientFlightVehicle(GameObject* object, ClientGameObjectPro
         mDropPod = std::make_unique<DropPodSoundState>();
     }
     mFlightFlags.Set(kOnGround);
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     mControlTimeMs = clock != nullptr ? clock->now : 0;
     if (mProperties != nullptr) {
         mDustCreationHeight = mProperties->dustCreationHeight;

@@ -143,7 +143,7 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
             return sameEmpire(traps);
         }
         default: {
-            const GameClock* clock = GameClock::Instance();
+            const GameClock* clock = GameClock::Get();
             const uint32_t now = clock != nullptr ? clock->now : 0;
             if (now >= mBarrierMessageMs) {
                 mBarrierMessageMs = now + kBarrierMessageMs;
@@ -314,7 +314,7 @@ void ClientFlightVehicle::UpdateWaterSpray(float dt) {
     (void)dt;
     GameObject& shared = *GetGameObject();
     const Vector3d& at = shared.GetPosition();
-    WaterMap& water = WaterMap::Instance();
+    WaterMap& water = WaterMap::Get();
     float level = 0.0f;
     bool second = false;
     mFlightFlags.Clear(kUnderWater);

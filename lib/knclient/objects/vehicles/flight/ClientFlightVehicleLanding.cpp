@@ -115,7 +115,7 @@ bool ClientFlightVehicle::IsLandingSiteClear(const Vector3d& point, bool& onPad,
     onPad = false;
     // The terrain's landing flags answer where a height map is loaded; the
     // pad under the skids decides either way.
-    TerrainMap& terrain = TerrainMap::Instance();
+    TerrainMap& terrain = TerrainMap::Get();
     bool result = true;
     if (!terrain.GetMapName().empty() && !terrain.IsEngineTerrain()) {
         result = terrain.IsFlagged(point, point.z);
@@ -158,7 +158,7 @@ bool ClientFlightVehicle::Update(float dt) {
     const GameObject& shared = *GetGameObject();
     const Vector3d& position = shared.GetPosition();
     UpdateHeightAboveGround();
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     const uint32_t now = clock != nullptr ? clock->now : 0;
     if (mFlightFlags.Test(kCarryingCargo)) {
         UpdateCargoPhysics();
@@ -250,12 +250,12 @@ void ClientFlightVehicle::SetReferencePoint(const Vector3d& velocity) {
         ClientVehicle::SetReferencePoint(velocity);
         return;
     }
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     AddVelocitySample(clock != nullptr ? clock->now : 0, velocity);
 }
 
 Vector3d ClientFlightVehicle::GetRemoteVelocity() const {
-    const GameClock* clock = GameClock::Instance();
+    const GameClock* clock = GameClock::Get();
     return GetAverageVelocity(clock != nullptr ? clock->now : 0);
 }
 

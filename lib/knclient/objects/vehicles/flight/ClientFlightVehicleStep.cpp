@@ -63,7 +63,7 @@ float RampStep(float amount, float dt, float seconds) {
 }  // namespace
 
 bool ClientFlightVehicle::GroundFromEngine() const {
-    return TerrainMap::Instance().IsEngineTerrain();
+    return TerrainMap::Get().IsEngineTerrain();
 }
 
 bool ClientFlightVehicle::IsTilted(int32_t angle) const {

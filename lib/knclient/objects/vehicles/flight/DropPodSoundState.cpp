@@ -40,7 +40,7 @@ void DropPodSoundState::Reset() {
 void DropPodSoundState::Update(const Vector3d& position, uint32_t now, SoundSystem& sound,
                                DeferredCommandQueue* queue) {
     const bool soundOff =
-        (ClientSettings::Instance().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
+        (ClientSettings::Get().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
     if (!TestFlag(kFlagDescending) || soundOff) {
         return;
     }

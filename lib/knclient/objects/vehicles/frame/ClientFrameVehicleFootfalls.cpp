@@ -122,7 +122,7 @@ void ClientFrameVehicle::UpdateFeetInLiquid() {
     for (uint32_t foot = 0; foot < 2; ++foot) {
         float level = 0.0f;
         bool second = false;
-        if (WaterMap::Instance().GetWaterLevel(feet[foot], level, second)) {
+        if (WaterMap::Get().GetWaterLevel(feet[foot], level, second)) {
             mLiquidLevel = level;
             lava = lava || second;
             if (feet[foot].z <= level) {
@@ -496,7 +496,7 @@ void ClientFrameVehicle::UpdateWaterEffects() {
             root + Vector3d(0.0f, 0.0f, mFrameProperties->waterMidsectionOffset);
         float level = 0.0f;
         bool second = false;
-        if (WaterMap::Instance().GetWaterLevel(middle, level, second) && level >= middle.z) {
+        if (WaterMap::Get().GetWaterLevel(middle, level, second) && level >= middle.z) {
             // Waist deep: one wake round the middle, until it goes under.
             legs[0] = legs[1] = false;
             midsection = level < shared.GetPosition().z + mFrameProperties->waterTurnOffHeight;

@@ -590,7 +590,7 @@ bool ClientFrameVehicle::IsFlightAllowedHere(bool continuing) {
     const Vector3d at = GetGameObject()->GetPosition();
     float level = 0.0f;
     bool second = false;
-    if (!WaterMap::Instance().GetWaterLevel(at, level, second)) {
+    if (!WaterMap::Get().GetWaterLevel(at, level, second)) {
         return true;
     }
     if (level - at.z < record->waterMaxDragDepth) {

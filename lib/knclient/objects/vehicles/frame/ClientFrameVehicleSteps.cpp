@@ -207,7 +207,7 @@ void ClientFrameVehicle::UpdateWaterDepthLimit() {
         const Vector3d at = GetGameObject()->GetPosition();
         float level = 0.0f;
         bool second = false;
-        if (WaterMap::Instance().GetWaterLevel(at, level, second) &&
+        if (WaterMap::Get().GetWaterLevel(at, level, second) &&
             level - at.z >= record->waterMaxDragDepth) {
             mSpeedScale = record->waterMaxSpeedPercentage;
         }

@@ -193,7 +193,7 @@ float ClientFrameVehicle::UpdateBodyElevation() {
 
 void ClientFrameVehicle::Render(const ClientRenderContext& context) {
     // The console's "showhitspheres" shows what shots meet of the frame.
-    if ((ClientSettings::Instance().optionFlags & ClientSettings::kOptionShowHitSpheres) != 0) {
+    if ((ClientSettings::Get().optionFlags & ClientSettings::kOptionShowHitSpheres) != 0) {
         (void)DrawPhysicsDebug();
     }
     GameObject& shared = *GetGameObject();
@@ -242,7 +242,7 @@ void ClientFrameVehicle::DrawAttachedMeshes(const ClientRenderContext& context) 
         return;
     }
     const bool skeletons =
-        (ClientSettings::Instance().stateFlags & ClientSettings::kStateShowSkeletons) != 0;
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateShowSkeletons) != 0;
     for (const E3DHandle mesh : {mShieldGeneratorMesh, mFlightPackMesh}) {
         if (mesh.IsNull()) {
             continue;

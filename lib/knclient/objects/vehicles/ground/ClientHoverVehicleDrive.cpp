@@ -306,7 +306,7 @@ bool ClientHoverVehicle::PadsOnDeepWater() {
         at.z -= physics->GetPartSphereRadius(pad);
         float level = 0.0f;
         bool second = false;
-        const bool wet = WaterMap::Instance().GetWaterLevel(at, level, second);
+        const bool wet = WaterMap::Get().GetWaterLevel(at, level, second);
         const float depth = wet ? level - GetGroundHeight(at, true) : 0.0f;
         if (!wet || std::fabs(at.z - mBobOffset - level) > kPadWaterMargin ||
             !(depth > record->waterMaxDragDepth)) {
