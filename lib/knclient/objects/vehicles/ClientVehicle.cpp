@@ -203,10 +203,10 @@ bool ClientVehicle::Initialize() {
     // state: its bones, extra meshes and seat animations are bound now.
     SwitchDeployState();
     // The moving parts, shown in the pose of the state it arrives in.
-    BuildDeployRecords();
+    mMovingParts.BuildDeployRecords();
     RegisterOverrideBones();
     if (vehicle != nullptr && vehicle->GetDeployState() == Vehicle::kDeployed) {
-        SnapDeployPartsToTarget();
+        mMovingParts.SnapDeployPartsToTarget();
     }
     // Every vehicle starts out moved by the server's state messages; the
     // session swaps in the local behaviour when this client takes control.

@@ -13,6 +13,7 @@
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 #include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/effects/VehicleContactAccumulator.h"
@@ -39,9 +40,6 @@ class VehicleAvatarMountPoint;
 class VehicleEngineSound;
 class VehicleWeaponMountPoint;
 class Weapon;
-struct VehicleDeployPart;
-struct VehicleSlidingModels;
-struct VehicleSlidingModel;
 struct StaticModelRecord;
 
 // The client companion of one shared vehicle: its seats and seat
@@ -64,6 +62,9 @@ class ClientVehicle : public ClientGameObject,
                       public EngineSoundVehicle,
                       public PhysicsVehicleRole,
                       public VehiclePort {
+    // The vehicle's parts reach its engine and physics factory as it does.
+    friend class VehicleMovingParts;
+
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
     // rows are the vehicle's own operations below).
@@ -1429,7 +1430,7 @@ public:
     // A driver below this speed (m/s) dismounts instead of bailing.
     static constexpr float kBailSpeed = 2.0f;
 
-    // --- deploying (ClientVehicleDeploy.cpp, ClientVehicleDeployParts.cpp) ----------------
+    // --- deploying (ClientVehicleDeploy.cpp; the moving parts: VehicleMovingParts) --------
     // The driver asks for the opposite of the deploy state; every refusal
     // shows its message and nothing is sent.
     void RequestDeploy(int32_t useCode);
@@ -1451,39 +1452,11 @@ public:
                            const char* end);
     // The speed reported for the vehicle (m/s).
     void SetReportedSpeed(float speed) { mSpeed = speed; }
-    // The moving parts: made from the type's deploy entries (and those of a
-    // child's type as it comes aboard), stepped every frame toward the deploy
-    // state's pose, snapped when a deployed vehicle appears.
-    void BuildDeployRecords();
-    void AddChildDeployRecords(ClientGameObject& child);
-    void RemoveChildDeployRecords(uint16_t guid);
-    // The parts that move on an extra mesh, by the name the mesh was made
-    // under (its low form's when the vehicle draws those); they go with the
-    // extra meshes.
-    void AddAttachedMeshDeployRecords(StringRef meshName, E3DHandle mesh);
-    void RemoveAttachedMeshDeployRecords();
-    void UpdateDeployParts(float dt);
-    void SnapDeployPartsToTarget();
-    // The fixed models that move with the deploy (the spawn vehicle's):
-    // made once with its fixed body, stepped every frame before the parts,
-    // released with the fixed body.
-    void BuildPhysicsPieces();
-    void UpdatePhysicsPieces(float dt);
-    void PlacePhysicsPiece(const VehicleSlidingModel& piece);
-    void ReleasePhysicsPieces();
-    size_t GetPhysicsPieceCount() const;
-    const VehicleSlidingModel* GetPhysicsPiece(size_t i) const;
-    // The parts' poses set on their bones (gathered into the bone sums, and
-    // the physics parts they name turned and moved, for the kinds that keep
-    // sums).
-    void ApplyDeployParts();
-    // The physics part names of the parts that move on the vehicle itself,
-    // each once: a contact on one of them while deploying means the way is
-    // not clear.
-    void CollectMovingPartNames();
-    void AddMovingPartName(StringRef name);
-    bool HasMovingPartName(StringRef name) const;
-    const std::vector<StringRef>& GetMovingPartNames() const { return mDeployPartNames; }
+    // What moves as the vehicle deploys: the parts on its bones, their
+    // physics part names, the sliding fixed models, the turning parts and
+    // the energy gun.
+    VehicleMovingParts& GetMovingParts() { return mMovingParts; }
+    const VehicleMovingParts& GetMovingParts() const { return mMovingParts; }
     // A moving part touched something while deploying: the deploy is taken
     // back (once a second), told in the chat when playing alone, else asked
     // of the server.
@@ -1521,17 +1494,6 @@ public:
     // moment it is deployed until it folds up or goes.
     void ShowDeployedEffect(bool on);
     E3DHandle GetDeployedEffect() const { return mDeployedEffect; }
-    // The type's turning parts (expansion_doohickeybonename): spinning at
-    // their speed while deployed, else turning back to their rest angles at
-    // a quarter turn a second; mesh 0 through the bone sums.
-    void UpdateRotatingBones(float dt);
-    const std::vector<int32_t>& GetRotatingBones() const { return mRotatingBones; }
-    const std::array<int32_t, 3>& GetRotatingAngles() const { return mRotatingAngles; }
-    // While a seat animation runs the bone "hp_energy_gun" of mesh 0 pitches
-    // down a quarter turn (a full turn a second); there it waits 2.5 s
-    // (timed event 22 ends the animation's hold) and then rises home.
-    void UpdateEnergyGunBone(float dt);
-    int32_t GetEnergyGunPitch() const { return mEnergyGunPitch; }
     // The harvester settles into a deploy state: folded it neither harvests
     // nor unloads; deployed before a silo it offers its load to the silo
     // (and, playing alone, unloads there, else harvests).
@@ -1547,9 +1509,6 @@ public:
     // that stand fixed and for the spawn vehicle and the router while their
     // deploy state is not 0.
     void CreatePhysics() override;
-    const std::vector<std::unique_ptr<VehicleDeployPart>>& GetDeployRecords() const {
-        return mDeployRecords;
-    }
 
 protected:
     // A state report's motion: the vehicle's guid, place, velocity, angles,
@@ -1648,7 +1607,6 @@ protected:
     };
     std::unique_ptr<BailoutEffects> mBailoutFx;
     std::unique_ptr<VehicleBoneOverrides> mBoneRotationAccumulator;
-    std::unique_ptr<VehicleSlidingModels> mPhysicsPieces;
     // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
     std::array<TimedEvent*, 32> mEvents{};
     Vector3d mEyePosition;
@@ -1703,14 +1661,10 @@ protected:
     float mAutoDriveTime = 0.0f;
     bool mAutoDriveHeld = false;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
-    std::vector<std::unique_ptr<VehicleDeployPart>> mDeployRecords;
-    std::vector<StringRef> mDeployPartNames;
     std::vector<TurretPart> mTurretParts;
     std::unique_ptr<TurretContact> mTurretContact;
-    std::vector<int32_t> mRotatingBones;
-    std::array<int32_t, 3> mRotatingAngles{};
     std::vector<GameObject*> mWeaponChildren;
     GameObject* mPrimaryWeapon = nullptr;
     uint16_t mCreationPadGuid = 0;
-    int16_t mEnergyGunPitch = 0;
+    VehicleMovingParts mMovingParts{*this};
 };

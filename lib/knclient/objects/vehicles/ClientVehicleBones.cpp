@@ -203,7 +203,7 @@ void ClientVehicle::CreateExtraMeshes() {
         }
         mExtraSequences.push_back(extra);
         names.push_back(record->GetAttachSequenceMeshName(index));
-        AddAttachedMeshDeployRecords(made, extra);
+        mMovingParts.AddAttachedMeshDeployRecords(made, extra);
     }
     // Child meshes hang from the extra mesh their parent name matches.
     for (size_t i = 0; i < record->childAttachSequenceMeshNames.size(); ++i) {
@@ -228,7 +228,7 @@ void ClientVehicle::CreateExtraMeshes() {
         }
         mExtraSequences.push_back(child);
         names.push_back(name);
-        AddAttachedMeshDeployRecords(name, child);
+        mMovingParts.AddAttachedMeshDeployRecords(name, child);
     }
 }
 
@@ -300,7 +300,7 @@ void ClientVehicle::ReleaseExtraMeshes() {
     }
     mExtraAnimationSystems.clear();
     mExtraSequences.clear();
-    RemoveAttachedMeshDeployRecords();
+    mMovingParts.RemoveAttachedMeshDeployRecords();
 }
 
 bool ClientVehicle::OnWeaponAttached(ClientGameObject& weapon) {

@@ -254,9 +254,7 @@ void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
     }
     EndForceFieldHit();
     // A wreck moves no parts.
-    mDeployRecords.clear();
-    mDeployPartNames.clear();
-    mRotatingBones.clear();
+    mMovingParts.Clear();
     if (mBoneRotationAccumulator != nullptr) {
         *mBoneRotationAccumulator = VehicleBoneOverrides();
     }

@@ -101,7 +101,7 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
         return;
     }
     // Only a type with moving parts deploys from the client.
-    if (mDeployRecords.empty() || state == kUndeploying || state == kDeploying) {
+    if (!mMovingParts.HasDeployRecords() || state == kUndeploying || state == kDeploying) {
         return;
     }
     if (state == kUndeployed) {
@@ -196,9 +196,9 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
     // Folded up or deployed, the moving parts' names are known; on the way
     // out they come with the fixed body.
     if (state == kUndeploying || state == Vehicle::kDeployed) {
-        CollectMovingPartNames();
+        mMovingParts.CollectMovingPartNames();
     } else {
-        mDeployPartNames.clear();
+        mMovingParts.ClearMovingPartNames();
     }
     // A vehicle announced while not yet active, already on its way to
     // deployed, is shown deployed at once.
@@ -206,7 +206,7 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         state == kDeploying) {
         state = Vehicle::kDeployed;
         previous = Vehicle::kDeployed;
-        SnapDeployPartsToTarget();
+        mMovingParts.SnapDeployPartsToTarget();
     }
     // Settled: the spawn vehicle's field comes and goes, the router's glow.
     if (state == Vehicle::kDeployed || state == kUndeployed) {

@@ -13,7 +13,6 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
@@ -69,35 +68,6 @@ const Building* NearestBuildingOf(const GameObjectManager& objects, const Vector
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientVehicle::AddMovingPartName(StringRef name) {
-    if (FILE_LOCAL::IsNamed(name) && !HasMovingPartName(name)) {
-        mDeployPartNames.push_back(name);
-    }
-}
-
-bool ClientVehicle::HasMovingPartName(StringRef name) const {
-    for (const StringRef known : mDeployPartNames) {
-        if (known == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ClientVehicle::CollectMovingPartNames() {
-    for (const auto& part : mDeployRecords) {
-        if (part->onChildMesh) {
-            continue;
-        }
-        if (part->rotationBone != -1) {
-            AddMovingPartName(part->rotationBody);
-        }
-        if (part->translationBone != -1) {
-            AddMovingPartName(part->translationBody);
-        }
-    }
-}
-
 void ClientVehicle::OnDeployPartContact(StringRef part, const Vector3d& point) {
     using namespace FILE_LOCAL;
     Vehicle* vehicle = GetVehicle();
@@ -123,7 +93,7 @@ void ClientVehicle::OnDeployPartContact(StringRef part, const Vector3d& point) {
         }
         return;
     }
-    if (!HasMovingPartName(part) || vehicle->GetDeployState() != kDeploying ||
+    if (!mMovingParts.HasMovingPartName(part) || vehicle->GetDeployState() != kDeploying ||
         HasPendingEvent(kEventDeployAbort)) {
         return;
     }
@@ -162,7 +132,7 @@ void ClientVehicle::CreatePhysics() {
         if (mPhysicsParts.empty()) {
             CreateDeployedPhysics();
             // The moving parts' names come with the fixed body.
-            CollectMovingPartNames();
+            mMovingParts.CollectMovingPartNames();
         }
         return;
     }
@@ -180,12 +150,7 @@ void ClientVehicle::RegisterOverrideBones() {
     if (sums == nullptr) {
         return;
     }
-    for (const auto& part : mDeployRecords) {
-        if (!part->onChildMesh) {
-            sums->Register(part->rotationBone);
-            sums->Register(part->translationBone);
-        }
-    }
+    mMovingParts.RegisterBones(*sums);
     if (const Vehicle* vehicle = GetVehicle()) {
         for (size_t k = 0; k < vehicle->GetWeaponMountSlotCount(); ++k) {
             const ClientVehicleWeaponMountPoint* mount = ClientVehicleWeaponMountPoint::Of(
@@ -204,49 +169,6 @@ void ClientVehicle::RegisterOverrideBones() {
     sums->Register(mSteeringWheelBone);
     for (const auto& wheel : mWheels) {
         sums->Register(wheel->boneIndex);
-    }
-    mRotatingBones.clear();
-    if (mVehicleProperties != nullptr) {
-        for (const StringRef name : mVehicleProperties->doohickeyBoneNames) {
-            const int32_t bone = BoneOf(name);
-            if (bone > 0) {
-                sums->Register(bone);
-                mRotatingBones.push_back(bone);
-            }
-        }
-    }
-}
-
-void ClientVehicle::UpdateRotatingBones(float dt) {
-    // Parts at rest turn home a quarter of a turn a second.
-    constexpr float kHomeRate = 1365.0f;
-    if (mVehicleProperties == nullptr || mRotatingBones.empty() ||
-        !mVehicleProperties->TestVehicleFlag(
-            ClientVehicleProperties::kExpansionHasRotatingDoohickey)) {
-        return;
-    }
-    const bool deployed = mStateBits.Test(kDeployedPose);
-    for (size_t axis = 0; axis < 3; ++axis) {
-        int32_t& angle = mRotatingAngles[axis];
-        if (deployed) {
-            angle = MaskHeading(
-                angle +
-                static_cast<int32_t>(
-                    dt * static_cast<float>(mVehicleProperties->doohickeyRotationSpeed[axis])));
-        } else {
-            angle = StepAngle(angle, MaskHeading(mVehicleProperties->doohickeyDefaultOrient[axis]),
-                              static_cast<int32_t>(dt * kHomeRate));
-        }
-    }
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle second = GetMeshSequence(1);
-    for (const int32_t bone : mRotatingBones) {
-        if (mBoneRotationAccumulator != nullptr) {
-            mBoneRotationAccumulator->AddRotation(bone, mRotatingAngles);
-        }
-        if (engine != nullptr && !second.IsNull()) {
-            (void)engine->SetRot(second, bone, mRotatingAngles.data(), 0);
-        }
     }
 }
 

@@ -2,7 +2,6 @@
 // while it is deployed or carries cargo, and the deployed spawn vehicle's
 // field.
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -24,21 +23,13 @@ void ClientVehicle::CreateDeployedPhysics() {
     if (mKind != kVehicleAms) {
         return;
     }
-    BuildPhysicsPieces();
+    mMovingParts.BuildPhysicsPieces();
     const Vehicle* vehicle = GetVehicle();
     const bool deployed = vehicle != nullptr && vehicle->GetDeployState() == Vehicle::kDeployed;
     if (deployed) {
-        SnapDeployPartsToTarget();
+        mMovingParts.SnapDeployPartsToTarget();
     }
-    for (size_t i = 0; i < GetPhysicsPieceCount(); ++i) {
-        VehicleSlidingModel& piece = mPhysicsPieces->pieces[i];
-        if (piece.translates) {
-            if (deployed) {
-                (void)piece.Snap(true);
-            }
-            PlacePhysicsPiece(piece);
-        }
-    }
+    mMovingParts.PlacePhysicsPieces(deployed);
 }
 
 void ClientVehicle::DestroyDeployedPhysics() {
@@ -50,7 +41,7 @@ void ClientVehicle::DestroyDeployedPhysics() {
             physics->ReleaseFixedModel(part, true);
         }
     }
-    ReleasePhysicsPieces();
+    mMovingParts.ReleasePhysicsPieces();
 }
 
 void ClientVehicle::MoveDeployedPhysics() {

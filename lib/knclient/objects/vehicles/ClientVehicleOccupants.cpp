@@ -117,7 +117,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
                                          ClientWeaponProperties::kDriverViewedBallisticTargeting)) {
                 mPrimaryWeapon = child;
             }
-            AddChildDeployRecords(*client);
+            mMovingParts.AddChildDeployRecords(*client);
         }
     } else if (child->IsKindOf(ObjectClassId::Avatar)) {
         const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
@@ -251,7 +251,7 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             mPrimaryWeapon = nullptr;
         }
     }
-    RemoveChildDeployRecords(child->GetGuid());
+    mMovingParts.RemoveChildDeployRecords(child->GetGuid());
 }
 
 void ClientVehicle::ReleaseDriverControls() {

@@ -121,8 +121,8 @@ bool ClientVehicle::Update(float dt) {
     const bool result = ClientGameObject::Update(dt);
     // The moving parts settle first, so the drive reads the deploy state
     // they leave.
-    UpdatePhysicsPieces(dt);
-    UpdateDeployParts(dt);
+    mMovingParts.UpdatePhysicsPieces(dt);
+    mMovingParts.UpdateDeployParts(dt);
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
     // A deployed flail the player drives marks where its shells must fly.
@@ -131,7 +131,7 @@ bool ClientVehicle::Update(float dt) {
         (shared->GetDeployState() == 2 || shared->GetDeployState() == 3) && IsDrivenByPlayer()) {
         UpdateFlailTargets();
     }
-    UpdateRotatingBones(dt);
+    mMovingParts.UpdateRotatingBones(dt);
     if (mKind == kVehicleLightning) {
         if (GetPhysics() != nullptr) {
             TiltWheelBones();
@@ -145,7 +145,7 @@ bool ClientVehicle::Update(float dt) {
         mCloakHandler->Update(dt);
     }
     if (mStateBits.Test(kSeatAnimationRunning) || mStateBits.Test(kEnergyGunLowered)) {
-        UpdateEnergyGunBone(dt);
+        mMovingParts.UpdateEnergyGunBone(dt);
     }
     return result;
 }

@@ -102,7 +102,7 @@ protected:
     }
     // Where the wall's one part stands now, less where it stood folded.
     Vector3d WallMoved(const ClientVehicle& ams) const {
-        const VehicleSlidingModel* wall = ams.GetPhysicsPiece(0);
+        const VehicleSlidingModel* wall = ams.GetMovingParts().GetPhysicsPiece(0);
         EXPECT_NE(wall, nullptr);
         return wall != nullptr ? PiecePlaced(*wall->part) - folded : Vector3d();
     }
@@ -129,16 +129,17 @@ TEST_F(AmsSlidingModelsTest, TheWallSlidesOutInTheDeployTimeAndBackAndGoesWithTh
     ams->CreateDeployedPhysics();
     // The wall and the turning part; the two-part model and the unknown
     // name made none.
-    ASSERT_EQ(ams->GetPhysicsPieceCount(), 2u);
-    const VehicleSlidingModel& wall = *ams->GetPhysicsPiece(0);
+    ASSERT_EQ(ams->GetMovingParts().GetPhysicsPieceCount(), 2u);
+    const VehicleSlidingModel& wall = *ams->GetMovingParts().GetPhysicsPiece(0);
     EXPECT_TRUE(wall.translates);
-    EXPECT_FALSE(ams->GetPhysicsPiece(1)->translates);
-    EXPECT_TRUE(ams->GetPhysicsPiece(1)->rotates);
-    EXPECT_EQ(ams->GetPhysicsPiece(1)->rotationRates, (std::array<int32_t, 3>{1024, 0, 0}));
+    EXPECT_FALSE(ams->GetMovingParts().GetPhysicsPiece(1)->translates);
+    EXPECT_TRUE(ams->GetMovingParts().GetPhysicsPiece(1)->rotates);
+    EXPECT_EQ(ams->GetMovingParts().GetPhysicsPiece(1)->rotationRates,
+              (std::array<int32_t, 3>{1024, 0, 0}));
     folded = PiecePlaced(*wall.part);
     EXPECT_NEAR(folded.x, 10.0f, 1e-4f);
     EXPECT_NEAR(folded.y, 20.0f, 1e-4f);
-    const Vector3d turnerAt = PiecePlaced(*ams->GetPhysicsPiece(1)->part);
+    const Vector3d turnerAt = PiecePlaced(*ams->GetMovingParts().GetPhysicsPiece(1)->part);
 
     ams->GetVehicle()->SetDeployState(2);
     for (int frame = 0; frame < 20; ++frame) {
@@ -152,7 +153,7 @@ TEST_F(AmsSlidingModelsTest, TheWallSlidesOutInTheDeployTimeAndBackAndGoesWithTh
     }
     EXPECT_FLOAT_EQ(WallMoved(*ams).x, 4.0f);
     EXPECT_FLOAT_EQ(WallMoved(*ams).z, 2.0f);
-    EXPECT_EQ(PiecePlaced(*ams->GetPhysicsPiece(1)->part), turnerAt);
+    EXPECT_EQ(PiecePlaced(*ams->GetMovingParts().GetPhysicsPiece(1)->part), turnerAt);
 
     ams->GetVehicle()->SetDeployState(1);
     for (int frame = 0; frame < 41; ++frame) {
@@ -162,7 +163,7 @@ TEST_F(AmsSlidingModelsTest, TheWallSlidesOutInTheDeployTimeAndBackAndGoesWithTh
     EXPECT_NEAR(WallMoved(*ams).z, 0.0f, 1e-4f);
 
     ams->DestroyDeployedPhysics();
-    EXPECT_EQ(ams->GetPhysicsPieceCount(), 0u);
+    EXPECT_EQ(ams->GetMovingParts().GetPhysicsPieceCount(), 0u);
 }
 
 // A vehicle that appears deployed stands its wall out at once, as do the
@@ -171,14 +172,14 @@ TEST_F(AmsSlidingModelsTest, ADeployedSpawnVehicleShowsItsWallOutAtOnceAndOtherK
     ClientVehicle* ams = MakeAms(90, Vector3d(0, 0, 0));
     ASSERT_NE(ams, nullptr);
     ams->CreateDeployedPhysics();
-    ASSERT_EQ(ams->GetPhysicsPieceCount(), 2u);
-    folded = PiecePlaced(*ams->GetPhysicsPiece(0)->part);
+    ASSERT_EQ(ams->GetMovingParts().GetPhysicsPieceCount(), 2u);
+    folded = PiecePlaced(*ams->GetMovingParts().GetPhysicsPiece(0)->part);
     ams->DestroyDeployedPhysics();
 
     ams->GetVehicle()->SetDeployState(Vehicle::kDeployed);
     ASSERT_EQ(ams->GetVehicle()->GetDeployState(), Vehicle::kDeployed);
     ams->CreateDeployedPhysics();
-    ASSERT_EQ(ams->GetPhysicsPieceCount(), 2u);
+    ASSERT_EQ(ams->GetMovingParts().GetPhysicsPieceCount(), 2u);
     EXPECT_FLOAT_EQ(WallMoved(*ams).x, 4.0f);
     EXPECT_FLOAT_EQ(WallMoved(*ams).z, 2.0f);
     ams->GetVehicle()->SetDeployState(0);
@@ -188,7 +189,7 @@ TEST_F(AmsSlidingModelsTest, ADeployedSpawnVehicleShowsItsWallOutAtOnceAndOtherK
     ClientVehicle* buggy = MakeVehicle("buggy", 91, Vector3d(40, 0, 0));
     ASSERT_NE(buggy, nullptr);
     buggy->CreateDeployedPhysics();
-    EXPECT_EQ(buggy->GetPhysicsPieceCount(), 0u);
+    EXPECT_EQ(buggy->GetMovingParts().GetPhysicsPieceCount(), 0u);
 }
 
 }  // namespace amsslidingtest

@@ -187,9 +187,9 @@ TEST_F(ClientVehicleDeployTest, PartsTravelInExactlyTheDeployTimeAndBack) {
     ClientVehicle* vehicle = MakeVehicle("deployer", 40);
     ASSERT_NE(vehicle, nullptr);
     // Two parts: the rotation and the slide; the missing bone made none.
-    ASSERT_EQ(vehicle->GetDeployRecords().size(), 2u);
-    const VehicleDeployPart& turn = *vehicle->GetDeployRecords()[0];
-    const VehicleDeployPart& slide = *vehicle->GetDeployRecords()[1];
+    ASSERT_EQ(vehicle->GetMovingParts().GetDeployRecords().size(), 2u);
+    const VehicleDeployPart& turn = *vehicle->GetMovingParts().GetDeployRecords()[0];
+    const VehicleDeployPart& slide = *vehicle->GetMovingParts().GetDeployRecords()[1];
     EXPECT_EQ(turn.targetAngles, (std::array<int32_t, 3>{4096, 0, -2048}));
     EXPECT_EQ(turn.rotationRates, (std::array<int32_t, 3>{1024, 0, -512}));
     EXPECT_EQ(slide.translationBone != -1, true);
@@ -257,10 +257,11 @@ TEST_F(ClientVehicleDeployTest, TheFrameWhoseFoldingEndsTheUndeployAlreadyDrives
 TEST_F(ClientVehicleDeployTest, ADeployTimeOfZeroSnapsThePartsToTheirTargets) {
     ClientVehicle* vehicle = MakeVehicle("instant_deployer", 40);
     ASSERT_NE(vehicle, nullptr);
-    ASSERT_FALSE(vehicle->GetDeployRecords().empty());
+    ASSERT_FALSE(vehicle->GetMovingParts().GetDeployRecords().empty());
     vehicle->GetVehicle()->SetDeployState(2);
     (void)vehicle->Update(0.016f);
-    EXPECT_EQ(vehicle->GetDeployRecords()[0]->angles, (std::array<int32_t, 3>{4096, 0, -2048}));
+    EXPECT_EQ(vehicle->GetMovingParts().GetDeployRecords()[0]->angles,
+              (std::array<int32_t, 3>{4096, 0, -2048}));
 }
 
 TEST_F(ClientVehicleDeployTest, AVehicleThatArrivesDeployedShowsTheDeployedPose) {
@@ -268,7 +269,8 @@ TEST_F(ClientVehicleDeployTest, AVehicleThatArrivesDeployedShowsTheDeployedPose)
     ASSERT_NE(vehicle, nullptr);
     vehicle->GetVehicle()->SetDeployState(3);
     (void)vehicle->Update(0.0f);
-    EXPECT_EQ(vehicle->GetDeployRecords()[0]->angles, (std::array<int32_t, 3>{4096, 0, -2048}));
+    EXPECT_EQ(vehicle->GetMovingParts().GetDeployRecords()[0]->angles,
+              (std::array<int32_t, 3>{4096, 0, -2048}));
 }
 
 TEST(VehicleDeployPartTest, StepsRoundPerFrameAndASlowPartStillArrives) {
@@ -476,10 +478,11 @@ TEST_F(ClientVehicleDeployTest, AMovingPartThatMeetsSomethingTakesTheDeployBackO
     ASSERT_NE(ams, nullptr);
     SeatPlayer(ams, 41);
     ams->GetVehicle()->SetDeployState(2);
-    EXPECT_TRUE(ams->GetMovingPartNames().empty()) << "on the way out they come with the body";
+    EXPECT_TRUE(ams->GetMovingParts().GetMovingPartNames().empty())
+        << "on the way out they come with the body";
     // The fixed body of the deploying spawn vehicle brings the names.
     ams->CreatePhysics();
-    EXPECT_EQ(ams->GetMovingPartNames(),
+    EXPECT_EQ(ams->GetMovingParts().GetMovingPartNames(),
               (std::vector<StringRef>{InternName("ams_arm"), InternName("ams_step")}));
     const StringRef arm = InternName("ams_arm");
     // Another body, or a part while not deploying, takes nothing back.
@@ -507,9 +510,9 @@ TEST_F(ClientVehicleDeployTest, AMovingPartThatMeetsSomethingTakesTheDeployBackO
     EXPECT_NE(std::find(chat.lines.begin(), chat.lines.end(), "@nodeploy_notclear"),
               chat.lines.end());
     // Folding up or deployed the names are the parts' own; undeployed none.
-    EXPECT_EQ(ams->GetMovingPartNames().size(), 2u);
+    EXPECT_EQ(ams->GetMovingParts().GetMovingPartNames().size(), 2u);
     ams->GetVehicle()->SetDeployState(0);
-    EXPECT_TRUE(ams->GetMovingPartNames().empty());
+    EXPECT_TRUE(ams->GetMovingParts().GetMovingPartNames().empty());
     game->SetStateBit(KorvaneGame::kBitOffline, false);
     game->SetHud(&hud);
 }
@@ -610,12 +613,12 @@ TEST_F(ClientVehicleDeployTest, TurningPartsSpinWhileDeployedAndTurnHomeAfterwar
     ClientVehicle* blade = MakeVehicle("switchblade", 40);
     ASSERT_NE(blade, nullptr);
     // Bip01_Head is bone 2 of the fixture's mesh.
-    EXPECT_EQ(blade->GetRotatingBones(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(blade->GetMovingParts().GetRotatingBones(), (std::vector<int32_t>{2}));
     blade->GetVehicle()->SetDeployState(2);
     blade->GetVehicle()->SetDeployState(3);
     (void)blade->Update(0.5f);
     // 90 degrees a second for half a second.
-    EXPECT_EQ(blade->GetRotatingAngles(), (std::array<int32_t, 3>{0, 0, 2048}));
+    EXPECT_EQ(blade->GetMovingParts().GetRotatingAngles(), (std::array<int32_t, 3>{0, 0, 2048}));
     const VehicleBoneOverrides::Entry* spun = blade->GetBoneRotationAccumulator()->Find(2);
     ASSERT_NE(spun, nullptr);
     EXPECT_EQ(spun->rotation[2], 2048);
@@ -623,9 +626,9 @@ TEST_F(ClientVehicleDeployTest, TurningPartsSpinWhileDeployedAndTurnHomeAfterwar
     blade->GetVehicle()->SetDeployState(0);
     // Home at a quarter turn a second (1365 units), and no further.
     (void)blade->Update(1.0f);
-    EXPECT_EQ(blade->GetRotatingAngles()[2], 2048 - 1365);
+    EXPECT_EQ(blade->GetMovingParts().GetRotatingAngles()[2], 2048 - 1365);
     (void)blade->Update(1.0f);
-    EXPECT_EQ(blade->GetRotatingAngles()[2], 0);
+    EXPECT_EQ(blade->GetMovingParts().GetRotatingAngles()[2], 0);
 }
 
 TEST_F(ClientVehicleDeployTest, AVehicleAtOrBelowTheWaterLineMayNotDeploy) {
@@ -821,8 +824,8 @@ TEST_F(ClientVehicleDeployTest, AnExtraMeshsPartTurnsWithTheDeployAndGoesWithThe
     ASSERT_NE(vehicle, nullptr);
     ASSERT_EQ(vehicle->GetExtraSequences().size(), 1u);
     // The vehicle's turn and slide, then the extra mesh's head.
-    ASSERT_EQ(vehicle->GetDeployRecords().size(), 3u);
-    const VehicleDeployPart& head = *vehicle->GetDeployRecords()[2];
+    ASSERT_EQ(vehicle->GetMovingParts().GetDeployRecords().size(), 3u);
+    const VehicleDeployPart& head = *vehicle->GetMovingParts().GetDeployRecords()[2];
     EXPECT_EQ(head.mesh.record, vehicle->GetExtraSequences()[0].record);
     EXPECT_EQ(head.rotationBone,
               Engine().GetBoneIndex(vehicle->GetExtraSequences()[0], InternName("Bip01_Head")));
@@ -836,10 +839,10 @@ TEST_F(ClientVehicleDeployTest, AnExtraMeshsPartTurnsWithTheDeployAndGoesWithThe
 
     // A vehicle's own deploy parts stay when a child leaves; the extra
     // mesh's go with the extra meshes.
-    vehicle->RemoveChildDeployRecords(0);
-    EXPECT_EQ(vehicle->GetDeployRecords().size(), 3u);
+    vehicle->GetMovingParts().RemoveChildDeployRecords(0);
+    EXPECT_EQ(vehicle->GetMovingParts().GetDeployRecords().size(), 3u);
     vehicle->ReleaseExtraMeshes();
-    EXPECT_EQ(vehicle->GetDeployRecords().size(), 2u);
+    EXPECT_EQ(vehicle->GetMovingParts().GetDeployRecords().size(), 2u);
 }
 
 }  // namespace

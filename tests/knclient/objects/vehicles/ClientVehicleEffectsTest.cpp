@@ -396,7 +396,7 @@ TEST_F(ClientVehicleEnergyGunTest, TheEnergyGunSwingsDownForTheSeatAnimationAndB
     };
     using V = ClientVehicle;
     (void)turret->Update(0.1f);
-    EXPECT_EQ(turret->GetEnergyGunPitch(), 0) << "no seat animation, no swing";
+    EXPECT_EQ(turret->GetMovingParts().GetEnergyGunPitch(), 0) << "no seat animation, no swing";
     for (const bool leaving : {false, true}) {
         if (leaving) {
             (void)turret->PlayDismountAnimation(InternName("gunnera"), 0, false, false, false);
@@ -412,7 +412,7 @@ TEST_F(ClientVehicleEnergyGunTest, TheEnergyGunSwingsDownForTheSeatAnimationAndB
             {0.1f, -1638, false}, {0.1f, -3276, false}, {0.1f, -4096, true}, {0.5f, -4096, true}};
         for (const auto& step : down) {
             (void)turret->Update(step.dt);
-            EXPECT_EQ(turret->GetEnergyGunPitch(), step.pitch) << leaving;
+            EXPECT_EQ(turret->GetMovingParts().GetEnergyGunPitch(), step.pitch) << leaving;
             EXPECT_EQ(pitch(), step.pitch) << leaving;
             EXPECT_EQ(turret->GetStateBits().Test(V::kEnergyGunLowered), step.lowered) << leaving;
         }

@@ -11,7 +11,9 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
+#include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -43,7 +45,36 @@ int32_t BoneIn(engine3d::Engine3d* engine, engine3d::E3DHandle mesh, StringRef n
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientVehicle::BuildDeployRecords() {
+VehicleMovingParts::VehicleMovingParts(ClientVehicle& vehicle) : mVehicle(vehicle) {}
+
+VehicleMovingParts::~VehicleMovingParts() = default;
+
+void VehicleMovingParts::Clear() {
+    mDeployRecords.clear();
+    mDeployPartNames.clear();
+    mRotatingBones.clear();
+}
+
+void VehicleMovingParts::RegisterBones(VehicleBoneOverrides& sums) {
+    for (const auto& part : mDeployRecords) {
+        if (!part->onChildMesh) {
+            sums.Register(part->rotationBone);
+            sums.Register(part->translationBone);
+        }
+    }
+    mRotatingBones.clear();
+    if (const ClientVehicleProperties* properties = mVehicle.GetVehicleProperties()) {
+        for (const StringRef name : properties->doohickeyBoneNames) {
+            const int32_t bone = mVehicle.BoneOf(name);
+            if (bone > 0) {
+                sums.Register(bone);
+                mRotatingBones.push_back(bone);
+            }
+        }
+    }
+}
+
+void VehicleMovingParts::BuildDeployRecords() {
     // The parts on children and on extra meshes came with them (the extra
     // meshes are made first) and stay.
     mDeployRecords.erase(std::remove_if(mDeployRecords.begin(), mDeployRecords.end(),
@@ -51,22 +82,22 @@ void ClientVehicle::BuildDeployRecords() {
                                             return !part->onChildMesh;
                                         }),
                          mDeployRecords.end());
-    const Vehicle* vehicle = GetVehicle();
-    if (mVehicleProperties == nullptr || vehicle == nullptr ||
-        vehicle->GetVehicleProperties() == nullptr) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    const ClientVehicleProperties* properties = mVehicle.GetVehicleProperties();
+    if (properties == nullptr || vehicle == nullptr || vehicle->GetVehicleProperties() == nullptr) {
         return;
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
     std::vector<std::unique_ptr<VehicleDeployPart>> own;
-    for (const auto& entry : mVehicleProperties->deploys) {
+    for (const auto& entry : properties->deploys) {
         // A child's parts come with the child (AddChildDeployRecords), an
         // extra mesh's with the mesh (AddAttachedMeshDeployRecords).
         if (entry == nullptr || entry->isChildObject || FILE_LOCAL::IsGiven(entry->childName)) {
             continue;
         }
         auto part = std::make_unique<VehicleDeployPart>();
-        if (part->Build(*entry, BoneOf(entry->rotBoneName), BoneOf(entry->transBoneName),
-                        seconds)) {
+        if (part->Build(*entry, mVehicle.BoneOf(entry->rotBoneName),
+                        mVehicle.BoneOf(entry->transBoneName), seconds)) {
             own.push_back(std::move(part));
         }
     }
@@ -74,17 +105,18 @@ void ClientVehicle::BuildDeployRecords() {
                           std::make_move_iterator(own.end()));
 }
 
-void ClientVehicle::AddChildDeployRecords(ClientGameObject& child) {
-    const Vehicle* vehicle = GetVehicle();
+void VehicleMovingParts::AddChildDeployRecords(ClientGameObject& child) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    const ClientVehicleProperties* properties = mVehicle.GetVehicleProperties();
     const GameObject* shared = child.GetGameObject();
     const E3DHandle mesh = child.GetMeshSequence(0);
-    if (mVehicleProperties == nullptr || vehicle == nullptr || shared == nullptr ||
+    if (properties == nullptr || vehicle == nullptr || shared == nullptr ||
         vehicle->GetVehicleProperties() == nullptr || mesh.IsNull()) {
         return;
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
-    engine3d::Engine3d* engine = Engine();
-    for (const auto& entry : mVehicleProperties->deploys) {
+    engine3d::Engine3d* engine = ClientVehicle::Engine();
+    for (const auto& entry : properties->deploys) {
         if (entry == nullptr || !entry->isChildObject ||
             !(entry->childName == shared->GetClassName())) {
             continue;
@@ -102,16 +134,17 @@ void ClientVehicle::AddChildDeployRecords(ClientGameObject& child) {
     }
 }
 
-void ClientVehicle::AddAttachedMeshDeployRecords(StringRef meshName, E3DHandle mesh) {
-    const Vehicle* vehicle = GetVehicle();
-    if (mVehicleProperties == nullptr || vehicle == nullptr ||
-        vehicle->GetVehicleProperties() == nullptr || mesh.IsNull()) {
+void VehicleMovingParts::AddAttachedMeshDeployRecords(StringRef meshName, E3DHandle mesh) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    const ClientVehicleProperties* properties = mVehicle.GetVehicleProperties();
+    if (properties == nullptr || vehicle == nullptr || vehicle->GetVehicleProperties() == nullptr ||
+        mesh.IsNull()) {
         return;
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
-    const bool low = UsesLowResolutionForms();
-    engine3d::Engine3d* engine = Engine();
-    for (const auto& entry : mVehicleProperties->deploys) {
+    const bool low = mVehicle.UsesLowResolutionForms();
+    engine3d::Engine3d* engine = ClientVehicle::Engine();
+    for (const auto& entry : properties->deploys) {
         if (entry == nullptr || !FILE_LOCAL::IsGiven(entry->childName)) {
             continue;
         }
@@ -133,7 +166,7 @@ void ClientVehicle::AddAttachedMeshDeployRecords(StringRef meshName, E3DHandle m
     }
 }
 
-void ClientVehicle::RemoveAttachedMeshDeployRecords() {
+void VehicleMovingParts::RemoveAttachedMeshDeployRecords() {
     mDeployRecords.erase(std::remove_if(mDeployRecords.begin(), mDeployRecords.end(),
                                         [](const std::unique_ptr<VehicleDeployPart>& part) {
                                             return part->onExtraMesh;
@@ -141,7 +174,7 @@ void ClientVehicle::RemoveAttachedMeshDeployRecords() {
                          mDeployRecords.end());
 }
 
-void ClientVehicle::RemoveChildDeployRecords(uint16_t guid) {
+void VehicleMovingParts::RemoveChildDeployRecords(uint16_t guid) {
     mDeployRecords.erase(std::remove_if(mDeployRecords.begin(), mDeployRecords.end(),
                                         [guid](const std::unique_ptr<VehicleDeployPart>& part) {
                                             return part->onChildMesh && !part->onExtraMesh &&
@@ -150,11 +183,11 @@ void ClientVehicle::RemoveChildDeployRecords(uint16_t guid) {
                          mDeployRecords.end());
 }
 
-void ClientVehicle::UpdateDeployParts(float dt) {
+void VehicleMovingParts::UpdateDeployParts(float dt) {
     using namespace FILE_LOCAL;
-    Vehicle* vehicle = GetVehicle();
+    Vehicle* vehicle = mVehicle.GetVehicle();
     if (vehicle == nullptr || mDeployRecords.empty() ||
-        GetGameObject()->TestFlag(GameObject::kFlagDestroyed)) {
+        mVehicle.GetGameObject()->TestFlag(GameObject::kFlagDestroyed)) {
         return;
     }
     const int32_t state = vehicle->GetDeployState();
@@ -171,31 +204,31 @@ void ClientVehicle::UpdateDeployParts(float dt) {
     }
     ApplyDeployParts();
     if ((state == kDeploying || state == kUndeploying) && allDone) {
-        KorvaneGame* game = Session();
+        KorvaneGame* game = mVehicle.Session();
         // Without a server the client finishes the change itself.
         if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
-            (void)SetDeployState(state == kDeploying ? Vehicle::kDeployed : kUndeployed, true,
-                                 true);
+            (void)mVehicle.SetDeployState(state == kDeploying ? Vehicle::kDeployed : kUndeployed,
+                                          true, true);
         }
     }
 }
 
-void ClientVehicle::SnapDeployPartsToTarget() {
+void VehicleMovingParts::SnapDeployPartsToTarget() {
     for (auto& part : mDeployRecords) {
         part->Snap(true);
     }
     ApplyDeployParts();
 }
 
-void ClientVehicle::ApplyDeployParts() {
-    engine3d::Engine3d* engine = Engine();
+void VehicleMovingParts::ApplyDeployParts() {
+    engine3d::Engine3d* engine = ClientVehicle::Engine();
     if (engine == nullptr) {
         return;
     }
-    VehicleBoneOverrides* sums = mBoneRotationAccumulator.get();
-    Physics_C* physics = GetPhysics();
+    VehicleBoneOverrides* sums = mVehicle.GetBoneRotationAccumulator();
+    Physics_C* physics = mVehicle.GetPhysics();
     for (const auto& part : mDeployRecords) {
-        const E3DHandle mesh = part->onChildMesh ? part->mesh : GetMeshSequence(0);
+        const E3DHandle mesh = part->onChildMesh ? part->mesh : mVehicle.GetMeshSequence(0);
         if (mesh.IsNull()) {
             continue;
         }

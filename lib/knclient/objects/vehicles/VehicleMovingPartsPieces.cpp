@@ -3,6 +3,7 @@
 // vehicle's opened sides stop soldiers and shots where they are drawn.
 #include "core/Matrix.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientDeployProperties.h"
@@ -11,24 +12,25 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 
-void ClientVehicle::BuildPhysicsPieces() {
-    PhysicsFactory* physics = Physics();
-    const Vehicle* vehicle = GetVehicle();
-    if (mPhysicsPieces != nullptr || physics == nullptr || mVehicleProperties == nullptr ||
+void VehicleMovingParts::BuildPhysicsPieces() {
+    PhysicsFactory* physics = mVehicle.Physics();
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    const ClientVehicleProperties* properties = mVehicle.GetVehicleProperties();
+    if (mPhysicsPieces != nullptr || physics == nullptr || properties == nullptr ||
         vehicle == nullptr || vehicle->GetVehicleProperties() == nullptr) {
         return;
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
-    const GameObject& shared = *GetGameObject();
+    const GameObject& shared = *mVehicle.GetGameObject();
     auto made = std::make_unique<VehicleSlidingModels>();
-    for (const auto& entry : mVehicleProperties->physicsDeploys) {
+    for (const auto& entry : properties->physicsDeploys) {
         if (entry == nullptr || entry->fixedPhysicsName.IsNull() ||
             entry->fixedPhysicsName.IsEmpty()) {
             continue;
         }
         PhysicsFactory::RecordList parts;
         (void)physics->CreateFixedPhysics(entry->fixedPhysicsName, shared.GetPosition(),
-                                          shared.GetOrientation().data(), this, parts);
+                                          shared.GetOrientation().data(), &mVehicle, parts);
         // A piece moves one part; a model of any other shape cannot follow
         // one offset and is given back.
         if (parts.size() != 1) {
@@ -44,8 +46,8 @@ void ClientVehicle::BuildPhysicsPieces() {
     mPhysicsPieces = std::move(made);
 }
 
-void ClientVehicle::UpdatePhysicsPieces(float dt) {
-    const Vehicle* vehicle = GetVehicle();
+void VehicleMovingParts::UpdatePhysicsPieces(float dt) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     if (mPhysicsPieces == nullptr || vehicle == nullptr) {
         return;
     }
@@ -63,13 +65,13 @@ void ClientVehicle::UpdatePhysicsPieces(float dt) {
     }
 }
 
-void ClientVehicle::PlacePhysicsPiece(const VehicleSlidingModel& piece) {
-    PhysicsFactory* physics = Physics();
+void VehicleMovingParts::PlacePhysicsPiece(const VehicleSlidingModel& piece) {
+    PhysicsFactory* physics = mVehicle.Physics();
     if (physics == nullptr || piece.part == nullptr) {
         return;
     }
     // The offset is the vehicle's own: it turns with the vehicle.
-    const GameObject& shared = *GetGameObject();
+    const GameObject& shared = *mVehicle.GetGameObject();
     const std::array<int32_t, 3>& angles = shared.GetOrientation();
     Matrix turn;
     turn.SetRotation(angles[0], angles[1], angles[2]);
@@ -77,11 +79,25 @@ void ClientVehicle::PlacePhysicsPiece(const VehicleSlidingModel& piece) {
                             angles.data(), piece.model, false);
 }
 
-void ClientVehicle::ReleasePhysicsPieces() {
+void VehicleMovingParts::PlacePhysicsPieces(bool deployed) {
     if (mPhysicsPieces == nullptr) {
         return;
     }
-    if (PhysicsFactory* physics = Physics()) {
+    for (VehicleSlidingModel& piece : mPhysicsPieces->pieces) {
+        if (piece.translates) {
+            if (deployed) {
+                (void)piece.Snap(true);
+            }
+            PlacePhysicsPiece(piece);
+        }
+    }
+}
+
+void VehicleMovingParts::ReleasePhysicsPieces() {
+    if (mPhysicsPieces == nullptr) {
+        return;
+    }
+    if (PhysicsFactory* physics = mVehicle.Physics()) {
         for (VehicleSlidingModel& piece : mPhysicsPieces->pieces) {
             physics->ReleaseFixedModel(piece.part, true);
         }
@@ -89,10 +105,10 @@ void ClientVehicle::ReleasePhysicsPieces() {
     mPhysicsPieces.reset();
 }
 
-size_t ClientVehicle::GetPhysicsPieceCount() const {
+size_t VehicleMovingParts::GetPhysicsPieceCount() const {
     return mPhysicsPieces != nullptr ? mPhysicsPieces->pieces.size() : 0;
 }
 
-const VehicleSlidingModel* ClientVehicle::GetPhysicsPiece(size_t i) const {
+const VehicleSlidingModel* VehicleMovingParts::GetPhysicsPiece(size_t i) const {
     return i < GetPhysicsPieceCount() ? &mPhysicsPieces->pieces[i] : nullptr;
 }
