@@ -65,7 +65,7 @@ ClientVehicle::ClientVehicle(GameObject* object, ClientGameObjectProperties* pro
     if (Vehicle* vehicle = GetVehicle(); vehicle != nullptr && vehicle->GetVehicleProperties()) {
         mUnderwaterTimeLeft = vehicle->GetVehicleProperties()->underwaterLifespan;
     }
-    mGroundImpact.Reset();
+    mImpacts.GetGroundImpactRecord().Reset();
     mVehicleFlags.Set(kConstructed12);
     mVehicleFlags.Set(kConstructed30);
     mStateBits.Set(kConstructed13);
@@ -370,21 +370,6 @@ bool ClientVehicle::IsCloakedOrHidden() const {
 float ClientVehicle::GetMaxForwardSpeed() const {
     const Vehicle* vehicle = GetVehicle();
     return vehicle != nullptr ? vehicle->GetMaxForwardSpeed() : 0.0f;
-}
-
-bool ClientVehicle::HasContactWith(const GameObject* object) const {
-    for (const GameObject* contact : mContacts) {
-        if (contact == object) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ClientVehicle::AddContact(GameObject* object) {
-    if (object != nullptr && !HasContactWith(object)) {
-        mContacts.push_back(object);
-    }
 }
 
 // --- the behaviours' side --------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 #include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
@@ -64,6 +65,7 @@ class ClientVehicle : public ClientGameObject,
                       public VehiclePort {
     // The vehicle's parts reach its engine and physics factory as it does.
     friend class VehicleMovingParts;
+    friend class VehicleImpacts;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -325,8 +327,6 @@ public:
     float GetSubStateCountdown() const;
     float GetContactHoldTime() const { return mContactHoldTime; }
     void SetContactHoldTime(float seconds) { mContactHoldTime = seconds; }
-    const Vector3d& GetWorldImpulseSum() const { return mWorldImpulseSum; }
-    const Vector3d& GetObjectImpulseSum() const { return mObjectImpulseSum; }
     virtual float GetEyeHeightOffset() const { return 0.0f; }
     virtual bool DrivesOutOfPad() const { return true; }
     bool IsOnVehicleCreationPad() const;
@@ -743,13 +743,6 @@ public:
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
     virtual void UpdateImpactTracking(float dt);
-    // Marks this frame's tracking done; true when it is the first time this
-    // frame and the vehicle is driven here with impacts armed.
-    bool BeginImpactFrame();
-    // One frame of an impact from this frame's impulse w (the weight taken
-    // out): started, followed, or ended and reported; with `counts` false
-    // the frame has no blow (an impact under way ends).
-    void TrackImpact(const Vector3d& w, bool flipped, bool counts = true);
     virtual void UpdateDriveInput();
 
     // --- the behaviours' hooks (by their slot names) -------------------------------------
@@ -816,37 +809,15 @@ public:
     float GetPreviousTurnValue() const { return mPreviousTurnValue; }
     float GetCurrentSpeed() const { return mCurrentSpeed; }
     float GetFlightSpeed() const { return mFlightSpeed; }
-    // Vehicles this one touched in the last physics steps (the network
-    // behaviour holds a vehicle the player's vehicle touches).
-    bool HasContactWith(const GameObject* object) const;
-    void AddContact(GameObject* object);
-    // The record of the vehicle's impacts with the ground: reset at
-    // construction and whenever a driver takes the driver's seat.
-    VehicleContactAccumulator& GetGroundImpactRecord() { return mGroundImpact; }
 
     // --- contacts, impacts and collision reports (ClientVehicleImpacts.cpp) ---------------
-    // One impact as it runs: the vehicle's velocity and position when it
-    // began, and the largest value of each component fed to it since.
-    struct ImpactTracker {
-        Vector3d startVelocity;
-        Vector3d startPosition;
-        Vector3d peak;
-        bool started = false;
-        void Start(const Vector3d& velocity, const Vector3d& position);
-        void Feed(const Vector3d& value);
-        void Reset() { *this = ImpactTracker(); }
-    };
-    // A soldier or vehicle this one touched: the impact of the touch, the
-    // other's velocity and position when it began, and its age.  The other
-    // is held by guid, so a record outlives nothing it points at.
-    struct ObjectContactRecord {
-        ImpactTracker tracker;
-        uint16_t otherGuid = 0;
-        Vector3d otherStartVelocity;
-        Vector3d otherStartPosition;
-        float age = 0.0f;
-        bool touched = false;
-    };
+    // The blows the vehicle takes: the step's sums, the impact under way,
+    // the soldiers and vehicles touched, the collision tables' damage, the
+    // under-terrain check and the jolt (VehicleImpacts).
+    using ImpactTracker = VehicleImpactTracker;
+    using ObjectContactRecord = VehicleContactRecord;
+    VehicleImpacts& GetImpacts() { return mImpacts; }
+    const VehicleImpacts& GetImpacts() const { return mImpacts; }
     // One step's contact impulse, estimated as every client object does.
     static Vector3d ContactImpulse(const Vector3d& velocity, const Vector3d& normal, float mass) {
         return EstimateContactImpulse(velocity, normal, mass);
@@ -885,13 +856,6 @@ public:
     // Whether a touched object's impact is reported; a kind may rescale the
     // record's values (what the report carries) on the way.
     virtual bool IsReportableImpact(ObjectContactRecord* record) const;
-    // The hit points an impulse costs by the collision tables.
-    float GetCollisionDamage(const Vector3d& impulse) const;
-    // The damage of a value along one pair of tables: 0 below speeds[lo],
-    // the line between the points around it, the last damage from the last
-    // speed on (a value equal to a speed takes the segment above it).
-    static float TableDamage(const std::array<float, 5>& speeds,
-                             const std::array<float, 5>& damages, float value, size_t lo);
     // The felt blow of a reported impact: the hit direction and its sound.
     virtual void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position);
     // A significant contact with a tracked soldier (or vehicle) while the
@@ -899,42 +863,18 @@ public:
     // and takes the impulse.
     virtual void OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
                                  ClientGameObject& other);
-    void RecordAvatarContact(const Vector3d& impulse, ClientGameObject& other);
     // Whether soldiers are met by the run-over rules: a minimum speed, the
     // lock-out timer and the mowing report.
     virtual bool HasRunOverRules() const { return true; }
     // This vehicle's body touched another vehicle.
     virtual void OnTouchedVehicle(const GameObject& touched) { (void)touched; }
-    void OnVehicleContact(ClientGameObject& other);
-    // Whether a record of the object exists; create adds a fresh one,
-    // remove takes the found one out.
-    bool FindAvatarContact(uint16_t guid, bool create, bool remove);
-    void UpdateAvatarContacts(float dt);
-    void AddWorldImpulse(const Vector3d& impulse);
-    void AddObjectImpulse(const Vector3d& impulse);
     // One impact sound per 1.5 s: head-on for a horizontal blow, else a
     // bounce, louder the harder.
     void PlayImpactSound(const Vector3d& velocity, const Vector3d& position);
     // The side of the strongest contact lights its hit indicator.
     void ShowHitDirection(bool world);
-    // The side (0..3) of a point seen from a vehicle with the yaw.
-    static int32_t HitSideOf(int32_t yaw, const Vector3d& from, const Vector3d& point);
     // The camera looks from behind (false without a camera).
     bool IsCameraThirdPerson() const;
-    // Each second while the player drives: a vehicle fallen under the
-    // terrain with no floor below it is reported, from the second failed
-    // check on, as a collision with the worst values.
-    void CheckUnderTerrain();
-    int32_t GetUnderTerrainStrikes() const { return mUnderTerrainStrikes; }
-    // A blow of at least `jolt_damage_trigger_value` to the player's
-    // vehicle shakes his view for `jolt_damage_turbulence_duration` with a
-    // thud; while it lasts the eye sways sideways (false when it does not).
-    void StartCameraShake(float value);
-    bool GetCameraShakeOffset(Vector3d& out) const;
-    float GetShakeTimeLeft() const { return mShakeTimeLeft; }
-    const ImpactTracker& GetImpactTracker() const { return mImpactTracker; }
-    const std::vector<ObjectContactRecord>& GetAvatarContacts() const { return mAvatarContacts; }
-    const Vector3d& GetPreStepVelocity() const { return mPreStepVelocity; }
 
     // --- the kit's contact questions (ClientVehicleContacts.cpp) ---------------------------
     PhysicsVehicleRole* AsPhysicsVehicle() override { return this; }
@@ -1589,8 +1529,6 @@ protected:
     float mContactHoldTime = -0.1f;
     int32_t mPhysicsBodyIndex = -1;
     std::vector<StaticModelRecord*> mPhysicsParts;
-    Vector3d mWorldImpulseSum;
-    Vector3d mObjectImpulseSum;
     int32_t mChaseCameraBone = -1;
     int32_t mFreeCameraBone = -1;
     std::array<float, 5> mCollisionHeightSpeed{};
@@ -1613,13 +1551,6 @@ protected:
     std::array<int32_t, 3> mEyeOrientation{};
     Vector3d mReferencePoint;
     GameObject* mWatchedOwner = nullptr;
-    std::vector<GameObject*> mContacts;
-    VehicleContactAccumulator mGroundImpact;
-    ImpactTracker mImpactTracker;
-    std::vector<ObjectContactRecord> mAvatarContacts;
-    Vector3d mPreStepVelocity;
-    int32_t mUnderTerrainStrikes = 0;
-    float mShakeTimeLeft = 0.0f;
     Vector3d mPendingImpulse;
     // Building barriers touched, and when the next barrier refusal may show
     // (game clock, 0 none).
@@ -1667,4 +1598,5 @@ protected:
     GameObject* mPrimaryWeapon = nullptr;
     uint16_t mCreationPadGuid = 0;
     VehicleMovingParts mMovingParts{*this};
+    VehicleImpacts mImpacts{*this};
 };

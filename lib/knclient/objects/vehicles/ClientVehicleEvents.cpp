@@ -226,7 +226,7 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 forget();
                 return true;
             }
-            CheckUnderTerrain();
+            mImpacts.CheckUnderTerrain();
             return false;
         case kEventSeatAnimation:
             mStateBits.Clear(kSeatAnimationRunning);

@@ -11,9 +11,7 @@
 #include "core/Angle.h"
 #include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
@@ -22,7 +20,6 @@
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knclient/world/TerrainMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -43,26 +40,15 @@ constexpr float kImpactSpeed = 2.2f;
 constexpr float kRunOverSpeed = 4.47f;
 // A touched object is judged this long (s) after the touch began.
 constexpr float kContactAge = 0.5f;
-// The other vehicle ignores its own velocity this long (s) after a touch.
-constexpr float kVehicleContactHold = 0.25f;
 constexpr float kImpactSoundSeconds = 1.5f;
 // A pending push weaker than this in every axis is no push.
 constexpr float kPendingImpulseFloor = 0.01f;
-constexpr int32_t kTurn = 16384;
 constexpr int32_t kGroundPart = 1;
 // mStateBits: the local driver's extra gravity.
 constexpr uint32_t kExtraGravityBit = 23;
-// How far below the vehicle a floor may lie, and what the ray meets.
-constexpr float kFloorDepth = 500.0f;
-constexpr uint32_t kFloorTraceMask = 11;
-constexpr int32_t kStrikesBeforeReport = 2;
 
 int32_t FoldAngle(int32_t angle) {
     return ((angle + 8192) & 0x3FFF) - 8192;
-}
-
-Vector3d Absolute(const Vector3d& v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
 uint32_t RoundedHealthOf(const GameObject& object) {
@@ -90,33 +76,18 @@ bool DestroysOnContact(const GameObject& object) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientVehicle::ImpactTracker::Start(const Vector3d& velocity, const Vector3d& position) {
-    startVelocity = velocity;
-    startPosition = position;
-    peak = Vector3d();
-    started = true;
-}
-
-void ClientVehicle::ImpactTracker::Feed(const Vector3d& value) {
-    peak.x = std::max(peak.x, value.x);
-    peak.y = std::max(peak.y, value.y);
-    peak.z = std::max(peak.z, value.z);
-}
-
 void ClientVehicle::BeforePhysicsStep() {
     ClientGameObject::BeforePhysicsStep();
-    mWorldImpulseSum = Vector3d();
-    mObjectImpulseSum = Vector3d();
-    mPreStepVelocity = Vector3d();
+    Vector3d velocity;
     if (mPhysics != nullptr) {
-        mPhysics->GetVelocityVector(mPreStepVelocity);
+        mPhysics->GetVelocityVector(velocity);
     }
+    mImpacts.BeginStep(velocity);
 }
 
 void ClientVehicle::ResetCollisionImpulses() {
     ClientGameObject::ResetCollisionImpulses();
-    mWorldImpulseSum = Vector3d();
-    mObjectImpulseSum = Vector3d();
+    mImpacts.ClearImpulses();
 }
 
 void ClientVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
@@ -124,7 +95,8 @@ void ClientVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firs
                                    const Vector3d& normal, const Vector3d& position, int32_t user) {
     ClientGameObject::OnWorldContact(cookie, partCode, firstOfGroup, velocity1, velocity2, normal,
                                      position, user);
-    const Vector3d impulse = ContactImpulse(mPreStepVelocity, normal, GetVehicleMass());
+    const Vector3d impulse =
+        ContactImpulse(mImpacts.GetPreStepVelocity(), normal, GetVehicleMass());
     const engine3d::Material* material =
         mPhysics != nullptr ? mPhysics->GetTerrainMaterial(user) : nullptr;
     // The dust thresholds count the contact's speed in millimetres per
@@ -149,7 +121,8 @@ void ClientVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
         return;
     }
     // What the contact stops is the closing speed of the two.
-    const Vector3d closing = mPreStepVelocity - touched->GetGameObject()->GetVelocity();
+    const Vector3d closing =
+        mImpacts.GetPreStepVelocity() - touched->GetGameObject()->GetVelocity();
     const Vector3d impulse = ContactImpulse(closing, normal, GetVehicleMass());
     OnObjectCollision(*touched, firstOfGroup, impulse, normal, position);
 }
@@ -167,7 +140,7 @@ void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vect
                    : impulse;
     AddCollisionImpulse(counted, normal, point, true);
     if (significant && !groundPart) {
-        AddWorldImpulse(impulse);
+        mImpacts.AddWorldImpulse(impulse);
         // A moving part of a deploying vehicle this client drives met
         // something.
         const Vehicle* vehicle = GetVehicle();
@@ -219,7 +192,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
         OnTouchedVehicle(touched);
         auto* otherVehicle = As<ClientVehicle>(&other);
         if (otherVehicle != nullptr && IsControlledLocally()) {
-            otherVehicle->OnVehicleContact(*this);
+            otherVehicle->GetImpacts().OnVehicleContact(*this);
         }
         const auto* shared = As<const Vehicle>(&touched);
         if (shared != nullptr && shared->FindMountPointByName("Driver") == nullptr) {
@@ -238,13 +211,13 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
     } else if (HasRunOverRules() && mForwardSpeed < kRunOverSpeed) {
         return;
     }
-    const bool known = FindAvatarContact(touched.GetGuid(), true, false);
+    const bool known = mImpacts.FindAvatarContact(touched.GetGuid(), true, false);
     if (significant) {
         OnAvatarContact(impulse, point, other);
     }
     AddCollisionImpulse(impulse, normal, point, false);
     if (significant) {
-        AddObjectImpulse(impulse);
+        mImpacts.AddObjectImpulse(impulse);
         if (avatar && !known && HasRunOverRules()) {
             StartTimedEvent(kEventLockOut16, kContactAge);
             OnAvatarMowed(touched);
@@ -257,21 +230,13 @@ Vector3d ClientVehicle::GetContactNormal() const {
     return length > 0.0f ? mWorldContact.bestNormal * (1.0f / length) : Vector3d();
 }
 
-bool ClientVehicle::BeginImpactFrame() {
-    if (mVehicleFlags.Test(kContactFrame)) {
-        return false;
-    }
-    mVehicleFlags.Set(kContactFrame);
-    return (mAuxFlags & kAuxCollisionArmed) != 0 && IsControlledLocally();
-}
-
 void ClientVehicle::UpdateImpactTracking(float dt) {
     (void)dt;
     using namespace FILE_LOCAL;
     if (mVehicleFlags.Test(kContactFrame)) {
         return;
     }
-    const bool tracked = BeginImpactFrame();
+    const bool tracked = mImpacts.BeginImpactFrame();
     // A turret's contact of the frame turns it back whether or not the
     // impacts are tracked.
     ApplyTurretPush();
@@ -291,49 +256,9 @@ void ClientVehicle::UpdateImpactTracking(float dt) {
         weight *= 1.0f + properties->additionalGravityForcePercentage;
     }
     const Vector3d n = GetContactNormal();
-    Vector3d w = mWorldImpulseSum - n * weight;
+    Vector3d w = mImpacts.GetWorldImpulseSum() - n * weight;
     w.z = std::max(w.z, 0.0f);
-    TrackImpact(w, flipped);
-}
-
-void ClientVehicle::TrackImpact(const Vector3d& w, bool flipped, bool counts) {
-    using namespace FILE_LOCAL;
-    const GameObject& shared = *GetGameObject();
-    const float horizontal = w.x * w.x + w.y * w.y;
-    const bool horizontalChecks = mVehicleFlags.Test(kHorizontalImpacts);
-    const bool verticalChecks = mVehicleFlags.Test(kVerticalImpacts);
-    bool impact = false;
-    if (counts && verticalChecks && w.z >= 0.1f * mCollisionHeightSpeed[0]) {
-        impact = true;
-    } else if (counts && (flipped || shared.GetVelocity().Length() >= kImpactSpeed)) {
-        const float threshold = mCollisionThrottleSpeed[0];
-        impact = flipped || (horizontalChecks && horizontal >= 0.1f * threshold * threshold);
-    }
-    if (impact) {
-        if (mVehicleFlags.Test(kImpactIdle)) {
-            mVehicleFlags.Clear(kImpactIdle);
-            mVehicleFlags.Set(kImpactRunning);
-            mImpactTracker.Start(shared.GetVelocity(), shared.GetPosition());
-        }
-        if (mVehicleFlags.Test(kImpactRunning)) {
-            mImpactTracker.Feed(w);
-        }
-        return;
-    }
-    if (!mVehicleFlags.Test(kImpactRunning)) {
-        return;
-    }
-    mVehicleFlags.Clear(kImpactRunning);
-    mVehicleFlags.Set(kImpactIdle);
-    const Vector3d& peak = mImpactTracker.peak;
-    const float sideways = mCollisionThrottleSpeed[2];
-    const bool horizontalHit =
-        horizontalChecks && peak.x * peak.x + peak.y * peak.y >= sideways * sideways;
-    const bool verticalHit = verticalChecks && peak.z >= mCollisionHeightSpeed[1];
-    if (horizontalHit || verticalHit) {
-        ReportCollision(nullptr);
-    }
-    mImpactTracker.Reset();
+    mImpacts.TrackImpact(w, flipped);
 }
 
 void ClientVehicle::ReportCollision(const ObjectContactRecord* record) {
@@ -346,11 +271,12 @@ void ClientVehicle::ReportCollision(const ObjectContactRecord* record) {
     CopyThree(message.mObject1Position, self.GetPosition());
     Vector3d impact;
     if (record == nullptr) {
-        if (!mImpactTracker.started) {
+        if (!mImpacts.GetImpactTracker().started) {
             return;
         }
-        impact = direct ? mImpactTracker.peak : FoldedImpact(mImpactTracker.peak);
-        CopyThree(message.mObject1Velocity, mImpactTracker.startVelocity);
+        impact = direct ? mImpacts.GetImpactTracker().peak
+                        : FoldedImpact(mImpacts.GetImpactTracker().peak);
+        CopyThree(message.mObject1Velocity, mImpacts.GetImpactTracker().startVelocity);
     } else {
         GameObjectManager* objects = self.GetManager();
         GameObject* other = objects != nullptr ? objects->GetObject(record->otherGuid) : nullptr;
@@ -409,55 +335,6 @@ bool ClientVehicle::IsReportableImpact(ObjectContactRecord* record) const {
     return otherVehicle != nullptr && exceeds(*otherVehicle);
 }
 
-float ClientVehicle::TableDamage(const std::array<float, 5>& speeds,
-                                 const std::array<float, 5>& damages, float value, size_t lo) {
-    if (!(value >= speeds[lo])) {
-        return 0.0f;
-    }
-    for (size_t i = lo + 1; i < speeds.size(); ++i) {
-        if (value < speeds[i]) {
-            const float span = speeds[i] - speeds[i - 1];
-            // Equal speeds leave no line to follow: the lower damage.
-            const float u = span > 0.0f ? (value - speeds[i - 1]) / span : 0.0f;
-            // A missing (negative) damage entry counts as none.
-            const float from = std::max(damages[i - 1], 0.0f);
-            const float to = std::max(damages[i], 0.0f);
-            return from + (to - from) * u;
-        }
-    }
-    return std::max(damages.back(), 0.0f);
-}
-
-float ClientVehicle::GetCollisionDamage(const Vector3d& impulse) const {
-    using namespace FILE_LOCAL;
-    const GameObject& shared = *GetGameObject();
-    const bool direct =
-        (mAuxFlags & kAuxEvent12Pending) != 0 || shared.IsKindOf(ObjectClassId::FrameVehicle);
-    float horizontal = 0.0f;
-    float vertical = 0.0f;
-    if (direct) {
-        horizontal = std::sqrt(impulse.x * impulse.x + impulse.y * impulse.y);
-        vertical = impulse.z;
-    } else {
-        const Vehicle* vehicle = GetVehicle();
-        const VehicleProperties* properties =
-            vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
-        const float weight = (properties != nullptr ? properties->mass : 0.0f) * kGravity;
-        const float extra =
-            properties != nullptr ? properties->additionalGravityForcePercentage : 0.0f;
-        const float nz = GetContactNormal().z;
-        horizontal = std::max(0.0f, impulse.Length() - weight * nz - weight * nz * extra);
-    }
-    // Aircraft take damage from the first band on, the rest from the third.
-    const size_t first = shared.IsKindOf(ObjectClassId::FlightVehicle) ? 0 : 2;
-    float damage =
-        TableDamage(mCollisionThrottleSpeed, mCollisionThrottleDamage, horizontal, first);
-    if (vertical >= mCollisionHeightSpeed[1]) {
-        damage += TableDamage(mCollisionHeightSpeed, mCollisionHeightDamage, vertical, 1);
-    }
-    return damage;
-}
-
 void ClientVehicle::ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position) {
     if ((mAuxFlags & kAuxCollisionArmed) == 0 || !IsControlledLocally()) {
         return;
@@ -475,79 +352,7 @@ void ClientVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d& poi
         self.GetVelocity().Length() < kImpactSpeed) {
         return;
     }
-    RecordAvatarContact(impulse, other);
-}
-
-void ClientVehicle::RecordAvatarContact(const Vector3d& impulse, ClientGameObject& other) {
-    using namespace FILE_LOCAL;
-    const GameObject& self = *GetGameObject();
-    const uint16_t guid = other.GetGameObject()->GetGuid();
-    for (ObjectContactRecord& record : mAvatarContacts) {
-        if (record.otherGuid != guid) {
-            continue;
-        }
-        if (!record.tracker.started) {
-            record.tracker.Start(self.GetVelocity(), self.GetPosition());
-            record.otherStartVelocity = other.GetGameObject()->GetVelocity();
-            record.otherStartPosition = other.GetGameObject()->GetPosition();
-        }
-        record.touched = true;
-        record.tracker.Feed(Absolute(impulse));
-        return;
-    }
-}
-
-void ClientVehicle::OnVehicleContact(ClientGameObject& other) {
-    const GameObject* shared = other.GetGameObject();
-    if (shared != nullptr && shared->IsKindOf(ObjectClassId::Vehicle) &&
-        !shared->IsKindOf(ObjectClassId::FrameVehicle)) {
-        mContactHoldTime = FILE_LOCAL::kVehicleContactHold;
-    }
-}
-
-bool ClientVehicle::FindAvatarContact(uint16_t guid, bool create, bool remove) {
-    const auto it = std::find_if(
-        mAvatarContacts.begin(), mAvatarContacts.end(),
-        [guid](const ObjectContactRecord& record) { return record.otherGuid == guid; });
-    if (it != mAvatarContacts.end()) {
-        if (remove) {
-            mAvatarContacts.erase(it);
-        }
-        return true;
-    }
-    if (create) {
-        ObjectContactRecord record;
-        record.otherGuid = guid;
-        mAvatarContacts.push_back(record);
-    }
-    return false;
-}
-
-void ClientVehicle::UpdateAvatarContacts(float dt) {
-    using namespace FILE_LOCAL;
-    // Reports may touch the list (a kick reads it), so judge a copy of
-    // each due record after taking it out.
-    for (size_t i = 0; i < mAvatarContacts.size();) {
-        ObjectContactRecord& record = mAvatarContacts[i];
-        record.age += dt;
-        if (record.age < kContactAge) {
-            ++i;
-            continue;
-        }
-        ObjectContactRecord due = record;
-        mAvatarContacts.erase(mAvatarContacts.begin() + static_cast<std::ptrdiff_t>(i));
-        if (IsReportableImpact(&due)) {
-            ReportCollision(&due);
-        }
-    }
-}
-
-void ClientVehicle::AddWorldImpulse(const Vector3d& impulse) {
-    mWorldImpulseSum = mWorldImpulseSum + FILE_LOCAL::Absolute(impulse);
-}
-
-void ClientVehicle::AddObjectImpulse(const Vector3d& impulse) {
-    mObjectImpulseSum = mObjectImpulseSum + FILE_LOCAL::Absolute(impulse);
+    mImpacts.RecordAvatarContact(impulse, other);
 }
 
 void ClientVehicle::PlayImpactSound(const Vector3d& velocity, const Vector3d& position) {
@@ -595,24 +400,6 @@ void ClientVehicle::PlayImpactSound(const Vector3d& velocity, const Vector3d& po
     }
 }
 
-int32_t ClientVehicle::HitSideOf(int32_t yaw, const Vector3d& from, const Vector3d& point) {
-    using namespace FILE_LOCAL;
-    const Vector3d d = point - from;
-    const int32_t a =
-        static_cast<int32_t>(std::lround(std::atan2(d.y, d.x) * kAngleUnitsPerRadian));
-    const int32_t difference = ((yaw - a) % kTurn + kTurn) % kTurn;
-    if (difference < 4096) {
-        return 1;
-    }
-    if (difference < 8192) {
-        return 0;
-    }
-    if (difference < 12288) {
-        return 3;
-    }
-    return 2;
-}
-
 void ClientVehicle::ShowHitDirection(bool world) {
     if (mDamageEffects == nullptr || HasPendingEvent(kEventLockOut6)) {
         return;
@@ -624,83 +411,7 @@ void ClientVehicle::ShowHitDirection(bool world) {
     }
     const GameObject& shared = *GetGameObject();
     const Vector3d& point = world ? mWorldContact.strongestPoint : mObjectContact.strongestPoint;
-    ShowHitIndicator(HitSideOf(shared.GetOrientation()[2], shared.GetPosition(), point));
-}
-
-void ClientVehicle::CheckUnderTerrain() {
-    using namespace FILE_LOCAL;
-    const GameObject& shared = *GetGameObject();
-    if (shared.GetParent() != nullptr || mStateBits.Test(kThrottleForced) ||
-        mStateBits.Test(kSteerForced) || mStateBits.Test(kGearForced) ||
-        mVehicleFlags.Test(kBrakeForced)) {
-        return;
-    }
-    const std::array<int32_t, 3>& angles = shared.GetOrientation();
-    Matrix rotation;
-    rotation.SetRotation(angles.data());
-    const Vector3d point = shared.GetPosition() + rotation.RotateVector(Vector3d(0.0f, 0.0f, 1.0f));
-    bool fine = false;
-    if (point.z >= 0.0f) {
-        fine = TerrainMap::Get().GetHeight(point) <= point.z;
-        if (!fine) {
-            engine3d::Engine3d* engine = Engine();
-            const Vector3d below = shared.GetPosition() - Vector3d(0.0f, 0.0f, kFloorDepth);
-            const engine3d::RayTraceTask* task =
-                engine != nullptr
-                    ? engine->RayTrace(point, below, static_cast<int32_t>(shared.GetGuid()),
-                                       kFloorTraceMask, nullptr)
-                    : nullptr;
-            fine = task != nullptr && task->hit != 0;
-        }
-    }
-    if (fine) {
-        mUnderTerrainStrikes = 0;
-        return;
-    }
-    if (++mUnderTerrainStrikes < kStrikesBeforeReport) {
-        return;
-    }
-    KorvaneComm* comm = WorldSession();
-    if (comm == nullptr) {
-        return;
-    }
-    const float top = GetMaxForwardSpeed();
-    GenericCollisionMsg message;
-    message.mObject1Guid = shared.GetGuid();
-    message.mValue1 = RoundedHealthOf(shared);
-    CopyThree(message.mObject1Velocity, Vector3d(top, top, 0.0f));
-    CopyThree(message.mObject1Position, shared.GetPosition());
-    CopyThree(message.mValues,
-              Vector3d(mCollisionThrottleSpeed.back(), mCollisionThrottleSpeed.back(),
-                       mCollisionHeightSpeed.back()));
-    comm->SendGenericCollision(message);
-}
-
-void ClientVehicle::StartCameraShake(float value) {
-    const ClientGameObjectProperties* record = GetProperties();
-    if (record == nullptr || !IsPlayerVehicle() || value < record->joltDamageTriggerValue) {
-        return;
-    }
-    mShakeTimeLeft = record->joltTurbulenceDuration;
-    PlayImpactSound(Vector3d(0.0f, 0.0f, record->joltTurbulence), GetGameObject()->GetPosition());
-}
-
-bool ClientVehicle::GetCameraShakeOffset(Vector3d& out) const {
-    out = Vector3d();
-    const ClientGameObjectProperties* record = GetProperties();
-    if (record == nullptr || mShakeTimeLeft <= 0.0f || !IsPlayerVehicle()) {
-        return false;
-    }
-    // The eye sways sideways at the jolt's frequency, turned with the
-    // vehicle.
-    const float elapsed = record->joltTurbulenceDuration - mShakeTimeLeft;
-    const auto phase = static_cast<int32_t>(
-        std::lround(elapsed * record->joltFrequency * static_cast<float>(kAngleUnitsPerTurn)));
-    const float sway = gSineTable[MaskHeading(phase)] * record->joltTurbulence;
-    Matrix rotation;
-    rotation.SetRotation(GetGameObject()->GetOrientation().data());
-    out = rotation.RotateVector(Vector3d(0.0f, sway, 0.0f));
-    return true;
+    ShowHitIndicator(mImpacts.HitSideOf(shared.GetOrientation()[2], shared.GetPosition(), point));
 }
 
 void ClientVehicle::ApplyPendingImpulse() {

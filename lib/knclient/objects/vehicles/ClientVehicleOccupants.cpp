@@ -135,8 +135,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             StartTimedEvent(kEventCollisionArmed, kCollisionDelay);
             // A new driver starts the ground-impact record and the impact
             // tracking afresh.
-            mGroundImpact.Reset();
-            mImpactTracker.Reset();
+            mImpacts.ResetTracking();
             mVehicleFlags.Clear(kImpactRunning);
             mVehicleFlags.Set(kImpactIdle);
             if (local) {

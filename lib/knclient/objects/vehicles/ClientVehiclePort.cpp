@@ -14,7 +14,7 @@ void ClientVehicle::VehicleHit(int32_t side, float damage, bool react) {
     // Damage no weapon dealt is the world's answer to a collision: a hard
     // one jolts the view of the player aboard.
     if (!react) {
-        StartCameraShake(damage);
+        mImpacts.StartCameraShake(damage);
     }
 }
 

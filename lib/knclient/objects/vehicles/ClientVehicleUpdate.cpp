@@ -89,7 +89,7 @@ bool ClientVehicle::Update(float dt) {
             UpdateLocalAntTransfer();
         }
     }
-    mShakeTimeLeft = std::max(mShakeTimeLeft - dt, 0.0f);
+    mImpacts.StepCameraShake(dt);
     if (mVehicleFlags.Test(kRefreshRequested)) {
         mVehicleFlags.Clear(kRefreshRequested);
         HideEnclosedOccupants();
@@ -113,7 +113,7 @@ bool ClientVehicle::Update(float dt) {
     }
     // The touched soldiers and vehicles are judged, then this frame's
     // behaviour step tracks the impacts of the last physics steps once.
-    UpdateAvatarContacts(dt);
+    mImpacts.UpdateAvatarContacts(dt);
     EndContactFrame();
     if (mStateBits.Test(kCarrierReleased)) {
         UpdateDropLanding();
@@ -290,7 +290,7 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
     KorvaneGame* game = Session();
     Vector3d shake;
     if (game != nullptr && game->GetCameraManager() != nullptr && !IsCameraThirdPerson() &&
-        GetCameraShakeOffset(shake)) {
+        mImpacts.GetCameraShakeOffset(shake)) {
         position = position + shake;
     }
     mEyePosition = position;

@@ -135,7 +135,7 @@ TEST_F(AircraftImpactsTest, ABlowCountsOnlyFastAndNotDownwardWhileLandedOrLandin
                               : c.blow == kStrongBelow ? Vector3d(0, 0, strong)
                                                        : Vector3d(-100.0f, 0, 0);
         Frame(*aircraft, blow);
-        EXPECT_EQ(aircraft->GetImpactTracker().started, c.started) << c.what;
+        EXPECT_EQ(aircraft->GetImpacts().GetImpactTracker().started, c.started) << c.what;
         shared.SetOrientation(0, 0, 0);
         shared.SetPosition(Vector3d(0, 0, 50));
         Frame(*aircraft, Vector3d());

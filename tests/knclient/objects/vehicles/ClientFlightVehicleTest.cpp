@@ -666,7 +666,7 @@ TEST_F(ClientFlightVehicleTest, WorldContactsDampTheThrustIntoThemAndAreNoBlowWh
         jet->BeforePhysicsStep();
         jet->OnWorldContact(StringRef(), 0, true, Vector3d(0, 0, -20), Vector3d(),
                             Vector3d(0, 0, 1), Vector3d(0, 0, 49), 0);
-        EXPECT_EQ(jet->GetWorldImpulseSum().Length() > 0.0f, row.blow) << row.what;
+        EXPECT_EQ(jet->GetImpacts().GetWorldImpulseSum().Length() > 0.0f, row.blow) << row.what;
         EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kNoWorldContact)) << row.what;
     }
     jet->SetBehavior(nullptr);

@@ -659,9 +659,9 @@ TEST_F(ClientFrameVehicleTest, AFrameTracksEverySoldierItTouchesAndIsSlowedByAno
     frame->SetForwardSpeed(0.0f);
     frame->OnObjectCollision(*Client(soldier), true, Vector3d(-5000.0f, 0.0f, 0.0f),
                              Vector3d(-1.0f, 0.0f, 0.0f), Vector3d(2.0f, 0.0f, 0.0f));
-    ASSERT_EQ(frame->GetAvatarContacts().size(), 1u);
-    EXPECT_TRUE(frame->GetAvatarContacts()[0].touched);
-    EXPECT_TRUE(frame->GetAvatarContacts()[0].tracker.started);
+    ASSERT_EQ(frame->GetImpacts().GetAvatarContacts().size(), 1u);
+    EXPECT_TRUE(frame->GetImpacts().GetAvatarContacts()[0].touched);
+    EXPECT_TRUE(frame->GetImpacts().GetAvatarContacts()[0].tracker.started);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kCollisionSlowed));
 
     // Another frame slows it; a plain vehicle does not.

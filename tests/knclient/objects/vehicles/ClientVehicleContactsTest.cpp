@@ -375,26 +375,27 @@ TEST_F(ClientVehicleContactsTest, ACollisionsDamageJoltsThePlayersViewForAQuarte
     GameObject& shared = *vehicle->GetGameObject();
     Vector3d offset(1, 1, 1);
     link.VehicleOf(shared).VehicleHit(0, 80.0f, false);
-    EXPECT_FALSE(vehicle->GetCameraShakeOffset(offset)) << "the player is not aboard";
+    EXPECT_FALSE(vehicle->GetImpacts().GetCameraShakeOffset(offset)) << "the player is not aboard";
     EXPECT_EQ(offset.Length(), 0.0f);
     Board(vehicle, 131, 0, true);
     link.VehicleOf(shared).VehicleHit(0, 80.0f, true);
     link.VehicleOf(shared).VehicleHit(0, 49.0f, false);
-    EXPECT_EQ(vehicle->GetShakeTimeLeft(), 0.0f) << "a weapon's hit, or below the trigger";
+    EXPECT_EQ(vehicle->GetImpacts().GetShakeTimeLeft(), 0.0f)
+        << "a weapon's hit, or below the trigger";
     link.VehicleOf(shared).VehicleHit(0, 50.0f, false);
-    EXPECT_FLOAT_EQ(vehicle->GetShakeTimeLeft(), 0.25f);
-    ASSERT_TRUE(vehicle->GetCameraShakeOffset(offset));
+    EXPECT_FLOAT_EQ(vehicle->GetImpacts().GetShakeTimeLeft(), 0.25f);
+    ASSERT_TRUE(vehicle->GetImpacts().GetCameraShakeOffset(offset));
     EXPECT_NEAR(offset.Length(), 0.0f, 1e-6f) << "the sway starts at its middle";
     // A quarter swing later (0.0075 s) it is at its widest, to the side of
     // a vehicle turned a quarter left: along -x.
     shared.SetOrientation(0, 0, 4096);
     (void)vehicle->Update(0.0075f);
-    ASSERT_TRUE(vehicle->GetCameraShakeOffset(offset));
+    ASSERT_TRUE(vehicle->GetImpacts().GetCameraShakeOffset(offset));
     EXPECT_NEAR(offset.x, -0.25f, 1e-3f);
     EXPECT_NEAR(offset.y, 0.0f, 1e-3f);
     EXPECT_NEAR(offset.z, 0.0f, 1e-6f);
     (void)vehicle->Update(0.25f);
-    EXPECT_FALSE(vehicle->GetCameraShakeOffset(offset));
+    EXPECT_FALSE(vehicle->GetImpacts().GetCameraShakeOffset(offset));
 }
 
 // A carrier that ejects its cargo throws the vehicle up at sqrt(2 g h), h

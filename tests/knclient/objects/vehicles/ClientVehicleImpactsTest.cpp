@@ -147,23 +147,23 @@ TEST(ClientVehicleImpactMath, CollisionTablesInterpolateFromTheFirstCountingBand
         {2.5f, 0, 0.5f},    // aircraft count from the first band
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(ClientVehicle::TableDamage(speeds, damages, c.value, c.first), c.damage, 1e-4f)
+        EXPECT_NEAR(VehicleImpacts::TableDamage(speeds, damages, c.value, c.first), c.damage, 1e-4f)
             << c.value;
     }
     // Two equal speeds give the lower damage, not a division by zero.
     const std::array<float, 5> flat{0.0f, 5.0f, 10.0f, 10.0f, 10.0f};
-    EXPECT_EQ(ClientVehicle::TableDamage(flat, damages, 10.0f, 2), 0.0f);
+    EXPECT_EQ(VehicleImpacts::TableDamage(flat, damages, 10.0f, 2), 0.0f);
 }
 
 TEST(ClientVehicleImpactMath, AHitLightsTheSideItCameFrom) {
     // Facing +x (yaw 0): ahead 1, right 0, behind 3, left 2.
     const Vector3d at(0, 0, 0);
-    EXPECT_EQ(ClientVehicle::HitSideOf(0, at, Vector3d(5, 0, 0)), 1);
-    EXPECT_EQ(ClientVehicle::HitSideOf(0, at, Vector3d(0, -5, 0)), 0);
-    EXPECT_EQ(ClientVehicle::HitSideOf(0, at, Vector3d(-5, 0.01f, 0)), 3);
-    EXPECT_EQ(ClientVehicle::HitSideOf(0, at, Vector3d(0, 5, 0)), 2);
+    EXPECT_EQ(VehicleImpacts::HitSideOf(0, at, Vector3d(5, 0, 0)), 1);
+    EXPECT_EQ(VehicleImpacts::HitSideOf(0, at, Vector3d(0, -5, 0)), 0);
+    EXPECT_EQ(VehicleImpacts::HitSideOf(0, at, Vector3d(-5, 0.01f, 0)), 3);
+    EXPECT_EQ(VehicleImpacts::HitSideOf(0, at, Vector3d(0, 5, 0)), 2);
     // Turned a quarter left, what was on its left is ahead.
-    EXPECT_EQ(ClientVehicle::HitSideOf(4096, at, Vector3d(0, 5, 0)), 1);
+    EXPECT_EQ(VehicleImpacts::HitSideOf(4096, at, Vector3d(0, 5, 0)), 1);
 }
 
 TEST(ClientVehicleSurfaceNames, RoofsStairsPadsAndUpperDomesAreForbiddenGround) {
@@ -301,24 +301,24 @@ TEST_F(ClientVehicleImpactsTest, DirectModeDamageFollowsTheThrottleBands) {
     ClientVehicle* vehicle = MakeCrasher(300);
     // Timed event 12 pending: the impulse is taken as it is.
     vehicle->StartTimedEvent(ClientVehicle::kEventTerrainReport, 5.0f);
-    EXPECT_EQ(vehicle->GetCollisionDamage(Vector3d(500000, 0, 0)), 0.0f);
+    EXPECT_EQ(vehicle->GetImpacts().GetCollisionDamage(Vector3d(500000, 0, 0)), 0.0f);
     // Halfway between 600,000 (15) and 900,000 (30).
-    EXPECT_NEAR(vehicle->GetCollisionDamage(Vector3d(0, 750000, 0)), 22.5f, 0.01f);
-    EXPECT_NEAR(vehicle->GetCollisionDamage(Vector3d(5e6f, 0, 0)), 45.0f, 0.01f);
+    EXPECT_NEAR(vehicle->GetImpacts().GetCollisionDamage(Vector3d(0, 750000, 0)), 22.5f, 0.01f);
+    EXPECT_NEAR(vehicle->GetImpacts().GetCollisionDamage(Vector3d(5e6f, 0, 0)), 45.0f, 0.01f);
 }
 
 TEST_F(ClientVehicleImpactsTest, OnlyTheBodysContactsAreSummedAndEachStepStartsClear) {
     ClientVehicle* vehicle = MakeCrasher(310);
     // A wheel (ground part) pushes; it is no impact.
     vehicle->OnWorldCollision(1, true, Vector3d(0, 0, 9810), Vector3d(0, 0, 1), Vector3d());
-    EXPECT_EQ(vehicle->GetWorldImpulseSum().Length(), 0.0f);
+    EXPECT_EQ(vehicle->GetImpacts().GetWorldImpulseSum().Length(), 0.0f);
     // The body takes a blow; a second contact of the same group adds nothing.
     vehicle->OnWorldCollision(0, true, Vector3d(-kBlow, 0, 0), Vector3d(-1, 0, 0), Vector3d());
     vehicle->OnWorldCollision(0, false, Vector3d(-kBlow, 0, 0), Vector3d(-1, 0, 0), Vector3d());
-    EXPECT_NEAR(vehicle->GetWorldImpulseSum().x, kBlow, 1.0f);
+    EXPECT_NEAR(vehicle->GetImpacts().GetWorldImpulseSum().x, kBlow, 1.0f);
     EXPECT_FALSE(vehicle->GetVehicleFlags().Test(ClientVehicle::kNoWorldContact));
     vehicle->BeforePhysicsStep();
-    EXPECT_EQ(vehicle->GetWorldImpulseSum().Length(), 0.0f);
+    EXPECT_EQ(vehicle->GetImpacts().GetWorldImpulseSum().Length(), 0.0f);
 }
 
 TEST_F(ClientVehicleImpactsTest, AnImpactIsReportedOnceWhenItEndsAndNotInTheFirstThreeSeconds) {
@@ -370,20 +370,20 @@ TEST_F(ClientVehicleImpactsTest, ATouchedSoldierIsReportedHalfASecondLaterOnceAn
     vehicle->SetForwardSpeed(3.0f);
     vehicle->OnObjectCollision(other, true, Vector3d(-50000, 0, 0), Vector3d(-1, 0, 0),
                                Vector3d(2, 0, 0));
-    EXPECT_TRUE(vehicle->GetAvatarContacts().empty());
+    EXPECT_TRUE(vehicle->GetImpacts().GetAvatarContacts().empty());
     vehicle->SetForwardSpeed(6.0f);
     vehicle->OnObjectCollision(other, true, Vector3d(-50000, 0, 0), Vector3d(-1, 0, 0),
                                Vector3d(2, 0, 0));
-    ASSERT_EQ(vehicle->GetAvatarContacts().size(), 1u);
-    EXPECT_TRUE(vehicle->GetAvatarContacts()[0].touched);
-    vehicle->UpdateAvatarContacts(0.3f);
+    ASSERT_EQ(vehicle->GetImpacts().GetAvatarContacts().size(), 1u);
+    EXPECT_TRUE(vehicle->GetImpacts().GetAvatarContacts()[0].touched);
+    vehicle->GetImpacts().UpdateAvatarContacts(0.3f);
     EXPECT_TRUE(Reports().empty());
-    vehicle->UpdateAvatarContacts(0.2f);
+    vehicle->GetImpacts().UpdateAvatarContacts(0.2f);
     const std::vector<std::string> reports = Reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("object2Guid=365"), std::string::npos) << reports[0];
-    EXPECT_TRUE(vehicle->GetAvatarContacts().empty());
-    vehicle->UpdateAvatarContacts(1.0f);
+    EXPECT_TRUE(vehicle->GetImpacts().GetAvatarContacts().empty());
+    vehicle->GetImpacts().UpdateAvatarContacts(1.0f);
     EXPECT_EQ(Reports().size(), 1u);
 }
 
@@ -397,17 +397,17 @@ TEST_F(ClientVehicleImpactsTest, AnEmptyVehicleItPushesIsSetInMotionByThisClient
     // Its motion holds off its own velocity a moment; the pusher's does not.
     EXPECT_FLOAT_EQ(parked->GetContactHoldTime(), 0.25f);
     EXPECT_LT(vehicle->GetContactHoldTime(), 0.0f);
-    ASSERT_EQ(vehicle->GetAvatarContacts().size(), 1u);
-    EXPECT_NEAR(vehicle->GetObjectImpulseSum().x, 1000.0f, 1e-3f);
+    ASSERT_EQ(vehicle->GetImpacts().GetAvatarContacts().size(), 1u);
+    EXPECT_NEAR(vehicle->GetImpacts().GetObjectImpulseSum().x, 1000.0f, 1e-3f);
 }
 
 TEST_F(ClientVehicleImpactsTest, AVehicleUnderTheTerrainIsReportedFromTheSecondFailedCheck) {
     ClientVehicle* vehicle = MakeDriven(390);
-    EXPECT_EQ(vehicle->GetUnderTerrainStrikes(), 0);
+    EXPECT_EQ(vehicle->GetImpacts().GetUnderTerrainStrikes(), 0);
     // Fallen through: the checks of the driver's timer (one a second) fail.
     vehicle->GetGameObject()->SetPosition(Vector3d(10, 10, -5));
     Advance(1000);
-    EXPECT_EQ(vehicle->GetUnderTerrainStrikes(), 1);
+    EXPECT_EQ(vehicle->GetImpacts().GetUnderTerrainStrikes(), 1);
     EXPECT_TRUE(Reports().empty());
     Advance(1000);
     std::vector<std::string> reports = Reports();
@@ -417,7 +417,7 @@ TEST_F(ClientVehicleImpactsTest, AVehicleUnderTheTerrainIsReportedFromTheSecondF
     // Back above ground the count starts again.
     vehicle->GetGameObject()->SetPosition(Vector3d(10, 10, 5));
     Advance(1000);
-    EXPECT_EQ(vehicle->GetUnderTerrainStrikes(), 0);
+    EXPECT_EQ(vehicle->GetImpacts().GetUnderTerrainStrikes(), 0);
     EXPECT_EQ(Reports().size(), 1u);
 }
 

@@ -83,7 +83,7 @@ TEST_F(VehicleGroundImpactTest, ADriverTakingTheDriversSeatResetsTheGroundRecord
         ClientVehicle* buggy = MakeVehicle("buggy", static_cast<uint16_t>(70 + slot));
         Avatar* soldier = MakeSoldier(static_cast<uint16_t>(80 + slot));
         ASSERT_TRUE(buggy && soldier);
-        VehicleContactAccumulator& ground = buggy->GetGroundImpactRecord();
+        VehicleContactAccumulator& ground = buggy->GetImpacts().GetGroundImpactRecord();
         EXPECT_FALSE(ground.mStarted);
         EXPECT_EQ(ground.mOther, nullptr);
         ground.Begin(Vector3d(0, 0, -9), Vector3d(1, 1, 1));

@@ -139,7 +139,7 @@ bool NetworkVehicleBehavior::Update(float dt) {
     if (physics != nullptr && !frame && !IsSpitfireTurret(vehicle.GetKind()) && connected) {
         ClientVehicle* playerVehicle = FILE_LOCAL::PlayerVehicle(game);
         if (simulatedHere || vehicle.TestVehicleFlag(FILE_LOCAL::kHeldFlag) ||
-            (playerVehicle != nullptr && playerVehicle->HasContactWith(&shared))) {
+            (playerVehicle != nullptr && playerVehicle->GetImpacts().HasContactWith(&shared))) {
             physics->ConstrainPosition(0.0f, 0.0f, 0.0f);
             physics->ConstrainOrientation(0.0f, 0.0f, 0.0f);
         } else {

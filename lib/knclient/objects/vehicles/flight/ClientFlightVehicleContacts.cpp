@@ -205,7 +205,7 @@ float ClientFlightVehicle::SoftenImpulse(float v, float against, float by) {
 void ClientFlightVehicle::UpdateImpactTracking(float dt) {
     (void)dt;
     using namespace FILE_LOCAL;
-    if (!BeginImpactFrame()) {
+    if (!mImpacts.BeginImpactFrame()) {
         if (mBarrierContactCount == 0) {
             mStateBits.Clear(kBarrierPassed);
         }
@@ -218,7 +218,7 @@ void ClientFlightVehicle::UpdateImpactTracking(float dt) {
         std::abs(Folded(angles[0])) > kTiltedAngle || std::abs(Folded(angles[1])) > kTiltedAngle ||
         (mProperties != nullptr && shared.GetPosition().z >= mProperties->maxHeight);
     const Vector3d n = GetContactNormal();
-    Vector3d w = mWorldImpulseSum - n * weight;
+    Vector3d w = mImpacts.GetWorldImpulseSum() - n * weight;
     const int32_t status = GetFlightStateCode();
     if (status == kLanded || status == kLanding) {
         // Setting down and standing: what the ground carries is no blow.
@@ -237,7 +237,7 @@ void ClientFlightVehicle::UpdateImpactTracking(float dt) {
     w.y = SoftenImpulse(w.y, mThrust.y, kThrustSoftening * std::fabs(mThrust.y));
     w.z = SoftenImpulse(w.z, mThrust.z, kThrustSoftening * std::fabs(mThrust.z));
     // Too slow: no blow this frame (an impact under way ends here).
-    TrackImpact(w, tilted, shared.GetVelocity().Length() > kImpactSpeed);
+    mImpacts.TrackImpact(w, tilted, shared.GetVelocity().Length() > kImpactSpeed);
     if (mBarrierContactCount == 0) {
         mStateBits.Clear(kBarrierPassed);
     }

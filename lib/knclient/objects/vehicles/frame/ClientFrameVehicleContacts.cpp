@@ -155,8 +155,7 @@ void ClientFrameVehicle::OnWorldCollision(int32_t flags, bool significant, const
     }
     AddCollisionImpulse(i, normal, point, true);
     if (significant && (flags & kContactImpulse) == 0) {
-        mWorldImpulseSum =
-            mWorldImpulseSum + Vector3d(std::fabs(i.x), std::fabs(i.y), std::fabs(i.z));
+        mImpacts.AddWorldImpulse(i);
     }
 }
 
@@ -166,7 +165,7 @@ void ClientFrameVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d
     if ((mAuxFlags & kAuxCollisionArmed) == 0 || !IsControlledLocally()) {
         return;
     }
-    RecordAvatarContact(impulse, other);
+    mImpacts.RecordAvatarContact(impulse, other);
 }
 
 void ClientFrameVehicle::OnTouchedVehicle(const GameObject& touched) {
