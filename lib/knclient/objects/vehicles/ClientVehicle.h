@@ -15,6 +15,7 @@
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
+#include "knclient/objects/vehicles/VehicleSurfaces.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 #include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/effects/VehicleContactAccumulator.h"
@@ -66,6 +67,7 @@ class ClientVehicle : public ClientGameObject,
     // The vehicle's parts reach its engine and physics factory as it does.
     friend class VehicleMovingParts;
     friend class VehicleImpacts;
+    friend class VehicleSurfaces;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -919,24 +921,11 @@ public:
     bool FloatsOnWater() const;
     bool WantsWater() override { return FloatsOnWater(); }
 
-    // --- forbidden surfaces (ClientVehicleSurfaces.cpp) ------------------------------------
-    // Structure materials no ground vehicle may stand on (roofs, stairs,
-    // landing pads, the upper parts of domes and shells); landing
-    // platforms only forbid vehicles that cannot fly.
-    static bool IsForbiddenStructureName(const char* name, bool flightVehicle);
-    // Whether the vehicle the player sits in stands where it may; a
-    // requested surface check traces the ground under it once.
-    bool IsOnPermittedSurface(bool force);
-    // The standing invalid-terrain report of the player's vehicle: sent
-    // once until cleared.
-    void ReportInvalidTerrain(bool force);
-    void ClearInvalidTerrain();
-    // Tells the world whether the player's vehicle stands on ground it may
-    // not stand on (1) or has left it (0), at the vehicle's position.
-    void SendInvalidTerrainState(uint8_t state);
-    // The player asks to leave before the terrain checks are armed: the
-    // ground under the vehicle is checked at once.
-    void CheckSurfaceBeforeDismount();
+    // --- the ground: forbidden structure, the step's contact surface (VehicleSurfaces) --
+    VehicleSurfaces& GetSurfaces() { return mSurfaces; }
+    const VehicleSurfaces& GetSurfaces() const { return mSurfaces; }
+    // The soldier asks to leave before the terrain checks are armed.
+    void CheckSurfaceBeforeDismount() { mSurfaces.CheckSurfaceBeforeDismount(); }
 
     // --- the ground under the contacts (ClientVehicleSurfaces.cpp) ---------------------
     // Surface classes of the ground a contact touches (the wheel effects
@@ -955,22 +944,9 @@ public:
     // A step spent on structure the vehicle may not stand on tells the
     // world once; leaving it clears the report.
     void OnPhysicsStepEnd() override;
-    // Whether the vehicle's body moved in the last kit step; a moving
-    // vehicle counts its barrier contacts afresh.
-    bool BeginContactStep();
-    // Water while every wheel is wet, else the material's class (none
-    // without a material).
-    int32_t GetContactSurfaceType(const engine3d::Material* material) const;
+    // The class of a contact's material (none without one).
     int32_t GetSurfaceType(const engine3d::Material* material) const;
-    // The class of a terrain texture name: grass first, then snow and ice.
-    static int32_t SurfaceClassOfTextureName(const char* name);
-    const engine3d::Material* GetStepContactMaterial() const { return mContactMaterial; }
-    int32_t GetStepContactSurface() const { return mContactSurface; }
     uint16_t GetRememberedCarrier() const { return mCarrierGuid; }
-    // The rear wheels' dust loops of the step's surface while the vehicle
-    // drives on: quiet at contact speeds up to 3000 mm/s or braking nearly
-    // at rest; the right-hand wheels (flags bit 2) have the second group.
-    void UpdateContactSurfaceLoop(float speed, int32_t flags);
 
     // --- timed events, markers and permission groups ------------------------------------
     void StartTimedEvent(int32_t event, float seconds, int32_t data = 0);
@@ -1546,7 +1522,8 @@ protected:
     std::unique_ptr<BailoutEffects> mBailoutFx;
     std::unique_ptr<VehicleBoneOverrides> mBoneRotationAccumulator;
     // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
-    std::array<TimedEvent*, 32> mEvents{};
+    // (On the heap: the vehicle and its parts share one pool block.)
+    std::vector<TimedEvent*> mEvents = std::vector<TimedEvent*>(32, nullptr);
     Vector3d mEyePosition;
     std::array<int32_t, 3> mEyeOrientation{};
     Vector3d mReferencePoint;
@@ -1555,9 +1532,6 @@ protected:
     // Building barriers touched, and when the next barrier refusal may show
     // (game clock, 0 none).
     int32_t mBarrierContactCount = 0;
-    // The first contact material of the kit step and its surface class.
-    const engine3d::Material* mContactMaterial = nullptr;
-    int32_t mContactSurface = kSurfaceNone;
     // The landed aircraft that set this vehicle down, until the two bodies
     // are kept apart (held by guid: it may go first).
     uint16_t mCarrierGuid = 0;
@@ -1599,4 +1573,5 @@ protected:
     uint16_t mCreationPadGuid = 0;
     VehicleMovingParts mMovingParts{*this};
     VehicleImpacts mImpacts{*this};
+    VehicleSurfaces mSurfaces{*this};
 };

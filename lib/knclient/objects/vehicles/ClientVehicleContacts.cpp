@@ -128,7 +128,7 @@ bool ClientVehicle::FilterPhysicsContact(const Vector3d& point, int32_t kind, fl
                 mVehicleProperties->TestVehicleFlag(
                     ClientVehicleProperties::kCheckInvalidTerrain) &&
                 IsPlayerVehicle()) {
-                ReportInvalidTerrain(false);
+                mSurfaces.ReportInvalidTerrain(false);
             }
             return false;
         case 11:

@@ -64,7 +64,7 @@ void ClientVehicle::DestroyPhysics() {
     }
     ClientGameObject::DestroyPhysics();
     mPhysicsBodyIndex = -1;
-    mContactSurface = kSurfaceNone;
+    mSurfaces.SetStepContactSurface(kSurfaceNone);
 }
 
 bool ClientVehicle::IsForceFieldUp() const {

@@ -149,11 +149,8 @@ void ClientVehicle::OnWorldCollision(int32_t flags, bool significant, const Vect
             OnDeployPartContact(part, point);
         }
     }
-    if (material != nullptr && mContactMaterial == nullptr) {
-        mContactMaterial = material;
-        mContactSurface = GetContactSurfaceType(material);
-    }
-    UpdateContactSurfaceLoop(contactSpeed, flags);
+    mSurfaces.NoteContactMaterial(material);
+    mSurfaces.UpdateContactSurfaceLoop(contactSpeed, flags);
 }
 
 void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,

@@ -403,7 +403,7 @@ void ClientVehicle::OnPhysicsSettled(bool hadContacts) {
         return;
     }
     if (mVehicleFlags.Test(kInvalidTerrainPending) && IsPlayerVehicle()) {
-        ClearInvalidTerrain();
+        mSurfaces.ClearInvalidTerrain();
         if (IsControlledLocally()) {
             StartTimedEvent(kEventTerrainReport, FILE_LOCAL::kTerrainReportSeconds);
         }

@@ -190,7 +190,7 @@ TEST_F(AircraftMotionTest, AStepWithoutContactSleepsAndWithdrawsTheTerrainReport
     ASSERT_NE(jet, nullptr);
     SeatPlayer(*jet, 51, 0);
     jet->SetBehavior(std::make_unique<LocalVehicleBehavior>());
-    jet->ReportInvalidTerrain(true);
+    jet->GetSurfaces().ReportInvalidTerrain(true);
     ASSERT_EQ(upstream.Sent("InvalidTerrainMessage").size(), 1u);
 
     for (int step = 0; step < 2; ++step) {

@@ -188,7 +188,7 @@ TEST(ClientVehicleSurfaceNames, RoofsStairsPadsAndUpperDomesAreForbiddenGround) 
         {nullptr, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ClientVehicle::IsForbiddenStructureName(c.name, c.flight), c.forbidden)
+        EXPECT_EQ(VehicleSurfaces::IsForbiddenStructureName(c.name, c.flight), c.forbidden)
             << (c.name != nullptr ? c.name : "(none)") << " flight " << c.flight;
     }
 }
@@ -215,10 +215,10 @@ TEST_F(ClientVehicleImpactsTest, ContactMaterialsAndTerrainTexturesGiveTheirSurf
     for (const auto& row : kinds) {
         material->surfaceType = row.kind;
         EXPECT_EQ(vehicle->GetSurfaceType(material), row.surface) << row.kind;
-        EXPECT_EQ(vehicle->GetContactSurfaceType(material), row.surface) << row.kind;
+        EXPECT_EQ(vehicle->GetSurfaces().GetContactSurfaceType(material), row.surface) << row.kind;
     }
     material->surfaceType = 0;
-    EXPECT_EQ(vehicle->GetContactSurfaceType(nullptr), ClientVehicle::kSurfaceNone);
+    EXPECT_EQ(vehicle->GetSurfaces().GetContactSurfaceType(nullptr), ClientVehicle::kSurfaceNone);
     const struct {
         const char* name;
         int32_t surface;
@@ -232,7 +232,7 @@ TEST_F(ClientVehicleImpactsTest, ContactMaterialsAndTerrainTexturesGiveTheirSurf
         {nullptr, ClientVehicle::kSurfaceGround},
     };
     for (const auto& row : textures) {
-        EXPECT_EQ(ClientVehicle::SurfaceClassOfTextureName(row.name), row.surface)
+        EXPECT_EQ(VehicleSurfaces::SurfaceClassOfTextureName(row.name), row.surface)
             << (row.name != nullptr ? row.name : "(none)");
     }
 }
@@ -248,21 +248,21 @@ TEST_F(ClientVehicleImpactsTest, TheInvalidTerrainReportGoesOnceUntilItIsCleared
     vehicle->GetVehicle()->AddChild(avatar, 0);
     // Leaving at once, before the terrain checks are armed: bare ground
     // (nothing under it here) is no forbidden surface.
-    vehicle->CheckSurfaceBeforeDismount();
+    vehicle->GetSurfaces().CheckSurfaceBeforeDismount();
     EXPECT_FALSE(vehicle->GetVehicleFlags().Test(ClientVehicle::kInvalidTerrainPending));
     EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty());
     // Before the checks are armed only a forced report goes.
-    vehicle->ReportInvalidTerrain(false);
+    vehicle->GetSurfaces().ReportInvalidTerrain(false);
     EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty());
-    vehicle->ReportInvalidTerrain(true);
-    vehicle->ReportInvalidTerrain(true);
+    vehicle->GetSurfaces().ReportInvalidTerrain(true);
+    vehicle->GetSurfaces().ReportInvalidTerrain(true);
     EXPECT_EQ(upstream.Sent("InvalidTerrainMessage").size(), 1u);
-    EXPECT_FALSE(vehicle->IsOnPermittedSurface(false)) << "while the report stands";
-    vehicle->ClearInvalidTerrain();
-    vehicle->ClearInvalidTerrain();
+    EXPECT_FALSE(vehicle->GetSurfaces().IsOnPermittedSurface(false)) << "while the report stands";
+    vehicle->GetSurfaces().ClearInvalidTerrain();
+    vehicle->GetSurfaces().ClearInvalidTerrain();
     const std::vector<std::string> sent = upstream.Sent("InvalidTerrainMessage");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_TRUE(vehicle->IsOnPermittedSurface(false));
+    EXPECT_TRUE(vehicle->GetSurfaces().IsOnPermittedSurface(false));
 }
 
 // A forbidden-terrain volume the player's vehicle touches step after step

@@ -387,9 +387,10 @@ TEST_F(SampleBuggySurfaceTest, StandingOnARoofIsReportedOnceAndLeavingItClearsTh
     ASSERT_FALSE(HasFatalFailure());
     game->SetPlayerObject(driver->GetGameObject(), 0, 0);
     Drive(1.0f);
-    EXPECT_EQ(buggy->GetStepContactSurface(), ClientVehicle::kSurfaceStructure)
+    EXPECT_EQ(buggy->GetSurfaces().GetStepContactSurface(), ClientVehicle::kSurfaceStructure)
         << "the wheels' contacts name the roof";
-    EXPECT_EQ(buggy->GetStepContactMaterial(), nullptr) << "each step ends without a material";
+    EXPECT_EQ(buggy->GetSurfaces().GetStepContactMaterial(), nullptr)
+        << "each step ends without a material";
     EXPECT_TRUE(Reports().empty()) << "the checks are not armed yet";
     // The checks arm 2.5 s after the driver sat down (the session seats him
     // with the vehicle's AddChild, which starts this timer; the fixture's
@@ -492,11 +493,11 @@ TEST_F(SampleBuggyWaterTest, DrivingThroughShallowWaterMakesItsContactsWater) {
     Drive(2.0f);
     EXPECT_GT(buggy->GetForwardSpeed(), 3.0f) << "shallow water hardly slows it";
     EXPECT_TRUE(WheelsWet());
-    EXPECT_EQ(buggy->GetContactSurfaceType(nullptr), ClientVehicle::kSurfaceWater);
+    EXPECT_EQ(buggy->GetSurfaces().GetContactSurfaceType(nullptr), ClientVehicle::kSurfaceWater);
     keys.held = {kBrakeKey};
     Drive(3.0f);
     EXPECT_FALSE(WheelsWet()) << "at rest";
-    EXPECT_EQ(buggy->GetContactSurfaceType(nullptr), -1);
+    EXPECT_EQ(buggy->GetSurfaces().GetContactSurfaceType(nullptr), -1);
 
     // The same drive on dry ground wets nothing.
     Flood(0.0f, false);

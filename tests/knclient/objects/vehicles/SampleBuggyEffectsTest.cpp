@@ -104,7 +104,7 @@ TEST_F(SampleBuggyEffectsTest, DrivingOnBareGroundRaisesTheDustOfTheContactsGrou
                                 dirt, speed);
     };
     step(9810.0f, kRear);
-    EXPECT_EQ(buggy->GetStepContactSurface(), ClientVehicle::kSurfaceGround);
+    EXPECT_EQ(buggy->GetSurfaces().GetStepContactSurface(), ClientVehicle::kSurfaceGround);
     EXPECT_FALSE(effects->IsEffectRunning(V::kSprayDirt)) << "standing, not driving";
     buggy->GetVehicleFlags().Set(ClientVehicle::kDriveForward);
     step(3001.0f, kRear);

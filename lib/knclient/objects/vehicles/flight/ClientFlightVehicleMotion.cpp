@@ -49,7 +49,7 @@ void ClientFlightVehicle::OnPhysicsSettled(bool awake) {
         }
         return;
     }
-    ClearInvalidTerrain();
+    mSurfaces.ClearInvalidTerrain();
     // No contact: a lift-off is over and the flight step's terrain probe
     // rests.
     mVehicleFlags.Set(kNoWorldContact);

@@ -49,7 +49,7 @@ void ClientHoverVehicle::UpdateEngineEffects() {
     const bool dark = !vehicle->IsPowered() || IsDisabled() || IsShownTransparent();
     const bool running =
         GetStateBits().Test(kEngineEffects) && GetGameObject()->GetParent() == nullptr;
-    const int32_t surface = GetStepContactSurface();
+    const int32_t surface = mSurfaces.GetStepContactSurface();
     effects->SwitchEffect(VehicleEffectSet::kTail, IsBraking(), kBlendSeconds);
     effects->SwitchEffect(VehicleEffectSet::kHeadlight, running, kBlendSeconds);
     effects->SwitchEffect(VehicleEffectSet::kExhaust, running && !dark, kBlendSeconds);
