@@ -90,7 +90,7 @@ ClientVehicle::~ClientVehicle() {
     // The field leaves the engine's list with the vehicle.
     SetAmsVisibilitySphere(false);
     ShowDeployedEffect(false);
-    EndBailoutEffects();
+    mDropLanding.EndBailoutEffects();
     EndBallCarrierEffect();
     ReleaseEffectControllers();
     mCloakHandler.reset();
@@ -167,21 +167,7 @@ bool ClientVehicle::Initialize() {
         default:
             break;
     }
-    static const StringRef kIdleDefault = InternName("bailout_vehicle_idle_effect");
-    static const StringRef kLandingDefault = InternName("bailout_vehicle_landing_effect");
-    static const StringRef kIdleKey = InternName("bailout_idle_effect_name");
-    static const StringRef kLandingKey = InternName("bailout_landing_effect_name");
-    mBailoutIdleEffect = kIdleDefault;
-    mBailoutLandingEffect = kLandingDefault;
-    if (mVehicleProperties != nullptr) {
-        std::string text;
-        if (mVehicleProperties->GetPropertyText(kIdleKey, text) && !text.empty()) {
-            mBailoutIdleEffect = InternName(text.c_str());
-        }
-        if (mVehicleProperties->GetPropertyText(kLandingKey, text) && !text.empty()) {
-            mBailoutLandingEffect = InternName(text.c_str());
-        }
-    }
+    mDropLanding.ResolveEffectNames(mVehicleProperties);
     mVehicleFlags.Set(kBailoutIdleResolved);
     mVehicleFlags.Set(kBailoutLandingResolved);
     if (vehicle != nullptr && vehicle->CanCloak() && !vehicle->UsesAvatarCloaking()) {

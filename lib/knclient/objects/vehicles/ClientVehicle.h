@@ -13,9 +13,11 @@
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/VehicleDropLanding.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/VehicleSurfaces.h"
+#include "knclient/objects/vehicles/VehicleWater.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 #include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/effects/VehicleContactAccumulator.h"
@@ -68,6 +70,8 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleMovingParts;
     friend class VehicleImpacts;
     friend class VehicleSurfaces;
+    friend class VehicleWater;
+    friend class VehicleDropLanding;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -251,49 +255,21 @@ public:
     float GetCollisionHeightDamage(size_t i) const { return mCollisionHeightDamage.at(i); }
     float GetCollisionThrottleSpeed(size_t i) const { return mCollisionThrottleSpeed.at(i); }
     float GetCollisionThrottleDamage(size_t i) const { return mCollisionThrottleDamage.at(i); }
-    float GetUnderwaterTimeLeft() const { return mUnderwaterTimeLeft; }
-    // The server's report of the vehicle's air: the time left becomes
-    // scale x the type's underwater lifespan (3 s for an unpowered type
-    // without one), draining while under water; the gauge follows from now.
-    void ResetUnderwaterTimer(float scale, bool underWater);
+    // The vehicle in water: the air's gauge, the drive's water factor, the
+    // water line and the wheels' water effects (VehicleWater).
+    VehicleWater& GetWater() { return mWater; }
+    const VehicleWater& GetWater() const { return mWater; }
     // The server's oxygen report resets the underwater timer.
-    void SetOxygen(float level, bool warning) override { ResetUnderwaterTimer(level, warning); }
-    // One step of the air while the player sits in this vehicle: draining
-    // under water, else refilling over `recovery` seconds; the HUD's water
-    // gauge shows the fraction between 0.01 and 0.99.  Inactive, or for
-    // another vehicle, the gauge hides (the other vehicle's air still steps
-    // and never touches the player's gauge).
-    void UpdateUnderwaterGauge(float step, float lifespan, float recovery, bool active);
-    // The drive's speed factor at a point: 1 above water; below it falls
-    // linearly to `water_maxspeedpercentage` at `water_maxdragdepth`;
-    // deeper it is that floor (0 for `water_disableatmaxdepth`), and 0 once
-    // the air is used up, which disables the vehicle (once, with the HUD's
-    // message).  `underWater` and `depth` (below the surface) come out.
-    float GetWaterSpeedFactor(const Vector3d& position, bool& underWater, float& depth);
+    void SetOxygen(float level, bool warning) override {
+        mWater.ResetUnderwaterTimer(level, warning);
+    }
     // The air ran out under water: the engine fails (state bit 9) and the
     // player is told once. True when this call disabled the vehicle.
     virtual bool DisableForWater();
-    // Per frame: mVehicleFlags bit 27 = the vehicle is at or below the
-    // water level (a hover vehicle up to 0.5 m above it).
-    void UpdateWaterLine();
-    // Per frame: which wheels stand in water and how deep; every wheel wet
-    // while moving marks the contacts as water (mStateBits bit 27), and the
-    // wakes, wheel splash loops and the splash follow.
-    void UpdateWheelWaterEffects(float dt);
-    StringRef GetBailoutIdleEffect() const { return mBailoutIdleEffect; }
-    StringRef GetBailoutLandingEffect() const { return mBailoutLandingEffect; }
-    // A vehicle let go of by its carrier falls with the bailout idle effect
-    // on it; within 4 m of the ground it is set down on it with the landing
-    // effect (a second long), at rest and held up by the ground.
-    void UpdateDropLanding();
-    E3DHandle GetBailoutIdleFx() const {
-        return mBailoutFx != nullptr ? mBailoutFx->idle : E3DHandle();
-    }
-    E3DHandle GetBailoutLandingFx() const {
-        return mBailoutFx != nullptr ? mBailoutFx->landing : E3DHandle();
-    }
-    // Both bailout effects end.
-    void EndBailoutEffects();
+    // A vehicle let go of by its carrier falls and is set down
+    // (VehicleDropLanding).
+    VehicleDropLanding& GetDropLanding() { return mDropLanding; }
+    const VehicleDropLanding& GetDropLanding() const { return mDropLanding; }
 
     // Accessors of the vehicle's own state.
     int32_t GetPhysicsBodyIndex() const { return mPhysicsBodyIndex; }
@@ -1499,9 +1475,6 @@ protected:
     std::unique_ptr<VehicleEffectSet> mVehicleEffects;
     std::unique_ptr<VehicleDamageEffects> mDamageEffects;
     float mUnderwaterTimeLeft = 0.0f;
-    float mSplashTimer = 0.0f;
-    // The disabled-by-water message was shown.
-    bool mWaterDisableReported = false;
     float mContactHoldTime = -0.1f;
     int32_t mPhysicsBodyIndex = -1;
     std::vector<StaticModelRecord*> mPhysicsParts;
@@ -1511,15 +1484,6 @@ protected:
     std::array<float, 5> mCollisionHeightDamage{};
     std::array<float, 5> mCollisionThrottleSpeed{};
     std::array<float, 5> mCollisionThrottleDamage{};
-    StringRef mBailoutIdleEffect = StringRef::NullName();
-    StringRef mBailoutLandingEffect = StringRef::NullName();
-    // Made with the first drop (the vehicle's storage block has no room for
-    // what most vehicles never show).
-    struct BailoutEffects {
-        E3DHandle idle;
-        E3DHandle landing;
-    };
-    std::unique_ptr<BailoutEffects> mBailoutFx;
     std::unique_ptr<VehicleBoneOverrides> mBoneRotationAccumulator;
     // The handles of events 6, 7, 9, 12, 13, 16, 17, 19, 20 and 15.
     // (On the heap: the vehicle and its parts share one pool block.)
@@ -1574,4 +1538,6 @@ protected:
     VehicleMovingParts mMovingParts{*this};
     VehicleImpacts mImpacts{*this};
     VehicleSurfaces mSurfaces{*this};
+    VehicleWater mWater{*this};
+    VehicleDropLanding mDropLanding{*this};
 };

@@ -410,3 +410,12 @@ void ClientVehicle::GetCollisionBounds(Vector3d& boxMin, Vector3d& boxMax) const
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
     GetBounds(boxMin, boxMax, a, b, c, d);
 }
+
+bool ClientVehicle::DisableForWater() {
+    if (mStateBits.Test(kDisabledByWater)) {
+        return false;
+    }
+    mStateBits.Set(kDisabledByWater);
+    ShowCenterMessage("@VehicleIsDisabledDueToWater");
+    return true;
+}

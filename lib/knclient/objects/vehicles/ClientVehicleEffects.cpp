@@ -93,7 +93,7 @@ void ClientVehicle::ReleaseEffectControllers() {
 }
 
 void ClientVehicle::UpdateAttachedEffects(float dt) {
-    UpdateWheelWaterEffects(dt);
+    mWater.UpdateWheelWaterEffects(dt);
     if (mDamageEffects == nullptr) {
         return;
     }

@@ -170,12 +170,7 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
             return true;
         case kEventBailLanding:
             forget();
-            if (mBailoutFx != nullptr && !mBailoutFx->landing.IsNull()) {
-                if (engine3d::Engine3d* engine = Engine()) {
-                    (void)engine->TerminateEffect(mBailoutFx->landing);
-                }
-                mBailoutFx->landing = E3DHandle();
-            }
+            mDropLanding.EndLandingEffect();
             return true;
         case kEventTerrainChecks:
             forget();

@@ -101,14 +101,14 @@ bool ClientVehicle::Update(float dt) {
         EndForceFieldEffect();
         UpdateAmsSphereEffect();
     }
-    UpdateWaterLine();
+    mWater.UpdateWaterLine();
     UpdateCreationPadRelease();
     // The air is followed from the server's first report on.
     if (mStateBits.Test(kUnderwaterGauge)) {
         if (const VehicleProperties* properties =
                 GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr) {
-            UpdateUnderwaterGauge(dt, properties->underwaterLifespan,
-                                  properties->underwaterLifespanRecovery, true);
+            mWater.UpdateUnderwaterGauge(dt, properties->underwaterLifespan,
+                                         properties->underwaterLifespanRecovery, true);
         }
     }
     // The touched soldiers and vehicles are judged, then this frame's
@@ -116,7 +116,7 @@ bool ClientVehicle::Update(float dt) {
     mImpacts.UpdateAvatarContacts(dt);
     EndContactFrame();
     if (mStateBits.Test(kCarrierReleased)) {
-        UpdateDropLanding();
+        mDropLanding.UpdateDropLanding();
     }
     const bool result = ClientGameObject::Update(dt);
     // The moving parts settle first, so the drive reads the deploy state

@@ -381,7 +381,7 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
         contact.z -= wheelRecord.radius;
         bool wheelUnderWater = false;
         float wheelDepth = 0.0f;
-        const float waterFactor = GetWaterSpeedFactor(contact, wheelUnderWater, wheelDepth);
+        const float waterFactor = mWater.GetWaterSpeedFactor(contact, wheelUnderWater, wheelDepth);
         if (wheel->steers) {
             physics->SetModelSteeringAngle(wheel->jointPart,
                                            static_cast<float>(mSteeringAngle) / kUnitsPerRadian);

@@ -350,7 +350,7 @@ TEST_F(ClientHoverVehicleTest, OutOfAirOnDeepWaterTheHoverIsDisabledOnce) {
     hover->UpdateWaterState(true, kStep);
     EXPECT_FALSE(hover->IsDisabled());
     // The server's count starts with no air left: on land nothing happens …
-    hover->ResetUnderwaterTimer(0.0f, true);
+    hover->GetWater().ResetUnderwaterTimer(0.0f, true);
     hover->UpdateWaterState(false, kStep);
     EXPECT_FALSE(hover->IsDisabled());
     // … on deep water the engine fails, told once.

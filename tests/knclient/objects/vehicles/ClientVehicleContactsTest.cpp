@@ -482,7 +482,7 @@ TEST_F(ClientVehicleContactsTest, ThrownOutOnTheGroundTheCargoIsSetDownAndThePus
         cargo->ReleaseFromCarrier(hauler, &place);
         link.VehicleOf(shared).VehicleDetached();
         ASSERT_FLOAT_EQ(physics.velocity.z, push) << row.height;
-        cargo->UpdateDropLanding();
+        cargo->GetDropLanding().UpdateDropLanding();
         EXPECT_EQ(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased), !row.setDown)
             << row.height;
         if (row.setDown) {
@@ -726,33 +726,33 @@ TEST_F(ClientVehicleContactsTest, AVehicleDroppedByItsCarrierLandsWithItsEffects
     physics.velocity = Vector3d(0, 0, -5);
     // 20 m up: falling.
     (void)cargo->Update(0.1f);
-    EXPECT_FALSE(cargo->GetBailoutIdleFx().IsNull());
-    EXPECT_TRUE(cargo->GetBailoutLandingFx().IsNull());
+    EXPECT_FALSE(cargo->GetDropLanding().GetBailoutIdleFx().IsNull());
+    EXPECT_TRUE(cargo->GetDropLanding().GetBailoutLandingFx().IsNull());
     EXPECT_FLOAT_EQ(cargo->GetGameObject()->GetPosition().z, 30.0f);
     EXPECT_TRUE(physics.forces.empty());
     // Just over 4 m: still falling, the same idle effect.
-    const engine3d::E3DHandle idle = cargo->GetBailoutIdleFx();
+    const engine3d::E3DHandle idle = cargo->GetDropLanding().GetBailoutIdleFx();
     cargo->GetGameObject()->SetPosition(Vector3d(5, 5, 14.01f));
     (void)cargo->Update(0.1f);
-    EXPECT_EQ(cargo->GetBailoutIdleFx().record, idle.record);
+    EXPECT_EQ(cargo->GetDropLanding().GetBailoutIdleFx().record, idle.record);
     EXPECT_TRUE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
     // 4 m: down on the ground.
     cargo->GetGameObject()->SetPosition(Vector3d(5, 5, 14.0f));
     (void)cargo->Update(0.1f);
     EXPECT_FLOAT_EQ(cargo->GetGameObject()->GetPosition().z, 10.0f);
-    EXPECT_TRUE(cargo->GetBailoutIdleFx().IsNull());
-    EXPECT_FALSE(cargo->GetBailoutLandingFx().IsNull());
+    EXPECT_TRUE(cargo->GetDropLanding().GetBailoutIdleFx().IsNull());
+    EXPECT_FALSE(cargo->GetDropLanding().GetBailoutLandingFx().IsNull());
     EXPECT_FALSE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
     ASSERT_EQ(physics.forces.size(), 1u);
     EXPECT_FLOAT_EQ(physics.forces[0].z, 1000.0f * 9.81f);
     EXPECT_EQ(physics.velocity.Length(), 0.0f);
     // The landing shows a second; the drop is not looked at again.
     Advance(999);
-    EXPECT_FALSE(cargo->GetBailoutLandingFx().IsNull());
+    EXPECT_FALSE(cargo->GetDropLanding().GetBailoutLandingFx().IsNull());
     Advance(1);
-    EXPECT_TRUE(cargo->GetBailoutLandingFx().IsNull());
+    EXPECT_TRUE(cargo->GetDropLanding().GetBailoutLandingFx().IsNull());
     (void)cargo->Update(0.1f);
-    EXPECT_TRUE(cargo->GetBailoutIdleFx().IsNull());
+    EXPECT_TRUE(cargo->GetDropLanding().GetBailoutIdleFx().IsNull());
     EXPECT_EQ(physics.forces.size(), 1u);
 }
 

@@ -47,8 +47,10 @@ TEST_F(ClientVehicleTest, AVehicleTheServerAnnouncesGetsItsClientVehicle) {
     EXPECT_EQ(buggy->GetDestroyedProperties(), nullptr) << "no \"buggy_destroyed\" type";
     // Moved by the server until this client takes it over.
     EXPECT_NE(dynamic_cast<NetworkVehicleBehavior*>(buggy->GetBehavior()), nullptr);
-    EXPECT_EQ(buggy->GetBailoutIdleEffect(), InternName("bailout_vehicle_idle_effect"));
-    EXPECT_EQ(buggy->GetBailoutLandingEffect(), InternName("bailout_vehicle_landing_effect"));
+    EXPECT_EQ(buggy->GetDropLanding().GetBailoutIdleEffect(),
+              InternName("bailout_vehicle_idle_effect"));
+    EXPECT_EQ(buggy->GetDropLanding().GetBailoutLandingEffect(),
+              InternName("bailout_vehicle_landing_effect"));
 }
 
 TEST_F(ClientVehicleTest, OnlyATypeThatNamesAnEngineSoundGetsTheEngineSound) {

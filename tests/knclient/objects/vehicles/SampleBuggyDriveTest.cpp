@@ -526,7 +526,7 @@ TEST_F(SampleBuggyWaterTest, DeepWaterSlowsTheDriveAndSpentAirStopsIt) {
     EXPECT_EQ(DisabledMessages(), 0u);
 
     // The server says the air is gone.
-    buggy->ResetUnderwaterTimer(0.0f, true);
+    buggy->GetWater().ResetUnderwaterTimer(0.0f, true);
     keys.held = {kBrakeKey};
     Drive(2.0f);
     keys.held = {kForwardKey};
@@ -548,28 +548,28 @@ TEST_F(SampleBuggyWaterTest, TheAirGaugeDrainsUnderWaterAndRefillsOutOfIt) {
     buggy->GetVehicle()->AddChild(soldier, 0);
     game->SetPlayerObject(soldier, 0, 0);
     EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kUnderwaterGauge));
-    buggy->ResetUnderwaterTimer(1.0f, true);
-    EXPECT_FLOAT_EQ(buggy->GetUnderwaterTimeLeft(), 5.0f);
+    buggy->GetWater().ResetUnderwaterTimer(1.0f, true);
+    EXPECT_FLOAT_EQ(buggy->GetWater().GetUnderwaterTimeLeft(), 5.0f);
     EXPECT_FALSE(gauge.shown) << "full";
     for (int i = 0; i < 60; ++i) {
         (void)buggy->Update(1.0f / 60.0f);
     }
-    EXPECT_NEAR(buggy->GetUnderwaterTimeLeft(), 4.0f, 0.01f);
+    EXPECT_NEAR(buggy->GetWater().GetUnderwaterTimeLeft(), 4.0f, 0.01f);
     EXPECT_TRUE(gauge.shown);
     EXPECT_NEAR(gauge.last, 0.8f, 0.01f);
     // Out of the water it refills 5 s of air over 10 s.
-    buggy->ResetUnderwaterTimer(0.5f, false);
+    buggy->GetWater().ResetUnderwaterTimer(0.5f, false);
     for (int i = 0; i < 120; ++i) {
         (void)buggy->Update(1.0f / 60.0f);
     }
-    EXPECT_NEAR(buggy->GetUnderwaterTimeLeft(), 3.5f, 0.01f);
+    EXPECT_NEAR(buggy->GetWater().GetUnderwaterTimeLeft(), 3.5f, 0.01f);
     EXPECT_NEAR(gauge.last, 0.7f, 0.01f);
     (void)buggy->Update(10.0f);
-    EXPECT_FLOAT_EQ(buggy->GetUnderwaterTimeLeft(), 5.0f) << "never above the lifespan";
+    EXPECT_FLOAT_EQ(buggy->GetWater().GetUnderwaterTimeLeft(), 5.0f) << "never above the lifespan";
     EXPECT_FALSE(gauge.shown) << "full again";
-    buggy->ResetUnderwaterTimer(0.0f, true);
+    buggy->GetWater().ResetUnderwaterTimer(0.0f, true);
     EXPECT_FALSE(gauge.shown) << "empty";
-    buggy->ResetUnderwaterTimer(0.5f, true);
+    buggy->GetWater().ResetUnderwaterTimer(0.5f, true);
     EXPECT_TRUE(gauge.shown);
     buggy->GetVehicle()->RemoveChild(soldier);
     EXPECT_FALSE(gauge.shown) << "the player got out";
@@ -591,7 +591,7 @@ TEST_F(SampleBuggyWaterTest, TheVehiclesAirGaugeShowsAtNinetyNinePercentNotAtNin
     game->SetPlayerObject(soldier, 0, 0);
     for (const auto& [share, shown] : {std::pair{0.99f, true}, std::pair{0.995f, false},
                                        std::pair{0.5f, true}, std::pair{1.0f, false}}) {
-        buggy->ResetUnderwaterTimer(share, true);
+        buggy->GetWater().ResetUnderwaterTimer(share, true);
         EXPECT_EQ(gauge.shown, shown) << share;
     }
     buggy->GetVehicle()->RemoveChild(soldier);
@@ -620,7 +620,7 @@ TEST_F(SampleBuggyWaterTest, TheWaterSpeedFactorFallsWithDepthToItsFloor) {
         SCOPED_TRACE(c.below);
         bool underWater = !c.underWater;
         float depth = -1.0f;
-        const float factor = vehicle->GetWaterSpeedFactor(
+        const float factor = vehicle->GetWater().GetWaterSpeedFactor(
             Vector3d(kPad.x, kPad.y, surface - c.below), underWater, depth);
         EXPECT_EQ(underWater, c.underWater);
         EXPECT_NEAR(depth, c.underWater ? c.below : -c.below, 1e-4f);
@@ -630,20 +630,21 @@ TEST_F(SampleBuggyWaterTest, TheWaterSpeedFactorFallsWithDepthToItsFloor) {
     // Away from the map's water nothing slows it.
     bool underWater = true;
     float depth = -1.0f;
-    EXPECT_EQ(vehicle->GetWaterSpeedFactor(Vector3d(5000.0f, kPad.y, 0.0f), underWater, depth),
-              1.0f);
+    EXPECT_EQ(
+        vehicle->GetWater().GetWaterSpeedFactor(Vector3d(5000.0f, kPad.y, 0.0f), underWater, depth),
+        1.0f);
     EXPECT_FALSE(underWater);
 
     // The air used up: shallow water still only drags; past the drag depth
     // nothing drives, and the vehicle is disabled with one message.
-    vehicle->ResetUnderwaterTimer(0.0f, true);
-    EXPECT_NEAR(
-        vehicle->GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 1.0f), underWater, depth),
-        0.6f, 1e-4f);
+    vehicle->GetWater().ResetUnderwaterTimer(0.0f, true);
+    EXPECT_NEAR(vehicle->GetWater().GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 1.0f),
+                                                        underWater, depth),
+                0.6f, 1e-4f);
     EXPECT_FALSE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(vehicle->GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 3.0f), underWater,
-                                               depth),
+        EXPECT_EQ(vehicle->GetWater().GetWaterSpeedFactor(Vector3d(kPad.x, kPad.y, surface - 3.0f),
+                                                          underWater, depth),
                   0.0f);
     }
     EXPECT_TRUE(vehicle->GetStateBits().Test(ClientVehicle::kDisabledByWater));

@@ -332,7 +332,7 @@ void ClientHoverVehicle::UpdateWaterState(bool allOnDeepWater, float dt) {
         GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr;
     if ((mHoverFlags & kOnDeepWater) != 0 && shared != nullptr &&
         shared->underwaterLifespan >= 0.0f && mStateBits.Test(kUnderwaterGauge) &&
-        GetUnderwaterTimeLeft() <= 0.0f) {
+        mWater.GetUnderwaterTimeLeft() <= 0.0f) {
         (void)DisableForWater();
     }
 }

@@ -13,6 +13,7 @@
 #include "knclient/game/links/OxygenMeter.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleWater.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/ground/ClientWheel.h"
 #include "knclient/physics/Physics_C.h"
@@ -59,8 +60,10 @@ bool ChecksWater(const VehicleProperties* record) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientVehicle::ResetUnderwaterTimer(float scale, bool underWater) {
-    const Vehicle* vehicle = GetVehicle();
+VehicleWater::VehicleWater(ClientVehicle& vehicle) : mVehicle(vehicle) {}
+
+void VehicleWater::ResetUnderwaterTimer(float scale, bool underWater) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     const VehicleProperties* record = FILE_LOCAL::RecordOf(vehicle);
     if (record == nullptr) {
         return;
@@ -69,36 +72,36 @@ void ClientVehicle::ResetUnderwaterTimer(float scale, bool underWater) {
     if (lifespan < 0.0f && !vehicle->IsPowered()) {
         lifespan = FILE_LOCAL::kUnpoweredLifespan;
     }
-    mUnderwaterTimeLeft = lifespan * scale;
-    mStateBits.Set(kUnderWater, underWater);
-    mStateBits.Set(kUnderwaterGauge);
+    mVehicle.mUnderwaterTimeLeft = lifespan * scale;
+    mVehicle.mStateBits.Set(ClientVehicle::kUnderWater, underWater);
+    mVehicle.mStateBits.Set(ClientVehicle::kUnderwaterGauge);
     UpdateUnderwaterGauge(0.0f, lifespan, record->underwaterLifespanRecovery, true);
 }
 
-void ClientVehicle::UpdateUnderwaterGauge(float step, float lifespan, float recovery, bool active) {
-    KorvaneGame* game = Session();
+void VehicleWater::UpdateUnderwaterGauge(float step, float lifespan, float recovery, bool active) {
+    KorvaneGame* game = mVehicle.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    const bool carriesPlayer = player != nullptr && player->GetParent() == GetGameObject();
+    const bool carriesPlayer = player != nullptr && player->GetParent() == mVehicle.GetGameObject();
     if (!carriesPlayer) {
         // The gauge belongs to the player's own vehicle or soldier: another
         // vehicle's air steps without touching it.
         if (active) {
-            (void)OxygenMeter::Step(mUnderwaterTimeLeft, lifespan, recovery,
-                                    mStateBits.Test(kUnderWater), step);
+            (void)OxygenMeter::Step(mVehicle.mUnderwaterTimeLeft, lifespan, recovery,
+                                    mVehicle.mStateBits.Test(ClientVehicle::kUnderWater), step);
         }
         return;
     }
     OxygenDisplay* display =
         hud != nullptr ? hud->player->GetOxygenDisplay(OxygenOwner::kVehicle) : nullptr;
-    OxygenMeter::Update(display, mUnderwaterTimeLeft, lifespan, recovery, active,
-                        mStateBits.Test(kUnderWater), step, true);
+    OxygenMeter::Update(display, mVehicle.mUnderwaterTimeLeft, lifespan, recovery, active,
+                        mVehicle.mStateBits.Test(ClientVehicle::kUnderWater), step, true);
 }
 
-float ClientVehicle::GetWaterSpeedFactor(const Vector3d& position, bool& underWater, float& depth) {
+float VehicleWater::GetWaterSpeedFactor(const Vector3d& position, bool& underWater, float& depth) {
     underWater = false;
     depth = 0.0f;
-    const VehicleProperties* record = FILE_LOCAL::RecordOf(GetVehicle());
+    const VehicleProperties* record = FILE_LOCAL::RecordOf(mVehicle.GetVehicle());
     float level = 0.0f;
     bool second = false;
     if (!FILE_LOCAL::ChecksWater(record) ||
@@ -119,28 +122,20 @@ float ClientVehicle::GetWaterSpeedFactor(const Vector3d& position, bool& underWa
     if (!(factor < floor)) {
         return factor;
     }
-    if (mUnderwaterTimeLeft > 0.0f || record->underwaterLifespan < 0.0f) {
+    if (mVehicle.mUnderwaterTimeLeft > 0.0f || record->underwaterLifespan < 0.0f) {
         return record->TestVehicleFlag(VehicleProperties::kWaterDisableAtMaxDepth) ? 0.0f : floor;
     }
-    (void)DisableForWater();
+    (void)mVehicle.DisableForWater();
     return 0.0f;
 }
 
-bool ClientVehicle::DisableForWater() {
-    if (mStateBits.Test(kDisabledByWater)) {
-        return false;
-    }
-    mStateBits.Set(kDisabledByWater);
-    ShowCenterMessage("@VehicleIsDisabledDueToWater");
-    return true;
-}
-
-void ClientVehicle::UpdateWaterLine() {
-    const GameObject* shared = GetGameObject();
-    if (shared == nullptr || !FILE_LOCAL::ChecksWater(FILE_LOCAL::RecordOf(GetVehicle()))) {
+void VehicleWater::UpdateWaterLine() {
+    const GameObject* shared = mVehicle.GetGameObject();
+    if (shared == nullptr ||
+        !FILE_LOCAL::ChecksWater(FILE_LOCAL::RecordOf(mVehicle.GetVehicle()))) {
         return;
     }
-    mVehicleFlags.Clear(kFlag27);
+    mVehicle.mVehicleFlags.Clear(ClientVehicle::kFlag27);
     const Vector3d at = shared->GetPosition();
     float level = 0.0f;
     bool second = false;
@@ -150,32 +145,33 @@ void ClientVehicle::UpdateWaterLine() {
     const float reach =
         shared->IsKindOf(ObjectClassId::HoverVehicle) ? FILE_LOCAL::kHoverWaterLine : 0.0f;
     if (at.z <= level + reach) {
-        mVehicleFlags.Set(kFlag27);
+        mVehicle.mVehicleFlags.Set(ClientVehicle::kFlag27);
     }
 }
 
-void ClientVehicle::UpdateWheelWaterEffects(float dt) {
+void VehicleWater::UpdateWheelWaterEffects(float dt) {
     using namespace FILE_LOCAL;
-    const Vehicle* vehicle = GetVehicle();
-    if (!ChecksWater(RecordOf(vehicle)) || mVehicleEffects == nullptr || mWheels.empty()) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    if (!ChecksWater(RecordOf(vehicle)) || mVehicle.mVehicleEffects == nullptr ||
+        mVehicle.mWheels.empty()) {
         return;
     }
-    VehicleEffectSet& effects = *mVehicleEffects;
-    const GameObject& shared = *GetGameObject();
-    Physics_C* physics = GetPhysics();
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle mesh = GetMeshSequence(0);
+    VehicleEffectSet& effects = *mVehicle.mVehicleEffects;
+    const GameObject& shared = *mVehicle.GetGameObject();
+    Physics_C* physics = mVehicle.GetPhysics();
+    engine3d::Engine3d* engine = mVehicle.Engine();
+    const engine3d::E3DHandle mesh = mVehicle.GetMeshSequence(0);
     const WaterMap& water = WaterMap::Get();
-    const float speed = std::fabs(mForwardSpeed);
+    const float speed = std::fabs(mVehicle.mForwardSpeed);
     const bool moving = speed > kMovingSpeed;
     const bool fast = speed > kFastSpeed;
-    const bool simulated = physics != nullptr && IsControlledLocally();
+    const bool simulated = physics != nullptr && mVehicle.IsControlledLocally();
     std::array<bool, kCorners> wet{};
     std::array<bool, kCorners> halfSunk{};
     std::array<bool, kCorners> deep{};
     std::array<bool, kCorners> spinning{};
     size_t wetWheels = 0;
-    for (const auto& wheel : mWheels) {
+    for (const auto& wheel : mVehicle.mWheels) {
         const ClientWheelProperties& record = *wheel->properties;
         const float radius = record.radius;
         ModelPart* part = wheel->modelPart != nullptr ? wheel->modelPart : wheel->jointPart;
@@ -227,7 +223,8 @@ void ClientVehicle::UpdateWheelWaterEffects(float dt) {
             }
         }
     }
-    mStateBits.Set(kWheelsWet, wetWheels == mWheels.size() && speed > kWetContactSpeed);
+    mVehicle.mStateBits.Set(ClientVehicle::kWheelsWet,
+                            wetWheels == mVehicle.mWheels.size() && speed > kWetContactSpeed);
     int32_t sunk = 0;
     for (int32_t corner = 0; corner < kCorners; ++corner) {
         if (wet[corner] && (moving || spinning[corner])) {
@@ -251,4 +248,8 @@ void ClientVehicle::UpdateWheelWaterEffects(float dt) {
     } else {
         mSplashTimer = 0.0f;
     }
+}
+
+float VehicleWater::GetUnderwaterTimeLeft() const {
+    return mVehicle.mUnderwaterTimeLeft;
 }
