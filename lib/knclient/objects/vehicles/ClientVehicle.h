@@ -13,6 +13,7 @@
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/vehicles/VehicleAutoDrive.h"
 #include "knclient/objects/vehicles/VehicleDropLanding.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
@@ -72,6 +73,7 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleSurfaces;
     friend class VehicleWater;
     friend class VehicleDropLanding;
+    friend class VehicleAutoDrive;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -1125,26 +1127,9 @@ public:
     // controls and takes none, and its body stands still outside the
     // world's collisions until it is solid again.
     void SetTranslucent(bool on) override;
-    int32_t GetAutoDrivePath() const { return mAutoDrivePath; }
-    // A fresh vehicle starts its automatic drive along the path (picked by
-    // whoever seats the player); the frame's wheel update steps it.
-    void SetAutoDrivePath(int32_t path) {
-        mAutoDrivePath = path;
-        if (path >= 0) {
-            mStateBits.Set(kAutoDriveStarting);
-            mStateBits.Set(kInputLocked);
-        }
-    }
-    // The player took the driver's seat of a vehicle fresh on a facility's
-    // creation pad: the nearest bay path (within 30 m) drives it out.
-    bool StartDriveOutOfPad();
-    void UpdateAutoDrive(float dt);
-    void StepAutoDrive(float dt);
-    // The end of the drive out reports where the vehicle stands.
-    void SendDriveOutState();
-    bool IsPlayerDriving() const;
-    float GetAutoDriveTime() const { return mAutoDriveTime; }
-    float GetPendingCruiseSpeed() const { return mPendingCruiseSpeed; }
+    // A fresh vehicle's drive out of its bay (VehicleAutoDrive).
+    VehicleAutoDrive& GetAutoDrive() { return mAutoDrive; }
+    const VehicleAutoDrive& GetAutoDrive() const { return mAutoDrive; }
 
     // --- wheels and the drive step (ClientVehicleWheels.cpp) -----------------------------
     // The wheel list of the type's (or the wreck's) wheel records, and each
@@ -1522,13 +1507,9 @@ protected:
     // refusal's last time, the incline penalty's clock and the cruise speed
     // an automatic drive hands over.
     bool mBrake = false;
-    int32_t mAutoDrivePath = -1;
     bool mZoneMessageShown = false;
     uint32_t mZoneMessageTime = 0;
     float mInclineTime = 0.0f;
-    float mPendingCruiseSpeed = 0.0f;
-    float mAutoDriveTime = 0.0f;
-    bool mAutoDriveHeld = false;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
     std::vector<TurretPart> mTurretParts;
     std::unique_ptr<TurretContact> mTurretContact;
@@ -1540,4 +1521,5 @@ protected:
     VehicleSurfaces mSurfaces{*this};
     VehicleWater mWater{*this};
     VehicleDropLanding mDropLanding{*this};
+    VehicleAutoDrive mAutoDrive{*this};
 };

@@ -74,7 +74,7 @@ GameObject* ClientVehicle::FindNearestBuilding() const {
 }
 
 bool ClientVehicle::IsDrivenElsewhere() const {
-    if (mAutoDrivePath >= 0) {
+    if (mAutoDrive.GetAutoDrivePath() >= 0) {
         return true;
     }
     const Vehicle* vehicle = GetVehicle();

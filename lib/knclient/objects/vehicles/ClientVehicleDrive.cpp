@@ -116,7 +116,7 @@ void ClientVehicle::ShowZoneRefusal() {
 
 void ClientVehicle::HandleKeyInput(const DriveKeys& keys) {
     using namespace FILE_LOCAL;
-    if (mAutoDrivePath >= 0 || mStateBits.Test(kInputLocked)) {
+    if (mAutoDrive.GetAutoDrivePath() >= 0 || mStateBits.Test(kInputLocked)) {
         return;
     }
     const bool raw = mStateBits.Test(kThrottleForced);

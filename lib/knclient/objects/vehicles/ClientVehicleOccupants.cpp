@@ -171,7 +171,7 @@ void ClientVehicle::OnLocalPlayerEntered() {
         shared.GetHealth() <= shared.GetMaxHealth() * limits->criticalHealthLastPercentage) {
         TakeControlFromDriver();
     }
-    (void)StartDriveOutOfPad();
+    (void)mAutoDrive.StartDriveOutOfPad();
     ApplyChaseDistances();
 }
 

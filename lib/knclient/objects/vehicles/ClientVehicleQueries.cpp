@@ -42,7 +42,7 @@ void ClientVehicle::UpdateCreationPadRelease() {
     }
     // Still driven out by the pad (forced controls, the bay's drive).
     if (mStateBits.Test(kThrottleForced) || mStateBits.Test(kSteerForced) ||
-        mVehicleFlags.Test(kBrakeForced) || mAutoDrivePath != -1) {
+        mVehicleFlags.Test(kBrakeForced) || mAutoDrive.GetAutoDrivePath() != -1) {
         return;
     }
     mCreationPadGuid = 0;

@@ -127,8 +127,8 @@ float ClientVehicle::GetInclineFactor(float dt, float level) {
     }
     const GameObject* container = GetGameObject()->GetParent();
     const bool carried = container != nullptr && container->IsKindOf(ObjectClassId::Vehicle);
-    if (mAutoDrivePath >= 0 || mStateBits.Test(kThrottleForced) || mStateBits.Test(kSteerForced) ||
-        carried) {
+    if (mAutoDrive.GetAutoDrivePath() >= 0 || mStateBits.Test(kThrottleForced) ||
+        mStateBits.Test(kSteerForced) || carried) {
         return 1.0f;
     }
     if (steep) {
@@ -206,8 +206,8 @@ void ClientVehicle::OnAvatarMowed(const GameObject& avatar) {
 void ClientVehicle::SetForcedControls(bool forceThrottle, float throttle, bool forceSteering,
                                       float steering, bool announce, int32_t brakeKind,
                                       int32_t gearKind) {
-    if (mAutoDrivePath >= 0) {
-        mPendingCruiseSpeed = throttle;
+    if (mAutoDrive.GetAutoDrivePath() >= 0) {
+        mAutoDrive.SetPendingCruiseSpeed(throttle);
         return;
     }
     if (forceThrottle) {

@@ -12,6 +12,7 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
 #include "knclient/game/session/KorvaneGame.h"
+#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -409,4 +410,23 @@ void ClientVehicle::OnPhysicsSettled(bool hadContacts) {
         }
     }
     mVehicleFlags.Set(kNoWorldContact);
+}
+
+void ClientVehicle::FillMotionState(VehicleStateMessage& message) const {
+    const GameObject& shared = *GetGameObject();
+    message.mObjectGuid = shared.GetGuid();
+    const Vector3d& at = shared.GetPosition();
+    const Vector3d& moving = shared.GetVelocity();
+    const std::array<int32_t, 3>& angles = shared.GetOrientation();
+    const float place[3] = {at.x, at.y, at.z};
+    const float speed[3] = {moving.x, moving.y, moving.z};
+    for (size_t i = 0; i < 3; ++i) {
+        message.mPosition[i] = place[i];
+        message.mVelocity[i] = speed[i];
+        message.mAngles[i] = static_cast<uint32_t>(angles[i]);
+    }
+    if (const Vehicle* vehicle = GetVehicle()) {
+        message.SetControlValue(vehicle->GetSteeringInput());
+        message.mFlag1 = vehicle->IsBraking() ? 1 : 0;
+    }
 }

@@ -202,7 +202,7 @@ void ClientVehicle::UpdateWheels(float dt) {
         }
         mForwardSpeed = Dot(mVelocity, forward);
     }
-    UpdateAutoDrive(dt);
+    mAutoDrive.UpdateAutoDrive(dt);
     const float speed = active ? mForwardSpeed : Dot(mVelocity, forward);
     const Vehicle* vehicle = GetVehicle();
     const bool driven = vehicle != nullptr && vehicle->HasDriver();
@@ -325,7 +325,7 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
     if (mStateBits.Test(kDisabledByWater)) {
         SetThrottle(0.0f);
     }
-    UpdateAutoDrive(dt);
+    mAutoDrive.UpdateAutoDrive(dt);
     GameObject& shared = *GetGameObject();
     if (mStateBits.Test(kCarrierReleased)) {
         // Dropped by its carrier, it comes down level: only its heading is

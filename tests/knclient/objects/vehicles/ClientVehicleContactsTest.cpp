@@ -206,7 +206,7 @@ TEST_F(ClientVehicleContactsTest, AVehicleMovedFromElsewherePassesAllButKindTwen
     ContactVehicle* wreck = MakeRammer(80);
     ASSERT_TRUE(other != nullptr && automatic != nullptr && wreck != nullptr);
     Board(other, 61, 0, false);  // another player drives it
-    automatic->SetAutoDrivePath(0);
+    automatic->GetAutoDrive().SetAutoDrivePath(0);
     wreck->GetGameObject()->SetHealth(0.0f);
     ASSERT_TRUE(wreck->GetGameObject()->IsDestroyed());
     for (ContactVehicle* vehicle : {other, automatic, wreck}) {

@@ -418,9 +418,9 @@ TEST_F(ClientVehicleDriveTest, ForcedControlsHoldTheDriveUntilTheLastIsCleared) 
     EXPECT_FALSE(rover->GetVehicleFlags().Test(ClientVehicle::kBrakeKindA));
 
     // During an automatic drive only the later cruise speed is kept.
-    rover->SetAutoDrivePath(3);
+    rover->GetAutoDrive().SetAutoDrivePath(3);
     rover->SetForcedControls(true, 6.0f, false, 0.0f, true, 0, 0);
-    EXPECT_EQ(rover->GetPendingCruiseSpeed(), 6.0f);
+    EXPECT_EQ(rover->GetAutoDrive().GetPendingCruiseSpeed(), 6.0f);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kThrottleForced));
 }
 
@@ -500,17 +500,17 @@ TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sO
     ASSERT_NE(rover, nullptr);
     Avatar* driver = SeatDriver(rover, 63);
     game->SetPlayerObject(driver, 0, 0);
-    ASSERT_TRUE(rover->IsPlayerDriving());
+    ASSERT_TRUE(rover->GetAutoDrive().IsPlayerDriving());
 
     avatartest::UpstreamCapture upstream{host};
     game->SetHost(&upstream.host);
-    rover->SetAutoDrivePath(0);
+    rover->GetAutoDrive().SetAutoDrivePath(0);
     // Until the player has sat down at the wheel the vehicle waits.
-    rover->UpdateAutoDrive(0.5f);
+    rover->GetAutoDrive().UpdateAutoDrive(0.5f);
     EXPECT_EQ(Shown("@AutoDrivingOutOfBldg"), 0);
     EXPECT_FLOAT_EQ(rover->GetThrottle(), 0.0f);
     rover->GetStateBits().Set(ClientVehicle::kLocalDriverSeated);
-    rover->UpdateAutoDrive(0.5f);
+    rover->GetAutoDrive().UpdateAutoDrive(0.5f);
     // A forced throttle meanwhile is only kept as the later cruise speed.
     rover->SetForcedControls(true, 6.0f, false, 0.0f, false, 0, 0);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kThrottleForced));
@@ -518,7 +518,7 @@ TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sO
     EXPECT_TRUE(rover->GetVehicleFlags().Test(ClientVehicle::kDriveForward));
     EXPECT_TRUE(rover->GetStateBits().Test(ClientVehicle::kInputLocked));
     EXPECT_FLOAT_EQ(rover->GetThrottle(), 0.5f);
-    rover->UpdateAutoDrive(0.5f);
+    rover->GetAutoDrive().UpdateAutoDrive(0.5f);
     EXPECT_FLOAT_EQ(rover->GetThrottle(), 0.65f) << "capped on a straight path";
     // Keys and cruise actions are locked out while it drives itself.
     rover->HandleControlAction(113);
@@ -526,13 +526,13 @@ TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sO
 
     // Not yet on the last leg: it keeps driving whatever the time.
     for (int i = 0; i < 30; ++i) {
-        rover->UpdateAutoDrive(1.0f);
+        rover->GetAutoDrive().UpdateAutoDrive(1.0f);
     }
-    EXPECT_EQ(rover->GetAutoDrivePath(), 0);
+    EXPECT_EQ(rover->GetAutoDrive().GetAutoDrivePath(), 0);
     // At the middle point the last leg begins; 25 s in, it gives up.
     rover->GetGameObject()->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
-    rover->UpdateAutoDrive(1.0f);
-    EXPECT_EQ(rover->GetAutoDrivePath(), -1);
+    rover->GetAutoDrive().UpdateAutoDrive(1.0f);
+    EXPECT_EQ(rover->GetAutoDrive().GetAutoDrivePath(), -1);
     EXPECT_EQ(Shown("@DriverNowHasControl"), 1);
     EXPECT_NEAR(rover->GetGameObject()->GetPosition().x, 20.0f, 1e-4f) << "put at the end";
     EXPECT_TRUE(rover->GetVehicleFlags().Test(ClientVehicle::kCruiseMode));
@@ -545,7 +545,7 @@ TEST_F(ClientVehicleDriveTest, AnAutomaticDriveFollowsItsPathAndGivesUpAfter25sO
     EXPECT_NE(sent[0].find(" position=(20,0,0) "), std::string::npos) << sent[0];
     EXPECT_EQ(Shown("@Bail_ResumeFullControlOfVehicle"), 0) << "not driven out of a bay";
     // The next frame hands the controls back.
-    rover->UpdateAutoDrive(0.1f);
+    rover->GetAutoDrive().UpdateAutoDrive(0.1f);
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kInputLocked));
     EXPECT_FALSE(rover->GetStateBits().Test(ClientVehicle::kAutoDriveActive));
     EXPECT_EQ(upstream.Sent("VehicleStateMessage").size(), 1u);
@@ -584,27 +584,27 @@ TEST_F(ClientVehicleDriveTest, ThePlayerTakingTheWheelOnABayPadStartsTheDriveOut
         ASSERT_TRUE(avatar->SetParent(vehicle->GetGameObject(), 0));
         vehicle->GetVehicle()->AddChild(avatar, 0);
     }
-    EXPECT_EQ(fresh->GetAutoDrivePath(), 1) << "the bay's path, not the far one";
+    EXPECT_EQ(fresh->GetAutoDrive().GetAutoDrivePath(), 1) << "the bay's path, not the far one";
     EXPECT_TRUE(fresh->GetStateBits().Test(ClientVehicle::kAutoDriveStarting));
     EXPECT_TRUE(fresh->GetStateBits().Test(ClientVehicle::kInputLocked));
-    EXPECT_EQ(outside->GetAutoDrivePath(), -1) << "no pad, no drive out";
+    EXPECT_EQ(outside->GetAutoDrive().GetAutoDrivePath(), -1) << "no pad, no drive out";
     EXPECT_FALSE(outside->GetStateBits().Test(ClientVehicle::kInputLocked));
 
     // Out at the path's end the bay's hold on the controls is let go too.
     game->SetPlayerObject(fresh->GetVehicle()->GetDriver(), 0, 0);
-    ASSERT_TRUE(fresh->IsPlayerDriving());
+    ASSERT_TRUE(fresh->GetAutoDrive().IsPlayerDriving());
     fresh->GetStateBits().Set(ClientVehicle::kLocalDriverSeated);
     // A brake the bay held before the drive began.
-    fresh->SetAutoDrivePath(-1);
+    fresh->GetAutoDrive().SetAutoDrivePath(-1);
     fresh->SetForcedControls(false, 0.0f, false, 0.0f, false, 2, 0);
-    fresh->SetAutoDrivePath(1);
+    fresh->GetAutoDrive().SetAutoDrivePath(1);
     ASSERT_TRUE(fresh->GetVehicleFlags().Test(ClientVehicle::kBrakeForced));
     const int resumed = Shown("@Bail_ResumeFullControlOfVehicle");
     // On its only leg, 25 s in, it is put at the end.
-    for (int i = 0; i < 26 && fresh->GetAutoDrivePath() >= 0; ++i) {
-        fresh->UpdateAutoDrive(1.0f);
+    for (int i = 0; i < 26 && fresh->GetAutoDrive().GetAutoDrivePath() >= 0; ++i) {
+        fresh->GetAutoDrive().UpdateAutoDrive(1.0f);
     }
-    EXPECT_EQ(fresh->GetAutoDrivePath(), -1);
+    EXPECT_EQ(fresh->GetAutoDrive().GetAutoDrivePath(), -1);
     EXPECT_EQ(Shown("@DriverNowHasControl"), 1);
     EXPECT_FALSE(fresh->GetVehicleFlags().Test(ClientVehicle::kBrakeForced));
     EXPECT_EQ(Shown("@Bail_ResumeFullControlOfVehicle"), resumed + 1);

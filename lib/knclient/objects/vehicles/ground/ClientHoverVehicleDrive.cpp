@@ -452,7 +452,7 @@ void ClientHoverVehicle::SetForcedControls(bool forceThrottle, float throttle, b
                                            int32_t gearKind) {
     ClientVehicle::SetForcedControls(forceThrottle, throttle, forceSteering, steering, announce,
                                      brakeKind, gearKind);
-    if (GetAutoDrivePath() >= 0) {
+    if (mAutoDrive.GetAutoDrivePath() >= 0) {
         // The automatic drive keeps the throttle for later; nothing changed.
         return;
     }

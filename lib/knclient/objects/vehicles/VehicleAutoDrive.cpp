@@ -12,6 +12,7 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleAutoDrive.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
@@ -37,24 +38,35 @@ constexpr float kPadPathSquared = 900.0f;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool ClientVehicle::IsPlayerDriving() const {
-    const KorvaneGame* game = Session();
+VehicleAutoDrive::VehicleAutoDrive(ClientVehicle& vehicle) : mVehicle(vehicle) {}
+
+void VehicleAutoDrive::SetAutoDrivePath(int32_t path) {
+    mAutoDrivePath = path;
+    if (path >= 0) {
+        mVehicle.GetStateBits().Set(ClientVehicle::kAutoDriveStarting);
+        mVehicle.GetStateBits().Set(ClientVehicle::kInputLocked);
+    }
+}
+
+bool VehicleAutoDrive::IsPlayerDriving() const {
+    const KorvaneGame* game = mVehicle.Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    const Vehicle* vehicle = GetVehicle();
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     return avatar != nullptr && vehicle != nullptr && vehicle->IsChildInDriverSeat(avatar);
 }
 
-bool ClientVehicle::StartDriveOutOfPad() {
-    GameObject& shared = *GetGameObject();
+bool VehicleAutoDrive::StartDriveOutOfPad() {
+    GameObject& shared = *mVehicle.GetGameObject();
     GameObject* pad = shared.GetParent();
-    if (!DrivesOutOfPad() || pad == nullptr || !pad->IsKindOf(ObjectClassId::VehicleCreationPad)) {
+    if (!mVehicle.DrivesOutOfPad() || pad == nullptr ||
+        !pad->IsKindOf(ObjectClassId::VehicleCreationPad)) {
         return false;
     }
     const auto* building = As<const Building>(shared.GetRootParent());
     if (building == nullptr || !building->IsFacility()) {
         return false;
     }
-    SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
+    mVehicle.SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
     KorvanePathManager& paths = KorvanePathManager::GetInstance();
     float squared = 0.0f;
     int32_t path = paths.FindNearestPath(true, pad->GetPosition(), squared, -1);
@@ -74,10 +86,10 @@ bool ClientVehicle::StartDriveOutOfPad() {
     return true;
 }
 
-void ClientVehicle::UpdateAutoDrive(float dt) {
-    Physics_C* physics = GetPhysics();
+void VehicleAutoDrive::UpdateAutoDrive(float dt) {
+    Physics_C* physics = mVehicle.GetPhysics();
     if (mAutoDrivePath >= 0) {
-        mStateBits.Set(kAutoDriveActive);
+        mVehicle.mStateBits.Set(ClientVehicle::kAutoDriveActive);
         if (IsPlayerDriving()) {
             StepAutoDrive(dt);
         } else if (physics != nullptr && !mAutoDriveHeld) {
@@ -86,9 +98,9 @@ void ClientVehicle::UpdateAutoDrive(float dt) {
         }
         return;
     }
-    if (mStateBits.Test(kAutoDriveActive)) {
-        mStateBits.Clear(kInputLocked);
-        mStateBits.Clear(kAutoDriveActive);
+    if (mVehicle.mStateBits.Test(ClientVehicle::kAutoDriveActive)) {
+        mVehicle.mStateBits.Clear(ClientVehicle::kInputLocked);
+        mVehicle.mStateBits.Clear(ClientVehicle::kAutoDriveActive);
         if (physics != nullptr && mAutoDriveHeld) {
             (void)physics->Hold(false);
         }
@@ -96,16 +108,16 @@ void ClientVehicle::UpdateAutoDrive(float dt) {
     }
 }
 
-void ClientVehicle::StepAutoDrive(float dt) {
+void VehicleAutoDrive::StepAutoDrive(float dt) {
     using namespace FILE_LOCAL;
     // The drive starts once the player has sat down at the wheel.
-    if (!mStateBits.Test(kLocalDriverSeated)) {
+    if (!mVehicle.mStateBits.Test(ClientVehicle::kLocalDriverSeated)) {
         return;
     }
-    Physics_C* physics = GetPhysics();
-    mStateBits.Set(kInputLocked);
-    if (mStateBits.Test(kAutoDriveStarting)) {
-        mStateBits.Clear(kAutoDriveStarting);
+    Physics_C* physics = mVehicle.GetPhysics();
+    mVehicle.mStateBits.Set(ClientVehicle::kInputLocked);
+    if (mVehicle.mStateBits.Test(ClientVehicle::kAutoDriveStarting)) {
+        mVehicle.mStateBits.Clear(ClientVehicle::kAutoDriveStarting);
         mAutoDriveTime = 0.0f;
         if (physics != nullptr && !mAutoDriveHeld) {
             (void)physics->Hold(true);
@@ -114,17 +126,20 @@ void ClientVehicle::StepAutoDrive(float dt) {
         mPendingCruiseSpeed = 0.0f;
     }
     for (uint32_t bit : std::initializer_list<uint32_t>{
-             kSteerPlusKey, kSteerMinusKey, kDriveForward, kDriveReverse, kCruiseMode, kGearHigh,
-             kGearLow, kBrakeKindA, kBrakeKindB}) {
-        mVehicleFlags.Clear(bit);
+             ClientVehicle::kSteerPlusKey, ClientVehicle::kSteerMinusKey,
+             ClientVehicle::kDriveForward, ClientVehicle::kDriveReverse, ClientVehicle::kCruiseMode,
+             ClientVehicle::kGearHigh, ClientVehicle::kGearLow, ClientVehicle::kBrakeKindA,
+             ClientVehicle::kBrakeKindB}) {
+        mVehicle.mVehicleFlags.Clear(bit);
     }
-    const ClientVehicleProperties* record = mVehicleProperties;
-    mSteerHoldTime = record != nullptr ? record->secondsToMaxWheel : 0.0f;
-    const Vehicle* vehicle = GetVehicle();
+    const ClientVehicleProperties* record = mVehicle.mVehicleProperties;
+    mVehicle.mSteerHoldTime = record != nullptr ? record->secondsToMaxWheel : 0.0f;
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     const VehicleProperties* limits =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
-    const int32_t reach =
-        IsTreaded() ? kTreadedTurn : (limits != nullptr ? limits->maxWheelWhenStoppedAngle : 0);
+    const int32_t reach = mVehicle.IsTreaded()
+                              ? kTreadedTurn
+                              : (limits != nullptr ? limits->maxWheelWhenStoppedAngle : 0);
 
     KorvanePathManager& paths = KorvanePathManager::GetInstance();
     int32_t path = -1;
@@ -137,7 +152,7 @@ void ClientVehicle::StepAutoDrive(float dt) {
         (void)paths.SelectPath(mAutoDrivePath, forward);
         paths.GetFollowState(path, forward, current, next);
     }
-    GameObject& shared = *GetGameObject();
+    GameObject& shared = *mVehicle.GetGameObject();
     int32_t angles[3] = {0, 0, 0};
     const bool arrived = paths.Steer(shared.GetPosition(), shared.GetOrientation().data(), reach,
                                      kArrivalSquared, angles, kLeadDistance);
@@ -149,15 +164,16 @@ void ClientVehicle::StepAutoDrive(float dt) {
         // A path the follower cannot read has no leg left to drive.
         const bool lastLeg = path < 0 || next == end;
         if (!(mAutoDriveTime > kGiveUpSeconds && lastLeg)) {
-            ShowCenterMessage("@AutoDrivingOutOfBldg");
-            mVehicleFlags.Set(kDriveForward);
+            mVehicle.ShowCenterMessage("@AutoDrivingOutOfBldg");
+            mVehicle.mVehicleFlags.Set(ClientVehicle::kDriveForward);
             const float turn = static_cast<float>(angles[2]);
             // A reach of 0 steers nothing rather than dividing by it.
             const float share = reach != 0 ? std::fabs(turn / static_cast<float>(reach)) : 0.0f;
             const float cap = share > 0.05f ? 0.25f : (share > 0.025f ? 0.45f : 0.65f);
-            mThrottle = std::min(mThrottle + dt, cap);
-            mVehicleFlags.Set(angles[2] < 0 ? kSteerMinusKey : kSteerPlusKey);
-            SetSteerInput(angles[2] < 0 ? -share : share);
+            mVehicle.mThrottle = std::min(mVehicle.mThrottle + dt, cap);
+            mVehicle.mVehicleFlags.Set(angles[2] < 0 ? ClientVehicle::kSteerMinusKey
+                                                     : ClientVehicle::kSteerPlusKey);
+            mVehicle.SetSteerInput(angles[2] < 0 ? -share : share);
             return;
         }
         Vector3d at;
@@ -169,46 +185,27 @@ void ClientVehicle::StepAutoDrive(float dt) {
             }
         }
     }
-    ShowCenterMessage("@DriverNowHasControl");
+    mVehicle.ShowCenterMessage("@DriverNowHasControl");
     mAutoDrivePath = -1;
     if (mPendingCruiseSpeed > 0.0f) {
-        mVehicleFlags.Clear(kDriveForward);
-        mVehicleFlags.Set(kCruiseMode);
-        mCruiseSpeed = mPendingCruiseSpeed;
+        mVehicle.mVehicleFlags.Clear(ClientVehicle::kDriveForward);
+        mVehicle.mVehicleFlags.Set(ClientVehicle::kCruiseMode);
+        mVehicle.mCruiseSpeed = mPendingCruiseSpeed;
     }
-    if (mCreationPadGuid != 0) {
-        SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
+    if (mVehicle.mCreationPadGuid != 0) {
+        mVehicle.SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
     }
     SendDriveOutState();
 }
 
-void ClientVehicle::FillMotionState(VehicleStateMessage& message) const {
-    const GameObject& shared = *GetGameObject();
-    message.mObjectGuid = shared.GetGuid();
-    const Vector3d& at = shared.GetPosition();
-    const Vector3d& moving = shared.GetVelocity();
-    const std::array<int32_t, 3>& angles = shared.GetOrientation();
-    const float place[3] = {at.x, at.y, at.z};
-    const float speed[3] = {moving.x, moving.y, moving.z};
-    for (size_t i = 0; i < 3; ++i) {
-        message.mPosition[i] = place[i];
-        message.mVelocity[i] = speed[i];
-        message.mAngles[i] = static_cast<uint32_t>(angles[i]);
-    }
-    if (const Vehicle* vehicle = GetVehicle()) {
-        message.SetControlValue(vehicle->GetSteeringInput());
-        message.mFlag1 = vehicle->IsBraking() ? 1 : 0;
-    }
-}
-
-void ClientVehicle::SendDriveOutState() {
-    KorvaneComm* comm = WorldSession();
-    const Vehicle* vehicle = GetVehicle();
+void VehicleAutoDrive::SendDriveOutState() {
+    KorvaneComm* comm = mVehicle.WorldSession();
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     if (comm == nullptr || vehicle == nullptr) {
         return;
     }
     VehicleStateMessage message;
-    FillMotionState(message);
+    mVehicle.FillMotionState(message);
     // Landed, not cloaked, and no drive path any more: the sender adds one
     // to the path number, so -1 travels as 0.
     message.SetExtraValue(0);
