@@ -19,6 +19,7 @@
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/VehicleSurfaces.h"
 #include "knclient/objects/vehicles/VehicleWater.h"
+#include "knclient/objects/vehicles/VehicleZoneMarkers.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 #include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
 #include "knclient/objects/vehicles/effects/VehicleContactAccumulator.h"
@@ -74,6 +75,7 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleWater;
     friend class VehicleDropLanding;
     friend class VehicleAutoDrive;
+    friend class VehicleZoneMarkers;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -88,7 +90,7 @@ public:
     // their own.
     bool GetVehicleReadout(VehicleReadout& out) override;
     bool RefusesEquipmentAccess(GameObject& avatar) override {
-        return !MayUseEquipmentZone(&avatar);
+        return !mZoneMarkers.MayUseEquipmentZone(&avatar);
     }
     // A wreck (its wreck visuals built) offers no use hint.
     bool HidesUseHint() override;
@@ -219,8 +221,6 @@ public:
     static constexpr int32_t kUnknownKind = 53;
     // Speeds up to this much still show the entry markers (m/s).
     static constexpr float kMarkerSpeed = 2.0f;
-    // Zone mount refusals that show the blocked marker.
-    static bool ShowsBlockedMarker(int32_t reason);
 
     ClientVehicle(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientVehicle() override;
@@ -931,42 +931,13 @@ public:
     void CancelTimedEvent(int32_t event);
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     bool HasPendingEvent(int32_t event) const;
-    // Whether the markers of a zone kind show for the player: distances
-    // squared, speeds in m/s.
-    struct MarkerView {
-        bool onFoot = true;
-        float squaredDistance = 0.0f;
-        float speed = 0.0f;
-        bool destroyed = false;
-        bool clientReady = true;
-        int32_t playerEmpire = 0;
-        int32_t vehicleEmpire = 0;
-        bool vehiclePrivileged = false;
-        bool playerPrivileged = false;
-        bool flag16 = false;
-        bool wreck = false;
-        bool sameZone = true;
-        bool flag2Bit5 = false;
-    };
-    enum class MarkerKind { kAvatar, kCargo, kEquipment };
-    static bool MarkersNear(MarkerKind kind, const MarkerView& view, float highlightSquared);
-    void UpdateAvatarZoneIndicators(ClientAvatar* player);
-    void UpdateCargoZoneIndicators(ClientAvatar* player);
-    void UpdateEquipmentZoneIndicators(ClientAvatar* player);
-    // The shown markers of the zones whose markers are up lie on the ground
-    // under their zones, turned with the vehicle.
-    void PlaceZoneMarkers();
-    // The permission groups' answers for an avatar (group 4: equipment, with
-    // its owner rule; group 3: loading cargo).
-    struct Relation {
-        bool isOwner = false;
-        bool sameEmpire = false;
-        bool sameSquadOrPlatoon = false;
-        bool sameOutfit = false;
-    };
-    static bool PermissionAllows(int32_t value, const Relation& relation, bool ownerRule);
-    bool MayUseEquipmentZone(const GameObject* player) const;
-    bool MayLoadCargo(const GameObject* avatar) const;
+    // The entry markers shown a player beside the vehicle, and the
+    // permission groups (VehicleZoneMarkers).
+    using MarkerView = VehicleZoneMarkers::MarkerView;
+    using MarkerKind = VehicleZoneMarkers::MarkerKind;
+    using Relation = VehicleZoneMarkers::Relation;
+    VehicleZoneMarkers& GetZoneMarkers() { return mZoneMarkers; }
+    const VehicleZoneMarkers& GetZoneMarkers() const { return mZoneMarkers; }
     // The autofire tuning of the vehicle's type from the game-object records
     // onto its auto-targeting state; the sphere pack takes the record's
     // "radius". True when the record gives an accuracy.
@@ -1522,4 +1493,5 @@ protected:
     VehicleWater mWater{*this};
     VehicleDropLanding mDropLanding{*this};
     VehicleAutoDrive mAutoDrive{*this};
+    VehicleZoneMarkers mZoneMarkers{*this};
 };

@@ -314,16 +314,16 @@ TEST_F(ClientVehicleEffectsTest, TheShownEntryMarkerIsLaidUnderItsZone) {
     auto* zone = dynamic_cast<ClientVehicleMountZone*>(rover->GetVehicle()->GetMountZone(0));
     ASSERT_NE(zone, nullptr);
     // Nothing shown yet: nothing to lay, no probe.
-    rover->PlaceZoneMarkers();
+    rover->GetZoneMarkers().PlaceZoneMarkers();
     EXPECT_FALSE(zone->HasHighlightProbe());
 
     Avatar* player = MakeSoldier(74, Vector3d(11, 1, 0));
     auto* client = dynamic_cast<ClientAvatar*>(Client(player));
     ASSERT_NE(client, nullptr);
-    rover->UpdateAvatarZoneIndicators(client);
+    rover->GetZoneMarkers().UpdateAvatarZoneIndicators(client);
     ASSERT_TRUE(rover->GetStateBits().Test(ClientVehicle::kAvatarZonesShown));
     ASSERT_TRUE(zone->IsAvailableShown() || zone->IsUnavailableShown());
-    rover->PlaceZoneMarkers();
+    rover->GetZoneMarkers().PlaceZoneMarkers();
     ASSERT_TRUE(zone->HasHighlightProbe());
     const Vector3d first = zone->GetHighlightProbe()->queryPosition;
     EXPECT_FLOAT_EQ(first.x, 12.0f);
@@ -331,10 +331,10 @@ TEST_F(ClientVehicleEffectsTest, TheShownEntryMarkerIsLaidUnderItsZone) {
 
     // A hair's move keeps the ground found; a real one looks again.
     rover->GetGameObject()->SetPosition(Vector3d(10.05f, 0, 0));
-    rover->PlaceZoneMarkers();
+    rover->GetZoneMarkers().PlaceZoneMarkers();
     EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 12.0f);
     rover->GetGameObject()->SetPosition(Vector3d(10.5f, 0, 0));
-    rover->PlaceZoneMarkers();
+    rover->GetZoneMarkers().PlaceZoneMarkers();
     EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 12.5f);
 }
 

@@ -201,7 +201,7 @@ TEST_F(ClientVehicleSeatsTest, EntryMarkersShowUpToTwoMetresASecondAndCargoMarke
                 {2.01f, K::kAvatar, false}, {2.01f, K::kEquipment, false}};
     for (const auto& row : rows) {
         view.speed = row.speed;
-        EXPECT_EQ(ClientVehicle::MarkersNear(row.kind, view, 100.0f), row.near)
+        EXPECT_EQ(VehicleZoneMarkers::MarkersNear(row.kind, view, 100.0f), row.near)
             << row.speed << " " << static_cast<int>(row.kind);
     }
 }
@@ -250,7 +250,8 @@ TEST_F(ClientVehicleSeatsTest, EntryMarkerRules) {
     v.flag2Bit5 = true;
     rows.push_back({"another zone, seen across", v, true});
     for (const Row& row : rows) {
-        EXPECT_EQ(ClientVehicle::MarkersNear(K::kAvatar, row.view, 100.0f), row.near) << row.what;
+        EXPECT_EQ(VehicleZoneMarkers::MarkersNear(K::kAvatar, row.view, 100.0f), row.near)
+            << row.what;
     }
 }
 
@@ -275,9 +276,10 @@ TEST_F(ClientVehicleSeatsTest, PermissionGroups) {
         {1, stranger, false, false}, {2, squad, false, false},  {2, outfit, true, true},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ClientVehicle::PermissionAllows(row.value, row.relation, true), row.equipment)
+        EXPECT_EQ(VehicleZoneMarkers::PermissionAllows(row.value, row.relation, true),
+                  row.equipment)
             << "equipment, value " << row.value;
-        EXPECT_EQ(ClientVehicle::PermissionAllows(row.value, row.relation, false), row.cargo)
+        EXPECT_EQ(VehicleZoneMarkers::PermissionAllows(row.value, row.relation, false), row.cargo)
             << "cargo, value " << row.value;
     }
 }
@@ -293,16 +295,16 @@ TEST_F(ClientVehicleSeatsTest, APrivilegedVehicleShowsNoMarkersToAnUnprivilegedP
     ASSERT_NE(player, nullptr);
     auto* client = dynamic_cast<ClientAvatar*>(Client(player));
     ASSERT_NE(client, nullptr);
-    buggy->UpdateAvatarZoneIndicators(client);
+    buggy->GetZoneMarkers().UpdateAvatarZoneIndicators(client);
     EXPECT_TRUE(buggy->GetStateBits().Test(ClientVehicle::kAvatarZonesShown));
 
     shared.AssignFlag(GameObject::kFlagPrivileged, true);
-    buggy->UpdateAvatarZoneIndicators(client);
-    buggy->UpdateEquipmentZoneIndicators(client);
+    buggy->GetZoneMarkers().UpdateAvatarZoneIndicators(client);
+    buggy->GetZoneMarkers().UpdateEquipmentZoneIndicators(client);
     EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kAvatarZonesShown));
     EXPECT_FALSE(buggy->GetStateBits().Test(ClientVehicle::kEquipmentZonesShown));
     player->AssignFlag(GameObject::kFlagPrivileged, true);
-    buggy->UpdateAvatarZoneIndicators(client);
+    buggy->GetZoneMarkers().UpdateAvatarZoneIndicators(client);
     EXPECT_TRUE(buggy->GetStateBits().Test(ClientVehicle::kAvatarZonesShown));
 }
 

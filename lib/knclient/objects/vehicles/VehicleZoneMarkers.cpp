@@ -1,0 +1,321 @@
+// The entry markers a vehicle shows a player standing beside it (seats,
+// cargo bays and equipment places), and the permission groups that decide
+// who may use its equipment or load it as cargo.
+#include "knclient/objects/vehicles/VehicleZoneMarkers.h"
+#include "core/FileLocal.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
+#include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/vehicles/MountZone.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+
+namespace {
+namespace FILE_LOCAL {
+
+constexpr int32_t kPermissionCargo = 3;
+constexpr int32_t kPermissionEquipment = 4;
+
+// The client state bits a vehicle must have (31) and lack (21, 22) before it
+// shows markers.
+constexpr uint32_t kReadyBit = 31;
+
+VehicleZoneMarkers::Relation RelationOf(const GameObject* owner, const GameObject* player,
+                                        int32_t vehicleEmpire) {
+    VehicleZoneMarkers::Relation relation;
+    relation.isOwner = owner == player;
+    relation.sameEmpire = player->GetEmpire() == vehicleEmpire;
+    const auto* a = As<const Avatar>(owner);
+    const auto* b = As<const Avatar>(player);
+    if (a != nullptr && b != nullptr) {
+        relation.sameSquadOrPlatoon =
+            (a->GetSquadId() != 0 && a->GetSquadId() == b->GetSquadId()) ||
+            (a->GetPlatoonId() != 0 && a->GetPlatoonId() == b->GetPlatoonId());
+        relation.sameOutfit = a->GetOutfitId() != 0 && a->GetOutfitId() == b->GetOutfitId();
+    }
+    return relation;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+VehicleZoneMarkers::VehicleZoneMarkers(ClientVehicle& vehicle) : mVehicle(vehicle) {}
+
+bool VehicleZoneMarkers::ShowsBlockedMarker(int32_t reason) {
+    return reason == 3 || reason == 10 || (reason >= 12 && reason <= 18) ||
+           (reason >= 23 && reason <= 28);
+}
+
+bool VehicleZoneMarkers::MarkersNear(MarkerKind kind, const MarkerView& view,
+                                     float highlightSquared) {
+    if (view.destroyed || view.wreck) {
+        return false;
+    }
+    const bool empireOk =
+        view.playerEmpire == view.vehicleEmpire ||
+        view.vehicleEmpire == GameObject::kNeutralEmpire ||
+        (kind == MarkerKind::kCargo && view.playerEmpire == GameObject::kNeutralEmpire);
+    if (!empireOk || (view.vehiclePrivileged && !view.playerPrivileged)) {
+        return false;
+    }
+    if (!view.sameZone && !view.flag2Bit5) {
+        return false;
+    }
+    if (kind == MarkerKind::kCargo) {
+        // The cargo markers need the carrier strictly slower and nearer.
+        return view.squaredDistance < highlightSquared && view.speed < ClientVehicle::kMarkerSpeed;
+    }
+    return view.onFoot && view.squaredDistance <= highlightSquared &&
+           view.speed <= ClientVehicle::kMarkerSpeed && view.clientReady && !view.flag16;
+}
+
+namespace {
+namespace FILE_LOCAL {
+
+VehicleZoneMarkers::MarkerView ViewOf(const ClientVehicle& vehicle, const ClientAvatar& player) {
+    const GameObject& shared = *vehicle.GetGameObject();
+    const GameObject& avatar = *player.GetGameObject();
+    VehicleZoneMarkers::MarkerView view;
+    view.onFoot = avatar.GetParent() == nullptr;
+    const Vector3d offset = avatar.GetPosition() - shared.GetPosition();
+    view.squaredDistance = offset.Dot(offset);
+    view.speed = shared.GetVelocity().Length();
+    view.destroyed = shared.IsDestroyed();
+    view.clientReady =
+        !vehicle.TestFlag(21) && !vehicle.TestFlag(22) && vehicle.TestFlag(kReadyBit);
+    view.playerEmpire = avatar.GetEmpire();
+    view.vehicleEmpire = shared.GetEmpire();
+    view.vehiclePrivileged = shared.TestFlag(GameObject::kFlagPrivileged);
+    view.playerPrivileged = avatar.TestFlag(GameObject::kFlagPrivileged);
+    view.flag16 = shared.TestFlag(GameObject::kFlag16);
+    view.wreck = vehicle.GetStateBits().Test(ClientVehicle::kWreckVisuals);
+    view.sameZone = vehicle.GetForceFieldId() == player.GetForceFieldId();
+    view.flag2Bit5 = vehicle.IsFlag2Bit5Set();
+    return view;
+}
+
+void HideBoth(ClientMountZoneHighlight& zone) {
+    zone.HideAvailableEffect();
+    zone.HideUnavailableEffect();
+}
+
+void Show(ClientMountZoneHighlight& zone, bool available) {
+    if (available) {
+        zone.ShowAvailableEffect();
+        zone.HideUnavailableEffect();
+    } else {
+        zone.HideAvailableEffect();
+        zone.ShowUnavailableEffect();
+    }
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
+void VehicleZoneMarkers::UpdateAvatarZoneIndicators(ClientAvatar* player) {
+    Vehicle* vehicle = mVehicle.GetVehicle();
+    if (player == nullptr || vehicle == nullptr || vehicle->GetVehicleProperties() == nullptr ||
+        !vehicle->TestPropertyFlag(VehicleProperties::kHasAttachedMountZones)) {
+        return;
+    }
+    const float highlight =
+        mVehicle.mVehicleProperties != nullptr
+            ? mVehicle.mVehicleProperties->avatarMountZoneHighlightDistanceSquared
+            : 100.0f;
+    const bool near =
+        MarkersNear(MarkerKind::kAvatar, FILE_LOCAL::ViewOf(mVehicle, *player), highlight);
+    if (near && (!mVehicle.mStateBits.Test(ClientVehicle::kAvatarZonesShown) ||
+                 mVehicle.mStateBits.Test(ClientVehicle::kRefreshPending) ||
+                 mVehicle.mVehicleFlags.Test(ClientVehicle::kRefreshAvatarZones))) {
+        const GameObject* container = vehicle->GetParent();
+        const bool offered = container == nullptr || !container->IsKindOf(ObjectClassId::Building);
+        for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+            auto* zone = ClientZoneOf(vehicle->GetMountZone(static_cast<int32_t>(i)));
+            if (zone == nullptr) {
+                continue;
+            }
+            if (!offered) {
+                FILE_LOCAL::Show(*zone, false);
+                continue;
+            }
+            int32_t reason = 0;
+            if (vehicle->CanMount(player->GetGameObject(), zone, reason)) {
+                FILE_LOCAL::Show(*zone, true);
+            } else {
+                zone->HideAvailableEffect();
+                if (ShowsBlockedMarker(reason)) {
+                    zone->ShowUnavailableEffect();
+                } else {
+                    zone->HideUnavailableEffect();
+                }
+            }
+        }
+        mVehicle.mStateBits.Set(ClientVehicle::kAvatarZonesShown);
+    } else if (!near && mVehicle.mStateBits.Test(ClientVehicle::kAvatarZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+            if (auto* zone = ClientZoneOf(vehicle->GetMountZone(static_cast<int32_t>(i)))) {
+                FILE_LOCAL::HideBoth(*zone);
+                zone->ReleaseHighlightProbe();
+            }
+        }
+        mVehicle.mStateBits.Clear(ClientVehicle::kAvatarZonesShown);
+        mVehicle.mVehicleFlags.Clear(ClientVehicle::kTrunkNoEntry);
+    }
+}
+
+void VehicleZoneMarkers::UpdateCargoZoneIndicators(ClientAvatar* player) {
+    Vehicle* vehicle = mVehicle.GetVehicle();
+    GameObject* candidate = player != nullptr ? player->GetGameObject()->GetParent() : nullptr;
+    if (vehicle == nullptr || player == nullptr) {
+        return;
+    }
+    const float highlight =
+        mVehicle.mVehicleProperties != nullptr
+            ? mVehicle.mVehicleProperties->cargoMountZoneHighlightDistanceSquared
+            : 900.0f;
+    MarkerView view = FILE_LOCAL::ViewOf(mVehicle, *player);
+    bool near = false;
+    if (candidate != nullptr && candidate != vehicle &&
+        candidate->IsKindOf(ObjectClassId::Vehicle)) {
+        const Vector3d offset = candidate->GetPosition() - vehicle->GetPosition();
+        view.squaredDistance = offset.Dot(offset);
+        near = MarkersNear(MarkerKind::kCargo, view, highlight);
+    }
+    if (near && (!mVehicle.mStateBits.Test(ClientVehicle::kCargoZonesShown) ||
+                 mVehicle.mStateBits.Test(ClientVehicle::kRefreshPending))) {
+        for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+            auto* zone = ClientZoneOf(vehicle->GetCargoZone(static_cast<int32_t>(i)));
+            if (zone == nullptr) {
+                continue;
+            }
+            const bool blocked =
+                candidate->HasCarriedBall() || !MayLoadCargo(player->GetGameObject());
+            FILE_LOCAL::Show(*zone, !blocked);
+        }
+        mVehicle.mStateBits.Set(ClientVehicle::kCargoZonesShown);
+    } else if (!near && mVehicle.mStateBits.Test(ClientVehicle::kCargoZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+            if (auto* zone = ClientZoneOf(vehicle->GetCargoZone(static_cast<int32_t>(i)))) {
+                FILE_LOCAL::HideBoth(*zone);
+                zone->ReleaseHighlightProbe();
+            }
+        }
+        mVehicle.mStateBits.Clear(ClientVehicle::kCargoZonesShown);
+    }
+}
+
+void VehicleZoneMarkers::PlaceZoneMarkers() {
+    Vehicle* vehicle = mVehicle.GetVehicle();
+    if (vehicle == nullptr || mVehicle.GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    const int32_t yaw = mVehicle.GetGameObject()->GetOrientation()[2];
+    const auto place = [&](MountZone* zone) {
+        ClientMountZoneHighlight* marker = ClientMountZoneHighlight::Of(zone);
+        Vector3d at;
+        if (marker != nullptr && vehicle->GetZoneWorldPosition(*zone, at)) {
+            marker->PlaceShownEffect(at, yaw);
+        }
+    };
+    if (mVehicle.mStateBits.Test(ClientVehicle::kAvatarZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+            place(vehicle->GetMountZone(static_cast<int32_t>(i)));
+        }
+    }
+    if (mVehicle.mStateBits.Test(ClientVehicle::kCargoZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+            place(vehicle->GetCargoZone(static_cast<int32_t>(i)));
+        }
+    }
+    if (mVehicle.mStateBits.Test(ClientVehicle::kEquipmentZonesShown)) {
+        for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+            place(vehicle->GetEquipmentZone(static_cast<int32_t>(i)));
+        }
+    }
+}
+
+void VehicleZoneMarkers::UpdateEquipmentZoneIndicators(ClientAvatar* player) {
+    Vehicle* vehicle = mVehicle.GetVehicle();
+    if (vehicle == nullptr || player == nullptr) {
+        return;
+    }
+    const float highlight =
+        mVehicle.mVehicleProperties != nullptr
+            ? mVehicle.mVehicleProperties->avatarMountZoneHighlightDistanceSquared
+            : 100.0f;
+    const bool near =
+        MarkersNear(MarkerKind::kEquipment, FILE_LOCAL::ViewOf(mVehicle, *player), highlight);
+    if (!near) {
+        if (mVehicle.mStateBits.Test(ClientVehicle::kEquipmentZonesShown)) {
+            for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+                if (auto* zone = ClientZoneOf(vehicle->GetEquipmentZone(static_cast<int32_t>(i)))) {
+                    FILE_LOCAL::HideBoth(*zone);
+                    zone->ReleaseHighlightProbe();
+                }
+            }
+            mVehicle.mStateBits.Clear(ClientVehicle::kEquipmentZonesShown);
+        }
+        return;
+    }
+    if (mVehicle.mStateBits.Test(ClientVehicle::kEquipmentZonesShown) &&
+        !mVehicle.mStateBits.Test(ClientVehicle::kRefreshPending)) {
+        return;
+    }
+    for (size_t i = 0; i < vehicle->GetEquipmentZoneCount(); ++i) {
+        auto* zone = ClientZoneOf(vehicle->GetEquipmentZone(static_cast<int32_t>(i)));
+        if (zone == nullptr) {
+            continue;
+        }
+        const uint32_t flags = zone->GetPropertyFlags();
+        if ((flags & 1u) != 0 && vehicle->GetDeployState() != 3) {
+            FILE_LOCAL::Show(*zone, false);
+            continue;
+        }
+        if ((flags & 1u) == 0 && zone->FindFreeMountPoint() == nullptr) {
+            FILE_LOCAL::HideBoth(*zone);
+            continue;
+        }
+        FILE_LOCAL::Show(*zone, (flags & 2u) == 0 || MayUseEquipmentZone(player->GetGameObject()));
+    }
+    mVehicle.mStateBits.Set(ClientVehicle::kEquipmentZonesShown);
+}
+
+bool VehicleZoneMarkers::PermissionAllows(int32_t value, const Relation& relation, bool ownerRule) {
+    if (ownerRule && relation.isOwner) {
+        return true;
+    }
+    switch (value) {
+        case 3:
+            // Group 4 asks for the same empire; group 3 lets anyone load.
+            return ownerRule ? relation.sameEmpire : true;
+        case 1:
+            return relation.sameSquadOrPlatoon || relation.sameOutfit;
+        case 2:
+            return relation.sameOutfit;
+        default:
+            return false;
+    }
+}
+
+bool VehicleZoneMarkers::MayUseEquipmentZone(const GameObject* player) const {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    const GameObject* owner = vehicle != nullptr ? vehicle->GetOwner() : nullptr;
+    if (player == nullptr || owner == nullptr) {
+        return true;
+    }
+    return PermissionAllows(vehicle->GetPermission(FILE_LOCAL::kPermissionEquipment),
+                            FILE_LOCAL::RelationOf(owner, player, vehicle->GetEmpire()), true);
+}
+
+bool VehicleZoneMarkers::MayLoadCargo(const GameObject* avatar) const {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    const GameObject* owner = vehicle != nullptr ? vehicle->GetOwner() : nullptr;
+    if (avatar == nullptr || owner == nullptr || !owner->IsKindOf(ObjectClassId::Avatar)) {
+        return true;
+    }
+    return PermissionAllows(vehicle->GetPermission(FILE_LOCAL::kPermissionCargo),
+                            FILE_LOCAL::RelationOf(owner, avatar, vehicle->GetEmpire()), false);
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+
+class ClientAvatar;
+class ClientVehicle;
+class GameObject;
+
+// The entry markers a vehicle shows a player beside it: its seats' zones
+// for a soldier on foot, its cargo bays for the vehicle he drives, its
+// equipment places; each shown as available or blocked, and laid on the
+// ground under its zone.  Also the permission groups that decide who may use
+// the vehicle's equipment or load it as cargo.  The vehicle owns one and
+// hands it itself at construction.
+class VehicleZoneMarkers {
+public:
+    explicit VehicleZoneMarkers(ClientVehicle& vehicle);
+    VehicleZoneMarkers(const VehicleZoneMarkers&) = delete;
+    VehicleZoneMarkers& operator=(const VehicleZoneMarkers&) = delete;
+
+    // Zone mount refusals that show the blocked marker.
+    static bool ShowsBlockedMarker(int32_t reason);
+    // Whether the markers of a zone kind show for the player: distances
+    // squared, speeds in m/s.
+    struct MarkerView {
+        bool onFoot = true;
+        float squaredDistance = 0.0f;
+        float speed = 0.0f;
+        bool destroyed = false;
+        bool clientReady = true;
+        int32_t playerEmpire = 0;
+        int32_t vehicleEmpire = 0;
+        bool vehiclePrivileged = false;
+        bool playerPrivileged = false;
+        bool flag16 = false;
+        bool wreck = false;
+        bool sameZone = true;
+        bool flag2Bit5 = false;
+    };
+    enum class MarkerKind { kAvatar, kCargo, kEquipment };
+    static bool MarkersNear(MarkerKind kind, const MarkerView& view, float highlightSquared);
+    void UpdateAvatarZoneIndicators(ClientAvatar* player);
+    void UpdateCargoZoneIndicators(ClientAvatar* player);
+    void UpdateEquipmentZoneIndicators(ClientAvatar* player);
+    // The shown markers of the zones whose markers are up lie on the ground
+    // under their zones, turned with the vehicle.
+    void PlaceZoneMarkers();
+
+    // The permission groups' answers for an avatar (group 4: equipment, with
+    // its owner rule; group 3: loading cargo).
+    struct Relation {
+        bool isOwner = false;
+        bool sameEmpire = false;
+        bool sameSquadOrPlatoon = false;
+        bool sameOutfit = false;
+    };
+    static bool PermissionAllows(int32_t value, const Relation& relation, bool ownerRule);
+    bool MayUseEquipmentZone(const GameObject* player) const;
+    bool MayLoadCargo(const GameObject* avatar) const;
+
+private:
+    ClientVehicle& mVehicle;
+};
