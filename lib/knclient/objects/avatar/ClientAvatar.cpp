@@ -62,8 +62,8 @@ ClientAvatar::~ClientAvatar() {
     ReleaseBodyAnimation();
     ReleaseAppearance();
     ReleaseCapacitorAbility();
-    ReleaseLoopSounds();
-    ReleaseImplantLoops();
+    mSounds.ReleaseLoopSounds();
+    mSounds.ReleaseImplantLoops();
     mKeyedEffects.clear();
     ReleaseSeatAnimation();
     SetWatchedObject(0);
@@ -397,7 +397,7 @@ void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool first
 void ClientAvatar::OnFeetContact(GameObject* ground, const Vector3d& normal) {
     mGroundObject = ground;
     if (ground != nullptr && mStateBits.Test(kBitLandingSoundDue)) {
-        PlayLandingSound();
+        mSounds.PlayLandingSound();
         mStateBits.Clear(kBitLandingSoundDue);
     }
     const float slope =

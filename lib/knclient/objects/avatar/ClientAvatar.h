@@ -16,6 +16,7 @@
 #include "knclient/game/objects/SoldierPort.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/avatar/AvatarSounds.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 #include "knclient/objects/weapons/EffectHolder.h"
 
@@ -59,6 +60,11 @@ class ClientAvatar : public ClientGameObject,
                      public SoldierPort,
                      public SoldierKitPort {
 public:
+    using VoiceKind = AvatarSounds::VoiceKind;
+    using LoopSlot = AvatarSounds::LoopSlot;
+    // The soldier's voice, loops, footsteps and item sounds (AvatarSounds.h).
+    AvatarSounds& Audio() { return mSounds; }
+    const AvatarSounds& Audio() const { return mSounds; }
     // The session's ports to the soldier (ClientAvatarPorts.cpp).
     SoldierPort* GetSoldierPort() override { return this; }
     SoldierKitPort* GetSoldierKitPort() override { return this; }
@@ -69,7 +75,7 @@ public:
     void SetOxygen(float level, bool warning) override { StartOxygenMeter(level, warning); }
     void PlayHitReaction(uint32_t hitLocation) override {
         (void)hitLocation;
-        OnDamaged();
+        mSounds.OnDamaged();
     }
     void Use(GameObject* target, GameObject* item, bool flag) override;
     bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;
@@ -89,7 +95,7 @@ public:
     // weapon stops firing.
     void StartGuidedShot(Projectile& projectile, Weapon& weapon) override;
     void PlayEmote(uint32_t emote, bool player) override;
-    void PlayItemSound(GameObject& item) override { PlayItemPickupSound(item); }
+    void PlayItemSound(GameObject& item) override { mSounds.PlayItemPickupSound(item); }
     void RaiseExperienceEvent(const std::string& event) override;
     void SetTalkTime(uint32_t until) override { SetEmoteTime(until); }
     uint32_t GetTalkTime() override { return GetEmoteTime(); }
@@ -999,8 +1005,6 @@ public:
     // The ball carried changed: its effect starts while a ball that is no
     // module is carried, else it goes.
     void UpdateBallCarrierEffect();
-    const SoundEmitter* GetImplantLoop(int32_t type) const;
-    uint32_t GetImplantLoopMask() const { return mImplantLoopMask; }
 
     // --- notices (ClientAvatarNotify.cpp) --------------------------------------------------
     // Vehicles within 16 of the player's own soldier get their nearby mark.
@@ -1102,34 +1106,7 @@ public:
     void SetEmoteTime(uint32_t until) { mEmoteTime = until; }
 
     // --- the voice (ClientAvatarVoices.cpp) -------------------------------------------------
-    enum class VoiceKind { kDeath = 0, kPain = 1, kJump = 2 };
-    // The sample of a voice table: male voices 1..5 then female (any sex
-    // but 1), five variants each (jumps three); a voice outside 1..5 is
-    // taken as the nearest of them.
-    static StringRef VoiceSampleName(VoiceKind kind, int32_t sex, int32_t voice, int32_t random);
-    // The client's sound-off switch: no voice starts.
-    static bool AreVoicesMuted();
-    // Whether the listener is within the range of the soldier (exactly at
-    // it counts); false without a sound system.
-    bool IsListenerWithin(float range) const;
-    void PlayDeathCry();
-    // The grunt, and for the player in first person the view's flinch
-    // (even when the grunt is muted or out of range).
-    void PlayPainGrunt();
-    // The jump's grunt (code 96), the player's "jump_up" view effect and the
-    // splash of a jump out of water.
-    void PlayJumpGrunt();
-    // A hit the server reports (action 20, the session's hit reaction): at
-    // most one grunt and flinch a second, the flinch by suit, grip and
-    // stance and only standing still.
-    void OnDamaged();
-    void OnActionHook() override { OnDamaged(); }
-    // Catching fire: one of the four screams of the soldier's sex, played at
-    // once within the death cry's range; while it lasts no cry, grunt or
-    // second scream starts.
-    void PlayOnFireScream();
-    bool IsScreaming() const;
-    static StringRef ScreamSampleName(int32_t sex, int32_t random);
+    void OnActionHook() override { mSounds.OnDamaged(); }
 
     // --- model changes (ClientAvatarModelChange.cpp) --------------------------------------
     // A coffin's package shows "idle"; otherwise the worn armour's effect
@@ -1145,30 +1122,6 @@ public:
     void OnCorpseReleased();
 
     // --- looping sounds (ClientAvatarLoopSounds.cpp) --------------------------------------
-    enum class LoopSlot : size_t {
-        kArmorAmbient,
-        kArmorActive,
-        kPanting,
-        kBailing,
-        kZipLine,
-        kShieldPhase,
-        kCount
-    };
-    // Panting samples: male voices 1..5 then female, three variants each;
-    // voices outside 1..5 are clamped, only sex 1 is male.
-    static StringRef PantingSampleName(int32_t sex, int32_t voice, int32_t random);
-    // Once per frame: every loop whose state holds plays at the soldier's
-    // centre and follows him (armour hum: bit 63, active loop: bit 64,
-    // panting while exhausted, bail wind: 67, zip line: 69, shield phase:
-    // 70); a loop whose state ended stops. The scream's sample follows too.
-    void UpdateVoicePositions();
-    void UpdateLoopingSound(LoopSlot slot, const Vector3d& position, const SoundEntry& entry);
-    void UpdatePanting(const Vector3d& position);
-    // Bit 64 cleared and its loop stopped.
-    void StopArmorActiveLoop();
-    SoundEmitter* GetLoopSlot(LoopSlot slot) const;
-    void ReleaseLoopSlot(LoopSlot slot);
-    void ReleaseLoopSounds();
 
     // --- burning (ClientAvatarBurn.cpp) -------------------------------------------------
     // The server's burn state (attribute 54): the changed bits of the low
@@ -1218,8 +1171,6 @@ public:
     // what he touched (OnPhysicsSettled).
     void OnPhysicsWake(bool pending, int32_t subStep) override;
     void OnPhysicsSettled();
-    void PlayLandingSound();
-    void PlayFootstep(bool local, int32_t stepKind);
     // A mount request the next update hands to KorvaneGame::MountVehicle.
     void RequestMount(uint16_t vehicleGuid, uint32_t seat);
     // A glide of the charging states; an end time equal to the start time
@@ -1291,21 +1242,7 @@ public:
     // 0..7 as the ground classes; anything else gives the null name.
     StringRef GetFootstepSound(int32_t weight, bool walking, int32_t surface);
     static StringRef GetLandingSound(int32_t weight, int32_t surface);
-    static StringRef FootstepSoundName(int32_t weight, bool walking, int32_t surface,
-                                       int32_t variant);
-    void UpdateFootstepTimer(float dt);
     void PlayItemDropSound(GameObject& item) override;
-    // The drop sound's surface of a ground class: 1 metal, 2 concrete, else 0.
-    static int32_t DropSurfaceOf(int32_t surface);
-    void PlayItemPickupSound(GameObject& item);
-    // The ground class at the avatar: its ground object or the terrain, water
-    // and the second-layer flag.
-    int32_t GetGroundSurface() const;
-    // The armour weight: 0 light, 1 medium, 2 heavy.
-    int32_t GetArmorWeight() const;
-    static void SetRandom(CRandom* random);
-    // The generator SetRandom installed, else the global one.
-    static CRandom& Random();
 
     // --- what the behaviours and tests read and write ------------------------------------
     AvatarStateBits& GetStateBits() { return mStateBits; }
@@ -1362,10 +1299,6 @@ public:
     // The wake effect running this frame (null name: none).
     StringRef GetWakeEffectName() const { return mWakeName; }
     engine3d::E3DHandle GetBodyAnimation() const { return mBodyAnimation; }
-    float GetStepAccumulator() const { return mStepAccumulator; }
-    void SetStepAccumulator(float value) { mStepAccumulator = value; }
-    int32_t GetLastFootstepVariant() const { return mFootstepVariant; }
-    void SetLastFootstepVariant(int32_t variant) { mFootstepVariant = variant; }
     void SetActiveImplant(int32_t implant, bool on);
     // The control bits are numbers of the one state-bit table (turning 0
     // and 1, the mouse look 2, the smooth zoom 17, the jump 27, the
@@ -1609,7 +1542,6 @@ private:
     DeferredCommandQueue* FrameQueue() const { return Queue(); }
     void QueueBodyAnimation(int32_t index, float rate, bool armsOnly = false);
     void StartAnchorAnimation(bool anchor);
-    void QueueVoice(VoiceKind kind, float range, float volume, uint32_t otherFlags);
     SoundSystem* Sounds() const;
     bool IsFirstPersonPlayer() const;
     void QueueViewEffect(const char* name);
@@ -1674,12 +1606,10 @@ private:
     ClientAvatarAction mCurrentAction;
     PendingObjectAction mPendingAction;
     FootEffect mFootEffect;
-    int32_t mFootstepVariant = 0;
     float mWaterDepth = 0.0f;
     float mWaterLevel = 0.0f;
     float mCrouchBlend = 0.0f;
     uint32_t mBusyUntil = 0;
-    float mStepAccumulator = 0.0f;
     bool mCharacterView = false;
     bool mOpacityHeld = false;
     TimedEvent* mWeaponActionEvent = nullptr;
@@ -1735,8 +1665,6 @@ private:
     int32_t mPendingHolster = -1;
     uint32_t mHeldKindBits = 0;
     uint32_t mBurnMask = 0;
-    // The 3-D play of the on-fire scream (0: none).
-    int32_t mVoiceSample = 0;
     // The last put-away plays its animation; its timed end retries a mount.
     bool mPutAwayTimed = false;
     uint16_t mHackWeaponGuid = 0;
@@ -1753,8 +1681,6 @@ private:
     bool mObservesServerSettings = false;
     bool mQueuedArmsOnly = false;
     uint32_t mEmoteTime = 0;
-    uint32_t mNextPainMs = 0;
-    bool mPainGuardActive = false;
     // Appearance (ClientAvatarAppearance.cpp).
     struct AttachedMesh {
         int32_t kind = 0;
@@ -1771,13 +1697,7 @@ private:
     // The suit changed: head, body and pieces anew.
     void RebuildModel();
     void ApplyHeadAlpha();
-    std::array<std::unique_ptr<SoundEmitter>, static_cast<size_t>(LoopSlot::kCount)> mLoopSounds;
-    // The running implant loops by implant type, and their bits.
-    std::map<int32_t, std::unique_ptr<SoundEmitter>> mImplantLoops;
-    uint32_t mImplantLoopMask = 0;
     std::map<int32_t, KeyedEffect> mKeyedEffects;
-    void FollowImplantLoops(const Vector3d& centre);
-    void ReleaseImplantLoops();
     // Every keyed effect shown or hidden with the soldier (a cloaked
     // soldier's stay hidden).
     void ShowKeyedEffects(bool on);
@@ -1796,4 +1716,6 @@ private:
     E3DHandle mHeadEffects;
     std::vector<AttachedMesh> mAttachedMeshes;
     StringRef mDecalMaterial = StringRef::NullName();
+    AvatarSounds mSounds{*this};
+    friend class AvatarSounds;
 };

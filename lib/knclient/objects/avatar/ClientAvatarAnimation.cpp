@@ -898,7 +898,7 @@ void ClientAvatar::OnAnimationAudio(int kind) {
         case 0:
         case 1:
             // Kind 0 is a walking step (step kind 1), kind 1 a running one.
-            PlayFootstep(IsLocalPlayer(), kind == 0 ? 1 : 0);
+            mSounds.PlayFootstep(IsLocalPlayer(), kind == 0 ? 1 : 0);
             break;
         case 2:
             mStateBits.Set(7);

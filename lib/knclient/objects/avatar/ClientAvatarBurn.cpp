@@ -26,7 +26,7 @@ void ClientAvatar::SetBurnState(int32_t value) {
         }
         // The scream is heard whether or not the body shows the flames.
         if (on && bit == kFireBit) {
-            PlayOnFireScream();
+            mSounds.PlayOnFireScream();
         }
     }
     mBurnMask = mask;

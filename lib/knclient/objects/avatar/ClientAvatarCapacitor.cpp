@@ -200,7 +200,7 @@ void ClientAvatar::OnCapacitorEngagedChanged() {
         return;
     }
     mStateBits.Clear(kBitShieldUp);
-    StopArmorActiveLoop();
+    mSounds.StopArmorActiveLoop();
     if (armor != nullptr) {
         // An emptied capacitor ends with its own sound.
         QueueSoundEntry(avatar.GetCapacitor() == 0.0f ? armor->extraSound : armor->deactivateSound,

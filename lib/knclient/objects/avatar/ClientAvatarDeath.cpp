@@ -76,13 +76,13 @@ void ClientAvatar::PlayDeath(bool instant) {
         if (mStateBits.Test(kBitDeadOnArrival)) {
             mStateBits.Clear(kBitDeadOnArrival);
         } else {
-            PlayDeathCry();
+            mSounds.PlayDeathCry();
         }
     }
     engine3d::Engine3d* engine = Engine();
     const int32_t index = DeathAnimationIndex(
         avatar.GetExosuitType(), avatar.GetEmpire(), avatar.TestAvatarFlag(Avatar::kAnchored),
-        avatar.TestAvatarFlag(Avatar::kCrouched), GetHeldGripClass(), Random().Next());
+        avatar.TestAvatarFlag(Avatar::kCrouched), GetHeldGripClass(), mSounds.Random().Next());
     if (HasContainer()) {
         ReleaseSeatAnimation();
         SetMeshYawOffset(4096);
@@ -125,7 +125,7 @@ void ClientAvatar::PlayDeath(bool instant) {
     for (uint32_t bit : kClearedByDeath) {
         mStateBits.Clear(bit);
     }
-    ReleaseImplantLoops();
+    mSounds.ReleaseImplantLoops();
     // A fallen soldier waits on no use any more; whoever gives it up has
     // done so before he fell.
     ClearPendingAction();

@@ -78,7 +78,7 @@ void ClientAvatar::PlayActionAnimation(int32_t code) {
     if (avatar.IsDestroyed() || HasContainer()) {
         return;
     }
-    const bool odd = code == kLaughCode && (Random().Next() & 1u) != 0;
+    const bool odd = code == kLaughCode && (mSounds.Random().Next() & 1u) != 0;
     int32_t index = ActionAnimationIndex(code, avatar.GetExosuitType(), avatar.GetEmpire(), odd);
     // The heavy exosuit's salute has no grip variants: an offset would land
     // on walking animations.

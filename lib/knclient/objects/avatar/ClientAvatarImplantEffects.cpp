@@ -58,31 +58,32 @@ void ClientAvatar::OnImplantStateChanged(int32_t type, int32_t state) {
     }
     const uint32_t bit = 1u << type;
     const ImplantProperties* record = ImplantRecord(type);
-    if (!AreVoicesMuted() && record != nullptr) {
+    if (!mSounds.AreVoicesMuted() && record != nullptr) {
         if (state == Implants::kStateActivating || state == Implants::kStateDeactivating) {
             QueueSoundEntry(state == Implants::kStateActivating ? record->activateSound
                                                                 : record->deactivateSound,
                             IsLocalPlayer() ? kOwnImplantSoundFlags : kOtherImplantSoundFlags);
         } else if (state == Implants::kStateActive) {
             SoundSystem* sound = Sounds();
-            if ((mImplantLoopMask & bit) == 0 && Named(record->loopingActiveSound) &&
+            if ((mSounds.mImplantLoopMask & bit) == 0 && Named(record->loopingActiveSound) &&
                 sound != nullptr) {
-                auto [entry, inserted] = mImplantLoops.try_emplace(type, nullptr);
+                auto [entry, inserted] = mSounds.mImplantLoops.try_emplace(type, nullptr);
                 if (inserted) {
                     entry->second = std::make_unique<SoundEmitter>(*sound);
                     Vector3d centre;
                     GetCenter(centre);
                     (void)entry->second->Start(record->loopingActiveSound, true, centre,
                                                IsLocalPlayer() ? kOwnImplantLoopFlags : 0u);
-                    mImplantLoopMask |= bit;
+                    mSounds.mImplantLoopMask |= bit;
                 }
             }
-        } else if ((mImplantLoopMask & bit) != 0) {
-            if (auto found = mImplantLoops.find(type); found != mImplantLoops.end()) {
+        } else if ((mSounds.mImplantLoopMask & bit) != 0) {
+            if (auto found = mSounds.mImplantLoops.find(type);
+                found != mSounds.mImplantLoops.end()) {
                 found->second->Stop();
-                mImplantLoops.erase(found);
+                mSounds.mImplantLoops.erase(found);
             }
-            mImplantLoopMask &= ~bit;
+            mSounds.mImplantLoopMask &= ~bit;
         }
     }
     if (type == kPersonalShieldImplant && IsInView() &&
@@ -112,18 +113,18 @@ void ClientAvatar::OnImplantStateChanged(int32_t type, int32_t state) {
     }
 }
 
-const SoundEmitter* ClientAvatar::GetImplantLoop(int32_t type) const {
+const SoundEmitter* AvatarSounds::GetImplantLoop(int32_t type) const {
     const auto found = mImplantLoops.find(type);
     return found != mImplantLoops.end() ? found->second.get() : nullptr;
 }
 
-void ClientAvatar::FollowImplantLoops(const Vector3d& centre) {
+void AvatarSounds::FollowImplantLoops(const Vector3d& centre) {
     for (auto& [type, emitter] : mImplantLoops) {
         emitter->Update(centre);
     }
 }
 
-void ClientAvatar::ReleaseImplantLoops() {
+void AvatarSounds::ReleaseImplantLoops() {
     for (auto& [type, emitter] : mImplantLoops) {
         emitter->Stop();
     }

@@ -32,7 +32,7 @@ void ReleaseSlot(std::unique_ptr<SoundEmitter>& slot) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-StringRef ClientAvatar::PantingSampleName(int32_t sex, int32_t voice, int32_t random) {
+StringRef AvatarSounds::PantingSampleName(int32_t sex, int32_t voice, int32_t random) {
     using namespace FILE_LOCAL;
     // Male voices 1..5 then female voices 1..5, three variants each; the
     // variant leads the name.
@@ -58,69 +58,70 @@ StringRef ClientAvatar::PantingSampleName(int32_t sex, int32_t voice, int32_t ra
     return kPanting[static_cast<size_t>(index)];
 }
 
-SoundEmitter* ClientAvatar::GetLoopSlot(LoopSlot slot) const {
+SoundEmitter* AvatarSounds::GetLoopSlot(LoopSlot slot) const {
     return mLoopSounds[static_cast<size_t>(slot)].get();
 }
 
-void ClientAvatar::ReleaseLoopSlot(LoopSlot slot) {
+void AvatarSounds::ReleaseLoopSlot(LoopSlot slot) {
     FILE_LOCAL::ReleaseSlot(mLoopSounds[static_cast<size_t>(slot)]);
 }
 
-void ClientAvatar::StopArmorActiveLoop() {
-    mStateBits.Clear(kBitArmorActive);
+void AvatarSounds::StopArmorActiveLoop() {
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitArmorActive);
     ReleaseLoopSlot(LoopSlot::kArmorActive);
 }
 
-void ClientAvatar::UpdateLoopingSound(LoopSlot slot, const Vector3d& position,
+void AvatarSounds::UpdateLoopingSound(LoopSlot slot, const Vector3d& position,
                                       const SoundEntry& entry) {
     std::unique_ptr<SoundEmitter>& emitter = mLoopSounds[static_cast<size_t>(slot)];
     if (emitter != nullptr) {
         emitter->Update(position);
         return;
     }
-    SoundSystem* sound = Sounds();
+    SoundSystem* sound = mSoldier.Sounds();
     if (sound == nullptr) {
         return;
     }
     emitter = std::make_unique<SoundEmitter>(*sound);
     // A sample the banks lack leaves a silent emitter: it is not looked up
     // again every frame.
-    (void)emitter->Start(entry, true, position, IsLocalPlayer() ? FILE_LOCAL::kOwnLoopFlags : 0u);
+    (void)emitter->Start(entry, true, position,
+                         mSoldier.IsLocalPlayer() ? FILE_LOCAL::kOwnLoopFlags : 0u);
 }
 
-void ClientAvatar::UpdatePanting(const Vector3d& position) {
+void AvatarSounds::UpdatePanting(const Vector3d& position) {
     std::unique_ptr<SoundEmitter>& emitter = mLoopSounds[static_cast<size_t>(LoopSlot::kPanting)];
     if (emitter != nullptr) {
         emitter->Update(position);
         return;
     }
-    SoundSystem* sound = Sounds();
-    if (sound == nullptr || mAvatarProperties == nullptr) {
+    SoundSystem* sound = mSoldier.Sounds();
+    if (sound == nullptr || mSoldier.mAvatarProperties == nullptr) {
         return;
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const int32_t voice = (avatar.GetAppearance() >> 4) & 0xF;
     // The variant is chosen once: the loop keeps its sample.
     const StringRef sample =
         PantingSampleName(avatar.GetSex(), voice, static_cast<int32_t>(Random().Next()));
     emitter = std::make_unique<SoundEmitter>(*sound);
-    (void)emitter->Restart(sample, mAvatarProperties->fatigueRange,
-                           mAvatarProperties->fatigueVolume, true, position,
-                           IsLocalPlayer() ? FILE_LOCAL::kOwnPantingFlags : 0u);
+    (void)emitter->Restart(sample, mSoldier.mAvatarProperties->fatigueRange,
+                           mSoldier.mAvatarProperties->fatigueVolume, true, position,
+                           mSoldier.IsLocalPlayer() ? FILE_LOCAL::kOwnPantingFlags : 0u);
 }
 
-void ClientAvatar::UpdateVoicePositions() {
+void AvatarSounds::UpdateVoicePositions() {
     if (AreVoicesMuted()) {
         for (size_t i = 0; i < mLoopSounds.size(); ++i) {
             ReleaseLoopSlot(static_cast<LoopSlot>(i));
         }
         return;
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const bool alive = !avatar.IsDestroyed();
     Vector3d centre;
-    GetCenter(centre);
-    const ClientArmorProperties* armor = GetArmorRecord();
+    mSoldier.GetCenter(centre);
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
     // Each loop plays while its state holds; once it ends the slot empties.
     auto follow = [&](LoopSlot slot, bool on, const SoundEntry* entry) {
         if (on && entry != nullptr) {
@@ -129,26 +130,27 @@ void ClientAvatar::UpdateVoicePositions() {
             ReleaseLoopSlot(slot);
         }
     };
-    follow(LoopSlot::kArmorAmbient, mStateBits.Test(kBitArmorAmbient) && alive,
+    follow(LoopSlot::kArmorAmbient,
+           mSoldier.mStateBits.Test(ClientAvatar::kBitArmorAmbient) && alive,
            armor != nullptr ? &armor->ambientSound : nullptr);
-    follow(LoopSlot::kArmorActive, mStateBits.Test(kBitArmorActive),
+    follow(LoopSlot::kArmorActive, mSoldier.mStateBits.Test(ClientAvatar::kBitArmorActive),
            armor != nullptr ? &armor->activeLoopSound : nullptr);
     if (avatar.TestAvatarFlag(Avatar::kStaminaExhausted) && alive) {
         UpdatePanting(centre);
     } else {
         ReleaseLoopSlot(LoopSlot::kPanting);
     }
-    const ClientAvatarProperties* type = mAvatarProperties;
-    follow(LoopSlot::kBailing, mStateBits.Test(kBitBailFall),
+    const ClientAvatarProperties* type = mSoldier.mAvatarProperties;
+    follow(LoopSlot::kBailing, mSoldier.mStateBits.Test(ClientAvatar::kBitBailFall),
            type != nullptr ? &type->GetBailingSound() : nullptr);
-    follow(LoopSlot::kZipLine, mStateBits.Test(kBitZipTravel),
+    follow(LoopSlot::kZipLine, mSoldier.mStateBits.Test(ClientAvatar::kBitZipTravel),
            type != nullptr ? &type->GetZiplineTravelSound() : nullptr);
-    follow(LoopSlot::kShieldPhase, mStateBits.Test(kBitShieldPhase),
+    follow(LoopSlot::kShieldPhase, mSoldier.mStateBits.Test(ClientAvatar::kBitShieldPhase),
            type != nullptr ? &type->GetShieldPhaseSound() : nullptr);
     FollowImplantLoops(centre);
     // The scream ends with its sample; until then it follows the soldier.
     if (mVoiceSample != 0) {
-        SoundSystem* sound = Sounds();
+        SoundSystem* sound = mSoldier.Sounds();
         if (sound == nullptr || sound->IsSoundDone(mVoiceSample)) {
             mVoiceSample = 0;
         } else {
@@ -157,8 +159,12 @@ void ClientAvatar::UpdateVoicePositions() {
     }
 }
 
-void ClientAvatar::ReleaseLoopSounds() {
+void AvatarSounds::ReleaseLoopSounds() {
     for (size_t i = 0; i < mLoopSounds.size(); ++i) {
         ReleaseLoopSlot(static_cast<LoopSlot>(i));
     }
 }
+
+AvatarSounds::AvatarSounds(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarSounds::~AvatarSounds() = default;

@@ -75,8 +75,8 @@ void ClientAvatar::OnModelChanged() {
     DestroyEffectPackages();
     InitializeEffectPackages();
     // The old suit's loops end; the new suit hums when it has a hum.
-    ReleaseLoopSlot(LoopSlot::kArmorAmbient);
-    StopArmorActiveLoop();
+    mSounds.ReleaseLoopSlot(LoopSlot::kArmorAmbient);
+    mSounds.StopArmorActiveLoop();
     const ClientArmorProperties* armor = GetArmorRecord();
     mStateBits.Set(kBitArmorAmbient, armor != nullptr && !armor->ambientSound.name.IsNull() &&
                                          !armor->ambientSound.name.IsEmpty());

@@ -535,7 +535,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             OnBeginUnanchor();
             break;
         case Avatar_ForcedStale:
-            PlayJumpGrunt();
+            mSounds.PlayJumpGrunt();
             break;
         case Avatar_CrouchStarted:
             mStateBits.Set(kBitCrouching);

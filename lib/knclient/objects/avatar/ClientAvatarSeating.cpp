@@ -85,7 +85,7 @@ std::string VariantLetter(int32_t count, int32_t& stored) {
         return std::string();
     }
     const int32_t k =
-        static_cast<int32_t>(ClientAvatar::Random().Next() % static_cast<uint32_t>(count));
+        static_cast<int32_t>(AvatarSounds::Random().Next() % static_cast<uint32_t>(count));
     stored = k;
     return k > 0 ? std::string(1, static_cast<char>(96 + k)) : std::string();
 }

@@ -82,15 +82,15 @@ int32_t TerrainClass(const Vector3d& position) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::SetRandom(CRandom* random) {
+void AvatarSounds::SetRandom(CRandom* random) {
     FILE_LOCAL::gRandom = random;
 }
 
-CRandom& ClientAvatar::Random() {
+CRandom& AvatarSounds::Random() {
     return FILE_LOCAL::Random();
 }
 
-StringRef ClientAvatar::FootstepSoundName(int32_t weight, bool walking, int32_t surface,
+StringRef AvatarSounds::FootstepSoundName(int32_t weight, bool walking, int32_t surface,
                                           int32_t variant) {
     if (surface < 0 || surface >= FILE_LOCAL::kSurfaces || variant < 0 || variant > 2) {
         return StringRef::NullName();
@@ -105,9 +105,9 @@ StringRef ClientAvatar::GetFootstepSound(int32_t weight, bool walking, int32_t s
     }
     // Never the same variant twice in a row.
     const int32_t r = FILE_LOCAL::Random().Next() & 1;
-    const int32_t variant = r + (r >= mFootstepVariant ? 1 : 0);
-    mFootstepVariant = variant;
-    return FootstepSoundName(weight, walking, surface, variant);
+    const int32_t variant = r + (r >= mSounds.mFootstepVariant ? 1 : 0);
+    mSounds.mFootstepVariant = variant;
+    return mSounds.FootstepSoundName(weight, walking, surface, variant);
 }
 
 StringRef ClientAvatar::GetLandingSound(int32_t weight, int32_t surface) {
@@ -118,40 +118,43 @@ StringRef ClientAvatar::GetLandingSound(int32_t weight, int32_t surface) {
                                                           surface)];
 }
 
-int32_t ClientAvatar::GetArmorWeight() const {
-    const int32_t exosuit = GetAvatar()->GetExosuitType();
+int32_t AvatarSounds::GetArmorWeight() const {
+    const int32_t exosuit = mSoldier.GetAvatar()->GetExosuitType();
     return exosuit >= 0 && exosuit <= 2 ? exosuit : 0;
 }
 
-int32_t ClientAvatar::GetGroundSurface() const {
-    const bool inWater = mWaterDepth > 0.0f;
-    const bool lava = mStateBits.Test(kBitSecondLayerWater);
+int32_t AvatarSounds::GetGroundSurface() const {
+    const bool inWater = mSoldier.mWaterDepth > 0.0f;
+    const bool lava = mSoldier.mStateBits.Test(ClientAvatar::kBitSecondLayerWater);
     if (inWater) {
-        return GetSurfaceKind(E3DHandle(), mGameObject->GetPosition(), true, lava);
+        return mSoldier.GetSurfaceKind(ClientAvatar::E3DHandle(),
+                                       mSoldier.mGameObject->GetPosition(), true, lava);
     }
-    if (mGroundObject != nullptr) {
-        const ClientGameObject* ground = ClientGameObject::Of(mGroundObject);
-        const E3DHandle material = ground != nullptr ? ground->GetMeshSequence(0) : E3DHandle();
+    if (mSoldier.mGroundObject != nullptr) {
+        const ClientGameObject* ground = ClientGameObject::Of(mSoldier.mGroundObject);
+        const ClientAvatar::E3DHandle material =
+            ground != nullptr ? ground->GetMeshSequence(0) : ClientAvatar::E3DHandle();
         if (!material.IsNull()) {
-            return GetSurfaceKind(material, mGameObject->GetPosition(), false, lava);
+            return mSoldier.GetSurfaceKind(material, mSoldier.mGameObject->GetPosition(), false,
+                                           lava);
         }
     }
-    return FILE_LOCAL::TerrainClass(mGameObject->GetPosition());
+    return FILE_LOCAL::TerrainClass(mSoldier.mGameObject->GetPosition());
 }
 
-void ClientAvatar::UpdateFootstepTimer(float dt) {
+void AvatarSounds::UpdateFootstepTimer(float dt) {
     mStepAccumulator += dt;
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     bool walking = true;
     float interval = 0.0f;
     if (avatar.TestAvatarFlag(Avatar::kAutorun)) {
         walking = false;
         interval = 0.5f;
     } else {
-        const int32_t f = static_cast<int32_t>(mMoveFlags & 0x1u) -
-                          static_cast<int32_t>((mMoveFlags >> 1) & 0x1u);
-        const bool left = (mMoveFlags & 0x0Cu) != 0;
-        const bool right = (mMoveFlags & 0x30u) != 0;
+        const int32_t f = static_cast<int32_t>(mSoldier.mMoveFlags & 0x1u) -
+                          static_cast<int32_t>((mSoldier.mMoveFlags >> 1) & 0x1u);
+        const bool left = (mSoldier.mMoveFlags & 0x0Cu) != 0;
+        const bool right = (mSoldier.mMoveFlags & 0x30u) != 0;
         if (f == 0 && left == right) {
             return;
         }
@@ -159,8 +162,8 @@ void ClientAvatar::UpdateFootstepTimer(float dt) {
             interval = 0.5f;
         } else {
             Vector3d v;
-            GetVelocityVector(v);
-            const float s = std::max(mSpeed, std::sqrt(v.x * v.x + v.y * v.y));
+            mSoldier.GetVelocityVector(v);
+            const float s = std::max(mSoldier.mSpeed, std::sqrt(v.x * v.x + v.y * v.y));
             if (f < 0) {
                 interval = 0.4f;
                 walking = s < avatar.GetRunBackwardSpeed();
@@ -176,46 +179,46 @@ void ClientAvatar::UpdateFootstepTimer(float dt) {
     if (mStepAccumulator > interval) {
         // Only a step the player can hear is played.
         mStepAccumulator = 0.0f;
-        const ClientArmorProperties* armor = GetArmorRecord();
-        KorvaneGame* game = Session();
+        const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+        KorvaneGame* game = mSoldier.Session();
         const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
         if (armor == nullptr || player == nullptr) {
             return;
         }
         const float range = walking ? armor->footstepWalkRange : armor->footstepRunRange;
-        const Vector3d delta = player->GetPosition() - mGameObject->GetPosition();
+        const Vector3d delta = player->GetPosition() - mSoldier.mGameObject->GetPosition();
         if (delta.Dot(delta) <= range * range) {
             PlayFootstep(false, walking ? 1 : 0);
         }
     }
 }
 
-void ClientAvatar::PlayFootstep(bool local, int32_t stepKind) {
+void AvatarSounds::PlayFootstep(bool local, int32_t stepKind) {
     mStepAccumulator = 0.0f;
-    const ClientArmorProperties* armor = GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
     if (armor == nullptr) {
         return;
     }
-    const Vector3d& position = mGameObject->GetPosition();
+    const Vector3d& position = mSoldier.mGameObject->GetPosition();
     const int32_t surface = GetGroundSurface();
-    if (surface == FILE_LOCAL::kWater && mWaterDepth < 0.4f) {
+    if (surface == FILE_LOCAL::kWater && mSoldier.mWaterDepth < 0.4f) {
         static const StringRef kHeavySplash = InternName("foot_splash_heavy");
         static const StringRef kSplash = InternName("foot_splash_soldier");
-        QueueEffectAt(GetAvatar()->GetExosuitType() == 2 ? kHeavySplash : kSplash,
-                      Vector3d(position.x, position.y, mWaterLevel), 0);
+        mSoldier.QueueEffectAt(mSoldier.GetAvatar()->GetExosuitType() == 2 ? kHeavySplash : kSplash,
+                               Vector3d(position.x, position.y, mSoldier.mWaterLevel), 0);
     }
-    if ((mActiveImplants & (1u << FILE_LOCAL::kSilentRunImplant)) != 0 &&
+    if ((mSoldier.mActiveImplants & (1u << FILE_LOCAL::kSilentRunImplant)) != 0 &&
         surface != FILE_LOCAL::kWater) {
         return;
     }
     const bool walking = stepKind == 1;
-    const StringRef name = GetFootstepSound(GetArmorWeight(), walking, surface);
+    const StringRef name = mSoldier.GetFootstepSound(GetArmorWeight(), walking, surface);
     if (name.IsNull()) {
         return;
     }
     const float volume = walking ? armor->footstepWalkVolume : armor->footstepRunVolume;
     const float range = walking ? armor->footstepWalkRange : armor->footstepRunRange;
-    DeferredCommandQueue* queue = FrameQueue();
+    DeferredCommandQueue* queue = mSoldier.FrameQueue();
     if (queue == nullptr) {
         return;
     }
@@ -238,21 +241,21 @@ void ClientAvatar::PlayFootstep(bool local, int32_t stepKind) {
     (void)queue->QueueSound(request);
 }
 
-void ClientAvatar::PlayLandingSound() {
-    const ClientArmorProperties* armor = GetArmorRecord();
+void AvatarSounds::PlayLandingSound() {
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
     if (armor == nullptr) {
         return;
     }
-    const StringRef name = GetLandingSound(GetArmorWeight(), GetGroundSurface());
-    DeferredCommandQueue* queue = FrameQueue();
+    const StringRef name = mSoldier.GetLandingSound(GetArmorWeight(), GetGroundSurface());
+    DeferredCommandQueue* queue = mSoldier.FrameQueue();
     if (!name.IsNull() && queue != nullptr) {
-        (void)queue->QueueSound(SoundRequest(name, 1, mGameObject->GetPosition(), armor->landRange,
-                                             armor->landVolume,
-                                             IsLocalPlayer() ? FILE_LOCAL::kLocalLandingFlags : 0));
+        (void)queue->QueueSound(SoundRequest(
+            name, 1, mSoldier.mGameObject->GetPosition(), armor->landRange, armor->landVolume,
+            mSoldier.IsLocalPlayer() ? FILE_LOCAL::kLocalLandingFlags : 0));
     }
 }
 
-int32_t ClientAvatar::DropSurfaceOf(int32_t surface) {
+int32_t AvatarSounds::DropSurfaceOf(int32_t surface) {
     switch (surface) {
         case 3:
             return ClientInventoryObject::kMetal;
@@ -264,11 +267,11 @@ int32_t ClientAvatar::DropSurfaceOf(int32_t surface) {
 }
 
 void ClientAvatar::PlayItemDropSound(GameObject& item) {
-    const int32_t surface = GetGroundSurface();
+    const int32_t surface = mSounds.GetGroundSurface();
     if (surface < 0) {
         return;
     }
-    const int32_t drop = DropSurfaceOf(surface);
+    const int32_t drop = mSounds.DropSurfaceOf(surface);
     const auto* client = As<const ClientInventoryObject>(ClientGameObject::Of(&item));
     DeferredCommandQueue* queue = FrameQueue();
     if (client == nullptr || queue == nullptr) {
@@ -283,14 +286,14 @@ void ClientAvatar::PlayItemDropSound(GameObject& item) {
     (void)queue->QueueSound(request);
 }
 
-void ClientAvatar::PlayItemPickupSound(GameObject& item) {
+void AvatarSounds::PlayItemPickupSound(GameObject& item) {
     const auto* client = As<const ClientInventoryObject>(ClientGameObject::Of(&item));
-    DeferredCommandQueue* queue = FrameQueue();
+    DeferredCommandQueue* queue = mSoldier.FrameQueue();
     if (client == nullptr || queue == nullptr) {
         return;
     }
     Vector3d center;
-    GetCenter(center);
+    mSoldier.GetCenter(center);
     SoundRequest request(client->GetPickupSoundName(), 1, center, 20.0f, 1.0f, 0);
     request.minDistance = 0.6f;
     (void)queue->QueueSound(request);

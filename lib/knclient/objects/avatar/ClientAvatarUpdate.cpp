@@ -294,7 +294,7 @@ bool ClientAvatar::Update(float dt) {
     }
     UpdateLanding(avatar);
     UpdateCapacitorAbility(dt);
-    UpdateVoicePositions();
+    mSounds.UpdateVoicePositions();
     UpdateOxygenFrame(dt);
     if (mStateBits.Test(kBitBailFall) && mPhysics == nullptr &&
         avatar.GetPosition().z <= GetTerrainHeightBelow(avatar.GetPosition()) + 0.75f) {
@@ -310,7 +310,7 @@ bool ClientAvatar::Update(float dt) {
     // Soldiers out of view step by their timer; the others by their
     // animations' sound triggers.
     if (!IsLocalPlayer() && !IsInView()) {
-        UpdateFootstepTimer(dt);
+        mSounds.UpdateFootstepTimer(dt);
     }
     return result;
 }

@@ -50,20 +50,20 @@ std::vector<StringRef> BuildTable(const char* kind, int32_t variants) {
     return table;
 }
 
-const std::vector<StringRef>& Table(ClientAvatar::VoiceKind kind) {
+const std::vector<StringRef>& Table(AvatarSounds::VoiceKind kind) {
     static const std::array<std::vector<StringRef>, 3> tables{
         BuildTable("death", 5), BuildTable("pain", 5), BuildTable("jump", 3)};
     return tables[static_cast<size_t>(kind)];
 }
 
-int32_t Variants(ClientAvatar::VoiceKind kind) {
-    return kind == ClientAvatar::VoiceKind::kJump ? 3 : 5;
+int32_t Variants(AvatarSounds::VoiceKind kind) {
+    return kind == AvatarSounds::VoiceKind::kJump ? 3 : 5;
 }
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
-StringRef ClientAvatar::VoiceSampleName(VoiceKind kind, int32_t sex, int32_t voice,
+StringRef AvatarSounds::VoiceSampleName(VoiceKind kind, int32_t sex, int32_t voice,
                                         int32_t random) {
     const int32_t n = FILE_LOCAL::Variants(kind);
     // The stream carries voices 0..7; the tables have 1..5.
@@ -73,34 +73,34 @@ StringRef ClientAvatar::VoiceSampleName(VoiceKind kind, int32_t sex, int32_t voi
     return FILE_LOCAL::Table(kind)[static_cast<size_t>(index)];
 }
 
-bool ClientAvatar::AreVoicesMuted() {
+bool AvatarSounds::AreVoicesMuted() {
     return (ClientSettings::Get().systemFlags & ClientSettings::kSystemAudioDisabled) != 0;
 }
 
-bool ClientAvatar::IsListenerWithin(float range) const {
-    ClientGameObjectManager* manager = GetClientManager();
+bool AvatarSounds::IsListenerWithin(float range) const {
+    ClientGameObjectManager* manager = mSoldier.GetClientManager();
     const SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr;
     if (sound == nullptr) {
         // No sound system: nobody listens.
         return false;
     }
-    const Vector3d d = mGameObject->GetPosition() - sound->GetListenerPosition();
+    const Vector3d d = mSoldier.mGameObject->GetPosition() - sound->GetListenerPosition();
     return d.Dot(d) <= range * range;
 }
 
-void ClientAvatar::QueueVoice(VoiceKind kind, float range, float volume, uint32_t otherFlags) {
-    DeferredCommandQueue* queue = Queue();
-    const Avatar& avatar = *GetAvatar();
+void AvatarSounds::QueueVoice(VoiceKind kind, float range, float volume, uint32_t otherFlags) {
+    DeferredCommandQueue* queue = mSoldier.Queue();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     if (queue == nullptr || !IsListenerWithin(range)) {
         return;
     }
     const int32_t voice = (avatar.GetAppearance() >> 4) & 0xF;
     const StringRef sample = VoiceSampleName(kind, avatar.GetSex(), voice, Random().Next());
     Vector3d centre;
-    GetCenter(centre);
+    mSoldier.GetCenter(centre);
     (void)queue->QueueSound(
         SoundRequest(sample, 1, centre, range, volume,
-                     IsLocalPlayer() ? FILE_LOCAL::kOwnVoiceFlags : otherFlags));
+                     mSoldier.IsLocalPlayer() ? FILE_LOCAL::kOwnVoiceFlags : otherFlags));
 }
 
 bool ClientAvatar::IsFirstPersonPlayer() const {
@@ -123,37 +123,38 @@ void ClientAvatar::QueueViewEffect(const char* name) {
     (void)queue->QueueEffectCreate(InternName(name), nullptr, &eye, nullptr, 0);
 }
 
-void ClientAvatar::PlayDeathCry() {
-    if (AreVoicesMuted() || mAvatarProperties == nullptr || IsScreaming()) {
+void AvatarSounds::PlayDeathCry() {
+    if (AreVoicesMuted() || mSoldier.mAvatarProperties == nullptr || IsScreaming()) {
         return;
     }
-    QueueVoice(VoiceKind::kDeath, mAvatarProperties->deathCryRange,
-               mAvatarProperties->deathCryVolume, FILE_LOCAL::kOtherDeathCryFlags);
+    QueueVoice(VoiceKind::kDeath, mSoldier.mAvatarProperties->deathCryRange,
+               mSoldier.mAvatarProperties->deathCryVolume, FILE_LOCAL::kOtherDeathCryFlags);
 }
 
-void ClientAvatar::PlayPainGrunt() {
-    if (!AreVoicesMuted() && mAvatarProperties != nullptr && !IsScreaming()) {
-        QueueVoice(VoiceKind::kPain, mAvatarProperties->painGruntRange,
-                   mAvatarProperties->painGruntVolume, FILE_LOCAL::kOtherPainFlags);
+void AvatarSounds::PlayPainGrunt() {
+    if (!AreVoicesMuted() && mSoldier.mAvatarProperties != nullptr && !IsScreaming()) {
+        QueueVoice(VoiceKind::kPain, mSoldier.mAvatarProperties->painGruntRange,
+                   mSoldier.mAvatarProperties->painGruntVolume, FILE_LOCAL::kOtherPainFlags);
     }
     // The player's own view flinches whether or not the grunt is heard.
-    if (IsFirstPersonPlayer()) {
-        QueueViewEffect((Random().Next() & 1) != 0 ? "pain_flinch_left" : "pain_flinch_right");
+    if (mSoldier.IsFirstPersonPlayer()) {
+        mSoldier.QueueViewEffect((Random().Next() & 1) != 0 ? "pain_flinch_left"
+                                                            : "pain_flinch_right");
     }
 }
 
-void ClientAvatar::PlayJumpGrunt() {
-    if (!AreVoicesMuted() && mAvatarProperties != nullptr) {
-        QueueVoice(VoiceKind::kJump, mAvatarProperties->jumpGruntRange,
-                   mAvatarProperties->jumpGruntVolume, FILE_LOCAL::kOtherJumpFlags);
+void AvatarSounds::PlayJumpGrunt() {
+    if (!AreVoicesMuted() && mSoldier.mAvatarProperties != nullptr) {
+        QueueVoice(VoiceKind::kJump, mSoldier.mAvatarProperties->jumpGruntRange,
+                   mSoldier.mAvatarProperties->jumpGruntVolume, FILE_LOCAL::kOtherJumpFlags);
     }
-    if (IsFirstPersonPlayer()) {
-        QueueViewEffect("jump_up");
+    if (mSoldier.IsFirstPersonPlayer()) {
+        mSoldier.QueueViewEffect("jump_up");
     }
-    if (IsInView() && mWaterDepth > 0.0f) {
-        if (DeferredCommandQueue* queue = Queue()) {
-            const Vector3d& at = mGameObject->GetPosition();
-            const Vector3d splash(at.x, at.y, mWaterLevel);
+    if (mSoldier.IsInView() && mSoldier.mWaterDepth > 0.0f) {
+        if (DeferredCommandQueue* queue = mSoldier.Queue()) {
+            const Vector3d& at = mSoldier.mGameObject->GetPosition();
+            const Vector3d splash(at.x, at.y, mSoldier.mWaterLevel);
             (void)queue->QueueEffectCreate(InternName("water_jump_splash"), nullptr, &splash,
                                            nullptr, 0);
         }
@@ -191,42 +192,43 @@ int32_t ClientAvatar::ChooseFlinch(int32_t random) const {
     return base + r % variants;
 }
 
-void ClientAvatar::OnDamaged() {
-    Avatar& avatar = *GetAvatar();
-    if (avatar.IsDestroyed() || !IsInView()) {
+void AvatarSounds::OnDamaged() {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    if (avatar.IsDestroyed() || !mSoldier.IsInView()) {
         return;
     }
     // Far away a hit shows nothing.
-    if (!IsBodyDetailed()) {
+    if (!mSoldier.IsBodyDetailed()) {
         return;
     }
     // A hit reveals a cloaked soldier.
-    if (mCloakHandler != nullptr) {
-        mCloakHandler->OnHit();
+    if (mSoldier.mCloakHandler != nullptr) {
+        mSoldier.mCloakHandler->OnHit();
     }
-    if ((GetDamageEffectFlags() & kDamageFlagShielded) != 0) {
+    if ((mSoldier.GetDamageEffectFlags() & ClientAvatar::kDamageFlagShielded) != 0) {
         // The raised shield takes the hit; else the personal shield
         // flashes.  Neither grunts nor flinches.
-        if (!FlashShieldOnHit()) {
-            const ClientGameObjectProperties* properties = GetProperties();
-            StartSurfaceEffect(
+        if (!mSoldier.FlashShieldOnHit()) {
+            const ClientGameObjectProperties* properties = mSoldier.GetProperties();
+            mSoldier.StartSurfaceEffect(
                 properties != nullptr ? properties->impactEffect : StringRef::NullName(),
                 FILE_LOCAL::kShieldFlashColour, 0.2f, 0.2f, 0.2f, 1);
         }
         return;
     }
-    const uint32_t now = NowMilliseconds();
+    const uint32_t now = mSoldier.NowMilliseconds();
     if (mPainGuardActive && now < mNextPainMs) {
         return;
     }
     mPainGuardActive = true;
     mNextPainMs = now + FILE_LOCAL::kPainGuardMs;
     PlayPainGrunt();
-    if ((mMoveFlags & kMoveAll) != 0 || avatar.TestAvatarFlag(Avatar::kChargingModule) ||
+    if ((mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0 ||
+        avatar.TestAvatarFlag(Avatar::kChargingModule) ||
         avatar.TestAvatarFlag(Avatar::kImprinting)) {
         return;
     }
-    QueueBodyAnimation(ChooseFlinch(Random().Next()), 1.0f);
+    mSoldier.QueueBodyAnimation(mSoldier.ChooseFlinch(Random().Next()), 1.0f);
 }
 
 uint32_t ClientAvatar::GetDamageEffectFlags() const {
@@ -240,7 +242,7 @@ uint32_t ClientAvatar::GetDamageEffectFlags() const {
     return flags;
 }
 
-StringRef ClientAvatar::ScreamSampleName(int32_t sex, int32_t random) {
+StringRef AvatarSounds::ScreamSampleName(int32_t sex, int32_t random) {
     static const std::array<StringRef, 8> kScreams = [] {
         std::array<StringRef, 8> names{};
         for (size_t i = 0; i < names.size(); ++i) {
@@ -260,27 +262,27 @@ SoundSystem* ClientAvatar::Sounds() const {
     return manager != nullptr ? manager->GetServices().sound : nullptr;
 }
 
-bool ClientAvatar::IsScreaming() const {
-    SoundSystem* sound = Sounds();
+bool AvatarSounds::IsScreaming() const {
+    SoundSystem* sound = mSoldier.Sounds();
     return mVoiceSample != 0 && sound != nullptr && !sound->IsSoundDone(mVoiceSample);
 }
 
-void ClientAvatar::PlayOnFireScream() {
-    SoundSystem* sound = Sounds();
-    if (AreVoicesMuted() || IsScreaming() || mGameObject->IsDestroyed() ||
-        mAvatarProperties == nullptr || sound == nullptr) {
+void AvatarSounds::PlayOnFireScream() {
+    SoundSystem* sound = mSoldier.Sounds();
+    if (AreVoicesMuted() || IsScreaming() || mSoldier.mGameObject->IsDestroyed() ||
+        mSoldier.mAvatarProperties == nullptr || sound == nullptr) {
         return;
     }
-    const float range = mAvatarProperties->deathCryRange;
+    const float range = mSoldier.mAvatarProperties->deathCryRange;
     if (!IsListenerWithin(range)) {
         return;
     }
     Vector3d centre;
-    GetCenter(centre);
+    mSoldier.GetCenter(centre);
     // Played at once, not through the frame's queue: the handle keeps the
     // other cries quiet while the scream lasts.
     mVoiceSample = sound->PlaySound3DAttenuated(
-        ScreamSampleName(GetAvatar()->GetSex(), static_cast<int32_t>(Random().Next())), 1, centre,
-        range, mAvatarProperties->deathCryVolume,
-        IsLocalPlayer() ? FILE_LOCAL::kOwnVoiceFlags : FILE_LOCAL::kOtherScreamFlags);
+        ScreamSampleName(mSoldier.GetAvatar()->GetSex(), static_cast<int32_t>(Random().Next())), 1,
+        centre, range, mSoldier.mAvatarProperties->deathCryVolume,
+        mSoldier.IsLocalPlayer() ? FILE_LOCAL::kOwnVoiceFlags : FILE_LOCAL::kOtherScreamFlags);
 }

@@ -133,8 +133,8 @@ protected:
         Weapon::FireMessage shot(&weapon, 0.0f);
         weapon.Deliver(shot);
     }
-    static std::string SlotSample(const ClientAvatar& avatar, ClientAvatar::LoopSlot slot) {
-        const SoundEmitter* emitter = avatar.GetLoopSlot(slot);
+    static std::string SlotSample(const ClientAvatar& avatar, AvatarSounds::LoopSlot slot) {
+        const SoundEmitter* emitter = avatar.Audio().GetLoopSlot(slot);
         return emitter != nullptr ? emitter->GetName().c_str() : "";
     }
 
@@ -173,7 +173,7 @@ TEST_F(AvatarAbilityTest, TheShieldRisesFlashesOnAHitFallsBackAndDropsAfterItsFa
     EXPECT_EQ(QueuedSounds("shield_up.wav"), 1u);
     // A hit is the shield's: it flashes to 200 and the soldier stays quiet.
     queue.Reset();
-    soldier->OnDamaged();
+    soldier->Audio().OnDamaged();
     EXPECT_EQ(soldier->GetShieldAlpha(), 200);
     EXPECT_EQ(queue.GetSoundCount(), 0u);
     const struct {
@@ -220,7 +220,7 @@ TEST_F(AvatarAbilityTest, TheAuCapacitorShowsNoShieldAndAnotherSoldiersEnergyRun
     // A hit on a raised ability brings no grunt and no flinch either.
     soldier->SetFlag(ClientObjectFlags::kDrawn, true);
     queue.Reset();
-    soldier->OnDamaged();
+    soldier->Audio().OnDamaged();
     EXPECT_EQ(queue.GetSoundCount(), 0u);
 }
 
@@ -234,7 +234,7 @@ TEST(AvatarPantingTable, VoiceSexAndVariantChooseThePantingSample) {
         {2, 7, 0, "panting_1_female_05.wav"}, {2, 2, -1, "panting_1_female_02.wav"},
     };
     for (const auto& row : rows) {
-        EXPECT_STREQ(ClientAvatar::PantingSampleName(row.sex, row.voice, row.random).c_str(),
+        EXPECT_STREQ(AvatarSounds::PantingSampleName(row.sex, row.voice, row.random).c_str(),
                      row.name)
             << row.name;
     }
@@ -247,36 +247,36 @@ TEST_F(AvatarAbilityTest, LoopsPlayWhileTheirStateHoldsAndStopWhenItEnds) {
     // The suit hums from the change that put it on.
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitArmorAmbient));
     (void)soldier->Update(0.016f);
-    EXPECT_EQ(SlotSample(*soldier, ClientAvatar::LoopSlot::kArmorAmbient), "olhev_hum.wav");
-    ASSERT_NE(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient), nullptr);
-    EXPECT_TRUE(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient)->IsPlaying());
-    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kPanting), nullptr);
+    EXPECT_EQ(SlotSample(*soldier, AvatarSounds::LoopSlot::kArmorAmbient), "olhev_hum.wav");
+    ASSERT_NE(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kArmorAmbient), nullptr);
+    EXPECT_TRUE(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kArmorAmbient)->IsPlaying());
+    EXPECT_EQ(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kPanting), nullptr);
     // Exhausted he pants, with one sample for as long as it lasts.
     avatar.SetStaminaExhausted(true);
     avatar.SetCapacitorEngaged(true);
     (void)soldier->Update(0.016f);
-    const std::string panting = SlotSample(*soldier, ClientAvatar::LoopSlot::kPanting);
+    const std::string panting = SlotSample(*soldier, AvatarSounds::LoopSlot::kPanting);
     EXPECT_EQ(panting.rfind("panting_", 0), 0u) << panting;
-    EXPECT_EQ(SlotSample(*soldier, ClientAvatar::LoopSlot::kArmorActive), "olhev_active.wav");
+    EXPECT_EQ(SlotSample(*soldier, AvatarSounds::LoopSlot::kArmorActive), "olhev_active.wav");
     (void)soldier->Update(0.016f);
-    EXPECT_EQ(SlotSample(*soldier, ClientAvatar::LoopSlot::kPanting), panting);
+    EXPECT_EQ(SlotSample(*soldier, AvatarSounds::LoopSlot::kPanting), panting);
     // Recovered and switched off: those loops end, the hum goes on.
     avatar.SetStaminaExhausted(false);
     avatar.SetCapacitorEngaged(false);
     (void)soldier->Update(0.016f);
-    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kPanting), nullptr);
-    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorActive), nullptr);
-    EXPECT_NE(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient), nullptr);
+    EXPECT_EQ(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kPanting), nullptr);
+    EXPECT_EQ(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kArmorActive), nullptr);
+    EXPECT_NE(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kArmorAmbient), nullptr);
     // A suit without a hum ends it; with the sound off every loop ends.
     avatar.SetEmpire(0);
     avatar.SetExosuit(0, 0);
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitArmorAmbient));
     (void)soldier->Update(0.016f);
-    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient), nullptr);
+    EXPECT_EQ(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kArmorAmbient), nullptr);
     avatar.SetStaminaExhausted(true);
     ClientSettings::Get().systemFlags |= ClientSettings::kSystemAudioDisabled;
     (void)soldier->Update(0.016f);
-    EXPECT_EQ(soldier->GetLoopSlot(ClientAvatar::LoopSlot::kPanting), nullptr);
+    EXPECT_EQ(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kPanting), nullptr);
 }
 
 TEST_F(AvatarAbilityTest, AReleasedCorpseLosesItsItemsAndBecomesItsEmpiresCoffin) {
@@ -336,10 +336,10 @@ TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloak
     // Attribute 28: type 9 on.
     ASSERT_TRUE(soldier->SetAttribute(28, 19));
     EXPECT_EQ(QueuedSounds("surge_on.wav"), 1u);
-    const SoundEmitter* loop = soldier->GetImplantLoop(9);
+    const SoundEmitter* loop = soldier->Audio().GetImplantLoop(9);
     ASSERT_NE(loop, nullptr);
     EXPECT_STREQ(loop->GetName().c_str(), "surge_loop.wav");
-    EXPECT_EQ(soldier->GetImplantLoopMask(), 1u << 9);
+    EXPECT_EQ(soldier->Audio().GetImplantLoopMask(), 1u << 9);
     for (int32_t key : {1, 2}) {
         const ClientAvatar::KeyedEffect* effect = soldier->GetKeyedEffect(key);
         if (effect == nullptr) {
@@ -351,7 +351,7 @@ TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloak
     }
     // Turned on again (the server's own notice): still one loop.
     soldier->OnImplantActivated(9);
-    EXPECT_EQ(soldier->GetImplantLoop(9), loop);
+    EXPECT_EQ(soldier->Audio().GetImplantLoop(9), loop);
     (void)soldier->Update(0.016f);
     // Cloaked, the glow hides; uncloaked it shows again.
     const auto cloak = [&avatar](bool on) {
@@ -368,15 +368,15 @@ TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloak
     queue.Reset();
     ASSERT_TRUE(soldier->SetAttribute(28, 18));
     EXPECT_EQ(QueuedSounds("surge_off.wav"), 1u);
-    EXPECT_EQ(soldier->GetImplantLoop(9), nullptr);
-    EXPECT_EQ(soldier->GetImplantLoopMask(), 0u);
+    EXPECT_EQ(soldier->Audio().GetImplantLoop(9), nullptr);
+    EXPECT_EQ(soldier->Audio().GetImplantLoopMask(), 0u);
     EXPECT_EQ(soldier->GetKeyedEffect(1), nullptr);
     EXPECT_EQ(soldier->GetKeyedEffect(2), nullptr);
     // A death silences a running implant.
     EXPECT_TRUE(soldier->SetAttribute(28, 19));
-    EXPECT_NE(soldier->GetImplantLoop(9), nullptr);
+    EXPECT_NE(soldier->Audio().GetImplantLoop(9), nullptr);
     soldier->PlayDeath(true);
-    EXPECT_EQ(soldier->GetImplantLoop(9), nullptr);
+    EXPECT_EQ(soldier->Audio().GetImplantLoop(9), nullptr);
 }
 
 TEST_F(AvatarAbilityTest, ACarriedBallGlowsOnItsCarrierUntilHeLetsItGo) {
@@ -409,12 +409,12 @@ TEST_F(AvatarAbilityTest, APersonalShieldTakesTheHitWithoutGruntOrFlinch) {
     ASSERT_TRUE(soldier->IsImplantActive(5));
     const int32_t before = soldier->GetQueuedAnimation();
     queue.Reset();
-    soldier->OnDamaged();
+    soldier->Audio().OnDamaged();
     EXPECT_EQ(queue.GetSoundCount(), 0u);
     EXPECT_EQ(soldier->GetQueuedAnimation(), before);
     // Without it the same hit hurts.
     ASSERT_TRUE(soldier->SetAttribute(28, 10));
-    soldier->OnDamaged();
+    soldier->Audio().OnDamaged();
     EXPECT_NE(soldier->GetQueuedAnimation(), before);
 }
 

@@ -53,10 +53,10 @@ protected:
 };
 
 TEST(AvatarScreamTable, FourScreamsForEachSex) {
-    EXPECT_STREQ(ClientAvatar::ScreamSampleName(1, 0).c_str(), "male_on_fire_scream1.wav");
-    EXPECT_STREQ(ClientAvatar::ScreamSampleName(1, 7).c_str(), "male_on_fire_scream4.wav");
-    EXPECT_STREQ(ClientAvatar::ScreamSampleName(2, 5).c_str(), "female_on_fire_scream2.wav");
-    EXPECT_STREQ(ClientAvatar::ScreamSampleName(0, 2).c_str(), "female_on_fire_scream3.wav");
+    EXPECT_STREQ(AvatarSounds::ScreamSampleName(1, 0).c_str(), "male_on_fire_scream1.wav");
+    EXPECT_STREQ(AvatarSounds::ScreamSampleName(1, 7).c_str(), "male_on_fire_scream4.wav");
+    EXPECT_STREQ(AvatarSounds::ScreamSampleName(2, 5).c_str(), "female_on_fire_scream2.wav");
+    EXPECT_STREQ(AvatarSounds::ScreamSampleName(0, 2).c_str(), "female_on_fire_scream3.wav");
 }
 
 TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
@@ -66,14 +66,14 @@ TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
     // Attribute 54 is the burn state; napalm alone does not scream.
     EXPECT_TRUE(avatar->SetAttribute(54, 0x4));
     EXPECT_EQ(avatar->GetBurnMask(), 0x4u);
-    EXPECT_FALSE(avatar->IsScreaming());
+    EXPECT_FALSE(avatar->Audio().IsScreaming());
     EXPECT_TRUE(avatar->SetAttribute(54, 0x8 | 0x4));
     EXPECT_EQ(avatar->GetBurnMask(), 0xCu);
     EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kBurning));
-    ASSERT_TRUE(avatar->IsScreaming());
+    ASSERT_TRUE(avatar->Audio().IsScreaming());
     // While he screams a death brings no cry.
     queue.Reset();
-    avatar->PlayDeathCry();
+    avatar->Audio().PlayDeathCry();
     EXPECT_EQ(QueuedDeathCries(), 0u);
     // The fire goes out: the mask follows, the base's burning mark ends.
     EXPECT_TRUE(avatar->SetAttribute(54, 0));
@@ -87,7 +87,7 @@ TEST_F(AvatarBurnTest, WithTheSoundOffNobodyScreams) {
     ClientSettings::Get().systemFlags |= ClientSettings::kSystemAudioDisabled;
     EXPECT_TRUE(avatar->SetAttribute(54, 0x8));
     EXPECT_EQ(avatar->GetBurnMask(), 0x8u);
-    EXPECT_FALSE(avatar->IsScreaming());
+    EXPECT_FALSE(avatar->Audio().IsScreaming());
 }
 
 }  // namespace

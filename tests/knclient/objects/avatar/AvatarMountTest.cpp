@@ -68,9 +68,9 @@ class AvatarMountTest : public mapobjtest::MapObjectFixture {
 protected:
     AvatarMountTest() : MapObjectFixture(MountRecords()) {
         random.Seed(7);
-        ClientAvatar::SetRandom(&random);
+        AvatarSounds::SetRandom(&random);
     }
-    ~AvatarMountTest() override { ClientAvatar::SetRandom(nullptr); }
+    ~AvatarMountTest() override { AvatarSounds::SetRandom(nullptr); }
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);

@@ -178,7 +178,7 @@ protected:
         : MapObjectFixture(SeatingRecords(),
                            {Rigid("aumlite"), Rigid("auhev"), Rigid("seatskimmer")}) {
         random.Seed(7);
-        ClientAvatar::SetRandom(&random);
+        AvatarSounds::SetRandom(&random);
         mHelpWas = ClientSettings::Get().IsFlagSet(ClientAvatar::kUseHelpFlag);
         (void)ClientSettings::Get().ClearFlags(ClientAvatar::kUseHelpFlag);
         links.files = &files;
@@ -214,7 +214,7 @@ protected:
         // flushes here: the engine goes before the clips it plays.
         engine3d::test::SequenceFixture::engine.reset();
         (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, mHelpWas);
-        ClientAvatar::SetRandom(nullptr);
+        AvatarSounds::SetRandom(nullptr);
     }
 
     static animwriter::PackAnimation Clip(const std::string& name, float seconds) {

@@ -58,7 +58,7 @@ TEST_F(AvatarSoundsTest, FootstepAndLandingNames) {
     };
     for (const auto& row : rows) {
         EXPECT_STREQ(
-            ClientAvatar::FootstepSoundName(row.weight, row.walking, row.surface, row.variant)
+            AvatarSounds::FootstepSoundName(row.weight, row.walking, row.surface, row.variant)
                 .c_str(),
             row.name);
     }
@@ -67,7 +67,7 @@ TEST_F(AvatarSoundsTest, FootstepAndLandingNames) {
     EXPECT_STREQ(ClientAvatar::GetLandingSound(2, 7).c_str(), "heavy_land_water.wav");
     for (int32_t surface : {8, -1}) {
         EXPECT_TRUE(ClientAvatar::GetLandingSound(0, surface).IsNull());
-        EXPECT_TRUE(ClientAvatar::FootstepSoundName(0, true, surface, 0).IsNull());
+        EXPECT_TRUE(AvatarSounds::FootstepSoundName(0, true, surface, 0).IsNull());
     }
 }
 
@@ -76,14 +76,14 @@ TEST_F(AvatarSoundsTest, TheSameVariantNeverPlaysTwiceInARow) {
     ASSERT_NE(avatar, nullptr);
     for (int32_t last = 0; last <= 2; ++last) {
         for (int i = 0; i < 8; ++i) {
-            avatar->SetLastFootstepVariant(last);
+            avatar->Audio().SetLastFootstepVariant(last);
             CRandom probe(random.GetState());
             const int32_t bit = probe.Next() & 1;
             const std::string name = avatar->GetFootstepSound(0, true, 0).c_str();
             const int32_t expected = bit + (bit >= last ? 1 : 0);
-            EXPECT_EQ(avatar->GetLastFootstepVariant(), expected) << last << " bit " << bit;
+            EXPECT_EQ(avatar->Audio().GetLastFootstepVariant(), expected) << last << " bit " << bit;
             EXPECT_NE(expected, last);
-            EXPECT_EQ(name, ClientAvatar::FootstepSoundName(0, true, 0, expected).c_str());
+            EXPECT_EQ(name, AvatarSounds::FootstepSoundName(0, true, 0, expected).c_str());
         }
     }
     EXPECT_TRUE(avatar->GetFootstepSound(0, true, 8).IsNull());
@@ -92,11 +92,11 @@ TEST_F(AvatarSoundsTest, TheSameVariantNeverPlaysTwiceInARow) {
 TEST_F(AvatarSoundsTest, ShallowWaterSplashesDeeperDoesNot) {
     ClientAvatar* shallow = Wader(301, 0.3f);
     ASSERT_NE(shallow, nullptr);
-    shallow->PlayFootstep(true, 1);
+    shallow->Audio().PlayFootstep(true, 1);
     EXPECT_EQ(CountCreations("foot_splash_soldier"), 1u);
     ClientAvatar* deeper = Wader(302, 0.5f);
     ASSERT_NE(deeper, nullptr);
-    deeper->PlayFootstep(true, 1);
+    deeper->Audio().PlayFootstep(true, 1);
     EXPECT_EQ(CountCreations("foot_splash_soldier"), 1u);
 }
 
@@ -112,7 +112,7 @@ TEST_F(AvatarSoundsTest, TheLocalPlayersStepIsLouderAndFarther) {
         CRandom probe(random.GetState());
         (void)probe.Next();  // the variant's bit
         const int32_t r = probe.Next();
-        avatar->PlayFootstep(true, row.kind);
+        avatar->Audio().PlayFootstep(true, row.kind);
         ASSERT_EQ(queue.GetSoundCount(), before + 1);
         const SoundRequest& sound = queue.GetSound(before);
         EXPECT_FLOAT_EQ(sound.volume, row.volume);
@@ -120,7 +120,7 @@ TEST_F(AvatarSoundsTest, TheLocalPlayersStepIsLouderAndFarther) {
         EXPECT_FLOAT_EQ(sound.pitch, 0.95f + static_cast<float>(r % 50) * 0.002f);
         EXPECT_EQ(sound.playFlags, 10u);
         EXPECT_NE(std::string(sound.name.c_str()).find("_water_"), std::string::npos);
-        EXPECT_EQ(avatar->GetStepAccumulator(), 0.0f);
+        EXPECT_EQ(avatar->Audio().GetStepAccumulator(), 0.0f);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(AvatarSoundsTest, SilentRunQuietsStepsExceptOnWater) {
     ClientAvatar* avatar = Wader(304, 0.3f);
     ASSERT_NE(avatar, nullptr);
     avatar->SetActiveImplant(8, true);
-    avatar->PlayFootstep(false, 0);
+    avatar->Audio().PlayFootstep(false, 0);
     EXPECT_EQ(queue.GetSoundCount(), 1u) << "water still sounds";
 }
 
@@ -141,20 +141,20 @@ TEST_F(AvatarSoundsTest, TheFootstepTimerOfSideStepsAndBackSteps) {
     ASSERT_NE(listener, nullptr);
     game->SetPlayerObject(listener->GetGameObject(), 0, 0);
     avatar->SetMoveFlags(0x4 | 0x10);  // left and right together: no step
-    avatar->UpdateFootstepTimer(1.0f);
+    avatar->Audio().UpdateFootstepTimer(1.0f);
     EXPECT_EQ(queue.GetSoundCount(), 0u);
     // Backward at exactly the backward run speed runs, at 0.4 s a step.
     avatar->SetMoveFlags(0x2);
-    avatar->SetStepAccumulator(0.0f);
+    avatar->Audio().SetStepAccumulator(0.0f);
     avatar->SetMoveSpeed(avatar->GetAvatar()->GetRunBackwardSpeed());
-    avatar->UpdateFootstepTimer(0.4f);
+    avatar->Audio().UpdateFootstepTimer(0.4f);
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "not past the interval";
-    avatar->UpdateFootstepTimer(0.01f);
+    avatar->Audio().UpdateFootstepTimer(0.01f);
     ASSERT_EQ(queue.GetSoundCount(), 1u);
     EXPECT_NE(std::string(queue.GetSound(0).name.c_str()).find("_run_"), std::string::npos);
     // Beyond the run's range nothing is heard.
     listener->GetGameObject()->SetPosition(Vector3d(16.0f, 100.0f, 10.0f));
-    avatar->UpdateFootstepTimer(0.5f);
+    avatar->Audio().UpdateFootstepTimer(0.5f);
     EXPECT_EQ(queue.GetSoundCount(), 1u);
 }
 
@@ -163,7 +163,7 @@ TEST_F(AvatarSoundsTest, DropSurfacesAreMetalConcreteOrGrass) {
         int32_t surface, drop;
     } rows[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 0}, {7, 0}};
     for (const auto& row : rows) {
-        EXPECT_EQ(ClientAvatar::DropSurfaceOf(row.surface), row.drop) << row.surface;
+        EXPECT_EQ(AvatarSounds::DropSurfaceOf(row.surface), row.drop) << row.surface;
     }
 }
 

@@ -69,9 +69,9 @@ protected:
                            const std::vector<MeshFile>& models = {})
         : MapObjectFixture(WithExtra(AvatarRecords(more, heavyMore), extra), models) {
         random.Seed(7);
-        ClientAvatar::SetRandom(&random);
+        AvatarSounds::SetRandom(&random);
     }
-    ~AvatarFixture() override { ClientAvatar::SetRandom(nullptr); }
+    ~AvatarFixture() override { AvatarSounds::SetRandom(nullptr); }
 
     static std::vector<gametest::ObjectRecord> WithExtra(
         std::vector<gametest::ObjectRecord> records,

@@ -16,14 +16,14 @@
 namespace {
 
 using avatartest::AvatarFixture;
-using Kind = ClientAvatar::VoiceKind;
+using Kind = AvatarSounds::VoiceKind;
 
 class AvatarVoicesTest : public AvatarFixture {
 protected:
     AvatarVoicesTest()
         : sound(std::make_unique<platform::sound::NullAudioDevice>(), content.Path()) {
         manager->GetServices().sound = &sound;
-        mMutedWas = ClientAvatar::AreVoicesMuted();
+        mMutedWas = AvatarSounds::AreVoicesMuted();
         SetMuted(false);
     }
     ~AvatarVoicesTest() override {
@@ -95,7 +95,7 @@ TEST(AvatarVoiceTable, SamplesBySexVoiceAndVariant) {
     };
     for (const auto& row : rows) {
         EXPECT_STREQ(
-            ClientAvatar::VoiceSampleName(row.kind, row.sex, row.voice, row.random).c_str(),
+            AvatarSounds::VoiceSampleName(row.kind, row.sex, row.voice, row.random).c_str(),
             row.name)
             << row.name;
     }
@@ -173,11 +173,11 @@ TEST_F(AvatarVoicesTest, MutedThePlayerStillFlinchesInFirstPersonAndJumpsSayJump
     game->SetPlayerObject(player->GetGameObject(), 0, 0);
     SetMuted(true);
     queue.Reset();
-    player->PlayPainGrunt();
+    player->Audio().PlayPainGrunt();
     EXPECT_TRUE(Sounds("_pain_").empty());
     EXPECT_EQ(CountEffects("pain_flinch_"), 1u);
     SetMuted(false);
-    player->PlayPainGrunt();
+    player->Audio().PlayPainGrunt();
     ASSERT_EQ(Sounds("_pain_").size(), 1u);
     EXPECT_EQ(queue.GetSound(0).playFlags, 44u) << "the player's own voice";
     // The shared jump announces itself (code 96): grunt and view effect.
