@@ -436,7 +436,7 @@ uint32_t CloakHandler::ApplyViewerFade(uint32_t byte) const {
     const bool thirdPerson = query ? query() : camera != nullptr && camera->IsThirdPerson();
     if (!thirdPerson) {
         const auto* avatar = As<const ClientAvatar>(viewer);
-        const float zoom = avatar != nullptr ? avatar->GetZoomFactor() : 1.0f;
+        const float zoom = avatar != nullptr ? avatar->Arms().GetZoomFactor() : 1.0f;
         if (zoom > 1.01f && mZoomFactor > 0.01f) {
             byte = static_cast<uint32_t>(objmath::Truncate(static_cast<float>(byte) * mZoomFactor));
         }
@@ -486,10 +486,10 @@ void CloakHandler::ShowOnTarget(uint32_t byte, bool stateChanged, bool becameClo
                                 bool enteredFollow) {
     ClientGameObject* target = Target();
     if (const auto* avatar = As<const ClientAvatar>(mClient)) {
-        if (avatar->IsCharacterView()) {
+        if (avatar->Looks().IsCharacterView()) {
             byte = 255;
         }
-        if (avatar->IsOpacityHeld()) {
+        if (avatar->Looks().IsOpacityHeld()) {
             return;
         }
     }

@@ -111,14 +111,14 @@ TEST_F(CloakHandlerTest, TheViewersDistanceAndZoomFadeFurther) {
                 {850.0f, 1.0f, 255}, {1000.0f, 1.0f, 0},   {1200.0f, 1.0f, 0}};
     for (const auto& row : rows) {
         avatar->GetGameObject()->SetPosition(Vector3d(row.x, 0.0f, 0.0f));
-        viewer->SetZoom(row.zoom);
+        viewer->Arms().SetZoom(row.zoom);
         cloak.Update(0.01f);
         EXPECT_EQ(avatar->GetAlpha(), row.alpha) << row.x << " zoom " << row.zoom;
     }
     // A third-person camera leaves the zoom out.
     CloakHandler::SetThirdPersonQuery([] { return true; });
     avatar->GetGameObject()->SetPosition(Vector3d(950.0f, 0.0f, 0.0f));
-    viewer->SetZoom(2.0f);
+    viewer->Arms().SetZoom(2.0f);
     cloak.Update(0.01f);
     EXPECT_EQ(avatar->GetAlpha(), 127u);
     CloakHandler::SetThirdPersonQuery(nullptr);
@@ -137,7 +137,7 @@ TEST_F(CloakHandlerTest, TheSessionsCameraTellsWhetherTheZoomFades) {
     ASSERT_NE(avatar, nullptr);
     CloakHandler& cloak = Handler(*avatar);
     Cloak(*avatar, true);
-    viewer->SetZoom(2.0f);
+    viewer->Arms().SetZoom(2.0f);
     CameraManager camera;
     game->SetCameraManager(&camera);
     const struct {

@@ -51,7 +51,7 @@ ClientAvatar::ClientAvatar(GameObject* object, ClientGameObjectProperties* prope
     mFootEffect.name = StringRef::NullName();
     mStateBits.Set(kBitConstructed47);
     mStateBits.Set(kBitConstructed49);
-    mMountRequestVehicle.SetGoneHandler([this] { OnMountRequestVehicleGone(); });
+    mMountRequestVehicle.SetGoneHandler([this] { mSeat.OnMountRequestVehicleGone(); });
 }
 
 ClientAvatar::~ClientAvatar() {
@@ -60,12 +60,12 @@ ClientAvatar::~ClientAvatar() {
         keys->ForgetPlayer(this);
     }
     ReleaseBodyAnimation();
-    ReleaseAppearance();
-    ReleaseCapacitorAbility();
+    mLooks.ReleaseAppearance();
+    mLooks.ReleaseCapacitorAbility();
     mSounds.ReleaseLoopSounds();
     mSounds.ReleaseImplantLoops();
     mKeyedEffects.clear();
-    ReleaseSeatAnimation();
+    mSeat.ReleaseSeatAnimation();
     SetWatchedObject(0);
     ClearTimedEvents();
     // A world may take the dead player's soldier away before it makes his
@@ -112,7 +112,7 @@ bool ClientAvatar::Initialize() {
     const bool result = ClientGameObject::Initialize();
     RefreshCameraModes(false);
     if (result) {
-        ResolveBones();
+        mLooks.ResolveBones();
     } else {
         ReleaseBodyAnimation();
     }
@@ -129,7 +129,7 @@ void ClientAvatar::OnPositionChanged() {
     Avatar& avatar = *GetAvatar();
     bool testWater = IsLocalPlayer();
     if (!testWater && TestFlag(Flag::kDrawn)) {
-        testWater = IsBodyDetailed();
+        testWater = mLooks.IsBodyDetailed();
     }
     if (testWater) {
         RunWaterTest(avatar);
@@ -238,13 +238,13 @@ void ClientAvatar::GetRestConstraint(float& a, float& b) const {
     a = b = damped ? 0.03f : 0.0f;
 }
 
-uint32_t ClientAvatar::GetSeatCount() const {
-    const uint32_t slots = mGameObject->GetSlotCount();
+uint32_t AvatarSeat::GetSeatCount() const {
+    const uint32_t slots = mSoldier.mGameObject->GetSlotCount();
     return slots >= 6 ? 5 : slots;
 }
 
-bool ClientAvatar::IsUsableSeatIndex(uint32_t slot, const GameObject* object) const {
-    if (slot >= mGameObject->GetSlotCount() || slot == 4 || slot == 5) {
+bool AvatarSeat::IsUsableSeatIndex(uint32_t slot, const GameObject* object) const {
+    if (slot >= mSoldier.mGameObject->GetSlotCount() || slot == 4 || slot == 5) {
         return false;
     }
     return !(slot <= 1 && object != nullptr && object->GetTypeId() == 37);
@@ -269,20 +269,21 @@ GameObject* ClientAvatar::GetHeldWeaponObject() const {
     return held != nullptr && held->IsKindOf(ObjectClassId::Weapon) ? held : nullptr;
 }
 
-float ClientAvatar::GetZoomFactor() const {
-    if (GetAvatar()->GetGuidedObject() != nullptr) {
+float AvatarArms::GetZoomFactor() const {
+    if (mSoldier.GetAvatar()->GetGuidedObject() != nullptr) {
         return 1.0f;
     }
     return mZoom;
 }
 
-void ClientAvatar::UpdateZoom() {
-    if (!mStateBits.Test(kBitSmoothZoom) || std::fabs(mZoom - mTargetZoom) <= 0.01f) {
-        mZoom = mTargetZoom;
+void AvatarArms::UpdateZoom() {
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitSmoothZoom) ||
+        std::fabs(mZoom - mSoldier.mTargetZoom) <= 0.01f) {
+        mZoom = mSoldier.mTargetZoom;
         return;
     }
-    mZoom = mZoom < mTargetZoom ? std::min(mTargetZoom, mZoom + 0.25f)
-                                : std::max(mTargetZoom, mZoom - 0.25f);
+    mZoom = mZoom < mSoldier.mTargetZoom ? std::min(mSoldier.mTargetZoom, mZoom + 0.25f)
+                                         : std::max(mSoldier.mTargetZoom, mZoom - 0.25f);
 }
 
 ClientInventoryObject* ClientAvatar::GetHeldWeapon() const {
@@ -307,14 +308,14 @@ void ClientAvatar::SetActiveImplant(int32_t implant, bool on) {
                          : static_cast<uint16_t>(mActiveImplants & ~bit);
 }
 
-void ClientAvatar::SetPendingPosition(const Vector3d& position) {
-    mPendingPosition = position;
-    mStateBits.Set(kBitPendingPosition);
+void AvatarSeat::SetPendingPosition(const Vector3d& position) {
+    mSoldier.mPendingPosition = position;
+    mSoldier.mStateBits.Set(ClientAvatar::kBitPendingPosition);
 }
 
-void ClientAvatar::SetPendingOrientation(const std::array<int32_t, 3>& angles) {
-    mPendingOrientation = angles;
-    mStateBits.Set(kBitPendingOrientation);
+void AvatarSeat::SetPendingOrientation(const std::array<int32_t, 3>& angles) {
+    mSoldier.mPendingOrientation = angles;
+    mSoldier.mStateBits.Set(ClientAvatar::kBitPendingOrientation);
 }
 
 void ClientAvatar::SetFootEffect(StringRef name, const Vector3d& position,
@@ -325,12 +326,12 @@ void ClientAvatar::SetFootEffect(StringRef name, const Vector3d& position,
     mStateBits.Set(kBitFootEvent);
 }
 
-bool ClientAvatar::IsBodyDetailed() const {
+bool AvatarLooks::IsBodyDetailed() const {
     // The level counted in percent: "at most level 1" of the old level
     // numbers would skip every body drawn at all.
     constexpr int32_t kDrawnPercent = 1;
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     return engine == nullptr || body.IsNull() || engine->GetCurrentLOD(body) > kDrawnPercent;
 }
 
@@ -349,7 +350,7 @@ void ClientAvatar::RefreshVisibility(bool on) {
             QueueBodyAnimation(mBaseAnimation, 1.0f);
         }
     }
-    ShowKeyedEffects(on);
+    mLooks.ShowKeyedEffects(on);
     ClientGameObject::RefreshVisibility(on);
 }
 
@@ -422,8 +423,8 @@ void ClientAvatar::DropNetworkBehavior() {
     }
 }
 
-StringRef ClientAvatar::AvatarHeadModelName(int32_t empire, int32_t exosuit, int32_t sex,
-                                            int32_t head, bool standard, bool hat) {
+StringRef AvatarLooks::AvatarHeadModelName(int32_t empire, int32_t exosuit, int32_t sex,
+                                           int32_t head, bool standard, bool hat) {
     const char letter = static_cast<char>('a' + (head < 0 ? 0 : head % 26));
     std::string name;
     if (exosuit == 4 || (standard && (exosuit == 0 || exosuit == 1))) {

@@ -16,6 +16,9 @@
 #include "knclient/game/objects/SoldierPort.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
+#include "knclient/objects/avatar/AvatarArms.h"
+#include "knclient/objects/avatar/AvatarLooks.h"
+#include "knclient/objects/avatar/AvatarSeat.h"
 #include "knclient/objects/avatar/AvatarSounds.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 #include "knclient/objects/weapons/EffectHolder.h"
@@ -60,6 +63,26 @@ class ClientAvatar : public ClientGameObject,
                      public SoldierPort,
                      public SoldierKitPort {
 public:
+    using SeatFade = AvatarSeat::SeatFade;
+    using PendingObjectAction = AvatarSeat::PendingObjectAction;
+    using PendingMount = AvatarSeat::PendingMount;
+    using MountReadiness = AvatarSeat::MountReadiness;
+    using ExitPose = AvatarSeat::ExitPose;
+    // The soldier's seats: mounting, riding, leaving and the seat cameras (AvatarSeat.h).
+    AvatarSeat& Seat() { return mSeat; }
+    const AvatarSeat& Seat() const { return mSeat; }
+    using FireAnimationInput = AvatarArms::FireAnimationInput;
+    using FireAnimationChoice = AvatarArms::FireAnimationChoice;
+    // The soldier's weapons: holsters, reloads, shots, zoom, planting and guided shots
+    // (AvatarArms.h).
+    AvatarArms& Arms() { return mArms; }
+    const AvatarArms& Arms() const { return mArms; }
+    using ShieldMesh = AvatarLooks::ShieldMesh;
+    using KeyedEffect = AvatarLooks::KeyedEffect;
+    using AttachedMesh = AvatarLooks::AttachedMesh;
+    // The soldier's look: head, pieces, decals, shield and keyed effects (AvatarLooks.h).
+    AvatarLooks& Looks() { return mLooks; }
+    const AvatarLooks& Looks() const { return mLooks; }
     using VoiceKind = AvatarSounds::VoiceKind;
     using LoopSlot = AvatarSounds::LoopSlot;
     // The soldier's voice, loops, footsteps and item sounds (AvatarSounds.h).
@@ -80,7 +103,7 @@ public:
     void Use(GameObject* target, GameObject* item, bool flag) override;
     bool CanActivateImplant(GameObject& avatar, uint32_t slot, std::string& reason) override;
     void CancelAction() override { CancelCurrentAction(); }
-    bool IsAvatarHacking() override { return IsHacking(); }
+    bool IsAvatarHacking() override { return mSeat.IsHacking(); }
     bool ResetZoomForEscape() override;
     const KeyMapPlayer* GetKeyMapPlayer() override { return this; }
     bool RequestReload() override;
@@ -106,9 +129,6 @@ public:
     bool ProcessKeyMap(KeyMapManager& keys) override;
     bool SteerSeatByMouse(int32_t dx, int32_t dy) override;
     bool SteerSeatByJoystick(const JoystickReading& reading) override;
-    // The steering of the shot he guides (yaw leftwards positive); false
-    // when he guides none.
-    bool SteerGuidedShot(float yaw, float pitch);
 
     // As<ClientAvatar> finds this class and those derived from it.
     static constexpr ClientFamily kFamily = ClientFamily::kAvatar;
@@ -283,10 +303,6 @@ public:
     bool GetWorldPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
         return GetViewPose(position, orientation);
     }
-    // The mount and cargo cameras' position: set when a seat animation or a
-    // bail placement starts, and by the cargo camera.
-    const Vector3d& GetSmoothedPose() const { return mSmoothedPose; }
-    uint16_t GetPoseCount() const { return mPoseCount; }
     void GetCenter(Vector3d& position) const override;
     float GetAcceleration() const override { return 450.0f; }
     float GetMinDeceleration() const override { return 1000.0f; }
@@ -303,23 +319,12 @@ public:
     Vector3d GetNameFloatPosition() const;
     [[nodiscard]] bool IsBusy() const;
     void SetBusyUntil(uint32_t ms) { mBusyUntil = ms; }
-    uint32_t GetSeatCount() const;
-    bool IsUsableSeatIndex(uint32_t slot, const GameObject* object) const;
     static int32_t GetBattleRankBand(uint32_t battleRank);
     GameObject* GetHeldObject() const;
     GameObject* GetHeldWeaponObject() const;
-    float GetZoomFactor() const;
-    void SetZoom(float zoom) { mZoom = zoom; }
-    void SetTargetZoom(float zoom) { mTargetZoom = zoom; }
-    // With smooth zoom the zoom moves 0.25 a frame toward its target;
-    // without, it takes the target at once.
-    void UpdateZoom();
     // The weapon the occupant of a vehicle seat controls; null outside one
     // (the client vehicles answer it).
     virtual ClientInventoryObject* GetActiveSeatWeapon() const;
-    // A seat whose keys step the zoom: a driver's seat or one with weapons,
-    // never a seat of a vehicle carried in an aircraft's cargo bay.
-    bool SeatAllowsZoom() const;
     // The client object of the held weapon; null without one.
     ClientInventoryObject* GetHeldWeapon() const;
     // The weapon whose shots the ballistic aid follows: in a vehicle the one
@@ -416,10 +421,6 @@ public:
     // the drop-pod choice; a repeat changes nothing.
     void SetStasis(bool on) override;
     bool IsInStasis() const { return mStateBits.Test(kBitStasis); }
-    // The interned head model name (empire 0 AU, 1 OL, 2 ZU; exosuit 0 lite,
-    // 1 medium, 2 heavy, 3 stealth, 4 standard issue; sex 1 male, 2 female).
-    static StringRef AvatarHeadModelName(int32_t empire, int32_t exosuit, int32_t sex, int32_t head,
-                                         bool standard, bool hat);
     using ClientGameObject::OnObjectContact;
     // The pool's vehicle contacts: the base accumulates them; a behaviour
     // that takes impulses gets this one; the local player's contacts with
@@ -445,9 +446,6 @@ public:
     bool IsReportGuarded(int32_t type) const {
         return (type == kEventZipContactGuard ? mZipContactGuard : mCargoContactGuard) != nullptr;
     }
-    // After the body mesh is (re)built: the foot bones, the head and every
-    // attached piece, then the body animation.
-    void ResolveBones();
 
     // --- appearance and attachments (ClientAvatarAppearance.cpp) ------------------------
     // Kinds of mAttachedMeshes.
@@ -476,8 +474,6 @@ public:
     // backpack's shield; none while the virtual-training look is on.
     void StartSurfaceEffect(StringRef material, uint32_t colour, float a, float b, float c,
                             int32_t spare = 0) override;
-    // Subscribes once to the server's setting changes (code 11).
-    void ObserveServerSettings();
     // A soldier with a suit model has a body even when his record names none.
     bool HasMeshNames() const override;
     // The player's own body stays out of his first-person view: the eye
@@ -486,58 +482,15 @@ public:
     // The body, then the head and the pieces hung on it (the engine draws
     // an attached sequence only when asked to).
     void Render(const ClientRenderContext& context) override;
-    // The piece of a kind, made once (reused while present) and hung from the
-    // body's bone by its own; null without a body or when the model is missing.
-    E3DHandle AttachMesh(int32_t kind, StringRef name, StringRef bodyBone, StringRef pieceBone);
-    void RemoveAttachment(int32_t kind);
-    E3DHandle GetAttachment(int32_t kind) const;
-    E3DHandle GetHeadMesh() const { return mHeadMesh; }
-    // The head model map's key: head number (0..7), 8 for a male, the
-    // exosuit key times 16, the empire times 128.
-    static int32_t HeadModelKey(int32_t head, int32_t sex, int32_t exosuitKey, int32_t empire);
-    // The head model of a key; the null name where the map has none (head
-    // numbers 5 to 7 among them).
-    static StringRef HeadModelName(int32_t key);
-    void InitializeHeadMeshSequence();
-    void RefreshHeadMaterials();
-    // The head's swap packages for a battle rank, the rank's own first and
-    // then each lower one down to "swap00": the first the head has is used.
-    static std::vector<std::string> RankSwapPackages(uint32_t battleRank);
-    // A ribbon colour's material "award_clr_<1023 - value>" and its cell
-    // (column, row) in the awards texture; false for a hidden ribbon (a
-    // value outside 0..1023).
-    static bool RibbonCell(int32_t value, std::string& material, int32_t& column, int32_t& row);
-    void RefreshCommandRankArmor();
-    void RefreshAwardMesh();
-    void RefreshHat();
-    void RefreshHatLogo();
-    void RefreshHeadGear();
-    void RefreshOutfitDecal();
-    StringRef GetDecalMaterial() const { return mDecalMaterial; }
-    void SetDecalMaterial(StringRef material) { mDecalMaterial = material; }
-    // The shared avatar is a coffin (its corpse was released).
-    bool IsCoffin() const;
-    // Standard issue, or a bare head outside the heavy and stealth suits.
-    bool WearsHeadGear() const;
     // The game's event-hat mode (bit 13 of the game properties' flags).
     static bool IsManagerOption13Set();
     // The front end's character view: the soldier shown opaque, walking in
     // place with what he holds.
     void ShowInCharacterView() override;
 
-    // The front-end's character view shows the avatar opaque; the opacity
-    // hold keeps whatever alpha it has.
-    bool IsCharacterView() const { return mCharacterView; }
-    void SetCharacterView(bool on) { mCharacterView = on; }
-    bool IsOpacityHeld() const { return mOpacityHeld; }
-    void SetOpacityHeld(bool on) { mOpacityHeld = on; }
     CloakHandler* GetCloakHandler() const { return mCloakHandler.get(); }
     // The held continuous-use weapon's firing state, for the cloak.
     void SetCloakFiringFlag(bool firing);
-    // The pending weapon action (a reload or an ammunition change) and its
-    // end: the shared weapon's own reload has begun.
-    void SetWeaponActionEvent(TimedEvent* event) { mWeaponActionEvent = event; }
-    TimedEvent* GetWeaponActionEvent() const { return mWeaponActionEvent; }
     void CancelReloadEvent();
 
     // --- controls (ClientAvatarControls.cpp) ---------------------------------------------
@@ -563,7 +516,6 @@ public:
     // The last refusal shown as "@Busy" (-1: none); a repeat is not shown again.
     int32_t GetLastRefusedAction() const { return mLastRefusedAction; }
     void SetLastRefusedAction(int32_t action) { mLastRefusedAction = action; }
-    const Vector3d& GetSeatEntryPoint() const { return mSeatEntryPoint; }
     // The frame's length the jets' thrust is scaled by (Update stores it).
     void SetFrameSeconds(float seconds) { mFrameSeconds = seconds; }
 
@@ -587,16 +539,6 @@ public:
     // The fire-mode key: a scoped sight's own action, or the server's
     // fire-mode change of the held weapon.
     void ChangeFireMode();
-    // The seat's weapon, else the held one (null when neither is a weapon).
-    ClientWeapon* GetZoomWeapon() const;
-    // The planting ends: a held deployable (advanced_ace) is set down from
-    // the hand and sinks to the soldier's feet; the interaction ends.
-    void PutDownDeployable();
-    // The planting of a held deployable begins: its animation, watched.
-    void StartPlanting();
-    // The server's planting action: at once when crouched, else after a crouch.
-    void OnPlantAction();
-    bool IsPlantingWatched() const { return mPlantingWatch != nullptr; }
 
     // --- holsters and the held item (ClientAvatarHolsters.cpp) -------------------------
     // The holster keys' request (slot 0..5, -1 put away): the shared
@@ -606,35 +548,16 @@ public:
     // replayed when it reports.  An empty holster is refused (the player
     // told, anyone else logged).
     bool UseHolster(int32_t index) override;
-    void ReplayPendingHolster();
-    int32_t GetPendingHolster() const { return mPendingHolster; }
-    // The draw and put-away animations of a slot's item: a hand grenade its
-    // own, else the worn armour's table for the item's grip, crouched forms
-    // of the knife and sword.
-    int32_t GetWeaponAnimationIndex(int32_t slot, const GameObject* item) const;
-    int32_t GetPutAwayAnimationIndex(int32_t slot, const GameObject* item) const;
-    // The held object changed (code 137): the draw or put-away, timed to the
-    // item's equip or holster time, or at once for a soldier nobody sees.
-    void OnHeldObjectChanged(GameObject* now, GameObject* old);
-    // The item of a holster slot hangs from the armour's bone for it;
-    // grenades, the knife and other items hang unseen.
-    void HangItemOnHolster(int32_t slot);
-    // The held item goes into the right hand; the heavy suit's onto its arms.
-    void AttachHeldItemToHand();
     // The heavy suit takes the weapon's loadout and mounts it: on both arms
     // for the AU suit (left and right pieces), on the one arm mount for the
     // others.  Nothing for another suit.
     void AttachHeldItemToHands(GameObject& item);
-    // A holster step of the timed events (data 1..24).
-    void OnHolsterStep(int32_t data);
-    GameObject* GetHolsterItem(int32_t slot) const;
     // Kinds of held tools (mHeldKindBits).
     static constexpr uint32_t kHeldApplicator = 1;
     static constexpr uint32_t kHeldRemoteKit = 2;
     static constexpr uint32_t kHeldBank = 4;
     static constexpr uint32_t kHeldNanoDispenser = 8;
     static constexpr uint32_t kHeldUplink = 32;
-    uint32_t GetHeldKindBits() const { return mHeldKindBits; }
     // The held tool's kinds are the support icons over his name.
     uint32_t GetSupportFlags() const override { return mHeldKindBits; }
     // Timed-event data of the holster steps (type kEventStep), plus the slot:
@@ -659,79 +582,14 @@ public:
     // between 0.8 and 1.6 above his feet.  World geometry, a vehicle or a
     // hit without an object keep him down.
     bool HasRoomToStand() const;
-    // A weapon action (a seat weapon's reload) holds further ones for the
-    // seconds; a pending one is cancelled first, a destroyed soldier gets
-    // none.
-    void StartWeaponActionEvent(float seconds);
-    // Offline: the next kind of ammunition the soldier carries goes into the
-    // weapon and the loaded box takes its place in the pack; false when no
-    // other kind is carried.
-    static bool SwapToNextAmmunition(Weapon& weapon);
-    // The server's reload (code 158, and 87 for an ammunition change): the
-    // weapon's avatar reload animation on the arms, the magazine's steps
-    // and the busy time, then the weapon's own reload.  A soldier nobody
-    // sees only reloads the weapon.
-    void PlayReloadAnimation();
-    // Offline: the clip takes rounds from the carried boxes of its type
-    // (the fullest last) up to its size; false when none moved.
-    static bool LoadSpareRounds(Weapon& weapon);
-    // A weapon step of the timed events (data 27..30).
-    void OnWeaponStep(int32_t data);
     static constexpr int32_t kStepClipHidden = 27;
     static constexpr int32_t kStepClipShown = 28;
     static constexpr int32_t kStepReloadDone = 29;
     static constexpr int32_t kStepActionWait = 30;
 
     // --- a guided shot (ClientAvatarGuiding.cpp) ------------------------------------------
-    // The player steers the shot: the soldier takes control of it and hears
-    // when it hits, detonates or goes away.
-    void BeginGuiding(GameObject& shot);
-    // The guiding ends: the soldier lets go of the shot (detonating it when
-    // asked) and the view returns to him.
-    void EndGuiding(bool detonate);
-    // A notice of the guided shot: an impact, a detonation or its going
-    // away ends the guiding.  False when the notice is not the shot's.
-    bool OnGuidedShotNotice(const GameObjectMessage& message);
 
     // --- the held weapon's shots (ClientAvatarFireAnimation.cpp) -------------------------
-    // Moves the watch of the held weapon's shots (198) and fire-mode
-    // changes (201) from the old held object to the new one.
-    void WatchHeldWeapon(GameObject* now, GameObject* old);
-    // A notice of the watched held weapon: a shot shows the fire animation,
-    // a fire-mode change the knife's swing.
-    void OnHeldWeaponNotice(GameObjectMessage& message);
-    // The body's animation for a shot of the held weapon, adapted to the
-    // suit, the stance, the grip and the shot count; nothing while the
-    // soldier cannot show one (charging, anchoring, dead, nothing loaded, or
-    // a gun while moving, airborne or jetting).
-    void PlayWeaponFireAnimation();
-    // The knife's swing (code 201 of the held knife): client flag 30 follows
-    // the knife's second mode; the swing keeps the soldier busy.
-    void PlayKnifeAnimation();
-    // The inputs of the fire animation's choice and the choice itself (-1:
-    // none), for the table tests.
-    struct FireAnimationInput {
-        bool heavy = false;
-        bool anchored = false;
-        bool crouched = false;
-        bool moving = false;  // movement keys or airborne
-        int32_t grip = 0;
-        bool knife = false;
-        bool grenade = false;
-        bool knifeSecondMode = false;
-        uint32_t shots = 0;
-        // The heavy suit's arm weapon: 1 comet, 2 quasar, 3 starfire, 0 other.
-        int32_t heavyArm = 0;
-    };
-    struct FireAnimationChoice {
-        int32_t index = -1;
-        bool armsOnly = false;
-        bool usesFireRate = false;  // the sword's swings run at the suit's rate
-    };
-    static FireAnimationChoice ChooseFireAnimation(const FireAnimationInput& input);
-    // The worn armour's rate factor for the held weapon's current mode (1.0
-    // when it names none).
-    float GetFireRateFactor(const Weapon& weapon) const;
     // The timed event of a shot whose animation waits for the weapon's
     // fire delay.
     static constexpr int32_t kEventFireAnimation = 18;
@@ -768,18 +626,6 @@ public:
     static CollisionShape CollisionShapeFor(bool dead, bool heavy, bool crouched);
 
     // --- holster visibility (ClientAvatarHolsters.cpp) ---------------------------------------
-    // The slot items (and, in a seat that hides him, the soldier) shown or
-    // hidden for where he is: dead, seated or on foot.
-    void RefreshHolsterVisibility();
-    // Slot 4 (the knife) is never touched; showing brings back only what
-    // hiding hid, so items kept unseen for other reasons stay unseen.
-    void SetHolsterItemVisible(int32_t slot, bool visible);
-    // A child changed slots: a draw from the slot it left is dropped, and
-    // the held item, moved, is put away for its holster time; any use or
-    // action under way ends.
-    void OnChildMoved(GameObject* child, uint32_t oldSlot);
-    // The player used an object: a medkit's use sound, heard by him alone.
-    void PlayMedkitSound(const GameObject* object);
 
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
@@ -789,10 +635,6 @@ public:
     // carrying the choice made in the tool's window once), or plainly by
     // the object's kind.  A vehicle without an item goes to UseObject.
     void UseTarget(GameObject* object, bool usingItem, GameObject* item);
-    // Without a server the soldier picks the item up himself: a weapon gets
-    // its standard ammunition, and the item goes into the first free holster
-    // it fits, else into the backpack.  False when it fits nowhere.
-    bool TakeItemLocally(GameObject& item);
 
     // --- using a vehicle (ClientAvatarMount.cpp) ------------------------------------------
     // The player's use of a vehicle from the ground: the nearest of its seat
@@ -801,18 +643,9 @@ public:
     // refusal shows its message.  A soldier holding an item puts it away
     // first and the mount follows when the holster is done.
     bool UseObject(GameObject* target);
-    // The vehicle waiting for the held item's put-away (null: none).
-    GameObject* GetUseTarget() const;
     bool IsUseTarget(const GameObject* object) const;
     // Drops the waiting vehicle and the shared avatar's auto-holster state.
     void ClearUseTarget();
-    // The vehicle of the last mount request, until the seat is taken, the
-    // parent changes or the vehicle goes away (null: none).
-    GameObject* GetMountRequestVehicle() const;
-    // The vehicle of the mount request went away before the seat was given:
-    // the soldier stands at the nearest point of the map's mount fallback
-    // paths (group 1), facing north, where one exists.
-    void OnMountRequestVehicleGone();
     static constexpr int32_t kMountFallbackPathGroup = 1;
     // The timed-event data of the put-away's end (one per holster 0..5).
     static constexpr int32_t kStepPutAwayDone = 19;
@@ -826,7 +659,6 @@ public:
     // zone (or left it): the shared avatar's training state.  An answer, so
     // it asks the server for nothing.
     void SetInTrainingZone(bool on);
-    void SetTrainingState(bool on) { SetInTrainingZone(on); }
     static constexpr float kLeaveBuildingRange = 500.0f;
     // The building kind that offers virtual training.
     static constexpr int32_t kVirtualTrainingBuilding = 17;
@@ -879,10 +711,6 @@ public:
     // server reports the deployment (offline, until the seconds are over).
     void BeginDeployBusy(float seconds) override;
     void EndDeployBusy() override;
-    uint32_t GetFireLockoutUntil() const { return mFireLockoutUntil; }
-    // The beam colour of a held remote electronics kit (ARGB): its alternate
-    // kind's, else its selected hack effect's; 0 without such a tool.
-    uint32_t GetHackToolColor() const;
 
     // --- first-time help and autorun (ClientAvatarExperience.cpp) -------------------------
     struct ExperienceEventRecord {
@@ -907,9 +735,6 @@ public:
     }
     // The shared avatar announced a new first-time event (code 127).
     void OnFirstTimeEventAdded(StringRef name, GameObject* object);
-    // The local player seated in a building that offers virtual training
-    // gets the training selection.
-    void OfferTrainingSelect(GameObject* newParent);
     void MarkExperienceEventShown(StringRef name);
     // Other spellings callers use.
     void TriggerFirstTimeEvent(GameObject* object, StringRef name, bool flag) {
@@ -978,33 +803,9 @@ public:
     // and end sounds, its loop while on, the personal shield's tint and the
     // surge's effects at the toes.
     void OnImplantStateChanged(int32_t type, int32_t state);
-    // The implant became ready again.
-    void OnImplantEvent(int32_t type);
-    // Effects addressed by a small key: 0 the carried ball's, 1 and 2 the
-    // surge's.  A start replaces the key's running effect; the null name
-    // starts nothing.  Hide and show answer false for a key without entry.
-    struct KeyedEffect {
-        EffectHolder effect;
-        StringRef name = StringRef::NullName();
-        bool hidden = false;
-    };
     [[nodiscard]] bool StartKeyedEffect(int32_t key, StringRef name, int32_t bone);
     bool HideKeyedEffect(int32_t key);
     bool ShowKeyedEffect(int32_t key);
-    void RemoveKeyedEffect(int32_t key);
-    const KeyedEffect* GetKeyedEffect(int32_t key) const;
-    // Whether the body is drawn in detail, so that small things about it
-    // (shots, flinches, footprints, wakes) are worth showing.  The engine
-    // answers the level of detail in percent of full detail (100): a body
-    // drawn above 1 percent counts, as for every other object.  Without a
-    // body or an engine the soldier counts as detailed.
-    bool IsBodyDetailed() const;
-    // The effect of the carried ball or module; the null name when none is
-    // carried.
-    StringRef GetCarrierEffectName() const;
-    // The ball carried changed: its effect starts while a ball that is no
-    // module is carried, else it goes.
-    void UpdateBallCarrierEffect();
 
     // --- notices (ClientAvatarNotify.cpp) --------------------------------------------------
     // Vehicles within 16 of the player's own soldier get their nearby mark.
@@ -1050,10 +851,6 @@ public:
     // The first-person effect of the carried ball or module; the null name
     // when nothing is carried.
     StringRef GetCarriedItemFirstPersonName() const;
-    // The holster to draw when the soldier turns active (-1: none).
-    void SetDesiredHeldWeaponHolster(int32_t holster) { mDesiredHeldWeaponHolster = holster; }
-    int32_t GetDesiredHeldWeaponHolster() const { return mDesiredHeldWeaponHolster; }
-    int32_t GetHeldHolster() const { return mHeldHolster; }
     // The death's colour fade: {red, green, blue, start ms, last ms}.
     struct DeathFade {
         float red = 0.02f;
@@ -1109,17 +906,6 @@ public:
     void OnActionHook() override { mSounds.OnDamaged(); }
 
     // --- model changes (ClientAvatarModelChange.cpp) --------------------------------------
-    // A coffin's package shows "idle"; otherwise the worn armour's effect
-    // keys, the carried module, the burn keys and the helmet's keys.
-    void RefreshArmorEffects();
-    // The suit changed (its notice): head, body, pieces and effect packages
-    // anew, the armour's loops and effects, cloak, breath, collision shape
-    // and key maps.
-    void OnModelChanged();
-    // The corpse is released (its notice): the held weapon is no longer
-    // watched, the pieces go, the carried items are destroyed, and the
-    // soldier is rebuilt as his coffin.
-    void OnCorpseReleased();
 
     // --- looping sounds (ClientAvatarLoopSounds.cpp) --------------------------------------
 
@@ -1128,8 +914,6 @@ public:
     // four ("plasma_burn", "comet_burn", "napalm_burn", "fire_burn") start
     // or end their effect keys; "fire_burn" starting makes the soldier scream.
     void SetBurnState(int32_t value) override;
-    uint32_t GetBurnMask() const { return mBurnMask; }
-    int32_t ChooseFlinch(int32_t random) const;
 
     // --- view turns (ClientAvatarViewTurn.cpp) ---------------------------------------------
     // A turn of the view at `rate` units a second toward three angles (a
@@ -1171,8 +955,6 @@ public:
     // what he touched (OnPhysicsSettled).
     void OnPhysicsWake(bool pending, int32_t subStep) override;
     void OnPhysicsSettled();
-    // A mount request the next update hands to KorvaneGame::MountVehicle.
-    void RequestMount(uint16_t vehicleGuid, uint32_t seat);
     // A glide of the charging states; an end time equal to the start time
     // gives the end position at once.
     void StartWarp(const Vector3d& from, const Vector3d& to, uint32_t startMs, uint32_t endMs);
@@ -1189,30 +971,8 @@ public:
     // the fade factor moves by the record's rate toward 0 (out) or 1 (in);
     // a finished fade-in drops the record.
     void UpdateSeatFade(float dt);
-    // Seated with a mount animation: the seat's aim fractions (its gun's
-    // yaw and pitch against the seat's reference poses) pose the soldier,
-    // the yaw mirrored.
-    void QueueSeatAim();
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
     // --- the heavy exosuit's ability (ClientAvatarCapacitor.cpp) ----------------------------
-    // The OL heavy suit's shield mesh, hung invisible at the feet; any other
-    // suit, a coffin or no body has none.
-    void RefreshShieldMesh();
-    // The AU suit's capacitor effect (armour flag 11), else the shield
-    // faded up to 50 over 4 s.
-    void StartCapacitorAbility();
-    // The effect ends; the shield fades out over 1 s and stops being drawn
-    // at timed event 11.
-    void StopCapacitorAbility();
-    // The effect follows the feet; a hit shield falls from 200 back to 50
-    // within a second.
-    void UpdateCapacitorAbility(float dt);
-    // The shared ability flag changed (its notice): bits 65 and 64, the
-    // armour's sounds and the ability's look.
-    void OnCapacitorEngagedChanged();
-    // A hit on a soldier whose ability is on: the shield flashes; true when
-    // the hit is the shield's (no grunt, no flinch).
-    bool FlashShieldOnHit();
     // How a hit shows on the soldier: kDamageFlagBody always, with
     // kDamageFlagHeavy for the heavy suit and kDamageFlagShielded while the
     // suit's shield is up or the personal shield implant runs (the hit then
@@ -1222,13 +982,6 @@ public:
         kDamageFlagHeavy = 2,
         kDamageFlagShielded = 4,
     };
-    uint32_t GetDamageEffectFlags() const;
-    void OnShieldDropped();
-    E3DHandle GetShieldMesh() const {
-        return mBackpackMesh != nullptr ? mBackpackMesh->sequence : E3DHandle();
-    }
-    int32_t GetShieldAlpha() const { return mBackpackMesh != nullptr ? mBackpackMesh->alpha : 0; }
-    E3DHandle GetCapacitorEffect() const { return mCapacitorEffect; }
     // The oxygen step under water; the HUD's oxygen meter fills it.
     virtual void UpdateBreath(float dt, float lifespan, float recovery, bool alive) {
         (void)dt, (void)lifespan, (void)recovery, (void)alive;
@@ -1268,20 +1021,9 @@ public:
     // Ends the running timed action: the hacking state leaves the shared
     // object, the action bits are cleared and the record is emptied.
     void CancelCurrentAction() override;
-    // The shared avatar holds a hacking state (kind 8).
-    bool IsHacking() const;
     // The player's tool use asked to hack (bit 46) and the hack has not
     // started: the server's start then adds the hacking state.
     bool IsHackRequestSet() const override { return mStateBits.Test(kBitHacking); }
-    // A use of a terminal the server has not yet ended: the object's guid
-    // and the value its cancel carries.
-    struct PendingObjectAction {
-        uint16_t objectGuid = 0;
-        bool pending = false;
-        int32_t value = 0;
-    };
-    const PendingObjectAction& GetPendingAction() const { return mPendingAction; }
-    void SetPendingAction(const GameObject& object, int32_t value);
     void ClearPendingAction() override { mPendingAction = PendingObjectAction(); }
     // The pending action's value; kNoPendingAction without one.
     int32_t GetPendingActionIndex() const override;
@@ -1314,10 +1056,7 @@ public:
     void SetLastStateMessageTime(uint32_t ms) { mLastStateMessageTime = ms; }
     float GetOdometer() const { return mOdometer; }
     void AddOdometer(float distance) { mOdometer += distance; }
-    bool HasPendingMount() const { return mPendingMount != nullptr; }
     void SetGroundObject(GameObject* object) { mGroundObject = object; }
-    void SetPendingPosition(const Vector3d& position);
-    void SetPendingOrientation(const std::array<int32_t, 3>& angles);
     float GetVerticalOffset() const { return mVerticalOffset; }
     void SetVerticalOffset(float value) { mVerticalOffset = value; }
     float GetHeadTimer() const { return mHeadTimer; }
@@ -1351,54 +1090,20 @@ public:
     // Puts the soldier at the seat's exit point (or the carrier's cargo zone)
     // falling, in the bail-out idle.
     void PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject* carrier);
-    void ReleaseSeatAnimation();
     // The seat's base pose starts over (a battle frame's pilot takes its
     // own): no queued or base animation is left.
     void ResetSeatAnimation();
-    // True when a dismount request went out (only while one was asked for).
-    bool RequestCargoDismount();
     // Tells the server that the soldier leaves his vehicle now.
     void RequestBail();
-    // A finished seat step of the timed events (data 25, 26 and 31).
-    void OnSeatStep(int32_t data);
-    engine3d::E3DHandle GetMountAnimation() const { return mMountAnimation; }
-    int32_t GetSeatZoneIndex() const { return mSeatZoneIndex; }
-    StringRef GetSeatAnimationName() const { return mSeatAnimationName; }
-    const Vector3d& GetSeatExitPoint() const { return mSeatExitPoint; }
-    void SetSeatEntryPoint(const Vector3d& point) { mSeatEntryPoint = point; }
-    const Vector3d& GetPendingPosition() const { return mPendingPosition; }
-    const std::array<int32_t, 3>& GetPendingOrientation() const { return mPendingOrientation; }
-    // The seat's fade of the soldier: {rate, value, fading out}; null when none.
-    struct SeatFade {
-        float rate = 0.0f;
-        float value = 1.0f;
-        bool fadingOut = false;
-    };
-    const SeatFade* GetSeatFade() const { return mSeatFade.get(); }
 
     // --- the seat hand-over (ClientAvatarSeatHandover.cpp) --------------------------------
-    // The parent change of the shared avatar: into a vehicle's seat or out of it.
-    void OnParentChanged(GameObject* oldParent, uint32_t oldSlot, GameObject* newParent,
-                         uint32_t newSlot);
     void EnterSeat(Vehicle* vehicle, int32_t seat);
     void LeaveSeat(Vehicle* vehicle, int32_t seat);
     // The hover vehicle the soldier rides while it sinks for his entry or
     // exit (null: none); the ride watches the vehicle's going away.
     void SetRiddenVehicle(ClientGameObject* vehicle);
-    ClientGameObject* GetRiddenVehicle() const { return mRidingVehicle.GetClientObject(); }
-    // The sunk hover vehicle lets its rider through: the seat entry (mount)
-    // or the exit now runs as for any other vehicle, and the ride ends.
-    void FinishRide(Vehicle* vehicle, int32_t seat, bool mount);
     // The readiness wait of a mount or dismount (the "use_help" mode), every frame.
     void UpdateMountReadiness(float dt);
-    // A mount or dismount waiting for its vehicle; null when none.
-    struct MountReadiness {
-        PendingVehicleWatch vehicle;
-        float elapsed = 0.0f;
-        bool mounting = false;
-    };
-    const MountReadiness* GetMountReadiness() const { return mMountReadiness.get(); }
-    void StartMountReadiness(GameObject* vehicle, bool mounting);
     // The seat name the vehicle's own animations are built from: the heavy
     // exosuit's S + "_" + empire + the vehicle's heavy string, else the
     // female prefix "z_" (unless the vehicle's animations are unisex) + S.
@@ -1416,38 +1121,13 @@ public:
     // set while locked or while the HUD shows the overhead map, else as above.
     void RefreshCameraModes(bool locked);
     const std::vector<int32_t>& GetActiveKeyMapSets() const override { return mKeyMapSets; }
-    // The walking or crouched animation of a move column, in the held
-    // item's grip family (row 0 crouched, 1 walking, 2 running; column 0 idle,
-    // 1 forward, 2 left, 3 backward, 4 right).
-    int32_t GetGripAnimation(int32_t row, int32_t column) const;
     int32_t GetAnimationIndex(int32_t row, int32_t column) const {
-        return GetGripAnimation(row, column);
+        return mSeat.GetGripAnimation(row, column);
     }
-    static int32_t GripAnimation(int32_t grip, int32_t row, int32_t column);
     // The watched object whose zone value the soldier mirrors (0: none).
     void SetWatchedObject(uint16_t guid);
-    uint16_t GetWatchedGuid() const { return mTrackedGuid; }
-    // The vehicle left by a fall or a bail, for the second after it.
-    bool IsRecentlyLeftVehicle(const GameObject* vehicle) const;
-    void SetPendingExitPose(const Vector3d& position, const std::array<int32_t, 3>& orientation);
-    // The exit point once (state bit 32 cleared), else the soldier's position.
-    Vector3d GetPlacementPosition();
-    // The height of the world under a point near it (a short ray down from
-    // just above it); the point's own height when nothing is there.
-    float GroundHeightNear(const Vector3d& point) const;
-    int32_t GetSeatNumber() const { return mSeatNumber; }
-    float GetMountRadius() const { return mMountRadius; }
-    float GetMountSector() const { return mMountSector; }
 
 private:
-    // A hover vehicle that sinks for its riders (a two-mesh type with a
-    // boarding time) and, for an exit, stands nearly still: the soldier
-    // rides it and waits for it; false when it is not such a vehicle.
-    bool RideHoverVehicle(Vehicle& vehicle, int32_t seat, bool mounting);
-    struct PendingMount {
-        uint16_t vehicleGuid = 0;
-        uint32_t seat = 0;
-    };
     struct WarpRecord {
         Vector3d start;
         Vector3d end;
@@ -1464,7 +1144,6 @@ private:
     bool IsLocalPlayer() const { return TestFlag(Flag::kPlayerObject); }
     // Notice steps (ClientAvatarNotify.cpp).
     void QueueSoundEntry(const SoundEntry& entry, uint32_t flags) const;
-    void ApplyHolsterRequest();
     void OnHealthChanged(float previous);
     void OnHackingStateChanged(bool on);
     void OnJetsChanged(bool on);
@@ -1479,7 +1158,6 @@ private:
     void BeginChargePresentation(const char* label);
     void FinishChargePresentation();
     void EndChargePresentation();
-    void ResetImplantZoom();
     // The timed events 8 to 19 that end a state; false for other types.
     bool OnStateTimedEvent(int32_t type);
     void QueueZipSound(const SoundEntry& entry, const Vector3d& at) const;
@@ -1487,14 +1165,6 @@ private:
     void ShowCenterMessage(const char* key) const;
     // The key's text as the chat's centre notice (shown without a chat line).
     void ShowChatNotice(const char* key) const;
-    // The zoom weapon when it has the scope's optics (is_oicw).
-    ClientWeapon* GetOpticsWeapon() const;
-    bool HasUsableZoomImplant() const;
-    // The soldier's own zoom to 2.0 (in) or 1.0, with its sound when it moves.
-    void StepPlainZoom(bool in);
-    // The zoom implant's levels: 1.0 and the implant's three values.  `step`
-    // 0 cycles through them, +1 and -1 step one way without wrapping.
-    void StepImplantZoom(int32_t step);
     void PlayErrorSound() const;
     // Key-input steps (ClientAvatarControls.cpp).
     void HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar);
@@ -1511,27 +1181,6 @@ private:
     // The drop key: the carried ball is put down (by the server, or here
     // without one) unless it may not be dropped.
     void DropCarriedBall(Avatar& avatar);
-    // UseObject's steps (ClientAvatarMount.cpp).
-    bool UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& avatar);
-    bool MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avatar& avatar, bool local);
-    bool UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client, VehicleEquipmentMountZone& zone,
-                          Avatar& avatar, bool local);
-    void PrintChatKey(const char* key) const;
-    // A terminal used without a server: a bind terminal binds at once, any
-    // other opens its screen.
-    void UseTerminalLocally(GameObject& terminal);
-    // The implant terminal among the vehicle's equipment opens for the
-    // player who took a seat in it.
-    void OpenVehicleImplantTerminal(const Vehicle& vehicle);
-    void RefuseEmptyHolster(int32_t index);
-    // The base animation starts anew at the selector's next chance.
-    void RestartBaseAnimation();
-    // True when the animation runs and its end is timed to the item's time.
-    bool PlayHolsterAnimation(int32_t index, float seconds, int32_t instantData,
-                              int32_t animatedData);
-    // The held item went away: a waiting mount is retried at the put-away's end.
-    void OnHeldItemPutAway(GameObject* item);
-    void OnPutAwayDone();
     void HandleAbilityAction(Avatar& avatar);
     void HandleAnchorAction(Avatar& avatar);
     void HandleAutorunAction(Avatar& avatar);
@@ -1553,12 +1202,6 @@ private:
     bool UpdatePlayerSteps(Avatar& avatar, float dt);
     void UpdateFade(float dt);
     void RunWaterTest(Avatar& avatar);
-    // World-pose steps (ClientAvatarWorldPose.cpp).
-    void AddViewAngles(int32_t mode, std::array<int32_t, 3>& orientation) const;
-    bool CargoCameraPose(const GameObject& vehicle, Vector3d& position,
-                         std::array<int32_t, 3>& orientation) const;
-    bool MountCameraPose(Vector3d& position, std::array<int32_t, 3>& orientation) const;
-    void LookAtHead(const Vector3d& from, std::array<int32_t, 3>& orientation) const;
 
     AvatarStateBits mStateBits;
     float mViewHeightOffset = 0.0f;
@@ -1589,8 +1232,6 @@ private:
     // The velocity before the physics step and the contacts' estimated push
     // in it (AddGroundContact).
     Vector3d mPreStepVelocity;
-    // Holster slots whose items a seat (or death) hid (RefreshHolsterVisibility).
-    uint32_t mSeatHiddenSlots = 0;
     Vector3d mStepContactPush;
     uint32_t mCreatedTime = 0;
     float mBobPhase = 0.0f;
@@ -1599,7 +1240,6 @@ private:
     mutable Vector3d mSmoothedPose;
     mutable uint16_t mPoseCount = 0;
     float mTargetZoom = 1.0f;
-    float mZoom = 1.0f;
     int32_t mSeatNumber = -1;
     int32_t mFallState = 0;
     int32_t mActionCode = -1;
@@ -1610,8 +1250,6 @@ private:
     float mWaterLevel = 0.0f;
     float mCrouchBlend = 0.0f;
     uint32_t mBusyUntil = 0;
-    bool mCharacterView = false;
-    bool mOpacityHeld = false;
     TimedEvent* mWeaponActionEvent = nullptr;
     // A shot's fire animation waiting for the weapon's delay.
     TimedEvent* mFireAnimationEvent = nullptr;
@@ -1649,10 +1287,6 @@ private:
     uint16_t mLeftVehicleGuid = 0;
     TimedEvent* mLeftVehicleEvent = nullptr;
     TimedEvent* mPlantingWatch = nullptr;
-    struct ExitPose {
-        Vector3d position;
-        std::array<int32_t, 3> orientation{};
-    };
     std::unique_ptr<ExitPose> mPendingExitPose;
     std::unique_ptr<MountReadiness> mMountReadiness;
     std::vector<int32_t> mKeyMapSets;
@@ -1660,7 +1294,6 @@ private:
     TimedEvent* mAutorunEvent = nullptr;
     TimedEvent* mZipContactGuard = nullptr;
     TimedEvent* mCargoContactGuard = nullptr;
-    int32_t mDesiredHeldWeaponHolster = -1;
     int32_t mHeldHolster = -1;
     int32_t mPendingHolster = -1;
     uint32_t mHeldKindBits = 0;
@@ -1681,41 +1314,16 @@ private:
     bool mObservesServerSettings = false;
     bool mQueuedArmsOnly = false;
     uint32_t mEmoteTime = 0;
-    // Appearance (ClientAvatarAppearance.cpp).
-    struct AttachedMesh {
-        int32_t kind = 0;
-        E3DHandle sequence;
-    };
-    bool IsBareHead() const;
-    bool IsBlackOps() const;
-    void ResetAndAttachHead();
-    void ApplyAwardRibbons(E3DHandle awardMesh);
-    void QueueMeshRelease(E3DHandle sequence, E3DHandle package = E3DHandle());
-    void ReleaseAppearance();
-    // Every attachment (award, rank pieces, hat, shades, earpiece) let go.
-    void ReleaseAttachedMeshes();
-    // The suit changed: head, body and pieces anew.
-    void RebuildModel();
-    void ApplyHeadAlpha();
     std::map<int32_t, KeyedEffect> mKeyedEffects;
-    // Every keyed effect shown or hidden with the soldier (a cloaked
-    // soldier's stay hidden).
-    void ShowKeyedEffects(bool on);
-    void ReleaseCapacitorAbility();
-    // The OL heavy suit's shield: its mesh, the alpha last set, the time
-    // since a hit flashed it, and the event that ends its fade-out.
-    struct ShieldMesh {
-        E3DHandle sequence;
-        int32_t alpha = 0;
-        float timer = 0.0f;
-        TimedEvent* event = nullptr;
-    };
-    std::unique_ptr<ShieldMesh> mBackpackMesh;
-    E3DHandle mCapacitorEffect;
     E3DHandle mHeadMesh;
-    E3DHandle mHeadEffects;
     std::vector<AttachedMesh> mAttachedMeshes;
     StringRef mDecalMaterial = StringRef::NullName();
     AvatarSounds mSounds{*this};
     friend class AvatarSounds;
+    AvatarLooks mLooks{*this};
+    friend class AvatarLooks;
+    AvatarArms mArms{*this};
+    friend class AvatarArms;
+    AvatarSeat mSeat{*this};
+    friend class AvatarSeat;
 };

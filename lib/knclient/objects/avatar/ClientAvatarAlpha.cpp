@@ -68,7 +68,7 @@ void ClientAvatar::StartSurfaceEffect(StringRef material, uint32_t colour, float
     for (const AttachedMesh& attached : mAttachedMeshes) {
         meshes.push_back(attached.sequence);
     }
-    meshes.push_back(GetShieldMesh());
+    meshes.push_back(mLooks.GetShieldMesh());
     for (E3DHandle mesh : meshes) {
         if (!mesh.IsNull()) {
             (void)engine->SurfaceEffectSecondPassChange(mesh, material, colour, a, b, c, true);

@@ -886,7 +886,7 @@ void ClientAvatar::OnAvatarEvent(int32_t code, int32_t mode) {
             break;
         case kPlantingAnimation:
             (void)CancelTimedEvent(mPlantingWatch);
-            PutDownDeployable();
+            mArms.PutDownDeployable();
             break;
         default:
             break;

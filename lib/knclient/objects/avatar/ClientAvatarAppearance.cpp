@@ -97,16 +97,16 @@ const AppearanceNames& Names() {
             for (int32_t sex = 1; sex <= 2; ++sex) {
                 for (int32_t head = 0; head < kHeadsPerSex; ++head) {
                     auto add = [&](int32_t key, StringRef name) {
-                        n.heads.emplace(ClientAvatar::HeadModelKey(head, sex, key, empire), name);
+                        n.heads.emplace(AvatarLooks::HeadModelKey(head, sex, key, empire), name);
                     };
                     for (int32_t exosuit = 0; exosuit <= 3; ++exosuit) {
-                        add(exosuit, ClientAvatar::AvatarHeadModelName(empire, exosuit, sex, head,
-                                                                       false, false));
+                        add(exosuit, AvatarLooks::AvatarHeadModelName(empire, exosuit, sex, head,
+                                                                      false, false));
                     }
-                    add(5, ClientAvatar::AvatarHeadModelName(empire, kExosuitStandard, sex, head,
-                                                             false, false));
-                    add(4, ClientAvatar::AvatarHeadModelName(empire, kExosuitStandard, sex, head,
-                                                             true, true));
+                    add(5, AvatarLooks::AvatarHeadModelName(empire, kExosuitStandard, sex, head,
+                                                            false, false));
+                    add(4, AvatarLooks::AvatarHeadModelName(empire, kExosuitStandard, sex, head,
+                                                            true, true));
                 }
             }
         }
@@ -149,28 +149,28 @@ StringRef Interned(const char* name) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t ClientAvatar::HeadModelKey(int32_t head, int32_t sex, int32_t exosuitKey, int32_t empire) {
+int32_t AvatarLooks::HeadModelKey(int32_t head, int32_t sex, int32_t exosuitKey, int32_t empire) {
     return (head & 7) | (sex == 1 ? 8 : 0) | (exosuitKey * 16) | (empire * 128);
 }
 
-StringRef ClientAvatar::HeadModelName(int32_t key) {
+StringRef AvatarLooks::HeadModelName(int32_t key) {
     const auto& heads = FILE_LOCAL::Names().heads;
     const auto found = heads.find(key);
     return found != heads.end() ? found->second : StringRef::NullName();
 }
 
-bool ClientAvatar::IsCoffin() const {
-    return GetAvatar()->TestAvatarFlag(Avatar::kCorpseReleased);
+bool AvatarLooks::IsCoffin() const {
+    return mSoldier.GetAvatar()->TestAvatarFlag(Avatar::kCorpseReleased);
 }
 
-bool ClientAvatar::IsBareHead() const {
-    const Avatar& avatar = *GetAvatar();
+bool AvatarLooks::IsBareHead() const {
+    const Avatar& avatar = *mSoldier.GetAvatar();
     return avatar.GetBattleRank() > 23 && avatar.TestAvatarFlag(Avatar::kHeadgearOption);
 }
 
-bool ClientAvatar::IsBlackOps() const {
-    const ClientArmorProperties* armor = GetArmorRecord();
-    return mGameObject->TestFlag(GameObject::kFlagPrivileged) && armor != nullptr &&
+bool AvatarLooks::IsBlackOps() const {
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    return mSoldier.mGameObject->TestFlag(GameObject::kFlagPrivileged) && armor != nullptr &&
            armor->TestItemFlag(ItemProperties::kBlackopsCompatible);
 }
 
@@ -180,8 +180,8 @@ bool ClientAvatar::IsManagerOption13Set() {
     return game != nullptr && game->TestGameFlag(GameProperties::kUseCowboyHats);
 }
 
-bool ClientAvatar::WearsHeadGear() const {
-    const int32_t exosuit = GetAvatar()->GetExosuitType();
+bool AvatarLooks::WearsHeadGear() const {
+    const int32_t exosuit = mSoldier.GetAvatar()->GetExosuitType();
     return exosuit == FILE_LOCAL::kExosuitStandard ||
            (IsBareHead() && exosuit != FILE_LOCAL::kExosuitHeavy &&
             exosuit != FILE_LOCAL::kExosuitStealth);
@@ -189,7 +189,7 @@ bool ClientAvatar::WearsHeadGear() const {
 
 std::vector<StringRef> ClientAvatar::GetMeshNames() const {
     const Avatar& avatar = *GetAvatar();
-    if (IsCoffin()) {
+    if (mLooks.IsCoffin()) {
         static const StringRef kCoffins[3] = {FILE_LOCAL::Interned("coffin_au"),
                                               FILE_LOCAL::Interned("coffin_ol"),
                                               FILE_LOCAL::Interned("coffin_zu")};
@@ -211,12 +211,13 @@ std::vector<StringRef> ClientAvatar::GetMeshNames() const {
     return ClientGameObject::GetMeshNames();
 }
 
-void ClientAvatar::ObserveServerSettings() {
-    GameObjectManager* objects = mGameObject->GetManager();
-    if (mObservesServerSettings || objects == nullptr) {
+void AvatarLooks::ObserveServerSettings() {
+    GameObjectManager* objects = mSoldier.mGameObject->GetManager();
+    if (mSoldier.mObservesServerSettings || objects == nullptr) {
         return;
     }
-    mObservesServerSettings = objects->AddCodeObserver(this, Game_ServerSettingChanged);
+    mSoldier.mObservesServerSettings =
+        objects->AddCodeObserver((&mSoldier), Game_ServerSettingChanged);
 }
 
 bool ClientAvatar::HasMeshNames() const {
@@ -225,9 +226,10 @@ bool ClientAvatar::HasMeshNames() const {
     }
     const Avatar& avatar = *GetAvatar();
     std::string model;
-    return IsCoffin() || (avatar.GetArmor() != nullptr &&
-                          GetAvatarModelName(avatar.GetEmpire(), avatar.GetExosuitType(),
-                                             avatar.GetSex(), model, avatar.GetWeaponLoadoutId()));
+    return mLooks.IsCoffin() ||
+           (avatar.GetArmor() != nullptr &&
+            GetAvatarModelName(avatar.GetEmpire(), avatar.GetExosuitType(), avatar.GetSex(), model,
+                               avatar.GetWeaponLoadoutId()));
 }
 
 bool ClientAvatar::GetDrawMeshes() const {
@@ -248,14 +250,14 @@ void ClientAvatar::Render(const ClientRenderContext& context) {
     for (const AttachedMesh& piece : mAttachedMeshes) {
         (void)engine->RenderMeshSequence(piece.sequence, 0.0f, context.eye);
     }
-    if (mStateBits.Test(kBitShieldShown) && !GetShieldMesh().IsNull()) {
-        (void)engine->RenderMeshSequence(GetShieldMesh(), 0.0f, context.eye);
+    if (mStateBits.Test(kBitShieldShown) && !mLooks.GetShieldMesh().IsNull()) {
+        (void)engine->RenderMeshSequence(mLooks.GetShieldMesh(), 0.0f, context.eye);
     }
 }
 
-void ClientAvatar::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
-    engine3d::Engine3d* engine = Engine();
-    DeferredCommandQueue* queue = Queue();
+void AvatarLooks::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (!package.IsNull()) {
         if (queue != nullptr) {
             (void)queue->QueueEffectPackageRelease(package);
@@ -278,73 +280,73 @@ void ClientAvatar::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
     }
 }
 
-engine3d::E3DHandle ClientAvatar::GetAttachment(int32_t kind) const {
-    for (const AttachedMesh& piece : mAttachedMeshes) {
+engine3d::E3DHandle AvatarLooks::GetAttachment(int32_t kind) const {
+    for (const AttachedMesh& piece : mSoldier.mAttachedMeshes) {
         if (piece.kind == kind) {
             return piece.sequence;
         }
     }
-    return E3DHandle();
+    return engine3d::E3DHandle();
 }
 
-engine3d::E3DHandle ClientAvatar::AttachMesh(int32_t kind, StringRef name, StringRef bodyBone,
-                                             StringRef pieceBone) {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
+engine3d::E3DHandle AvatarLooks::AttachMesh(int32_t kind, StringRef name, StringRef bodyBone,
+                                            StringRef pieceBone) {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     if (engine == nullptr || body.IsNull()) {
-        return E3DHandle();
+        return engine3d::E3DHandle();
     }
-    E3DHandle piece = GetAttachment(kind);
+    engine3d::E3DHandle piece = GetAttachment(kind);
     const bool made = piece.IsNull();
     if (made) {
         if (name.IsNull()) {
-            return E3DHandle();
+            return engine3d::E3DHandle();
         }
         piece = engine->CreateMeshSequence(name);
         if (piece.IsNull()) {
-            return E3DHandle();
+            return engine3d::E3DHandle();
         }
     }
     (void)engine->ResetRootNodeTransform(piece);
     (void)engine->AttachSequence(piece, body, bodyBone, pieceBone);
     if (made) {
-        (void)engine->SetAlpha(piece, GetAppliedAlpha(), 0, 2, true);
-        mAttachedMeshes.push_back({kind, piece});
+        (void)engine->SetAlpha(piece, mSoldier.GetAppliedAlpha(), 0, 2, true);
+        mSoldier.mAttachedMeshes.push_back({kind, piece});
     }
     return piece;
 }
 
-void ClientAvatar::RemoveAttachment(int32_t kind) {
-    for (auto it = mAttachedMeshes.begin(); it != mAttachedMeshes.end(); ++it) {
+void AvatarLooks::RemoveAttachment(int32_t kind) {
+    for (auto it = mSoldier.mAttachedMeshes.begin(); it != mSoldier.mAttachedMeshes.end(); ++it) {
         if (it->kind == kind) {
             QueueMeshRelease(it->sequence);
-            mAttachedMeshes.erase(it);
+            mSoldier.mAttachedMeshes.erase(it);
             return;
         }
     }
 }
 
-void ClientAvatar::ResetAndAttachHead() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
-    if (engine == nullptr || body.IsNull() || mHeadMesh.IsNull()) {
+void AvatarLooks::ResetAndAttachHead() {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
+    if (engine == nullptr || body.IsNull() || mSoldier.mHeadMesh.IsNull()) {
         return;
     }
     static const StringRef kHeadBone = InternName("head");
     static const StringRef kBodyHeadBone = InternName("bip01_head");
-    (void)engine->ResetRootNodeTransform(mHeadMesh);
-    (void)engine->AttachSequence(mHeadMesh, body, kBodyHeadBone, kHeadBone);
+    (void)engine->ResetRootNodeTransform(mSoldier.mHeadMesh);
+    (void)engine->AttachSequence(mSoldier.mHeadMesh, body, kBodyHeadBone, kHeadBone);
 }
 
-void ClientAvatar::InitializeHeadMeshSequence() {
-    QueueMeshRelease(mHeadMesh, mHeadEffects);
-    mHeadMesh = E3DHandle();
-    mHeadEffects = E3DHandle();
-    const Avatar& avatar = *GetAvatar();
+void AvatarLooks::InitializeHeadMeshSequence() {
+    QueueMeshRelease(mSoldier.mHeadMesh, mHeadEffects);
+    mSoldier.mHeadMesh = engine3d::E3DHandle();
+    mHeadEffects = engine3d::E3DHandle();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     if (IsCoffin()) {
         return;
     }
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = mSoldier.Engine();
     if (engine == nullptr) {
         return;
     }
@@ -355,7 +357,8 @@ void ClientAvatar::InitializeHeadMeshSequence() {
         return;
     }
     const int32_t exosuit = avatar.GetExosuitType();
-    const bool hat = IsManagerOption13Set() || avatar.TestAvatarFlag(FILE_LOCAL::kBeretFlag) ||
+    const bool hat = ClientAvatar::IsManagerOption13Set() ||
+                     avatar.TestAvatarFlag(FILE_LOCAL::kBeretFlag) ||
                      avatar.TestAvatarFlag(FILE_LOCAL::kHatFlag);
     int32_t key = exosuit;
     if (exosuit == FILE_LOCAL::kExosuitStandard ||
@@ -365,8 +368,8 @@ void ClientAvatar::InitializeHeadMeshSequence() {
     const int32_t head = (avatar.GetAppearance() >> 4) & 7;
     const StringRef name =
         HeadModelName(HeadModelKey(head, avatar.GetSex(), key, avatar.GetEmpire()));
-    mHeadMesh = name.IsNull() ? E3DHandle() : engine->CreateMeshSequence(name);
-    if (mHeadMesh.IsNull()) {
+    mSoldier.mHeadMesh = name.IsNull() ? engine3d::E3DHandle() : engine->CreateMeshSequence(name);
+    if (mSoldier.mHeadMesh.IsNull()) {
         klog::Log(LogLevel::Error, "ClientAvatar", "InitializeHeadMeshSequence",
                   "Could not initialize head mesh sequence '%s' for avatar %d",
                   name.IsNull() ? "" : name.c_str(), static_cast<int>(avatar.GetGuid()));
@@ -374,14 +377,15 @@ void ClientAvatar::InitializeHeadMeshSequence() {
     }
     RefreshHeadMaterials();
     ResetAndAttachHead();
-    mHeadEffects = engine->CreateEffectPackage(mHeadMesh, name);
-    if (mGameObject->TestFlag(GameObject::kFlagActive) && !GetMeshSequence(0).IsNull()) {
+    mHeadEffects = engine->CreateEffectPackage(mSoldier.mHeadMesh, name);
+    if (mSoldier.mGameObject->TestFlag(GameObject::kFlagActive) &&
+        !mSoldier.GetMeshSequence(0).IsNull()) {
         RefreshHat();
         RefreshHeadGear();
     }
 }
 
-std::vector<std::string> ClientAvatar::RankSwapPackages(uint32_t battleRank) {
+std::vector<std::string> AvatarLooks::RankSwapPackages(uint32_t battleRank) {
     const int32_t top = battleRank >= 25 ? 4 : battleRank >= 14 ? 3 : battleRank >= 7 ? 2 : 1;
     std::vector<std::string> packages;
     for (int32_t n = top; n >= 0; --n) {
@@ -392,7 +396,7 @@ std::vector<std::string> ClientAvatar::RankSwapPackages(uint32_t battleRank) {
     return packages;
 }
 
-bool ClientAvatar::RibbonCell(int32_t value, std::string& material, int32_t& column, int32_t& row) {
+bool AvatarLooks::RibbonCell(int32_t value, std::string& material, int32_t& column, int32_t& row) {
     if (value < 0 || value >= FILE_LOCAL::kHiddenRibbon) {
         return false;
     }
@@ -403,21 +407,21 @@ bool ClientAvatar::RibbonCell(int32_t value, std::string& material, int32_t& col
     return true;
 }
 
-void ClientAvatar::RefreshHeadMaterials() {
-    engine3d::Engine3d* engine = Engine();
-    if (engine == nullptr || mHeadMesh.IsNull()) {
+void AvatarLooks::RefreshHeadMaterials() {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    if (engine == nullptr || mSoldier.mHeadMesh.IsNull()) {
         return;
     }
-    const Avatar& avatar = *GetAvatar();
-    (void)engine->RemoveMaterial(mHeadMesh, StringRef::NullName());
+    const Avatar& avatar = *mSoldier.GetAvatar();
+    (void)engine->RemoveMaterial(mSoldier.mHeadMesh, StringRef::NullName());
     bool swapped = false;
     if (IsBlackOps()) {
         static const StringRef kBlackOps = InternName("blackops");
-        swapped = engine->SetSwapPackage(mHeadMesh, kBlackOps, StringRef::NullName()) != 0;
+        swapped = engine->SetSwapPackage(mSoldier.mHeadMesh, kBlackOps, StringRef::NullName()) != 0;
     }
     if (!swapped) {
         for (const std::string& package : RankSwapPackages(avatar.GetBattleRank())) {
-            if (engine->SetSwapPackage(mHeadMesh, InternName(package.c_str()),
+            if (engine->SetSwapPackage(mSoldier.mHeadMesh, InternName(package.c_str()),
                                        StringRef::NullName()) != 0) {
                 break;
             }
@@ -432,15 +436,15 @@ void ClientAvatar::RefreshHeadMaterials() {
     const StringRef to = InternName(skin.c_str());
     // The model's own skin needs no swap (and no swap record).
     if (to != from) {
-        (void)engine->SwapMaterial(mHeadMesh, from, to, StringRef::NullName());
+        (void)engine->SwapMaterial(mSoldier.mHeadMesh, from, to, StringRef::NullName());
     }
 }
 
-void ClientAvatar::RefreshCommandRankArmor() {
-    if (GetMeshSequence(0).IsNull() || IsCoffin()) {
+void AvatarLooks::RefreshCommandRankArmor() {
+    if (mSoldier.GetMeshSequence(0).IsNull() || IsCoffin()) {
         return;
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const int32_t exosuit = avatar.GetExosuitType();
     int32_t pieces = std::min<int32_t>(static_cast<int32_t>(avatar.GetCommandRank()), 5);
     if (exosuit == FILE_LOCAL::kExosuitStealth || exosuit == FILE_LOCAL::kExosuitHeavy ||
@@ -450,7 +454,8 @@ void ClientAvatar::RefreshCommandRankArmor() {
     const auto& names = FILE_LOCAL::Names();
     const int e = FILE_LOCAL::EmpireIndex(avatar.GetEmpire());
     const int s = FILE_LOCAL::SexIndex(avatar.GetSex());
-    for (int32_t kind = kAttachLeftShin; kind <= kAttachBackPlate; ++kind) {
+    for (int32_t kind = ClientAvatar::kAttachLeftShin; kind <= ClientAvatar::kAttachBackPlate;
+         ++kind) {
         if (kind > pieces) {
             RemoveAttachment(kind);
             continue;
@@ -461,12 +466,12 @@ void ClientAvatar::RefreshCommandRankArmor() {
     }
 }
 
-void ClientAvatar::RefreshAwardMesh() {
-    RemoveAttachment(kAttachAward);
-    const Avatar& avatar = *GetAvatar();
-    const ClientArmorProperties* armor = GetArmorRecord();
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
+void AvatarLooks::RefreshAwardMesh() {
+    RemoveAttachment(ClientAvatar::kAttachAward);
+    const Avatar& avatar = *mSoldier.GetAvatar();
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     if (engine == nullptr || body.IsNull() || IsCoffin() || armor == nullptr || IsBlackOps()) {
         return;
     }
@@ -477,30 +482,31 @@ void ClientAvatar::RefreshAwardMesh() {
     if (!shown || armor->awardMesh.IsNull() || armor->awardMesh == StringRef::EmptyName()) {
         return;
     }
-    const E3DHandle award = engine->CreateMeshSequence(armor->awardMesh);
+    const engine3d::E3DHandle award = engine->CreateMeshSequence(armor->awardMesh);
     if (award.IsNull()) {
         return;
     }
-    mAttachedMeshes.push_back({kAttachAward, award});
+    mSoldier.mAttachedMeshes.push_back({ClientAvatar::kAttachAward, award});
     static const StringRef kUpperArm = InternName("bip01_l_upperarm");
     (void)engine->ResetRootNodeTransform(award);
     (void)engine->AttachSequence(award, body, kUpperArm);
     ApplyAwardRibbons(award);
-    (void)engine->SetAlpha(award, GetAppliedAlpha(), 0, 2, true);
+    (void)engine->SetAlpha(award, mSoldier.GetAppliedAlpha(), 0, 2, true);
 }
 
-void ClientAvatar::ApplyAwardRibbons(E3DHandle awardMesh) {
-    engine3d::Engine3d* engine = Engine();
+void AvatarLooks::ApplyAwardRibbons(E3DHandle awardMesh) {
+    engine3d::Engine3d* engine = mSoldier.Engine();
     if (engine == nullptr) {
         return;
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const auto& names = FILE_LOCAL::Names();
     (void)engine->RemoveMaterial(awardMesh, StringRef::NullName());
     AwardPropertyManager* awards = AwardPropertyManager::Get();
     static const StringRef kTexture = InternName("awards_tex");
     engine3d::MyThunk* thunk = engine->GetThunk();
-    const E3DHandle texture = thunk != nullptr ? thunk->LocateTexture(kTexture) : E3DHandle();
+    const engine3d::E3DHandle texture =
+        thunk != nullptr ? thunk->LocateTexture(kTexture) : engine3d::E3DHandle();
     for (int slot = 0; slot < 4; ++slot) {
         const int32_t number = avatar.GetDisplayedAward(static_cast<uint32_t>(slot));
         AwardProperties* award =
@@ -518,7 +524,7 @@ void ClientAvatar::ApplyAwardRibbons(E3DHandle awardMesh) {
                 continue;
             }
             const StringRef name = InternName(colourName.c_str());
-            const E3DHandle colour = engine->CreateMaterialFromTexture(name, texture);
+            const engine3d::E3DHandle colour = engine->CreateMaterialFromTexture(name, texture);
             // A texture transform offset to the cell's centre.
             std::array<float, 16> transform{};
             transform[0] = transform[5] = transform[10] = transform[15] = 1.0f;
@@ -533,22 +539,22 @@ void ClientAvatar::ApplyAwardRibbons(E3DHandle awardMesh) {
     }
 }
 
-void ClientAvatar::RefreshHat() {
+void AvatarLooks::RefreshHat() {
     if (IsCoffin()) {
         return;
     }
-    RemoveAttachment(kAttachHat);
+    RemoveAttachment(ClientAvatar::kAttachHat);
     if (!WearsHeadGear()) {
         return;
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const auto& names = FILE_LOCAL::Names();
     const int e = FILE_LOCAL::EmpireIndex(avatar.GetEmpire());
     const int s = FILE_LOCAL::SexIndex(avatar.GetSex());
     StringRef name = StringRef::NullName();
     const bool beret = avatar.TestAvatarFlag(FILE_LOCAL::kBeretFlag);
     const bool hat = avatar.TestAvatarFlag(FILE_LOCAL::kHatFlag);
-    if (IsManagerOption13Set()) {
+    if (ClientAvatar::IsManagerOption13Set()) {
         // The game's event dresses every head-gear wearer in a hat of its own.
         name = names.eventHats[s][beret ? 1 : hat ? 2 : 0];
     } else if (beret) {
@@ -561,33 +567,33 @@ void ClientAvatar::RefreshHat() {
     }
     static const StringRef kHeadBone = InternName("head");
     static const StringRef kBodyHeadBone = InternName("bip01_head");
-    (void)AttachMesh(kAttachHat, name, kBodyHeadBone, kHeadBone);
+    (void)AttachMesh(ClientAvatar::kAttachHat, name, kBodyHeadBone, kHeadBone);
     RefreshHatLogo();
 }
 
-void ClientAvatar::RefreshHatLogo() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle hat = GetAttachment(kAttachHat);
+void AvatarLooks::RefreshHatLogo() {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle hat = GetAttachment(ClientAvatar::kAttachHat);
     if (engine == nullptr || hat.IsNull()) {
         return;
     }
     static const StringRef kPlaceholder = InternName("hb_decal_placeholder");
     static const StringRef kLogos[3] = {InternName("logo_au"), InternName("logo_ol"),
                                         InternName("logo_zu")};
-    const StringRef logo = !mDecalMaterial.IsNull()
-                               ? mDecalMaterial
-                               : kLogos[FILE_LOCAL::EmpireIndex(GetAvatar()->GetEmpire())];
+    const StringRef logo = !mSoldier.mDecalMaterial.IsNull()
+                               ? mSoldier.mDecalMaterial
+                               : kLogos[FILE_LOCAL::EmpireIndex(mSoldier.GetAvatar()->GetEmpire())];
     (void)engine->SwapMaterial(hat, kPlaceholder, logo, StringRef::NullName());
 }
 
-void ClientAvatar::RefreshHeadGear() {
+void AvatarLooks::RefreshHeadGear() {
     if (IsCoffin()) {
         return;
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     if (!WearsHeadGear()) {
-        RemoveAttachment(kAttachShades);
-        RemoveAttachment(kAttachEarpiece);
+        RemoveAttachment(ClientAvatar::kAttachShades);
+        RemoveAttachment(ClientAvatar::kAttachEarpiece);
         return;
     }
     const auto& names = FILE_LOCAL::Names();
@@ -596,96 +602,122 @@ void ClientAvatar::RefreshHeadGear() {
     static const StringRef kHeadBone = InternName("head");
     static const StringRef kBodyHeadBone = InternName("bip01_head");
     if (avatar.TestAvatarFlag(FILE_LOCAL::kShadesFlag)) {
-        (void)AttachMesh(kAttachShades, names.shades[e][s], kBodyHeadBone, kHeadBone);
+        (void)AttachMesh(ClientAvatar::kAttachShades, names.shades[e][s], kBodyHeadBone, kHeadBone);
     } else {
-        RemoveAttachment(kAttachShades);
+        RemoveAttachment(ClientAvatar::kAttachShades);
     }
     if (avatar.TestAvatarFlag(FILE_LOCAL::kEarpieceFlag)) {
-        (void)AttachMesh(kAttachEarpiece, names.earpieces[e][s], kBodyHeadBone, kHeadBone);
+        (void)AttachMesh(ClientAvatar::kAttachEarpiece, names.earpieces[e][s], kBodyHeadBone,
+                         kHeadBone);
     } else {
-        RemoveAttachment(kAttachEarpiece);
+        RemoveAttachment(ClientAvatar::kAttachEarpiece);
     }
 }
 
-void ClientAvatar::RefreshOutfitDecal() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
+void AvatarLooks::RefreshOutfitDecal() {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     if (engine == nullptr || body.IsNull()) {
         return;
     }
     static const StringRef kDecal = InternName("decal");
-    if (mDecalMaterial.IsNull()) {
+    if (mSoldier.mDecalMaterial.IsNull()) {
         (void)engine->HideMaterial(body, kDecal, 0);
         return;
     }
-    (void)engine->SwapMaterial(body, kDecal, mDecalMaterial, StringRef::NullName());
+    (void)engine->SwapMaterial(body, kDecal, mSoldier.mDecalMaterial, StringRef::NullName());
     (void)engine->ShowMaterial(body, kDecal, 0);
 }
 
-void ClientAvatar::ResolveBones() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
+void AvatarLooks::ResolveBones() {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     static const StringRef kBoneNames[3] = {InternName("Bip01"), InternName("Bip01_R_Toe0"),
                                             InternName("Bip01_L_Toe0")};
-    for (size_t i = 0; i < mFootBones.size(); ++i) {
-        mFootBones[i] =
+    for (size_t i = 0; i < mSoldier.mFootBones.size(); ++i) {
+        mSoldier.mFootBones[i] =
             engine != nullptr && !body.IsNull() ? engine->GetBoneIndex(body, kBoneNames[i]) : 0;
     }
     if (engine != nullptr && !body.IsNull()) {
         Vector3d pelvis;
         Vector3d toe;
-        if (engine->GetSkeletonBonePos(body, mFootBones[0], pelvis) &&
-            engine->GetSkeletonBonePos(body, mFootBones[1], toe)) {
-            mPelvisHeight = pelvis.z - toe.z;
+        if (engine->GetSkeletonBonePos(body, mSoldier.mFootBones[0], pelvis) &&
+            engine->GetSkeletonBonePos(body, mSoldier.mFootBones[1], toe)) {
+            mSoldier.mPelvisHeight = pelvis.z - toe.z;
         }
     }
-    if (mHeadMesh.IsNull()) {
+    if (mSoldier.mHeadMesh.IsNull()) {
         InitializeHeadMeshSequence();
     } else {
         ResetAndAttachHead();
     }
     RefreshCommandRankArmor();
     RefreshAwardMesh();
-    if (mGameObject->TestFlag(GameObject::kFlagActive)) {
+    if (mSoldier.mGameObject->TestFlag(GameObject::kFlagActive)) {
         RefreshHat();
         RefreshHeadGear();
     }
     RefreshShieldMesh();
-    CreateBodyAnimation();
+    mSoldier.CreateBodyAnimation();
 }
 
-void ClientAvatar::RebuildModel() {
+void AvatarLooks::RebuildModel() {
     InitializeHeadMeshSequence();
-    if (InitializeMeshSequence()) {
+    if (mSoldier.InitializeMeshSequence()) {
         ResolveBones();
     }
 }
 
-void ClientAvatar::ApplyHeadAlpha() {
-    if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mHeadMesh.IsNull()) {
-        (void)engine->SetAlpha(mHeadMesh, GetAppliedAlpha(), 0, 2, true);
+void AvatarLooks::ApplyHeadAlpha() {
+    if (engine3d::Engine3d* engine = mSoldier.Engine();
+        engine != nullptr && !mSoldier.mHeadMesh.IsNull()) {
+        (void)engine->SetAlpha(mSoldier.mHeadMesh, mSoldier.GetAppliedAlpha(), 0, 2, true);
     }
 }
 
-void ClientAvatar::ReleaseAppearance() {
-    QueueMeshRelease(mHeadMesh, mHeadEffects);
-    mHeadMesh = E3DHandle();
-    mHeadEffects = E3DHandle();
+void AvatarLooks::ReleaseAppearance() {
+    QueueMeshRelease(mSoldier.mHeadMesh, mHeadEffects);
+    mSoldier.mHeadMesh = engine3d::E3DHandle();
+    mHeadEffects = engine3d::E3DHandle();
     ReleaseAttachedMeshes();
 }
 
-void ClientAvatar::ReleaseAttachedMeshes() {
-    for (const AttachedMesh& piece : mAttachedMeshes) {
+void AvatarLooks::ReleaseAttachedMeshes() {
+    for (const AttachedMesh& piece : mSoldier.mAttachedMeshes) {
         QueueMeshRelease(piece.sequence);
     }
-    mAttachedMeshes.clear();
+    mSoldier.mAttachedMeshes.clear();
 }
 
 void ClientAvatar::ShowInCharacterView() {
-    SetCharacterView(true);
+    mLooks.SetCharacterView(true);
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr || GetMeshSequence(0).IsNull() || mBodyAnimation.IsNull()) {
         return;
     }
     (void)engine->TriggerAnimation(mBodyAnimation, GetAnimationIndex(1, 1), 1.0f, E3DHandle());
+}
+
+AvatarLooks::AvatarLooks(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarLooks::~AvatarLooks() = default;
+
+engine3d::E3DHandle AvatarLooks::GetHeadMesh() const {
+    return mSoldier.mHeadMesh;
+}
+
+StringRef AvatarLooks::GetDecalMaterial() const {
+    return mSoldier.mDecalMaterial;
+}
+
+void AvatarLooks::SetDecalMaterial(StringRef material) {
+    mSoldier.mDecalMaterial = material;
+}
+
+uint32_t AvatarLooks::GetBurnMask() const {
+    return mSoldier.mBurnMask;
+}
+
+engine3d::E3DHandle AvatarLooks::GetShieldMesh() const {
+    return mBackpackMesh != nullptr ? mBackpackMesh->sequence : engine3d::E3DHandle();
 }

@@ -264,7 +264,7 @@ bool ClientAvatar::HandleAction(uint32_t code) {
             mStateBits.Set(kBitAction68, code == 9);
             return true;
         case kActionPlant:
-            OnPlantAction();
+            mArms.OnPlantAction();
             return true;
         default:
             return ClientGameObject::HandleAction(code);
@@ -429,12 +429,12 @@ void ClientAvatar::PrintChatArgument(const char* key, const std::string& argumen
     }
 }
 
-void ClientAvatar::ResetImplantZoom() {
+void AvatarArms::ResetImplantZoom() {
     mZoom = 1.0f;
-    mTargetZoom = 1.0f;
+    mSoldier.mTargetZoom = 1.0f;
     uint32_t slot = 0;
-    if (GetAvatar()->FindUsableImplant(FILE_LOCAL::kZoomImplant, slot)) {
-        if (KorvaneComm* comm = WorldSession()) {
+    if (mSoldier.GetAvatar()->FindUsableImplant(FILE_LOCAL::kZoomImplant, slot)) {
+        if (KorvaneComm* comm = mSoldier.WorldSession()) {
             comm->SendAvatarImplant(slot);
         }
     }
@@ -506,7 +506,7 @@ void ClientAvatar::OnImplantDeactivated(int32_t type) {
         LeaveImplantVision();
     }
     if (type == FILE_LOCAL::kZoomImplant && mTargetZoom > 1.0f) {
-        ResetImplantZoom();
+        mArms.ResetImplantZoom();
     }
     OnImplantStateChanged(type, Implants::kStateDeactivating);
 }
@@ -521,7 +521,7 @@ void ClientAvatar::OnImplantEnabled(int32_t type) {
         (void)queue->QueueSound(request);
     }
     if (type == FILE_LOCAL::kZoomImplant) {
-        ResetImplantZoom();
+        mArms.ResetImplantZoom();
     }
 }
 

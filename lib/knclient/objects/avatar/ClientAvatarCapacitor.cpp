@@ -33,16 +33,16 @@ StringRef FootstepsBone() {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::RefreshShieldMesh() {
+void AvatarLooks::RefreshShieldMesh() {
     using namespace FILE_LOCAL;
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = mSoldier.Engine();
     if (mBackpackMesh != nullptr) {
-        (void)CancelTimedEvent(mBackpackMesh->event);
+        (void)mSoldier.CancelTimedEvent(mBackpackMesh->event);
         QueueMeshRelease(mBackpackMesh->sequence);
-        mBackpackMesh->sequence = E3DHandle();
+        mBackpackMesh->sequence = engine3d::E3DHandle();
     }
-    const Avatar& avatar = *GetAvatar();
-    const E3DHandle body = GetMeshSequence(0);
+    const Avatar& avatar = *mSoldier.GetAvatar();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     if (engine == nullptr || avatar.GetEmpire() != kOlEmpire ||
         avatar.GetExosuitType() != kHeavyExosuitType || IsCoffin() || body.IsNull()) {
         mBackpackMesh.reset();
@@ -63,15 +63,16 @@ void ClientAvatar::RefreshShieldMesh() {
     mBackpackMesh->alpha = 0;
 }
 
-void ClientAvatar::StartCapacitorAbility() {
+void AvatarLooks::StartCapacitorAbility() {
     using namespace FILE_LOCAL;
-    const ClientArmorProperties* armor = GetArmorRecord();
-    engine3d::Engine3d* engine = Engine();
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    engine3d::Engine3d* engine = mSoldier.Engine();
     if (armor != nullptr && armor->TestArmorFlag(ArmorProperties::kHasOverdrive)) {
         if (engine != nullptr && mCapacitorEffect.IsNull()) {
             static const StringRef kEffect = InternName("au_max_capacitor");
-            const Vector3d at = GetAvatar()->GetPosition();
-            mCapacitorEffect = engine->CreateEffect(kEffect, &at, nullptr, E3DHandle(), 0, 2);
+            const Vector3d at = mSoldier.GetAvatar()->GetPosition();
+            mCapacitorEffect =
+                engine->CreateEffect(kEffect, &at, nullptr, engine3d::E3DHandle(), 0, 2);
         }
         UpdateCapacitorAbility(0.0f);
         return;
@@ -79,8 +80,8 @@ void ClientAvatar::StartCapacitorAbility() {
     if (mBackpackMesh == nullptr) {
         return;
     }
-    (void)CancelTimedEvent(mBackpackMesh->event);
-    mStateBits.Set(kBitShieldShown);
+    (void)mSoldier.CancelTimedEvent(mBackpackMesh->event);
+    mSoldier.mStateBits.Set(ClientAvatar::kBitShieldShown);
     if (engine != nullptr && !mBackpackMesh->sequence.IsNull()) {
         (void)engine->SurfaceEffectAlphaChange(mBackpackMesh->sequence, kShieldHeldAlpha,
                                                kShieldRaiseSeconds, 0, 2, true);
@@ -88,17 +89,17 @@ void ClientAvatar::StartCapacitorAbility() {
     mBackpackMesh->alpha = kShieldHeldAlpha;
 }
 
-void ClientAvatar::StopCapacitorAbility() {
+void AvatarLooks::StopCapacitorAbility() {
     using namespace FILE_LOCAL;
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = mSoldier.Engine();
     if (!mCapacitorEffect.IsNull()) {
         if (engine != nullptr) {
             (void)engine->TerminateEffect(mCapacitorEffect);
         }
-        mCapacitorEffect = E3DHandle();
+        mCapacitorEffect = engine3d::E3DHandle();
         return;
     }
-    if (!mStateBits.Test(kBitShieldShown) || mBackpackMesh == nullptr) {
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitShieldShown) || mBackpackMesh == nullptr) {
         return;
     }
     if (engine != nullptr && !mBackpackMesh->sequence.IsNull()) {
@@ -106,16 +107,17 @@ void ClientAvatar::StopCapacitorAbility() {
                                                true);
     }
     mBackpackMesh->alpha = 0;
-    (void)CancelTimedEvent(mBackpackMesh->event);
+    (void)mSoldier.CancelTimedEvent(mBackpackMesh->event);
     // The shield stays drawn until its fade has run out.
-    mBackpackMesh->event = ScheduleTimedEvent(kEventShieldDropped, kShieldDropMs, 0, 0, 0);
+    mBackpackMesh->event =
+        mSoldier.ScheduleTimedEvent(ClientAvatar::kEventShieldDropped, kShieldDropMs, 0, 0, 0);
 }
 
-void ClientAvatar::UpdateCapacitorAbility(float dt) {
+void AvatarLooks::UpdateCapacitorAbility(float dt) {
     using namespace FILE_LOCAL;
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = mSoldier.Engine();
     if (!mCapacitorEffect.IsNull()) {
-        const E3DHandle body = GetMeshSequence(0);
+        const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
         if (engine == nullptr || body.IsNull()) {
             return;
         }
@@ -131,10 +133,11 @@ void ClientAvatar::UpdateCapacitorAbility(float dt) {
         return;
     }
     if (mBackpackMesh == nullptr || mBackpackMesh->sequence.IsNull()) {
-        mStateBits.Clear(kBitShieldShown);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitShieldShown);
         return;
     }
-    if (!mStateBits.Test(kBitShieldShown) || mBackpackMesh->alpha <= kShieldHeldAlpha) {
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitShieldShown) ||
+        mBackpackMesh->alpha <= kShieldHeldAlpha) {
         return;
     }
     mBackpackMesh->timer += dt;
@@ -151,73 +154,74 @@ void ClientAvatar::UpdateCapacitorAbility(float dt) {
     }
 }
 
-bool ClientAvatar::FlashShieldOnHit() {
+bool AvatarLooks::FlashShieldOnHit() {
     using namespace FILE_LOCAL;
-    if (!mStateBits.Test(kBitShieldUp)) {
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitShieldUp)) {
         return false;
     }
-    if (mStateBits.Test(kBitShieldShown) && mBackpackMesh != nullptr &&
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitShieldShown) && mBackpackMesh != nullptr &&
         !mBackpackMesh->sequence.IsNull()) {
         mBackpackMesh->alpha = kShieldHitAlpha;
         mBackpackMesh->timer = 0.0f;
-        if (engine3d::Engine3d* engine = Engine()) {
+        if (engine3d::Engine3d* engine = mSoldier.Engine()) {
             (void)engine->SetAlpha(mBackpackMesh->sequence, kShieldHitAlpha, 0, 2, true);
         }
     }
     return true;
 }
 
-void ClientAvatar::OnShieldDropped() {
-    mStateBits.Clear(kBitShieldShown);
+void AvatarLooks::OnShieldDropped() {
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitShieldShown);
     if (mBackpackMesh != nullptr) {
         // The event is being run; the record only forgets it.
         mBackpackMesh->event = nullptr;
     }
 }
 
-void ClientAvatar::OnCapacitorEngagedChanged() {
+void AvatarLooks::OnCapacitorEngagedChanged() {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
-    const ClientArmorProperties* armor = GetArmorRecord();
-    const uint32_t flags = IsLocalPlayer() ? kCapacitorSoundFlags : kOtherCapacitorSoundFlags;
+    Avatar& avatar = *mSoldier.GetAvatar();
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const uint32_t flags =
+        mSoldier.IsLocalPlayer() ? kCapacitorSoundFlags : kOtherCapacitorSoundFlags;
     if (avatar.TestAvatarFlag(Avatar::kCapacitorEngaged)) {
         // Another soldier's energy is not streamed: his ability runs full.
-        if (!IsLocalPlayer()) {
+        if (!mSoldier.IsLocalPlayer()) {
             avatar.SetCapacitor(1.0f);
         }
-        if (mStateBits.Test(kBitShieldUp)) {
+        if (mSoldier.mStateBits.Test(ClientAvatar::kBitShieldUp)) {
             return;
         }
-        mStateBits.Set(kBitShieldUp);
-        mStateBits.Set(kBitArmorActive);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitShieldUp);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitArmorActive);
         if (armor != nullptr) {
-            QueueSoundEntry(armor->activateSound, flags);
+            mSoldier.QueueSoundEntry(armor->activateSound, flags);
         }
         StartCapacitorAbility();
         return;
     }
-    if (!mStateBits.Test(kBitShieldUp)) {
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitShieldUp)) {
         return;
     }
-    mStateBits.Clear(kBitShieldUp);
-    mSounds.StopArmorActiveLoop();
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitShieldUp);
+    mSoldier.mSounds.StopArmorActiveLoop();
     if (armor != nullptr) {
         // An emptied capacitor ends with its own sound.
-        QueueSoundEntry(avatar.GetCapacitor() == 0.0f ? armor->extraSound : armor->deactivateSound,
-                        flags);
+        mSoldier.QueueSoundEntry(
+            avatar.GetCapacitor() == 0.0f ? armor->extraSound : armor->deactivateSound, flags);
     }
     StopCapacitorAbility();
 }
 
-void ClientAvatar::ReleaseCapacitorAbility() {
+void AvatarLooks::ReleaseCapacitorAbility() {
     if (!mCapacitorEffect.IsNull()) {
-        if (engine3d::Engine3d* engine = Engine()) {
+        if (engine3d::Engine3d* engine = mSoldier.Engine()) {
             (void)engine->TerminateEffect(mCapacitorEffect);
         }
-        mCapacitorEffect = E3DHandle();
+        mCapacitorEffect = engine3d::E3DHandle();
     }
     if (mBackpackMesh != nullptr) {
-        (void)CancelTimedEvent(mBackpackMesh->event);
+        (void)mSoldier.CancelTimedEvent(mBackpackMesh->event);
         QueueMeshRelease(mBackpackMesh->sequence);
         mBackpackMesh.reset();
     }

@@ -216,8 +216,8 @@ void ClientAvatar::BoardShuttleThroughField() {
         shuttle->SetEmpire(avatar.GetEmpire());
     }
     for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
-        if (vehicle->GetMountPoint(static_cast<int32_t>(n)) == seat && !HasPendingMount()) {
-            RequestMount(shuttle->GetGuid(), static_cast<uint32_t>(n));
+        if (vehicle->GetMountPoint(static_cast<int32_t>(n)) == seat && !mSeat.HasPendingMount()) {
+            mSeat.RequestMount(shuttle->GetGuid(), static_cast<uint32_t>(n));
         }
     }
 }

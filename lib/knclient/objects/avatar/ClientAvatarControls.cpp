@@ -255,7 +255,7 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
                 mStateBits.Clear(kBitFireReleaseNeeded);
             }
         } else if (keys.IsActionActive(kFire)) {
-            EndGuiding(true);
+            mArms.EndGuiding(true);
             mStateBits.Set(kBitFireReleaseNeeded);
         }
         return changed();
@@ -585,7 +585,7 @@ void ClientAvatar::DropCarriedBall(Avatar& avatar) {
 void ClientAvatar::HandleSeatedAction(int32_t action) {
     using namespace FILE_LOCAL;
     if (action == kCameraIn || action == kCameraOut || action == kZoom) {
-        if (SeatAllowsZoom()) {
+        if (mArms.SeatAllowsZoom()) {
             KorvaneGame* game = Session();
             ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
             const bool firstPerson = objects != nullptr && !objects->Scene().IsViewExternal();

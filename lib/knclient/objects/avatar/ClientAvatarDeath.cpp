@@ -84,7 +84,7 @@ void ClientAvatar::PlayDeath(bool instant) {
         avatar.GetExosuitType(), avatar.GetEmpire(), avatar.TestAvatarFlag(Avatar::kAnchored),
         avatar.TestAvatarFlag(Avatar::kCrouched), GetHeldGripClass(), mSounds.Random().Next());
     if (HasContainer()) {
-        ReleaseSeatAnimation();
+        mSeat.ReleaseSeatAnimation();
         SetMeshYawOffset(4096);
         DetachMeshes();
     }

@@ -141,7 +141,7 @@ void ClientAvatar::StartAnchorAnimation(bool anchor) {
 void ClientAvatar::PlaceAnchorFootprints() {
     engine3d::Engine3d* engine = Engine();
     const E3DHandle body = GetMeshSequence(0);
-    if (!IsInView() || engine == nullptr || body.IsNull() || !IsBodyDetailed()) {
+    if (!IsInView() || engine == nullptr || body.IsNull() || !mLooks.IsBodyDetailed()) {
         return;
     }
     engine3d::MyThunk* thunk = engine->GetThunk();

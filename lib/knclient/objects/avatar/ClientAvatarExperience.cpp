@@ -318,9 +318,9 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
             mSeatExitEvent = nullptr;
         }
         if (data >= kStepDrawn && data <= kStepPutAwayLast) {
-            OnHolsterStep(data);
+            mArms.OnHolsterStep(data);
         } else if (data >= kStepClipHidden && data <= kStepActionWait) {
-            OnWeaponStep(data);
+            mArms.OnWeaponStep(data);
         } else if (data == kStepAnchored || data == kStepUnanchored) {
             OnAnchorStep(data);
         } else if (data == kStepDeathSettled) {
@@ -330,7 +330,7 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 mZipAttachCooldown = nullptr;
             }
         } else {
-            OnSeatStep(data);
+            mSeat.OnSeatStep(data);
         }
         return true;
     }
@@ -347,7 +347,7 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         if (event == mFireAnimationEvent) {
             mFireAnimationEvent = nullptr;
         }
-        PlayWeaponFireAnimation();
+        mArms.PlayWeaponFireAnimation();
         return true;
     }
     if (event != nullptr && event->type == kEventPlantAfterCrouch) {
@@ -357,7 +357,7 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
     if (event != nullptr && event->type == kEventPlantingWatch) {
         if (event == mPlantingWatch) {
             mPlantingWatch = nullptr;
-            PutDownDeployable();
+            mArms.PutDownDeployable();
         }
         return true;
     }
@@ -387,7 +387,7 @@ bool ClientAvatar::OnStateTimedEvent(int32_t type) {
             mStateBits.Clear(78);
             return true;
         case kEventShieldDropped:
-            OnShieldDropped();
+            mLooks.OnShieldDropped();
             return true;
         case kEventDeployBusyEnd:
             mStateBits.Clear(kBitDeployBusy);

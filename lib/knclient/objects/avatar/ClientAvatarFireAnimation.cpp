@@ -27,27 +27,27 @@ constexpr int32_t kKnifeSwing = 273;  // "seq_fire1"
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::WatchHeldWeapon(GameObject* now, GameObject* old) {
+void AvatarArms::WatchHeldWeapon(GameObject* now, GameObject* old) {
     using namespace FILE_LOCAL;
-    GameObjectManager* objects = mGameObject->GetManager();
+    GameObjectManager* objects = mSoldier.mGameObject->GetManager();
     if (objects == nullptr || now == old) {
         return;
     }
     if (old != nullptr) {
-        objects->RemoveObjectObserver(this, old, kDroppedCode);
+        objects->RemoveObjectObserver((&mSoldier), old, kDroppedCode);
         for (uint32_t code : kWatchedCodes) {
-            objects->RemoveObjectObserver(this, old, code);
+            objects->RemoveObjectObserver((&mSoldier), old, code);
         }
     }
     if (now != nullptr) {
         for (uint32_t code : kWatchedCodes) {
-            objects->AddObjectObserver(this, now, code);
+            objects->AddObjectObserver((&mSoldier), now, code);
         }
     }
 }
 
-void ClientAvatar::OnHeldWeaponNotice(GameObjectMessage& message) {
-    if (message.mSubject == nullptr || message.mSubject != GetHeldObject()) {
+void AvatarArms::OnHeldWeaponNotice(GameObjectMessage& message) {
+    if (message.mSubject == nullptr || message.mSubject != mSoldier.GetHeldObject()) {
         return;
     }
     if (message.mCode == Weapon_FireModeChanged) {
@@ -57,35 +57,35 @@ void ClientAvatar::OnHeldWeaponNotice(GameObjectMessage& message) {
     if (message.mCode != Weapon_Fired) {
         return;
     }
-    Avatar& avatar = *GetAvatar();
-    if (const ClientArmorProperties* armor = GetArmorRecord();
+    Avatar& avatar = *mSoldier.GetAvatar();
+    if (const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
         armor != nullptr && armor->abilityEndsOnFire &&
         avatar.TestAvatarFlag(Avatar::kCapacitorEngaged)) {
         avatar.SetCapacitorEngaged(false);
     }
-    if (!IsInView()) {
+    if (!mSoldier.IsInView()) {
         return;
     }
-    if (!IsBodyDetailed()) {
+    if (!mSoldier.mLooks.IsBodyDetailed()) {
         return;
     }
-    const auto* client = As<const ClientWeapon>(Of(message.mSubject));
+    const auto* client = As<const ClientWeapon>(mSoldier.Of(message.mSubject));
     const ClientWeaponProperties* record = client != nullptr ? client->GetWeaponRecord() : nullptr;
     const auto* weapon = As<const Weapon>(message.mSubject);
     if (record != nullptr && record->avatarFireAnimDelay > 0 && weapon != nullptr &&
         !weapon->IsMelee()) {
         // The body follows the shot late; a shot whose animation still
         // waits takes no second one.
-        if (mFireAnimationEvent == nullptr) {
-            mFireAnimationEvent =
-                ScheduleTimedEvent(kEventFireAnimation, record->avatarFireAnimDelay, 0, 0, 0);
+        if (mSoldier.mFireAnimationEvent == nullptr) {
+            mSoldier.mFireAnimationEvent = mSoldier.ScheduleTimedEvent(
+                ClientAvatar::kEventFireAnimation, record->avatarFireAnimDelay, 0, 0, 0);
         }
         return;
     }
     PlayWeaponFireAnimation();
 }
 
-ClientAvatar::FireAnimationChoice ClientAvatar::ChooseFireAnimation(const FireAnimationInput& in) {
+AvatarArms::FireAnimationChoice AvatarArms::ChooseFireAnimation(const FireAnimationInput& in) {
     FireAnimationChoice out;
     const bool even = in.shots % 2 == 0;
     if (in.heavy) {
@@ -143,8 +143,8 @@ ClientAvatar::FireAnimationChoice ClientAvatar::ChooseFireAnimation(const FireAn
     return out;
 }
 
-float ClientAvatar::GetFireRateFactor(const Weapon& weapon) const {
-    const Armor* armor = GetAvatar()->GetArmor();
+float AvatarArms::GetFireRateFactor(const Weapon& weapon) const {
+    const Armor* armor = mSoldier.GetAvatar()->GetArmor();
     const ArmorProperties* record = armor != nullptr ? armor->GetArmorProperties() : nullptr;
     const GameObjectProperties* weaponRecord = weapon.GetProperties();
     if (record == nullptr || weaponRecord == nullptr) {
@@ -161,10 +161,10 @@ float ClientAvatar::GetFireRateFactor(const Weapon& weapon) const {
     return 1.0f;
 }
 
-void ClientAvatar::PlayWeaponFireAnimation() {
-    Avatar& avatar = *GetAvatar();
-    GameObject* held = GetHeldObject();
-    auto* client = As<ClientWeapon>(Of(held));
+void AvatarArms::PlayWeaponFireAnimation() {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    GameObject* held = mSoldier.GetHeldObject();
+    auto* client = As<ClientWeapon>(mSoldier.Of(held));
     if (client == nullptr || !held->IsKindOf(ObjectClassId::Weapon)) {
         return;
     }
@@ -183,13 +183,13 @@ void ClientAvatar::PlayWeaponFireAnimation() {
     }
     const bool grenade = held->IsKindOf(ObjectClassId::HandGrenade);
     const bool airborne = avatar.TestFlag(GameObject::kFlagForcedStale);
-    const bool keys = (mMoveFlags & kMoveAll) != 0;
+    const bool keys = (mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0;
     if (!weapon.IsMelee() && !grenade &&
         (keys || airborne || avatar.TestAvatarFlag(Avatar::kJumpThrust))) {
         return;
     }
     FireAnimationInput in;
-    in.heavy = avatar.GetExosuitType() == kHeavyExosuit;
+    in.heavy = avatar.GetExosuitType() == ClientAvatar::kHeavyExosuit;
     in.anchored = avatar.TestAvatarFlag(Avatar::kAnchored);
     in.crouched = avatar.TestAvatarFlag(Avatar::kCrouched);
     in.moving = keys || airborne;
@@ -208,25 +208,27 @@ void ClientAvatar::PlayWeaponFireAnimation() {
     }
     if (grenade) {
         // The grenade leaves the hand with the throw.
-        if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mBodyAnimation.IsNull()) {
-            (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
+        if (engine3d::Engine3d* engine = mSoldier.Engine();
+            engine != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
+            (void)engine->ReleaseAllInfluence(mSoldier.mBodyAnimation, false);
         }
         client->MarkHidden();
     }
-    QueueBodyAnimation(choice.index, choice.usesFireRate ? GetFireRateFactor(weapon) : 1.0f,
-                       choice.armsOnly);
+    mSoldier.QueueBodyAnimation(
+        choice.index, choice.usesFireRate ? GetFireRateFactor(weapon) : 1.0f, choice.armsOnly);
 }
 
-void ClientAvatar::PlayKnifeAnimation() {
-    Avatar& avatar = *GetAvatar();
-    GameObject* held = GetHeldWeaponObject();
-    const auto* client = As<const ClientWeapon>(Of(held));
+void AvatarArms::PlayKnifeAnimation() {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    GameObject* held = mSoldier.GetHeldWeaponObject();
+    const auto* client = As<const ClientWeapon>(mSoldier.Of(held));
     if (avatar.IsDestroyed() || client == nullptr || !client->IsKnife()) {
         return;
     }
     const auto& knife = static_cast<const Weapon&>(*held);
-    GetFlags().Set(kFlagWeaponCharged, knife.GetFireMode() != 0);
+    mSoldier.GetFlags().Set(ClientAvatar::kFlagWeaponCharged, knife.GetFireMode() != 0);
     if (!avatar.TestFlag(GameObject::kFlagForcedStale)) {
-        QueueBodyAnimation(FILE_LOCAL::kKnifeSwing, 1.0f, (mMoveFlags & kMoveAll) != 0);
+        mSoldier.QueueBodyAnimation(FILE_LOCAL::kKnifeSwing, 1.0f,
+                                    (mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0);
     }
 }

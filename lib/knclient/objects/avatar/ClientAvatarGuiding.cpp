@@ -18,8 +18,8 @@ constexpr uint32_t kGuidedShotCodes[] = {Projectile_Impacted, Projectile_Detonat
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::BeginGuiding(GameObject& shot) {
-    Avatar& avatar = *GetAvatar();
+void AvatarArms::BeginGuiding(GameObject& shot) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     if (avatar.GetGuidedObject() == &shot) {
         return;
     }
@@ -29,20 +29,20 @@ void ClientAvatar::BeginGuiding(GameObject& shot) {
     avatar.SetGuidedObject(&shot);
     // The trigger that launched the shot is still down: only a fresh pull
     // sets it off.
-    mStateBits.Set(kBitFireReleaseNeeded);
+    mSoldier.mStateBits.Set(ClientAvatar::kBitFireReleaseNeeded);
     for (uint32_t code : FILE_LOCAL::kGuidedShotCodes) {
-        (void)shot.AddObserver(this, code);
+        (void)shot.AddObserver((&mSoldier), code);
     }
 }
 
-void ClientAvatar::EndGuiding(bool detonate) {
-    Avatar& avatar = *GetAvatar();
+void AvatarArms::EndGuiding(bool detonate) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     GameObject* shot = avatar.GetGuidedObject();
     if (shot == nullptr) {
         return;
     }
     for (uint32_t code : FILE_LOCAL::kGuidedShotCodes) {
-        shot->RemoveObserver(this, code);
+        shot->RemoveObserver((&mSoldier), code);
     }
     // The view follows the guided object: without one it is the soldier's.
     avatar.ClearGuidedObject();
@@ -54,8 +54,8 @@ void ClientAvatar::EndGuiding(bool detonate) {
     }
 }
 
-bool ClientAvatar::OnGuidedShotNotice(const GameObjectMessage& message) {
-    const GameObject* shot = GetAvatar()->GetGuidedObject();
+bool AvatarArms::OnGuidedShotNotice(const GameObjectMessage& message) {
+    const GameObject* shot = mSoldier.GetAvatar()->GetGuidedObject();
     if (shot == nullptr || message.mSubject != shot) {
         return false;
     }

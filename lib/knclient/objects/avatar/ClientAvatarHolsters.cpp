@@ -93,8 +93,8 @@ uint32_t Milliseconds(float seconds) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-GameObject* ClientAvatar::GetHolsterItem(int32_t slot) const {
-    const Avatar& avatar = *GetAvatar();
+GameObject* AvatarArms::GetHolsterItem(int32_t slot) const {
+    const Avatar& avatar = *mSoldier.GetAvatar();
     if (slot < 0 || static_cast<uint32_t>(slot) >= avatar.GetSlotCount()) {
         return nullptr;
     }
@@ -130,7 +130,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
         }
     }
     const bool local = IsLocalPlayer();
-    GameObject* item = GetHolsterItem(index);
+    GameObject* item = mArms.GetHolsterItem(index);
     GameObject* held = avatar.GetHeldObject();
     KorvaneGame* game = Session();
     if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
@@ -153,7 +153,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
             return true;
         }
         if (item == nullptr) {
-            RefuseEmptyHolster(index);
+            mArms.RefuseEmptyHolster(index);
             return false;
         }
         avatar.RemoveEvents(kEventDraw);
@@ -165,7 +165,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
         return true;
     }
     if (item == nullptr) {
-        RefuseEmptyHolster(index);
+        mArms.RefuseEmptyHolster(index);
         return false;
     }
     if (local) {
@@ -218,29 +218,30 @@ bool ClientAvatar::UseHolster(int32_t index) {
     return true;
 }
 
-void ClientAvatar::RefuseEmptyHolster(int32_t index) {
-    if (IsLocalPlayer()) {
-        PrintChatKey("@NoObjectInHolster");
-        PlayErrorSound();
+void AvatarArms::RefuseEmptyHolster(int32_t index) {
+    if (mSoldier.IsLocalPlayer()) {
+        mSoldier.Seat().PrintChatKey("@NoObjectInHolster");
+        mSoldier.PlayErrorSound();
         return;
     }
     klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "UseHolster",
               "Client %d attempted to use empty holster %d!",
-              static_cast<int>(mGameObject->GetGuid()), index);
+              static_cast<int>(mSoldier.mGameObject->GetGuid()), index);
 }
 
-void ClientAvatar::ReplayPendingHolster() {
-    if (mPendingHolster == -1 || FILE_LOCAL::AnyImplantSwitching(GetAvatar()->GetImplants())) {
+void AvatarArms::ReplayPendingHolster() {
+    if (mSoldier.mPendingHolster == -1 ||
+        FILE_LOCAL::AnyImplantSwitching(mSoldier.GetAvatar()->GetImplants())) {
         return;
     }
-    const int32_t index = mPendingHolster;
-    mPendingHolster = -1;
-    (void)UseHolster(index);
+    const int32_t index = mSoldier.mPendingHolster;
+    mSoldier.mPendingHolster = -1;
+    (void)mSoldier.UseHolster(index);
 }
 
-int32_t ClientAvatar::GetWeaponAnimationIndex(int32_t slot, const GameObject* item) const {
+int32_t AvatarArms::GetWeaponAnimationIndex(int32_t slot, const GameObject* item) const {
     using namespace FILE_LOCAL;
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const bool crouched = avatar.TestAvatarFlag(Avatar::kCrouched);
     if (IsGrenade(item)) {
         return crouched ? kGrenadeDraw + 1 : kGrenadeDraw;
@@ -253,9 +254,9 @@ int32_t ClientAvatar::GetWeaponAnimationIndex(int32_t slot, const GameObject* it
     return crouched ? Crouched(index) : index;
 }
 
-int32_t ClientAvatar::GetPutAwayAnimationIndex(int32_t slot, const GameObject* item) const {
+int32_t AvatarArms::GetPutAwayAnimationIndex(int32_t slot, const GameObject* item) const {
     using namespace FILE_LOCAL;
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const bool crouched = avatar.TestAvatarFlag(Avatar::kCrouched);
     if (IsGrenade(item)) {
         return crouched ? kGrenadePutAway + 1 : kGrenadePutAway;
@@ -268,71 +269,76 @@ int32_t ClientAvatar::GetPutAwayAnimationIndex(int32_t slot, const GameObject* i
     return crouched ? Crouched(index) : index;
 }
 
-bool ClientAvatar::PlayHolsterAnimation(int32_t index, float seconds, int32_t instantData,
-                                        int32_t animatedData) {
-    mFullBodyAnimation = index;
-    engine3d::Engine3d* engine = Engine();
-    if (index < 0 || engine == nullptr || mBodyAnimation.IsNull()) {
-        (void)ScheduleTimedEvent(kEventStep, 0, 0, 0, instantData);
+bool AvatarArms::PlayHolsterAnimation(int32_t index, float seconds, int32_t instantData,
+                                      int32_t animatedData) {
+    mSoldier.mFullBodyAnimation = index;
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    if (index < 0 || engine == nullptr || mSoldier.mBodyAnimation.IsNull()) {
+        (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep, 0, 0, 0, instantData);
         return false;
     }
-    const float duration = engine->GetAnimationDuration(mBodyAnimation, index);
+    const float duration = engine->GetAnimationDuration(mSoldier.mBodyAnimation, index);
     // The animation lasts the item's own time; a time of 0 or less plays it
     // at its own speed and the step completes at once.
-    QueueBodyAnimation(index, duration > 0.0f && seconds > 0.0f ? duration / seconds : 1.0f, true);
-    SetBusyTime(seconds);
-    (void)ScheduleTimedEvent(kEventStep, FILE_LOCAL::Milliseconds(seconds), 0, 0, animatedData);
+    mSoldier.QueueBodyAnimation(
+        index, duration > 0.0f && seconds > 0.0f ? duration / seconds : 1.0f, true);
+    mSoldier.SetBusyTime(seconds);
+    (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep, FILE_LOCAL::Milliseconds(seconds),
+                                      0, 0, animatedData);
     return true;
 }
 
-void ClientAvatar::OnHeldObjectChanged(GameObject* now, GameObject* old) {
+void AvatarArms::OnHeldObjectChanged(GameObject* now, GameObject* old) {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
-    if (IsCoffin()) {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    if (mSoldier.mLooks.IsCoffin()) {
         return;
     }
-    mHeldKindBits = 0;
-    mPutAwayTimed = false;
+    mSoldier.mHeldKindBits = 0;
+    mSoldier.mPutAwayTimed = false;
     WatchHeldWeapon(now, old);
-    const Behavior* behavior = GetBehavior();
-    const bool instant = (!IsInView() && (behavior == nullptr || !behavior->IsLocal())) ||
-                         avatar.GetExosuitType() == kHeavyExosuit || avatar.IsDestroyed();
+    const Behavior* behavior = mSoldier.GetBehavior();
+    const bool instant = (!mSoldier.IsInView() && (behavior == nullptr || !behavior->IsLocal())) ||
+                         avatar.GetExosuitType() == ClientAvatar::kHeavyExosuit ||
+                         avatar.IsDestroyed();
     if (now != nullptr && old == nullptr) {
         const int32_t slot = static_cast<int32_t>(now->GetSlotIndex());
         if (instant) {
             AttachHeldItemToHand();
-        } else if (now->GetParent() == mGameObject && slot >= 0 &&
+        } else if (now->GetParent() == mSoldier.mGameObject && slot >= 0 &&
                    static_cast<uint32_t>(slot) < kHolsterSlots) {
             const auto* inventory = As<const InventoryObject>(now);
-            mStateBits.Set(kBitDrawing);
+            mSoldier.mStateBits.Set(ClientAvatar::kBitDrawing);
             (void)PlayHolsterAnimation(GetWeaponAnimationIndex(slot, now),
                                        inventory != nullptr ? inventory->GetEquipTime() : 0.0f,
-                                       kStepDrawn + slot, kStepDrawAnimated + slot);
+                                       ClientAvatar::kStepDrawn + slot,
+                                       ClientAvatar::kStepDrawAnimated + slot);
         }
         if (now->IsKindOf(ObjectClassId::Applicator)) {
-            mHeldKindBits = kHeldApplicator;
+            mSoldier.mHeldKindBits = ClientAvatar::kHeldApplicator;
         } else if (now->IsKindOf(ObjectClassId::RemoteElectronicsKit)) {
-            mHeldKindBits = kHeldRemoteKit;
+            mSoldier.mHeldKindBits = ClientAvatar::kHeldRemoteKit;
         } else if (now->IsKindOf(ObjectClassId::Bank)) {
-            mHeldKindBits = kHeldBank;
+            mSoldier.mHeldKindBits = ClientAvatar::kHeldBank;
         } else if (now->IsKindOf(ObjectClassId::NanoDispenser)) {
-            mHeldKindBits = kHeldNanoDispenser;
+            mSoldier.mHeldKindBits = ClientAvatar::kHeldNanoDispenser;
         } else if (now->IsKindOf(ObjectClassId::UplinkDevice)) {
-            mHeldKindBits = kHeldUplink;
+            mSoldier.mHeldKindBits = ClientAvatar::kHeldUplink;
         } else if (const auto* weapon = As<const Weapon>(now)) {
             if (weapon->IsDeployableActive()) {
-                mHeldKindBits = kHeldActiveDeployable;
+                mSoldier.mHeldKindBits = ClientAvatar::kHeldActiveDeployable;
             } else if (weapon->TestState(Weapon::kStateCharged) && !avatar.IsDestroyed()) {
-                SetFlag(kFlagWeaponCharged, true);
+                mSoldier.SetFlag(ClientAvatar::kFlagWeaponCharged, true);
             }
         }
         return;
     }
     if (now == nullptr && old != nullptr) {
-        const int32_t slot =
-            old->GetParent() == mGameObject ? static_cast<int32_t>(old->GetSlotIndex()) : -1;
+        const int32_t slot = old->GetParent() == mSoldier.mGameObject
+                                 ? static_cast<int32_t>(old->GetSlotIndex())
+                                 : -1;
         if (old->IsKindOf(ObjectClassId::Weapon)) {
-            SetFlag(kFlagWeaponCharged, false);
+            mSoldier.SetFlag(ClientAvatar::kFlagWeaponCharged, false);
         }
         if (slot < 0 || static_cast<uint32_t>(slot) >= kHolsterSlots) {
             return;
@@ -342,19 +348,19 @@ void ClientAvatar::OnHeldObjectChanged(GameObject* now, GameObject* old) {
             return;
         }
         const auto* inventory = As<const InventoryObject>(old);
-        mStateBits.Set(kBitPuttingAway);
-        mStateBits.Set(kBitGrenadeInSlot0, IsGrenade(old) && slot == 0);
-        mPutAwayTimed =
-            PlayHolsterAnimation(GetPutAwayAnimationIndex(slot, old),
-                                 inventory != nullptr ? inventory->GetHolsterTime() : 0.0f,
-                                 kStepPutAway + slot, kStepPutAwayDone + slot);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitPuttingAway);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitGrenadeInSlot0, IsGrenade(old) && slot == 0);
+        mSoldier.mPutAwayTimed = PlayHolsterAnimation(
+            GetPutAwayAnimationIndex(slot, old),
+            inventory != nullptr ? inventory->GetHolsterTime() : 0.0f,
+            ClientAvatar::kStepPutAway + slot, ClientAvatar::kStepPutAwayDone + slot);
     }
 }
 
-void ClientAvatar::AttachHeldItemToHand() {
-    GameObject* held = GetHeldObject();
-    ClientGameObject* client = Of(held);
-    mStateBits.Clear(kBitDrawing);
+void AvatarArms::AttachHeldItemToHand() {
+    GameObject* held = mSoldier.GetHeldObject();
+    ClientGameObject* client = mSoldier.Of(held);
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitDrawing);
     if (client == nullptr) {
         klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "EventNotify",
                   "Received timed event messsage to perform equip bone attachment but the avatar "
@@ -362,16 +368,16 @@ void ClientAvatar::AttachHeldItemToHand() {
         return;
     }
     // The heavy exosuit holds its weapon on the arm mount, not in a hand.
-    if (GetAvatar()->GetExosuitType() == kHeavyExosuit) {
-        AttachHeldItemToHands(*held);
+    if (mSoldier.GetAvatar()->GetExosuitType() == ClientAvatar::kHeavyExosuit) {
+        mSoldier.AttachHeldItemToHands(*held);
         return;
     }
     static const StringRef kHand = InternName("hp_hand_right");
     static const StringRef kFinger = InternName("bip01_r_finger01");
     static const StringRef kItemHand = InternName("hp_hand");
-    AttachChildObject(held, FILE_LOCAL::IsGrenade(held) ? kFinger : kHand, kItemHand, 0);
-    if (client->TestFlag(Flag::kHiddenInContainer)) {
-        client->SetFlag(Flag::kHiddenInContainer, false);
+    mSoldier.AttachChildObject(held, FILE_LOCAL::IsGrenade(held) ? kFinger : kHand, kItemHand, 0);
+    if (client->TestFlag(ClientAvatar::Flag::kHiddenInContainer)) {
+        client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, false);
         client->MarkVisible();
     }
 }
@@ -406,12 +412,12 @@ void ClientAvatar::AttachHeldItemToHands(GameObject& item) {
     client->MarkVisible();
 }
 
-void ClientAvatar::HangItemOnHolster(int32_t slot) {
+void AvatarArms::HangItemOnHolster(int32_t slot) {
     using namespace FILE_LOCAL;
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     GameObject* item = GetHolsterItem(slot);
-    ClientGameObject* client = Of(item);
-    if (avatar.GetExosuitType() == kHeavyExosuit || client == nullptr) {
+    ClientGameObject* client = mSoldier.Of(item);
+    if (avatar.GetExosuitType() == ClientAvatar::kHeavyExosuit || client == nullptr) {
         return;
     }
     const bool weapon = item->IsKindOf(ObjectClassId::Weapon);
@@ -423,31 +429,31 @@ void ClientAvatar::HangItemOnHolster(int32_t slot) {
                                    : armor->GetHolsterBoneName(static_cast<uint32_t>(slot),
                                                                static_cast<uint32_t>(column));
         if (!bone.IsNull()) {
-            AttachChildObject(item, bone, bone, 0);
+            mSoldier.AttachChildObject(item, bone, bone, 0);
         }
     }
     if (weapon && slot != 4 && !IsGrenade(item)) {
         return;
     }
     // Grenades, the knife and items that are not weapons hang unseen.
-    client->SetFlag(Flag::kHiddenInContainer, true);
+    client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, true);
     client->MarkHidden();
 }
 
-void ClientAvatar::SetHolsterItemVisible(int32_t slot, bool visible) {
+void AvatarArms::SetHolsterItemVisible(int32_t slot, bool visible) {
     if (slot == 4) {
         return;
     }
     GameObject* item = GetHolsterItem(slot);
-    ClientGameObject* client = Of(item);
+    ClientGameObject* client = mSoldier.Of(item);
     if (client == nullptr) {
         return;
     }
     const uint32_t bit = 1u << slot;
     if (!visible) {
-        if (!client->TestFlag(Flag::kHiddenInContainer)) {
+        if (!client->TestFlag(ClientAvatar::Flag::kHiddenInContainer)) {
             mSeatHiddenSlots |= bit;
-            client->SetFlag(Flag::kHiddenInContainer, true);
+            client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, true);
             client->MarkHidden();
         }
         return;
@@ -459,33 +465,34 @@ void ClientAvatar::SetHolsterItemVisible(int32_t slot, bool visible) {
         return;
     }
     mSeatHiddenSlots &= ~bit;
-    client->SetFlag(Flag::kHiddenInContainer, false);
+    client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, false);
     client->MarkVisible();
 }
 
-void ClientAvatar::OnChildMoved(GameObject* child, uint32_t oldSlot) {
+void AvatarArms::OnChildMoved(GameObject* child, uint32_t oldSlot) {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
-    if (mHeldHolster >= 0 && static_cast<uint32_t>(mHeldHolster) == oldSlot) {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    if (mSoldier.mHeldHolster >= 0 && static_cast<uint32_t>(mSoldier.mHeldHolster) == oldSlot) {
         avatar.RemoveEvents(kEventDraw);
-        mHeldHolster = -1;
+        mSoldier.mHeldHolster = -1;
     }
     if (child != nullptr && child == avatar.GetHeldObject()) {
         avatar.SetHeldObject(nullptr);
-        mHeldHolster = -1;
+        mSoldier.mHeldHolster = -1;
         const auto* inventory = As<const InventoryObject>(child);
         const float seconds =
             inventory != nullptr ? std::max(inventory->GetHolsterTime(), 0.0f) : 0.0f;
-        SetBusyTime(seconds);
-        (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(std::lround(seconds * 1000.0f)),
-                                 0, 0, kStepPutAwayDone);
+        mSoldier.SetBusyTime(seconds);
+        (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep,
+                                          static_cast<uint32_t>(std::lround(seconds * 1000.0f)), 0,
+                                          0, ClientAvatar::kStepPutAwayDone);
     }
-    ClearUseTarget();
-    CancelCurrentAction();
+    mSoldier.ClearUseTarget();
+    mSoldier.CancelCurrentAction();
 }
 
-void ClientAvatar::PlayMedkitSound(const GameObject* object) {
-    DeferredCommandQueue* queue = Queue();
+void AvatarArms::PlayMedkitSound(const GameObject* object) {
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (queue == nullptr || object == nullptr || !object->IsKindOf(ObjectClassId::Medkit)) {
         return;
     }
@@ -497,20 +504,21 @@ void ClientAvatar::PlayMedkitSound(const GameObject* object) {
     (void)queue->QueueSound(request);
 }
 
-void ClientAvatar::RefreshHolsterVisibility() {
+void AvatarArms::RefreshHolsterVisibility() {
     using namespace FILE_LOCAL;
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     uint32_t hidden = 0;  // slot mask
     bool hideSoldier = false;
     // Seated (and not on his way out) the seat decides; the vehicle's own
     // rule for its occupants stands otherwise.
-    const bool seatDecides = HasContainer() && !mStateBits.Test(kBitUseOutstanding);
+    const bool seatDecides =
+        mSoldier.HasContainer() && !mSoldier.mStateBits.Test(ClientAvatar::kBitUseOutstanding);
     if (avatar.IsDestroyed()) {
         hidden = 0x3F;
     } else if (seatDecides) {
-        const auto* vehicle = As<const Vehicle>(mGameObject->GetParent());
+        const auto* vehicle = As<const Vehicle>(mSoldier.mGameObject->GetParent());
         const VehicleAvatarMountPoint* point =
-            vehicle != nullptr ? vehicle->GetMountPointOfChild(mGameObject) : nullptr;
+            vehicle != nullptr ? vehicle->GetMountPointOfChild(mSoldier.mGameObject) : nullptr;
         const auto* seat = point != nullptr
                                ? dynamic_cast<const ClientVehicleAvatarMountPointProperties*>(
                                      point->GetProperties())
@@ -527,11 +535,11 @@ void ClientAvatar::RefreshHolsterVisibility() {
     // hidden whatever his seat.
     if (!avatar.IsDestroyed() && !avatar.TestFlag(GameObject::kFlagDestroyedSubState)) {
         if (hideSoldier) {
-            SetFlag(Flag::kHiddenInContainer, true);
-            MarkHidden();
-        } else if (!seatDecides && TestFlag(Flag::kHiddenInContainer)) {
-            SetFlag(Flag::kHiddenInContainer, false);
-            MarkVisible();
+            mSoldier.SetFlag(ClientAvatar::Flag::kHiddenInContainer, true);
+            mSoldier.MarkHidden();
+        } else if (!seatDecides && mSoldier.TestFlag(ClientAvatar::Flag::kHiddenInContainer)) {
+            mSoldier.SetFlag(ClientAvatar::Flag::kHiddenInContainer, false);
+            mSoldier.MarkVisible();
         }
     }
     if (!hideSoldier) {
@@ -543,41 +551,78 @@ void ClientAvatar::RefreshHolsterVisibility() {
     // soldier's new item takes his alpha.
 }
 
-void ClientAvatar::RestartBaseAnimation() {
-    mBaseAnimation = -1;
-    mQueuedAnimation = -1;
-    mHeadTimer = 47.0f;
-    SetFlag(Flag::kAlphaDirty, true);
+void AvatarArms::RestartBaseAnimation() {
+    mSoldier.mBaseAnimation = -1;
+    mSoldier.mQueuedAnimation = -1;
+    mSoldier.mHeadTimer = 47.0f;
+    mSoldier.SetFlag(ClientAvatar::Flag::kAlphaDirty, true);
 }
 
-void ClientAvatar::OnHolsterStep(int32_t data) {
-    if (data >= kStepDrawn && data < kStepDrawn + 6) {
+void AvatarArms::OnHolsterStep(int32_t data) {
+    if (data >= ClientAvatar::kStepDrawn && data < ClientAvatar::kStepDrawn + 6) {
         AttachHeldItemToHand();
-    } else if (data >= kStepDrawAnimated && data < kStepDrawAnimated + 6) {
-        if (mStateBits.Test(kBitDrawing)) {
+    } else if (data >= ClientAvatar::kStepDrawAnimated &&
+               data < ClientAvatar::kStepDrawAnimated + 6) {
+        if (mSoldier.mStateBits.Test(ClientAvatar::kBitDrawing)) {
             AttachHeldItemToHand();
         }
-    } else if (data >= kStepPutAway && data < kStepPutAwayDone) {
-        mStateBits.Clear(kBitPuttingAway);
-        if (data == kStepPutAway + 5) {
+    } else if (data >= ClientAvatar::kStepPutAway && data < ClientAvatar::kStepPutAwayDone) {
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitPuttingAway);
+        if (data == ClientAvatar::kStepPutAway + 5) {
             // The grenade's own step: it hangs from the slot it came from.
-            HangItemOnHolster(mStateBits.Test(kBitGrenadeInSlot0) ? 0 : 1);
-            mStateBits.Clear(kBitGrenadeInSlot0);
+            HangItemOnHolster(mSoldier.mStateBits.Test(ClientAvatar::kBitGrenadeInSlot0) ? 0 : 1);
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitGrenadeInSlot0);
         } else {
-            HangItemOnHolster(data - kStepPutAway);
+            HangItemOnHolster(data - ClientAvatar::kStepPutAway);
         }
-    } else if (data >= kStepPutAwayDone && data <= kStepPutAwayLast) {
-        if (mStateBits.Test(kBitPuttingAway)) {
+    } else if (data >= ClientAvatar::kStepPutAwayDone && data <= ClientAvatar::kStepPutAwayLast) {
+        if (mSoldier.mStateBits.Test(ClientAvatar::kBitPuttingAway)) {
             OnHolsterStep(data - 6);
         }
         RestartBaseAnimation();
         // A mount waiting for the put-away is tried again.
         OnPutAwayDone();
-        mStateBits.Set(kBitHolsterSwitch);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitHolsterSwitch);
         return;
     }
     RestartBaseAnimation();
-    if (data < kStepPutAway) {
-        mStateBits.Set(kBitHolsterSwitch);
+    if (data < ClientAvatar::kStepPutAway) {
+        mSoldier.mStateBits.Set(ClientAvatar::kBitHolsterSwitch);
     }
+}
+
+AvatarArms::AvatarArms(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarArms::~AvatarArms() = default;
+
+void AvatarArms::SetTargetZoom(float zoom) {
+    mSoldier.mTargetZoom = zoom;
+}
+
+void AvatarArms::SetWeaponActionEvent(TimedEvent* event) {
+    mSoldier.mWeaponActionEvent = event;
+}
+
+TimedEvent* AvatarArms::GetWeaponActionEvent() const {
+    return mSoldier.mWeaponActionEvent;
+}
+
+bool AvatarArms::IsPlantingWatched() const {
+    return mSoldier.mPlantingWatch != nullptr;
+}
+
+int32_t AvatarArms::GetPendingHolster() const {
+    return mSoldier.mPendingHolster;
+}
+
+uint32_t AvatarArms::GetHeldKindBits() const {
+    return mSoldier.mHeldKindBits;
+}
+
+uint32_t AvatarArms::GetFireLockoutUntil() const {
+    return mSoldier.mFireLockoutUntil;
+}
+
+int32_t AvatarArms::GetHeldHolster() const {
+    return mSoldier.mHeldHolster;
 }

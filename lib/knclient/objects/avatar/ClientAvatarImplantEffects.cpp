@@ -46,9 +46,9 @@ bool Named(const SoundEntry& entry) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::OnImplantEvent(int32_t type) {
-    OnImplantStateChanged(type, Implants::kStateReady);
-    ReplayPendingHolster();
+void AvatarLooks::OnImplantEvent(int32_t type) {
+    mSoldier.OnImplantStateChanged(type, Implants::kStateReady);
+    mSoldier.Arms().ReplayPendingHolster();
 }
 
 void ClientAvatar::OnImplantStateChanged(int32_t type, int32_t state) {
@@ -107,8 +107,8 @@ void ClientAvatar::OnImplantStateChanged(int32_t type, int32_t state) {
                 (void)HideKeyedEffect(kSurgeRightKey);
             }
         } else if (state == Implants::kStateReady) {
-            RemoveKeyedEffect(kSurgeLeftKey);
-            RemoveKeyedEffect(kSurgeRightKey);
+            mLooks.RemoveKeyedEffect(kSurgeLeftKey);
+            mLooks.RemoveKeyedEffect(kSurgeRightKey);
         }
     }
 }
@@ -163,32 +163,32 @@ bool ClientAvatar::ShowKeyedEffect(int32_t key) {
     return true;
 }
 
-void ClientAvatar::RemoveKeyedEffect(int32_t key) {
+void AvatarLooks::RemoveKeyedEffect(int32_t key) {
     // The holder ends its effect as it goes.
-    (void)mKeyedEffects.erase(key);
+    (void)mSoldier.mKeyedEffects.erase(key);
 }
 
-const ClientAvatar::KeyedEffect* ClientAvatar::GetKeyedEffect(int32_t key) const {
-    const auto found = mKeyedEffects.find(key);
-    return found != mKeyedEffects.end() ? &found->second : nullptr;
+const AvatarLooks::KeyedEffect* AvatarLooks::GetKeyedEffect(int32_t key) const {
+    const auto found = mSoldier.mKeyedEffects.find(key);
+    return found != mSoldier.mKeyedEffects.end() ? &found->second : nullptr;
 }
 
-void ClientAvatar::ShowKeyedEffects(bool on) {
-    const bool shown = on && !mGameObject->IsCloaked();
-    for (auto& [key, entry] : mKeyedEffects) {
-        (void)(shown ? ShowKeyedEffect(key) : HideKeyedEffect(key));
+void AvatarLooks::ShowKeyedEffects(bool on) {
+    const bool shown = on && !mSoldier.mGameObject->IsCloaked();
+    for (auto& [key, entry] : mSoldier.mKeyedEffects) {
+        (void)(shown ? mSoldier.ShowKeyedEffect(key) : mSoldier.HideKeyedEffect(key));
     }
 }
 
-StringRef ClientAvatar::GetCarrierEffectName() const {
-    const auto* ball = As<const ClientBall>(Of(GetAvatar()->GetCarriedBall()));
+StringRef AvatarLooks::GetCarrierEffectName() const {
+    const auto* ball = As<const ClientBall>(mSoldier.Of(mSoldier.GetAvatar()->GetCarriedBall()));
     return ball != nullptr ? ball->GetCarriedEffectName() : StringRef::NullName();
 }
 
-void ClientAvatar::UpdateBallCarrierEffect() {
-    const Avatar& avatar = *GetAvatar();
+void AvatarLooks::UpdateBallCarrierEffect() {
+    const Avatar& avatar = *mSoldier.GetAvatar();
     if (avatar.HasCarriedBall() && avatar.GetCarriedModuleType() == 0) {
-        (void)StartKeyedEffect(FILE_LOCAL::kCarrierKey, GetCarrierEffectName(), 0);
+        (void)mSoldier.StartKeyedEffect(FILE_LOCAL::kCarrierKey, GetCarrierEffectName(), 0);
     } else {
         RemoveKeyedEffect(FILE_LOCAL::kCarrierKey);
     }

@@ -22,36 +22,36 @@ constexpr int32_t kSurgeImplant = 9;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::RefreshArmorEffects() {
+void AvatarLooks::RefreshArmorEffects() {
     using namespace FILE_LOCAL;
     static const StringRef kIdle = InternName("idle");
     static const StringRef kBurnKeys[4] = {InternName("plasma_burn"), InternName("comet_burn"),
                                            InternName("napalm_burn"), InternName("fire_burn")};
     if (IsCoffin()) {
-        (void)FadeOutEffectKey(kIdle, 0.1f);
+        (void)mSoldier.FadeOutEffectKey(kIdle, 0.1f);
         return;
     }
-    const ClientArmorProperties* armor = GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
     if (armor == nullptr) {
         return;
     }
     // The package's keys start their effects when faded "out".
-    if (!GetEffectPackage(0).IsNull()) {
+    if (!mSoldier.GetEffectPackage(0).IsNull()) {
         for (StringRef key : armor->armorEffects) {
-            (void)FadeOutEffectKey(key, 0.2f);
+            (void)mSoldier.FadeOutEffectKey(key, 0.2f);
         }
-        SetModuleTrigger(mGameObject->IsCarryingModule());
+        mSoldier.SetModuleTrigger(mSoldier.mGameObject->IsCarryingModule());
         for (uint32_t bit = 0; bit < 4; ++bit) {
-            if ((mBurnMask & (1u << bit)) != 0) {
-                (void)FadeOutEffectKey(kBurnKeys[bit], 0.1f);
+            if ((mSoldier.mBurnMask & (1u << bit)) != 0) {
+                (void)mSoldier.FadeOutEffectKey(kBurnKeys[bit], 0.1f);
             }
         }
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     if (avatar.HasCarriedBall() && !avatar.IsCarryingModule()) {
-        (void)StartKeyedEffect(0, GetCarrierEffectName(), 0);
+        (void)mSoldier.StartKeyedEffect(0, GetCarrierEffectName(), 0);
     }
-    DeferredCommandQueue* queue = Queue();
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (!mHeadEffects.IsNull() && queue != nullptr) {
         for (StringRef key : armor->helmetEffects) {
             EffectPackageCommand command;
@@ -62,50 +62,51 @@ void ClientAvatar::RefreshArmorEffects() {
             (void)queue->QueueEffectPackageCommand(command);
         }
     }
-    if (IsImplantActive(kSurgeImplant)) {
+    if (mSoldier.IsImplantActive(kSurgeImplant)) {
         // The rebuilt body carries the surge at its new toes.
-        OnImplantStateChanged(kSurgeImplant, Implants::kStateActive);
+        mSoldier.OnImplantStateChanged(kSurgeImplant, Implants::kStateActive);
     }
 }
 
-void ClientAvatar::OnModelChanged() {
+void AvatarLooks::OnModelChanged() {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
+    Avatar& avatar = *mSoldier.GetAvatar();
     RebuildModel();
-    DestroyEffectPackages();
-    InitializeEffectPackages();
+    mSoldier.DestroyEffectPackages();
+    mSoldier.InitializeEffectPackages();
     // The old suit's loops end; the new suit hums when it has a hum.
-    mSounds.ReleaseLoopSlot(LoopSlot::kArmorAmbient);
-    mSounds.StopArmorActiveLoop();
-    const ClientArmorProperties* armor = GetArmorRecord();
-    mStateBits.Set(kBitArmorAmbient, armor != nullptr && !armor->ambientSound.name.IsNull() &&
-                                         !armor->ambientSound.name.IsEmpty());
+    mSoldier.mSounds.ReleaseLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient);
+    mSoldier.mSounds.StopArmorActiveLoop();
+    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    mSoldier.mStateBits.Set(ClientAvatar::kBitArmorAmbient,
+                            armor != nullptr && !armor->ambientSound.name.IsNull() &&
+                                !armor->ambientSound.name.IsEmpty());
     RefreshArmorEffects();
-    if (mCloakHandler != nullptr) {
-        mCloakHandler->SetEnabled(avatar.GetExosuitType() == kStealthExosuit);
+    if (mSoldier.mCloakHandler != nullptr) {
+        mSoldier.mCloakHandler->SetEnabled(avatar.GetExosuitType() == kStealthExosuit);
     }
     // A fresh suit brings a full breath.
     if (const Armor* worn = avatar.GetArmor(); worn != nullptr) {
-        mOxygen = worn->GetWaterUnderwaterlifespan();
-        mOxygenKnown = true;
+        mSoldier.mOxygen = worn->GetWaterUnderwaterlifespan();
+        mSoldier.mOxygenKnown = true;
     }
-    UpdateCollisionShape();
-    SetModuleTrigger(avatar.IsCarryingModule());
+    mSoldier.UpdateCollisionShape();
+    mSoldier.SetModuleTrigger(avatar.IsCarryingModule());
     // The heavy suit's keys and views come and go with it.
-    RefreshCameraModes(false);
+    mSoldier.RefreshCameraModes(false);
 }
 
-void ClientAvatar::OnCorpseReleased() {
-    WatchHeldWeapon(nullptr, GetHeldObject());
+void AvatarLooks::OnCorpseReleased() {
+    mSoldier.Arms().WatchHeldWeapon(nullptr, mSoldier.GetHeldObject());
     ReleaseAttachedMeshes();
-    RefreshHolsterVisibility();
+    mSoldier.Arms().RefreshHolsterVisibility();
     // What the soldier carried goes with his corpse.  Collected first: each
     // destruction changes the child list.
-    if (GameObjectManager* objects = mGameObject->GetManager()) {
+    if (GameObjectManager* objects = mSoldier.mGameObject->GetManager()) {
         std::vector<GameObject*> children;
         // Every slot, not only the counted holsters: backpack items too.
-        for (uint32_t i = 0; i < mGameObject->GameObject::GetSlotCount(); ++i) {
-            if (GameObject* child = mGameObject->GetChildAt(i)) {
+        for (uint32_t i = 0; i < mSoldier.mGameObject->GameObject::GetSlotCount(); ++i) {
+            if (GameObject* child = mSoldier.mGameObject->GetChildAt(i)) {
                 children.push_back(child);
             }
         }

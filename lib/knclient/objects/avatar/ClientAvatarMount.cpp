@@ -73,12 +73,12 @@ void SendPlainUse(KorvaneComm* comm, uint16_t user, const GameObject& object) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-GameObject* ClientAvatar::GetUseTarget() const {
-    return mUseTarget.GetObject();
+GameObject* AvatarSeat::GetUseTarget() const {
+    return mSoldier.mUseTarget.GetObject();
 }
 
-GameObject* ClientAvatar::GetMountRequestVehicle() const {
-    return mMountRequestVehicle.GetObject();
+GameObject* AvatarSeat::GetMountRequestVehicle() const {
+    return mSoldier.mMountRequestVehicle.GetObject();
 }
 
 bool ClientAvatar::IsMountingVehicle(PhysicsOwner* vehicle) {
@@ -87,15 +87,15 @@ bool ClientAvatar::IsMountingVehicle(PhysicsOwner* vehicle) {
     return client != nullptr && target != nullptr && client->GetGameObject() == target;
 }
 
-void ClientAvatar::OnMountRequestVehicleGone() {
-    Avatar& avatar = *GetAvatar();
+void AvatarSeat::OnMountRequestVehicleGone() {
+    Avatar& avatar = *mSoldier.GetAvatar();
     Vector3d point;
-    if (KorvanePathManager::GetInstance().FindNearestPathPoint(kMountFallbackPathGroup,
-                                                               avatar.GetPosition(), point) < 0) {
+    if (KorvanePathManager::GetInstance().FindNearestPathPoint(
+            ClientAvatar::kMountFallbackPathGroup, avatar.GetPosition(), point) < 0) {
         return;
     }
     const int32_t north[3] = {0, 0, 0};
-    if (Physics_C* physics = GetPhysics()) {
+    if (Physics_C* physics = mSoldier.GetPhysics()) {
         physics->WarpToPosition(point, false);
         physics->WarpToOrientation(north, false);
     }
@@ -115,8 +115,8 @@ void ClientAvatar::ClearUseTarget() {
     mUseTarget.SetObject(nullptr);
 }
 
-void ClientAvatar::PrintChatKey(const char* key) const {
-    KorvaneGame* game = Session();
+void AvatarSeat::PrintChatKey(const char* key) const {
+    KorvaneGame* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->chat->PrintChatLocalized(key, {});
     }
@@ -134,7 +134,7 @@ bool ClientAvatar::UseObject(GameObject* target) {
     }
     Avatar& avatar = *GetAvatar();
     // A soldier riding a sinking hover vehicle waits for it first.
-    if (mStateBits.Test(kBitUseOutstanding) || GetRiddenVehicle() != nullptr) {
+    if (mStateBits.Test(kBitUseOutstanding) || mSeat.GetRiddenVehicle() != nullptr) {
         ShowCenterMessage("@Busy");
         return false;
     }
@@ -149,10 +149,10 @@ bool ClientAvatar::UseObject(GameObject* target) {
         ClearUseTarget();
         return false;
     }
-    return UseVehicle(*vehicle, *client, avatar);
+    return mSeat.UseVehicle(*vehicle, *client, avatar);
 }
 
-bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& avatar) {
+bool AvatarSeat::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& avatar) {
     using namespace FILE_LOCAL;
     if (client.GetStateBits().Test(ClientVehicle::kWreckVisuals) || vehicle.IsDestroyed()) {
         return false;
@@ -162,22 +162,22 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
                                    ? static_cast<const Building*>(container)
                                    : nullptr;
     if (building != nullptr && building->GetPowerState() == 1) {
-        ClearUseTarget();
-        ShowCenterMessage("@VehicleMount_BuildingHasNoPower");
+        mSoldier.ClearUseTarget();
+        mSoldier.ShowCenterMessage("@VehicleMount_BuildingHasNoPower");
         return false;
     }
     if (avatar.TestFlag(GameObject::kFlagBusy)) {
-        if (mLastRefusedAction != kUseAction) {
-            ShowCenterMessage("@Busy");
+        if (mSoldier.mLastRefusedAction != kUseAction) {
+            mSoldier.ShowCenterMessage("@Busy");
         }
         return false;
     }
     const Vector3d here = avatar.GetPosition();
     if ((vehicle.GetPosition() - here).Length() > vehicle.GetUseRadius()) {
-        ShowCenterMessage("@TooFarFromObject");
+        mSoldier.ShowCenterMessage("@TooFarFromObject");
         return false;
     }
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
     if (building != nullptr && !vehicle.IsHacked()) {
         const int32_t owner = static_cast<int32_t>(vehicle.GetEmpire());
@@ -195,7 +195,7 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
         }
     }
     if (!local && vehicle.HasDriver() && client.GetSpeed() > kMountSpeedLimit) {
-        ShowCenterMessage("@TooFastToMount");
+        mSoldier.ShowCenterMessage("@TooFastToMount");
         return false;
     }
     float seatDistance = kNoDistance;
@@ -216,7 +216,7 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
         // The trunk: its window opens with the server's answer.
         if (trunkDistance < kTrunkReach) {
             if (!local) {
-                SendPlainUse(WorldSession(), avatar.GetGuid(), vehicle);
+                SendPlainUse(mSoldier.WorldSession(), avatar.GetGuid(), vehicle);
             } else if (game != nullptr) {
                 // Without a server the trunk opens at once.
                 (void)game->OpenObjectView(avatar.GetGuid(), 0, vehicle.GetGuid());
@@ -228,7 +228,7 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
         return MountThroughZone(vehicle, *seatZone, avatar, local);
     }
     if (seatZone == nullptr && equipmentZone == nullptr) {
-        ShowCenterMessage("@TooFarFromObject");
+        mSoldier.ShowCenterMessage("@TooFarFromObject");
         return false;
     }
     if (equipmentZone == nullptr) {
@@ -238,8 +238,8 @@ bool ClientAvatar::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& a
     return UseEquipmentZone(vehicle, client, *equipmentZone, avatar, local);
 }
 
-bool ClientAvatar::MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avatar& avatar,
-                                    bool local) {
+bool AvatarSeat::MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avatar& avatar,
+                                  bool local) {
     using namespace FILE_LOCAL;
     VehicleAvatarMountPoint* seat = zone.FindFreeMountPoint();
     const VehicleAvatarMountPointProperties* record =
@@ -257,42 +257,43 @@ bool ClientAvatar::MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Av
     int32_t reason = Vehicle::kMountAllowed;
     if (!vehicle.CanMountSeat(&avatar, &zone, reason)) {
         if (reason == Vehicle::kMountNotUsable) {
-            ShowCenterMessage("@NotCertifiedToDrive");
+            mSoldier.ShowCenterMessage("@NotCertifiedToDrive");
         } else if (reason == Vehicle::kMountArmour) {
-            ShowCenterMessage("@ArmorTypeCannotMount");
+            mSoldier.ShowCenterMessage("@ArmorTypeCannotMount");
         }
         return false;
     }
-    if (avatar.GetHeldObject() != nullptr && avatar.GetExosuitType() != kHeavyExosuit &&
-        mUseTarget.GetObject() == nullptr) {
+    if (avatar.GetHeldObject() != nullptr &&
+        avatar.GetExosuitType() != ClientAvatar::kHeavyExosuit &&
+        mSoldier.mUseTarget.GetObject() == nullptr) {
         // The item goes into its holster first; the mount follows when the
         // holster is done.
-        ClearUseTarget();
-        mUseTarget.SetObject(&vehicle);
+        mSoldier.ClearUseTarget();
+        mSoldier.mUseTarget.SetObject(&vehicle);
         avatar.BeginAutoHolster();
         return false;
     }
     if (local) {
         vehicle.SetEmpire(avatar.GetEmpire());
-        if (KorvaneGame* game = Session()) {
+        if (KorvaneGame* game = mSoldier.Session()) {
             game->MountVehicle(avatar.GetGuid(), vehicle.GetGuid(),
                                static_cast<uint32_t>(seatIndex));
         }
         return true;
     }
     if (!TestSeatFlag(*record, SeatFlag::kNeedsStateSent)) {
-        mMountRequestVehicle.SetObject(&vehicle);
+        mSoldier.mMountRequestVehicle.SetObject(&vehicle);
     }
-    if (KorvaneComm* comm = WorldSession()) {
+    if (KorvaneComm* comm = mSoldier.WorldSession()) {
         comm->SendMountVehicle(avatar.GetGuid(), vehicle.GetGuid(),
                                static_cast<uint32_t>(seatIndex));
     }
-    SetBusyTime(0.5f);
+    mSoldier.SetBusyTime(0.5f);
     return true;
 }
 
-bool ClientAvatar::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
-                                    VehicleEquipmentMountZone& zone, Avatar& avatar, bool local) {
+bool AvatarSeat::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
+                                  VehicleEquipmentMountZone& zone, Avatar& avatar, bool local) {
     VehicleEquipmentMountPoint* point = zone.FindFreeMountPoint();
     if (point == nullptr) {
         PrintChatKey("@EquipZoneNoPt");
@@ -304,7 +305,7 @@ bool ClientAvatar::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
     }
     if (record->TestEquipmentFlag(VehicleEquipmentMountPointProperties::kDeploysTheVehicle)) {
         if (avatar.GetEmpire() != vehicle.GetEmpire()) {
-            ShowCenterMessage("@DifferingDeployVehicleEmpire");
+            mSoldier.ShowCenterMessage("@DifferingDeployVehicleEmpire");
             return false;
         }
         client.RequestDeploy(zone.GetId());
@@ -326,7 +327,7 @@ bool ClientAvatar::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
             PrintChatKey("@CannotBindIfNotConnected");
         } else if (occupant->IsKindOf(ObjectClassId::Terminal)) {
             PrintChatKey("@CannotUseTermIfNotConnected");
-        } else if (KorvaneGame* game = Session()) {
+        } else if (KorvaneGame* game = mSoldier.Session()) {
             // The line has no string-table key: its text is printed as it is.
             game->PrintChatLine("Cannot obtain thingy in slotty if Not Connected");
         }
@@ -335,35 +336,37 @@ bool ClientAvatar::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
     if (!occupant->IsKindOf(ObjectClassId::Terminal)) {
         return false;
     }
-    FILE_LOCAL::SendPlainUse(WorldSession(), avatar.GetGuid(), *occupant);
+    FILE_LOCAL::SendPlainUse(mSoldier.WorldSession(), avatar.GetGuid(), *occupant);
     return true;
 }
 
-void ClientAvatar::OnHeldItemPutAway(GameObject* item) {
-    if (mUseTarget.GetObject() == nullptr || item == nullptr) {
+void AvatarArms::OnHeldItemPutAway(GameObject* item) {
+    if (mSoldier.mUseTarget.GetObject() == nullptr || item == nullptr) {
         return;
     }
     // The put-away's end (the item's holster time) retries the waiting mount.
     const uint32_t slot = item->GetSlotIndex();
     const auto* inventory = As<const InventoryObject>(item);
     const float seconds = inventory != nullptr ? inventory->GetHolsterTime() : 0.0f;
-    const int32_t data = kStepPutAwayDone + static_cast<int32_t>(slot <= 5 ? slot : 0);
-    (void)ScheduleTimedEvent(
-        kEventStep, seconds > 0.0f ? static_cast<uint32_t>(seconds * 1000.0f) : 0u, 0, 0, data);
+    const int32_t data =
+        ClientAvatar::kStepPutAwayDone + static_cast<int32_t>(slot <= 5 ? slot : 0);
+    (void)mSoldier.ScheduleTimedEvent(
+        ClientAvatar::kEventStep, seconds > 0.0f ? static_cast<uint32_t>(seconds * 1000.0f) : 0u, 0,
+        0, data);
 }
 
-void ClientAvatar::OnPutAwayDone() {
-    GameObject* target = mUseTarget.GetObject();
+void AvatarArms::OnPutAwayDone() {
+    GameObject* target = mSoldier.mUseTarget.GetObject();
     if (target == nullptr) {
         return;
     }
     // The use view ends; a target destroyed meanwhile is not tried again.
-    GetAvatar()->AssignFlag(GameObject::kFlagBusy, false);
+    mSoldier.GetAvatar()->AssignFlag(GameObject::kFlagBusy, false);
     if (target->IsDestroyed()) {
-        ClearUseTarget();
+        mSoldier.ClearUseTarget();
         return;
     }
-    (void)UseObject(target);
+    (void)mSoldier.UseObject(target);
     // Whatever the retry decided, the wait is over.
-    ClearUseTarget();
+    mSoldier.ClearUseTarget();
 }

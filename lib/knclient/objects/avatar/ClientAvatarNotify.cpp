@@ -127,11 +127,11 @@ void ClientAvatar::PlayBlackOpsChange() {
     }
 }
 
-void ClientAvatar::ApplyHolsterRequest() {
+void AvatarArms::ApplyHolsterRequest() {
     if (mDesiredHeldWeaponHolster == -1) {
         return;
     }
-    Avatar& avatar = *GetAvatar();
+    Avatar& avatar = *mSoldier.GetAvatar();
     const int32_t holster = mDesiredHeldWeaponHolster;
     mDesiredHeldWeaponHolster = -1;
     GameObject* item = holster >= 0 && static_cast<uint32_t>(holster) < avatar.GetSlotCount()
@@ -150,7 +150,7 @@ void ClientAvatar::ApplyHolsterRequest() {
         return;
     }
     avatar.SetHeldObject(item);
-    mHeldHolster = holster;
+    mSoldier.mHeldHolster = holster;
 }
 
 void ClientAvatar::OnHealthChanged(float previous) {
@@ -321,11 +321,11 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         return;
     }
     if (message->mSubject != mGameObject) {
-        if (OnGuidedShotNotice(*message)) {
+        if (mArms.OnGuidedShotNotice(*message)) {
             return;
         }
         if (message->mCode == Weapon_Fired || message->mCode == Weapon_FireModeChanged) {
-            OnHeldWeaponNotice(*message);
+            mArms.OnHeldWeaponNotice(*message);
         }
         return;
     }
@@ -337,7 +337,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             OnCameraModeChanged();
             break;
         case Game_ServerSettingChanged:
-            if (IsCoffin()) {
+            if (mLooks.IsCoffin()) {
                 (void)InitializeMeshSequence();
             }
             break;
@@ -350,15 +350,15 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case GameObject_ParentChanged: {
             const auto* change = static_cast<const GameObjectParentChangedMessage*>(message);
-            OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent,
-                            change->mNewSlot);
-            OfferTrainingSelect(change->mNewParent);
+            mSeat.OnParentChanged(change->mOldParent, change->mOldSlot, change->mNewParent,
+                                  change->mNewSlot);
+            mSeat.OfferTrainingSelect(change->mNewParent);
             break;
         }
         case Avatar_HeldObjectChanged: {
             const auto* change = static_cast<const AvatarHeldObjectChangedMessage*>(message);
             GameObject* now = change->GetFirst();
-            OnHeldObjectChanged(now, change->GetSecond());
+            mArms.OnHeldObjectChanged(now, change->GetSecond());
             mHeldHolster = now != nullptr && now->GetParent() == mGameObject
                                ? static_cast<int32_t>(now->GetSlotIndex())
                                : -1;
@@ -368,12 +368,12 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             mStateBits.Clear(58);
             // An animated put-away retries a waiting mount at its own end.
             if (now == nullptr && !mPutAwayTimed) {
-                OnHeldItemPutAway(change->GetSecond());
+                mArms.OnHeldItemPutAway(change->GetSecond());
             }
             break;
         }
         case Avatar_ReloadRequested:
-            PlayReloadAnimation();
+            mArms.PlayReloadAnimation();
             break;
         case Avatar_AmmoChangeRequested:
             // An active deployable changes its own load; any other weapon
@@ -382,11 +382,11 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 weapon != nullptr && weapon->IsDeployableActive()) {
                 weapon->PostEvent(FILE_LOCAL::kEventDeployableAmmo, 0, 0);
             } else {
-                PlayReloadAnimation();
+                mArms.PlayReloadAnimation();
             }
             break;
         case Avatar_AdvancedAceChanged:
-            StartPlanting();
+            mArms.StartPlanting();
             break;
         case Avatar_FirstTimeEventAdded: {
             const auto* added = static_cast<const AvatarFirstTimeEventAdded*>(message);
@@ -415,7 +415,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case GameObject_BallCarrierChanged:
-            UpdateBallCarrierEffect();
+            mLooks.UpdateBallCarrierEffect();
             break;
         case GameObject_Destroyed:
             // A dead soldier rides nothing.
@@ -427,7 +427,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             mStateBits.Clear(58);
             if (HasContainer()) {
                 // The seat lets go of the body; the seat's death pose shows.
-                ReleaseSeatAnimation();
+                mSeat.ReleaseSeatAnimation();
                 SetMeshYawOffset(4096);
                 DetachMeshes();
             } else {
@@ -442,14 +442,15 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case GameObject_ActiveChanged:
             // From now on the game's event value may turn the coffin.
-            ObserveServerSettings();
-            if (IsBareHead() && (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
-                InitializeHeadMeshSequence();
+            mLooks.ObserveServerSettings();
+            if (mLooks.IsBareHead() &&
+                (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
+                mLooks.InitializeHeadMeshSequence();
             } else if (avatar.TestFlag(GameObject::kFlagActive) && !GetMeshSequence(0).IsNull()) {
-                RefreshHat();
-                RefreshHeadGear();
+                mLooks.RefreshHat();
+                mLooks.RefreshHeadGear();
             }
-            ApplyHolsterRequest();
+            mArms.ApplyHolsterRequest();
             // Already dead as he comes into the world: he lies where he fell.
             if (avatar.IsDestroyed()) {
                 mStateBits.Set(54);
@@ -457,35 +458,35 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case Avatar_ArmorChanged:
-            OnModelChanged();
+            mLooks.OnModelChanged();
             break;
         case Avatar_CorpseReleased:
-            OnCorpseReleased();
+            mLooks.OnCorpseReleased();
             break;
         case GameObject_ChildAdded:
         case GameObject_ChildRemoved:
-            RefreshHolsterVisibility();
+            mArms.RefreshHolsterVisibility();
             break;
         case Avatar_DisplayedAwardChanged:
-            RefreshAwardMesh();
+            mLooks.RefreshAwardMesh();
             break;
         case Avatar_AppearanceChanged:
-            InitializeHeadMeshSequence();
+            mLooks.InitializeHeadMeshSequence();
             break;
         case Avatar_AppearanceOptionChanged:
             if (avatar.GetSex() == 2) {
-                InitializeHeadMeshSequence();
-                ApplyHeadAlpha();
+                mLooks.InitializeHeadMeshSequence();
+                mLooks.ApplyHeadAlpha();
             } else if (avatar.TestFlag(GameObject::kFlagActive) && !GetMeshSequence(0).IsNull()) {
-                RefreshHat();
-                RefreshHeadGear();
+                mLooks.RefreshHat();
+                mLooks.RefreshHeadGear();
             }
             break;
         case Avatar_HeadgearOptionChanged:
             if (avatar.TestFlag(GameObject::kFlagActive) &&
                 (avatar.GetExosuitType() == 0 || avatar.GetExosuitType() == 1)) {
-                InitializeHeadMeshSequence();
-                ApplyHeadAlpha();
+                mLooks.InitializeHeadMeshSequence();
+                mLooks.ApplyHeadAlpha();
             }
             break;
         case GameObject_HealthChanged:
@@ -494,8 +495,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case GameObject_PrivilegedChanged:
             // Black ops changes the soldier's pieces and plays its change.
-            RefreshAwardMesh();
-            RefreshCommandRankArmor();
+            mLooks.RefreshAwardMesh();
+            mLooks.RefreshCommandRankArmor();
             if (avatar.TestFlag(GameObject::kFlagActive)) {
                 PlayBlackOpsChange();
             }
@@ -548,7 +549,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             UpdateCollisionShape();
             break;
         case Avatar_CapacitorEngagedChanged:
-            OnCapacitorEngagedChanged();
+            mLooks.OnCapacitorEngagedChanged();
             break;
         case Avatar_JumpThrustStarted:
             OnJetsChanged(true);
@@ -575,7 +576,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_ImplantStateChanged: {
             const auto* change = static_cast<const AvatarImplantStateChangedMessage*>(message);
             OnImplantStateMessage(change->GetFirst(), change->GetSecond());
-            ReplayPendingHolster();
+            mArms.ReplayPendingHolster();
             break;
         }
         case Avatar_ImplantEnabled: {
@@ -594,7 +595,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 IsBattleRankAbove23(avatar.GetBattleRank()) !=
                     IsBattleRankAbove23(
                         static_cast<const AvatarBattleRankChangedMessage*>(message)->GetValue())) {
-                InitializeHeadMeshSequence();
+                mLooks.InitializeHeadMeshSequence();
             }
             if (local &&
                 avatar.GetBattleRank() >
@@ -603,7 +604,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case Avatar_CommandRankChanged:
-            RefreshCommandRankArmor();
+            mLooks.RefreshCommandRankArmor();
             if (local &&
                 avatar.GetCommandRank() >
                     static_cast<const AvatarCommandRankChangedMessage*>(message)->GetValue()) {
@@ -651,8 +652,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             // logo follow the new material.
             if (message->mSubject == mGameObject) {
                 RefreshDecalMaterial();
-                RefreshOutfitDecal();
-                RefreshHatLogo();
+                mLooks.RefreshOutfitDecal();
+                mLooks.RefreshHatLogo();
             }
             break;
         case Avatar_ShortcutBankChanged:
@@ -666,19 +667,20 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case GameObject_ChildMoved: {
             const auto* moved = static_cast<const GameObjectChildMovedMessage*>(message);
-            OnChildMoved(moved->mChild, moved->mOldSlot);
+            mArms.OnChildMoved(moved->mChild, moved->mOldSlot);
             break;
         }
         case Avatar_SexChanged:
             // The pieces are made for one body; the next refresh makes them anew.
-            ReleaseAttachedMeshes();
+            mLooks.ReleaseAttachedMeshes();
             break;
         case Avatar_StanceChanged:
             OnGrenadeStateChanged(avatar.GetStance());
             break;
         case Avatar_UsedObject:
             if (local) {
-                PlayMedkitSound(static_cast<const AvatarUsedObjectMessage*>(message)->GetValue());
+                mArms.PlayMedkitSound(
+                    static_cast<const AvatarUsedObjectMessage*>(message)->GetValue());
             }
             break;
         case Avatar_AnchoredChanged:

@@ -79,15 +79,15 @@ void ClientAvatar::EndDeployBusy() {
     mStateBits.Clear(kBitDeployBusy);
 }
 
-uint32_t ClientAvatar::GetHackToolColor() const {
-    GameObject* held = GetAvatar()->GetHeldObject();
+uint32_t AvatarArms::GetHackToolColor() const {
+    GameObject* held = mSoldier.GetAvatar()->GetHeldObject();
     if (held == nullptr || !held->IsKindOf(ObjectClassId::RemoteElectronicsKit)) {
         return 0;
     }
     if (static_cast<const Weapon*>(held)->HasAlternateWeaponType()) {
         return 0xff0f8e15u;
     }
-    const auto* tool = As<const ClientWeapon>(Of(held));
+    const auto* tool = As<const ClientWeapon>(mSoldier.Of(held));
     switch (tool != nullptr ? tool->GetSelectedHackEffect() : 0) {
         case 1:
             return 0xff080abbu;

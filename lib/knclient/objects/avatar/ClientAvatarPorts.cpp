@@ -62,7 +62,7 @@ bool ClientAvatar::RequestReload() {
 void ClientAvatar::ReloadSeatWeapons() {
     auto* vehicle = As<ClientVehicle>(GetContainerObject());
     // The last request waits for its answer (or its time) first.
-    if (vehicle == nullptr || GetWeaponActionEvent() != nullptr) {
+    if (vehicle == nullptr || mArms.GetWeaponActionEvent() != nullptr) {
         return;
     }
     (void)vehicle->ReloadSeatWeapons(*this);
@@ -84,7 +84,7 @@ void ClientAvatar::StartGuidedShot(Projectile& projectile, Weapon& weapon) {
     }
     // The player's own shot: no fly-by, and its steering is his.
     shot->MarkSlave();
-    BeginGuiding(projectile);
+    mArms.BeginGuiding(projectile);
     shot->TakeSteering();
     if (auto* client = As<ClientWeapon>(Of(&weapon))) {
         client->MarkGuidedShot();
@@ -109,12 +109,12 @@ bool ClientAvatar::ResetZoomForEscape() {
     if (weapon == nullptr) {
         weapon = GetHeldWeapon();
     }
-    if (GetZoomFactor() > 1.0f) {
+    if (mArms.GetZoomFactor() > 1.0f) {
         if (weapon != nullptr) {
             weapon->ResetZoom();
         }
-        SetTargetZoom(1.0f);
-        SetZoom(1.0f);
+        mArms.SetTargetZoom(1.0f);
+        mArms.SetZoom(1.0f);
         return true;
     }
     if (weapon != nullptr && weapon->GetZoomIndex() != 0) {

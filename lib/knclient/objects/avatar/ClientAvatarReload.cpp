@@ -55,7 +55,7 @@ bool ClientAvatar::Reload() {
     KorvaneGame* game = Session();
     if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
         // Offline nobody answers: the rounds move here, then the reload shows.
-        if (!LoadSpareRounds(*weapon)) {
+        if (!mArms.LoadSpareRounds(*weapon)) {
             return false;
         }
         avatar.PostEvent(kEventReloaded, 0, 0);
@@ -95,7 +95,7 @@ bool ClientAvatar::ChangeAmmunition() {
     KorvaneGame* game = Session();
     if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
         // Offline nobody answers: the kinds swap places here.
-        if (!SwapToNextAmmunition(*weapon)) {
+        if (!mArms.SwapToNextAmmunition(*weapon)) {
             return false;
         }
         avatar.PostEvent(kEventAmmoChanged, 0, 0);
@@ -116,18 +116,19 @@ bool ClientAvatar::ChangeAmmunition() {
     return true;
 }
 
-void ClientAvatar::StartWeaponActionEvent(float seconds) {
-    (void)CancelTimedEvent(mWeaponActionEvent);
+void AvatarArms::StartWeaponActionEvent(float seconds) {
+    (void)mSoldier.CancelTimedEvent(mSoldier.mWeaponActionEvent);
     // A destroyed soldier takes no more weapon actions.
-    if (GetAvatar()->IsDestroyed()) {
+    if (mSoldier.GetAvatar()->IsDestroyed()) {
         return;
     }
-    mLastRefusedAction = FILE_LOCAL::kReloadAction;
-    mWeaponActionEvent =
-        ScheduleTimedEvent(kEventStep, FILE_LOCAL::Milliseconds(seconds), 0, 0, kStepActionWait);
+    mSoldier.mLastRefusedAction = FILE_LOCAL::kReloadAction;
+    mSoldier.mWeaponActionEvent =
+        mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep, FILE_LOCAL::Milliseconds(seconds), 0,
+                                    0, ClientAvatar::kStepActionWait);
 }
 
-bool ClientAvatar::SwapToNextAmmunition(Weapon& weapon) {
+bool AvatarArms::SwapToNextAmmunition(Weapon& weapon) {
     Ammunition* loaded = weapon.GetAmmoBox(-1);
     Ammunition* next = nullptr;
     uint32_t rounds = std::numeric_limits<uint32_t>::max();
@@ -150,7 +151,7 @@ bool ClientAvatar::SwapToNextAmmunition(Weapon& weapon) {
     return true;
 }
 
-bool ClientAvatar::LoadSpareRounds(Weapon& weapon) {
+bool AvatarArms::LoadSpareRounds(Weapon& weapon) {
     const int32_t max = static_cast<int32_t>(weapon.GetMaxAmmo(-1));
     int32_t count = std::max(weapon.GetAmmoCount(-1), 0);
     const int32_t before = count;
@@ -178,56 +179,57 @@ bool ClientAvatar::LoadSpareRounds(Weapon& weapon) {
     return true;
 }
 
-void ClientAvatar::PlayReloadAnimation() {
+void AvatarArms::PlayReloadAnimation() {
     using namespace FILE_LOCAL;
-    (void)CancelTimedEvent(mWeaponActionEvent);
-    Avatar& avatar = *GetAvatar();
-    GameObject* held = GetHeldWeaponObject();
-    auto* client = As<ClientWeapon>(Of(held));
+    (void)mSoldier.CancelTimedEvent(mSoldier.mWeaponActionEvent);
+    Avatar& avatar = *mSoldier.GetAvatar();
+    GameObject* held = mSoldier.GetHeldWeaponObject();
+    auto* client = As<ClientWeapon>(mSoldier.Of(held));
     if (avatar.IsDestroyed() || client == nullptr) {
         return;
     }
     auto& weapon = static_cast<Weapon&>(*held);
-    const Behavior* behavior = GetBehavior();
-    if (!IsInView() && (behavior == nullptr || !behavior->IsLocal())) {
+    const Behavior* behavior = mSoldier.GetBehavior();
+    if (!mSoldier.IsInView() && (behavior == nullptr || !behavior->IsLocal())) {
         // Nobody sees him: only the weapon's own reload runs.
         weapon.ResetRefire();
         client->StartReload();
         return;
     }
     const int32_t index = client->GetAvatarReloadAnimation();
-    mFullBodyAnimation = index;
-    QueueBodyAnimation(index, 1.0f, true);
+    mSoldier.mFullBodyAnimation = index;
+    mSoldier.QueueBodyAnimation(index, 1.0f, true);
     // The magazine leaves and comes back at the weapon's times, scaled by
     // the soldier's reload speed.
     const float factor = avatar.GetReloadSpeed() > 0.0f ? 1.0f / avatar.GetReloadSpeed() : 1.0f;
-    (void)ScheduleTimedEvent(kEventStep,
-                             Milliseconds(client->GetReloadClipHideTime() * factor * 0.001f), 0, 0,
-                             kStepClipHidden);
-    (void)ScheduleTimedEvent(kEventStep,
-                             Milliseconds(client->GetReloadClipShowTime() * factor * 0.001f), 0, 0,
-                             kStepClipShown);
-    if (!mStateBits.Test(kBitReloading)) {
+    (void)mSoldier.ScheduleTimedEvent(
+        ClientAvatar::kEventStep, Milliseconds(client->GetReloadClipHideTime() * factor * 0.001f),
+        0, 0, ClientAvatar::kStepClipHidden);
+    (void)mSoldier.ScheduleTimedEvent(
+        ClientAvatar::kEventStep, Milliseconds(client->GetReloadClipShowTime() * factor * 0.001f),
+        0, 0, ClientAvatar::kStepClipShown);
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitReloading)) {
         const float seconds = avatar.GetReloadTime(held);
-        (void)ScheduleTimedEvent(kEventStep, Milliseconds(seconds), 0, 0, kStepReloadDone);
-        SetBusyTime(seconds);
-        mStateBits.Set(kBitReloading);
+        (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep, Milliseconds(seconds), 0, 0,
+                                          ClientAvatar::kStepReloadDone);
+        mSoldier.SetBusyTime(seconds);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitReloading);
     }
     client->StartReload();
 }
 
-void ClientAvatar::OnWeaponStep(int32_t data) {
+void AvatarArms::OnWeaponStep(int32_t data) {
     switch (data) {
-        case kStepClipHidden:
-        case kStepClipShown:
+        case ClientAvatar::kStepClipHidden:
+        case ClientAvatar::kStepClipShown:
             // The magazine's own materials are the weapon model's; it shows
             // them itself while it reloads.
             break;
-        case kStepReloadDone:
-            mStateBits.Clear(kBitReloading);
+        case ClientAvatar::kStepReloadDone:
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitReloading);
             break;
-        case kStepActionWait:
-            mWeaponActionEvent = nullptr;
+        case ClientAvatar::kStepActionWait:
+            mSoldier.mWeaponActionEvent = nullptr;
             break;
         default:
             break;

@@ -62,44 +62,45 @@ const char* EmpireCode(int32_t empire) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, GameObject* newParent,
-                                   uint32_t newSlot) {
-    Avatar& avatar = *GetAvatar();
-    mStateBits.Clear(kBitCargoDismountWanted);
-    mStateBits.Clear(kBitCargoDismountSent);
+void AvatarSeat::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, GameObject* newParent,
+                                 uint32_t newSlot) {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitCargoDismountWanted);
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitCargoDismountSent);
     // Whatever seat or place the server gave, the mount waits are over.
-    mMountRequestVehicle.SetObject(nullptr);
-    ClearUseTarget();
+    mSoldier.mMountRequestVehicle.SetObject(nullptr);
+    mSoldier.ClearUseTarget();
     // A new change of place ends any ride the last one began.
-    SetRiddenVehicle(nullptr);
-    const bool help = ClientSettings::Get().IsFlagSet(kUseHelpFlag);
+    mSoldier.SetRiddenVehicle(nullptr);
+    const bool help = ClientSettings::Get().IsFlagSet(ClientAvatar::kUseHelpFlag);
     if (newParent != nullptr) {
-        mGroundObject = nullptr;
-        mStateBits.Clear(kBitFadingOut);
+        mSoldier.mGroundObject = nullptr;
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitFadingOut);
         if (auto* vehicle = As<Vehicle>(newParent)) {
             // The carried ball's effect waits outside the vehicle.
-            (void)HideKeyedEffect(0);
+            (void)mSoldier.HideKeyedEffect(0);
             // A soldier sits upright and stops running on his own.
-            mStateBits.Clear(kBitCrouchLatch);
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitCrouchLatch);
             avatar.AssignAvatarFlag(Avatar::kCrouched, false);
-            mVerticalOffset = 0.0f;
-            if (mStateBits.Test(kBitAutorun) && !avatar.TestAvatarFlag(Avatar::kAnchored) &&
+            mSoldier.mVerticalOffset = 0.0f;
+            if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun) &&
+                !avatar.TestAvatarFlag(Avatar::kAnchored) &&
                 !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
-                if (avatar.GetExosuitType() == kHeavyExosuit) {
-                    if (StopAutorun(true)) {
-                        mStateBits.Clear(kBitAutorun);
+                if (avatar.GetExosuitType() == ClientAvatar::kHeavyExosuit) {
+                    if (mSoldier.StopAutorun(true)) {
+                        mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorun);
                     }
                 } else {
-                    mStateBits.Clear(kBitAutorun);
+                    mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorun);
                 }
             }
-            SetWatchedObject(0);
+            mSoldier.SetWatchedObject(0);
             if (help) {
                 StartMountReadiness(vehicle, true);
-                mStateBits.Set(kBitExitPointKnown);
-                EnterSeat(vehicle, static_cast<int32_t>(newSlot));
+                mSoldier.mStateBits.Set(ClientAvatar::kBitExitPointKnown);
+                mSoldier.EnterSeat(vehicle, static_cast<int32_t>(newSlot));
             } else if (!RideHoverVehicle(*vehicle, static_cast<int32_t>(newSlot), true)) {
-                EnterSeat(vehicle, static_cast<int32_t>(newSlot));
+                mSoldier.EnterSeat(vehicle, static_cast<int32_t>(newSlot));
             }
         }
     }
@@ -107,25 +108,25 @@ void ClientAvatar::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, Game
     if (left == nullptr) {
         return;
     }
-    SetWatchedObject(left->GetGuid());
-    mStateBits.Clear(kBitSeated);
+    mSoldier.SetWatchedObject(left->GetGuid());
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitSeated);
     if (help) {
         StartMountReadiness(left, false);
-        LeaveSeat(left, static_cast<int32_t>(oldSlot));
+        mSoldier.LeaveSeat(left, static_cast<int32_t>(oldSlot));
     } else if (!RideHoverVehicle(*left, static_cast<int32_t>(oldSlot), false)) {
-        LeaveSeat(left, static_cast<int32_t>(oldSlot));
+        mSoldier.LeaveSeat(left, static_cast<int32_t>(oldSlot));
     }
     const ClientVehicleAvatarMountPointProperties* record =
         FILE_LOCAL::SeatRecord(left->GetMountPoint(static_cast<int32_t>(oldSlot)));
-    if (IsLocalPlayer() && record != nullptr &&
+    if (mSoldier.IsLocalPlayer() && record != nullptr &&
         record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
-        SetInBallgunSeat(false);
+        mSoldier.SetInBallgunSeat(false);
     }
-    (void)ShowKeyedEffect(0);
+    (void)mSoldier.ShowKeyedEffect(0);
 }
 
-bool ClientAvatar::RideHoverVehicle(Vehicle& vehicle, int32_t seat, bool mounting) {
-    auto* hover = As<ClientHoverVehicle>(Of(&vehicle));
+bool AvatarSeat::RideHoverVehicle(Vehicle& vehicle, int32_t seat, bool mounting) {
+    auto* hover = As<ClientHoverVehicle>(mSoldier.Of(&vehicle));
     const ClientVehicleProperties* type =
         hover != nullptr ? hover->GetVehicleProperties() : nullptr;
     if (type == nullptr ||
@@ -138,30 +139,30 @@ bool ClientAvatar::RideHoverVehicle(Vehicle& vehicle, int32_t seat, bool mountin
         hover->GetCurrentSpeed() > FILE_LOCAL::kRideExitSpeed * hover->GetReferenceSpeed()) {
         return false;
     }
-    SetRiddenVehicle(hover);
+    mSoldier.SetRiddenVehicle(hover);
     if (const ClientVehicleAvatarMountPointProperties* record =
             FILE_LOCAL::SeatRecord(vehicle.GetMountPoint(seat))) {
-        mMountSector = record->PickMountDismountSector();
-        mMountRadius = record->mountDismountRadius;
+        mSoldier.mMountSector = record->PickMountDismountSector();
+        mSoldier.mMountRadius = record->mountDismountRadius;
     }
-    const bool waiting = mounting
-                             ? hover->AddPendingMount(mGameObject, seat, mGameObject->GetPosition())
-                             : hover->AddPendingDismount(mGameObject, seat);
+    const bool waiting = mounting ? hover->AddPendingMount(mSoldier.mGameObject, seat,
+                                                           mSoldier.mGameObject->GetPosition())
+                                  : hover->AddPendingDismount(mSoldier.mGameObject, seat);
     if (!waiting) {
         FinishRide(&vehicle, seat, mounting);
     }
     return true;
 }
 
-void ClientAvatar::FinishRide(Vehicle* vehicle, int32_t seat, bool mount) {
-    SetRiddenVehicle(nullptr);
+void AvatarSeat::FinishRide(Vehicle* vehicle, int32_t seat, bool mount) {
+    mSoldier.SetRiddenVehicle(nullptr);
     if (vehicle == nullptr) {
         return;
     }
     if (!mount) {
-        LeaveSeat(vehicle, seat);
-    } else if (mGameObject->GetParent() == vehicle) {
-        EnterSeat(vehicle, seat);
+        mSoldier.LeaveSeat(vehicle, seat);
+    } else if (mSoldier.mGameObject->GetParent() == vehicle) {
+        mSoldier.EnterSeat(vehicle, seat);
     }
 }
 
@@ -169,27 +170,27 @@ void ClientAvatar::SetRiddenVehicle(ClientGameObject* vehicle) {
     mRidingVehicle.Watch(vehicle);
 }
 
-void ClientAvatar::StartMountReadiness(GameObject* vehicle, bool mounting) {
-    if (mMountReadiness == nullptr) {
-        mMountReadiness = std::make_unique<MountReadiness>();
+void AvatarSeat::StartMountReadiness(GameObject* vehicle, bool mounting) {
+    if (mSoldier.mMountReadiness == nullptr) {
+        mSoldier.mMountReadiness = std::make_unique<MountReadiness>();
     }
     // A vehicle without a client object is watched all the same.
-    ClientGameObject* client = Of(vehicle);
+    ClientGameObject* client = mSoldier.Of(vehicle);
     if (client != nullptr) {
-        mMountReadiness->vehicle.Watch(client);
+        mSoldier.mMountReadiness->vehicle.Watch(client);
     } else {
-        mMountReadiness->vehicle.SetObject(vehicle);
+        mSoldier.mMountReadiness->vehicle.SetObject(vehicle);
     }
-    mMountReadiness->elapsed = 0.0f;
-    mMountReadiness->mounting = mounting;
-    mStateBits.Set(kBitMountReadiness);
+    mSoldier.mMountReadiness->elapsed = 0.0f;
+    mSoldier.mMountReadiness->mounting = mounting;
+    mSoldier.mStateBits.Set(ClientAvatar::kBitMountReadiness);
 }
 
 void ClientAvatar::EnterSeat(Vehicle* vehicle, int32_t seat) {
     if (vehicle == nullptr) {
         return;
     }
-    ReleaseSeatAnimation();
+    mSeat.ReleaseSeatAnimation();
     mSeatNumber = seat + 1;
     VehicleAvatarMountPoint* point = vehicle->GetMountPoint(seat);
     if (const ClientVehicleAvatarMountPointProperties* record = FILE_LOCAL::SeatRecord(point)) {
@@ -277,7 +278,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
     if (mSeatZoneIndex != -1 && vehicle->GetMountZonePosition(mSeatZoneIndex, exit, false)) {
         const GameObject* holder = vehicle->GetParent();
         if (holder == nullptr || !holder->IsKindOf(ObjectClassId::Building)) {
-            exit.z = std::max(exit.z, GroundHeightNear(exit));
+            exit.z = std::max(exit.z, mSeat.GroundHeightNear(exit));
         }
         if (fall) {
             exit.z += kFallRaise;
@@ -381,7 +382,7 @@ bool ClientAvatar::IsTiltedOver(const ClientGameObject* object) {
     return std::acos(z) * FILE_LOCAL::kRadiansToAngle > FILE_LOCAL::kTiltLimit;
 }
 
-int32_t ClientAvatar::GripAnimation(int32_t grip, int32_t row, int32_t column) {
+int32_t AvatarSeat::GripAnimation(int32_t grip, int32_t row, int32_t column) {
     static constexpr int32_t kTable[3][5] = {
         {118, 132, 138, 135, 139}, {117, 119, 140, 126, 141}, {117, 122, 142, 129, 143}};
     if (grip == 2) {
@@ -389,11 +390,11 @@ int32_t ClientAvatar::GripAnimation(int32_t grip, int32_t row, int32_t column) {
     }
     row = std::clamp(row, 0, 2);
     column = std::clamp(column, 0, 4);
-    return MapToGrip(kTable[row][column], grip);
+    return ClientAvatar::MapToGrip(kTable[row][column], grip);
 }
 
-int32_t ClientAvatar::GetGripAnimation(int32_t row, int32_t column) const {
-    return GripAnimation(GetHeldGripClass(), row, column);
+int32_t AvatarSeat::GetGripAnimation(int32_t row, int32_t column) const {
+    return GripAnimation(mSoldier.GetHeldGripClass(), row, column);
 }
 
 void ClientAvatar::SetWatchedObject(uint16_t guid) {
@@ -412,25 +413,26 @@ void ClientAvatar::SetWatchedObject(uint16_t guid) {
     mTrackedGuid = guid;
 }
 
-bool ClientAvatar::IsRecentlyLeftVehicle(const GameObject* vehicle) const {
-    return vehicle != nullptr && mLeftVehicleGuid != 0 && vehicle->GetGuid() == mLeftVehicleGuid;
+bool AvatarSeat::IsRecentlyLeftVehicle(const GameObject* vehicle) const {
+    return vehicle != nullptr && mSoldier.mLeftVehicleGuid != 0 &&
+           vehicle->GetGuid() == mSoldier.mLeftVehicleGuid;
 }
 
-void ClientAvatar::SetPendingExitPose(const Vector3d& position,
-                                      const std::array<int32_t, 3>& orientation) {
-    mPendingExitPose = std::make_unique<ExitPose>(ExitPose{position, orientation});
+void AvatarSeat::SetPendingExitPose(const Vector3d& position,
+                                    const std::array<int32_t, 3>& orientation) {
+    mSoldier.mPendingExitPose = std::make_unique<ExitPose>(ExitPose{position, orientation});
 }
 
-Vector3d ClientAvatar::GetPlacementPosition() {
-    if (mStateBits.Test(kBitExitPointKnown)) {
-        mStateBits.Clear(kBitExitPointKnown);
-        return mSeatExitPoint;
+Vector3d AvatarSeat::GetPlacementPosition() {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitExitPointKnown)) {
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitExitPointKnown);
+        return mSoldier.mSeatExitPoint;
     }
-    return mGameObject->GetPosition();
+    return mSoldier.mGameObject->GetPosition();
 }
 
-float ClientAvatar::GroundHeightNear(const Vector3d& point) const {
-    GameObjectManager* objects = mGameObject->GetManager();
+float AvatarSeat::GroundHeightNear(const Vector3d& point) const {
+    GameObjectManager* objects = mSoldier.mGameObject->GetManager();
     MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
     RayTraceHit hit;
     if (world != nullptr &&
@@ -441,4 +443,88 @@ float ClientAvatar::GroundHeightNear(const Vector3d& point) const {
         return hit.hitPosition.z;
     }
     return point.z;
+}
+
+AvatarSeat::AvatarSeat(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarSeat::~AvatarSeat() = default;
+
+const Vector3d& AvatarSeat::GetSmoothedPose() const {
+    return mSoldier.mSmoothedPose;
+}
+
+uint16_t AvatarSeat::GetPoseCount() const {
+    return mSoldier.mPoseCount;
+}
+
+const Vector3d& AvatarSeat::GetSeatEntryPoint() const {
+    return mSoldier.mSeatEntryPoint;
+}
+
+void AvatarSeat::SetTrainingState(bool on) {
+    mSoldier.SetInTrainingZone(on);
+}
+
+const AvatarSeat::PendingObjectAction& AvatarSeat::GetPendingAction() const {
+    return mSoldier.mPendingAction;
+}
+
+bool AvatarSeat::HasPendingMount() const {
+    return mSoldier.mPendingMount != nullptr;
+}
+
+engine3d::E3DHandle AvatarSeat::GetMountAnimation() const {
+    return mSoldier.mMountAnimation;
+}
+
+int32_t AvatarSeat::GetSeatZoneIndex() const {
+    return mSoldier.mSeatZoneIndex;
+}
+
+StringRef AvatarSeat::GetSeatAnimationName() const {
+    return mSoldier.mSeatAnimationName;
+}
+
+const Vector3d& AvatarSeat::GetSeatExitPoint() const {
+    return mSoldier.mSeatExitPoint;
+}
+
+void AvatarSeat::SetSeatEntryPoint(const Vector3d& point) {
+    mSoldier.mSeatEntryPoint = point;
+}
+
+const Vector3d& AvatarSeat::GetPendingPosition() const {
+    return mSoldier.mPendingPosition;
+}
+
+const std::array<int32_t, 3>& AvatarSeat::GetPendingOrientation() const {
+    return mSoldier.mPendingOrientation;
+}
+
+const AvatarSeat::SeatFade* AvatarSeat::GetSeatFade() const {
+    return mSoldier.mSeatFade.get();
+}
+
+ClientGameObject* AvatarSeat::GetRiddenVehicle() const {
+    return mSoldier.mRidingVehicle.GetClientObject();
+}
+
+const AvatarSeat::MountReadiness* AvatarSeat::GetMountReadiness() const {
+    return mSoldier.mMountReadiness.get();
+}
+
+uint16_t AvatarSeat::GetWatchedGuid() const {
+    return mSoldier.mTrackedGuid;
+}
+
+int32_t AvatarSeat::GetSeatNumber() const {
+    return mSoldier.mSeatNumber;
+}
+
+float AvatarSeat::GetMountRadius() const {
+    return mSoldier.mMountRadius;
+}
+
+float AvatarSeat::GetMountSector() const {
+    return mSoldier.mMountSector;
 }

@@ -99,17 +99,17 @@ const ClientVehicleAvatarMountPointProperties* SeatRecord(const VehicleAvatarMou
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::ReleaseSeatAnimation() {
-    if (mMountAnimation.IsNull()) {
+void AvatarSeat::ReleaseSeatAnimation() {
+    if (mSoldier.mMountAnimation.IsNull()) {
         return;
     }
-    if (DeferredCommandQueue* queue = FrameQueue()) {
+    if (DeferredCommandQueue* queue = mSoldier.FrameQueue()) {
         ReleaseRequest request;
         request.kind = ReleaseRequest::kAnimationSystem;
-        request.system = mMountAnimation;
+        request.system = mSoldier.mMountAnimation;
         (void)queue->QueueRelease(request);
     }
-    mMountAnimation = E3DHandle();
+    mSoldier.mMountAnimation = engine3d::E3DHandle();
 }
 
 void ClientAvatar::ResetSeatAnimation() {
@@ -127,7 +127,7 @@ void ClientAvatar::ResetSeatAnimation() {
 
 void ClientAvatar::CreateSeatAnimations() {
     using namespace FILE_LOCAL;
-    ReleaseSeatAnimation();
+    mSeat.ReleaseSeatAnimation();
     engine3d::Engine3d* engine = Engine();
     if (engine != nullptr && !mBodyAnimation.IsNull()) {
         (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
@@ -330,7 +330,7 @@ void ClientAvatar::FinishSeatEntry() {
     if (engine != nullptr && !mMountAnimation.IsNull()) {
         (void)engine->TriggerAnimation(mMountAnimation, FILE_LOCAL::kIdle, 1.0f, E3DHandle());
     }
-    RefreshHolsterVisibility();
+    mArms.RefreshHolsterVisibility();
     GameObject* container = mGameObject->GetParent();
     auto* vehicle = As<Vehicle>(container);
     auto* client = vehicle != nullptr ? As<ClientVehicle>(Of(vehicle)) : nullptr;
@@ -351,7 +351,7 @@ void ClientAvatar::FinishSeatEntry() {
     }
     if (vehicle != nullptr && !container->IsKindOf(ObjectClassId::FlightVehicle) &&
         !ClientSettings::Get().IsFlagSet(kUseHelpFlag)) {
-        OpenVehicleImplantTerminal(*vehicle);
+        mSeat.OpenVehicleImplantTerminal(*vehicle);
     }
     RefreshCameraModes(false);
     const ClientVehicleAvatarMountPointProperties* record =
@@ -363,7 +363,7 @@ void ClientAvatar::FinishSeatEntry() {
     }
 }
 
-void ClientAvatar::OpenVehicleImplantTerminal(const Vehicle& vehicle) {
+void AvatarSeat::OpenVehicleImplantTerminal(const Vehicle& vehicle) {
     // Equipment points are numbered by their slots, all below 256.
     constexpr int32_t kEquipmentSlots = 256;
     for (int32_t n = 0; n < kEquipmentSlots; ++n) {
@@ -372,8 +372,8 @@ void ClientAvatar::OpenVehicleImplantTerminal(const Vehicle& vehicle) {
                                  ? vehicle.GetChildAt(static_cast<uint32_t>(point->mSlotIndex))
                                  : nullptr;
         if (object != nullptr && object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
-            if (KorvaneGame* game = Session()) {
-                (void)game->OpenObjectView(mGameObject->GetGuid(), 0, object->GetGuid());
+            if (KorvaneGame* game = mSoldier.Session()) {
+                (void)game->OpenObjectView(mSoldier.mGameObject->GetGuid(), 0, object->GetGuid());
             }
             return;
         }
@@ -432,7 +432,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         }
         mStateBits.Set(kBitExitRunning);
         mStateBits.Set(kBitInteraction);
-        RefreshHolsterVisibility();
+        mArms.RefreshHolsterVisibility();
         avatar.ClearViewOrientation();
         int32_t data = kStepSeatLeft;
         if (bail) {
@@ -468,7 +468,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
                     mCloakHandler->StartSeatTransition(d, true);
                 }
             } else {
-                OnSeatStep(data);
+                mSeat.OnSeatStep(data);
             }
         }
     }
@@ -514,7 +514,7 @@ void ClientAvatar::FinishSeatExit() {
         }
         (void)engine->DetachSequence(body);
     }
-    const float ground = GroundHeightNear(pending) + kGroundClearance;
+    const float ground = mSeat.GroundHeightNear(pending) + kGroundClearance;
     pending.z = std::max(pending.z, ground);
     avatar.ClearViewOrientation();
     if (!avatar.IsCloaked()) {
@@ -528,7 +528,7 @@ void ClientAvatar::FinishSeatExit() {
             (void)engine->ReleaseAllInfluence(mMountAnimation, true);
         }
     }
-    ReleaseSeatAnimation();
+    mSeat.ReleaseSeatAnimation();
     if (left != nullptr) {
         if (!mStateBits.Test(kBitBailPlaced) && left->GetParent() == nullptr) {
             MyThunk* world = objects->GetEngine();
@@ -583,8 +583,8 @@ void ClientAvatar::FinishSeatExit() {
         orientation = mPendingExitPose->orientation;
         mPendingExitPose.reset();
     }
-    SetPendingPosition(pending);
-    SetPendingOrientation(orientation);
+    mSeat.SetPendingPosition(pending);
+    mSeat.SetPendingOrientation(orientation);
     mStateBits.Set(kBitPoseHanded14);
     avatar.SetPosition(pending);
     avatar.SetOrientation(orientation[0], orientation[1], orientation[2]);
@@ -646,50 +646,50 @@ void ClientAvatar::PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject*
     }
 }
 
-void ClientAvatar::OnSeatStep(int32_t data) {
+void AvatarSeat::OnSeatStep(int32_t data) {
     switch (data) {
-        case kStepSeatEntered:
-            FinishSeatEntry();
-            mStateBits.Clear(kBitSeatEntryAnimating);
-            mSeatFade.reset();
+        case ClientAvatar::kStepSeatEntered:
+            mSoldier.FinishSeatEntry();
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitSeatEntryAnimating);
+            mSoldier.mSeatFade.reset();
             break;
-        case kStepSeatLeft:
-            FinishSeatExit();
-            mStateBits.Clear(kBitDismountAnimating);
-            if (engine3d::Engine3d* engine = Engine();
-                engine != nullptr && !mBodyAnimation.IsNull()) {
-                (void)engine->ReleaseAllInfluence(mBodyAnimation, true);
+        case ClientAvatar::kStepSeatLeft:
+            mSoldier.FinishSeatExit();
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitDismountAnimating);
+            if (engine3d::Engine3d* engine = mSoldier.Engine();
+                engine != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
+                (void)engine->ReleaseAllInfluence(mSoldier.mBodyAnimation, true);
             }
-            mSeatExitEvent = nullptr;
+            mSoldier.mSeatExitEvent = nullptr;
             break;
-        case kStepBailFall:
-            FinishSeatExit();
-            mStateBits.Set(kBitBailFall);
-            mFullBodyAnimation = kBailIdle;
-            QueueBodyAnimation(kBailIdle, 1.0f);
-            if (mPhysics != nullptr) {
-                mPhysics->SetFallingMode(1);
+        case ClientAvatar::kStepBailFall:
+            mSoldier.FinishSeatExit();
+            mSoldier.mStateBits.Set(ClientAvatar::kBitBailFall);
+            mSoldier.mFullBodyAnimation = ClientAvatar::kBailIdle;
+            mSoldier.QueueBodyAnimation(ClientAvatar::kBailIdle, 1.0f);
+            if (mSoldier.mPhysics != nullptr) {
+                mSoldier.mPhysics->SetFallingMode(1);
             }
             break;
-        case kStepBailLanded:
+        case ClientAvatar::kStepBailLanded:
             // The landing animation is over: the body is free again.
-            mFullBodyAnimation = -1;
+            mSoldier.mFullBodyAnimation = -1;
             break;
         default:
             break;
     }
 }
 
-bool ClientAvatar::RequestCargoDismount() {
-    if (!mStateBits.Test(kBitCargoDismountWanted)) {
+bool AvatarSeat::RequestCargoDismount() {
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitCargoDismountWanted)) {
         return false;
     }
-    const bool sent = RequestDismount();
+    const bool sent = mSoldier.RequestDismount();
     if (sent) {
-        mStateBits.Clear(kBitCargoDismountWanted);
-        KorvaneGame* game = Session();
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitCargoDismountWanted);
+        KorvaneGame* game = mSoldier.Session();
         if (game == nullptr || !game->TestStateBit(KorvaneGame::kBitOffline)) {
-            mStateBits.Set(kBitCargoDismountSent);
+            mSoldier.mStateBits.Set(ClientAvatar::kBitCargoDismountSent);
         }
     }
     return sent;

@@ -15,9 +15,9 @@
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 
-bool ClientAvatar::SteerGuidedShot(float yaw, float pitch) {
-    GameObject* guided = mGameObject->GetGuidedObject();
-    auto* shot = As<ClientProjectile>(Of(guided));
+bool AvatarArms::SteerGuidedShot(float yaw, float pitch) {
+    GameObject* guided = mSoldier.mGameObject->GetGuidedObject();
+    auto* shot = As<ClientProjectile>(mSoldier.Of(guided));
     const Projectile* projectile = shot != nullptr ? shot->GetProjectile() : nullptr;
     if (projectile == nullptr) {
         return false;
@@ -43,7 +43,7 @@ bool ClientAvatar::ProcessKeyMap(KeyMapManager& keys) {
 bool ClientAvatar::SteerSeatByMouse(int32_t dx, int32_t dy) {
     // Steering a guided shot turns the shot and nothing else: sideways
     // movement is its yaw (leftwards positive), forwards its pitch.
-    if (SteerGuidedShot(static_cast<float>(-dx), static_cast<float>(dy))) {
+    if (mArms.SteerGuidedShot(static_cast<float>(-dx), static_cast<float>(dy))) {
         return true;
     }
     auto* client = As<ClientVehicle>(GetContainerObject());
@@ -87,7 +87,7 @@ bool ClientAvatar::SteerSeatByJoystick(const JoystickReading& reading) {
                                        JoystickReading::kFunctionYaw, yaw);
         (void)reading.GetFunctionValue(JoystickReading::kModeGuidedMissile,
                                        JoystickReading::kFunctionPitch, pitch);
-        return SteerGuidedShot(-yaw, pitch);
+        return mArms.SteerGuidedShot(-yaw, pitch);
     }
     auto* vehicle = As<ClientVehicle>(GetContainerObject());
     return vehicle != nullptr && vehicle->HandleJoystickInputFromOccupant(reading, *this);

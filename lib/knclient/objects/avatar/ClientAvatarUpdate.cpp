@@ -30,10 +30,10 @@ void ClientAvatar::QueueEffectAt(StringRef name, const Vector3d& position, uint3
     }
 }
 
-void ClientAvatar::RequestMount(uint16_t vehicleGuid, uint32_t seat) {
-    mPendingMount = std::make_unique<PendingMount>();
-    mPendingMount->vehicleGuid = vehicleGuid;
-    mPendingMount->seat = seat;
+void AvatarSeat::RequestMount(uint16_t vehicleGuid, uint32_t seat) {
+    mSoldier.mPendingMount = std::make_unique<PendingMount>();
+    mSoldier.mPendingMount->vehicleGuid = vehicleGuid;
+    mSoldier.mPendingMount->seat = seat;
 }
 
 void ClientAvatar::StartWarp(const Vector3d& from, const Vector3d& to, uint32_t startMs,
@@ -210,17 +210,17 @@ void ClientAvatar::UpdateFade(float dt) {
     }
 }
 
-void ClientAvatar::QueueSeatAim() {
-    const auto* vehicle = As<const ClientVehicle>(GetContainerObject());
-    DeferredCommandQueue* queue = FrameQueue();
-    if (vehicle == nullptr || mMountAnimation.IsNull() || queue == nullptr) {
+void AvatarSeat::QueueSeatAim() {
+    const auto* vehicle = As<const ClientVehicle>(mSoldier.GetContainerObject());
+    DeferredCommandQueue* queue = mSoldier.FrameQueue();
+    if (vehicle == nullptr || mSoldier.mMountAnimation.IsNull() || queue == nullptr) {
         return;
     }
     int32_t yaw = 0;
     int32_t pitch = 0;
-    vehicle->GetSeatAimFractions(*this, yaw, pitch);
+    vehicle->GetSeatAimFractions(*(&mSoldier), yaw, pitch);
     PoseRequest request;
-    request.system = mMountAnimation;
+    request.system = mSoldier.mMountAnimation;
     request.angles[0] = -yaw;
     request.angles[1] = pitch;
     (void)queue->QueuePoseRequest(request);
@@ -257,7 +257,7 @@ bool ClientAvatar::Update(float dt) {
     if (mSeatFade != nullptr) {
         UpdateSeatFade(dt);
     }
-    QueueSeatAim();
+    mSeat.QueueSeatAim();
     if (mStateBits.Test(kBitPendingPosition)) {
         avatar.SetPosition(mPendingPosition);
     }
@@ -293,7 +293,7 @@ bool ClientAvatar::Update(float dt) {
         avatar.EndJumpThrust();
     }
     UpdateLanding(avatar);
-    UpdateCapacitorAbility(dt);
+    mLooks.UpdateCapacitorAbility(dt);
     mSounds.UpdateVoicePositions();
     UpdateOxygenFrame(dt);
     if (mStateBits.Test(kBitBailFall) && mPhysics == nullptr &&

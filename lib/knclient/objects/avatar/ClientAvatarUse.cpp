@@ -88,8 +88,8 @@ bool FindFreeHolster(const Avatar& avatar, const InventoryObject& item, uint32_t
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool ClientAvatar::TakeItemLocally(GameObject& item) {
-    Avatar& avatar = *GetAvatar();
+bool AvatarSeat::TakeItemLocally(GameObject& item) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     auto* inventory = As<InventoryObject>(&item);
     if (inventory == nullptr) {
         return false;
@@ -222,18 +222,18 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
             return;
         }
         if (local) {
-            (void)TakeItemLocally(*object);
+            (void)mSeat.TakeItemLocally(*object);
         } else if (comm != nullptr) {
             comm->SendPickupItem(object->GetGuid(), user, 0, 0);
         }
     } else if (object->IsKindOf(ObjectClassId::Terminal)) {
         if (local) {
-            UseTerminalLocally(*object);
+            mSeat.UseTerminalLocally(*object);
             return;
         }
         // The terminal's screen opens with the server's answer; until it
         // ends the use, the use may be given up.
-        SetPendingAction(*object, kPlainUseValue);
+        mSeat.SetPendingAction(*object, kPlainUseValue);
         SendUse(comm, user, nullptr, *object, kNoValue, false);
     } else if (object->IsKindOf(ObjectClassId::Avatar) && object != &avatar &&
                object->IsDestroyed()) {
@@ -246,13 +246,13 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
     }
 }
 
-void ClientAvatar::UseTerminalLocally(GameObject& terminal) {
-    KorvaneGame* game = Session();
+void AvatarSeat::UseTerminalLocally(GameObject& terminal) {
+    KorvaneGame* game = mSoldier.Session();
     if (game == nullptr) {
         return;
     }
     if (!terminal.IsKindOf(ObjectClassId::SpawnTerminal)) {
-        (void)game->OpenObjectView(GetAvatar()->GetGuid(), 0, terminal.GetGuid());
+        (void)game->OpenObjectView(mSoldier.GetAvatar()->GetGuid(), 0, terminal.GetGuid());
         return;
     }
     // A bind terminal binds at once.
@@ -298,12 +298,14 @@ void ClientAvatar::LeaveNearestBuilding() {
     }
 }
 
-void ClientAvatar::OfferTrainingSelect(GameObject* newParent) {
-    if (!IsLocalPlayer() || newParent == nullptr || !newParent->IsKindOf(ObjectClassId::Building) ||
-        static_cast<Building*>(newParent)->GetBuildingType() != kVirtualTrainingBuilding) {
+void AvatarSeat::OfferTrainingSelect(GameObject* newParent) {
+    if (!mSoldier.IsLocalPlayer() || newParent == nullptr ||
+        !newParent->IsKindOf(ObjectClassId::Building) ||
+        static_cast<Building*>(newParent)->GetBuildingType() !=
+            ClientAvatar::kVirtualTrainingBuilding) {
         return;
     }
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->windows->ShowTrainingSelect(true);
     }
@@ -318,14 +320,14 @@ void ClientAvatar::CancelCurrentAction() {
     mCurrentAction = ClientAvatarAction();
 }
 
-bool ClientAvatar::IsHacking() const {
-    return GetAvatar()->GetStates().Has(GameObjectState::kHacking);
+bool AvatarSeat::IsHacking() const {
+    return mSoldier.GetAvatar()->GetStates().Has(GameObjectState::kHacking);
 }
 
-void ClientAvatar::SetPendingAction(const GameObject& object, int32_t value) {
-    mPendingAction.objectGuid = object.GetGuid();
-    mPendingAction.pending = true;
-    mPendingAction.value = value;
+void AvatarSeat::SetPendingAction(const GameObject& object, int32_t value) {
+    mSoldier.mPendingAction.objectGuid = object.GetGuid();
+    mSoldier.mPendingAction.pending = true;
+    mSoldier.mPendingAction.value = value;
 }
 
 int32_t ClientAvatar::GetPendingActionIndex() const {

@@ -161,19 +161,19 @@ void AvatarSounds::PlayJumpGrunt() {
     }
 }
 
-int32_t ClientAvatar::ChooseFlinch(int32_t random) const {
-    const Avatar& avatar = *GetAvatar();
+int32_t AvatarLooks::ChooseFlinch(int32_t random) const {
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const bool crouched = avatar.TestAvatarFlag(Avatar::kCrouched);
     int32_t base = crouched ? 357 : 293;
     int32_t variants = 3;
-    if (avatar.GetExosuitType() == kHeavyExosuit) {
+    if (avatar.GetExosuitType() == ClientAvatar::kHeavyExosuit) {
         variants = 2;
         if (avatar.TestAvatarFlag(Avatar::kAnchored)) {
             base = 305;
             variants = 3;
         }
     } else {
-        switch (GetHeldGripClass()) {
+        switch (mSoldier.GetHeldGripClass()) {
             case 1:
                 base = crouched ? 354 : 296;
                 break;
@@ -198,17 +198,17 @@ void AvatarSounds::OnDamaged() {
         return;
     }
     // Far away a hit shows nothing.
-    if (!mSoldier.IsBodyDetailed()) {
+    if (!mSoldier.Looks().IsBodyDetailed()) {
         return;
     }
     // A hit reveals a cloaked soldier.
     if (mSoldier.mCloakHandler != nullptr) {
         mSoldier.mCloakHandler->OnHit();
     }
-    if ((mSoldier.GetDamageEffectFlags() & ClientAvatar::kDamageFlagShielded) != 0) {
+    if ((mSoldier.Looks().GetDamageEffectFlags() & ClientAvatar::kDamageFlagShielded) != 0) {
         // The raised shield takes the hit; else the personal shield
         // flashes.  Neither grunts nor flinches.
-        if (!mSoldier.FlashShieldOnHit()) {
+        if (!mSoldier.Looks().FlashShieldOnHit()) {
             const ClientGameObjectProperties* properties = mSoldier.GetProperties();
             mSoldier.StartSurfaceEffect(
                 properties != nullptr ? properties->impactEffect : StringRef::NullName(),
@@ -228,16 +228,17 @@ void AvatarSounds::OnDamaged() {
         avatar.TestAvatarFlag(Avatar::kImprinting)) {
         return;
     }
-    mSoldier.QueueBodyAnimation(mSoldier.ChooseFlinch(Random().Next()), 1.0f);
+    mSoldier.QueueBodyAnimation(mSoldier.Looks().ChooseFlinch(Random().Next()), 1.0f);
 }
 
-uint32_t ClientAvatar::GetDamageEffectFlags() const {
-    uint32_t flags = kDamageFlagBody;
-    if (GetAvatar()->GetExosuitType() == kHeavyExosuit) {
-        flags |= kDamageFlagHeavy;
+uint32_t AvatarLooks::GetDamageEffectFlags() const {
+    uint32_t flags = ClientAvatar::kDamageFlagBody;
+    if (mSoldier.GetAvatar()->GetExosuitType() == ClientAvatar::kHeavyExosuit) {
+        flags |= ClientAvatar::kDamageFlagHeavy;
     }
-    if (mStateBits.Test(kBitShieldUp) || IsImplantActive(FILE_LOCAL::kPersonalShieldImplant)) {
-        flags |= kDamageFlagShielded;
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitShieldUp) ||
+        mSoldier.IsImplantActive(FILE_LOCAL::kPersonalShieldImplant)) {
+        flags |= ClientAvatar::kDamageFlagShielded;
     }
     return flags;
 }

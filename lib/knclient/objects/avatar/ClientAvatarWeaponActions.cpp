@@ -37,8 +37,8 @@ ClientInventoryObject* ClientAvatar::GetActiveSeatWeapon() const {
     return weapon != nullptr ? As<ClientInventoryObject>(Of(weapon)) : nullptr;
 }
 
-bool ClientAvatar::SeatAllowsZoom() const {
-    const GameObject* container = mGameObject->GetParent();
+bool AvatarArms::SeatAllowsZoom() const {
+    const GameObject* container = mSoldier.mGameObject->GetParent();
     if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
         return false;
     }
@@ -48,40 +48,40 @@ bool ClientAvatar::SeatAllowsZoom() const {
     }
     const auto* vehicle = static_cast<const Vehicle*>(container);
     std::vector<GameObject*> weapons;
-    return vehicle->IsChildInDriverSeat(mGameObject) ||
-           (vehicle->GetSeatWeapons(mGameObject, weapons) && !weapons.empty());
+    return vehicle->IsChildInDriverSeat(mSoldier.mGameObject) ||
+           (vehicle->GetSeatWeapons(mSoldier.mGameObject, weapons) && !weapons.empty());
 }
 
-ClientWeapon* ClientAvatar::GetZoomWeapon() const {
-    ClientInventoryObject* item = GetActiveSeatWeapon();
+ClientWeapon* AvatarArms::GetZoomWeapon() const {
+    ClientInventoryObject* item = mSoldier.GetActiveSeatWeapon();
     if (item == nullptr) {
-        item = GetHeldWeapon();
+        item = mSoldier.GetHeldWeapon();
     }
     return As<ClientWeapon>(item);
 }
 
-ClientWeapon* ClientAvatar::GetOpticsWeapon() const {
+ClientWeapon* AvatarArms::GetOpticsWeapon() const {
     ClientWeapon* weapon = GetZoomWeapon();
     const Weapon* shared = weapon != nullptr ? weapon->GetWeapon() : nullptr;
     return shared != nullptr && shared->IsOICW() ? weapon : nullptr;
 }
 
-bool ClientAvatar::HasUsableZoomImplant() const {
+bool AvatarArms::HasUsableZoomImplant() const {
     uint32_t slot = 0;
-    return GetAvatar()->FindUsableImplant(FILE_LOCAL::kZoomImplant, slot);
+    return mSoldier.GetAvatar()->FindUsableImplant(FILE_LOCAL::kZoomImplant, slot);
 }
 
-void ClientAvatar::StepPlainZoom(bool in) {
+void AvatarArms::StepPlainZoom(bool in) {
     const float target = in ? FILE_LOCAL::kPlainZoom : 1.0f;
-    if (mTargetZoom == target) {
+    if (mSoldier.mTargetZoom == target) {
         return;
     }
-    mTargetZoom = target;
-    ClientWeapon::PlayZoomSound(Queue(), in);
+    mSoldier.mTargetZoom = target;
+    ClientWeapon::PlayZoomSound(mSoldier.Queue(), in);
 }
 
-void ClientAvatar::StepImplantZoom(int32_t step) {
-    Avatar& avatar = *GetAvatar();
+void AvatarArms::StepImplantZoom(int32_t step) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     const Implants* implants = avatar.GetImplants();
     uint32_t slot = 0;
     if (implants == nullptr || !avatar.FindUsableImplant(FILE_LOCAL::kZoomImplant, slot)) {
@@ -91,7 +91,7 @@ void ClientAvatar::StepImplantZoom(int32_t step) {
                                          implants->GetImplantValue(slot, 1),
                                          implants->GetImplantValue(slot, 2)};
     // A zoom that is none of the levels (set from elsewhere) counts as 1.0.
-    const auto found = std::find(levels.begin(), levels.end(), mTargetZoom);
+    const auto found = std::find(levels.begin(), levels.end(), mSoldier.mTargetZoom);
     const auto at = static_cast<int32_t>(found == levels.end() ? 0 : found - levels.begin());
     int32_t next = at + (step == 0 ? 1 : step);
     if (step == 0) {
@@ -102,7 +102,7 @@ void ClientAvatar::StepImplantZoom(int32_t step) {
     if (next == at) {
         return;
     }
-    KorvaneComm* comm = WorldSession();
+    KorvaneComm* comm = mSoldier.WorldSession();
     if (at == 0) {
         // Leaving 1.0 draws on the implant: it needs energy and no probation.
         if (avatar.GetStamina() <= 0.0f || avatar.TestAvatarFlag(Avatar::kImplantProbation)) {
@@ -114,36 +114,36 @@ void ClientAvatar::StepImplantZoom(int32_t step) {
     } else if (next == 0 && comm != nullptr) {
         comm->SendAvatarImplant(slot);
     }
-    mTargetZoom = levels[static_cast<size_t>(next)];
+    mSoldier.mTargetZoom = levels[static_cast<size_t>(next)];
 }
 
 void ClientAvatar::ToggleZoom() {
-    if (ClientWeapon* optics = GetOpticsWeapon()) {
+    if (ClientWeapon* optics = mArms.GetOpticsWeapon()) {
         optics->CycleZoom();
-    } else if (HasUsableZoomImplant()) {
-        StepImplantZoom(0);
+    } else if (mArms.HasUsableZoomImplant()) {
+        mArms.StepImplantZoom(0);
     } else {
-        StepPlainZoom(mTargetZoom < FILE_LOCAL::kPlainZoom);
+        mArms.StepPlainZoom(mTargetZoom < FILE_LOCAL::kPlainZoom);
     }
 }
 
 void ClientAvatar::ZoomIn() {
-    if (ClientWeapon* optics = GetOpticsWeapon()) {
+    if (ClientWeapon* optics = mArms.GetOpticsWeapon()) {
         optics->ZoomIn();
-    } else if (HasUsableZoomImplant()) {
-        StepImplantZoom(1);
+    } else if (mArms.HasUsableZoomImplant()) {
+        mArms.StepImplantZoom(1);
     } else {
-        StepPlainZoom(true);
+        mArms.StepPlainZoom(true);
     }
 }
 
 void ClientAvatar::ZoomOut() {
-    if (ClientWeapon* optics = GetOpticsWeapon()) {
+    if (ClientWeapon* optics = mArms.GetOpticsWeapon()) {
         optics->ZoomOut();
-    } else if (HasUsableZoomImplant()) {
-        StepImplantZoom(-1);
+    } else if (mArms.HasUsableZoomImplant()) {
+        mArms.StepImplantZoom(-1);
     } else {
-        StepPlainZoom(false);
+        mArms.StepPlainZoom(false);
     }
 }
 
@@ -181,8 +181,8 @@ void ClientAvatar::ChangeFireMode() {
     }
 }
 
-void ClientAvatar::PutDownDeployable() {
-    Avatar& avatar = *GetAvatar();
+void AvatarArms::PutDownDeployable() {
+    Avatar& avatar = *mSoldier.GetAvatar();
     GameObject* held = avatar.GetHeldObject();
     auto* weapon = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
                        ? static_cast<Weapon*>(held)
@@ -192,8 +192,8 @@ void ClientAvatar::PutDownDeployable() {
         // soldier's feet and turns to the soldier's heading.
         Vector3d position = avatar.GetPosition();
         std::array<int32_t, 3> angles = avatar.GetOrientation();
-        engine3d::Engine3d* engine = Engine();
-        const engine3d::E3DHandle body = GetMeshSequence(0);
+        engine3d::Engine3d* engine = mSoldier.Engine();
+        const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
         if (engine != nullptr && !body.IsNull()) {
             static const StringRef kHand = InternName("hp_hand_right");
             const int32_t bone = engine->GetBoneIndex(body, kHand);
@@ -213,32 +213,34 @@ void ClientAvatar::PutDownDeployable() {
             client->StartChargeMotion(avatar.GetPosition(), avatar.GetOrientation());
         }
     }
-    mStateBits.Clear(kBitInteraction);
-    mStateBits.Clear(kControlHalt);
-    mStateBits.Clear(kControlOrientationHold);
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitInteraction);
+    mSoldier.mStateBits.Clear(ClientAvatar::kControlHalt);
+    mSoldier.mStateBits.Clear(ClientAvatar::kControlOrientationHold);
 }
 
-void ClientAvatar::StartPlanting() {
+void AvatarArms::StartPlanting() {
     static const StringRef kPlantable = InternName("advanced_ace");
-    const GameObject* held = GetAvatar()->GetHeldObject();
+    const GameObject* held = mSoldier.GetAvatar()->GetHeldObject();
     if (held == nullptr || held->GetClassName() != kPlantable) {
         return;
     }
-    QueueBodyAnimation(kPlantingAnimation, 1.0f);
-    (void)CancelTimedEvent(mPlantingWatch);
-    mPlantingWatch = ScheduleTimedEvent(kEventPlantingWatch, kPlantingWatchMs, 0, 0, 0);
+    mSoldier.QueueBodyAnimation(ClientAvatar::kPlantingAnimation, 1.0f);
+    (void)mSoldier.CancelTimedEvent(mSoldier.mPlantingWatch);
+    mSoldier.mPlantingWatch = mSoldier.ScheduleTimedEvent(ClientAvatar::kEventPlantingWatch,
+                                                          ClientAvatar::kPlantingWatchMs, 0, 0, 0);
 }
 
-void ClientAvatar::OnPlantAction() {
-    Avatar& avatar = *GetAvatar();
+void AvatarArms::OnPlantAction() {
+    Avatar& avatar = *mSoldier.GetAvatar();
     if (avatar.TestAvatarFlag(Avatar::kCrouched)) {
         // The shared soldier announces the planting; its notice starts it.
         avatar.NotifyAdvancedAceHeld();
         return;
     }
-    if (IsLocalPlayer()) {
+    if (mSoldier.IsLocalPlayer()) {
         avatar.RaiseActionFlag();
-        (void)ScheduleTimedEvent(kEventPlantAfterCrouch, kPlantAfterCrouchMs, 0, 0, 0);
+        (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventPlantAfterCrouch,
+                                          ClientAvatar::kPlantAfterCrouchMs, 0, 0, 0);
     }
 }
 

@@ -60,8 +60,9 @@ void OrbitPose(const GameObject& object, int32_t sector, float distance, Vector3
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::AddViewAngles(int32_t mode, std::array<int32_t, 3>& orientation) const {
-    const GameObject* container = HasContainer() ? GetContainerObject()->GetGameObject() : nullptr;
+void AvatarSeat::AddViewAngles(int32_t mode, std::array<int32_t, 3>& orientation) const {
+    const GameObject* container =
+        mSoldier.HasContainer() ? mSoldier.GetContainerObject()->GetGameObject() : nullptr;
     if (mode != CameraManager::kFixed && mode != CameraManager::kOrbit &&
         mode != CameraManager::kOrbitGunner && mode != CameraManager::kFirstPerson &&
         container != nullptr) {
@@ -71,13 +72,13 @@ void ClientAvatar::AddViewAngles(int32_t mode, std::array<int32_t, 3>& orientati
         orientation[0] = 0;
         orientation[1] = 0;
     }
-    std::array<int32_t, 3> view = GetAvatar()->GetViewOrientation();
+    std::array<int32_t, 3> view = mSoldier.GetAvatar()->GetViewOrientation();
     // A seat that aims by its bone alone lets no view angle through; one that
     // turns the head by the bone keeps the view's pitch only.
     const auto* vehicle =
         FILE_LOCAL::IsVehicle(container) ? static_cast<const Vehicle*>(container) : nullptr;
     if (vehicle != nullptr && FILE_LOCAL::CarrierOf(*vehicle) == nullptr) {
-        const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(mGameObject);
+        const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(mSoldier.mGameObject);
         const auto* record = seat != nullptr
                                  ? dynamic_cast<const ClientVehicleAvatarMountPointProperties*>(
                                        seat->GetProperties())
@@ -95,14 +96,14 @@ void ClientAvatar::AddViewAngles(int32_t mode, std::array<int32_t, 3>& orientati
     }
 }
 
-void ClientAvatar::LookAtHead(const Vector3d& from, std::array<int32_t, 3>& orientation) const {
-    Vector3d head = mGameObject->GetPosition();
+void AvatarSeat::LookAtHead(const Vector3d& from, std::array<int32_t, 3>& orientation) const {
+    Vector3d head = mSoldier.mGameObject->GetPosition();
     head.z += FILE_LOCAL::kEyeHeight;
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     if (engine != nullptr && !body.IsNull()) {
         Vector3d bone;
-        if (engine->GetBonePos(body, mHeadBone, bone)) {
+        if (engine->GetBonePos(body, mSoldier.mHeadBone, bone)) {
             head = bone;
         }
     }
@@ -113,21 +114,21 @@ void ClientAvatar::LookAtHead(const Vector3d& from, std::array<int32_t, 3>& orie
                    MaskHeading(RadiansToAngleRounded(std::atan2(d.y, d.x)))};
 }
 
-bool ClientAvatar::CargoCameraPose(const GameObject& vehicle, Vector3d& position,
-                                   std::array<int32_t, 3>& orientation) const {
+bool AvatarSeat::CargoCameraPose(const GameObject& vehicle, Vector3d& position,
+                                 std::array<int32_t, 3>& orientation) const {
     const auto* aircraft = static_cast<const Vehicle*>(vehicle.GetParent());
     if (aircraft->GetCargoMountOfChild(&vehicle) == nullptr) {
         return false;
     }
     float distance = 0.0f;
     Vector3d zone;
-    if (aircraft->FindNearestCargoMountZone(mGameObject->GetPosition(), false, distance, &zone,
-                                            true) == nullptr) {
+    if (aircraft->FindNearestCargoMountZone(mSoldier.mGameObject->GetPosition(), false, distance,
+                                            &zone, true) == nullptr) {
         return true;
     }
-    const ClientGameObject* carrier = Of(aircraft);
+    const ClientGameObject* carrier = mSoldier.Of(aircraft);
     if (carrier == nullptr || carrier->GetEffectPackage(0).IsNull()) {
-        position = mSmoothedPose;
+        position = mSoldier.mSmoothedPose;
         LookAtHead(position, orientation);
         return true;
     }
@@ -140,14 +141,15 @@ bool ClientAvatar::CargoCameraPose(const GameObject& vehicle, Vector3d& position
     const float radius = vehicle.GetRadius();
     const float reach = radius + FILE_LOCAL::kCargoCameraClearance;
     position = zone - d * reach;
-    position.z = const_cast<ClientAvatar*>(this)->GetGroundHeight(o, true) + radius;
-    mSmoothedPose = position;
+    position.z = const_cast<ClientAvatar*>((&mSoldier))->GetGroundHeight(o, true) + radius;
+    mSoldier.mSmoothedPose = position;
     orientation = {0, 0, MaskHeading(RadiansToAngleRounded(std::atan2(d.y, d.x)))};
     return true;
 }
 
-bool ClientAvatar::MountCameraPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
-    const GameObject* container = HasContainer() ? GetContainerObject()->GetGameObject() : nullptr;
+bool AvatarSeat::MountCameraPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
+    const GameObject* container =
+        mSoldier.HasContainer() ? mSoldier.GetContainerObject()->GetGameObject() : nullptr;
     // A vehicle of the seat, else the hover vehicle he rides (the nearest
     // mountable one comes with the part that finds it).
     const ClientGameObject* ridden = GetRiddenVehicle();
@@ -158,18 +160,18 @@ bool ClientAvatar::MountCameraPose(Vector3d& position, std::array<int32_t, 3>& o
         if (const GameObject* carrier = FILE_LOCAL::CarrierOf(*vehicle)) {
             vehicle = carrier;
         }
-        const int32_t sector = std::clamp(objmath::Truncate(mMountSector), 0, 7);
-        FILE_LOCAL::OrbitPose(*vehicle, sector, mMountRadius, position, orientation);
-        if (mFullBodyAnimation == kSeatDismounting) {
-            const_cast<ClientAvatar*>(this)->mSeatNumber = -1;
+        const int32_t sector = std::clamp(objmath::Truncate(mSoldier.mMountSector), 0, 7);
+        FILE_LOCAL::OrbitPose(*vehicle, sector, mSoldier.mMountRadius, position, orientation);
+        if (mSoldier.mFullBodyAnimation == ClientAvatar::kSeatDismounting) {
+            const_cast<ClientAvatar*>((&mSoldier))->mSeatNumber = -1;
         }
         return true;
     }
-    if (!GetMeshSequence(0).IsNull()) {
-        position = mSmoothedPose;
+    if (!mSoldier.GetMeshSequence(0).IsNull()) {
+        position = mSoldier.mSmoothedPose;
         LookAtHead(position, orientation);
     } else {
-        position = mGameObject->GetPosition();
+        position = mSoldier.mGameObject->GetPosition();
     }
     return true;
 }
@@ -201,7 +203,7 @@ bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orien
         if (vehicle != nullptr && client != nullptr && client->IsOnVehicleCreationPad()) {
             return true;
         }
-        AddViewAngles(camera->GetMode(), orientation);
+        mSeat.AddViewAngles(camera->GetMode(), orientation);
     }
     if (container == nullptr &&
         (ClientSettings::Get().optionFlags & FILE_LOCAL::kViewBobFlag) != 0) {
@@ -211,13 +213,13 @@ bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orien
     if (vehicle != nullptr) {
         const GameObject* carrier = FILE_LOCAL::CarrierOf(*vehicle);
         if (carrier != nullptr && carrier->IsKindOf(ObjectClassId::FlightVehicle)) {
-            return CargoCameraPose(*vehicle, position, orientation);
+            return mSeat.CargoCameraPose(*vehicle, position, orientation);
         }
     }
     if (mFullBodyAnimation == kSeatEntering || mFullBodyAnimation == kSeatDismounting ||
         mFullBodyAnimation == kSeatBailing || mStateBits.Test(kBitCargoDismountWanted) ||
-        mStateBits.Test(kBitCargoDismountSent) || GetRiddenVehicle() != nullptr) {
-        return MountCameraPose(position, orientation);
+        mStateBits.Test(kBitCargoDismountSent) || mSeat.GetRiddenVehicle() != nullptr) {
+        return mSeat.MountCameraPose(position, orientation);
     }
     if (mFullBodyAnimation == kBailIdle || mFullBodyAnimation == kBailIdle + 1) {
         FILE_LOCAL::OrbitPose(*mGameObject, 0, FILE_LOCAL::kBailCameraDistance, position,

@@ -152,8 +152,8 @@ void ClientAvatar::OnZipLineChanged() {
         const int32_t previous = avatar.GetPreviousZipLinePath();
         const bool teleport = IsZipLineNumber(previous) && zip.IsTeleporterAt(previous);
         mStateBits.Set(kBitLeftZipLine);
-        if (GetKeyedEffect(FILE_LOCAL::kRideEffectKey) != nullptr) {
-            RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
+        if (mLooks.GetKeyedEffect(FILE_LOCAL::kRideEffectKey) != nullptr) {
+            mLooks.RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
             UpdatePhysicsForState();
         }
         mStateBits.Clear(kBitZipTravel);
@@ -184,7 +184,7 @@ void ClientAvatar::OnZipLineChanged() {
     avatar.SetVelocity(Vector3d());
     // Others see the ride; the player sees it unless he looks through his
     // own eyes.
-    if (!teleport && GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr &&
+    if (!teleport && mLooks.GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr &&
         !IsFirstPersonPlayer()) {
         (void)StartKeyedEffect(FILE_LOCAL::kRideEffectKey,
                                FILE_LOCAL::RideEffectName(mGameObject->GetEmpire()), 0);
@@ -232,8 +232,8 @@ void ClientAvatar::OnCameraModeChanged() {
     }
     // From outside the rider sees his own ride effect; through his eyes not.
     if (IsFirstPersonPlayer()) {
-        RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
-    } else if (GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr) {
+        mLooks.RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
+    } else if (mLooks.GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr) {
         (void)StartKeyedEffect(FILE_LOCAL::kRideEffectKey,
                                FILE_LOCAL::RideEffectName(mGameObject->GetEmpire()), 0);
     }

@@ -592,7 +592,7 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
         weapon->SetSmoothZoom(avatar.TestControlBit(ClientAvatar::kControlZoom));
         weapon->UpdateZoom();
     } else {
-        avatar.UpdateZoom();
+        avatar.Arms().UpdateZoom();
     }
     if (alive) {
         KorvaneGame* game = avatar.Session();

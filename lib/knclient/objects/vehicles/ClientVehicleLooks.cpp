@@ -218,7 +218,7 @@ StringRef ClientVehicle::GetOwnerDecal() const {
     const auto* avatar = owner != nullptr && owner->IsKindOf(ObjectClassId::Avatar)
                              ? As<const ClientAvatar>(ClientGameObject::Of(owner))
                              : nullptr;
-    return avatar != nullptr ? avatar->GetDecalMaterial() : StringRef::NullName();
+    return avatar != nullptr ? avatar->Looks().GetDecalMaterial() : StringRef::NullName();
 }
 
 void ClientVehicle::UpdateOwnerDecal() {

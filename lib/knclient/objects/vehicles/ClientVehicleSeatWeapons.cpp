@@ -134,7 +134,7 @@ bool ClientVehicle::ReloadSeatWeapons(ClientGameObject& occupant) {
             // actions.
             auto* avatar = As<ClientAvatar>(&occupant);
             if (!timed && avatar != nullptr) {
-                avatar->StartWeaponActionEvent(weapon->GetReloadTime());
+                avatar->Arms().StartWeaponActionEvent(weapon->GetReloadTime());
             }
             timed = true;
         }

@@ -161,7 +161,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
             const int32_t heading = MaskHeading(mount->GetAimAngles()[2]);
             // Home within half a degree: the waiting occupant may leave.
             if (std::abs(AngleDifference(heading, home)) <= kAlignedTolerance &&
-                mAligningOccupant->RequestCargoDismount()) {
+                mAligningOccupant->Seat().RequestCargoDismount()) {
                 SetAligningOccupant(nullptr);
                 if (auto* seated = As<Avatar>(occupant)) {
                     seated->SetViewOrientation(body[0], body[1], fieldTurret ? 0 : body[2]);
@@ -359,7 +359,7 @@ void ClientVehicle::UpdateTurrets(float dt) {
                     std::fabs(client->elevationHeight - client->elevationTarget) <=
                         kLoweredTolerance) {
                     // Down: the waiting occupant is let out.
-                    (void)mAligningOccupant->RequestCargoDismount();
+                    (void)mAligningOccupant->Seat().RequestCargoDismount();
                     SetAligningOccupant(nullptr);
                 }
             }
@@ -455,14 +455,14 @@ void ClientVehicle::PoseAimingOccupant(GameObject* occupant, int32_t heading) {
                        ? As<ClientAvatar>(Of(occupant))
                        : nullptr;
     if (engine == nullptr || seated == nullptr || seated->GetMeshSequence(0).IsNull() ||
-        seated->GetMountAnimation().IsNull()) {
+        seated->Seat().GetMountAnimation().IsNull()) {
         return;
     }
     // Channel 1 of the soldier's seat set is his seat's turn clip: a full
     // turn of its length, played backwards as the turret turns left.  (His
     // body set binds nothing there.)
     constexpr int32_t kAimChannel = 1;
-    const engine3d::E3DHandle system = seated->GetMountAnimation();
+    const engine3d::E3DHandle system = seated->Seat().GetMountAnimation();
     const float turn = static_cast<float>(MaskHeading(heading)) / kAngleUnitsPerTurn;
     (void)engine->SetAnimationTime(
         system, kAimChannel, (1.0f - turn) * engine->GetAnimationDuration(system, kAimChannel));

@@ -34,7 +34,7 @@ std::unique_ptr<Shared> Make(Record* record) {
 void CompleteHoverRider(GameObject* avatar, GameObject* vehicle, int32_t seat, bool mount) {
     auto* client = As<ClientAvatar>(ClientGameObject::Of(avatar));
     if (client != nullptr) {
-        client->FinishRide(As<Vehicle>(vehicle), seat, mount);
+        client->Seat().FinishRide(As<Vehicle>(vehicle), seat, mount);
     }
 }
 

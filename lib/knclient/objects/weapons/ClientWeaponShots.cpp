@@ -890,7 +890,7 @@ void ClientWeapon::ShutDown() {
     // A gunner's seat animation plays on the meshes about to be rebuilt.
     for (uint32_t slot = 0; slot < mGameObject->GetSlotCount(); ++slot) {
         if (auto* gunner = As<ClientAvatar>(Of(mGameObject->GetChildAt(slot)))) {
-            gunner->ReleaseSeatAnimation();
+            gunner->Seat().ReleaseSeatAnimation();
         }
     }
     // The animation systems are bound to the old meshes: they go with them

@@ -146,16 +146,16 @@ protected:
 TEST_F(AvatarAbilityTest, OnlyTheOlHeavySuitCarriesAHiddenShield) {
     ClientAvatar* ol = Wearing(1201, 1, 2);
     ASSERT_NE(ol, nullptr);
-    EXPECT_EQ(AbilitySequenceName(ol->GetShieldMesh()), "olhev_shield");
-    EXPECT_EQ(ol->GetShieldAlpha(), 0);
+    EXPECT_EQ(AbilitySequenceName(ol->Looks().GetShieldMesh()), "olhev_shield");
+    EXPECT_EQ(ol->Looks().GetShieldAlpha(), 0);
     EXPECT_FALSE(ol->GetStateBits().Test(ClientAvatar::kBitShieldShown));
     ClientAvatar* au = Wearing(1202, 0, 2);
     ASSERT_NE(au, nullptr);
-    EXPECT_TRUE(au->GetShieldMesh().IsNull());
+    EXPECT_TRUE(au->Looks().GetShieldMesh().IsNull());
     // Out of the heavy suit the shield goes.
     ol->GetAvatar()->SetEmpire(0);
     ol->GetAvatar()->SetExosuit(0, 0);
-    EXPECT_TRUE(ol->GetShieldMesh().IsNull());
+    EXPECT_TRUE(ol->Looks().GetShieldMesh().IsNull());
 }
 
 TEST_F(AvatarAbilityTest, TheShieldRisesFlashesOnAHitFallsBackAndDropsAfterItsFade) {
@@ -169,20 +169,20 @@ TEST_F(AvatarAbilityTest, TheShieldRisesFlashesOnAHitFallsBackAndDropsAfterItsFa
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldUp));
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitArmorActive));
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldShown));
-    EXPECT_EQ(soldier->GetShieldAlpha(), 50);
+    EXPECT_EQ(soldier->Looks().GetShieldAlpha(), 50);
     EXPECT_EQ(QueuedSounds("shield_up.wav"), 1u);
     // A hit is the shield's: it flashes to 200 and the soldier stays quiet.
     queue.Reset();
     soldier->Audio().OnDamaged();
-    EXPECT_EQ(soldier->GetShieldAlpha(), 200);
+    EXPECT_EQ(soldier->Looks().GetShieldAlpha(), 200);
     EXPECT_EQ(queue.GetSoundCount(), 0u);
     const struct {
         float dt;
         int32_t alpha;
     } steps[] = {{0.5f, 125}, {0.25f, 87}, {0.25f, 50}, {0.5f, 50}};
     for (const auto& step : steps) {
-        soldier->UpdateCapacitorAbility(step.dt);
-        EXPECT_EQ(soldier->GetShieldAlpha(), step.alpha) << step.dt;
+        soldier->Looks().UpdateCapacitorAbility(step.dt);
+        EXPECT_EQ(soldier->Looks().GetShieldAlpha(), step.alpha) << step.dt;
     }
     // Switched off with energy left: the deactivation sound, then the fade.
     queue.Reset();
@@ -292,11 +292,11 @@ TEST_F(AvatarAbilityTest, AReleasedCorpseLosesItsItemsAndBecomesItsEmpiresCoffin
     avatar.AddChild(packed, 9);
     ASSERT_EQ(avatar.GetChildAt(9), packed);
     avatar.SetCommandRank(2);
-    EXPECT_FALSE(soldier->GetAttachment(ClientAvatar::kAttachLeftShin).IsNull());
+    EXPECT_FALSE(soldier->Looks().GetAttachment(ClientAvatar::kAttachLeftShin).IsNull());
     avatar.SetCorpseReleased(true);
     EXPECT_EQ(AbilitySequenceName(soldier->GetMeshSequence(0)), "coffin_au");
-    EXPECT_TRUE(soldier->GetHeadMesh().IsNull());
-    EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachLeftShin).IsNull());
+    EXPECT_TRUE(soldier->Looks().GetHeadMesh().IsNull());
+    EXPECT_TRUE(soldier->Looks().GetAttachment(ClientAvatar::kAttachLeftShin).IsNull());
     EXPECT_EQ(avatar.GetChildAt(0), nullptr);
     EXPECT_EQ(avatar.GetChildAt(9), nullptr);
     EXPECT_TRUE(item->IsBeingDestroyed());
@@ -341,7 +341,7 @@ TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloak
     EXPECT_STREQ(loop->GetName().c_str(), "surge_loop.wav");
     EXPECT_EQ(soldier->Audio().GetImplantLoopMask(), 1u << 9);
     for (int32_t key : {1, 2}) {
-        const ClientAvatar::KeyedEffect* effect = soldier->GetKeyedEffect(key);
+        const AvatarLooks::KeyedEffect* effect = soldier->Looks().GetKeyedEffect(key);
         if (effect == nullptr) {
             ADD_FAILURE() << "no keyed effect " << key;
             continue;
@@ -360,18 +360,18 @@ TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloak
         avatar.Deliver(changed);
     };
     cloak(true);
-    EXPECT_TRUE(soldier->GetKeyedEffect(1) && soldier->GetKeyedEffect(1)->hidden);
-    EXPECT_TRUE(soldier->GetKeyedEffect(2) && soldier->GetKeyedEffect(2)->hidden);
+    EXPECT_TRUE(soldier->Looks().GetKeyedEffect(1) && soldier->Looks().GetKeyedEffect(1)->hidden);
+    EXPECT_TRUE(soldier->Looks().GetKeyedEffect(2) && soldier->Looks().GetKeyedEffect(2)->hidden);
     cloak(false);
-    EXPECT_TRUE(soldier->GetKeyedEffect(1) && !soldier->GetKeyedEffect(1)->hidden);
+    EXPECT_TRUE(soldier->Looks().GetKeyedEffect(1) && !soldier->Looks().GetKeyedEffect(1)->hidden);
     // Off: the end sound, no loop, no glow.
     queue.Reset();
     ASSERT_TRUE(soldier->SetAttribute(28, 18));
     EXPECT_EQ(QueuedSounds("surge_off.wav"), 1u);
     EXPECT_EQ(soldier->Audio().GetImplantLoop(9), nullptr);
     EXPECT_EQ(soldier->Audio().GetImplantLoopMask(), 0u);
-    EXPECT_EQ(soldier->GetKeyedEffect(1), nullptr);
-    EXPECT_EQ(soldier->GetKeyedEffect(2), nullptr);
+    EXPECT_EQ(soldier->Looks().GetKeyedEffect(1), nullptr);
+    EXPECT_EQ(soldier->Looks().GetKeyedEffect(2), nullptr);
     // A death silences a running implant.
     EXPECT_TRUE(soldier->SetAttribute(28, 19));
     EXPECT_NE(soldier->Audio().GetImplantLoop(9), nullptr);
@@ -384,20 +384,20 @@ TEST_F(AvatarAbilityTest, ACarriedBallGlowsOnItsCarrierUntilHeLetsItGo) {
     ASSERT_NE(soldier, nullptr);
     GameObject* ball = Make("glow_ball", 1272);
     ASSERT_NE(ball, nullptr);
-    EXPECT_TRUE(soldier->GetCarrierEffectName().IsNull());
+    EXPECT_TRUE(soldier->Looks().GetCarrierEffectName().IsNull());
     soldier->GetAvatar()->AddChild(ball, Avatar::kBallSlot);
     ASSERT_EQ(soldier->GetAvatar()->GetCarriedBall(), ball);
-    EXPECT_STREQ(soldier->GetCarrierEffectName().c_str(), "ball_glow");
-    const ClientAvatar::KeyedEffect* glow = soldier->GetKeyedEffect(0);
+    EXPECT_STREQ(soldier->Looks().GetCarrierEffectName().c_str(), "ball_glow");
+    const AvatarLooks::KeyedEffect* glow = soldier->Looks().GetKeyedEffect(0);
     ASSERT_NE(glow, nullptr);
     EXPECT_STREQ(glow->name.c_str(), "ball_glow");
     // Out of view the glow hides with him.
     soldier->RefreshVisibility(false);
-    EXPECT_TRUE(soldier->GetKeyedEffect(0)->hidden);
+    EXPECT_TRUE(soldier->Looks().GetKeyedEffect(0)->hidden);
     soldier->RefreshVisibility(true);
-    EXPECT_FALSE(soldier->GetKeyedEffect(0)->hidden);
+    EXPECT_FALSE(soldier->Looks().GetKeyedEffect(0)->hidden);
     soldier->GetAvatar()->RemoveChild(ball);
-    EXPECT_EQ(soldier->GetKeyedEffect(0), nullptr);
+    EXPECT_EQ(soldier->Looks().GetKeyedEffect(0), nullptr);
 }
 
 TEST_F(AvatarAbilityTest, APersonalShieldTakesTheHitWithoutGruntOrFlinch) {
@@ -426,20 +426,20 @@ TEST_F(AvatarAbilityTest, TheDamageEffectFlagsFollowSuitShieldAndImplant) {
     ClientAvatar* heavy = Wearing(1302, 1, 2);
     ASSERT_NE(light, nullptr);
     ASSERT_NE(heavy, nullptr);
-    EXPECT_EQ(light->GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody);
-    EXPECT_EQ(heavy->GetDamageEffectFlags(),
+    EXPECT_EQ(light->Looks().GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody);
+    EXPECT_EQ(heavy->Looks().GetDamageEffectFlags(),
               ClientAvatar::kDamageFlagBody | ClientAvatar::kDamageFlagHeavy);
     heavy->GetAvatar()->SetCapacitor(0.5f);
     heavy->GetAvatar()->SetCapacitorEngaged(true);
-    EXPECT_EQ(heavy->GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody |
-                                                 ClientAvatar::kDamageFlagHeavy |
-                                                 ClientAvatar::kDamageFlagShielded);
+    EXPECT_EQ(heavy->Looks().GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody |
+                                                         ClientAvatar::kDamageFlagHeavy |
+                                                         ClientAvatar::kDamageFlagShielded);
     // Attribute 28: type 5 on, then off.
     ASSERT_TRUE(light->SetAttribute(28, 11));
-    EXPECT_EQ(light->GetDamageEffectFlags(),
+    EXPECT_EQ(light->Looks().GetDamageEffectFlags(),
               ClientAvatar::kDamageFlagBody | ClientAvatar::kDamageFlagShielded);
     ASSERT_TRUE(light->SetAttribute(28, 10));
-    EXPECT_EQ(light->GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody);
+    EXPECT_EQ(light->Looks().GetDamageEffectFlags(), ClientAvatar::kDamageFlagBody);
 }
 
 TEST_F(AvatarAbilityTest, ASoldierDrawnInFullDetailShowsHisShots) {
@@ -448,7 +448,7 @@ TEST_F(AvatarAbilityTest, ASoldierDrawnInFullDetailShowsHisShots) {
     ASSERT_NE(soldier, nullptr);
     ASSERT_FALSE(soldier->GetMeshSequence(0).IsNull());
     soldier->SetFlag(ClientObjectFlags::kDrawn, true);
-    EXPECT_TRUE(soldier->IsBodyDetailed());
+    EXPECT_TRUE(soldier->Looks().IsBodyDetailed());
     Weapon* rifle = Arm(*soldier);
     ASSERT_NE(rifle, nullptr);
     Fire(*rifle);

@@ -61,8 +61,8 @@ TEST_F(AvatarAppearanceTest, TheHeadMapNamesEachSuitsHeadAndNothingAboveHeadFour
         {7, 2, 5, 1, nullptr},
     };
     for (const auto& row : rows) {
-        const StringRef name = ClientAvatar::HeadModelName(
-            ClientAvatar::HeadModelKey(row.head, row.sex, row.key, row.empire));
+        const StringRef name = AvatarLooks::HeadModelName(
+            AvatarLooks::HeadModelKey(row.head, row.sex, row.key, row.empire));
         if (row.name == nullptr) {
             EXPECT_TRUE(name.IsNull()) << row.head;
         } else {
@@ -76,13 +76,13 @@ TEST_F(AvatarAppearanceTest, ASoldierWearsHisSuitsBodyAndHeadAndAHeadWithoutMode
     ClientAvatar* soldier = MakeSoldier(901);
     ASSERT_NE(soldier, nullptr);
     EXPECT_EQ(SequenceName(soldier->GetMeshSequence(0)), "aumlite");
-    EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_a");
+    EXPECT_EQ(SequenceName(soldier->Looks().GetHeadMesh()), "AUlite_m_head_a");
     objtest::LogCapture capture;
     soldier->GetAvatar()->SetAppearance(5 << 4);
-    EXPECT_TRUE(soldier->GetHeadMesh().IsNull());
+    EXPECT_TRUE(soldier->Looks().GetHeadMesh().IsNull());
     EXPECT_EQ(capture.log->CountContaining("Could not initialize head mesh sequence"), 1);
     soldier->GetAvatar()->SetAppearance(2 << 4);
-    EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_c");
+    EXPECT_EQ(SequenceName(soldier->Looks().GetHeadMesh()), "AUlite_m_head_c");
 }
 
 // A soldier is made before his create message gives him a sex and an empire
@@ -104,13 +104,13 @@ TEST_F(AvatarAppearanceTest, ASoldierWithoutSexOrEmpireStaysHeadlessWithoutALogL
         shared->SetAppearance(1 << 4);
         auto* soldier = dynamic_cast<ClientAvatar*>(Client(shared));
         ASSERT_NE(soldier, nullptr);
-        EXPECT_TRUE(soldier->GetHeadMesh().IsNull()) << row.sex << " " << row.empire;
+        EXPECT_TRUE(soldier->Looks().GetHeadMesh().IsNull()) << row.sex << " " << row.empire;
         EXPECT_EQ(capture.log->CountContaining("Could not initialize head mesh sequence"), 0)
             << row.sex << " " << row.empire;
         shared->SetSex(1);
         shared->SetEmpire(0);
         shared->SetAppearance(0);
-        EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "AUlite_m_head_a");
+        EXPECT_EQ(SequenceName(soldier->Looks().GetHeadMesh()), "AUlite_m_head_a");
     }
 }
 
@@ -127,19 +127,19 @@ TEST_F(AvatarAppearanceTest, CommandRankHangsItsPiecesAndHeavyOrStealthSuitsNone
         soldier->GetAvatar()->SetCommandRank(row.rank);
         for (int32_t kind = ClientAvatar::kAttachLeftShin; kind <= ClientAvatar::kAttachBackPlate;
              ++kind) {
-            EXPECT_EQ(!soldier->GetAttachment(kind).IsNull(), kind <= row.pieces)
+            EXPECT_EQ(!soldier->Looks().GetAttachment(kind).IsNull(), kind <= row.pieces)
                 << "suit " << row.exosuit << " rank " << row.rank << " kind " << kind;
         }
     }
     ClientAvatar* soldier = MakeSoldier(920);
     ASSERT_NE(soldier, nullptr);
     soldier->GetAvatar()->SetCommandRank(3);
-    EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachRightShin)),
+    EXPECT_EQ(SequenceName(soldier->Looks().GetAttachment(ClientAvatar::kAttachRightShin)),
               "aum_right_shinpad");
     soldier->GetAvatar()->SetCommandRank(0);
     for (int32_t kind = ClientAvatar::kAttachLeftShin; kind <= ClientAvatar::kAttachBackPlate;
          ++kind) {
-        EXPECT_TRUE(soldier->GetAttachment(kind).IsNull()) << kind;
+        EXPECT_TRUE(soldier->Looks().GetAttachment(kind).IsNull()) << kind;
     }
 }
 
@@ -147,13 +147,13 @@ TEST_F(AvatarAppearanceTest, AChangeOfSexLetsGoOfThePiecesMadeForTheOldBody) {
     ClientAvatar* soldier = MakeSoldier(925);
     ASSERT_NE(soldier, nullptr);
     soldier->GetAvatar()->SetCommandRank(3);
-    ASSERT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachRightShin)),
+    ASSERT_EQ(SequenceName(soldier->Looks().GetAttachment(ClientAvatar::kAttachRightShin)),
               "aum_right_shinpad");
     queue.Reset();
     soldier->GetAvatar()->SetSex(2);
     for (int32_t kind = ClientAvatar::kAttachLeftShin; kind <= ClientAvatar::kAttachBackPlate;
          ++kind) {
-        EXPECT_NE(SequenceName(soldier->GetAttachment(kind)).rfind("aum_", 0), 0u) << kind;
+        EXPECT_NE(SequenceName(soldier->Looks().GetAttachment(kind)).rfind("aum_", 0), 0u) << kind;
     }
     EXPECT_GE(queue.GetReleaseCount(), 3u);
 }
@@ -165,15 +165,16 @@ TEST_F(AvatarAppearanceTest, AStandardIssueWomanWithTheBeretGetsTheHatHeadAndThe
     avatar.SetSex(2);
     EXPECT_EQ(SequenceName(soldier->GetMeshSequence(0)), "aufsi");
     avatar.SetAppearanceOption29(true);
-    EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "female_headhat_a");
-    EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachHat)), "beret_f_au");
+    EXPECT_EQ(SequenceName(soldier->Looks().GetHeadMesh()), "female_headhat_a");
+    EXPECT_EQ(SequenceName(soldier->Looks().GetAttachment(ClientAvatar::kAttachHat)), "beret_f_au");
     avatar.SetAppearanceOption31(true);
-    EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachShades)), "Shades_f_au");
+    EXPECT_EQ(SequenceName(soldier->Looks().GetAttachment(ClientAvatar::kAttachShades)),
+              "Shades_f_au");
     // A light suit without the bare head wears no head gear.
     avatar.SetExosuit(0, 0);
     EXPECT_EQ(SequenceName(soldier->GetMeshSequence(0)), "auflite");
-    EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachHat).IsNull());
-    EXPECT_TRUE(soldier->GetAttachment(ClientAvatar::kAttachShades).IsNull());
+    EXPECT_TRUE(soldier->Looks().GetAttachment(ClientAvatar::kAttachHat).IsNull());
+    EXPECT_TRUE(soldier->Looks().GetAttachment(ClientAvatar::kAttachShades).IsNull());
 }
 
 // In the game's event-hat mode every soldier who wears head gear wears an
@@ -195,9 +196,9 @@ TEST_F(AvatarAppearanceTest, InTheEventHatModeEveryHeadGearWearerWearsAnEventHat
         avatar.SetSex(2);
         avatar.SetAppearanceOption29(row.beret);
         avatar.SetAppearanceOption30(row.hat);
-        soldier->InitializeHeadMeshSequence();
-        EXPECT_EQ(SequenceName(soldier->GetHeadMesh()), "female_headhat_a");
-        EXPECT_EQ(SequenceName(soldier->GetAttachment(ClientAvatar::kAttachHat)), row.worn);
+        soldier->Looks().InitializeHeadMeshSequence();
+        EXPECT_EQ(SequenceName(soldier->Looks().GetHeadMesh()), "female_headhat_a");
+        EXPECT_EQ(SequenceName(soldier->Looks().GetAttachment(ClientAvatar::kAttachHat)), row.worn);
     }
     options->gameFlags = 0;
 }
@@ -211,15 +212,15 @@ TEST_F(AvatarAppearanceTest, ACoffinShowsItsEmpiresCorpseModelAndNoHead) {
     const std::vector<StringRef> names = soldier->GetMeshNames();
     ASSERT_EQ(names.size(), 1u);
     EXPECT_STREQ(names[0].c_str(), "coffin_ol");
-    soldier->InitializeHeadMeshSequence();
-    EXPECT_TRUE(soldier->GetHeadMesh().IsNull());
+    soldier->Looks().InitializeHeadMeshSequence();
+    EXPECT_TRUE(soldier->Looks().GetHeadMesh().IsNull());
 }
 
 TEST_F(AvatarAppearanceTest, TheCharacterViewsSubjectFramesTheSoldierAndLetsGoOfHimWhenDeleted) {
     ClientAvatar* soldier = MakeSoldier(950, Vector3d(3.0f, 4.0f, 5.0f));
     ASSERT_NE(soldier, nullptr);
     soldier->ShowInCharacterView();
-    EXPECT_TRUE(soldier->IsCharacterView());
+    EXPECT_TRUE(soldier->Looks().IsCharacterView());
     ClientObjectViewSubject subject(*soldier);
     EXPECT_FLOAT_EQ(subject.GetRadius(), 1.3f);
     float centre[3];
@@ -283,11 +284,11 @@ TEST_F(AvatarAppearanceTest, InTheGamesEventModeACoffinIsItsEmpiresCake) {
 
 TEST(AvatarAppearanceTables, RankSwapPackagesAndRibbonCells) {
     using Packages = std::vector<std::string>;
-    EXPECT_EQ(ClientAvatar::RankSwapPackages(13), (Packages{"swap02", "swap01", "swap00"}));
-    EXPECT_EQ(ClientAvatar::RankSwapPackages(14),
+    EXPECT_EQ(AvatarLooks::RankSwapPackages(13), (Packages{"swap02", "swap01", "swap00"}));
+    EXPECT_EQ(AvatarLooks::RankSwapPackages(14),
               (Packages{"swap03", "swap02", "swap01", "swap00"}));
-    EXPECT_EQ(ClientAvatar::RankSwapPackages(0), (Packages{"swap01", "swap00"}));
-    EXPECT_EQ(ClientAvatar::RankSwapPackages(25).front(), "swap04");
+    EXPECT_EQ(AvatarLooks::RankSwapPackages(0), (Packages{"swap01", "swap00"}));
+    EXPECT_EQ(AvatarLooks::RankSwapPackages(25).front(), "swap04");
     const struct {
         int32_t value;
         const char* material;  // null: hidden
@@ -302,7 +303,7 @@ TEST(AvatarAppearanceTables, RankSwapPackagesAndRibbonCells) {
         std::string material;
         int32_t column = -1;
         int32_t row = -1;
-        ASSERT_EQ(ClientAvatar::RibbonCell(r.value, material, column, row), r.material != nullptr);
+        ASSERT_EQ(AvatarLooks::RibbonCell(r.value, material, column, row), r.material != nullptr);
         if (r.material != nullptr) {
             EXPECT_EQ(material, r.material);
             EXPECT_EQ(column, r.column);
@@ -326,11 +327,11 @@ TEST_F(AvatarAppearanceTest, ASurfaceEffectReachesTheHeadUnlessTheTrainingLookIs
         SCOPED_TRACE(row.trainingLook);
         ClientAvatar* soldier = MakeSoldier(guid++);
         ASSERT_NE(soldier, nullptr);
-        ASSERT_FALSE(soldier->GetHeadMesh().IsNull());
+        ASSERT_FALSE(soldier->Looks().GetHeadMesh().IsNull());
         ASSERT_FALSE(soldier->GetMeshSequence(0).IsNull());
         soldier->SetFlag(ClientGameObject::Flag::kVrEffectOn, row.trainingLook);
         soldier->StartSurfaceEffect(InternName("shimmer"), 0xff00ff00u, 0.2f, 0.2f, 0.5f);
-        EXPECT_EQ(passing(soldier->GetHeadMesh()), row.shown);
+        EXPECT_EQ(passing(soldier->Looks().GetHeadMesh()), row.shown);
         EXPECT_EQ(passing(soldier->GetMeshSequence(0)), row.shown);
     }
 }

@@ -65,10 +65,10 @@ TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
     avatar->SetFlag(ClientObjectFlags::kDrawn, true);
     // Attribute 54 is the burn state; napalm alone does not scream.
     EXPECT_TRUE(avatar->SetAttribute(54, 0x4));
-    EXPECT_EQ(avatar->GetBurnMask(), 0x4u);
+    EXPECT_EQ(avatar->Looks().GetBurnMask(), 0x4u);
     EXPECT_FALSE(avatar->Audio().IsScreaming());
     EXPECT_TRUE(avatar->SetAttribute(54, 0x8 | 0x4));
-    EXPECT_EQ(avatar->GetBurnMask(), 0xCu);
+    EXPECT_EQ(avatar->Looks().GetBurnMask(), 0xCu);
     EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kBurning));
     ASSERT_TRUE(avatar->Audio().IsScreaming());
     // While he screams a death brings no cry.
@@ -77,7 +77,7 @@ TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
     EXPECT_EQ(QueuedDeathCries(), 0u);
     // The fire goes out: the mask follows, the base's burning mark ends.
     EXPECT_TRUE(avatar->SetAttribute(54, 0));
-    EXPECT_EQ(avatar->GetBurnMask(), 0u);
+    EXPECT_EQ(avatar->Looks().GetBurnMask(), 0u);
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kBurning));
 }
 
@@ -86,7 +86,7 @@ TEST_F(AvatarBurnTest, WithTheSoundOffNobodyScreams) {
     ASSERT_NE(avatar, nullptr);
     ClientSettings::Get().systemFlags |= ClientSettings::kSystemAudioDisabled;
     EXPECT_TRUE(avatar->SetAttribute(54, 0x8));
-    EXPECT_EQ(avatar->GetBurnMask(), 0x8u);
+    EXPECT_EQ(avatar->Looks().GetBurnMask(), 0x8u);
     EXPECT_FALSE(avatar->Audio().IsScreaming());
 }
 

@@ -583,13 +583,13 @@ namespace {
 TEST_F(AvatarControlsTest, EscapeResetsAZoomedViewOnce) {
     ClientAvatar* avatar = MakePlayerSoldier(20, 0);
     ASSERT_NE(avatar, nullptr);
-    avatar->SetTargetZoom(4.0f);
-    avatar->SetZoom(4.0f);
-    ASSERT_GT(avatar->GetZoomFactor(), 1.0f);
+    avatar->Arms().SetTargetZoom(4.0f);
+    avatar->Arms().SetZoom(4.0f);
+    ASSERT_GT(avatar->Arms().GetZoomFactor(), 1.0f);
     EXPECT_TRUE(link.SoldierOf(*avatar->GetGameObject()).ResetZoomForEscape());
-    EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), 1.0f);
-    avatar->UpdateZoom();
-    EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(avatar->Arms().GetZoomFactor(), 1.0f);
+    avatar->Arms().UpdateZoom();
+    EXPECT_FLOAT_EQ(avatar->Arms().GetZoomFactor(), 1.0f);
     EXPECT_FALSE(link.SoldierOf(*avatar->GetGameObject()).ResetZoomForEscape());
 }
 
@@ -599,7 +599,7 @@ TEST_F(AvatarControlsTest, TheTriggerPulledWhileGuidingDetonatesTheShotAndGivesT
     auto* shot = static_cast<Projectile*>(Make("guided_rocket", 301, Vector3d(0, 0, 5)));
     ASSERT_NE(shot, nullptr);
     const Avatar& soldier = *static_cast<Avatar*>(avatar->GetGameObject());
-    avatar->BeginGuiding(*shot);
+    avatar->Arms().BeginGuiding(*shot);
     avatartest::CodeCounter detonations(*shot, Projectile_Detonated);
     // Steering the shot he neither walks nor lets go of it with the trigger
     // held from the launch.

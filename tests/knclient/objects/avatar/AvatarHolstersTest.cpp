@@ -112,8 +112,9 @@ TEST_F(AvatarHolstersTest, DrawAndPutAwayAnimationsFollowTheSlotTheGripAndTheSta
     };
     for (const auto& row : rows) {
         avatar->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, row.crouched);
-        EXPECT_EQ(avatar->GetWeaponAnimationIndex(row.slot, row.item), row.draw) << row.draw;
-        EXPECT_EQ(avatar->GetPutAwayAnimationIndex(row.slot, row.item), row.putAway) << row.draw;
+        EXPECT_EQ(avatar->Arms().GetWeaponAnimationIndex(row.slot, row.item), row.draw) << row.draw;
+        EXPECT_EQ(avatar->Arms().GetPutAwayAnimationIndex(row.slot, row.item), row.putAway)
+            << row.draw;
         EXPECT_EQ(std::string(ClientAvatar::GetAnimationName(row.draw).c_str()).rfind("equip", 0),
                   0u)
             << row.draw;
@@ -135,7 +136,7 @@ TEST_F(AvatarHolstersTest, DrawingWhileHoldingPostsThePutAwayThenTheDraw) {
     EXPECT_EQ(shared.GetEvents()[0].a, 0);
     EXPECT_EQ(shared.GetEvents()[1].kind, 9);
     EXPECT_EQ(shared.GetEvents()[1].a, rifle->GetGuid());
-    EXPECT_EQ(avatar->GetHeldHolster(), 2);
+    EXPECT_EQ(avatar->Arms().GetHeldHolster(), 2);
     // Once free, the soldier holds the rifle.
     shared.AssignFlag(GameObject::kFlagBusy, false);
     shared.ProcessEvents();
@@ -174,7 +175,7 @@ TEST_F(AvatarHolstersTest, TheHolsterKeyDrawsThroughTheSessionAndTheSameKeyPutsA
     // Action 34 is the left hip (holster 1).
     link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
     EXPECT_EQ(shared.GetHeldObject(), pistol);
-    EXPECT_EQ(avatar->GetHeldHolster(), 1);
+    EXPECT_EQ(avatar->Arms().GetHeldHolster(), 1);
     EXPECT_EQ(avatar->GetFullBodyAnimation(), 218) << "equip_pistol_left";
     // Until the draw is done the same key does nothing.
     link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
@@ -182,7 +183,7 @@ TEST_F(AvatarHolstersTest, TheHolsterKeyDrawsThroughTheSessionAndTheSameKeyPutsA
     Advance(0);
     link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
     EXPECT_EQ(shared.GetHeldObject(), nullptr);
-    EXPECT_EQ(avatar->GetHeldHolster(), -1);
+    EXPECT_EQ(avatar->Arms().GetHeldHolster(), -1);
 }
 
 TEST_F(AvatarHolstersTest, AnImplantThatBarsWeaponsGoesOffFirstAndTheDrawFollows) {
@@ -201,7 +202,7 @@ TEST_F(AvatarHolstersTest, AnImplantThatBarsWeaponsGoesOffFirstAndTheDrawFollows
     const size_t sentBefore = upstream.All().size();
     EXPECT_FALSE(avatar->UseHolster(2));
     EXPECT_EQ(shared.GetHeldObject(), nullptr);
-    EXPECT_EQ(avatar->GetPendingHolster(), 2);
+    EXPECT_EQ(avatar->Arms().GetPendingHolster(), 2);
     EXPECT_EQ(upstream.All().size(), sentBefore + 1) << "the implant's switch-off";
     // While it switches off nothing is drawn; once off, the draw follows.
     implants.BeginDeactivation(0);
@@ -210,7 +211,7 @@ TEST_F(AvatarHolstersTest, AnImplantThatBarsWeaponsGoesOffFirstAndTheDrawFollows
     ASSERT_TRUE(implants.FinishDeactivation(0));
     ReportImplant(*avatar, 5, Implants::kStateReady);
     EXPECT_EQ(shared.GetHeldObject(), rifle);
-    EXPECT_EQ(avatar->GetPendingHolster(), -1);
+    EXPECT_EQ(avatar->Arms().GetPendingHolster(), -1);
 }
 
 TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {

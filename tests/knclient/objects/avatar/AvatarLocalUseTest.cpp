@@ -234,15 +234,15 @@ TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWa
     ASSERT_TRUE(console && player);
     game->MountVehicle(872, 870, 0);
     ASSERT_EQ(player->GetGameObject()->GetParent(), chair);
-    ASSERT_NE(player->GetMountReadiness(), nullptr);
+    ASSERT_NE(player->Seat().GetMountReadiness(), nullptr);
     player->UpdateMountReadiness(1.9f);
     EXPECT_TRUE(hud.useScreens.empty()) << "still waiting";
     player->UpdateMountReadiness(0.1f);
-    EXPECT_EQ(player->GetMountReadiness(), nullptr);
+    EXPECT_EQ(player->Seat().GetMountReadiness(), nullptr);
     EXPECT_EQ(hud.useScreens, std::vector<GameObject*>{console});
     // Leaving waits too, and opens nothing.
     game->DismountVehicle(872, false);
-    ASSERT_NE(player->GetMountReadiness(), nullptr);
+    ASSERT_NE(player->Seat().GetMountReadiness(), nullptr);
     player->UpdateMountReadiness(2.0f);
     EXPECT_EQ(hud.useScreens.size(), 1u);
     (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, help);

@@ -270,7 +270,7 @@ TEST_F(AvatarMountTest, AWaitingMountEndsWhenTheRoverIsDestroyedOrTheSoldierSeat
     soldier.ProcessEvents();
     Advance(300);
     EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty()) << "a destroyed rover is not mounted";
-    EXPECT_EQ(player->GetUseTarget(), nullptr);
+    EXPECT_EQ(player->Seat().GetUseTarget(), nullptr);
 
     // A second rover: using it while another waits drops the wait.
     Vehicle* other = MakeRover(693);
@@ -284,7 +284,7 @@ TEST_F(AvatarMountTest, AWaitingMountEndsWhenTheRoverIsDestroyedOrTheSoldierSeat
     // The server seats him meanwhile: the wait is over.
     other->AddChild(&soldier, 1);
     ASSERT_EQ(soldier.GetParent(), other);
-    EXPECT_EQ(player->GetUseTarget(), nullptr);
+    EXPECT_EQ(player->Seat().GetUseTarget(), nullptr);
     EXPECT_EQ(soldier.GetStates().FindState(GameObjectState::kAutoHolstering), nullptr);
 }
 
@@ -365,11 +365,11 @@ TEST_F(AvatarMountTest, ASoldierWhoseMountVehicleGoesAwayStandsAtTheNearestFallb
     ASSERT_NE(player, nullptr);
     player->GetAvatar()->SetOrientation(0, 0, 5000);
     ASSERT_TRUE(player->UseObject(rover));
-    ASSERT_EQ(player->GetMountRequestVehicle(), rover);
+    ASSERT_EQ(player->Seat().GetMountRequestVehicle(), rover);
 
     manager->DestroyGameObject(rover, true);
     manager->ProcessFrame();
-    EXPECT_EQ(player->GetMountRequestVehicle(), nullptr);
+    EXPECT_EQ(player->Seat().GetMountRequestVehicle(), nullptr);
     const Vector3d& at = player->GetAvatar()->GetPosition();
     EXPECT_EQ((std::array<float, 3>{at.x, at.y, at.z}), (std::array<float, 3>{9, 4, 0}));
     EXPECT_EQ(player->GetAvatar()->GetOrientation(), (std::array<int32_t, 3>{0, 0, 0}));
@@ -392,7 +392,7 @@ TEST_F(AvatarMountTest, OnlyTheVehicleOfTheOutstandingMountRequestIsTheOneHeIsMo
     EXPECT_FALSE(player->IsMountingVehicle(mounting)) << "no request yet";
 
     ASSERT_TRUE(player->UseObject(rover));
-    ASSERT_EQ(player->GetMountRequestVehicle(), rover);
+    ASSERT_EQ(player->Seat().GetMountRequestVehicle(), rover);
     EXPECT_TRUE(player->IsMountingVehicle(mounting));
     EXPECT_FALSE(player->IsMountingVehicle(bystander));
     EXPECT_FALSE(player->IsMountingVehicle(player));
@@ -400,7 +400,7 @@ TEST_F(AvatarMountTest, OnlyTheVehicleOfTheOutstandingMountRequestIsTheOneHeIsMo
 
     manager->DestroyGameObject(rover, true);
     manager->ProcessFrame();
-    EXPECT_EQ(player->GetMountRequestVehicle(), nullptr);
+    EXPECT_EQ(player->Seat().GetMountRequestVehicle(), nullptr);
     EXPECT_FALSE(player->IsMountingVehicle(bystander));
 }
 
@@ -495,13 +495,13 @@ TEST_F(AvatarMountTest, AnEnemyDomeIsAWallAndAFriendlyDomeLetsThroughWithoutFire
     EXPECT_FALSE(player->IsBusy());
     EXPECT_EQ(rays.immediate.size(), 2u) << "a spectator sends no ray";
     EXPECT_EQ(player->GetGameObject()->GetPosition().x, 20.0f) << "nobody is moved";
-    EXPECT_EQ(player->GetFireLockoutUntil(), 0u);
+    EXPECT_EQ(player->Arms().GetFireLockoutUntil(), 0u);
 
     plant->SetEmpire(0);
     manager->BroadcastCode(Game_MapLoaded);
     ASSERT_FALSE(dome->IsHostile());
     EXPECT_TRUE(touch());
-    EXPECT_GT(player->GetFireLockoutUntil(), 0u);
+    EXPECT_GT(player->Arms().GetFireLockoutUntil(), 0u);
     EXPECT_EQ(rays.immediate.size(), 2u);
     manager->SetEngine(nullptr);
 }

@@ -205,9 +205,9 @@ TEST_F(AvatarNotifyTest, AHolsterRequestWithoutAnItemIsLoggedAndDropped) {
     ClientAvatar* avatar = MakePlayer(510);
     ASSERT_NE(avatar, nullptr);
     for (int32_t holster : {7, 5000, -5}) {
-        avatar->SetDesiredHeldWeaponHolster(holster);
+        avatar->Arms().SetDesiredHeldWeaponHolster(holster);
         Send(*avatar, GameObject_ActiveChanged);
-        EXPECT_EQ(avatar->GetDesiredHeldWeaponHolster(), -1);
+        EXPECT_EQ(avatar->Arms().GetDesiredHeldWeaponHolster(), -1);
         EXPECT_TRUE(capture.log->Has("Guid 510, mDesiredHeldWeaponHolster is " +
                                      std::to_string(holster) +
                                      " but there is no item in that holster"))
@@ -371,16 +371,16 @@ TEST_F(AvatarNotifyTest, TheHeldItemMovedToAnotherSlotIsPutAwayForItsHolsterTime
     shared.AddChild(pistol, 0);
     shared.AddChild(spare, 1);
     shared.SetHeldObject(pistol);
-    ASSERT_EQ(avatar->GetHeldHolster(), 0);
+    ASSERT_EQ(avatar->Arms().GetHeldHolster(), 0);
     avatar->ClearBusyTime();
     // Another item changing slots leaves the hands alone.
     shared.ChangeChildSlotIndex(spare, 3);
     EXPECT_EQ(shared.GetHeldObject(), pistol);
-    EXPECT_EQ(avatar->GetHeldHolster(), 0);
+    EXPECT_EQ(avatar->Arms().GetHeldHolster(), 0);
     EXPECT_FALSE(shared.TestFlag(GameObject::kFlagBusy));
     shared.ChangeChildSlotIndex(pistol, 2);
     EXPECT_EQ(shared.GetHeldObject(), nullptr);
-    EXPECT_EQ(avatar->GetHeldHolster(), -1);
+    EXPECT_EQ(avatar->Arms().GetHeldHolster(), -1);
     EXPECT_TRUE(shared.TestFlag(GameObject::kFlagBusy));
     EXPECT_FLOAT_EQ(avatar->GetBusyTime(), 0.4f);
 }
@@ -869,7 +869,7 @@ TEST_F(AvatarPendingActionTest, GivingUpAMedicalTerminalsUseTellsTheServerOnceAn
     EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
     link.SoldierOf(Soldier()).Use(medical, nullptr, false);
     EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), 0);
-    EXPECT_EQ(player->GetPendingAction().objectGuid, 561);
+    EXPECT_EQ(player->Seat().GetPendingAction().objectGuid, 561);
     terminal->SetInUse(true);
 
     link.SoldierOf(Soldier()).SendPendingActionCancel();
@@ -1217,7 +1217,7 @@ TEST_F(AvatarZipLineTest, ATeleportLinePlaysOnlyItsOwnSounds) {
     link.SoldierOf(*avatar->GetGameObject()).SetZipLine(1, 1);
     EXPECT_EQ(avatar->GetAvatar()->GetZipLinePath(), 1);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
-    EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr) << "no ride effect on a teleport line";
+    EXPECT_EQ(avatar->Looks().GetKeyedEffect(3), nullptr) << "no ride effect on a teleport line";
     link.SoldierOf(*avatar->GetGameObject()).SetZipLine(-1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"depart.wav", "arrive.wav"}));
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitLeftZipLine));
@@ -1230,7 +1230,7 @@ TEST_F(AvatarZipLineTest, AZipLineRidePlaysMountAndDismount) {
     link.SoldierOf(*avatar->GetGameObject()).SetZipLine(0, 1);
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitZipTravel));
     // Through his own eyes the player sees no ride effect of his own.
-    EXPECT_EQ(avatar->GetKeyedEffect(3), nullptr);
+    EXPECT_EQ(avatar->Looks().GetKeyedEffect(3), nullptr);
     link.SoldierOf(*avatar->GetGameObject()).SetZipLine(-1, 0);
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"zip_on.wav", "zip_off.wav"}));
     // Another soldier on the line carries his empire's ride effect until
@@ -1238,11 +1238,11 @@ TEST_F(AvatarZipLineTest, AZipLineRidePlaysMountAndDismount) {
     ClientAvatar* other = MakeSoldier(704);
     ASSERT_NE(other, nullptr);
     link.SoldierOf(*other->GetGameObject()).SetZipLine(0, 1);
-    const ClientAvatar::KeyedEffect* ride = other->GetKeyedEffect(3);
+    const AvatarLooks::KeyedEffect* ride = other->Looks().GetKeyedEffect(3);
     ASSERT_NE(ride, nullptr);
     EXPECT_STREQ(ride->name.c_str(), "player_zip_line_effect_au");
     link.SoldierOf(*other->GetGameObject()).SetZipLine(-1, 0);
-    EXPECT_EQ(other->GetKeyedEffect(3), nullptr);
+    EXPECT_EQ(other->Looks().GetKeyedEffect(3), nullptr);
 }
 
 TEST_F(AvatarZipLineTest, ALineNumberTheZoneLacksCountsAsNone) {

@@ -213,7 +213,7 @@ TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftTouchesItOnceClearOfTheStart)
         body->ActivateModel();
     }
 
-    ASSERT_TRUE(soldier->IsRecentlyLeftVehicle(shared));
+    ASSERT_TRUE(soldier->Seat().IsRecentlyLeftVehicle(shared));
     // Put out beside the aircraft, the two are first held apart as a pair
     // that overlaps; the pair ages out after three steps.
     factory->AgeTemporaryPairs(3);
@@ -225,7 +225,7 @@ TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftTouchesItOnceClearOfTheStart)
     EXPECT_TRUE(factory->HandleContact(just)) << "just out of it";
     clock.Advance(1000);
     manager->GetTimedEventManager()->Update(clock.Now());
-    EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(shared));
+    EXPECT_FALSE(soldier->Seat().IsRecentlyLeftVehicle(shared));
     physkit::Contact touch = BodyContact(*body, *jet->GetPhysics(), point, intersection);
     EXPECT_TRUE(factory->HandleContact(touch)) << "a second later";
 }

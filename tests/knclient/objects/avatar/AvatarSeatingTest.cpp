@@ -255,7 +255,7 @@ protected:
     // The name a slot of the soldier's seat set plays (empty when none);
     // names compare without regard to case, as the engine's do.
     std::string SlotName(ClientAvatar& soldier, int32_t slot) {
-        engine3d::AnimationSystem* system = System(soldier.GetMountAnimation());
+        engine3d::AnimationSystem* system = System(soldier.Seat().GetMountAnimation());
         if (system == nullptr) {
             return std::string();
         }
@@ -328,7 +328,7 @@ TEST_F(AvatarSeatingTest, TheSeatSetBindsItsNamesBySexUnisexHeavySuitSeatAndZone
         game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
                            row.seat);
         ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
-        ASSERT_FALSE(soldier->GetMountAnimation().IsNull());
+        ASSERT_FALSE(soldier->Seat().GetMountAnimation().IsNull());
         EXPECT_PRED2(SameName, SlotName(*soldier, row.slot), row.name);
     }
     // The zone index names the zone; the seat's own name leaves it at -1.
@@ -337,10 +337,10 @@ TEST_F(AvatarSeatingTest, TheSeatSetBindsItsNamesBySexUnisexHeavySuitSeatAndZone
     ClientAvatar* front = Soldier(92, Vector3d(53, 50, 0));
     game->MountVehicle(91, 90, 2);
     game->MountVehicle(92, 90, 0);
-    EXPECT_EQ(rear->GetSeatZoneIndex(), 1);
-    EXPECT_EQ(rear->GetSeatAnimationName(), InternName("rear_hatch"));
-    EXPECT_EQ(front->GetSeatZoneIndex(), -1);
-    EXPECT_EQ(front->GetSeatAnimationName(), InternName("driverb"));
+    EXPECT_EQ(rear->Seat().GetSeatZoneIndex(), 1);
+    EXPECT_EQ(rear->Seat().GetSeatAnimationName(), InternName("rear_hatch"));
+    EXPECT_EQ(front->Seat().GetSeatZoneIndex(), -1);
+    EXPECT_EQ(front->Seat().GetSeatAnimationName(), InternName("driverb"));
     (void)vehicle;
 }
 
@@ -410,7 +410,7 @@ TEST_F(AvatarSeatingTest, AnEntryIsInstantOutOfViewWithoutAnEntryPointOrWithoutA
     ClientAvatar* nowhere = Soldier(312, Vector3d(53, 52, 0));
     ASSERT_NE(nowhere, nullptr);
     nowhere->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    nowhere->SetSeatEntryPoint(Vector3d(-1, -1, -1));
+    nowhere->Seat().SetSeatEntryPoint(Vector3d(-1, -1, -1));
     nowhere->DropNetworkBehavior();  // a local behaviour keeps its entry point
     game->MountVehicle(312, 310, 0);
     EXPECT_TRUE(nowhere->GetStateBits().Test(ClientAvatar::kBitSeated));
@@ -441,7 +441,7 @@ TEST_F(AvatarSeatingTest,
         // The passenger gets in by the named rear hatch, which is his way out.
         game->MountVehicle(321, 320, 2);
         ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
-        ASSERT_EQ(soldier->GetSeatZoneIndex(), 1);
+        ASSERT_EQ(soldier->Seat().GetSeatZoneIndex(), 1);
         Vector3d exit;
         ASSERT_TRUE(vehicle->GetVehicle()->GetMountZonePosition(1, exit, false));
         ASSERT_NE(exit.x, 50.0f);
@@ -466,8 +466,8 @@ TEST_F(AvatarSeatingTest,
         EXPECT_EQ(exitRays, 1u);
         EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
         EXPECT_EQ(soldier->GetBaseAnimation(), 117);
-        EXPECT_EQ(soldier->GetSeatZoneIndex(), -1);
-        EXPECT_TRUE(soldier->GetMountAnimation().IsNull());
+        EXPECT_EQ(soldier->Seat().GetSeatZoneIndex(), -1);
+        EXPECT_TRUE(soldier->Seat().GetMountAnimation().IsNull());
         manager->DestroyGameObject(vehicle->GetGameObject(), true);
         manager->DestroyGameObject(soldier->GetGameObject(), true);
         NextFrame();
@@ -521,8 +521,8 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     // The help mode binds only the idle and the turn, and sits at once.
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
     EXPECT_EQ(SlotName(*soldier, 2), "");
-    ASSERT_NE(soldier->GetMountReadiness(), nullptr);
-    EXPECT_TRUE(soldier->GetMountReadiness()->mounting);
+    ASSERT_NE(soldier->Seat().GetMountReadiness(), nullptr);
+    EXPECT_TRUE(soldier->Seat().GetMountReadiness()->mounting);
 
     // The wait holds the player's actions: the use key asks for nothing yet.
     soldier->HandleObjectAction(33);
@@ -533,7 +533,7 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     EXPECT_EQ(hud.texts.back(), "@VehicleMountAwaitingReadiness");
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitInteraction));
     soldier->UpdateMountReadiness(1.0f);
-    EXPECT_EQ(soldier->GetMountReadiness(), nullptr);
+    EXPECT_EQ(soldier->Seat().GetMountReadiness(), nullptr);
     ASSERT_FALSE(hud.bar.empty());
     EXPECT_FALSE(hud.bar.back()) << "the bar goes at 2.0 s";
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitMountReadiness));
@@ -544,12 +544,12 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
 
     // A vehicle that goes ends the wait at once.
     game->DismountVehicle(341, false);
-    ASSERT_NE(soldier->GetMountReadiness(), nullptr);
-    EXPECT_FALSE(soldier->GetMountReadiness()->mounting);
+    ASSERT_NE(soldier->Seat().GetMountReadiness(), nullptr);
+    EXPECT_FALSE(soldier->Seat().GetMountReadiness()->mounting);
     manager->DestroyGameObject(vehicle->GetGameObject(), true);
     NextFrame();
     soldier->UpdateMountReadiness(0.1f);
-    EXPECT_EQ(soldier->GetMountReadiness(), nullptr);
+    EXPECT_EQ(soldier->Seat().GetMountReadiness(), nullptr);
 }
 
 TEST_F(AvatarSeatingTest, KeyMapSetsAndGripAnimationsFollowTheSoldiersPlace) {
@@ -575,9 +575,9 @@ TEST_F(AvatarSeatingTest, KeyMapSetsAndGripAnimationsFollowTheSoldiersPlace) {
         int32_t expected;
     } grips[] = {{0, 119}, {2, 158}, {1, 188}};
     for (const auto& row : grips) {
-        EXPECT_EQ(ClientAvatar::GripAnimation(row.grip, 1, 1), row.expected) << row.grip;
+        EXPECT_EQ(AvatarSeat::GripAnimation(row.grip, 1, 1), row.expected) << row.grip;
     }
-    EXPECT_EQ(heavy->GetGripAnimation(1, 1), 119) << "empty hands";
+    EXPECT_EQ(heavy->Seat().GetGripAnimation(1, 1), 119) << "empty hands";
 }
 
 TEST_F(AvatarSeatingTest, TiltedVehiclesAreThoseLeaningMoreThanFortyFiveDegrees) {
@@ -638,8 +638,9 @@ TEST_F(AvatarSeatingTest, SeatedTheViewAnglesPassAsTheSeatAimsAndTheMountCameraO
         const std::array<int32_t, 3>& o = vehicle->GetGameObject()->GetOrientation();
         CameraAngles turned{o[0], o[1], o[2]};
         CameraManager::GetOrbitPoint(
-            expected, turned, std::clamp(static_cast<int32_t>(soldier->GetMountSector()), 0, 7),
-            soldier->GetMountRadius());
+            expected, turned,
+            std::clamp(static_cast<int32_t>(soldier->Seat().GetMountSector()), 0, 7),
+            soldier->Seat().GetMountRadius());
         EXPECT_NEAR(position.x, expected.x, 1e-4f);
         EXPECT_NEAR(position.y, expected.y, 1e-4f);
         EXPECT_NEAR(position.z, expected.z + 1.6f, 1e-4f);
@@ -656,10 +657,10 @@ TEST_F(AvatarSeatingTest, APendingMountSeatsThePlayerThroughTheSessionAtTheNextU
     ASSERT_TRUE(vehicle && soldier);
     soldier->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
     game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
-    soldier->RequestMount(370, 1);
+    soldier->Seat().RequestMount(370, 1);
     EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr) << "nothing before the update";
     (void)soldier->Update(0.016f);
-    EXPECT_FALSE(soldier->HasPendingMount());
+    EXPECT_FALSE(soldier->Seat().HasPendingMount());
     EXPECT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
     soldier->GetGameObject()->RemoveFromParent();
     game->SetPlayerObject(nullptr, 0, 0);
@@ -671,24 +672,24 @@ TEST_F(AvatarSeatingTest, AFadingSeatFadesTheSoldierOutAsHeEntersAndInAsHeLeaves
     ASSERT_TRUE(vehicle && soldier);
     soldier->SetFlag(ClientGameObject::Flag::kDrawn, true);
     game->MountVehicle(391, 390, 1);
-    ASSERT_NE(soldier->GetSeatFade(), nullptr);
+    ASSERT_NE(soldier->Seat().GetSeatFade(), nullptr);
     // The frame's update steps the fade: 2 a second, never below 0.
     (void)soldier->Update(0.25f);
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.5f);
     (void)soldier->Update(0.75f);
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.0f);
     Advance(2000);
-    EXPECT_EQ(soldier->GetSeatFade(), nullptr) << "a fade-out ends with the entry";
+    EXPECT_EQ(soldier->Seat().GetSeatFade(), nullptr) << "a fade-out ends with the entry";
 
     vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
     game->DismountVehicle(391, false);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
-    ASSERT_NE(soldier->GetSeatFade(), nullptr);
+    ASSERT_NE(soldier->Seat().GetSeatFade(), nullptr);
     (void)soldier->Update(0.25f);
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.5f);
     (void)soldier->Update(0.5f);
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 1.0f);
-    EXPECT_EQ(soldier->GetSeatFade(), nullptr) << "a finished fade-in drops its record";
+    EXPECT_EQ(soldier->Seat().GetSeatFade(), nullptr) << "a finished fade-in drops its record";
 }
 
 TEST_F(AvatarSeatingTest, ASoldierFadedOutBySeatThatDoesNotFadeInIsWholeAsHeLeaves) {
@@ -703,7 +704,7 @@ TEST_F(AvatarSeatingTest, ASoldierFadedOutBySeatThatDoesNotFadeInIsWholeAsHeLeav
     vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
     game->DismountVehicle(393, false);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
-    EXPECT_EQ(soldier->GetSeatFade(), nullptr);
+    EXPECT_EQ(soldier->Seat().GetSeatFade(), nullptr);
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 1.0f) << "never left invisible";
 }
 
@@ -727,22 +728,22 @@ TEST_F(AvatarSeatingTest, AHoverVehicleThatSinksForItsRidersSeatsThemOnlyOnceItH
         game->MountVehicle(soldierGuid, vehicleGuid, 1);
         ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
         EXPECT_EQ(soldier->GetStateBits().Test(ClientAvatar::kBitSeated), !c.rides);
-        EXPECT_EQ(soldier->GetRiddenVehicle(), c.rides ? vehicle : nullptr);
+        EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), c.rides ? vehicle : nullptr);
         if (!c.rides) {
             continue;
         }
         auto* hover = dynamic_cast<ClientHoverVehicle*>(vehicle);
         ASSERT_NE(hover, nullptr);
         EXPECT_TRUE(hover->HasPendingMounts());
-        EXPECT_FLOAT_EQ(soldier->GetMountRadius(), 7.0f) << "the seat's orbit of the camera";
+        EXPECT_FLOAT_EQ(soldier->Seat().GetMountRadius(), 7.0f) << "the seat's orbit of the camera";
         // While he rides he uses nothing else.
         EXPECT_FALSE(soldier->UseObject(vehicle->GetGameObject()));
         hover->UpdateLowering(0.25f);
         EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated)) << "half sunk";
         hover->UpdateLowering(0.25f);
         EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
-        EXPECT_EQ(soldier->GetSeatNumber(), 2);
-        EXPECT_EQ(soldier->GetRiddenVehicle(), nullptr);
+        EXPECT_EQ(soldier->Seat().GetSeatNumber(), 2);
+        EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), nullptr);
     }
 }
 
@@ -776,14 +777,14 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     hover->SetCurrentSpeed(3.0f);
     game->DismountVehicle(421, false);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
-    EXPECT_EQ(soldier->GetRiddenVehicle(), vehicle);
+    EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), vehicle);
     EXPECT_TRUE(hover->HasPendingMounts());
     EXPECT_NE(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
     EXPECT_NEAR(soldier->GetGameObject()->GetPosition().x, 53.0f, 1e-4f) << "at the seat's zone";
     hover->UpdateLowering(0.5f);
     EXPECT_FALSE(hover->HasPendingMounts());
     EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
-    EXPECT_EQ(soldier->GetRiddenVehicle(), nullptr);
+    EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), nullptr);
     EXPECT_FALSE(seat->IsSeatReady()) << "the vehicle's dismount animation runs";
     EXPECT_TRUE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kDismountAnimating));
     Advance(1000);
@@ -801,10 +802,10 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
     hover->SetCurrentSpeed(3.5f);
     game->DismountVehicle(421, false);
-    EXPECT_EQ(soldier->GetRiddenVehicle(), nullptr);
+    EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), nullptr);
     EXPECT_FALSE(hover->HasPendingMounts());
     EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatBailing);
-    EXPECT_TRUE(soldier->IsRecentlyLeftVehicle(vehicle->GetGameObject()));
+    EXPECT_TRUE(soldier->Seat().IsRecentlyLeftVehicle(vehicle->GetGameObject()));
 }
 
 // A frame lets its pilot climb down only while it kneels; standing, he
@@ -830,8 +831,8 @@ TEST_F(AvatarSeatingTest, LeavingAStandingFrameFallsAndAKneelingOneLetsHimDown) 
         ASSERT_TRUE(shared->GetMountZonePosition(0, door, false));
         game->DismountVehicle(guid + 1, false);
         EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
-        EXPECT_EQ(soldier->IsRecentlyLeftVehicle(frame->GetGameObject()), row.falls);
-        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
+        EXPECT_EQ(soldier->Seat().IsRecentlyLeftVehicle(frame->GetGameObject()), row.falls);
+        EXPECT_FLOAT_EQ(soldier->Seat().GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
         manager->DestroyGameObject(frame->GetGameObject(), true);
         manager->DestroyGameObject(soldier->GetGameObject(), true);
         NextFrame();
@@ -886,15 +887,15 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
         const Vector3d& at = soldier->GetGameObject()->GetPosition();
         EXPECT_FLOAT_EQ(at.x, door.x);
         EXPECT_FLOAT_EQ(at.y, door.y);
-        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().x, door.x);
-        EXPECT_FLOAT_EQ(soldier->GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
+        EXPECT_FLOAT_EQ(soldier->Seat().GetSeatExitPoint().x, door.x);
+        EXPECT_FLOAT_EQ(soldier->Seat().GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
         const GameObject* left = jet->GetGameObject();
-        EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
-        EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(soldier->GetGameObject()));
+        EXPECT_EQ(soldier->Seat().IsRecentlyLeftVehicle(left), row.falls);
+        EXPECT_FALSE(soldier->Seat().IsRecentlyLeftVehicle(soldier->GetGameObject()));
         Advance(999);
-        EXPECT_EQ(soldier->IsRecentlyLeftVehicle(left), row.falls);
+        EXPECT_EQ(soldier->Seat().IsRecentlyLeftVehicle(left), row.falls);
         Advance(1);
-        EXPECT_FALSE(soldier->IsRecentlyLeftVehicle(left));
+        EXPECT_FALSE(soldier->Seat().IsRecentlyLeftVehicle(left));
         manager->DestroyGameObject(jet->GetGameObject(), true);
         manager->DestroyGameObject(soldier->GetGameObject(), true);
         NextFrame();
@@ -972,7 +973,7 @@ TEST_F(AvatarSeatingTest, ATurretThatTurnsItsGunnerPosesHimInHisSeatsTurnClip) {
     Advance(1000);
     (void)soldier->Update(1.0f);
     ASSERT_FALSE(gunner->TestFlag(GameObject::kFlagBusy));
-    engine3d::AnimationSystem* seat = System(soldier->GetMountAnimation());
+    engine3d::AnimationSystem* seat = System(soldier->Seat().GetMountAnimation());
     ASSERT_NE(seat, nullptr);
     ASSERT_EQ(seat->GetPosedTime(1), -1.0f);
     const struct {
@@ -1028,8 +1029,8 @@ TEST_F(AvatarSeatingTest, ASoldierEntersFromTheNearestZoneOfHisSeat) {
     ClientAvatar* soldier = Soldier(411, Vector3d(53, 52, 0));
     ASSERT_NE(soldier, nullptr);
     game->MountVehicle(411, 410, 2);
-    EXPECT_NEAR(soldier->GetSeatEntryPoint().x, 47.0f, 1e-3f);
-    EXPECT_NEAR(soldier->GetSeatEntryPoint().y, 50.0f, 1e-3f);
+    EXPECT_NEAR(soldier->Seat().GetSeatEntryPoint().x, 47.0f, 1e-3f);
+    EXPECT_NEAR(soldier->Seat().GetSeatEntryPoint().y, 50.0f, 1e-3f);
 }
 
 }  // namespace

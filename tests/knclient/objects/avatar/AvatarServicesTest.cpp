@@ -140,9 +140,9 @@ TEST_F(AvatarServicesTest, TheDecalNumberChoosesTheOutfitDecalMaterial) {
         avatar.SetAttribute42(row.decal == 0 ? 9 : 0);
         avatar.SetAttribute42(row.decal);
         if (row.material == nullptr) {
-            EXPECT_TRUE(soldier->GetDecalMaterial().IsNull());
+            EXPECT_TRUE(soldier->Looks().GetDecalMaterial().IsNull());
         } else {
-            EXPECT_STREQ(soldier->GetDecalMaterial().c_str(), row.material);
+            EXPECT_STREQ(soldier->Looks().GetDecalMaterial().c_str(), row.material);
         }
     }
 }

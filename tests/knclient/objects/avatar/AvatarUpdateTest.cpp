@@ -104,10 +104,10 @@ TEST_F(AvatarUpdateTest, APendingMountGoesToTheSessionAndEndsTheUpdate) {
     ASSERT_NE(avatar, nullptr);
     game->SetPlayerObject(avatar->GetGameObject(), 0, 0);
     avatar->GetStateBits().Set(ClientAvatar::kBitFadingOut);
-    avatar->RequestMount(300, 2);
+    avatar->Seat().RequestMount(300, 2);
     const float alpha = avatar->GetAlphaScale();
     (void)avatar->Update(0.1f);
-    EXPECT_FALSE(avatar->HasPendingMount());
+    EXPECT_FALSE(avatar->Seat().HasPendingMount());
     EXPECT_EQ(avatar->GetAlphaScale(), alpha) << "the fade after the mount did not run";
 }
 

@@ -147,7 +147,7 @@ TEST_F(AvatarUseTest, TheDomeLockoutRefusesThroughItsLastMillisecond) {
     std::string reason;
     const uint32_t start = clock.Now();
     avatar->SetFireLockout();
-    EXPECT_EQ(avatar->GetFireLockoutUntil(), start + 2000);
+    EXPECT_EQ(avatar->Arms().GetFireLockoutUntil(), start + 2000);
     clock.Advance(2000);
     EXPECT_FALSE(avatar->CanFireWeapon(&reason));
     EXPECT_EQ(reason, "@nouse_insideforcedome");

@@ -161,7 +161,7 @@ TEST_F(AvatarVoicesTest, FlinchesFollowSuitGripAndStance) {
         Avatar& shared = *row.avatar->GetAvatar();
         shared.AssignAvatarFlag(Avatar::kCrouched, row.crouched);
         shared.AssignAvatarFlag(Avatar::kAnchored, row.anchored);
-        EXPECT_EQ(row.avatar->ChooseFlinch(row.random), row.index) << row.index;
+        EXPECT_EQ(row.avatar->Looks().ChooseFlinch(row.random), row.index) << row.index;
     }
 }
 

@@ -21,8 +21,8 @@ namespace {
 
 using avatartest::AvatarFixture;
 using avatartest::UpstreamCapture;
-using Choice = ClientAvatar::FireAnimationChoice;
-using Input = ClientAvatar::FireAnimationInput;
+using Choice = AvatarArms::FireAnimationChoice;
+using Input = AvatarArms::FireAnimationInput;
 
 TEST(AvatarFireAnimationTable, SuitStanceGripAndShotCountChooseTheAnimation) {
     struct Row {
@@ -93,7 +93,7 @@ TEST(AvatarFireAnimationTable, SuitStanceGripAndShotCountChooseTheAnimation) {
         {"unknown arm weapon", arm(4, false), 149, false},
     };
     for (const Row& row : rows) {
-        const Choice choice = ClientAvatar::ChooseFireAnimation(row.in);
+        const Choice choice = AvatarArms::ChooseFireAnimation(row.in);
         EXPECT_EQ(choice.index, row.index) << row.what;
         EXPECT_EQ(choice.armsOnly, row.armsOnly) << row.what;
         EXPECT_EQ(choice.usesFireRate, row.in.grip == 5 && !row.in.heavy) << row.what;
@@ -370,20 +370,20 @@ TEST_F(AvatarWeaponBodyTest, AWeaponActionEventHoldsTheNextUnlessTheSoldierIsDes
     ClientAvatar* avatar = Armed(970, "rifle_gun", 2, rifle);
     ASSERT_TRUE(avatar && rifle);
     avatar->SetLastRefusedAction(-1);
-    avatar->StartWeaponActionEvent(0.5f);
-    EXPECT_NE(avatar->GetWeaponActionEvent(), nullptr);
+    avatar->Arms().StartWeaponActionEvent(0.5f);
+    EXPECT_NE(avatar->Arms().GetWeaponActionEvent(), nullptr);
     EXPECT_EQ(avatar->GetLastRefusedAction(), 71);
-    avatar->StartWeaponActionEvent(1.0f);
+    avatar->Arms().StartWeaponActionEvent(1.0f);
     Advance(999);
-    EXPECT_NE(avatar->GetWeaponActionEvent(), nullptr) << "the second replaced the first";
+    EXPECT_NE(avatar->Arms().GetWeaponActionEvent(), nullptr) << "the second replaced the first";
     Advance(1);
-    EXPECT_EQ(avatar->GetWeaponActionEvent(), nullptr);
+    EXPECT_EQ(avatar->Arms().GetWeaponActionEvent(), nullptr);
 
-    avatar->StartWeaponActionEvent(1.0f);
+    avatar->Arms().StartWeaponActionEvent(1.0f);
     avatar->SetLastRefusedAction(68);
     avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, true);
-    avatar->StartWeaponActionEvent(1.0f);
-    EXPECT_EQ(avatar->GetWeaponActionEvent(), nullptr);
+    avatar->Arms().StartWeaponActionEvent(1.0f);
+    EXPECT_EQ(avatar->Arms().GetWeaponActionEvent(), nullptr);
     EXPECT_EQ(avatar->GetLastRefusedAction(), 68);
     avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, false);
 }
@@ -403,16 +403,16 @@ TEST_F(AvatarWeaponBodyTest, TheHackToolColourFollowsItsKindAndSelectedEffect) {
         {0, 0xff00c4bau}, {1, 0xff080abbu}, {2, 0xffba0a78u}, {3, 0xffb8100cu}, {4, 0xff00c4bau}};
     for (const auto& row : rows) {
         ASSERT_TRUE(client->SetAttribute(116, row.effect));
-        EXPECT_EQ(avatar->GetHackToolColor(), row.colour) << row.effect;
+        EXPECT_EQ(avatar->Arms().GetHackToolColor(), row.colour) << row.effect;
     }
     Weapon* alternate = nullptr;
     ClientAvatar* other = Armed(985, "rek_alt", 2, alternate);
     ASSERT_TRUE(other && alternate);
-    EXPECT_EQ(other->GetHackToolColor(), 0xff0f8e15u);
+    EXPECT_EQ(other->Arms().GetHackToolColor(), 0xff0f8e15u);
     Weapon* rifle = nullptr;
     ClientAvatar* gunner = Armed(990, "rifle_gun", 2, rifle);
     ASSERT_TRUE(gunner && rifle);
-    EXPECT_EQ(gunner->GetHackToolColor(), 0u);
+    EXPECT_EQ(gunner->Arms().GetHackToolColor(), 0u);
 }
 
 TEST_F(AvatarWeaponBodyTest, ShotsOfTheHeldWeaponShowTheFireAnimationWhileHeldAndStill) {
@@ -528,7 +528,7 @@ TEST_F(AvatarWeaponBodyTest, ASeatHidesTheHipItemsOrTheWholeSoldierAndLeavingSho
         item->SetFlag(ClientObjectFlags::kHiddenInContainer, false);
         item->MarkVisible();
     }
-    avatar->RefreshHolsterVisibility();
+    avatar->Arms().RefreshHolsterVisibility();
     EXPECT_TRUE(hip->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_TRUE(back->TestFlag(ClientObjectFlags::kVisible));
 
@@ -542,7 +542,7 @@ TEST_F(AvatarWeaponBodyTest, ASeatHidesTheHipItemsOrTheWholeSoldierAndLeavingSho
     ASSERT_NE(frag, nullptr);
     avatar->GetAvatar()->AddChild(frag, 1);
     (void)avatar->GetAvatar()->SetParent(nullptr, 0);
-    avatar->RefreshHolsterVisibility();
+    avatar->Arms().RefreshHolsterVisibility();
     EXPECT_TRUE(hip->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_TRUE(back->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_FALSE(ClientGameObject::Of(frag)->TestFlag(ClientObjectFlags::kVisible));
@@ -553,7 +553,7 @@ TEST_F(AvatarWeaponBodyTest, ASeatHidesTheHipItemsOrTheWholeSoldierAndLeavingSho
     EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kHiddenInContainer));
     // On his way out (a use request outstanding) he shows again.
     avatar->GetStateBits().Set(ClientAvatar::kBitUseOutstanding);
-    avatar->RefreshHolsterVisibility();
+    avatar->Arms().RefreshHolsterVisibility();
     EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kVisible));
 }
 
@@ -565,9 +565,9 @@ TEST_F(AvatarWeaponBodyTest, GrenadesAndToolsThatHangUnseenAreNeverShownAgain) {
     ASSERT_TRUE(frag && kit);
     avatar->GetAvatar()->AddChild(frag, 1);
     avatar->GetAvatar()->AddChild(kit, 3);
-    avatar->HangItemOnHolster(1);
-    avatar->HangItemOnHolster(3);
-    avatar->RefreshHolsterVisibility();
+    avatar->Arms().HangItemOnHolster(1);
+    avatar->Arms().HangItemOnHolster(3);
+    avatar->Arms().RefreshHolsterVisibility();
     EXPECT_FALSE(ClientGameObject::Of(frag)->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_FALSE(ClientGameObject::Of(kit)->TestFlag(ClientObjectFlags::kVisible));
 }

@@ -69,7 +69,7 @@ TEST_F(AvatarWorldPoseTest, OnFootTheViewAnglesCountByTheCamerasMode) {
     EXPECT_FALSE(avatar->GetWorldPose(position, angles));
     EXPECT_EQ(angles, (std::array<int32_t, 3>{10, 20, 300}));
     EXPECT_FLOAT_EQ(position.z, 3.0f + 1.6f - 0.25f);
-    EXPECT_EQ(avatar->GetPoseCount(), 1u);
+    EXPECT_EQ(avatar->Seat().GetPoseCount(), 1u);
 
     game->SetCameraManager(&camera);
     const struct {
@@ -93,7 +93,7 @@ TEST_F(AvatarWorldPoseTest, OnFootTheViewAnglesCountByTheCamerasMode) {
         EXPECT_FLOAT_EQ(position.x, 10.0f);
         EXPECT_FLOAT_EQ(position.z, 3.0f + 1.6f - 0.25f);
     }
-    EXPECT_EQ(avatar->GetPoseCount(), 1u + std::size(rows));
+    EXPECT_EQ(avatar->Seat().GetPoseCount(), 1u + std::size(rows));
 }
 
 TEST_F(AvatarWorldPoseTest, TheBailOutCameraOrbitsSixBehindAtEyeHeight) {

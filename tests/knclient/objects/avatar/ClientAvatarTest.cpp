@@ -79,8 +79,8 @@ TEST_F(ClientAvatarTest, HeadModelNames) {
         {0, 9, 2, 0, false, false, "AU_f_head_a"},
     };
     for (const Row& row : rows) {
-        EXPECT_STREQ(ClientAvatar::AvatarHeadModelName(row.empire, row.exosuit, row.sex, row.head,
-                                                       row.standard, row.hat)
+        EXPECT_STREQ(AvatarLooks::AvatarHeadModelName(row.empire, row.exosuit, row.sex, row.head,
+                                                      row.standard, row.hat)
                          .c_str(),
                      row.name)
             << row.empire << " " << row.exosuit << " " << row.sex;
@@ -152,10 +152,10 @@ TEST_F(ClientAvatarTest, TheSeamAnswersTheAvatarsEyePose) {
 TEST_F(ClientAvatarTest, SeatsAndRankBands) {
     ClientAvatar* avatar = MakeSoldier(106);
     ASSERT_NE(avatar, nullptr);
-    EXPECT_EQ(avatar->GetSeatCount(),
+    EXPECT_EQ(avatar->Seat().GetSeatCount(),
               std::min<uint32_t>(avatar->GetGameObject()->GetSlotCount(), 5u));
-    EXPECT_FALSE(avatar->IsUsableSeatIndex(4, nullptr));
-    EXPECT_FALSE(avatar->IsUsableSeatIndex(5, nullptr));
+    EXPECT_FALSE(avatar->Seat().IsUsableSeatIndex(4, nullptr));
+    EXPECT_FALSE(avatar->Seat().IsUsableSeatIndex(5, nullptr));
     const struct {
         uint32_t rank;
         int32_t band;

@@ -261,10 +261,11 @@ TEST_F(PlayerBehaviorsTest, TheFrameEndsWithZoomAndGriefTime) {
                 {false, 1.0f, 3.0f, 3.0f}};
     for (const auto& row : rows) {
         avatar->GetStateBits().Set(ClientAvatar::kBitSmoothZoom, row.smooth);
-        avatar->SetZoom(row.from);
-        avatar->SetTargetZoom(row.target);
+        avatar->Arms().SetZoom(row.from);
+        avatar->Arms().SetTargetZoom(row.target);
         (void)behavior->Update(0.016f);
-        EXPECT_FLOAT_EQ(avatar->GetZoomFactor(), row.after) << row.from << " -> " << row.target;
+        EXPECT_FLOAT_EQ(avatar->Arms().GetZoomFactor(), row.after)
+            << row.from << " -> " << row.target;
     }
     shared.SetHealth(100.0f);
     shared.SetEquipmentLockTime(30.0f);

@@ -439,14 +439,14 @@ TEST_F(ClientFlightVehicleCargoTest,
     EXPECT_TRUE(lodestar->HasPendingEvent(ClientVehicle::kEventDomePush));
     auto* soldier = dynamic_cast<ClientAvatar*>(Client(player));
     ASSERT_NE(soldier, nullptr);
-    EXPECT_EQ(soldier->GetFireLockoutUntil(), 0u);
+    EXPECT_EQ(soldier->Arms().GetFireLockoutUntil(), 0u);
     // The facility turns to the player's side: through, with his fire held.
     clock.Advance(100);
     plant->SetEmpire(1);
     ASSERT_FALSE(domeClient->IsHostile());
     EXPECT_TRUE(lodestar->FilterPhysicsContact(11, nullptr));
     EXPECT_EQ(physics.warps.size(), 1u);
-    EXPECT_GT(soldier->GetFireLockoutUntil(), 0u);
+    EXPECT_GT(soldier->Arms().GetFireLockoutUntil(), 0u);
     plant->SetEmpire(2);
 
     // The core: nothing without a local behaviour; with one the aircraft is

@@ -293,12 +293,12 @@ TEST_F(ClientVehicleContactsTest, AHostileDomesShellPushesThePlayersVehicleOutAn
     // The facility turns to the player's side: through, with his fire held.
     auto* soldier = dynamic_cast<ClientAvatar*>(Client(game->GetPlayerAvatar()));
     ASSERT_NE(soldier, nullptr);
-    EXPECT_EQ(soldier->GetFireLockoutUntil(), 0u);
+    EXPECT_EQ(soldier->Arms().GetFireLockoutUntil(), 0u);
     clock.Advance(100);
     plant->SetEmpire(1);
     ASSERT_FALSE(domeClient->IsHostile());
     EXPECT_TRUE(driven->FilterPhysicsContact(Vector3d(), 11, 0.0f));
-    EXPECT_GT(soldier->GetFireLockoutUntil(), 0u);
+    EXPECT_GT(soldier->Arms().GetFireLockoutUntil(), 0u);
     plant->SetEmpire(2);
 
     // The core wrecks the vehicle the player drives, once: the wreck then

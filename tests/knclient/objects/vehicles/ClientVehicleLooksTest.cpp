@@ -191,7 +191,7 @@ TEST_F(ClientVehicleLooksTest, TheOwnersDecalShowsAndANewOwnerWithoutOneHidesIt)
     ASSERT_NE(buggy, nullptr);
     auto* client = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(owner));
     ASSERT_NE(client, nullptr);
-    client->SetDecalMaterial(InternName("outfit_decal_7"));
+    client->Looks().SetDecalMaterial(InternName("outfit_decal_7"));
     // The owner's change reaches the vehicle (code 74).
     buggy->GetGameObject()->SetOwner(owner);
     EXPECT_EQ(SwapsOf(buggy->GetMeshSequence(0), "decal"),

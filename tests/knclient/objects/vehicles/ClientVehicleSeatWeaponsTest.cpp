@@ -109,7 +109,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     // The gun's reload time holds the gunner's weapon actions.
     auto* seated = dynamic_cast<ClientAvatar*>(Client(gunner));
     ASSERT_NE(seated, nullptr);
-    EXPECT_NE(seated->GetWeaponActionEvent(), nullptr);
+    EXPECT_NE(seated->Arms().GetWeaponActionEvent(), nullptr);
     // A busy gunner asks nothing.
     gunner->AssignFlag(GameObject::kFlagBusy, true);
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
@@ -145,7 +145,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheAutoReloadAsksOnceForTheSeatsShortGun) {
     EXPECT_EQ(Sent("ReloadMessage"), 1u) << ::testing::PrintToString(upstream.All());
     auto* seated = dynamic_cast<ClientAvatar*>(Client(gunner));
     ASSERT_NE(seated, nullptr);
-    EXPECT_NE(seated->GetWeaponActionEvent(), nullptr);
+    EXPECT_NE(seated->Arms().GetWeaponActionEvent(), nullptr);
     game->SetPlayerObject(nullptr, 0, 0);
     game->SetClientObjects(&clientObjects);
     game->SetOptions(nullptr);

@@ -303,8 +303,8 @@ TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
     queue.Reset();
     for (float expected : {2.0f, 1.0f}) {
         game->DoAction(74);
-        soldier->UpdateZoom();
-        EXPECT_FLOAT_EQ(soldier->GetZoomFactor(), expected);
+        soldier->Arms().UpdateZoom();
+        EXPECT_FLOAT_EQ(soldier->Arms().GetZoomFactor(), expected);
     }
     soldier->ZoomOut();  // already at 1.0: no sound
     EXPECT_EQ(Sounds(), (std::vector<std::string>{forward, backward}));
@@ -313,8 +313,8 @@ TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
     ASSERT_NE(sight, nullptr);
     game->DoAction(74);
     EXPECT_EQ(sight->GetZoomIndex(), 1u);
-    soldier->UpdateZoom();
-    EXPECT_FLOAT_EQ(soldier->GetZoomFactor(), 1.0f) << "the sight zooms, not the soldier";
+    soldier->Arms().UpdateZoom();
+    EXPECT_FLOAT_EQ(soldier->Arms().GetZoomFactor(), 1.0f) << "the sight zooms, not the soldier";
     const struct {
         bool in;
         uint32_t index;

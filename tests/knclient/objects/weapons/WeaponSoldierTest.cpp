@@ -74,8 +74,8 @@ protected:
     }
     // The soldier's zoom once its smooth step has caught up.
     static float Zoom(ClientAvatar& soldier) {
-        soldier.UpdateZoom();
-        return soldier.GetZoomFactor();
+        soldier.Arms().UpdateZoom();
+        return soldier.Arms().GetZoomFactor();
     }
 
     avatartest::UpstreamCapture upstream{host};
@@ -150,17 +150,17 @@ TEST_F(WeaponSoldierTest, ThePlantingIsWatchedUntilItsAnimationEndsOrThreeSecond
         soldier->GetGameObject()->SendMessage(Avatar_AdvancedAceChanged);
         EXPECT_EQ(soldier->GetQueuedAnimation() == ClientAvatar::kPlantingAnimation, c.planting)
             << c.what;
-        EXPECT_EQ(soldier->IsPlantingWatched(), c.planting) << c.what;
+        EXPECT_EQ(soldier->Arms().IsPlantingWatched(), c.planting) << c.what;
         for (int ms = 500; ms <= 3500; ms += 500) {
             Advance(500);
             if (ms == c.endAtMs) {
                 soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
-                EXPECT_FALSE(soldier->IsPlantingWatched()) << c.what;
+                EXPECT_FALSE(soldier->Arms().IsPlantingWatched()) << c.what;
             }
             const bool down = c.downAtMs >= 0 && ms >= c.downAtMs;
             EXPECT_EQ(item->GetWeapon()->GetParent() == nullptr, down) << c.what << " at " << ms;
         }
-        EXPECT_FALSE(soldier->IsPlantingWatched()) << c.what;
+        EXPECT_FALSE(soldier->Arms().IsPlantingWatched()) << c.what;
         guid = static_cast<uint16_t>(guid + 2);
     }
 }
@@ -177,12 +177,12 @@ TEST_F(WeaponSoldierTest, TheServersPlantingActionWaitsForTheCrouch) {
         ASSERT_NE(MakeWeapon("advanced_ace", static_cast<uint16_t>(guid + 1), &shared), nullptr);
         shared.AssignAvatarFlag(Avatar::kCrouched, crouched);
         game->OnReceive(GenericObjectActionMessage(guid, ClientAvatar::kActionPlant));
-        EXPECT_EQ(soldier->IsPlantingWatched(), crouched) << crouched;
+        EXPECT_EQ(soldier->Arms().IsPlantingWatched(), crouched) << crouched;
         if (!crouched) {
             Advance(499);
-            EXPECT_FALSE(soldier->IsPlantingWatched());
+            EXPECT_FALSE(soldier->Arms().IsPlantingWatched());
             Advance(1);
-            EXPECT_TRUE(soldier->IsPlantingWatched());
+            EXPECT_TRUE(soldier->Arms().IsPlantingWatched());
         }
         EXPECT_EQ(soldier->GetQueuedAnimation(), ClientAvatar::kPlantingAnimation) << crouched;
     }
