@@ -115,15 +115,15 @@ TEST_F(ClientFacilityPartsTest, ATubeChangingHandsHasTheSoldiersInItCheckAgain) 
     ASSERT_NE(beside, nullptr);
     inside->GetGameObject()->SetEmpire(1);
     beside->GetGameObject()->SetEmpire(1);
-    EXPECT_FALSE(inside->IsInSpawnTube());
+    EXPECT_FALSE(inside->Motion().IsInSpawnTube());
 
     tube->SetEmpire(1);
-    EXPECT_TRUE(inside->IsInSpawnTube()) << "his empire's tube: he drops his physics";
-    EXPECT_FALSE(beside->IsInSpawnTube()) << "beyond 3 units nobody asks him";
+    EXPECT_TRUE(inside->Motion().IsInSpawnTube()) << "his empire's tube: he drops his physics";
+    EXPECT_FALSE(beside->Motion().IsInSpawnTube()) << "beyond 3 units nobody asks him";
     EXPECT_FALSE(beside->CheckSpawnTube()) << "and asked, he is outside the tube";
 
     tube->SetEmpire(2);
-    EXPECT_FALSE(inside->IsInSpawnTube()) << "another empire's tube";
+    EXPECT_FALSE(inside->Motion().IsInSpawnTube()) << "another empire's tube";
 }
 
 }  // namespace

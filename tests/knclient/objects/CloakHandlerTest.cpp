@@ -34,7 +34,7 @@ protected:
         avatar.GetGameObject()->AssignFlag(GameObject::kFlagCloaked, on);
     }
     static CloakHandler& Handler(ClientAvatar& avatar) {
-        CloakHandler* handler = avatar.GetCloakHandler();
+        CloakHandler* handler = avatar.Condition().GetCloakHandler();
         EXPECT_NE(handler, nullptr);
         handler->SetEnabled(true);
         return *handler;

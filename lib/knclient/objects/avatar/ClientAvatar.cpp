@@ -59,7 +59,7 @@ ClientAvatar::~ClientAvatar() {
     if (KeyMapManager* keys = KeyMapManager::FindInstance()) {
         keys->ForgetPlayer(this);
     }
-    ReleaseBodyAnimation();
+    mBody.ReleaseBodyAnimation();
     mLooks.ReleaseAppearance();
     mLooks.ReleaseCapacitorAbility();
     mSounds.ReleaseLoopSounds();
@@ -71,7 +71,7 @@ ClientAvatar::~ClientAvatar() {
     // A world may take the dead player's soldier away before it makes his
     // new one: the fade this soldier laid on the screen goes with him.
     if (mDeathFade != nullptr && IsLocalPlayer()) {
-        ResetDeathFade();
+        mCondition.ResetDeathFade();
     }
     if (engine3d::Engine3d* engine = Engine()) {
         if (!mWakeEffect.IsNull()) {
@@ -90,15 +90,15 @@ ClientAvatar::~ClientAvatar() {
     mPendingMount.reset();
     mWarpRecord.reset();
     // Standing on fixed models he has no body for the base to let go of.
-    DestroyFixedPhysics();
+    mPhysicsPart.DestroyFixedPhysics();
 }
 
 Avatar* ClientAvatar::GetAvatar() const {
     return static_cast<Avatar*>(mGameObject);
 }
 
-const ClientArmorProperties* ClientAvatar::GetArmorRecord() const {
-    Armor* armor = GetAvatar()->GetArmor();
+const ClientArmorProperties* AvatarCondition::GetArmorRecord() const {
+    Armor* armor = mSoldier.GetAvatar()->GetArmor();
     return armor != nullptr
                ? dynamic_cast<const ClientArmorProperties*>(armor->GetArmorProperties())
                : nullptr;
@@ -114,7 +114,7 @@ bool ClientAvatar::Initialize() {
     if (result) {
         mLooks.ResolveBones();
     } else {
-        ReleaseBodyAnimation();
+        mBody.ReleaseBodyAnimation();
     }
     mCloakHandler = std::make_unique<CloakHandler>(this);
     // A stealth exosuit cloaks; the model-change notice tells the handler
@@ -132,7 +132,7 @@ void ClientAvatar::OnPositionChanged() {
         testWater = mLooks.IsBodyDetailed();
     }
     if (testWater) {
-        RunWaterTest(avatar);
+        mPhysicsPart.RunWaterTest(avatar);
     } else if (!mWakeEffect.IsNull()) {
         if (engine3d::Engine3d* engine = Engine()) {
             (void)engine->TerminateEffect(mWakeEffect);
@@ -142,55 +142,57 @@ void ClientAvatar::OnPositionChanged() {
     avatar.AssignAvatarFlag(FILE_LOCAL::kSwimming, mWaterDepth >= 0.5f);
 }
 
-void ClientAvatar::RunWaterTest(Avatar& avatar) {
+void AvatarPhysics::RunWaterTest(Avatar& avatar) {
     const Vector3d& position = avatar.GetPosition();
     float level = 0.0f;
     bool secondLayer = false;
     const bool inWater = WaterMap::Get().GetWaterLevel(position, level, secondLayer);
     bool wake = false;
     if (inWater) {
-        mWaterLevel = level;
+        mSoldier.mWaterLevel = level;
     }
     if (inWater && level > position.z) {
-        mWaterDepth = (level - position.z) * 0.625f;
-        if (mWaterDepth > 0.0f && mWaterDepth < 1.0f && avatar.TestAvatarFlag(Avatar::kMoving)) {
+        mSoldier.mWaterDepth = (level - position.z) * 0.625f;
+        if (mSoldier.mWaterDepth > 0.0f && mSoldier.mWaterDepth < 1.0f &&
+            avatar.TestAvatarFlag(Avatar::kMoving)) {
             wake = true;
             static const StringRef kWakeHeavy = InternName("water_wake_heavy");
             static const StringRef kWakeSoldier = InternName("water_wake_soldier");
             const StringRef name = avatar.GetExosuitType() == 2 ? kWakeHeavy : kWakeSoldier;
             const Vector3d at(position.x, position.y, level);
-            engine3d::Engine3d* engine = Engine();
-            if (!mWakeEffect.IsNull() && engine != nullptr) {
-                (void)engine->SetEffectPosition(mWakeEffect, at);
-                (void)engine->SetEffectOrientation(mWakeEffect, avatar.GetOrientation().data());
+            engine3d::Engine3d* engine = mSoldier.Engine();
+            if (!mSoldier.mWakeEffect.IsNull() && engine != nullptr) {
+                (void)engine->SetEffectPosition(mSoldier.mWakeEffect, at);
+                (void)engine->SetEffectOrientation(mSoldier.mWakeEffect,
+                                                   avatar.GetOrientation().data());
             } else if (engine != nullptr) {
-                mWakeEffect = engine->CreateEffect(name, &at, avatar.GetOrientation().data(),
-                                                   E3DHandle(), 0, 2);
+                mSoldier.mWakeEffect = engine->CreateEffect(
+                    name, &at, avatar.GetOrientation().data(), engine3d::E3DHandle(), 0, 2);
             }
             mWakeName = name;
         }
     }
     if (inWater && secondLayer) {
-        mStateBits.Set(kBitSecondLayerWater);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitSecondLayerWater);
     } else {
-        mStateBits.Clear(kBitSecondLayerWater);
-        if (mWaterDepth <= 0.0f) {
-            mStateBits.Clear(kBitInWater);
-        } else if (!mStateBits.Test(kBitInWater)) {
-            mStateBits.Set(kBitInWater);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitSecondLayerWater);
+        if (mSoldier.mWaterDepth <= 0.0f) {
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitInWater);
+        } else if (!mSoldier.mStateBits.Test(ClientAvatar::kBitInWater)) {
+            mSoldier.mStateBits.Set(ClientAvatar::kBitInWater);
             if (avatar.TestFlag(GameObject::kFlagForcedStale)) {
                 static const StringRef kSplash = InternName("water_land_splash");
-                QueueEffectAt(kSplash, Vector3d(position.x, position.y, level), 0);
+                mSoldier.mBody.QueueEffectAt(kSplash, Vector3d(position.x, position.y, level), 0);
             }
         }
     }
     if (!wake) {
         mWakeName = StringRef::NullName();
-        if (!mWakeEffect.IsNull()) {
-            if (engine3d::Engine3d* engine = Engine()) {
-                (void)engine->TerminateEffect(mWakeEffect);
+        if (!mSoldier.mWakeEffect.IsNull()) {
+            if (engine3d::Engine3d* engine = mSoldier.Engine()) {
+                (void)engine->TerminateEffect(mSoldier.mWakeEffect);
             }
-            mWakeEffect = E3DHandle();
+            mSoldier.mWakeEffect = engine3d::E3DHandle();
         }
     }
 }
@@ -221,20 +223,20 @@ void ClientAvatar::GetCenter(Vector3d& position) const {
     position.z += 1.2f;
 }
 
-Vector3d ClientAvatar::GetNameFloatPosition() const {
-    const Avatar& avatar = *GetAvatar();
+Vector3d AvatarCondition::GetNameFloatPosition() const {
+    const Avatar& avatar = *mSoldier.GetAvatar();
     if (avatar.GetExosuitType() == 2) {
         return Vector3d(0.0f, 0.0f, 2.3f);
     }
     return Vector3d(0.0f, 0.0f, avatar.TestAvatarFlag(Avatar::kCrouched) ? 1.5f : 2.1f);
 }
 
-bool ClientAvatar::IsBusy() const {
-    return NowMilliseconds() < mBusyUntil;
+bool AvatarCondition::IsBusy() const {
+    return mSoldier.NowMilliseconds() < mSoldier.mBusyUntil;
 }
 
 void ClientAvatar::GetRestConstraint(float& a, float& b) const {
-    const bool damped = !IsBusy() && !mStateBits.Test(kBitNoRestDamping);
+    const bool damped = !mCondition.IsBusy() && !mStateBits.Test(kBitNoRestDamping);
     a = b = damped ? 0.03f : 0.0f;
 }
 
@@ -250,7 +252,7 @@ bool AvatarSeat::IsUsableSeatIndex(uint32_t slot, const GameObject* object) cons
     return !(slot <= 1 && object != nullptr && object->GetTypeId() == 37);
 }
 
-int32_t ClientAvatar::GetBattleRankBand(uint32_t battleRank) {
+int32_t AvatarCondition::GetBattleRankBand(uint32_t battleRank) {
     if (battleRank > 24) {
         return 4;
     }
@@ -290,13 +292,14 @@ ClientInventoryObject* ClientAvatar::GetHeldWeapon() const {
     return As<ClientInventoryObject>(ClientGameObject::Of(GetHeldWeaponObject()));
 }
 
-bool ClientAvatar::IsCloakedOrHidden() const {
-    return mGameObject->IsCloaked() || !mGameObject->TestFlag(GameObject::kFlagVisible);
+bool AvatarCondition::IsCloakedOrHidden() const {
+    return mSoldier.mGameObject->IsCloaked() ||
+           !mSoldier.mGameObject->TestFlag(GameObject::kFlagVisible);
 }
 
-void ClientAvatar::ClearLandingBits() {
-    mStateBits.Clear(kBitWalkableContact);
-    mStateBits.Clear(kBitDeployedContact);
+void AvatarPhysics::ClearLandingBits() {
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitWalkableContact);
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitDeployedContact);
 }
 
 void ClientAvatar::SetActiveImplant(int32_t implant, bool on) {
@@ -318,12 +321,12 @@ void AvatarSeat::SetPendingOrientation(const std::array<int32_t, 3>& angles) {
     mSoldier.mStateBits.Set(ClientAvatar::kBitPendingOrientation);
 }
 
-void ClientAvatar::SetFootEffect(StringRef name, const Vector3d& position,
-                                 const std::array<int32_t, 3>& orientation) {
-    mFootEffect.name = name;
-    mFootEffect.position = position;
-    mFootEffect.orientation = orientation;
-    mStateBits.Set(kBitFootEvent);
+void AvatarPhysics::SetFootEffect(StringRef name, const Vector3d& position,
+                                  const std::array<int32_t, 3>& orientation) {
+    mSoldier.mFootEffect.name = name;
+    mSoldier.mFootEffect.position = position;
+    mSoldier.mFootEffect.orientation = orientation;
+    mSoldier.mStateBits.Set(ClientAvatar::kBitFootEvent);
 }
 
 bool AvatarLooks::IsBodyDetailed() const {
@@ -343,11 +346,11 @@ void ClientAvatar::RefreshVisibility(bool on) {
         mAimPitch = -1;
         mAimYaw = -1;
         mHeadTimer = 1.0f;
-        UpdateBaseAnimation(0.0f);
+        mBody.UpdateBaseAnimation(0.0f);
         if (mBaseAnimation != -1) {
             ClientGameObject::OnOrientationChanged();
             mQueuedAnimation = -1;
-            QueueBodyAnimation(mBaseAnimation, 1.0f);
+            mBody.QueueBodyAnimation(mBaseAnimation, 1.0f);
         }
     }
     mLooks.ShowKeyedEffects(on);
@@ -368,17 +371,17 @@ void ClientAvatar::OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const
     auto* client = ClientObjectOf(other);
     GameObject* touched = client != nullptr ? client->GetGameObject() : nullptr;
     if (touched != nullptr) {
-        ReportVehicleContact(*touched);
+        mPhysicsPart.ReportVehicleContact(*touched);
     }
     if (ownCookie == FILE_LOCAL::FeetPart()) {
         const Vector3d closing =
             mPreStepVelocity - (touched != nullptr ? touched->GetVelocity() : Vector3d());
-        AddCollisionImpulse(EstimateContactImpulse(closing, normal, ContactMass()), normal,
-                            position, false);
-        OnFeetContact(touched, normal);
+        AddCollisionImpulse(EstimateContactImpulse(closing, normal, mPhysicsPart.ContactMass()),
+                            normal, position, false);
+        mPhysicsPart.OnFeetContact(touched, normal);
     }
     // Landing on a vehicle or a crate hurts as landing on the ground does.
-    AddGroundContact(normal, velocity);
+    mPhysicsPart.AddGroundContact(normal, velocity);
 }
 
 void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
@@ -388,24 +391,25 @@ void ClientAvatar::OnWorldContact(StringRef cookie, int32_t partCode, bool first
                                      position, user);
     if (cookie == FILE_LOCAL::FeetPart()) {
         // The feet's push on the world feeds the ground test.
-        AddCollisionImpulse(EstimateContactImpulse(mPreStepVelocity, normal, ContactMass()), normal,
-                            position, true);
-        OnFeetContact(nullptr, normal);
+        AddCollisionImpulse(
+            EstimateContactImpulse(mPreStepVelocity, normal, mPhysicsPart.ContactMass()), normal,
+            position, true);
+        mPhysicsPart.OnFeetContact(nullptr, normal);
     }
-    AddGroundContact(normal);
+    mPhysicsPart.AddGroundContact(normal);
 }
 
-void ClientAvatar::OnFeetContact(GameObject* ground, const Vector3d& normal) {
-    mGroundObject = ground;
-    if (ground != nullptr && mStateBits.Test(kBitLandingSoundDue)) {
-        mSounds.PlayLandingSound();
-        mStateBits.Clear(kBitLandingSoundDue);
+void AvatarPhysics::OnFeetContact(GameObject* ground, const Vector3d& normal) {
+    mSoldier.mGroundObject = ground;
+    if (ground != nullptr && mSoldier.mStateBits.Test(ClientAvatar::kBitLandingSoundDue)) {
+        mSoldier.mSounds.PlayLandingSound();
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitLandingSoundDue);
     }
     const float slope =
-        static_cast<float>(GetAvatar()->GetMaxSlope()) * FILE_LOCAL::kAngleToRadians;
+        static_cast<float>(mSoldier.GetAvatar()->GetMaxSlope()) * FILE_LOCAL::kAngleToRadians;
     // Cleared with the other landing bits each frame; any walkable contact counts.
     if (normal.z > std::sin(slope)) {
-        mStateBits.Set(kBitWalkableContact);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitWalkableContact);
     }
 }
 

@@ -17,7 +17,11 @@
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/avatar/AvatarArms.h"
+#include "knclient/objects/avatar/AvatarBody.h"
+#include "knclient/objects/avatar/AvatarCondition.h"
+#include "knclient/objects/avatar/AvatarControls.h"
 #include "knclient/objects/avatar/AvatarLooks.h"
+#include "knclient/objects/avatar/AvatarPhysics.h"
 #include "knclient/objects/avatar/AvatarSeat.h"
 #include "knclient/objects/avatar/AvatarSounds.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
@@ -63,6 +67,23 @@ class ClientAvatar : public ClientGameObject,
                      public SoldierPort,
                      public SoldierKitPort {
 public:
+    using ExperienceEventRecord = AvatarCondition::ExperienceEventRecord;
+    using DeathFade = AvatarCondition::DeathFade;
+    // The soldier's condition: implants, charging, notices, air, the death fade and first-time help
+    // (AvatarCondition.h).
+    AvatarCondition& Condition() { return mCondition; }
+    const AvatarCondition& Condition() const { return mCondition; }
+    // The player's keys, mouse and one-shot actions and what he is told (AvatarControls.h).
+    AvatarControls& Controls() { return mControls; }
+    const AvatarControls& Controls() const { return mControls; }
+    // The soldier's motion in the physics: contacts, the fixed models, zip lines and water
+    // (AvatarPhysics.h).
+    AvatarPhysics& Motion() { return mPhysicsPart; }
+    const AvatarPhysics& Motion() const { return mPhysicsPart; }
+    using CollisionShape = AvatarBody::CollisionShape;
+    // The soldier's body: animation, emotes, the lock-down, death and landing (AvatarBody.h).
+    AvatarBody& Body() { return mBody; }
+    const AvatarBody& Body() const { return mBody; }
     using SeatFade = AvatarSeat::SeatFade;
     using PendingObjectAction = AvatarSeat::PendingObjectAction;
     using PendingMount = AvatarSeat::PendingMount;
@@ -95,7 +116,9 @@ public:
     // (ClientAvatarPorts.cpp): his one-shot actions (a seated driver's other
     // actions drive the vehicle), his oxygen meter and his hit reaction.
     void DoObjectAction(int32_t action) override;
-    void SetOxygen(float level, bool warning) override { StartOxygenMeter(level, warning); }
+    void SetOxygen(float level, bool warning) override {
+        mCondition.StartOxygenMeter(level, warning);
+    }
     void PlayHitReaction(uint32_t hitLocation) override {
         (void)hitLocation;
         mSounds.OnDamaged();
@@ -120,8 +143,8 @@ public:
     void PlayEmote(uint32_t emote, bool player) override;
     void PlayItemSound(GameObject& item) override { mSounds.PlayItemPickupSound(item); }
     void RaiseExperienceEvent(const std::string& event) override;
-    void SetTalkTime(uint32_t until) override { SetEmoteTime(until); }
-    uint32_t GetTalkTime() override { return GetEmoteTime(); }
+    void SetTalkTime(uint32_t until) override { mBody.SetEmoteTime(until); }
+    uint32_t GetTalkTime() override { return mBody.GetEmoteTime(); }
     // His controls as the session hands them on (ClientAvatarSteering.cpp):
     // the keys (a seated driver's reach the vehicle too), the mouse (his
     // guided shot, the aircraft or hover vehicle he pilots, else his look)
@@ -289,8 +312,6 @@ public:
     // --- the object (18.101) -----------------------------------------------------------
     Avatar* GetAvatar() const;
     ClientAvatarProperties* GetAvatarProperties() const { return mAvatarProperties; }
-    // The worn armour's client record; null without one.
-    const ClientArmorProperties* GetArmorRecord() const;
     [[nodiscard]] bool Initialize() override;
     void OnPositionChanged() override;
     std::string GetDisplayName() const override;
@@ -300,26 +321,16 @@ public:
     // avatar settled it itself: a guided object's view, a vehicle on its
     // creation pad, the cargo, mount and bail-out cameras.
     bool GetViewPose(Vector3d& position, std::array<int32_t, 3>& orientation) const override;
-    bool GetWorldPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
-        return GetViewPose(position, orientation);
-    }
     void GetCenter(Vector3d& position) const override;
     float GetAcceleration() const override { return 450.0f; }
     float GetMinDeceleration() const override { return 1000.0f; }
-    float GetMotionAcceleration() const { return GetAcceleration(); }
-    float GetMotionMinDeceleration() const { return GetMinDeceleration(); }
     bool Update(float dt) override;
     void RefreshVisibility(bool on) override;
     void GetRestConstraint(float& a, float& b) const override;
-    void GetRestDamping(float& a, float& b) const { GetRestConstraint(a, b); }
     void DropLocalBehavior() override;
     void DropNetworkBehavior() override;
     void DetachMeshes() override {}  // DetachMeshSequences: the avatar keeps its meshes
 
-    Vector3d GetNameFloatPosition() const;
-    [[nodiscard]] bool IsBusy() const;
-    void SetBusyUntil(uint32_t ms) { mBusyUntil = ms; }
-    static int32_t GetBattleRankBand(uint32_t battleRank);
     GameObject* GetHeldObject() const;
     GameObject* GetHeldWeaponObject() const;
     // The weapon the occupant of a vehicle seat controls; null outside one
@@ -331,17 +342,15 @@ public:
     // gun of the seat, else the driver's gun; on foot the held weapon; each
     // only while its fire mode asks for ballistic targeting (null: none).
     ClientWeapon* GetBallisticWeapon() const;
-    bool IsCloakedOrHidden() const;
-    void ClearLandingBits();
     // --- what the physics asks of a soldier (ClientAvatarPhysicsStep.cpp) ----------------
     PhysicsAvatarRole* AsPhysicsAvatar() override { return this; }
     // Each physics step starts with the feet's contact marks cleared.
-    void ClearContactFlags() override { ClearLandingBits(); }
+    void ClearContactFlags() override { mPhysicsPart.ClearLandingBits(); }
     // A zip-line rider touches the world, vehicles and soldiers only where
     // the zone's line options allow it (off a line always).
-    bool CollidesWithWorld() override { return ZipLineAllowsFire(); }
-    bool CollidesWithVehicles() override { return ZipLineAllowsOption10(); }
-    bool CollidesWithAvatars() override { return ZipLineAllowsOption4(); }
+    bool CollidesWithWorld() override { return mPhysicsPart.ZipLineAllowsFire(); }
+    bool CollidesWithVehicles() override { return mPhysicsPart.ZipLineAllowsOption10(); }
+    bool CollidesWithAvatars() override { return mPhysicsPart.ZipLineAllowsOption4(); }
     // Physics (ClientAvatarFixedPhysics.cpp): an anchored soldier gets the
     // fixed models (none while anchored in a spawn tube of the player's
     // empire); otherwise the moving body, put into the world at once when
@@ -349,9 +358,6 @@ public:
     // are any, else the body.
     void CreatePhysics() override;
     void DestroyPhysics() override;
-    void CreateFixedPhysics();
-    void DestroyFixedPhysics();
-    const std::vector<StaticModelRecord*>& GetFixedPhysics() const { return mFixedPhysics; }
     // The vehicle his outstanding mount request names: the physics lets
     // him sink into it rather than throw him off while the server seats him.
     bool IsMountingVehicle(PhysicsOwner* vehicle) override;
@@ -374,16 +380,6 @@ public:
     // ends the forced walk.
     void OnPhysicsStepBegin() override;
     void OnPhysicsStepEnd() override;
-    // The ground step of the player's soldier: the push his contacts gave
-    // him in the step just ended goes to his behaviour's fall-impact watch.
-    // The physics reports no contact impulses, so each contact's push is
-    // estimated from the velocity it stopped along its normal (mass x 60 a
-    // second), from the velocity before the step.
-    // A contact's push in this step; a moving object's contact pushes by
-    // the closing speed.
-    void AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity = Vector3d());
-    // The weight those estimates use: the type's "avatar_mass".
-    float ContactMass() const;
     // The body's pose read back after a physics step.  The turn comes back
     // truncated to whole units, and on a slope the body's slight tilt has
     // him set upright (and the body turned to his heading) every frame: a
@@ -391,36 +387,10 @@ public:
     // down a unit a frame while he walks.
     using ClientGameObject::SetOrientation;
     void SetOrientation(const int32_t angles[3]) override;
-    const Vector3d& GetStepContactPush() const { return mStepContactPush; }
-    // Building-field contacts of the running physics step.
-    int32_t GetContactCount() const { return mContactCount; }
-    void AddFieldContact() { ++mContactCount; }
-    // A path entrance remembers the building, ends autorun and, with a
-    // physics instance, steps the soldier into the path.
-    void EnterBuildingPath();
-    // The soldier moves his radius toward the first point of the nearest
-    // path (from its lowest later point, so the step follows the path in)
-    // and faces that point.
-    void StepIntoPath();
-    // The building of the last path entrance touched; null once it is gone.
-    GameObject* GetPathBuilding() const { return mPathBuilding.GetObject(); }
-    void BoardShuttleThroughField();
-    bool BuildingFieldContact();
-    bool ForceDomeContact();
-    void StrikeLethalDome();
-    bool FloorContact();
-    bool IsInBallgunSeat() const { return mStateBits.Test(kBitBallgunSeat); }
-    void SetInBallgunSeat(bool on) { mStateBits.Set(kBitBallgunSeat, on); }
-    // Within 3 units of the nearest spawn tube, that tube of the avatar's
-    // empire: the avatar drops its physics and marks itself in the tube;
-    // otherwise the mark is cleared.  Returns the mark.
-    bool CheckSpawnTubeOverlap();
-    bool CheckSpawnTube() { return CheckSpawnTubeOverlap(); }
-    bool IsInSpawnTube() const { return mStateBits.Test(kBitInSpawnTube); }
+    bool CheckSpawnTube() { return mPhysicsPart.CheckSpawnTubeOverlap(); }
     // Stasis (ClientAvatarStasis.cpp): going in opens the overhead map for
     // the drop-pod choice; a repeat changes nothing.
     void SetStasis(bool on) override;
-    bool IsInStasis() const { return mStateBits.Test(kBitStasis); }
     using ClientGameObject::OnObjectContact;
     // The pool's vehicle contacts: the base accumulates them; a behaviour
     // that takes impulses gets this one; the local player's contacts with
@@ -434,18 +404,6 @@ public:
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;
-    // A contact of the feet with the ground (the world or an object): the
-    // object under the feet, a due landing sound on an object, and whether the
-    // ground is walkable (its normal's height above the sine of the soldier's
-    // slope limit).
-    void OnFeetContact(GameObject* ground, const Vector3d& normal);
-    // The local player touched a vehicle: on a zip line the collision goes
-    // to the world server, off one the aircraft's cargo box is asked for;
-    // each at most once a second.
-    void ReportVehicleContact(GameObject& vehicle);
-    bool IsReportGuarded(int32_t type) const {
-        return (type == kEventZipContactGuard ? mZipContactGuard : mCargoContactGuard) != nullptr;
-    }
 
     // --- appearance and attachments (ClientAvatarAppearance.cpp) ------------------------
     // Kinds of mAttachedMeshes.
@@ -488,46 +446,13 @@ public:
     // place with what he holds.
     void ShowInCharacterView() override;
 
-    CloakHandler* GetCloakHandler() const { return mCloakHandler.get(); }
     // The held continuous-use weapon's firing state, for the cloak.
     void SetCloakFiringFlag(bool firing);
     void CancelReloadEvent();
 
     // --- controls (ClientAvatarControls.cpp) ---------------------------------------------
-    // One frame of the key maps' action states; true when the movement flags
-    // or the turning bits changed.
-    bool HandleKeyInput(KeyMapManager& keys);
-    // A one-shot game action of the key maps.
-    void HandleObjectAction(int32_t action);
-    // The mouse's movement while mouse look holds it (dx the device's
-    // rightward movement, dy its downward): yaw -dx and pitch dy grow the
-    // local behaviour's mouse inputs, and the mouse-look bit tells whether
-    // it moved.  Ignored during an interaction, a seat request or a view
-    // turn.  A pilot in the zoom view of a vehicle the mouse may steer
-    // looks along it: his view loses its roll and yaw (and its pitch while
-    // his aircraft flies), and the movement turns his view no further that
-    // way.
-    void HandleAxisInput(int32_t dx, float dy);
-    // The zoom view's hold on a driving pilot's view; false when it does not
-    // apply.
-    bool HoldPilotZoomView(float& yaw, float& pitch);
-    // Autorun ends for a movement input (not while anchoring or anchored).
-    void CancelAutorun();
-    // The last refusal shown as "@Busy" (-1: none); a repeat is not shown again.
-    int32_t GetLastRefusedAction() const { return mLastRefusedAction; }
-    void SetLastRefusedAction(int32_t action) { mLastRefusedAction = action; }
-    // The frame's length the jets' thrust is scaled by (Update stores it).
-    void SetFrameSeconds(float seconds) { mFrameSeconds = seconds; }
 
     // --- air under water (ClientAvatarOxygen.cpp) ------------------------------
-    // The server's report: the reserve becomes the worn armour's full breath
-    // times the fraction, draining or refilling, and the window follows.
-    void StartOxygenMeter(float fraction, bool draining);
-    // One step of the reserve (see OxygenMeter); `show` false hides the window.
-    void UpdateOxygen(float step, float lifespan, float recovery, bool show);
-    // The frame's step for the local player on foot.
-    void UpdateOxygenFrame(float dt);
-    float GetOxygen() const { return mOxygen; }
 
     // --- zoom and fire-mode keys (ClientAvatarWeaponActions.cpp) ------------------------
     // The zoom key: a scoped weapon cycles its levels, else the soldier's own
@@ -598,17 +523,6 @@ public:
     static constexpr uint32_t kHeldActiveDeployable = 16;
 
     // --- death, physics state and collision shape (ClientAvatarDeath.cpp) -----------------
-    // The soldier's death (code 44 on foot; dead on arrival with `instant`):
-    // the cry, the death animation, the body laid down at once where nobody
-    // saw him fall, and his running states ended.
-    void PlayDeath(bool instant);
-    // The death animation: the heavy suit's own (anchored or not), else by
-    // grip and stance, the variant from `random`.
-    static int32_t DeathAnimationIndex(int32_t exosuit, int32_t empire, bool anchored,
-                                       bool crouched, int32_t grip, uint32_t random);
-    // The heavy suit's spikes marked on the ground where "locking_down"
-    // plants them.
-    void PlaceAnchorFootprints();
     // The timed step at the end of the death animation.
     static constexpr int32_t kStepDeathSettled = 36;
     // The physics instance is held (in the factory's held set, touching no
@@ -618,12 +532,6 @@ public:
     // The collision cylinder of the sphere pack for the suit and stance;
     // a dead soldier's lies flat around his root bone.
     void UpdateCollisionShape();
-    struct CollisionShape {
-        float radius = 0.0f;
-        float height = 0.0f;
-        float scale = 1.0f;
-    };
-    static CollisionShape CollisionShapeFor(bool dead, bool heavy, bool crouched);
 
     // --- holster visibility (ClientAvatarHolsters.cpp) ---------------------------------------
 
@@ -670,26 +578,14 @@ public:
     void SetZipLine(int32_t line, bool forward) override;
     // The line changed (code 175): sounds and the rider's place.
     void OnZipLineChanged();
-    // Whether the zone has a line of the number.
-    static bool IsZipLineNumber(int32_t line);
     static constexpr int32_t kEventZipRequestGuard = 14;
     static constexpr uint32_t kZipRequestGuardMs = 1000;
     // The attach cooldown is a step event (type 6) with this data.
     static constexpr int32_t kStepZipAttachCooldown = 37;
     static constexpr uint32_t kZipAttachCooldownMaxMs = 500;
-    bool IsZipAttachCoolingDown() const { return mZipAttachCooldown != nullptr; }
     static constexpr uint32_t kBitLeftZipLine = 56;
     static constexpr uint32_t kBitZipTravel = 69;
     static constexpr uint32_t kBitShieldPhase = 70;
-    // One frame of a ride: the soldier moves along his line (his physics
-    // pulled toward the next place, a teleport line leaving the physics
-    // alone).  True when he has reached the end he travels toward.
-    bool MoveAlongZipLine(float dt);
-    // The zone's line options for a rider: true off a line, else the
-    // manager's terrain (8), vehicle (0x10) and soldier (4) collision flags.
-    bool ZipLineAllowsFire() const;
-    bool ZipLineAllowsOption10() const;
-    bool ZipLineAllowsOption4() const;
     // The gravity the physics gives the soldier's body: on a line, or while
     // the heavy suit's autorun accelerates, out is the instance's gravity
     // (0, 0, factor x 9.81); true only off a line.  False without physics.
@@ -713,35 +609,21 @@ public:
     void EndDeployBusy() override;
 
     // --- first-time help and autorun (ClientAvatarExperience.cpp) -------------------------
-    struct ExperienceEventRecord {
-        StringRef message = StringRef::NullName();
-        StringRef sound = StringRef::NullName();
-        StringRef description = StringRef::NullName();
-        StringRef checklistDescription = StringRef::NullName();
-        int32_t repeat = 0;
-        int32_t decay = 60;
-        bool active = false;
-    };
-    void ReadExperienceEvent(StringRef name, ExperienceEventRecord& record) const;
     // Shows the help of a first-time event once per life of this client object.
     void ShowExperienceEvent(GameObject* object, StringRef name, bool flag);
     void RaiseExperienceEvent(StringRef name, bool flag) {
         ShowExperienceEvent(mGameObject, name, flag);
     }
-    void RaiseObjectExperienceEvent(GameObject& object, bool flag);
-    [[nodiscard]] bool IsNewExperienceEvent(StringRef name) const;
-    [[nodiscard]] bool HasShownExperienceEvent(StringRef name) const {
-        return mShownExperienceEvents.count(name) != 0;
-    }
     // The shared avatar announced a new first-time event (code 127).
     void OnFirstTimeEventAdded(StringRef name, GameObject* object);
-    void MarkExperienceEventShown(StringRef name);
     // Other spellings callers use.
     void TriggerFirstTimeEvent(GameObject* object, StringRef name, bool flag) {
         ShowExperienceEvent(object, name, flag);
     }
-    void MarkFirstTimeEvent(StringRef name) { MarkExperienceEventShown(name); }
-    bool IsFirstTimeEventPending(StringRef name) const { return IsNewExperienceEvent(name); }
+    void MarkFirstTimeEvent(StringRef name) { mCondition.MarkExperienceEventShown(name); }
+    bool IsFirstTimeEventPending(StringRef name) const {
+        return mCondition.IsNewExperienceEvent(name);
+    }
     [[nodiscard]] bool StartAutorun();
     // At once: every phase ends now; else the run slows to walking speed
     // first (false while the start delay still runs).
@@ -758,45 +640,12 @@ public:
     // A value-less action of the server (anchoring, autorun, head gear,
     // imprinting, planting); other codes go to the base.
     bool HandleAction(uint32_t code) override;
-    // Module charging (attribute 73): the glide onto a factory within 15,
-    // the progress bar and the charge animations.
-    void SetModuleCharging(bool on);
-    // Imprinting (actions 7 and 8): as charging, with its own flag and label.
-    void SetImprinting(bool on);
-    // The glide's end and length; false without one.
-    bool GetWarp(Vector3d& end, uint32_t& durationMs) const;
     // The autorun key: the heavy suit ramps (keep: slow down instead of
     // stopping at once), any other suit flips autorun.
     void ToggleAutorun(bool keep);
-    // The time stamp of attribute 114 (game-clock ms).
-    uint32_t GetAttributeTimeStamp() const { return mAttributeTimeStamp; }
 
     // --- implants (ClientAvatarAttributes.cpp, ClientAvatarNotify.cpp) --------------------
     static constexpr int32_t kImplantTypes = 10;
-    bool IsImplantActive(int32_t type) const;
-    void SetImplantActive(int32_t type, bool on);
-    void OnImplantActivated(int32_t type);
-    // The zoom implant's end returns the zoom to 1.0 and asks again.
-    void OnImplantDeactivated(int32_t type);
-    void OnImplantEnabled(int32_t type);
-    // The player's view through the shadowsight implant: the session's
-    // vision light ("ballgun" in a ball-gun seat) and the object's vision
-    // flag, by which cloaked soldiers show.  Only the player's own soldier
-    // looks through it.
-    void EnterImplantVision();
-    void LeaveImplantVision();
-    bool IsInImplantVision() const { return TestFlag(ClientObjectFlags::kPlayerFlag); }
-    // How far the vision reaches: the implant's range past the fog's end,
-    // set on entering it while the fog has a distance; 0 before.
-    float GetVisionDistance() const { return mVisionDistance; }
-    // The camera switched between first and third person (code 2): the
-    // vision holds only through his own eyes, and a rider's own line effect
-    // shows only from outside.
-    void OnCameraModeChanged();
-    // The surge implant warns the player while the game's surge event runs.
-    void OnSurgeEvent(int32_t type);
-    // The localized-name key an implant type's chat lines take as argument.
-    static std::string ImplantNameKey(int32_t type);
 
     // --- implant effects and keyed effects (ClientAvatarImplantEffects.cpp) ----------------
     // An implant's state shown (1 ready, 2 starting, 3 on, 4 off): its start
@@ -810,12 +659,6 @@ public:
     // --- notices (ClientAvatarNotify.cpp) --------------------------------------------------
     // Vehicles within 16 of the player's own soldier get their nearby mark.
     void MarkNearbyVehicles();
-    // The shared soldier's grenade state: a cooked grenade raises the arms;
-    // the player's own states 1 and 2 go to the server.
-    void OnGrenadeStateChanged(int32_t state);
-    // The heavy suit's anchor flag changed: the body's physics is made
-    // afresh, and none while he stands in a friendly spawn tube.
-    void OnAnchoredChanged();
     // The soldier joined or left the Black Ops: the change's effect on the
     // body, and for the local player the HUD's notice of the new state.
     void PlayBlackOpsChange();
@@ -842,37 +685,9 @@ public:
     // The server's vehicle dismount notice ends a cargo dismount wanted
     // or sent.
     void ClearStateBits30And31() override;
-    bool IsStateBit79Clear() const { return !mStateBits.Test(kBitChargeSettling); }
-    // A Black Ops soldier in a suit the Black Ops may wear.
-    bool IsPrivilegedArmorFlagged() const;
-    // A key's raw text in the soldier type's client record; false when the
-    // record has no such key.
-    bool FindPropertiesEntry(StringRef name, std::string& value) const;
-    // The first-person effect of the carried ball or module; the null name
-    // when nothing is carried.
-    StringRef GetCarriedItemFirstPersonName() const;
-    // The death's colour fade: {red, green, blue, start ms, last ms}.
-    struct DeathFade {
-        float red = 0.02f;
-        float green = 0.72f;
-        float blue = 0.1f;
-        uint32_t start = 0;
-        uint32_t last = 0;
-    };
-    const DeathFade* GetDeathFade() const { return mDeathFade.get(); }
-    void StartDeathFade();
-    // The death fade's step (every frame of the player's behaviour): each
-    // colour moves over 6 s toward its end (red and green -0.2, blue 0.615).
-    void UpdateDeathFade();
-    // The game session's respawn: the fade ends and the colours are neutral.
-    void ResetDeathFade();
     // The screen's colour factors the fade writes to the display's colour
     // ramp (the player's avatar only); {1, 1, 1} is neutral.
     void ApplyColorGrading(float red, float green, float blue);
-    void ResetColorGrading();
-    // The screen's colour is the player's: his avatar's fade writes it.
-    bool OwnsScreenColour() const;
-    const std::array<float, 3>& GetColorGrading() const { return mColorGrading; }
 
     // --- emotes and the lock-down (ClientAvatarEmotes.cpp) ---------------------------------
     // An emote or gesture (the session's emote, the emote menu, a bot's
@@ -881,26 +696,8 @@ public:
     // nothing; an index outside 12..408 or the unbound 353 is logged and
     // refused.
     void PlayActionAnimation(int32_t code);
-    // The animation of an action code before the grip's offset; `oddRandom`
-    // picks the first laugh.
-    static int32_t ActionAnimationIndex(int32_t code, int32_t exosuit, int32_t empire,
-                                        bool oddRandom);
-    // What a grip class adds to an emote: pistol 26, rifle 52, heavy 78.
-    static int32_t GripOffset(int32_t grip);
-    // The heavy exosuit locks down (code 94) or up (code 98): the animation
-    // stretched to the suit's anchor time (0 counts as 1 s), its sound, and
-    // the timed end that sets or clears the anchored state.
-    void OnBeginAnchor();
-    void OnBeginUnanchor();
-    void OnAnchorStep(int32_t data);
     static constexpr int32_t kStepAnchored = 33;
     static constexpr int32_t kStepUnanchored = 34;
-    // Whether the last queued action animation moves the arms only.
-    bool IsQueuedOnArmsOnly() const { return mQueuedArmsOnly; }
-    // Game-clock ms until which the soldier counts as just having emoted or
-    // spoken (his name tag blinks); 0 for none.
-    uint32_t GetEmoteTime() const { return mEmoteTime; }
-    void SetEmoteTime(uint32_t until) { mEmoteTime = until; }
 
     // --- the voice (ClientAvatarVoices.cpp) -------------------------------------------------
     void OnActionHook() override { mSounds.OnDamaged(); }
@@ -919,32 +716,13 @@ public:
     // A turn of the view at `rate` units a second toward three angles (a
     // negative angle taken modulo 16384); rate 0 ends it.
     void StartViewTurn(int32_t rate, int32_t a1, int32_t a2, int32_t a3);
-    bool IsViewTurning() const { return mStateBits.Test(kBitViewTurn); }
-    int32_t GetViewTurnRate() const { return mViewTurnRate; }
-    const std::array<int32_t, 3>& GetViewTurnTarget() const { return mViewTurnTarget; }
 
     // --- the animation set (18.111) -----------------------------------------------
-    static StringRef GetAnimationName(int32_t index);
-    static void RegisterAnimations(ClientAvatar* avatar, engine3d::E3DHandle system);
-    void CreateBodyAnimation();
-    void UpdateBaseAnimation(float dt);
-    // (forward/back, right/left) each -1..1.
-    static std::array<int32_t, 2> GetMoveDirection(const Vector3d& velocity, int32_t facing,
-                                                   float minimum);
-    void UpdateMoveFromInput(float dt);
-    void UpdateMoveFromVelocity(const Vector3d& velocity);
-    // The grip family of an index 117..146 (grip 1 pistol, 2 rifle, 3 heavy,
-    // 4 mini chaingun, 5 sword); other indices stay.
-    static int32_t MapToGrip(int32_t index, int32_t grip);
-    // The held weapon's grip class; 0 without a weapon.
-    int32_t GetHeldGripClass() const;
-    void AnimationDone(int slot) override { OnAnimationEvent(slot); }
+    void AnimationDone(int slot) override { mBody.OnAnimationEvent(slot); }
     void AnimationEvent(int slot, float time) override {
         (void)time;
-        OnAnimationTrigger(slot);
+        mBody.OnAnimationTrigger(slot);
     }
-    void OnAnimationEvent(int32_t index);
-    void OnAnimationTrigger(int32_t index);
     void OnAnimationStarted(int32_t argument) override { (void)argument; }
     void OnAnimationFailed(int32_t argument) override;
     void OnAnimationAudio(int kind) override;  // OnAudioEvent
@@ -954,12 +732,9 @@ public:
     // A step of the body that delivered contacts: the soldier settles on
     // what he touched (OnPhysicsSettled).
     void OnPhysicsWake(bool pending, int32_t subStep) override;
-    void OnPhysicsSettled();
     // A glide of the charging states; an end time equal to the start time
     // gives the end position at once.
     void StartWarp(const Vector3d& from, const Vector3d& to, uint32_t startMs, uint32_t endMs);
-    static Vector3d GlidePosition(const Vector3d& from, const Vector3d& to, uint32_t startMs,
-                                  uint32_t endMs, uint32_t now);
 
     // Hooks the later avatar parts fill; neutral here.
     // Until the landing reactions land, a landing counts as the ground
@@ -1003,16 +778,6 @@ public:
     // The session's reads and writes of the soldier's bits go to this table.
     bool TestClientStateBit(uint32_t bit) const override { return mStateBits.Test(bit); }
     void SetClientStateBit(uint32_t bit, bool on) override { mStateBits.Set(bit, on); }
-    uint32_t GetMoveFlags() const { return mMoveFlags; }
-    void SetMoveFlags(uint32_t flags) { mMoveFlags = flags; }
-    int32_t GetMoveAngle() const { return mMoveAngle; }
-    float GetMoveSpeed() const { return mSpeed; }
-    void SetMoveSpeed(float speed) { mSpeed = speed; }
-    int32_t GetBaseAnimation() const { return mBaseAnimation; }
-    int32_t GetQueuedAnimation() const { return mQueuedAnimation; }
-    int32_t GetFullBodyAnimation() const { return mFullBodyAnimation; }
-    int32_t GetActionCode() const { return mActionCode; }
-    void SetActionCode(int32_t code) { mActionCode = code; }
 
     // The timed action the player runs on an object with a tool (kind 1 a
     // hack, 2 a repair or heal); the server's results, progress and cancels
@@ -1031,16 +796,6 @@ public:
     // the object whose use ended (null when nothing was pending or the
     // object is gone), so the caller can stop a medical terminal's use.
     GameObject* SendPendingActionCancel() override;
-    int32_t GetAimPitch() const { return mAimPitch; }
-    int32_t GetAimYaw() const { return mAimYaw; }
-    float GetCrouchBlend() const { return mCrouchBlend; }
-    int32_t GetFallState() const { return mFallState; }
-    void SetFallState(int32_t state) { mFallState = state; }
-    float GetWaterDepth() const { return mWaterDepth; }
-    float GetWaterLevel() const { return mWaterLevel; }
-    // The wake effect running this frame (null name: none).
-    StringRef GetWakeEffectName() const { return mWakeName; }
-    engine3d::E3DHandle GetBodyAnimation() const { return mBodyAnimation; }
     void SetActiveImplant(int32_t implant, bool on);
     // The control bits are numbers of the one state-bit table (turning 0
     // and 1, the mouse look 2, the smooth zoom 17, the jump 27, the
@@ -1048,21 +803,6 @@ public:
     // behaviours and the notifications all read and clear the same bits.
     bool TestControlBit(uint32_t bit) const { return mStateBits.Test(bit); }
     void SetControlBit(uint32_t bit, bool on) { mStateBits.Set(bit, on); }
-    // The eye's offset from the standing height (0 standing, negative lower).
-    float GetViewHeightOffset() const { return mViewHeightOffset; }
-    void SetViewHeightOffset(float offset) { mViewHeightOffset = offset; }
-    // When the last state message for a remote soldier arrived (game-clock ms).
-    uint32_t GetLastStateMessageTime() const { return mLastStateMessageTime; }
-    void SetLastStateMessageTime(uint32_t ms) { mLastStateMessageTime = ms; }
-    float GetOdometer() const { return mOdometer; }
-    void AddOdometer(float distance) { mOdometer += distance; }
-    void SetGroundObject(GameObject* object) { mGroundObject = object; }
-    float GetVerticalOffset() const { return mVerticalOffset; }
-    void SetVerticalOffset(float value) { mVerticalOffset = value; }
-    float GetHeadTimer() const { return mHeadTimer; }
-    // A queued foot effect (name, position, orientation) the next update starts.
-    void SetFootEffect(StringRef name, const Vector3d& position,
-                       const std::array<int32_t, 3>& orientation);
 
     // --- vehicle seating (ClientAvatarSeating.cpp) ---------------------------------------
     // The full-body actions of the seat: entering, dismounting, bailing and
@@ -1142,90 +882,26 @@ private:
     };
 
     bool IsLocalPlayer() const { return TestFlag(Flag::kPlayerObject); }
-    // Notice steps (ClientAvatarNotify.cpp).
-    void QueueSoundEntry(const SoundEntry& entry, uint32_t flags) const;
-    void OnHealthChanged(float previous);
-    void OnHackingStateChanged(bool on);
-    void OnJetsChanged(bool on);
-    void OnImplantStateMessage(int32_t type, int32_t state);
-    void OnImplantEnabledMessage(int32_t slot, bool enabled);
-    void OnMaxImplantsMessage(uint32_t maximum);
-    // A risen rank of the player: music cue 3 and the rank's help.
-    void OnRankRose(const char* prefix, uint32_t rank);
-    void PrintChatArgument(const char* key, const std::string& argument) const;
-    // Charging steps (ClientAvatarAttributes.cpp).
-    void ShowChargeProgress(bool on, const char* label);
-    void BeginChargePresentation(const char* label);
-    void FinishChargePresentation();
-    void EndChargePresentation();
-    // The timed events 8 to 19 that end a state; false for other types.
-    bool OnStateTimedEvent(int32_t type);
-    void QueueZipSound(const SoundEntry& entry, const Vector3d& at) const;
-    KorvaneComm* WorldSession() const;
-    void ShowCenterMessage(const char* key) const;
-    // The key's text as the chat's centre notice (shown without a chat line).
-    void ShowChatNotice(const char* key) const;
-    void PlayErrorSound() const;
-    // Key-input steps (ClientAvatarControls.cpp).
-    void HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar);
-    void CancelCharging(Avatar& avatar);
-    void HandleJumpKey(KeyMapManager& keys, Avatar& avatar);
-    void HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt);
-    void HandleStanceKeys(KeyMapManager& keys, Avatar& avatar);
-    void HandleFireKey(KeyMapManager& keys, Avatar& avatar);
-    void HandleSeatedAction(int32_t action);
-    // The use key's refusals in a seat: aboard a flying carrier, on a
-    // vehicle following its path, in a vehicle deployed that may not be
-    // left so.  True (the message shown) when refused.
-    bool RefuseSeatExit(const Vehicle* vehicle);
-    // The drop key: the carried ball is put down (by the server, or here
-    // without one) unless it may not be dropped.
-    void DropCarriedBall(Avatar& avatar);
-    void HandleAbilityAction(Avatar& avatar);
-    void HandleAnchorAction(Avatar& avatar);
-    void HandleAutorunAction(Avatar& avatar);
     bool IsOnZipLine() const;
-    void ShowHelp(const ExperienceEventRecord& record, GameObject& object, bool flag);
-    bool MayShowHelp() const;
     bool IsInView() const { return TestFlag(Flag::kDrawn); }
     DeferredCommandQueue* FrameQueue() const { return Queue(); }
-    void QueueBodyAnimation(int32_t index, float rate, bool armsOnly = false);
-    void StartAnchorAnimation(bool anchor);
     SoundSystem* Sounds() const;
-    bool IsFirstPersonPlayer() const;
-    void QueueViewEffect(const char* name);
-    void QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags);
-    void ReleaseBodyAnimation();
-    int32_t ChooseLocomotion(const Avatar& avatar) const;
-    void UpdateCrouchBlend(float dt);
-    void UpdateLanding(Avatar& avatar);
-    bool UpdatePlayerSteps(Avatar& avatar, float dt);
-    void UpdateFade(float dt);
-    void RunWaterTest(Avatar& avatar);
 
     AvatarStateBits mStateBits;
-    float mViewHeightOffset = 0.0f;
-    float mOdometer = 0.0f;
-    uint32_t mLastStateMessageTime = 0;
     ClientAvatarProperties* mAvatarProperties = nullptr;
     engine3d::E3DHandle mBodyAnimation;
     engine3d::E3DHandle mMountAnimation;
-    engine3d::E3DHandle mArmsTemplate;
     int32_t mBaseAnimation = -1;
     int32_t mQueuedAnimation = -1;
     float mHeadTimer = 10.0f;
     int32_t mAimPitch = -1;
     int32_t mAimYaw = -1;
-    float mBaseAnimationRate = 1.0f;
     int32_t mFullBodyAnimation = -1;
     uint32_t mMoveFlags = 0;
     uint16_t mActiveImplants = 0;
-    int32_t mMoveAngle = 0;
     int32_t mHeadBone = 0;
     std::array<int32_t, 3> mFootBones{};  // "Bip01", "Bip01_R_Toe0", "Bip01_L_Toe0"
     float mPelvisHeight = 0.0f;
-    int32_t mHeadJointPart = 0;
-    float mHeadJointValue = 0.0f;
     Vector3d mPendingPosition;
     std::array<int32_t, 3> mPendingOrientation{};
     GameObject* mGroundObject = nullptr;
@@ -1248,23 +924,19 @@ private:
     FootEffect mFootEffect;
     float mWaterDepth = 0.0f;
     float mWaterLevel = 0.0f;
-    float mCrouchBlend = 0.0f;
     uint32_t mBusyUntil = 0;
     TimedEvent* mWeaponActionEvent = nullptr;
     // A shot's fire animation waiting for the weapon's delay.
     TimedEvent* mFireAnimationEvent = nullptr;
     engine3d::E3DHandle mWakeEffect;
-    StringRef mWakeName = StringRef::NullName();
     engine3d::E3DHandle mBailEffect;
     std::unique_ptr<PendingMount> mPendingMount;
     std::unique_ptr<WarpRecord> mWarpRecord;
     std::unique_ptr<CloakHandler> mCloakHandler;
     int32_t mLastRefusedAction = -1;
-    float mVisionDistance = 0.0f;
     PendingVehicleWatch mUseTarget;
     PendingVehicleWatch mMountRequestVehicle;
     PendingVehicleWatch mRidingVehicle;
-    PendingVehicleWatch mPathBuilding;
     std::vector<StaticModelRecord*> mFixedPhysics;
     float mFrameSeconds = 0.0f;
     float mOxygen = 1.0f;
@@ -1290,7 +962,6 @@ private:
     std::unique_ptr<ExitPose> mPendingExitPose;
     std::unique_ptr<MountReadiness> mMountReadiness;
     std::vector<int32_t> mKeyMapSets;
-    std::set<StringRef> mShownExperienceEvents;
     TimedEvent* mAutorunEvent = nullptr;
     TimedEvent* mZipContactGuard = nullptr;
     TimedEvent* mCargoContactGuard = nullptr;
@@ -1312,8 +983,6 @@ private:
     TimedEvent* mZipAttachCooldown = nullptr;
     int32_t mContactCount = 0;
     bool mObservesServerSettings = false;
-    bool mQueuedArmsOnly = false;
-    uint32_t mEmoteTime = 0;
     std::map<int32_t, KeyedEffect> mKeyedEffects;
     E3DHandle mHeadMesh;
     std::vector<AttachedMesh> mAttachedMeshes;
@@ -1326,4 +995,12 @@ private:
     friend class AvatarArms;
     AvatarSeat mSeat{*this};
     friend class AvatarSeat;
+    AvatarBody mBody{*this};
+    friend class AvatarBody;
+    AvatarPhysics mPhysicsPart{*this};
+    friend class AvatarPhysics;
+    AvatarControls mControls{*this};
+    friend class AvatarControls;
+    AvatarCondition mCondition{*this};
+    friend class AvatarCondition;
 };

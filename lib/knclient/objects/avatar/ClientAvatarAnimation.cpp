@@ -484,96 +484,96 @@ float HorizontalLength(const Vector3d& v) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-StringRef ClientAvatar::GetAnimationName(int32_t index) {
-    if (index < 0 || index >= kAnimationCount) {
+StringRef AvatarBody::GetAnimationName(int32_t index) {
+    if (index < 0 || index >= ClientAvatar::kAnimationCount) {
         return StringRef::NullName();
     }
     return FILE_LOCAL::AnimationTable()[static_cast<size_t>(index)];
 }
 
-void ClientAvatar::RegisterAnimations(ClientAvatar* avatar, engine3d::E3DHandle system) {
-    engine3d::Engine3d* engine = Engine();
+void AvatarBody::RegisterAnimations(ClientAvatar* avatar, engine3d::E3DHandle system) {
+    engine3d::Engine3d* engine = ClientAvatar::Engine();
     if (system.IsNull() || engine == nullptr) {
         return;
     }
     (void)engine->ReserveAnimIndex(
-        system, kAnimationCount,
+        system, ClientAvatar::kAnimationCount,
         avatar != nullptr ? static_cast<engine3d::E3D_AnimationCallback*>(avatar) : nullptr);
-    for (int32_t i = kFirstBoundAnimation; i < kAnimationCount; ++i) {
+    for (int32_t i = ClientAvatar::kFirstBoundAnimation; i < ClientAvatar::kAnimationCount; ++i) {
         (void)engine->AnimId(system, i, GetAnimationName(i));
     }
 }
 
-void ClientAvatar::ReleaseBodyAnimation() {
-    if (mBodyAnimation.IsNull()) {
+void AvatarBody::ReleaseBodyAnimation() {
+    if (mSoldier.mBodyAnimation.IsNull()) {
         return;
     }
-    if (DeferredCommandQueue* queue = FrameQueue()) {
+    if (DeferredCommandQueue* queue = mSoldier.FrameQueue()) {
         ReleaseRequest request;
         request.kind = ReleaseRequest::kAnimationSystem;
-        request.system = mBodyAnimation;
+        request.system = mSoldier.mBodyAnimation;
         (void)queue->QueueRelease(request);
     }
-    mBodyAnimation = E3DHandle();
+    mSoldier.mBodyAnimation = engine3d::E3DHandle();
 }
 
-void ClientAvatar::CreateBodyAnimation() {
+void AvatarBody::CreateBodyAnimation() {
     ReleaseBodyAnimation();
-    mHeadBone = 0;
-    const E3DHandle body = GetMeshSequence(0);
-    engine3d::Engine3d* engine = Engine();
+    mSoldier.mHeadBone = 0;
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
+    engine3d::Engine3d* engine = mSoldier.Engine();
     if (body.IsNull() || engine == nullptr) {
         return;
     }
     static const StringRef kHeadBone = InternName("bip01_head");
-    mHeadBone = engine->GetBoneIndex(body, kHeadBone);
+    mSoldier.mHeadBone = engine->GetBoneIndex(body, kHeadBone);
     static const StringRef kHeavy[3] = {InternName("hvytr"), InternName("olhev"),
                                         InternName("zuhev")};
     static const StringRef kFemale = InternName("olflite");
     static const StringRef kMale = InternName("olmlite");
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     StringRef package = avatar.GetSex() == 2 ? kFemale : kMale;
     if (avatar.GetExosuitType() == 2) {
         const int32_t empire = avatar.GetEmpire();
         package = kHeavy[empire >= 0 && empire <= 2 ? empire : 0];
     }
-    mQueuedAnimation = -1;
-    mBodyAnimation = engine->CreateAnimationSystem(body, package);
+    mSoldier.mQueuedAnimation = -1;
+    mSoldier.mBodyAnimation = engine->CreateAnimationSystem(body, package);
     static const StringRef kJustArms = InternName("just_arms");
     mArmsTemplate = engine->LocateBoneTemplate(kJustArms);
-    RegisterAnimations(this, mBodyAnimation);
-    if (!mBodyAnimation.IsNull()) {
-        (void)engine->RegisterAudioCallback(mBodyAnimation, this);
+    RegisterAnimations((&mSoldier), mSoldier.mBodyAnimation);
+    if (!mSoldier.mBodyAnimation.IsNull()) {
+        (void)engine->RegisterAudioCallback(mSoldier.mBodyAnimation, (&mSoldier));
     }
 }
 
-void ClientAvatar::QueueBodyAnimation(int32_t index, float rate, bool armsOnly) {
-    if (index == mQueuedAnimation) {
+void AvatarBody::QueueBodyAnimation(int32_t index, float rate, bool armsOnly) {
+    if (index == mSoldier.mQueuedAnimation) {
         return;
     }
     if (index < 0) {
-        mQueuedAnimation = -1;
+        mSoldier.mQueuedAnimation = -1;
         return;
     }
-    mQueuedAnimation = index;
+    mSoldier.mQueuedAnimation = index;
     mQueuedArmsOnly = armsOnly;
-    DeferredCommandQueue* queue = FrameQueue();
-    if (queue == nullptr || mBodyAnimation.IsNull()) {
+    DeferredCommandQueue* queue = mSoldier.FrameQueue();
+    if (queue == nullptr || mSoldier.mBodyAnimation.IsNull()) {
         return;
     }
     AnimationRequest request;
-    request.system = mBodyAnimation;
+    request.system = mSoldier.mBodyAnimation;
     request.name = GetAnimationName(index);
     request.index = index;
     request.speed = rate;
     if (armsOnly) {
         request.boneTemplate = mArmsTemplate;
     }
-    request.listener = this;
+    request.listener = (&mSoldier);
     (void)queue->QueueAnimationRequest(request);
 }
 
-int32_t ClientAvatar::MapToGrip(int32_t index, int32_t grip) {
+int32_t AvatarBody::MapToGrip(int32_t index, int32_t grip) {
     if (index < 117 || index > 146 || index == 125) {
         return index;
     }
@@ -594,15 +594,15 @@ int32_t ClientAvatar::MapToGrip(int32_t index, int32_t grip) {
     }
 }
 
-int32_t ClientAvatar::GetHeldGripClass() const {
-    GameObject* held = GetHeldObject();
+int32_t AvatarBody::GetHeldGripClass() const {
+    GameObject* held = mSoldier.GetHeldObject();
     const auto* item =
         held != nullptr ? As<const ClientInventoryObject>(ClientGameObject::Of(held)) : nullptr;
     return item != nullptr ? static_cast<int32_t>(item->GetAnimationTypeCode()) : 0;
 }
 
-std::array<int32_t, 2> ClientAvatar::GetMoveDirection(const Vector3d& velocity, int32_t facing,
-                                                      float minimum) {
+std::array<int32_t, 2> AvatarBody::GetMoveDirection(const Vector3d& velocity, int32_t facing,
+                                                    float minimum) {
     const float speed = FILE_LOCAL::HorizontalLength(velocity);
     if (speed <= minimum) {
         return {0, 0};
@@ -618,15 +618,15 @@ std::array<int32_t, 2> ClientAvatar::GetMoveDirection(const Vector3d& velocity, 
     return {f, r};
 }
 
-int32_t ClientAvatar::ChooseLocomotion(const Avatar& avatar) const {
+int32_t AvatarBody::ChooseLocomotion(const Avatar& avatar) const {
     Vector3d v;
-    GetVelocityVector(v);
+    mSoldier.GetVelocityVector(v);
     v.z = 0.0f;
-    const float s = std::max(mSpeed, FILE_LOCAL::HorizontalLength(v));
-    int32_t f = FILE_LOCAL::ForwardOf(mMoveFlags);
-    int32_t r = FILE_LOCAL::RightOf(mMoveFlags);
+    const float s = std::max(mSoldier.mSpeed, FILE_LOCAL::HorizontalLength(v));
+    int32_t f = FILE_LOCAL::ForwardOf(mSoldier.mMoveFlags);
+    int32_t r = FILE_LOCAL::RightOf(mSoldier.mMoveFlags);
     if (f == 0 && r == 0) {
-        const bool local = GetBehavior() != nullptr && GetBehavior()->IsLocal();
+        const bool local = mSoldier.GetBehavior() != nullptr && mSoldier.GetBehavior()->IsLocal();
         const float maximum = avatar.GetRunSpeed();
         const float ratio = local ? (maximum > 0.0f ? s / maximum : 0.0f) : s / 10.0f;
         if (ratio > (local ? 0.25f : 0.05f)) {
@@ -650,82 +650,85 @@ int32_t ClientAvatar::ChooseLocomotion(const Avatar& avatar) const {
     return running ? FILE_LOCAL::kRunRow[index] : FILE_LOCAL::kWalkRow[index];
 }
 
-void ClientAvatar::UpdateBaseAnimation(float dt) {
-    if (!IsLocalPlayer()) {
-        mHeadTimer += dt;
-        if (mHeadTimer < 0.1f) {
+void AvatarBody::UpdateBaseAnimation(float dt) {
+    if (!mSoldier.IsLocalPlayer()) {
+        mSoldier.mHeadTimer += dt;
+        if (mSoldier.mHeadTimer < 0.1f) {
             return;
         }
-        mHeadTimer = 0.0f;
+        mSoldier.mHeadTimer = 0.0f;
     }
-    Avatar& avatar = *GetAvatar();
+    Avatar& avatar = *mSoldier.GetAvatar();
     const auto& view = avatar.GetViewOrientation();
     const int32_t pitch = std::clamp(-view[2], -4096, 4096);
     const int32_t yaw = std::clamp(view[1], -4096, 4096);
-    if (pitch != mAimPitch || yaw != mAimYaw) {
-        mAimPitch = pitch;
-        mAimYaw = yaw;
-        if (DeferredCommandQueue* queue = FrameQueue();
-            queue != nullptr && !mBodyAnimation.IsNull()) {
+    if (pitch != mSoldier.mAimPitch || yaw != mSoldier.mAimYaw) {
+        mSoldier.mAimPitch = pitch;
+        mSoldier.mAimYaw = yaw;
+        if (DeferredCommandQueue* queue = mSoldier.FrameQueue();
+            queue != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
             PoseRequest request;
-            request.system = mBodyAnimation;
+            request.system = mSoldier.mBodyAnimation;
             request.angles[0] = pitch;
             request.angles[1] = yaw;
             (void)queue->QueuePoseRequest(request);
         }
     }
-    if (avatar.IsDestroyed() || mStateBits.Test(kBitBailFall)) {
-        mBaseAnimation = -1;
+    if (avatar.IsDestroyed() || mSoldier.mStateBits.Test(ClientAvatar::kBitBailFall)) {
+        mSoldier.mBaseAnimation = -1;
         return;
     }
     int32_t b = -1;
-    if (mStateBits.Test(21)) {
-        mBaseAnimation = 119;
+    if (mSoldier.mStateBits.Test(21)) {
+        mSoldier.mBaseAnimation = 119;
         return;
     }
-    if (mStateBits.Test(22)) {
-        mBaseAnimation = GetZipLineAnimation(1, 1);
+    if (mSoldier.mStateBits.Test(22)) {
+        mSoldier.mBaseAnimation = mSoldier.GetZipLineAnimation(1, 1);
         return;
     }
-    if (mStateBits.Test(6) && !mStateBits.Test(8)) {
-        mBaseAnimation = 9;
+    if (mSoldier.mStateBits.Test(6) && !mSoldier.mStateBits.Test(8)) {
+        mSoldier.mBaseAnimation = 9;
         return;
     }
     if (avatar.TestAvatarFlag(Avatar::kChargingModule) ||
         avatar.TestAvatarFlag(Avatar::kImprinting)) {
-        if (mStateBits.Test(kBitModuleChargeStart) && GetHeldObject() == nullptr) {
+        if (mSoldier.mStateBits.Test(ClientAvatar::kBitModuleChargeStart) &&
+            mSoldier.GetHeldObject() == nullptr) {
             b = 366;
-            mStateBits.Clear(kBitModuleChargeStart);
-        } else if (!mStateBits.Test(kBitModuleChargeStart) &&
-                   !mStateBits.Test(kBitModuleCharge60) && !mStateBits.Test(kBitModuleCharge61)) {
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitModuleChargeStart);
+        } else if (!mSoldier.mStateBits.Test(ClientAvatar::kBitModuleChargeStart) &&
+                   !mSoldier.mStateBits.Test(ClientAvatar::kBitModuleCharge60) &&
+                   !mSoldier.mStateBits.Test(ClientAvatar::kBitModuleCharge61)) {
             b = 367;
         }
-        mBaseAnimation = b;
+        mSoldier.mBaseAnimation = b;
         return;
     }
     if (avatar.TestAvatarFlag(Avatar::kJumpThrust)) {
-        const int32_t d = FILE_LOCAL::ForwardOf(mMoveFlags);
+        const int32_t d = FILE_LOCAL::ForwardOf(mSoldier.mMoveFlags);
         b = d > 0 ? 288 : (d < 0 ? 289 : 287);
-    } else if (avatar.TestFlag(GameObject::kFlagForcedStale) && mPhysics != nullptr) {
+    } else if (avatar.TestFlag(GameObject::kFlagForcedStale) && mSoldier.mPhysics != nullptr) {
         b = 145;
-        const ClientArmorProperties* armor = GetArmorRecord();
+        const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
         const bool noLift = armor == nullptr || !(armor->capacitorJumpLift > 0.0f);
-        if (mBaseAnimation == 146 || (noLift && (mBaseAnimation == 178 || mBaseAnimation == 214))) {
-            b = mBaseAnimation;
+        if (mSoldier.mBaseAnimation == 146 ||
+            (noLift && (mSoldier.mBaseAnimation == 178 || mSoldier.mBaseAnimation == 214))) {
+            b = mSoldier.mBaseAnimation;
         }
-    } else if (IsLocalPlayer() || !mStateBits.Test(27)) {
+    } else if (mSoldier.IsLocalPlayer() || !mSoldier.mStateBits.Test(27)) {
         if (avatar.TestAvatarFlag(Avatar::kAnchored) || avatar.TestAvatarFlag(Avatar::kAnchoring)) {
             b = avatar.TestAvatarFlag(Avatar::kLeavingAnchored) ? 117 : 284;
         } else if (avatar.TestAvatarFlag(Avatar::kAutorun)) {
             Vector3d v;
-            GetVelocityVector(v);
+            mSoldier.GetVelocityVector(v);
             const float s = FILE_LOCAL::HorizontalLength(v);
             if (s > 0.6f * (avatar.GetWalkSpeed() + avatar.GetRunSpeed())) {
                 b = 125;
             } else {
                 b = s > 0.1f ? 122 : 117;
             }
-        } else if (mStateBits.Test(kBitInteraction)) {
+        } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitInteraction)) {
             // Using something: the body holds still on the idle slot.
             b = 0;
         } else {
@@ -734,15 +737,16 @@ void ClientAvatar::UpdateBaseAnimation(float dt) {
     } else {
         b = 145;
     }
-    mBaseAnimation = MapToGrip(b, GetHeldGripClass());
+    mSoldier.mBaseAnimation = MapToGrip(b, GetHeldGripClass());
 }
 
-void ClientAvatar::UpdateMoveFromVelocity(const Vector3d& velocity) {
-    if (mGameObject->IsDestroyed()) {
+void AvatarBody::UpdateMoveFromVelocity(const Vector3d& velocity) {
+    if (mSoldier.mGameObject->IsDestroyed()) {
         return;
     }
-    const auto direction = GetMoveDirection(velocity, mGameObject->GetOrientation()[2], 0.1f);
-    uint32_t flags = mMoveFlags & ~0x3Fu;
+    const auto direction =
+        GetMoveDirection(velocity, mSoldier.mGameObject->GetOrientation()[2], 0.1f);
+    uint32_t flags = mSoldier.mMoveFlags & ~0x3Fu;
     if (direction[0] > 0) {
         flags |= FILE_LOCAL::kForward;
     } else if (direction[0] < 0) {
@@ -753,28 +757,28 @@ void ClientAvatar::UpdateMoveFromVelocity(const Vector3d& velocity) {
     } else if (direction[1] < 0) {
         flags |= FILE_LOCAL::kLeft;
     }
-    mMoveFlags = flags;
-    mSpeed = FILE_LOCAL::HorizontalLength(velocity);
+    mSoldier.mMoveFlags = flags;
+    mSoldier.mSpeed = FILE_LOCAL::HorizontalLength(velocity);
 }
 
-void ClientAvatar::UpdateMoveFromInput(float dt) {
-    Avatar& avatar = *GetAvatar();
+void AvatarBody::UpdateMoveFromInput(float dt) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     if (avatar.IsDestroyed()) {
         return;
     }
-    int32_t f = FILE_LOCAL::ForwardOf(mMoveFlags);
-    int32_t r = FILE_LOCAL::RightOf(mMoveFlags);
-    if (mStateBits.Test(kBitUseOutstanding) || mStateBits.Test(6)) {
+    int32_t f = FILE_LOCAL::ForwardOf(mSoldier.mMoveFlags);
+    int32_t r = FILE_LOCAL::RightOf(mSoldier.mMoveFlags);
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitUseOutstanding) || mSoldier.mStateBits.Test(6)) {
         f = r = 0;
     }
     const size_t index = static_cast<size_t>(r - 3 * f + 4);
     mMoveAngle = FILE_LOCAL::kMoveAngles[index] & 0x3FFF;
     float speed = 0.0f;
-    if (mStateBits.Test(18)) {
+    if (mSoldier.mStateBits.Test(18)) {
         speed = 0.0f;
-    } else if (mStateBits.Test(kBitAutorunAccelerating) ||
-               mStateBits.Test(kBitAutorunDecelerating)) {
-        speed = UpdateAutorunSpeed(dt);
+    } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorunAccelerating) ||
+               mSoldier.mStateBits.Test(ClientAvatar::kBitAutorunDecelerating)) {
+        speed = mSoldier.UpdateAutorunSpeed(dt);
     } else if (avatar.TestAvatarFlag(Avatar::kCrouched)) {
         speed = FILE_LOCAL::CrouchSpeed(avatar, f, r);
     } else {
@@ -785,7 +789,7 @@ void ClientAvatar::UpdateMoveFromInput(float dt) {
             avatar.TestAvatarFlag(Avatar::kWalking) && !avatar.TestAvatarFlag(Avatar::kAutorun);
         speed = walking ? walk : run;
     }
-    mSpeed = speed;
+    mSoldier.mSpeed = speed;
 }
 
 void ClientAvatar::OnAnimationFailed(int32_t argument) {
@@ -793,11 +797,11 @@ void ClientAvatar::OnAnimationFailed(int32_t argument) {
     mQueuedAnimation = -1;
 }
 
-void ClientAvatar::OnAnimationEvent(int32_t index) {
-    OnAvatarEvent(index, 0);
+void AvatarBody::OnAnimationEvent(int32_t index) {
+    mSoldier.OnAvatarEvent(index, 0);
 }
 
-void ClientAvatar::OnAnimationTrigger(int32_t index) {
+void AvatarBody::OnAnimationTrigger(int32_t index) {
     int32_t code = -1;
     switch (index) {
         case 179:
@@ -856,15 +860,15 @@ void ClientAvatar::OnAnimationTrigger(int32_t index) {
             PlaceAnchorFootprints();
             return;
         case 366:
-            mStateBits.Clear(kBitModuleCharge60);
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitModuleCharge60);
             return;
         case 368:
-            mStateBits.Clear(kBitModuleCharge61);
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitModuleCharge61);
             return;
         default:
             return;
     }
-    OnAvatarEvent(code, 1);
+    mSoldier.OnAvatarEvent(code, 1);
 }
 
 void ClientAvatar::OnAvatarEvent(int32_t code, int32_t mode) {
@@ -882,7 +886,7 @@ void ClientAvatar::OnAvatarEvent(int32_t code, int32_t mode) {
         case 212:
         case 248:
             mBaseAnimation = code + 1;
-            QueueBodyAnimation(mBaseAnimation, 1.0f);
+            mBody.QueueBodyAnimation(mBaseAnimation, 1.0f);
             break;
         case kPlantingAnimation:
             (void)CancelTimedEvent(mPlantingWatch);
@@ -906,4 +910,80 @@ void ClientAvatar::OnAnimationAudio(int kind) {
         default:
             break;
     }
+}
+
+AvatarBody::AvatarBody(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarBody::~AvatarBody() = default;
+
+bool AvatarBody::IsViewTurning() const {
+    return mSoldier.mStateBits.Test(ClientAvatar::kBitViewTurn);
+}
+
+int32_t AvatarBody::GetViewTurnRate() const {
+    return mSoldier.mViewTurnRate;
+}
+
+const std::array<int32_t, 3>& AvatarBody::GetViewTurnTarget() const {
+    return mSoldier.mViewTurnTarget;
+}
+
+uint32_t AvatarBody::GetMoveFlags() const {
+    return mSoldier.mMoveFlags;
+}
+
+void AvatarBody::SetMoveFlags(uint32_t flags) {
+    mSoldier.mMoveFlags = flags;
+}
+
+float AvatarBody::GetMoveSpeed() const {
+    return mSoldier.mSpeed;
+}
+
+void AvatarBody::SetMoveSpeed(float speed) {
+    mSoldier.mSpeed = speed;
+}
+
+int32_t AvatarBody::GetBaseAnimation() const {
+    return mSoldier.mBaseAnimation;
+}
+
+int32_t AvatarBody::GetQueuedAnimation() const {
+    return mSoldier.mQueuedAnimation;
+}
+
+int32_t AvatarBody::GetFullBodyAnimation() const {
+    return mSoldier.mFullBodyAnimation;
+}
+
+int32_t AvatarBody::GetActionCode() const {
+    return mSoldier.mActionCode;
+}
+
+void AvatarBody::SetActionCode(int32_t code) {
+    mSoldier.mActionCode = code;
+}
+
+int32_t AvatarBody::GetAimPitch() const {
+    return mSoldier.mAimPitch;
+}
+
+int32_t AvatarBody::GetAimYaw() const {
+    return mSoldier.mAimYaw;
+}
+
+int32_t AvatarBody::GetFallState() const {
+    return mSoldier.mFallState;
+}
+
+void AvatarBody::SetFallState(int32_t state) {
+    mSoldier.mFallState = state;
+}
+
+engine3d::E3DHandle AvatarBody::GetBodyAnimation() const {
+    return mSoldier.mBodyAnimation;
+}
+
+float AvatarBody::GetHeadTimer() const {
+    return mSoldier.mHeadTimer;
 }

@@ -169,7 +169,7 @@ bool AvatarLooks::IsBareHead() const {
 }
 
 bool AvatarLooks::IsBlackOps() const {
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     return mSoldier.mGameObject->TestFlag(GameObject::kFlagPrivileged) && armor != nullptr &&
            armor->TestItemFlag(ItemProperties::kBlackopsCompatible);
 }
@@ -233,7 +233,7 @@ bool ClientAvatar::HasMeshNames() const {
 }
 
 bool ClientAvatar::GetDrawMeshes() const {
-    return ClientGameObject::GetDrawMeshes() && !IsFirstPersonPlayer();
+    return ClientGameObject::GetDrawMeshes() && !mBody.IsFirstPersonPlayer();
 }
 
 void ClientAvatar::Render(const ClientRenderContext& context) {
@@ -469,7 +469,7 @@ void AvatarLooks::RefreshCommandRankArmor() {
 void AvatarLooks::RefreshAwardMesh() {
     RemoveAttachment(ClientAvatar::kAttachAward);
     const Avatar& avatar = *mSoldier.GetAvatar();
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     engine3d::Engine3d* engine = mSoldier.Engine();
     const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     if (engine == nullptr || body.IsNull() || IsCoffin() || armor == nullptr || IsBlackOps()) {
@@ -658,7 +658,7 @@ void AvatarLooks::ResolveBones() {
         RefreshHeadGear();
     }
     RefreshShieldMesh();
-    mSoldier.CreateBodyAnimation();
+    mSoldier.Body().CreateBodyAnimation();
 }
 
 void AvatarLooks::RebuildModel() {

@@ -128,7 +128,7 @@ bool ClientAvatar::SetAttribute(uint32_t id, int32_t value) {
                           static_cast<int>(avatar.GetGuid()), value);
                 return true;
             }
-            SetImplantActive(value >> 1, (value & 1) != 0);
+            mCondition.SetImplantActive(value >> 1, (value & 1) != 0);
             return true;
         case 31:
             avatar.SetSquadId(value);
@@ -188,7 +188,7 @@ bool ClientAvatar::SetAttribute(uint32_t id, int32_t value) {
             avatar.AssignAvatarFlag(Avatar::kAdvancedMedical, value != 0);
             return true;
         case 73:
-            SetModuleCharging(value != 0);
+            mCondition.SetModuleCharging(value != 0);
             return true;
         case 77:
         case 78:
@@ -257,7 +257,7 @@ bool ClientAvatar::HandleAction(uint32_t code) {
             return true;
         case 7:
         case 8:
-            SetImprinting(code == 7);
+            mCondition.SetImprinting(code == 7);
             return true;
         case 9:
         case 10:
@@ -273,8 +273,8 @@ bool ClientAvatar::HandleAction(uint32_t code) {
 
 // --- module charging and imprinting ------------------------------------------------------------
 
-void ClientAvatar::ShowChargeProgress(bool on, const char* label) {
-    KorvaneGame* game = Session();
+void AvatarCondition::ShowChargeProgress(bool on, const char* label) {
+    KorvaneGame* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
@@ -285,11 +285,11 @@ void ClientAvatar::ShowChargeProgress(bool on, const char* label) {
     hud->player->ShowActionProgressBar(on, FILE_LOCAL::kChargeProgressBar);
 }
 
-void ClientAvatar::BeginChargePresentation(const char* label) {
+void AvatarCondition::BeginChargePresentation(const char* label) {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
-    if (IsLocalPlayer()) {
-        mStateBits.Set(kBitInteraction);
+    Avatar& avatar = *mSoldier.GetAvatar();
+    if (mSoldier.IsLocalPlayer()) {
+        mSoldier.mStateBits.Set(ClientAvatar::kBitInteraction);
         GameObjectManager* objects = avatar.GetManager();
         GameObject* factory =
             objects != nullptr
@@ -299,36 +299,36 @@ void ClientAvatar::BeginChargePresentation(const char* label) {
         if (factory != nullptr) {
             Vector3d above = factory->GetPosition();
             above.z += kFactoryGlideHeight;
-            const uint32_t now = NowMilliseconds();
-            StartWarp(avatar.GetPosition(), above, now, now + kFactoryGlideMs);
+            const uint32_t now = mSoldier.NowMilliseconds();
+            mSoldier.StartWarp(avatar.GetPosition(), above, now, now + kFactoryGlideMs);
         }
         ShowChargeProgress(true, label);
     }
 }
 
-void ClientAvatar::FinishChargePresentation() {
+void AvatarCondition::FinishChargePresentation() {
     using namespace FILE_LOCAL;
-    mStateBits.Set(kBitModuleCharge60);
-    if (GetAvatar()->GetHeldObject() != nullptr) {
-        mStateBits.Set(kBitChargeDeferred);
+    mSoldier.mStateBits.Set(ClientAvatar::kBitModuleCharge60);
+    if (mSoldier.GetAvatar()->GetHeldObject() != nullptr) {
+        mSoldier.mStateBits.Set(kBitChargeDeferred);
     } else {
-        QueueBodyAnimation(kChargeStartAnimation, 1.0f);
+        mSoldier.mBody.QueueBodyAnimation(kChargeStartAnimation, 1.0f);
     }
 }
 
-void ClientAvatar::EndChargePresentation() {
+void AvatarCondition::EndChargePresentation() {
     using namespace FILE_LOCAL;
-    if (!mGameObject->TestFlag(GameObject::kFlagDestroyed)) {
-        QueueBodyAnimation(kChargeEndAnimation, 1.0f);
-        mStateBits.Set(kBitModuleCharge61);
+    if (!mSoldier.mGameObject->TestFlag(GameObject::kFlagDestroyed)) {
+        mSoldier.mBody.QueueBodyAnimation(kChargeEndAnimation, 1.0f);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitModuleCharge61);
     }
-    if (IsLocalPlayer()) {
+    if (mSoldier.IsLocalPlayer()) {
         ShowChargeProgress(false, nullptr);
     }
 }
 
-void ClientAvatar::SetModuleCharging(bool on) {
-    Avatar& avatar = *GetAvatar();
+void AvatarCondition::SetModuleCharging(bool on) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     if (on) {
         BeginChargePresentation("@ZureModuleChargeProgress");
         avatar.SetChargingModule(true);
@@ -339,8 +339,8 @@ void ClientAvatar::SetModuleCharging(bool on) {
     EndChargePresentation();
 }
 
-void ClientAvatar::SetImprinting(bool on) {
-    Avatar& avatar = *GetAvatar();
+void AvatarCondition::SetImprinting(bool on) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     if (on) {
         BeginChargePresentation("@BFMImprintingProgress");
         avatar.SetImprinting(true);
@@ -351,12 +351,12 @@ void ClientAvatar::SetImprinting(bool on) {
     EndChargePresentation();
 }
 
-bool ClientAvatar::GetWarp(Vector3d& end, uint32_t& durationMs) const {
-    if (mWarpRecord == nullptr) {
+bool AvatarCondition::GetWarp(Vector3d& end, uint32_t& durationMs) const {
+    if (mSoldier.mWarpRecord == nullptr) {
         return false;
     }
-    end = mWarpRecord->end;
-    durationMs = mWarpRecord->endMs - mWarpRecord->startMs;
+    end = mSoldier.mWarpRecord->end;
+    durationMs = mSoldier.mWarpRecord->endMs - mSoldier.mWarpRecord->startMs;
     return true;
 }
 
@@ -381,9 +381,9 @@ void ClientAvatar::ToggleAutorun(bool keep) {
     if (!keep) {
         mStateBits.Clear(kBitAutorunDelay);
         (void)CancelTimedEvent(mAutorunEvent);
-        ShowCenterMessage("@AutorunDisengage");
+        mControls.ShowCenterMessage("@AutorunDisengage");
         avatar.SetAutorun(false);
-        if (KorvaneComm* comm = WorldSession()) {
+        if (KorvaneComm* comm = mControls.WorldSession()) {
             comm->SendGenericAction17Or18(false);
         }
         mStateBits.Clear(kBitAutorun);
@@ -395,31 +395,33 @@ void ClientAvatar::ToggleAutorun(bool keep) {
 
 // --- implants --------------------------------------------------------------------------------
 
-bool ClientAvatar::IsImplantActive(int32_t type) const {
-    return type >= 0 && type < kImplantTypes && (mActiveImplants & (1u << type)) != 0;
+bool AvatarCondition::IsImplantActive(int32_t type) const {
+    return type >= 0 && type < ClientAvatar::kImplantTypes &&
+           (mSoldier.mActiveImplants & (1u << type)) != 0;
 }
 
-void ClientAvatar::SetImplantActive(int32_t type, bool on) {
-    SetActiveImplant(type, on);
-    if (type == FILE_LOCAL::kSecondWindImplant && IsLocalPlayer()) {
+void AvatarCondition::SetImplantActive(int32_t type, bool on) {
+    mSoldier.SetActiveImplant(type, on);
+    if (type == FILE_LOCAL::kSecondWindImplant && mSoldier.IsLocalPlayer()) {
         // The player reads how often the second wind draws on his stamina.
         const ImplantProperties* record =
             PropertiesManager::Instance() != nullptr
                 ? PropertiesManager::Instance()->FindImplantProperties(ImplantNameFromType(type))
                 : nullptr;
         const uint32_t interval = record != nullptr ? record->GetStaminaConsumptionInterval(0) : 0u;
-        PrintChatArgument("@ImplantSecondWind", std::to_string(interval));
+        mSoldier.mControls.PrintChatArgument("@ImplantSecondWind", std::to_string(interval));
     }
-    OnImplantStateChanged(type, on ? Implants::kStateActivating : Implants::kStateDeactivating);
-    OnImplantStateChanged(type, on ? Implants::kStateActive : Implants::kStateReady);
+    mSoldier.OnImplantStateChanged(type,
+                                   on ? Implants::kStateActivating : Implants::kStateDeactivating);
+    mSoldier.OnImplantStateChanged(type, on ? Implants::kStateActive : Implants::kStateReady);
 }
 
-std::string ClientAvatar::ImplantNameKey(int32_t type) {
+std::string AvatarCondition::ImplantNameKey(int32_t type) {
     return "@ImplantName" + std::to_string(type);
 }
 
-void ClientAvatar::PrintChatArgument(const char* key, const std::string& argument) const {
-    KorvaneGame* game = Session();
+void AvatarControls::PrintChatArgument(const char* key, const std::string& argument) const {
+    KorvaneGame* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         std::vector<std::string> arguments;
         if (!argument.empty()) {
@@ -434,15 +436,15 @@ void AvatarArms::ResetImplantZoom() {
     mSoldier.mTargetZoom = 1.0f;
     uint32_t slot = 0;
     if (mSoldier.GetAvatar()->FindUsableImplant(FILE_LOCAL::kZoomImplant, slot)) {
-        if (KorvaneComm* comm = mSoldier.WorldSession()) {
+        if (KorvaneComm* comm = mSoldier.Controls().WorldSession()) {
             comm->SendAvatarImplant(slot);
         }
     }
 }
 
-void ClientAvatar::OnImplantActivated(int32_t type) {
-    SetActiveImplant(type, true);
-    KorvaneGame* game = IsLocalPlayer() ? Session() : nullptr;
+void AvatarCondition::OnImplantActivated(int32_t type) {
+    mSoldier.SetActiveImplant(type, true);
+    KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr;
     if (game != nullptr && type == FILE_LOCAL::kTargetingImplant) {
         // The server learns at once of every enemy already in sight.
         game->RefreshTargetingImplant();
@@ -453,26 +455,26 @@ void ClientAvatar::OnImplantActivated(int32_t type) {
         if (camera != nullptr && camera->IsThirdPerson()) {
             camera->ToggleView();
         }
-        if (IsFirstPersonPlayer()) {
+        if (mSoldier.mBody.IsFirstPersonPlayer()) {
             EnterImplantVision();
         }
     }
-    OnImplantStateChanged(type, Implants::kStateActive);
+    mSoldier.OnImplantStateChanged(type, Implants::kStateActive);
 }
 
-void ClientAvatar::EnterImplantVision() {
-    KorvaneGame* game = IsLocalPlayer() ? Session() : nullptr;
+void AvatarCondition::EnterImplantVision() {
+    KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr;
     if (game == nullptr) {
         return;
     }
-    if (IsInBallgunSeat()) {
+    if (mSoldier.mPhysicsPart.IsInBallgunSeat()) {
         game->BeginBallGunLight();
     } else {
         game->BeginNightVision();
     }
     // The implant sees past the fog: its range beyond where the fog closes.
-    engine3d::Engine3d* engine = Engine();
-    const Implants* implants = GetAvatar()->GetImplants();
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const Implants* implants = mSoldier.GetAvatar()->GetImplants();
     uint32_t colour = 0;
     float distance = 0.0f;
     float start = 0.0f;
@@ -480,19 +482,19 @@ void ClientAvatar::EnterImplantVision() {
     uint32_t slot = 0;
     if (engine != nullptr && implants != nullptr &&
         engine->GetFogSettings(colour, distance, start, end) && distance > 0.0f &&
-        GetAvatar()->FindImplant(FILE_LOCAL::kShadowsightImplant, slot)) {
+        mSoldier.GetAvatar()->FindImplant(FILE_LOCAL::kShadowsightImplant, slot)) {
         mVisionDistance = implants->GetImplantValue(slot, 0) + distance * end;
     }
-    SetPlayerFlag(true);
+    mSoldier.SetPlayerFlag(true);
 }
 
-void ClientAvatar::LeaveImplantVision() {
+void AvatarCondition::LeaveImplantVision() {
     if (!IsInImplantVision()) {
         return;
     }
-    SetPlayerFlag(false);
-    if (KorvaneGame* game = IsLocalPlayer() ? Session() : nullptr) {
-        if (IsInBallgunSeat()) {
+    mSoldier.SetPlayerFlag(false);
+    if (KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr) {
+        if (mSoldier.mPhysicsPart.IsInBallgunSeat()) {
             game->EndBallGunLight();
         } else {
             game->EndNightVision();
@@ -500,42 +502,78 @@ void ClientAvatar::LeaveImplantVision() {
     }
 }
 
-void ClientAvatar::OnImplantDeactivated(int32_t type) {
-    SetActiveImplant(type, false);
+void AvatarCondition::OnImplantDeactivated(int32_t type) {
+    mSoldier.SetActiveImplant(type, false);
     if (type == FILE_LOCAL::kShadowsightImplant) {
         LeaveImplantVision();
     }
-    if (type == FILE_LOCAL::kZoomImplant && mTargetZoom > 1.0f) {
-        mArms.ResetImplantZoom();
+    if (type == FILE_LOCAL::kZoomImplant && mSoldier.mTargetZoom > 1.0f) {
+        mSoldier.mArms.ResetImplantZoom();
     }
-    OnImplantStateChanged(type, Implants::kStateDeactivating);
+    mSoldier.OnImplantStateChanged(type, Implants::kStateDeactivating);
 }
 
-void ClientAvatar::OnImplantEnabled(int32_t type) {
-    if (!IsLocalPlayer() || !mGameObject->TestFlag(GameObject::kFlagActive)) {
+void AvatarCondition::OnImplantEnabled(int32_t type) {
+    if (!mSoldier.IsLocalPlayer() || !mSoldier.mGameObject->TestFlag(GameObject::kFlagActive)) {
         return;
     }
-    if (DeferredCommandQueue* queue = Queue()) {
+    if (DeferredCommandQueue* queue = mSoldier.Queue()) {
         SoundRequest request(InternName("implant_enabled.wav"), 1, Vector3d(), 0.0f, 1.0f, 0);
         request.kind = SoundRequest::kTwoD;
         (void)queue->QueueSound(request);
     }
     if (type == FILE_LOCAL::kZoomImplant) {
-        mArms.ResetImplantZoom();
+        mSoldier.mArms.ResetImplantZoom();
     }
 }
 
-void ClientAvatar::OnSurgeEvent(int32_t type) {
+void AvatarCondition::OnSurgeEvent(int32_t type) {
     constexpr int32_t kSurgeImplant = 9;
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     PropertiesManager* properties = PropertiesManager::Instance();
     const GameProperties* options =
         properties != nullptr ? properties->GetGameProperties() : nullptr;
-    if (type != kSurgeImplant || !IsLocalPlayer() || game == nullptr || options == nullptr ||
-        !options->TestGameFlag(GameProperties::kSurgeEvent)) {
+    if (type != kSurgeImplant || !mSoldier.IsLocalPlayer() || game == nullptr ||
+        options == nullptr || !options->TestGameFlag(GameProperties::kSurgeEvent)) {
         return;
     }
     if (const GameHud* hud = game->GetHud()) {
         hud->notices->ShowLocalizedMessage("@SurgeEvent_SurgeWarning", true, 3.0f);
     }
+}
+
+AvatarCondition::AvatarCondition(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarCondition::~AvatarCondition() = default;
+
+void AvatarCondition::SetBusyUntil(uint32_t ms) {
+    mSoldier.mBusyUntil = ms;
+}
+
+CloakHandler* AvatarCondition::GetCloakHandler() const {
+    return mSoldier.mCloakHandler.get();
+}
+
+float AvatarCondition::GetOxygen() const {
+    return mSoldier.mOxygen;
+}
+
+uint32_t AvatarCondition::GetAttributeTimeStamp() const {
+    return mSoldier.mAttributeTimeStamp;
+}
+
+bool AvatarCondition::IsInImplantVision() const {
+    return mSoldier.TestFlag(ClientObjectFlags::kPlayerFlag);
+}
+
+bool AvatarCondition::IsStateBit79Clear() const {
+    return !mSoldier.mStateBits.Test(ClientAvatar::kBitChargeSettling);
+}
+
+const AvatarCondition::DeathFade* AvatarCondition::GetDeathFade() const {
+    return mSoldier.mDeathFade.get();
+}
+
+const std::array<float, 3>& AvatarCondition::GetColorGrading() const {
+    return mSoldier.mColorGrading;
 }

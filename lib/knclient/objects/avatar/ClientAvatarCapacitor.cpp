@@ -65,7 +65,7 @@ void AvatarLooks::RefreshShieldMesh() {
 
 void AvatarLooks::StartCapacitorAbility() {
     using namespace FILE_LOCAL;
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     engine3d::Engine3d* engine = mSoldier.Engine();
     if (armor != nullptr && armor->TestArmorFlag(ArmorProperties::kHasOverdrive)) {
         if (engine != nullptr && mCapacitorEffect.IsNull()) {
@@ -181,7 +181,7 @@ void AvatarLooks::OnShieldDropped() {
 void AvatarLooks::OnCapacitorEngagedChanged() {
     using namespace FILE_LOCAL;
     Avatar& avatar = *mSoldier.GetAvatar();
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     const uint32_t flags =
         mSoldier.IsLocalPlayer() ? kCapacitorSoundFlags : kOtherCapacitorSoundFlags;
     if (avatar.TestAvatarFlag(Avatar::kCapacitorEngaged)) {
@@ -195,7 +195,7 @@ void AvatarLooks::OnCapacitorEngagedChanged() {
         mSoldier.mStateBits.Set(ClientAvatar::kBitShieldUp);
         mSoldier.mStateBits.Set(ClientAvatar::kBitArmorActive);
         if (armor != nullptr) {
-            mSoldier.QueueSoundEntry(armor->activateSound, flags);
+            mSoldier.Controls().QueueSoundEntry(armor->activateSound, flags);
         }
         StartCapacitorAbility();
         return;
@@ -207,7 +207,7 @@ void AvatarLooks::OnCapacitorEngagedChanged() {
     mSoldier.mSounds.StopArmorActiveLoop();
     if (armor != nullptr) {
         // An emptied capacitor ends with its own sound.
-        mSoldier.QueueSoundEntry(
+        mSoldier.Controls().QueueSoundEntry(
             avatar.GetCapacitor() == 0.0f ? armor->extraSound : armor->deactivateSound, flags);
     }
     StopCapacitorAbility();

@@ -24,18 +24,19 @@ uint32_t RoundedHealth(const GameObject& object) {
 
 }  // namespace
 
-void ClientAvatar::ReportVehicleContact(GameObject& vehicle) {
-    if (!IsLocalPlayer() || !vehicle.IsKindOf(ObjectClassId::Vehicle)) {
+void AvatarPhysics::ReportVehicleContact(GameObject& vehicle) {
+    if (!mSoldier.IsLocalPlayer() || !vehicle.IsKindOf(ObjectClassId::Vehicle)) {
         return;
     }
-    Avatar& avatar = *GetAvatar();
-    KorvaneComm* comm = WorldSession();
+    Avatar& avatar = *mSoldier.GetAvatar();
+    KorvaneComm* comm = mSoldier.Controls().WorldSession();
     if (avatar.GetZipLinePath() == -1) {
-        if (mCargoContactGuard != nullptr || !vehicle.IsKindOf(ObjectClassId::FlightVehicle) ||
-            ClientVehicle::KindOf(vehicle.GetClassName()) != kCargoBoxAircraftKind) {
+        if (mSoldier.mCargoContactGuard != nullptr ||
+            !vehicle.IsKindOf(ObjectClassId::FlightVehicle) ||
+            ClientVehicle::KindOf(vehicle.GetClassName()) != ClientAvatar::kCargoBoxAircraftKind) {
             return;
         }
-        const ClientGameObject* aircraft = Of(&vehicle);
+        const ClientGameObject* aircraft = mSoldier.Of(&vehicle);
         const auto* record =
             aircraft != nullptr
                 ? dynamic_cast<const ClientFlightVehicleProperties*>(aircraft->GetProperties())
@@ -45,16 +46,18 @@ void ClientAvatar::ReportVehicleContact(GameObject& vehicle) {
                                        vehicle.GetOrientation())) {
             return;
         }
-        mCargoContactGuard = ScheduleTimedEvent(kEventCargoContactGuard, kContactGuardMs, 0, 0, 0);
+        mSoldier.mCargoContactGuard = mSoldier.ScheduleTimedEvent(
+            ClientAvatar::kEventCargoContactGuard, ClientAvatar::kContactGuardMs, 0, 0, 0);
         if (comm != nullptr) {
             comm->SendGenericObjectAction2(avatar.GetGuid(), vehicle.GetGuid());
         }
         return;
     }
-    if (mZipContactGuard != nullptr) {
+    if (mSoldier.mZipContactGuard != nullptr) {
         return;
     }
-    mZipContactGuard = ScheduleTimedEvent(kEventZipContactGuard, kContactGuardMs, 0, 0, 0);
+    mSoldier.mZipContactGuard = mSoldier.ScheduleTimedEvent(ClientAvatar::kEventZipContactGuard,
+                                                            ClientAvatar::kContactGuardMs, 0, 0, 0);
     if (comm == nullptr) {
         return;
     }

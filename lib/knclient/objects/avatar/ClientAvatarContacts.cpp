@@ -72,14 +72,14 @@ bool ClientAvatar::OnAvatarStaticContact(const Vector3d& position, const Vector3
         case 25:
             return false;
         case 3:
-            EnterBuildingPath();
+            mPhysicsPart.EnterBuildingPath();
             return true;
         case 4:
             if (mGameObject->GetParent() == nullptr) {
-                BoardShuttleThroughField();
+                mPhysicsPart.BoardShuttleThroughField();
                 return true;
             }
-            return FloorContact();
+            return mPhysicsPart.FloorContact();
         case 5: {
             StartSettleTimer(true);
             GameObject* gate = FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::Warpgate);
@@ -90,16 +90,16 @@ bool ClientAvatar::OnAvatarStaticContact(const Vector3d& position, const Vector3
             StartSettleTimer(true);
             return true;
         case 9:
-            return BuildingFieldContact();
+            return mPhysicsPart.BuildingFieldContact();
         case 11:
-            return ForceDomeContact();
+            return mPhysicsPart.ForceDomeContact();
         case 13:
-            StrikeLethalDome();
+            mPhysicsPart.StrikeLethalDome();
             return false;
         case 18:
             return true;
         default:
-            return FloorContact();
+            return mPhysicsPart.FloorContact();
     }
 }
 
@@ -112,16 +112,16 @@ bool ClientAvatar::OnDeployedVehicleContact(PhysicsOwner* owner) {
     return true;
 }
 
-void ClientAvatar::EnterBuildingPath() {
-    mPathBuilding.SetObject(FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::Building));
-    Avatar& avatar = *GetAvatar();
-    if (mStateBits.Test(kBitAutorun) && !avatar.TestAvatarFlag(Avatar::kAnchored) &&
-        !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
-        if (avatar.GetExosuitType() != kHeavyExosuit || StopAutorun(true)) {
-            mStateBits.Clear(kBitAutorun);
+void AvatarPhysics::EnterBuildingPath() {
+    mPathBuilding.SetObject(FILE_LOCAL::NearestOf(*mSoldier.mGameObject, ObjectClassId::Building));
+    Avatar& avatar = *mSoldier.GetAvatar();
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun) &&
+        !avatar.TestAvatarFlag(Avatar::kAnchored) && !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
+        if (avatar.GetExosuitType() != ClientAvatar::kHeavyExosuit || mSoldier.StopAutorun(true)) {
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorun);
         }
-    } else if (mStateBits.Test(kBitAutorunDecelerating)) {
-        mStateBits.Clear(kBitAutorunDecelerating);
+    } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorunDecelerating)) {
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorunDecelerating);
         if (avatar.TestAvatarFlag(Avatar::kAutorun)) {
             avatar.SetAutorun(false);
         }
@@ -129,13 +129,13 @@ void ClientAvatar::EnterBuildingPath() {
     StepIntoPath();
 }
 
-void ClientAvatar::StepIntoPath() {
-    Physics_C* physics = GetPhysics();
+void AvatarPhysics::StepIntoPath() {
+    Physics_C* physics = mSoldier.GetPhysics();
     if (physics == nullptr) {
         return;
     }
     const KorvanePathManager& paths = KorvanePathManager::GetInstance();
-    Vector3d at = mGameObject->GetPosition();
+    Vector3d at = mSoldier.mGameObject->GetPosition();
     float squared = 0.0f;
     const int32_t path = paths.FindNearestPath(true, at, squared, -1);
     Vector3d entry, inner;
@@ -154,10 +154,10 @@ void ClientAvatar::StepIntoPath() {
     Vector3d toward = entry - Vector3d(inner.x, inner.y, lowest);
     const float length = toward.Length();
     if (length > 0.0f) {
-        at = at + toward * (mGameObject->GetRadius() / length);
+        at = at + toward * (mSoldier.mGameObject->GetRadius() / length);
     }
     physics->WarpToPosition(at, false);
-    mGameObject->SetPosition(at);
+    mSoldier.mGameObject->SetPosition(at);
     const float dx = entry.x - at.x;
     const float dy = entry.y - at.y;
     const int32_t yaw = MaskHeading(RadiansToAngleRounded(std::atan2(dy, dx)));
@@ -165,15 +165,15 @@ void ClientAvatar::StepIntoPath() {
         RadiansToAngleRounded(std::atan2(at.z - entry.z, std::sqrt(dx * dx + dy * dy))));
     const int32_t facing[3] = {0, 0, yaw};
     physics->WarpToOrientation(facing, false);
-    mGameObject->SetOrientation(0, 0, yaw);
-    GetAvatar()->SetViewOrientation(0, pitch, 0);
+    mSoldier.mGameObject->SetOrientation(0, 0, yaw);
+    mSoldier.GetAvatar()->SetViewOrientation(0, pitch, 0);
 }
 
-void ClientAvatar::BoardShuttleThroughField() {
-    GameObjectManager* objects = mGameObject->GetManager();
+void AvatarPhysics::BoardShuttleThroughField() {
+    GameObjectManager* objects = mSoldier.mGameObject->GetManager();
     GameObject* shuttle =
         objects != nullptr
-            ? objects->FindNearestObject(mGameObject->GetPosition(),
+            ? objects->FindNearestObject(mSoldier.mGameObject->GetPosition(),
                                          static_cast<uint32_t>(ObjectClassId::FlightVehicle),
                                          InternName("orbital_shuttle"))
             : nullptr;
@@ -183,11 +183,11 @@ void ClientAvatar::BoardShuttleThroughField() {
         return;
     }
     float distance = 0.0f;
-    VehicleMountZone* zone =
-        vehicle->FindNearestMountZone(mGameObject->GetPosition(), false, distance, nullptr, true);
-    Avatar& avatar = *GetAvatar();
+    VehicleMountZone* zone = vehicle->FindNearestMountZone(mSoldier.mGameObject->GetPosition(),
+                                                           false, distance, nullptr, true);
+    Avatar& avatar = *mSoldier.GetAvatar();
     avatar.SetHeldObject(nullptr);
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
     if (!local) {
         int32_t zoneIndex = -1;
@@ -196,16 +196,16 @@ void ClientAvatar::BoardShuttleThroughField() {
                 zoneIndex = static_cast<int32_t>(n);
             }
         }
-        if (zoneIndex < 0 || mStateBits.Test(FILE_LOCAL::kBitBoardingSent)) {
+        if (zoneIndex < 0 || mSoldier.mStateBits.Test(FILE_LOCAL::kBitBoardingSent)) {
             return;
         }
-        if (KorvaneComm* comm = WorldSession()) {
+        if (KorvaneComm* comm = mSoldier.Controls().WorldSession()) {
             comm->SendMountVehicle(avatar.GetGuid(), shuttle->GetGuid(),
                                    static_cast<uint32_t>(zoneIndex));
         }
-        mStateBits.Set(FILE_LOCAL::kBitBoardingSent);
-        (void)ScheduleTimedEvent(FILE_LOCAL::kEventBoardingGuard, FILE_LOCAL::kBoardingGuardMs, 0,
-                                 0, 0);
+        mSoldier.mStateBits.Set(FILE_LOCAL::kBitBoardingSent);
+        (void)mSoldier.ScheduleTimedEvent(FILE_LOCAL::kEventBoardingGuard,
+                                          FILE_LOCAL::kBoardingGuardMs, 0, 0, 0);
         return;
     }
     VehicleAvatarMountPoint* seat = zone != nullptr ? zone->FindFreeMountPoint() : nullptr;
@@ -216,93 +216,94 @@ void ClientAvatar::BoardShuttleThroughField() {
         shuttle->SetEmpire(avatar.GetEmpire());
     }
     for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
-        if (vehicle->GetMountPoint(static_cast<int32_t>(n)) == seat && !mSeat.HasPendingMount()) {
-            mSeat.RequestMount(shuttle->GetGuid(), static_cast<uint32_t>(n));
+        if (vehicle->GetMountPoint(static_cast<int32_t>(n)) == seat &&
+            !mSoldier.mSeat.HasPendingMount()) {
+            mSoldier.mSeat.RequestMount(shuttle->GetGuid(), static_cast<uint32_t>(n));
         }
     }
 }
 
-bool ClientAvatar::BuildingFieldContact() {
-    const auto* building = As<const Building>(FindNearestBuilding());
+bool AvatarPhysics::BuildingFieldContact() {
+    const auto* building = As<const Building>(mSoldier.FindNearestBuilding());
     if (building == nullptr) {
         return false;
     }
     AddFieldContact();
     const int32_t empire = building->GetEmpire();
     if ((building->GetBuildingFlags() & Building::kStateBit6) == 0 ||
-        empire == mGameObject->GetEmpire() || empire == GameObject::kNeutralEmpire) {
+        empire == mSoldier.mGameObject->GetEmpire() || empire == GameObject::kNeutralEmpire) {
         return true;
     }
-    mStateBits.Set(kBitWalkForced);
-    if (mGameObject->TestFlag(GameObject::kFlagForcedStale) ||
-        GetAvatar()->TestAvatarFlag(Avatar::kJumpThrust)) {
+    mSoldier.mStateBits.Set(ClientAvatar::kBitWalkForced);
+    if (mSoldier.mGameObject->TestFlag(GameObject::kFlagForcedStale) ||
+        mSoldier.GetAvatar()->TestAvatarFlag(Avatar::kJumpThrust)) {
         return false;
     }
-    mStateBits.Set(FILE_LOCAL::kBitFieldPassed);
+    mSoldier.mStateBits.Set(FILE_LOCAL::kBitFieldPassed);
     return true;
 }
 
-bool ClientAvatar::ForceDomeContact() {
+bool AvatarPhysics::ForceDomeContact() {
     using namespace FILE_LOCAL;
-    GameObject* dome = NearestOf(*mGameObject, ObjectClassId::ForceDome);
-    const auto* client = As<const ClientForceDome>(Of(dome));
+    GameObject* dome = NearestOf(*mSoldier.mGameObject, ObjectClassId::ForceDome);
+    const auto* client = As<const ClientForceDome>(mSoldier.Of(dome));
     if (client == nullptr) {
         return false;
     }
     if (client->IsHostile()) {
         // An enemy dome is a wall.  A soldier on its shell (a ray through his
         // feet meets the dome) is held a moment before he may act again.
-        if (!GetAvatar()->TestAvatarFlag(Avatar::kSpectator)) {
-            GameObjectManager* objects = mGameObject->GetManager();
+        if (!mSoldier.GetAvatar()->TestAvatarFlag(Avatar::kSpectator)) {
+            GameObjectManager* objects = mSoldier.mGameObject->GetManager();
             MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
-            const Vector3d at = mGameObject->GetPosition();
+            const Vector3d at = mSoldier.mGameObject->GetPosition();
             RayTraceHit hit;
             if (world != nullptr &&
                 world->RayTrace(at + Vector3d(0.0f, 0.0f, kDomeProbe),
                                 at - Vector3d(0.0f, 0.0f, kDomeProbe), 0,
                                 ClientForceDome::kRayFlags, nullptr, hit) &&
                 hit.hit) {
-                mBusyUntil = NowMilliseconds() + kDomeHoldMs;
+                mSoldier.mBusyUntil = mSoldier.NowMilliseconds() + kDomeHoldMs;
             }
         }
         return false;
     }
     // A friendly dome lets him through, and no shot leaves for a while.
-    SetFireLockout();
+    mSoldier.SetFireLockout();
     return true;
 }
 
-void ClientAvatar::StrikeLethalDome() {
-    const Behavior* behavior = GetBehavior();
-    if (mGameObject->TestFlag(GameObject::kFlagDestroyedSubState) || behavior == nullptr ||
+void AvatarPhysics::StrikeLethalDome() {
+    const Behavior* behavior = mSoldier.GetBehavior();
+    if (mSoldier.mGameObject->TestFlag(GameObject::kFlagDestroyedSubState) || behavior == nullptr ||
         !behavior->IsLocal()) {
         return;
     }
-    GameObject* dome = FILE_LOCAL::NearestOf(*mGameObject, ObjectClassId::ForceDome);
-    const auto* client = As<const ClientForceDome>(Of(dome));
+    GameObject* dome = FILE_LOCAL::NearestOf(*mSoldier.mGameObject, ObjectClassId::ForceDome);
+    const auto* client = As<const ClientForceDome>(mSoldier.Of(dome));
     if (client == nullptr || !client->IsUp() || !client->IsHostile()) {
         return;
     }
-    mGameObject->SetHealth(0.0f);
-    mGameObject->SetDestroyedSubState(true);
-    if (KorvaneComm* comm = WorldSession()) {
-        comm->SendGenericCollisionKind3(mGameObject->GetGuid(), dome->GetGuid());
+    mSoldier.mGameObject->SetHealth(0.0f);
+    mSoldier.mGameObject->SetDestroyedSubState(true);
+    if (KorvaneComm* comm = mSoldier.Controls().WorldSession()) {
+        comm->SendGenericCollisionKind3(mSoldier.mGameObject->GetGuid(), dome->GetGuid());
     }
 }
 
-bool ClientAvatar::FloorContact() {
-    const uint32_t now = NowMilliseconds();
-    if (mFootEffect.time != 0 && mFootEffect.time > now) {
+bool AvatarPhysics::FloorContact() {
+    const uint32_t now = mSoldier.NowMilliseconds();
+    if (mSoldier.mFootEffect.time != 0 && mSoldier.mFootEffect.time > now) {
         return false;
     }
-    mFootEffect.time = 0;
-    const auto* building = As<const ClientBuilding>(Of(FindNearestBuilding()));
+    mSoldier.mFootEffect.time = 0;
+    const auto* building = As<const ClientBuilding>(mSoldier.Of(mSoldier.FindNearestBuilding()));
     Vector3d at;
     int32_t angles[3] = {0, 0, 0};
     StringRef name = StringRef::NullName();
     if (building != nullptr &&
-        building->FindNearestBarrier(mGameObject->GetPosition(), at, angles, name)) {
-        mStateBits.Set(kBitFootEvent);
+        building->FindNearestBarrier(mSoldier.mGameObject->GetPosition(), at, angles, name)) {
+        mSoldier.mStateBits.Set(ClientAvatar::kBitFootEvent);
         SetFootEffect(
             name, at,
             {angles[0], angles[1],
@@ -333,4 +334,85 @@ GameObject* ClientAvatar::FindNearestBuilding() const {
         }
     }
     return nearest;
+}
+
+AvatarPhysics::AvatarPhysics(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarPhysics::~AvatarPhysics() = default;
+
+bool AvatarPhysics::GetWorldPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
+    return mSoldier.GetViewPose(position, orientation);
+}
+
+float AvatarPhysics::GetMotionAcceleration() const {
+    return mSoldier.GetAcceleration();
+}
+
+float AvatarPhysics::GetMotionMinDeceleration() const {
+    return mSoldier.GetMinDeceleration();
+}
+
+void AvatarPhysics::GetRestDamping(float& a, float& b) const {
+    mSoldier.GetRestConstraint(a, b);
+}
+
+const std::vector<StaticModelRecord*>& AvatarPhysics::GetFixedPhysics() const {
+    return mSoldier.mFixedPhysics;
+}
+
+const Vector3d& AvatarPhysics::GetStepContactPush() const {
+    return mSoldier.mStepContactPush;
+}
+
+int32_t AvatarPhysics::GetContactCount() const {
+    return mSoldier.mContactCount;
+}
+
+void AvatarPhysics::AddFieldContact() {
+    ++mSoldier.mContactCount;
+}
+
+bool AvatarPhysics::IsInBallgunSeat() const {
+    return mSoldier.mStateBits.Test(ClientAvatar::kBitBallgunSeat);
+}
+
+void AvatarPhysics::SetInBallgunSeat(bool on) {
+    mSoldier.mStateBits.Set(ClientAvatar::kBitBallgunSeat, on);
+}
+
+bool AvatarPhysics::IsInSpawnTube() const {
+    return mSoldier.mStateBits.Test(ClientAvatar::kBitInSpawnTube);
+}
+
+bool AvatarPhysics::IsInStasis() const {
+    return mSoldier.mStateBits.Test(ClientAvatar::kBitStasis);
+}
+
+bool AvatarPhysics::IsReportGuarded(int32_t type) const {
+    return (type == ClientAvatar::kEventZipContactGuard ? mSoldier.mZipContactGuard
+                                                        : mSoldier.mCargoContactGuard) != nullptr;
+}
+
+bool AvatarPhysics::IsZipAttachCoolingDown() const {
+    return mSoldier.mZipAttachCooldown != nullptr;
+}
+
+float AvatarPhysics::GetWaterDepth() const {
+    return mSoldier.mWaterDepth;
+}
+
+float AvatarPhysics::GetWaterLevel() const {
+    return mSoldier.mWaterLevel;
+}
+
+void AvatarPhysics::SetGroundObject(GameObject* object) {
+    mSoldier.mGroundObject = object;
+}
+
+float AvatarPhysics::GetVerticalOffset() const {
+    return mSoldier.mVerticalOffset;
+}
+
+void AvatarPhysics::SetVerticalOffset(float value) {
+    mSoldier.mVerticalOffset = value;
 }

@@ -115,20 +115,20 @@ void StopHeldWeapon(const Avatar& avatar) {
 
 // --- small services ----------------------------------------------------------------------
 
-KorvaneComm* ClientAvatar::WorldSession() const {
-    KorvaneGame* game = Session();
+KorvaneComm* AvatarControls::WorldSession() const {
+    KorvaneGame* game = mSoldier.Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
 
-void ClientAvatar::ShowCenterMessage(const char* key) const {
-    if (KorvaneGame* game = Session()) {
+void AvatarControls::ShowCenterMessage(const char* key) const {
+    if (KorvaneGame* game = mSoldier.Session()) {
         game->ShowHUDMessage(key);
     }
 }
 
-void ClientAvatar::ShowChatNotice(const char* key) const {
-    KorvaneGame* game = Session();
+void AvatarControls::ShowChatNotice(const char* key) const {
+    KorvaneGame* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         ChatMsg message;
         message.mChatType = FILE_LOCAL::kChatTypeCentreNotice;
@@ -137,8 +137,8 @@ void ClientAvatar::ShowChatNotice(const char* key) const {
     }
 }
 
-void ClientAvatar::PlayErrorSound() const {
-    if (KorvaneGame* game = Session()) {
+void AvatarControls::PlayErrorSound() const {
+    if (KorvaneGame* game = mSoldier.Session()) {
         game->PlayErrorFeedbackSound();
     }
 }
@@ -147,36 +147,38 @@ bool ClientAvatar::IsOnZipLine() const {
     return GetAvatar()->GetZipLinePath() != -1;
 }
 
-void ClientAvatar::CancelAutorun() {
-    const Avatar& avatar = *GetAvatar();
-    if (!mStateBits.Test(kBitAutorun) || FILE_LOCAL::AnchoringOrAnchored(avatar)) {
+void AvatarControls::CancelAutorun() {
+    const Avatar& avatar = *mSoldier.GetAvatar();
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun) ||
+        FILE_LOCAL::AnchoringOrAnchored(avatar)) {
         return;
     }
     // The heavy suit slows down first; the bit stays while it still can't.
-    if (avatar.GetExosuitType() != kHeavyExosuit || StopAutorun(false)) {
-        mStateBits.Clear(kBitAutorun);
+    if (avatar.GetExosuitType() != ClientAvatar::kHeavyExosuit || mSoldier.StopAutorun(false)) {
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorun);
     }
 }
 
 // --- the mouse ------------------------------------------------------------------------------
 
-void ClientAvatar::HandleAxisInput(int32_t dx, float dy) {
-    if (mStateBits.Test(kBitInteraction) || mStateBits.Test(kBitSeatRequest) ||
-        mStateBits.Test(kBitViewTurn)) {
+void AvatarControls::HandleAxisInput(int32_t dx, float dy) {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitInteraction) ||
+        mSoldier.mStateBits.Test(ClientAvatar::kBitSeatRequest) ||
+        mSoldier.mStateBits.Test(ClientAvatar::kBitViewTurn)) {
         return;
     }
     auto yaw = static_cast<float>(-dx);
     float pitch = dy;
     (void)HoldPilotZoomView(yaw, pitch);
-    if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
+    if (auto* local = As<LocalPlayerBehavior>(mSoldier.GetBehavior())) {
         local->AddMouseInput(yaw, pitch);
     }
-    SetControlBit(kControlMouseLook, yaw != 0.0f || pitch != 0.0f);
+    mSoldier.SetControlBit(ClientAvatar::kControlMouseLook, yaw != 0.0f || pitch != 0.0f);
 }
 
-bool ClientAvatar::HoldPilotZoomView(float& yaw, float& pitch) {
-    Avatar& avatar = *GetAvatar();
-    auto* vehicle = As<ClientVehicle>(Of(avatar.GetParent()));
+bool AvatarControls::HoldPilotZoomView(float& yaw, float& pitch) {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    auto* vehicle = As<ClientVehicle>(mSoldier.Of(avatar.GetParent()));
     const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
     const ClientVehicleProperties* record =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
@@ -199,29 +201,29 @@ bool ClientAvatar::HoldPilotZoomView(float& yaw, float& pitch) {
 
 // --- the key pass ---------------------------------------------------------------------------
 
-bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
+bool AvatarControls::HandleKeyInput(KeyMapManager& keys) {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
-    const uint32_t movesBefore = mMoveFlags;
-    const bool turningBefore =
-        mStateBits.Test(kControlTurnLeft) || mStateBits.Test(kControlTurnRight);
+    Avatar& avatar = *mSoldier.GetAvatar();
+    const uint32_t movesBefore = mSoldier.mMoveFlags;
+    const bool turningBefore = mSoldier.mStateBits.Test(ClientAvatar::kControlTurnLeft) ||
+                               mSoldier.mStateBits.Test(ClientAvatar::kControlTurnRight);
     const auto changed = [&] {
-        const bool turning =
-            mStateBits.Test(kControlTurnLeft) || mStateBits.Test(kControlTurnRight);
-        return mMoveFlags != movesBefore || turning != turningBefore;
+        const bool turning = mSoldier.mStateBits.Test(ClientAvatar::kControlTurnLeft) ||
+                             mSoldier.mStateBits.Test(ClientAvatar::kControlTurnRight);
+        return mSoldier.mMoveFlags != movesBefore || turning != turningBefore;
     };
-    mMoveFlags &= ~static_cast<uint32_t>(kMoveKeys);
-    mStateBits.Clear(kControlTurnLeft);
-    mStateBits.Clear(kControlTurnRight);
+    mSoldier.mMoveFlags &= ~static_cast<uint32_t>(ClientAvatar::kMoveKeys);
+    mSoldier.mStateBits.Clear(ClientAvatar::kControlTurnLeft);
+    mSoldier.mStateBits.Clear(ClientAvatar::kControlTurnRight);
 
-    if (mStateBits.Test(kBitInteraction)) {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitInteraction)) {
         HandleInteractionKeys(keys, avatar);
         return changed();
     }
-    if (mStateBits.Test(kBitSeatRequest)) {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitSeatRequest)) {
         return changed();
     }
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud != nullptr && keys.IsActionActive(kSquadList) != keys.WasActionActive(kSquadList)) {
         hud->squads->ShowSquadList(keys.IsActionActive(kSquadList));
@@ -231,13 +233,13 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
     if (objects != nullptr && !objects->Scene().IsViewExternal()) {
         if (Released(keys, kCameraIn)) {
-            ZoomIn();
+            mSoldier.ZoomIn();
         }
         if (Released(keys, kCameraOut)) {
-            ZoomOut();
+            mSoldier.ZoomOut();
         }
     }
-    if (HasContainer()) {
+    if (mSoldier.HasContainer()) {
         // Seated input belongs to the vehicle's own key pass.
         return changed();
     }
@@ -246,72 +248,74 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
         return changed();
     }
     if (avatar.GetGuidedObject() != nullptr) {
-        mStateBits.Clear(kBitAutorun);
-        mMoveFlags &= ~static_cast<uint32_t>(kMoveAll);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorun);
+        mSoldier.mMoveFlags &= ~static_cast<uint32_t>(ClientAvatar::kMoveAll);
         // The trigger pulled again after the launch: the shot goes off where
         // it is.
-        if (mStateBits.Test(kBitFireReleaseNeeded)) {
+        if (mSoldier.mStateBits.Test(ClientAvatar::kBitFireReleaseNeeded)) {
             if (!keys.IsActionActive(kFire)) {
-                mStateBits.Clear(kBitFireReleaseNeeded);
+                mSoldier.mStateBits.Clear(ClientAvatar::kBitFireReleaseNeeded);
             }
         } else if (keys.IsActionActive(kFire)) {
-            mArms.EndGuiding(true);
-            mStateBits.Set(kBitFireReleaseNeeded);
+            mSoldier.mArms.EndGuiding(true);
+            mSoldier.mStateBits.Set(ClientAvatar::kBitFireReleaseNeeded);
         }
         return changed();
     }
-    if (mStateBits.Test(kBitAutorunDelay)) {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorunDelay)) {
         // The heavy suit's start delay ignores the movement keys.
         return changed();
     }
-    if (mStateBits.Test(kBitFireReleaseNeeded) && !keys.IsActionActive(kFire)) {
-        mStateBits.Clear(kBitFireReleaseNeeded);
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitFireReleaseNeeded) &&
+        !keys.IsActionActive(kFire)) {
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitFireReleaseNeeded);
     }
     HandleJumpKey(keys, avatar);
-    HandleJetKey(keys, avatar, mFrameSeconds);
+    HandleJetKey(keys, avatar, mSoldier.mFrameSeconds);
 
     if (keys.IsActionActive(kForward)) {
-        if (!mStateBits.Test(kBitForwardHeld)) {
+        if (!mSoldier.mStateBits.Test(ClientAvatar::kBitForwardHeld)) {
             // Only the press ends autorun: holding forward while it runs keeps it.
             CancelAutorun();
         }
-        mMoveFlags |= kMoveForward;
-        mStateBits.Set(kBitForwardHeld);
+        mSoldier.mMoveFlags |= ClientAvatar::kMoveForward;
+        mSoldier.mStateBits.Set(ClientAvatar::kBitForwardHeld);
     } else {
-        mStateBits.Clear(kBitForwardHeld);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitForwardHeld);
     }
     const struct {
         int32_t action;
         uint32_t flag;
-    } kSideways[] = {{kBackward, kMoveBackward},
-                     {kStrafeLeft, kMoveStrafeLeft},
-                     {kStrafeRight, kMoveStrafeRight}};
+    } kSideways[] = {{kBackward, ClientAvatar::kMoveBackward},
+                     {kStrafeLeft, ClientAvatar::kMoveStrafeLeft},
+                     {kStrafeRight, ClientAvatar::kMoveStrafeRight}};
     for (const auto& key : kSideways) {
         if (keys.IsActionActive(key.action)) {
             CancelAutorun();
-            mMoveFlags |= key.flag;
+            mSoldier.mMoveFlags |= key.flag;
         }
     }
     HandleStanceKeys(keys, avatar);
     if (keys.IsActionActive(kLookLeft) || keys.IsActionActive(kTurnLeft)) {
         CancelAutorun();
-        mStateBits.Set(kControlTurnLeft);
+        mSoldier.mStateBits.Set(ClientAvatar::kControlTurnLeft);
     }
     if (keys.IsActionActive(kLookRight) || keys.IsActionActive(kTurnRight)) {
         CancelAutorun();
-        mStateBits.Set(kControlTurnRight);
+        mSoldier.mStateBits.Set(ClientAvatar::kControlTurnRight);
     }
-    if (mStateBits.Test(kBitAutorun) || mStateBits.Test(kBitAutorunDecelerating)) {
-        mMoveFlags |= kMoveForward;
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun) ||
+        mSoldier.mStateBits.Test(ClientAvatar::kBitAutorunDecelerating)) {
+        mSoldier.mMoveFlags |= ClientAvatar::kMoveForward;
     }
-    if (AnchoringOrAnchored(avatar) && (mMoveFlags & kMoveAll) != 0) {
-        mMoveFlags &= ~static_cast<uint32_t>(kMoveAll);
+    if (AnchoringOrAnchored(avatar) && (mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0) {
+        mSoldier.mMoveFlags &= ~static_cast<uint32_t>(ClientAvatar::kMoveAll);
         if (!avatar.TestAvatarFlag(Avatar::kAnchoring) &&
             !avatar.TestAvatarFlag(Avatar::kLeavingAnchored)) {
             ShowCenterMessage("@ArmorAnchoredCantMove");
         }
     }
-    avatar.AssignAvatarFlag(Avatar::kMoving, (mMoveFlags & kMoveAll) != 0);
+    avatar.AssignAvatarFlag(Avatar::kMoving, (mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0);
     if (Charging(avatar) && keys.IsActionActive(kFire)) {
         CancelCharging(avatar);
     }
@@ -319,67 +323,68 @@ bool ClientAvatar::HandleKeyInput(KeyMapManager& keys) {
     return changed();
 }
 
-void ClientAvatar::HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar) {
+void AvatarControls::HandleInteractionKeys(KeyMapManager& keys, Avatar& avatar) {
     using namespace FILE_LOCAL;
     // The trigger gives up a hack under way, whether the server's hacking
     // state or only our request marks it.
-    const bool hacking =
-        avatar.GetStates().Has(GameObjectState::kHacking) || mStateBits.Test(kBitHacking);
+    const bool hacking = avatar.GetStates().Has(GameObjectState::kHacking) ||
+                         mSoldier.mStateBits.Test(ClientAvatar::kBitHacking);
     if (hacking && Pressed(keys, kFire)) {
         avatar.GetStates().RemoveState(GameObjectState::kHacking);
-        mStateBits.Clear(kBitHacking);
-        mStateBits.Clear(kBitInteraction);
-        mStateBits.Clear(kControlHalt);
-        mStateBits.Clear(kControlOrientationHold);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitHacking);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitInteraction);
+        mSoldier.mStateBits.Clear(ClientAvatar::kControlHalt);
+        mSoldier.mStateBits.Clear(ClientAvatar::kControlOrientationHold);
         StopHeldWeapon(avatar);
-        mStateBits.Set(kBitFireReleaseNeeded);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitFireReleaseNeeded);
     }
     if (Charging(avatar) && Pressed(keys, kFire)) {
         CancelCharging(avatar);
     }
 }
 
-void ClientAvatar::CancelCharging(Avatar& avatar) {
+void AvatarControls::CancelCharging(Avatar& avatar) {
     if (KorvaneComm* comm = WorldSession()) {
         comm->SendGenericAction19();
     }
     avatar.SetChargingModule(false);
     avatar.SetImprinting(false);
     if (!avatar.IsDestroyed()) {
-        QueueBodyAnimation(FILE_LOCAL::kChargeCancelAnimation, 1.0f);
-        mStateBits.Set(kBitModuleCharge61);
+        mSoldier.mBody.QueueBodyAnimation(FILE_LOCAL::kChargeCancelAnimation, 1.0f);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitModuleCharge61);
     }
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->player->ShowActionProgressBar(false, 10);
     }
 }
 
-void ClientAvatar::HandleJumpKey(KeyMapManager& keys, Avatar& avatar) {
+void AvatarControls::HandleJumpKey(KeyMapManager& keys, Avatar& avatar) {
     if (!keys.IsActionActive(FILE_LOCAL::kJump)) {
         return;
     }
-    mStateBits.Clear(kBitCrouchLatch);
-    const bool refused = !avatar.CanJump() || IsBusy() || FILE_LOCAL::AnchoringOrAnchored(avatar) ||
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitCrouchLatch);
+    const bool refused = !avatar.CanJump() || mSoldier.Condition().IsBusy() ||
+                         FILE_LOCAL::AnchoringOrAnchored(avatar) ||
                          avatar.TestAvatarFlag(Avatar::kLeavingAnchored) ||
-                         mStateBits.Test(kBitWalkForced);
+                         mSoldier.mStateBits.Test(ClientAvatar::kBitWalkForced);
     if (refused) {
-        if (IsOnZipLine()) {
-            RequestZipLine(true);
+        if (mSoldier.IsOnZipLine()) {
+            mSoldier.RequestZipLine(true);
         }
         return;
     }
     const float speed = avatar.GetJumpSpeed();
     Vector3d velocity;
-    GetVelocityVector(velocity);
+    mSoldier.GetVelocityVector(velocity);
     if (velocity.z <= speed) {
         avatar.Jump();
         velocity.z = std::min(velocity.z + speed, speed);
-        SetVelocityVector(velocity);
+        mSoldier.SetVelocityVector(velocity);
     }
 }
 
-void ClientAvatar::HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt) {
+void AvatarControls::HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt) {
     using namespace FILE_LOCAL;
     Armor* armor = avatar.GetArmor();
     const float thrust = armor != nullptr ? armor->GetCapacitorJumpLift() : 0.0f;
@@ -390,7 +395,7 @@ void ClientAvatar::HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt) {
         return;
     }
     if (keys.IsActionActive(kStealth)) {
-        if (IsOnZipLine()) {
+        if (mSoldier.IsOnZipLine()) {
             ShowCenterMessage("@ArmorCantJumpThrustOnZipline");
             if (Pressed(keys, kStealth)) {
                 PlayErrorSound();
@@ -402,9 +407,9 @@ void ClientAvatar::HandleJetKey(KeyMapManager& keys, Avatar& avatar, float dt) {
         if (energy > 0.0f && (energy >= armor->GetCapacitorJumpMin() || airborne)) {
             avatar.BeginJumpThrust();
             Vector3d velocity;
-            GetVelocityVector(velocity);
+            mSoldier.GetVelocityVector(velocity);
             velocity.z += thrust * dt;
-            SetVelocityVector(velocity);
+            mSoldier.SetVelocityVector(velocity);
         }
     } else if (keys.WasActionActive(kStealth)) {
         avatar.EndJumpThrust();
@@ -432,28 +437,28 @@ bool ClientAvatar::HasRoomToStand() const {
     return above != nullptr && !above->IsKindOf(ObjectClassId::Vehicle);
 }
 
-void ClientAvatar::HandleStanceKeys(KeyMapManager& keys, Avatar& avatar) {
+void AvatarControls::HandleStanceKeys(KeyMapManager& keys, Avatar& avatar) {
     using namespace FILE_LOCAL;
     if (!avatar.CanCrouch() || avatar.TestFlag(GameObject::kFlagForcedStale)) {
         avatar.ClearActionFlag();
     } else if (keys.IsActionActive(kCrouch)) {
-        mStateBits.Clear(kBitCrouchLatch);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitCrouchLatch);
         avatar.RaiseActionFlag();
-    } else if (mStateBits.Test(kBitCrouchLatch)) {
+    } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitCrouchLatch)) {
         avatar.RaiseActionFlag();
-    } else if (avatar.TestAvatarFlag(Avatar::kCrouched) && HasRoomToStand()) {
+    } else if (avatar.TestAvatarFlag(Avatar::kCrouched) && mSoldier.HasRoomToStand()) {
         avatar.ClearActionFlag();
     }
     // The walk key inverts the run-by-default option: both on or both off walk.
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     const Settings* options = game != nullptr ? game->GetOptions() : nullptr;
     const bool runByDefault = options != nullptr && options->GetBool("game always run");
-    const bool walk = mStateBits.Test(kBitWalkForced) || !avatar.CanRun() ||
+    const bool walk = mSoldier.mStateBits.Test(ClientAvatar::kBitWalkForced) || !avatar.CanRun() ||
                       keys.IsActionActive(kWalkRun) == runByDefault;
     avatar.AssignAvatarFlag(Avatar::kWalking, walk);
 }
 
-void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
+void AvatarControls::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
     using namespace FILE_LOCAL;
     Weapon* weapon = HeldWeapon(avatar);
     if (avatar.TestFlag(GameObject::kFlagBusy)) {
@@ -462,7 +467,7 @@ void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
         }
         return;
     }
-    if (weapon == nullptr || mStateBits.Test(kBitFireReleaseNeeded)) {
+    if (weapon == nullptr || mSoldier.mStateBits.Test(ClientAvatar::kBitFireReleaseNeeded)) {
         return;
     }
     if (!keys.IsActionActive(kFire)) {
@@ -472,9 +477,9 @@ void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
         return;
     }
     std::string refusal;
-    if (CanFireWeapon(&refusal)) {
+    if (mSoldier.CanFireWeapon(&refusal)) {
         // A deployment not yet done fires nothing; the trigger is told why.
-        if (mStateBits.Test(kBitDeployBusy)) {
+        if (mSoldier.mStateBits.Test(ClientAvatar::kBitDeployBusy)) {
             ShowChatNotice("@BusyDeployingObject");
             return;
         }
@@ -486,7 +491,7 @@ void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
     if (Pressed(keys, kFire) && !refusal.empty()) {
         ShowCenterMessage(refusal.c_str());
     }
-    if (auto* client = As<ClientWeapon>(Of(weapon))) {
+    if (auto* client = As<ClientWeapon>(mSoldier.Of(weapon))) {
         client->PlayDryFireSound();
     }
     if (weapon->IsFiring()) {
@@ -496,14 +501,14 @@ void ClientAvatar::HandleFireKey(KeyMapManager& keys, Avatar& avatar) {
 
 // --- one-shot actions -------------------------------------------------------------------------
 
-void ClientAvatar::HandleObjectAction(int32_t action) {
+void AvatarControls::HandleObjectAction(int32_t action) {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
-    if (mStateBits.Test(kBitInteraction) || mStateBits.Test(kBitSeatRequest) ||
-        avatar.IsDestroyed()) {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitInteraction) ||
+        mSoldier.mStateBits.Test(ClientAvatar::kBitSeatRequest) || avatar.IsDestroyed()) {
         return;
     }
-    if (HasContainer()) {
+    if (mSoldier.HasContainer()) {
         HandleSeatedAction(action);
         return;
     }
@@ -515,43 +520,45 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
             HandleAutorunAction(avatar);
             break;
         case kToggleCrouch:
-            if (mStateBits.Test(kBitCrouchLatch) || avatar.CanCrouch()) {
-                mStateBits.Set(kBitCrouchLatch, !mStateBits.Test(kBitCrouchLatch));
+            if (mSoldier.mStateBits.Test(ClientAvatar::kBitCrouchLatch) || avatar.CanCrouch()) {
+                mSoldier.mStateBits.Set(ClientAvatar::kBitCrouchLatch,
+                                        !mSoldier.mStateBits.Test(ClientAvatar::kBitCrouchLatch));
             }
             break;
         case kAnchors:
             HandleAnchorAction(avatar);
             break;
         case kUse: {
-            KorvaneGame* game = Session();
+            KorvaneGame* game = mSoldier.Session();
             GameObject* target = game != nullptr ? game->GetInspectedObject() : nullptr;
-            if (IsLocalPlayer() && target != nullptr && target->IsXpActive()) {
-                ShowExperienceEvent(target, target->GetXpEvent(), false);
+            if (mSoldier.IsLocalPlayer() && target != nullptr && target->IsXpActive()) {
+                mSoldier.ShowExperienceEvent(target, target->GetXpEvent(), false);
             }
-            mSeatEntryPoint = avatar.GetPosition();
+            mSoldier.mSeatEntryPoint = avatar.GetPosition();
             break;
         }
         case kReload:
-            (void)Reload();
+            (void)mSoldier.Reload();
             break;
         case kChangeFireMode:
-            ChangeFireMode();
+            mSoldier.ChangeFireMode();
             break;
         case kChangeAmmunition:
-            (void)ChangeAmmunition();
+            (void)mSoldier.ChangeAmmunition();
             break;
         case kZoom:
-            ToggleZoom();
+            mSoldier.ToggleZoom();
             break;
         case kSmoothZoom:
-            mStateBits.Set(kControlZoom, !mStateBits.Test(kControlZoom));
+            mSoldier.mStateBits.Set(ClientAvatar::kControlZoom,
+                                    !mSoldier.mStateBits.Test(ClientAvatar::kControlZoom));
             break;
         case kDropSpecialItem:
             DropCarriedBall(avatar);
             break;
         default:
             if (action >= kFirstHolster && action <= kLastHolster) {
-                KorvaneGame* game = Session();
+                KorvaneGame* game = mSoldier.Session();
                 if (ClientObjectHost* objects =
                         game != nullptr ? game->GetClientObjects() : nullptr) {
                     objects->SoldierOf(avatar).UseHolster(kHolsterOfAction[action - kFirstHolster]);
@@ -561,7 +568,7 @@ void ClientAvatar::HandleObjectAction(int32_t action) {
     }
 }
 
-void ClientAvatar::DropCarriedBall(Avatar& avatar) {
+void AvatarControls::DropCarriedBall(Avatar& avatar) {
     auto* ball = As<Ball>(avatar.GetCarriedBall());
     if (ball == nullptr) {
         return;
@@ -570,7 +577,7 @@ void ClientAvatar::DropCarriedBall(Avatar& avatar) {
         ShowCenterMessage("@BallNoDrop");
         return;
     }
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
         // Without a server the ball is put down where the soldier stands.
         ball->RemoveFromParent();
@@ -582,67 +589,69 @@ void ClientAvatar::DropCarriedBall(Avatar& avatar) {
     }
 }
 
-void ClientAvatar::HandleSeatedAction(int32_t action) {
+void AvatarControls::HandleSeatedAction(int32_t action) {
     using namespace FILE_LOCAL;
     if (action == kCameraIn || action == kCameraOut || action == kZoom) {
-        if (mArms.SeatAllowsZoom()) {
-            KorvaneGame* game = Session();
+        if (mSoldier.mArms.SeatAllowsZoom()) {
+            KorvaneGame* game = mSoldier.Session();
             ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
             const bool firstPerson = objects != nullptr && !objects->Scene().IsViewExternal();
             if (action == kZoom) {
-                ToggleZoom();
+                mSoldier.ToggleZoom();
             } else if (firstPerson && action == kCameraIn) {
-                ZoomIn();
+                mSoldier.ZoomIn();
             } else if (firstPerson) {
-                ZoomOut();
+                mSoldier.ZoomOut();
             }
-        } else if (auto* vehicle = As<ClientVehicle>(Of(GetAvatar()->GetParent()))) {
-            vehicle->HandleControlActionFromOccupant(action, *this);
+        } else if (auto* vehicle =
+                       As<ClientVehicle>(mSoldier.Of(mSoldier.GetAvatar()->GetParent()))) {
+            vehicle->HandleControlActionFromOccupant(action, *(&mSoldier));
         }
         return;
     }
     if (action != kUse && action != kBail) {
         return;
     }
-    if (GetAvatar()->TestFlag(GameObject::kFlagBusy) || mWeaponActionEvent != nullptr) {
+    if (mSoldier.GetAvatar()->TestFlag(GameObject::kFlagBusy) ||
+        mSoldier.mWeaponActionEvent != nullptr) {
         // A repeated refusal of the same action is not shown again.
-        if (action != mLastRefusedAction) {
+        if (action != mSoldier.mLastRefusedAction) {
             ShowCenterMessage("@Busy");
         }
-        mLastRefusedAction = action;
+        mSoldier.mLastRefusedAction = action;
         return;
     }
     if (action == kUse) {
         // A driver's vehicle may make him wait: a battle frame crouches
         // first and hands him out at the end of the crouch.
-        auto* vehicle = As<ClientVehicle>(Of(GetAvatar()->GetParent()));
+        auto* vehicle = As<ClientVehicle>(mSoldier.Of(mSoldier.GetAvatar()->GetParent()));
         const Vehicle* shared = vehicle != nullptr ? vehicle->GetVehicle() : nullptr;
         if (RefuseSeatExit(shared)) {
             return;
         }
-        if (vehicle != nullptr && vehicle->WaitForTurretBeforeDismount(*this)) {
+        if (vehicle != nullptr && vehicle->WaitForTurretBeforeDismount(*(&mSoldier))) {
             // A gunner waits until his turret has come back home.
             return;
         }
-        if (shared == nullptr || !shared->IsChildInDriverSeat(GetAvatar()) ||
+        if (shared == nullptr || !shared->IsChildInDriverSeat(mSoldier.GetAvatar()) ||
             !vehicle->BeginDismount()) {
-            RequestDismount();
+            mSoldier.RequestDismount();
         }
-    } else if (auto* vehicle = As<ClientVehicle>(Of(GetAvatar()->GetParent()))) {
+    } else if (auto* vehicle = As<ClientVehicle>(mSoldier.Of(mSoldier.GetAvatar()->GetParent()))) {
         // Each vehicle keeps its own bail rules (an aircraft: sanctuaries,
         // the ground; a ground vehicle: its speed and the driver's seat).
         (void)vehicle->RequestBail();
     }
 }
 
-bool ClientAvatar::RefuseSeatExit(const Vehicle* vehicle) {
+bool AvatarControls::RefuseSeatExit(const Vehicle* vehicle) {
     if (vehicle == nullptr) {
         return false;
     }
     const GameObject* carrier = vehicle->GetParent();
     if (carrier != nullptr && carrier->IsKindOf(ObjectClassId::FlightVehicle)) {
         // Aboard a flying carrier the way out is the bail.
-        const auto* flight = As<ClientFlightVehicle>(Of(const_cast<GameObject*>(carrier)));
+        const auto* flight = As<ClientFlightVehicle>(mSoldier.Of(const_cast<GameObject*>(carrier)));
         const int32_t state = flight != nullptr ? flight->GetFlightStateCode() : 0;
         if (IsFlyingState(state)) {
             ShowCenterMessage("@CargoCannotDismountOnlyBail");
@@ -662,7 +671,7 @@ bool ClientAvatar::RefuseSeatExit(const Vehicle* vehicle) {
     return false;
 }
 
-void ClientAvatar::HandleAbilityAction(Avatar& avatar) {
+void AvatarControls::HandleAbilityAction(Avatar& avatar) {
     if (avatar.GetExosuitType() != FILE_LOCAL::kStealthExosuit) {
         return;
     }
@@ -687,9 +696,9 @@ void ClientAvatar::HandleAbilityAction(Avatar& avatar) {
     avatar.ToggleCloak();
 }
 
-void ClientAvatar::HandleAutorunAction(Avatar& avatar) {
-    const bool heavy = avatar.GetExosuitType() == kHeavyExosuit;
-    if (heavy && IsOnZipLine() && !mStateBits.Test(kBitAutorun)) {
+void AvatarControls::HandleAutorunAction(Avatar& avatar) {
+    const bool heavy = avatar.GetExosuitType() == ClientAvatar::kHeavyExosuit;
+    if (heavy && mSoldier.IsOnZipLine() && !mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun)) {
         ShowCenterMessage("@ArmorCantAutorunOnZipLine");
         PlayErrorSound();
         return;
@@ -698,17 +707,18 @@ void ClientAvatar::HandleAutorunAction(Avatar& avatar) {
         return;
     }
     if (!heavy) {
-        mStateBits.Set(kBitAutorun, !mStateBits.Test(kBitAutorun));
-    } else if (mStateBits.Test(kBitAutorun)) {
-        if (StopAutorun(false)) {
-            mStateBits.Clear(kBitAutorun);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitAutorun,
+                                !mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun));
+    } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun)) {
+        if (mSoldier.StopAutorun(false)) {
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorun);
         }
-    } else if (StartAutorun()) {
-        mStateBits.Set(kBitAutorun);
+    } else if (mSoldier.StartAutorun()) {
+        mSoldier.mStateBits.Set(ClientAvatar::kBitAutorun);
     }
 }
 
-void ClientAvatar::HandleAnchorAction(Avatar& avatar) {
+void AvatarControls::HandleAnchorAction(Avatar& avatar) {
     Armor* armor = avatar.GetArmor();
     if (armor == nullptr || !armor->CanAnchor() || avatar.TestFlag(GameObject::kFlagBusy)) {
         return;
@@ -728,17 +738,18 @@ void ClientAvatar::HandleAnchorAction(Avatar& avatar) {
         return;
     }
     if (avatar.TestAvatarFlag(Avatar::kMoving) || avatar.TestAvatarFlag(Avatar::kAutorun) ||
-        avatar.TestFlag(GameObject::kFlagForcedStale) || !mStateBits.Test(kBitWalkableContact)) {
+        avatar.TestFlag(GameObject::kFlagForcedStale) ||
+        !mSoldier.mStateBits.Test(ClientAvatar::kBitWalkableContact)) {
         ShowCenterMessage("@ArmorCantAnchorWhileMoving");
         PlayErrorSound();
         return;
     }
-    if (IsOnZipLine()) {
+    if (mSoldier.IsOnZipLine()) {
         ShowCenterMessage("@ArmorCantAnchorOnZipLine");
         PlayErrorSound();
         return;
     }
-    if (mStateBits.Test(kBitSeatRequest)) {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitSeatRequest)) {
         return;
     }
     ShowCenterMessage("@ArmorAnchoring");
@@ -746,4 +757,20 @@ void ClientAvatar::HandleAnchorAction(Avatar& avatar) {
         comm->SendGenericAction15();
     }
     avatar.BeginAnchoring();
+}
+
+AvatarControls::AvatarControls(ClientAvatar& soldier) : mSoldier(soldier) {}
+
+AvatarControls::~AvatarControls() = default;
+
+int32_t AvatarControls::GetLastRefusedAction() const {
+    return mSoldier.mLastRefusedAction;
+}
+
+void AvatarControls::SetLastRefusedAction(int32_t action) {
+    mSoldier.mLastRefusedAction = action;
+}
+
+void AvatarControls::SetFrameSeconds(float seconds) {
+    mSoldier.mFrameSeconds = seconds;
 }

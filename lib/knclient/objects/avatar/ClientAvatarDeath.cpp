@@ -33,9 +33,9 @@ constexpr uint32_t kClearedByDeath[] = {18, 19, 60, 61, 62, 64, 69, 70};
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t ClientAvatar::DeathAnimationIndex(int32_t exosuit, int32_t empire, bool anchored,
-                                          bool crouched, int32_t grip, uint32_t random) {
-    if (exosuit == kHeavyExosuit) {
+int32_t AvatarBody::DeathAnimationIndex(int32_t exosuit, int32_t empire, bool anchored,
+                                        bool crouched, int32_t grip, uint32_t random) {
+    if (exosuit == ClientAvatar::kHeavyExosuit) {
         if (anchored) {
             return 348 + static_cast<int32_t>(random % 3);  // death01_lockdown
         }
@@ -59,49 +59,51 @@ int32_t ClientAvatar::DeathAnimationIndex(int32_t exosuit, int32_t empire, bool 
     return base + (crouched ? 5 : 0) + static_cast<int32_t>(random % 5);
 }
 
-void ClientAvatar::PlayDeath(bool instant) {
+void AvatarBody::PlayDeath(bool instant) {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
+    Avatar& avatar = *mSoldier.GetAvatar();
     if (!avatar.TestFlag(GameObject::kFlagActive)) {
         return;
     }
-    SetBurnState(0);
-    Behavior* behavior = GetBehavior();
-    if (!IsInView() && (behavior == nullptr || !behavior->IsLocal())) {
+    mSoldier.SetBurnState(0);
+    Behavior* behavior = mSoldier.GetBehavior();
+    if (!mSoldier.IsInView() && (behavior == nullptr || !behavior->IsLocal())) {
         instant = true;
     }
     // A telefragged soldier makes no sound; one already dead as he came
     // into view does not cry again.
-    if (!mStateBits.Test(kBitTelefragged)) {
-        if (mStateBits.Test(kBitDeadOnArrival)) {
-            mStateBits.Clear(kBitDeadOnArrival);
+    if (!mSoldier.mStateBits.Test(kBitTelefragged)) {
+        if (mSoldier.mStateBits.Test(kBitDeadOnArrival)) {
+            mSoldier.mStateBits.Clear(kBitDeadOnArrival);
         } else {
-            mSounds.PlayDeathCry();
+            mSoldier.mSounds.PlayDeathCry();
         }
     }
-    engine3d::Engine3d* engine = Engine();
-    const int32_t index = DeathAnimationIndex(
-        avatar.GetExosuitType(), avatar.GetEmpire(), avatar.TestAvatarFlag(Avatar::kAnchored),
-        avatar.TestAvatarFlag(Avatar::kCrouched), GetHeldGripClass(), mSounds.Random().Next());
-    if (HasContainer()) {
-        mSeat.ReleaseSeatAnimation();
-        SetMeshYawOffset(4096);
-        DetachMeshes();
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const int32_t index = DeathAnimationIndex(avatar.GetExosuitType(), avatar.GetEmpire(),
+                                              avatar.TestAvatarFlag(Avatar::kAnchored),
+                                              avatar.TestAvatarFlag(Avatar::kCrouched),
+                                              GetHeldGripClass(), mSoldier.mSounds.Random().Next());
+    if (mSoldier.HasContainer()) {
+        mSoldier.mSeat.ReleaseSeatAnimation();
+        mSoldier.SetMeshYawOffset(4096);
+        mSoldier.DetachMeshes();
     }
-    if (engine != nullptr && !mBodyAnimation.IsNull()) {
-        (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
+    if (engine != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
+        (void)engine->ReleaseAllInfluence(mSoldier.mBodyAnimation, false);
     }
-    mFullBodyAnimation = index;
+    mSoldier.mFullBodyAnimation = index;
     QueueBodyAnimation(index, 1.0f);
-    const float duration = engine != nullptr && !mBodyAnimation.IsNull()
-                               ? engine->GetAnimationDuration(mBodyAnimation, index)
+    const float duration = engine != nullptr && !mSoldier.mBodyAnimation.IsNull()
+                               ? engine->GetAnimationDuration(mSoldier.mBodyAnimation, index)
                                : 0.0f;
-    (void)ScheduleTimedEvent(
-        kEventStep, duration > 0.0f ? static_cast<uint32_t>(std::lround(duration * 1000.0f)) : 0, 0,
-        0, kStepDeathSettled);
-    UpdatePhysicsForState();
+    (void)mSoldier.ScheduleTimedEvent(
+        ClientAvatar::kEventStep,
+        duration > 0.0f ? static_cast<uint32_t>(std::lround(duration * 1000.0f)) : 0, 0, 0,
+        ClientAvatar::kStepDeathSettled);
+    mSoldier.UpdatePhysicsForState();
     avatar.Uncloak();
-    const E3DHandle body = GetMeshSequence(0);
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
     if (engine != nullptr && !body.IsNull()) {
         if (instant) {
             // Nobody saw him fall: he lies in the last pose at once.
@@ -109,34 +111,35 @@ void ClientAvatar::PlayDeath(bool instant) {
         }
         (void)engine->SetShadowState(body, !avatar.IsDestroyed());
     }
-    mStateBits.Clear(kBitCrouchLatch);
-    if (mStateBits.Test(kBitAutorun) && !avatar.TestAvatarFlag(Avatar::kAnchored) &&
-        !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitCrouchLatch);
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorun) &&
+        !avatar.TestAvatarFlag(Avatar::kAnchored) && !avatar.TestAvatarFlag(Avatar::kAnchoring)) {
         // Only the player's own suit tells the server; anyone else's autorun
         // simply ends here.
-        if (avatar.GetExosuitType() != kHeavyExosuit || !IsLocalPlayer() || StopAutorun(true)) {
-            mStateBits.Clear(kBitAutorun);
+        if (avatar.GetExosuitType() != ClientAvatar::kHeavyExosuit || !mSoldier.IsLocalPlayer() ||
+            mSoldier.StopAutorun(true)) {
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorun);
         }
     }
-    if (mStateBits.Test(kBitAutorunDecelerating)) {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitAutorunDecelerating)) {
         avatar.SetAutorun(false);
-        mStateBits.Clear(kBitAutorunDecelerating);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitAutorunDecelerating);
     }
     for (uint32_t bit : kClearedByDeath) {
-        mStateBits.Clear(bit);
+        mSoldier.mStateBits.Clear(bit);
     }
-    mSounds.ReleaseImplantLoops();
+    mSoldier.mSounds.ReleaseImplantLoops();
     // A fallen soldier waits on no use any more; whoever gives it up has
     // done so before he fell.
-    ClearPendingAction();
-    if (engine != nullptr && !mWakeEffect.IsNull()) {
-        (void)engine->TerminateEffect(mWakeEffect);
+    mSoldier.ClearPendingAction();
+    if (engine != nullptr && !mSoldier.mWakeEffect.IsNull()) {
+        (void)engine->TerminateEffect(mSoldier.mWakeEffect);
     }
-    mWakeEffect = E3DHandle();
+    mSoldier.mWakeEffect = engine3d::E3DHandle();
     std::vector<GameObject*> weapons;
     (void)avatar.GetActiveWeapons(weapons);
     for (GameObject* object : weapons) {
-        if (auto* client = As<ClientWeapon>(Of(object))) {
+        if (auto* client = As<ClientWeapon>(mSoldier.Of(object))) {
             client->StopLoopingFire();
             client->StopInfiniteFireEffect();
             client->StopBeam();
@@ -145,13 +148,13 @@ void ClientAvatar::PlayDeath(bool instant) {
             weapon->StopFiring();
         }
     }
-    if (IsLocalPlayer()) {
-        KorvaneGame* game = Session();
+    if (mSoldier.IsLocalPlayer()) {
+        KorvaneGame* game = mSoldier.Session();
         if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
             hud->player->ShowActionProgressBar(false, 0);
         }
     }
-    mStateBits.Set(kBitConstructed49);
+    mSoldier.mStateBits.Set(ClientAvatar::kBitConstructed49);
     if (behavior != nullptr) {
         behavior->Resume();
     }
@@ -173,7 +176,7 @@ void ClientAvatar::UpdatePhysicsForState() {
     }
 }
 
-ClientAvatar::CollisionShape ClientAvatar::CollisionShapeFor(bool dead, bool heavy, bool crouched) {
+AvatarBody::CollisionShape AvatarBody::CollisionShapeFor(bool dead, bool heavy, bool crouched) {
     if (dead) {
         return {1.0f, 0.2f, 1.0f};
     }
@@ -190,8 +193,8 @@ void ClientAvatar::UpdateCollisionShape() {
     }
     const Avatar& avatar = *GetAvatar();
     const bool dead = avatar.IsDestroyed();
-    const CollisionShape shape = CollisionShapeFor(dead, avatar.GetExosuitType() == kHeavyExosuit,
-                                                   avatar.TestAvatarFlag(Avatar::kCrouched));
+    const CollisionShape shape = mBody.CollisionShapeFor(
+        dead, avatar.GetExosuitType() == kHeavyExosuit, avatar.TestAvatarFlag(Avatar::kCrouched));
     const float reach = shape.radius + shape.height;
     const Vector3d& position = mGameObject->GetPosition();
     Vector3d offset(0.0f, 0.0f, reach);

@@ -40,7 +40,7 @@ constexpr uint32_t kOtherSoundFlags = 64;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t ClientAvatar::GripOffset(int32_t grip) {
+int32_t AvatarBody::GripOffset(int32_t grip) {
     switch (grip) {
         case 1:
             return 26;
@@ -54,11 +54,11 @@ int32_t ClientAvatar::GripOffset(int32_t grip) {
     }
 }
 
-int32_t ClientAvatar::ActionAnimationIndex(int32_t code, int32_t exosuit, int32_t empire,
-                                           bool oddRandom) {
+int32_t AvatarBody::ActionAnimationIndex(int32_t code, int32_t exosuit, int32_t empire,
+                                         bool oddRandom) {
     using namespace FILE_LOCAL;
     if (code == kSaluteCode) {
-        if (exosuit == kHeavyExosuit) {
+        if (exosuit == ClientAvatar::kHeavyExosuit) {
             return kHeavySalute;
         }
         return empire >= 0 && empire <= 2 ? kSalutes[empire] : code;
@@ -79,11 +79,12 @@ void ClientAvatar::PlayActionAnimation(int32_t code) {
         return;
     }
     const bool odd = code == kLaughCode && (mSounds.Random().Next() & 1u) != 0;
-    int32_t index = ActionAnimationIndex(code, avatar.GetExosuitType(), avatar.GetEmpire(), odd);
+    int32_t index =
+        mBody.ActionAnimationIndex(code, avatar.GetExosuitType(), avatar.GetEmpire(), odd);
     // The heavy exosuit's salute has no grip variants: an offset would land
     // on walking animations.
     if (index != kHeavySalute) {
-        index += GripOffset(GetHeldGripClass());
+        index += mBody.GripOffset(mBody.GetHeldGripClass());
     }
     if (index < kFirstBoundAnimation || index >= kAnimationCount || index == kUnboundAnimation) {
         klog::Log(LogLevel::Error, kCategory, "PlayActionAnimation",
@@ -93,55 +94,58 @@ void ClientAvatar::PlayActionAnimation(int32_t code) {
     }
     const bool armsOnly =
         avatar.TestAvatarFlag(Avatar::kCrouched) || avatar.TestAvatarFlag(Avatar::kMoving);
-    QueueBodyAnimation(index, 1.0f, armsOnly);
+    mBody.QueueBodyAnimation(index, 1.0f, armsOnly);
     mActionCode = code;
 }
 
-void ClientAvatar::OnBeginAnchor() {
+void AvatarBody::OnBeginAnchor() {
     StartAnchorAnimation(true);
 }
 
-void ClientAvatar::OnBeginUnanchor() {
+void AvatarBody::OnBeginUnanchor() {
     StartAnchorAnimation(false);
 }
 
-void ClientAvatar::StartAnchorAnimation(bool anchor) {
+void AvatarBody::StartAnchorAnimation(bool anchor) {
     using namespace FILE_LOCAL;
-    Avatar& avatar = *GetAvatar();
+    Avatar& avatar = *mSoldier.GetAvatar();
     if (avatar.IsDestroyed()) {
         return;
     }
     const int32_t index = anchor ? kLockingDown : kLockingUp;
-    mFullBodyAnimation = index;
+    mSoldier.mFullBodyAnimation = index;
     const Armor* armor = avatar.GetArmor();
     float seconds = armor != nullptr ? armor->GetAnchorDelay() : 0.0f;
     // No time (or a nonsensical one) counts as one second.
     if (!(seconds > 0.0f)) {
         seconds = 1.0f;
     }
-    engine3d::Engine3d* engine = Engine();
-    if (engine == nullptr || mBodyAnimation.IsNull()) {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    if (engine == nullptr || mSoldier.mBodyAnimation.IsNull()) {
         klog::Log(LogLevel::Error, kCategory, anchor ? "OnBeginAnchor" : "OnBeginUnanchor",
                   anchor ? "Client %d failed to trigger the anchor animation."
                          : "Client %d failed to trigger the unanchor animation.",
                   static_cast<int>(avatar.GetGuid()));
     } else {
-        const float duration = engine->GetAnimationDuration(mBodyAnimation, index);
+        const float duration = engine->GetAnimationDuration(mSoldier.mBodyAnimation, index);
         // The animation lasts exactly the anchor time.
         QueueBodyAnimation(index, duration > 0.0f ? duration / seconds : 1.0f);
     }
-    if (const ClientArmorProperties* record = GetArmorRecord()) {
-        QueueSoundEntry(anchor ? record->anchorSound : record->unanchorSound,
-                        IsLocalPlayer() ? kOwnSoundFlags : kOtherSoundFlags);
+    if (const ClientArmorProperties* record = mSoldier.Condition().GetArmorRecord()) {
+        mSoldier.Controls().QueueSoundEntry(
+            anchor ? record->anchorSound : record->unanchorSound,
+            mSoldier.IsLocalPlayer() ? kOwnSoundFlags : kOtherSoundFlags);
     }
-    (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(std::lround(seconds * 1000.0f)), 0,
-                             0, anchor ? kStepAnchored : kStepUnanchored);
+    (void)mSoldier.ScheduleTimedEvent(
+        ClientAvatar::kEventStep, static_cast<uint32_t>(std::lround(seconds * 1000.0f)), 0, 0,
+        anchor ? ClientAvatar::kStepAnchored : ClientAvatar::kStepUnanchored);
 }
 
-void ClientAvatar::PlaceAnchorFootprints() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
-    if (!IsInView() || engine == nullptr || body.IsNull() || !mLooks.IsBodyDetailed()) {
+void AvatarBody::PlaceAnchorFootprints() {
+    engine3d::Engine3d* engine = mSoldier.Engine();
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
+    if (!mSoldier.IsInView() || engine == nullptr || body.IsNull() ||
+        !mSoldier.mLooks.IsBodyDetailed()) {
         return;
     }
     engine3d::MyThunk* thunk = engine->GetThunk();
@@ -165,17 +169,18 @@ void ClientAvatar::PlaceAnchorFootprints() {
             continue;
         }
         to.z -= 0.2f;
-        if (const engine3d::RayTraceTask* hit = engine->RayTrace(
-                from, to, static_cast<int32_t>(mGameObject->GetGuid()), kGroundRays, nullptr)) {
+        if (const engine3d::RayTraceTask* hit =
+                engine->RayTrace(from, to, static_cast<int32_t>(mSoldier.mGameObject->GetGuid()),
+                                 kGroundRays, nullptr)) {
             (void)engine3d::aliases::PlaceDecalAtHit(*thunk, kDecal, *hit);
         }
     }
 }
 
-void ClientAvatar::OnAnchorStep(int32_t data) {
-    Avatar& avatar = *GetAvatar();
-    mFullBodyAnimation = -1;
-    if (data == kStepAnchored) {
+void AvatarBody::OnAnchorStep(int32_t data) {
+    Avatar& avatar = *mSoldier.GetAvatar();
+    mSoldier.mFullBodyAnimation = -1;
+    if (data == ClientAvatar::kStepAnchored) {
         if (!avatar.IsDestroyed() && avatar.CanAnchor()) {
             avatar.SetAnchored(true);
         }

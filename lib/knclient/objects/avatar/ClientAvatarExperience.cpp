@@ -42,8 +42,8 @@ int32_t ToInt(StringRef text) {
 }
 
 // The object's own xp values as a help record.
-ClientAvatar::ExperienceEventRecord ObjectRecord(const GameObject& object) {
-    ClientAvatar::ExperienceEventRecord record;
+AvatarCondition::ExperienceEventRecord ObjectRecord(const GameObject& object) {
+    AvatarCondition::ExperienceEventRecord record;
     const GameObjectProperties* properties = object.GetProperties();
     if (properties == nullptr) {
         return record;
@@ -68,7 +68,7 @@ bool TestXpFlag(const GameObject& object, uint32_t bit) {
 
 // --- experience events -------------------------------------------------------------------------
 
-void ClientAvatar::ReadExperienceEvent(StringRef name, ExperienceEventRecord& record) const {
+void AvatarCondition::ReadExperienceEvent(StringRef name, ExperienceEventRecord& record) const {
     using namespace FILE_LOCAL;
     if (IsNullOrEmpty(name)) {
         return;
@@ -107,37 +107,37 @@ void ClientAvatar::ReadExperienceEvent(StringRef name, ExperienceEventRecord& re
     // Any other name counts as active even without keys of its own.
     record.active = true;
     const std::string base(text);
-    if (OwnText(*mGameObject, base + "_decay", value)) {
+    if (OwnText(*mSoldier.mGameObject, base + "_decay", value)) {
         record.decay = ToInt(value);
     }
-    if (OwnText(*mGameObject, base + "_description", value)) {
+    if (OwnText(*mSoldier.mGameObject, base + "_description", value)) {
         record.description = value;
     }
-    if (OwnText(*mGameObject, base + "_checklist_description", value)) {
+    if (OwnText(*mSoldier.mGameObject, base + "_checklist_description", value)) {
         record.checklistDescription = value;
     }
-    if (OwnText(*mGameObject, base + "_sound", value)) {
+    if (OwnText(*mSoldier.mGameObject, base + "_sound", value)) {
         record.sound = value;
     }
-    if (OwnText(*mGameObject, base + "_message", value)) {
+    if (OwnText(*mSoldier.mGameObject, base + "_message", value)) {
         record.message = value;
     }
-    if (OwnText(*mGameObject, base + "_repeat", value)) {
+    if (OwnText(*mSoldier.mGameObject, base + "_repeat", value)) {
         record.repeat = ToInt(value);
     }
 }
 
-bool ClientAvatar::MayShowHelp() const {
-    KorvaneGame* game = Session();
+bool AvatarCondition::MayShowHelp() const {
+    KorvaneGame* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr && !hud->notices->IsHelpBlocked() &&
            ClientSettings::Get().IsFlagSet(ClientSettings::kDisplayHelpHints) &&
-           mGameObject->TestFlag(GameObject::kFlagActive);
+           mSoldier.mGameObject->TestFlag(GameObject::kFlagActive);
 }
 
-void ClientAvatar::ShowHelp(const ExperienceEventRecord& record, GameObject& object, bool flag) {
+void AvatarCondition::ShowHelp(const ExperienceEventRecord& record, GameObject& object, bool flag) {
     (void)object;
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
@@ -153,17 +153,17 @@ void ClientAvatar::ShowHelp(const ExperienceEventRecord& record, GameObject& obj
 void ClientAvatar::ShowExperienceEvent(GameObject* object, StringRef name, bool flag) {
     using namespace FILE_LOCAL;
     Avatar& avatar = *GetAvatar();
-    if (IsNullOrEmpty(name) || HasShownExperienceEvent(name) || avatar.HasFirstTimeEvent(name) ||
-        object == nullptr || !MayShowHelp()) {
+    if (IsNullOrEmpty(name) || mCondition.HasShownExperienceEvent(name) ||
+        avatar.HasFirstTimeEvent(name) || object == nullptr || !mCondition.MayShowHelp()) {
         return;
     }
     if (object == mGameObject) {
         ExperienceEventRecord record;
-        ReadExperienceEvent(name, record);
+        mCondition.ReadExperienceEvent(name, record);
         if (!record.active) {
             return;
         }
-        ShowHelp(record, *object, flag);
+        mCondition.ShowHelp(record, *object, flag);
         avatar.AddFirstTimeEventNotify(name, object->GetGuid());
         return;
     }
@@ -190,20 +190,20 @@ void ClientAvatar::ShowExperienceEvent(GameObject* object, StringRef name, bool 
         }
     }
     // The help window records the object's event when the entry is taken.
-    ShowHelp(ObjectRecord(*object), *object, flag);
+    mCondition.ShowHelp(ObjectRecord(*object), *object, flag);
 }
 
-void ClientAvatar::RaiseObjectExperienceEvent(GameObject& object, bool flag) {
-    ShowExperienceEvent(&object, object.GetXpEvent(), flag);
+void AvatarCondition::RaiseObjectExperienceEvent(GameObject& object, bool flag) {
+    mSoldier.ShowExperienceEvent(&object, object.GetXpEvent(), flag);
 }
 
-bool ClientAvatar::IsNewExperienceEvent(StringRef name) const {
+bool AvatarCondition::IsNewExperienceEvent(StringRef name) const {
     return !FILE_LOCAL::IsNullOrEmpty(name) && !HasShownExperienceEvent(name) &&
-           !GetAvatar()->HasFirstTimeEvent(name);
+           !mSoldier.GetAvatar()->HasFirstTimeEvent(name);
 }
 
 void ClientAvatar::OnFirstTimeEventAdded(StringRef name, GameObject* object) {
-    if (FILE_LOCAL::IsNullOrEmpty(name) || HasShownExperienceEvent(name)) {
+    if (FILE_LOCAL::IsNullOrEmpty(name) || mCondition.HasShownExperienceEvent(name)) {
         return;
     }
     KorvaneGame* game = Session();
@@ -217,12 +217,12 @@ void ClientAvatar::OnFirstTimeEventAdded(StringRef name, GameObject* object) {
             (void)comm->SendNetMessage(message, true);
         }
     }
-    MarkExperienceEventShown(name);
+    mCondition.MarkExperienceEventShown(name);
 }
 
-void ClientAvatar::MarkExperienceEventShown(StringRef name) {
+void AvatarCondition::MarkExperienceEventShown(StringRef name) {
     if (mShownExperienceEvents.insert(name).second) {
-        GetAvatar()->AddFirstTimeEvent(name);
+        mSoldier.GetAvatar()->AddFirstTimeEvent(name);
     }
 }
 
@@ -239,9 +239,9 @@ bool ClientAvatar::StartAutorun() {
     mStateBits.Set(kBitAutorunDelay);
     mStateBits.Clear(kBitAutorunAccelerating);
     mStateBits.Clear(kBitAutorunDecelerating);
-    ShowCenterMessage("@AutorunEngage");
+    mControls.ShowCenterMessage("@AutorunEngage");
     avatar.SetAutorun(true);
-    if (KorvaneComm* comm = WorldSession()) {
+    if (KorvaneComm* comm = mControls.WorldSession()) {
         comm->SendGenericAction17Or18(true);
     }
     const uint32_t delay =
@@ -256,9 +256,9 @@ bool ClientAvatar::StopAutorun(bool atOnce) {
     if (atOnce) {
         mStateBits.Clear(kBitAutorunDelay);
         (void)CancelTimedEvent(mAutorunEvent);
-        ShowCenterMessage("@AutorunDisengage");
+        mControls.ShowCenterMessage("@AutorunDisengage");
         GetAvatar()->SetAutorun(false);
-        if (KorvaneComm* comm = WorldSession()) {
+        if (KorvaneComm* comm = mControls.WorldSession()) {
             comm->SendGenericAction17Or18(false);
         }
         return true;
@@ -293,9 +293,9 @@ float ClientAvatar::UpdateAutorunSpeed(float dt) {
     const float speed = decel > 0 ? mSpeed - step / static_cast<float>(decel) : walk;
     if (speed <= walk) {
         mStateBits.Clear(kBitAutorunDecelerating);
-        ShowCenterMessage("@AutorunDisengage");
+        mControls.ShowCenterMessage("@AutorunDisengage");
         avatar.SetAutorun(false);
-        if (KorvaneComm* comm = WorldSession()) {
+        if (KorvaneComm* comm = mControls.WorldSession()) {
             comm->SendGenericAction17Or18(false);
         }
         return walk;
@@ -322,7 +322,7 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         } else if (data >= kStepClipHidden && data <= kStepActionWait) {
             mArms.OnWeaponStep(data);
         } else if (data == kStepAnchored || data == kStepUnanchored) {
-            OnAnchorStep(data);
+            mBody.OnAnchorStep(data);
         } else if (data == kStepDeathSettled) {
             UpdateCollisionShape();
         } else if (data == kStepZipAttachCooldown) {
@@ -368,37 +368,37 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
         mLeftVehicleGuid = 0;
         return true;
     }
-    if (event != nullptr && OnStateTimedEvent(event->type)) {
+    if (event != nullptr && mCondition.OnStateTimedEvent(event->type)) {
         return true;
     }
     return ClientGameObject::OnTimedEvent(now, event);
 }
 
-bool ClientAvatar::OnStateTimedEvent(int32_t type) {
+bool AvatarCondition::OnStateTimedEvent(int32_t type) {
     switch (type) {
-        case kEventBallDropped:
-            GetAvatar()->AssignAvatarFlag(20, false);
+        case ClientAvatar::kEventBallDropped:
+            mSoldier.GetAvatar()->AssignAvatarFlag(20, false);
             return true;
-        case kEventTeleportArrival:
+        case ClientAvatar::kEventTeleportArrival:
             // The arrival ends: the shared object announces it with zeros.
-            mGameObject->SetTeleporting(false);
+            mSoldier.mGameObject->SetTeleporting(false);
             return true;
         case 10:
-            mStateBits.Clear(78);
+            mSoldier.mStateBits.Clear(78);
             return true;
-        case kEventShieldDropped:
-            mLooks.OnShieldDropped();
+        case ClientAvatar::kEventShieldDropped:
+            mSoldier.mLooks.OnShieldDropped();
             return true;
-        case kEventDeployBusyEnd:
-            mStateBits.Clear(kBitDeployBusy);
+        case ClientAvatar::kEventDeployBusyEnd:
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitDeployBusy);
             return true;
-        case kEventZipRequestGuard:
-            mZipRequestGuard = nullptr;
+        case ClientAvatar::kEventZipRequestGuard:
+            mSoldier.mZipRequestGuard = nullptr;
             return true;
         case 16:
             return true;
-        case kEventChargeSettled:
-            mStateBits.Clear(kBitChargeSettling);
+        case ClientAvatar::kEventChargeSettled:
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitChargeSettling);
             return true;
         default:
             return false;

@@ -58,7 +58,7 @@ void AvatarArms::OnHeldWeaponNotice(GameObjectMessage& message) {
         return;
     }
     Avatar& avatar = *mSoldier.GetAvatar();
-    if (const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    if (const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
         armor != nullptr && armor->abilityEndsOnFire &&
         avatar.TestAvatarFlag(Avatar::kCapacitorEngaged)) {
         avatar.SetCapacitorEngaged(false);
@@ -214,7 +214,7 @@ void AvatarArms::PlayWeaponFireAnimation() {
         }
         client->MarkHidden();
     }
-    mSoldier.QueueBodyAnimation(
+    mSoldier.Body().QueueBodyAnimation(
         choice.index, choice.usesFireRate ? GetFireRateFactor(weapon) : 1.0f, choice.armsOnly);
 }
 
@@ -228,7 +228,7 @@ void AvatarArms::PlayKnifeAnimation() {
     const auto& knife = static_cast<const Weapon&>(*held);
     mSoldier.GetFlags().Set(ClientAvatar::kFlagWeaponCharged, knife.GetFireMode() != 0);
     if (!avatar.TestFlag(GameObject::kFlagForcedStale)) {
-        mSoldier.QueueBodyAnimation(FILE_LOCAL::kKnifeSwing, 1.0f,
-                                    (mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0);
+        mSoldier.Body().QueueBodyAnimation(FILE_LOCAL::kKnifeSwing, 1.0f,
+                                           (mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0);
     }
 }

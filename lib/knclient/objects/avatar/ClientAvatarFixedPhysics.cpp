@@ -29,7 +29,7 @@ void ClientAvatar::CreatePhysics() {
             player->GetEmpire() == avatar.GetEmpire()) {
             return;
         }
-        CreateFixedPhysics();
+        mPhysicsPart.CreateFixedPhysics();
         return;
     }
     ClientGameObject::CreatePhysics();
@@ -40,27 +40,28 @@ void ClientAvatar::CreatePhysics() {
 
 void ClientAvatar::DestroyPhysics() {
     if (!mFixedPhysics.empty()) {
-        DestroyFixedPhysics();
+        mPhysicsPart.DestroyFixedPhysics();
         return;
     }
     ClientGameObject::DestroyPhysics();
 }
 
-void ClientAvatar::CreateFixedPhysics() {
-    PhysicsFactory* physics = Physics();
-    if (physics == nullptr || !mFixedPhysics.empty()) {
+void AvatarPhysics::CreateFixedPhysics() {
+    PhysicsFactory* physics = mSoldier.Physics();
+    if (physics == nullptr || !mSoldier.mFixedPhysics.empty()) {
         return;
     }
     // A factory without the model makes no parts; the soldier then has none.
-    (void)physics->CreateFixedPhysics(FILE_LOCAL::FixedModelName(), mGameObject->GetPosition(),
-                                      mGameObject->GetOrientation().data(), this, mFixedPhysics);
+    (void)physics->CreateFixedPhysics(
+        FILE_LOCAL::FixedModelName(), mSoldier.mGameObject->GetPosition(),
+        mSoldier.mGameObject->GetOrientation().data(), (&mSoldier), mSoldier.mFixedPhysics);
 }
 
-void ClientAvatar::DestroyFixedPhysics() {
-    PhysicsFactory* physics = Physics();
-    while (!mFixedPhysics.empty()) {
-        StaticModelRecord* part = mFixedPhysics.back();
-        mFixedPhysics.pop_back();
+void AvatarPhysics::DestroyFixedPhysics() {
+    PhysicsFactory* physics = mSoldier.Physics();
+    while (!mSoldier.mFixedPhysics.empty()) {
+        StaticModelRecord* part = mSoldier.mFixedPhysics.back();
+        mSoldier.mFixedPhysics.pop_back();
         if (physics != nullptr) {
             physics->ReleaseFixedModel(part, true);
         }

@@ -119,7 +119,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
         for (uint32_t n = 0; n < Implants::kSlotCount; ++n) {
             if (implants->IsActive(n) && !implants->IsWeaponOk(n)) {
                 blocked = true;
-                if (KorvaneComm* comm = WorldSession()) {
+                if (KorvaneComm* comm = mControls.WorldSession()) {
                     comm->SendAvatarImplant(n);
                 }
             }
@@ -137,7 +137,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
         // Offline nobody answers: the request stands for the answer.
         if (local && item != nullptr && item->IsKindOf(ObjectClassId::Weapon) &&
             RequiredCommandRank(*item) > avatar.GetCommandRank()) {
-            ShowCenterMessage("@NotEnoughCommandRankToUseObject");
+            mControls.ShowCenterMessage("@NotEnoughCommandRankToUseObject");
             return false;
         }
         if (index == -1 || index == mHeldHolster) {
@@ -170,7 +170,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
     }
     if (local) {
         if (!item->IsAllowed()) {
-            ShowCenterMessage("@NotAllowed");
+            mControls.ShowCenterMessage("@NotAllowed");
             return false;
         }
         if (!avatar.CanUseObject(item)) {
@@ -181,7 +181,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
         }
         if (item->IsKindOf(ObjectClassId::Weapon) &&
             RequiredCommandRank(*item) > avatar.GetCommandRank()) {
-            ShowCenterMessage("@NotEnoughCommandRankToUseObject");
+            mControls.ShowCenterMessage("@NotEnoughCommandRankToUseObject");
             return false;
         }
     }
@@ -221,7 +221,7 @@ bool ClientAvatar::UseHolster(int32_t index) {
 void AvatarArms::RefuseEmptyHolster(int32_t index) {
     if (mSoldier.IsLocalPlayer()) {
         mSoldier.Seat().PrintChatKey("@NoObjectInHolster");
-        mSoldier.PlayErrorSound();
+        mSoldier.Controls().PlayErrorSound();
         return;
     }
     klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "UseHolster",
@@ -280,7 +280,7 @@ bool AvatarArms::PlayHolsterAnimation(int32_t index, float seconds, int32_t inst
     const float duration = engine->GetAnimationDuration(mSoldier.mBodyAnimation, index);
     // The animation lasts the item's own time; a time of 0 or less plays it
     // at its own speed and the step completes at once.
-    mSoldier.QueueBodyAnimation(
+    mSoldier.Body().QueueBodyAnimation(
         index, duration > 0.0f && seconds > 0.0f ? duration / seconds : 1.0f, true);
     mSoldier.SetBusyTime(seconds);
     (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep, FILE_LOCAL::Milliseconds(seconds),

@@ -60,9 +60,10 @@ void ClientAvatar::OnImplantStateChanged(int32_t type, int32_t state) {
     const ImplantProperties* record = ImplantRecord(type);
     if (!mSounds.AreVoicesMuted() && record != nullptr) {
         if (state == Implants::kStateActivating || state == Implants::kStateDeactivating) {
-            QueueSoundEntry(state == Implants::kStateActivating ? record->activateSound
-                                                                : record->deactivateSound,
-                            IsLocalPlayer() ? kOwnImplantSoundFlags : kOtherImplantSoundFlags);
+            mControls.QueueSoundEntry(
+                state == Implants::kStateActivating ? record->activateSound
+                                                    : record->deactivateSound,
+                IsLocalPlayer() ? kOwnImplantSoundFlags : kOtherImplantSoundFlags);
         } else if (state == Implants::kStateActive) {
             SoundSystem* sound = Sounds();
             if ((mSounds.mImplantLoopMask & bit) == 0 && Named(record->loopingActiveSound) &&

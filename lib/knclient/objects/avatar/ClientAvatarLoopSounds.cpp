@@ -121,7 +121,7 @@ void AvatarSounds::UpdateVoicePositions() {
     const bool alive = !avatar.IsDestroyed();
     Vector3d centre;
     mSoldier.GetCenter(centre);
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     // Each loop plays while its state holds; once it ends the slot empties.
     auto follow = [&](LoopSlot slot, bool on, const SoundEntry* entry) {
         if (on && entry != nullptr) {

@@ -31,7 +31,7 @@ void AvatarLooks::RefreshArmorEffects() {
         (void)mSoldier.FadeOutEffectKey(kIdle, 0.1f);
         return;
     }
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     if (armor == nullptr) {
         return;
     }
@@ -62,7 +62,7 @@ void AvatarLooks::RefreshArmorEffects() {
             (void)queue->QueueEffectPackageCommand(command);
         }
     }
-    if (mSoldier.IsImplantActive(kSurgeImplant)) {
+    if (mSoldier.Condition().IsImplantActive(kSurgeImplant)) {
         // The rebuilt body carries the surge at its new toes.
         mSoldier.OnImplantStateChanged(kSurgeImplant, Implants::kStateActive);
     }
@@ -77,7 +77,7 @@ void AvatarLooks::OnModelChanged() {
     // The old suit's loops end; the new suit hums when it has a hum.
     mSoldier.mSounds.ReleaseLoopSlot(ClientAvatar::LoopSlot::kArmorAmbient);
     mSoldier.mSounds.StopArmorActiveLoop();
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     mSoldier.mStateBits.Set(ClientAvatar::kBitArmorAmbient,
                             armor != nullptr && !armor->ambientSound.name.IsNull() &&
                                 !armor->ambientSound.name.IsEmpty());

@@ -135,12 +135,12 @@ bool ClientAvatar::UseObject(GameObject* target) {
     Avatar& avatar = *GetAvatar();
     // A soldier riding a sinking hover vehicle waits for it first.
     if (mStateBits.Test(kBitUseOutstanding) || mSeat.GetRiddenVehicle() != nullptr) {
-        ShowCenterMessage("@Busy");
+        mControls.ShowCenterMessage("@Busy");
         return false;
     }
     if (vehicle->IsKindOf(ObjectClassId::FlightVehicle) &&
         vehicle->GetVehicleType() == kShuttleKind && client->GetFlightState() != kShuttleDocked) {
-        ShowCenterMessage("@OSMustBeDockedToMount");
+        mControls.ShowCenterMessage("@OSMustBeDockedToMount");
         ClearUseTarget();
         return false;
     }
@@ -163,18 +163,18 @@ bool AvatarSeat::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& ava
                                    : nullptr;
     if (building != nullptr && building->GetPowerState() == 1) {
         mSoldier.ClearUseTarget();
-        mSoldier.ShowCenterMessage("@VehicleMount_BuildingHasNoPower");
+        mSoldier.Controls().ShowCenterMessage("@VehicleMount_BuildingHasNoPower");
         return false;
     }
     if (avatar.TestFlag(GameObject::kFlagBusy)) {
         if (mSoldier.mLastRefusedAction != kUseAction) {
-            mSoldier.ShowCenterMessage("@Busy");
+            mSoldier.Controls().ShowCenterMessage("@Busy");
         }
         return false;
     }
     const Vector3d here = avatar.GetPosition();
     if ((vehicle.GetPosition() - here).Length() > vehicle.GetUseRadius()) {
-        mSoldier.ShowCenterMessage("@TooFarFromObject");
+        mSoldier.Controls().ShowCenterMessage("@TooFarFromObject");
         return false;
     }
     KorvaneGame* game = mSoldier.Session();
@@ -195,7 +195,7 @@ bool AvatarSeat::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& ava
         }
     }
     if (!local && vehicle.HasDriver() && client.GetSpeed() > kMountSpeedLimit) {
-        mSoldier.ShowCenterMessage("@TooFastToMount");
+        mSoldier.Controls().ShowCenterMessage("@TooFastToMount");
         return false;
     }
     float seatDistance = kNoDistance;
@@ -216,7 +216,7 @@ bool AvatarSeat::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& ava
         // The trunk: its window opens with the server's answer.
         if (trunkDistance < kTrunkReach) {
             if (!local) {
-                SendPlainUse(mSoldier.WorldSession(), avatar.GetGuid(), vehicle);
+                SendPlainUse(mSoldier.Controls().WorldSession(), avatar.GetGuid(), vehicle);
             } else if (game != nullptr) {
                 // Without a server the trunk opens at once.
                 (void)game->OpenObjectView(avatar.GetGuid(), 0, vehicle.GetGuid());
@@ -228,7 +228,7 @@ bool AvatarSeat::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& ava
         return MountThroughZone(vehicle, *seatZone, avatar, local);
     }
     if (seatZone == nullptr && equipmentZone == nullptr) {
-        mSoldier.ShowCenterMessage("@TooFarFromObject");
+        mSoldier.Controls().ShowCenterMessage("@TooFarFromObject");
         return false;
     }
     if (equipmentZone == nullptr) {
@@ -257,9 +257,9 @@ bool AvatarSeat::MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avat
     int32_t reason = Vehicle::kMountAllowed;
     if (!vehicle.CanMountSeat(&avatar, &zone, reason)) {
         if (reason == Vehicle::kMountNotUsable) {
-            mSoldier.ShowCenterMessage("@NotCertifiedToDrive");
+            mSoldier.Controls().ShowCenterMessage("@NotCertifiedToDrive");
         } else if (reason == Vehicle::kMountArmour) {
-            mSoldier.ShowCenterMessage("@ArmorTypeCannotMount");
+            mSoldier.Controls().ShowCenterMessage("@ArmorTypeCannotMount");
         }
         return false;
     }
@@ -284,7 +284,7 @@ bool AvatarSeat::MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avat
     if (!TestSeatFlag(*record, SeatFlag::kNeedsStateSent)) {
         mSoldier.mMountRequestVehicle.SetObject(&vehicle);
     }
-    if (KorvaneComm* comm = mSoldier.WorldSession()) {
+    if (KorvaneComm* comm = mSoldier.Controls().WorldSession()) {
         comm->SendMountVehicle(avatar.GetGuid(), vehicle.GetGuid(),
                                static_cast<uint32_t>(seatIndex));
     }
@@ -305,7 +305,7 @@ bool AvatarSeat::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
     }
     if (record->TestEquipmentFlag(VehicleEquipmentMountPointProperties::kDeploysTheVehicle)) {
         if (avatar.GetEmpire() != vehicle.GetEmpire()) {
-            mSoldier.ShowCenterMessage("@DifferingDeployVehicleEmpire");
+            mSoldier.Controls().ShowCenterMessage("@DifferingDeployVehicleEmpire");
             return false;
         }
         client.RequestDeploy(zone.GetId());
@@ -336,7 +336,7 @@ bool AvatarSeat::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
     if (!occupant->IsKindOf(ObjectClassId::Terminal)) {
         return false;
     }
-    FILE_LOCAL::SendPlainUse(mSoldier.WorldSession(), avatar.GetGuid(), *occupant);
+    FILE_LOCAL::SendPlainUse(mSoldier.Controls().WorldSession(), avatar.GetGuid(), *occupant);
     return true;
 }
 

@@ -56,13 +56,13 @@ constexpr uint32_t kBitHeldLostCertification = 34;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::QueueSoundEntry(const SoundEntry& entry, uint32_t flags) const {
-    DeferredCommandQueue* queue = Queue();
+void AvatarControls::QueueSoundEntry(const SoundEntry& entry, uint32_t flags) const {
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (queue == nullptr || entry.name.IsNull() || entry.name.c_str()[0] == '\0') {
         return;
     }
     Vector3d centre;
-    GetCenter(centre);
+    mSoldier.GetCenter(centre);
     (void)queue->QueueSound(SoundRequest(entry.name, 1, centre, entry.second, entry.first, flags));
 }
 
@@ -82,27 +82,27 @@ void ClientAvatar::MarkNearbyVehicles() {
     }
 }
 
-void ClientAvatar::OnGrenadeStateChanged(int32_t state) {
+void AvatarCondition::OnGrenadeStateChanged(int32_t state) {
     if (state == FILE_LOCAL::kGrenadeCooking) {
-        QueueBodyAnimation(FILE_LOCAL::kGrenadeCookAnimation, 1.0f, true);
+        mSoldier.mBody.QueueBodyAnimation(FILE_LOCAL::kGrenadeCookAnimation, 1.0f, true);
     } else if (state != FILE_LOCAL::kGrenadeThrowing) {
         return;
     }
-    KorvaneGame* game = Session();
-    if (game == nullptr || game->GetPlayerObject() != mGameObject) {
+    KorvaneGame* game = mSoldier.Session();
+    if (game == nullptr || game->GetPlayerObject() != mSoldier.mGameObject) {
         return;
     }
-    if (KorvaneComm* comm = WorldSession()) {
-        comm->SendAvatarGrenadeState(mGameObject->GetGuid(), static_cast<uint32_t>(state));
+    if (KorvaneComm* comm = mSoldier.mControls.WorldSession()) {
+        comm->SendAvatarGrenadeState(mSoldier.mGameObject->GetGuid(), static_cast<uint32_t>(state));
     }
 }
 
-void ClientAvatar::OnAnchoredChanged() {
-    if (mGameObject->GetEmpire() != 0 || GetAvatar()->GetExosuitType() != 2) {
+void AvatarCondition::OnAnchoredChanged() {
+    if (mSoldier.mGameObject->GetEmpire() != 0 || mSoldier.GetAvatar()->GetExosuitType() != 2) {
         return;
     }
-    DestroyPhysics();
-    (void)CheckSpawnTubeOverlap();
+    mSoldier.DestroyPhysics();
+    (void)mSoldier.mPhysicsPart.CheckSpawnTubeOverlap();
 }
 
 void ClientAvatar::PlayBlackOpsChange() {
@@ -153,102 +153,102 @@ void AvatarArms::ApplyHolsterRequest() {
     mSoldier.mHeldHolster = holster;
 }
 
-void ClientAvatar::OnHealthChanged(float previous) {
-    Avatar& avatar = *GetAvatar();
+void AvatarCondition::OnHealthChanged(float previous) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     const float health = avatar.GetHealth();
     if (health < previous && health <= 0.0f) {
-        DestroyPhysics();
+        mSoldier.DestroyPhysics();
     } else if (previous <= 0.0f) {
         // Revival: the death's fade and colour change end.
-        DestroyPhysics();
-        mDeathFade.reset();
+        mSoldier.DestroyPhysics();
+        mSoldier.mDeathFade.reset();
         ResetColorGrading();
-        RefreshCameraModes(false);
+        mSoldier.RefreshCameraModes(false);
     }
-    if (!HasContainer()) {
-        UpdatePhysicsForState();
+    if (!mSoldier.HasContainer()) {
+        mSoldier.UpdatePhysicsForState();
     }
     if (!avatar.IsDestroyed()) {
-        UpdateCollisionShape();
+        mSoldier.UpdateCollisionShape();
     }
-    mStateBits.Clear(kBitInteraction);
-    mStateBits.Clear(55);
-    mStateBits.Clear(58);
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitInteraction);
+    mSoldier.mStateBits.Clear(55);
+    mSoldier.mStateBits.Clear(58);
 }
 
-void ClientAvatar::OnHackingStateChanged(bool on) {
-    if (!IsLocalPlayer()) {
+void AvatarCondition::OnHackingStateChanged(bool on) {
+    if (!mSoldier.IsLocalPlayer()) {
         // Another soldier's hacking is neither shown on our progress bar nor
         // cancelled by us: either would be our action, not his.
-        mStateBits.Clear(kBitHacking);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitHacking);
         return;
     }
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (on) {
-        mStateBits.Clear(kBitHacking);
-        GameObject* held = GetAvatar()->GetHeldObject();
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitHacking);
+        GameObject* held = mSoldier.GetAvatar()->GetHeldObject();
         if (hud != nullptr) {
             const bool remote = held != nullptr && held->IsKindOf(FILE_LOCAL::kRemoteHackToolClass);
             hud->player->ShowActionProgressBar(
                 true, remote ? FILE_LOCAL::kProgressRemoteHacking : FILE_LOCAL::kProgressHacking);
             hud->player->SetActionProgressValue(100);
         }
-        mHackWeaponGuid = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
-                              ? held->GetGuid()
-                              : static_cast<uint16_t>(0);
+        mSoldier.mHackWeaponGuid = held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
+                                       ? held->GetGuid()
+                                       : static_cast<uint16_t>(0);
         return;
     }
     if (hud != nullptr) {
         hud->player->ShowActionProgressBar(false, FILE_LOCAL::kProgressHacking);
     }
-    if (KorvaneComm* comm = WorldSession()) {
-        comm->SendActionCancel(1, mGameObject->GetGuid(), mHackWeaponGuid);
+    if (KorvaneComm* comm = mSoldier.mControls.WorldSession()) {
+        comm->SendActionCancel(1, mSoldier.mGameObject->GetGuid(), mSoldier.mHackWeaponGuid);
     }
-    mHackWeaponGuid = 0;
+    mSoldier.mHackWeaponGuid = 0;
 }
 
-void ClientAvatar::OnJetsChanged(bool on) {
+void AvatarCondition::OnJetsChanged(bool on) {
     const ClientArmorProperties* armor = GetArmorRecord();
     const uint32_t flags =
-        IsLocalPlayer() ? FILE_LOCAL::kOwnSoundFlags : FILE_LOCAL::kOtherSoundFlags;
+        mSoldier.IsLocalPlayer() ? FILE_LOCAL::kOwnSoundFlags : FILE_LOCAL::kOtherSoundFlags;
     if (on) {
-        (void)FadeOutEffectKey(InternName("jump"), 0.2f);
-        const uint32_t now = NowMilliseconds();
-        if (armor != nullptr &&
-            (!mJetSoundPlayed || now - mJetSoundTime >= FILE_LOCAL::kJetSoundSpacingMs)) {
-            mJetSoundPlayed = true;
-            mJetSoundTime = now;
-            QueueSoundEntry(armor->activateSound, flags);
+        (void)mSoldier.FadeOutEffectKey(InternName("jump"), 0.2f);
+        const uint32_t now = mSoldier.NowMilliseconds();
+        if (armor != nullptr && (!mSoldier.mJetSoundPlayed ||
+                                 now - mSoldier.mJetSoundTime >= FILE_LOCAL::kJetSoundSpacingMs)) {
+            mSoldier.mJetSoundPlayed = true;
+            mSoldier.mJetSoundTime = now;
+            mSoldier.mControls.QueueSoundEntry(armor->activateSound, flags);
         }
-        mStateBits.Set(kBitArmorActive);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitArmorActive);
         return;
     }
-    (void)FadeInEffectKey(InternName("jump"), 0.2f);
-    mStateBits.Clear(kBitArmorActive);
+    (void)mSoldier.FadeInEffectKey(InternName("jump"), 0.2f);
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitArmorActive);
     if (armor != nullptr) {
-        QueueSoundEntry(armor->deactivateSound, flags);
+        mSoldier.mControls.QueueSoundEntry(armor->deactivateSound, flags);
     }
 }
 
-void ClientAvatar::OnImplantStateMessage(int32_t type, int32_t state) {
-    if (type < 0 || type >= kImplantTypes) {
+void AvatarCondition::OnImplantStateMessage(int32_t type, int32_t state) {
+    if (type < 0 || type >= ClientAvatar::kImplantTypes) {
         klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "Notify",
-                  "Guid %d: implant type %d out of range", static_cast<int>(mGameObject->GetGuid()),
-                  type);
+                  "Guid %d: implant type %d out of range",
+                  static_cast<int>(mSoldier.mGameObject->GetGuid()), type);
         return;
     }
-    if (mGameObject->TestFlag(GameObject::kFlagDestroyed)) {
+    if (mSoldier.mGameObject->TestFlag(GameObject::kFlagDestroyed)) {
         if (state == Implants::kStateDeactivating) {
             OnImplantDeactivated(type);
         } else if (state == Implants::kStateReady) {
-            OnImplantStateChanged(type, state);
+            mSoldier.OnImplantStateChanged(type, state);
         }
         return;
     }
     switch (state) {
         case Implants::kStateReady:
-            OnImplantStateChanged(type, state);
+            mSoldier.OnImplantStateChanged(type, state);
             break;
         case Implants::kStateActivating:
             OnSurgeEvent(type);
@@ -262,56 +262,57 @@ void ClientAvatar::OnImplantStateMessage(int32_t type, int32_t state) {
         default:
             return;
     }
-    if (IsLocalPlayer() &&
+    if (mSoldier.IsLocalPlayer() &&
         (state == Implants::kStateActive || state == Implants::kStateDeactivating)) {
-        PrintChatArgument(
+        mSoldier.mControls.PrintChatArgument(
             state == Implants::kStateActive ? "@ImplantActivated" : "@ImplantDeactivated",
             ImplantNameKey(type));
     }
 }
 
-void ClientAvatar::OnImplantEnabledMessage(int32_t slot, bool enabled) {
-    Avatar& avatar = *GetAvatar();
+void AvatarCondition::OnImplantEnabledMessage(int32_t slot, bool enabled) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     Implants* implants = avatar.GetImplants();
-    if (!IsLocalPlayer() || !avatar.TestFlag(GameObject::kFlagActive) ||
+    if (!mSoldier.IsLocalPlayer() || !avatar.TestFlag(GameObject::kFlagActive) ||
         avatar.TestFlag(GameObject::kFlagDestroyed) || implants == nullptr || slot < 0) {
         return;
     }
     const int32_t type = implants->GetImplantType(static_cast<uint32_t>(slot));
-    if (type < 0 || type >= kImplantTypes) {
+    if (type < 0 || type >= ClientAvatar::kImplantTypes) {
         klog::Log(LogLevel::Error, FILE_LOCAL::kCategory, "Notify",
                   "Guid %d: implant type %d out of range", static_cast<int>(avatar.GetGuid()),
                   type);
         return;
     }
-    PrintChatArgument(enabled ? "@ImplantEnabled" : "@ImplantDisabled", ImplantNameKey(type));
+    mSoldier.mControls.PrintChatArgument(enabled ? "@ImplantEnabled" : "@ImplantDisabled",
+                                         ImplantNameKey(type));
     if (enabled) {
         OnImplantEnabled(type);
     }
 }
 
-void ClientAvatar::OnMaxImplantsMessage(uint32_t maximum) {
-    if (!IsLocalPlayer() || !mGameObject->TestFlag(GameObject::kFlagActive)) {
+void AvatarCondition::OnMaxImplantsMessage(uint32_t maximum) {
+    if (!mSoldier.IsLocalPlayer() || !mSoldier.mGameObject->TestFlag(GameObject::kFlagActive)) {
         return;
     }
     if (maximum == 1) {
-        PrintChatArgument("@Award_IncreasedImplantSlots1", {});
+        mSoldier.mControls.PrintChatArgument("@Award_IncreasedImplantSlots1", {});
     } else {
-        PrintChatArgument("@ImplantSlotsChanged", std::to_string(maximum));
+        mSoldier.mControls.PrintChatArgument("@ImplantSlotsChanged", std::to_string(maximum));
     }
 }
 
-void ClientAvatar::OnRankRose(const char* prefix, uint32_t rank) {
-    KorvaneGame* game = Session();
+void AvatarCondition::OnRankRose(const char* prefix, uint32_t rank) {
+    KorvaneGame* game = mSoldier.Session();
     if (MusicManager* music = game != nullptr ? game->GetSoundLinks().music : nullptr) {
         music->PlayEventMusic(FILE_LOCAL::kRankMusicCue);
     }
     // The rank's help shows only where the soldier's record has its text.
     const std::string event = prefix + std::to_string(rank);
     StringRef text;
-    if (mAvatarProperties != nullptr &&
-        mAvatarProperties->GetProperty(InternName((event + "_message").c_str()), text)) {
-        RaiseExperienceEvent(InternName(event.c_str()), false);
+    if (mSoldier.mAvatarProperties != nullptr &&
+        mSoldier.mAvatarProperties->GetProperty(InternName((event + "_message").c_str()), text)) {
+        mSoldier.RaiseExperienceEvent(InternName(event.c_str()), false);
     }
 }
 
@@ -331,10 +332,10 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
     }
     Avatar& avatar = *GetAvatar();
     const bool local = IsLocalPlayer();
-    const ClientArmorProperties* armor = GetArmorRecord();
+    const ClientArmorProperties* armor = mCondition.GetArmorRecord();
     switch (message->mCode) {
         case Game_CameraModeChanged:
-            OnCameraModeChanged();
+            mCondition.OnCameraModeChanged();
             break;
         case Game_ServerSettingChanged:
             if (mLooks.IsCoffin()) {
@@ -345,7 +346,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             // The session's respawn: the soldier the player leaves behind
             // ends his death fade.
             if (!local) {
-                ResetDeathFade();
+                mCondition.ResetDeathFade();
             }
             break;
         case GameObject_ParentChanged: {
@@ -402,12 +403,12 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case GameObject_CloakChanged:
             if (avatar.TestFlag(GameObject::kFlagActive)) {
                 if (armor != nullptr) {
-                    QueueSoundEntry(
+                    mControls.QueueSoundEntry(
                         avatar.IsCloaked() ? armor->activateSound : armor->deactivateSound,
                         local ? FILE_LOCAL::kOwnSoundFlags44 : FILE_LOCAL::kOtherSoundFlags);
                 }
                 // The surge's glow would give a cloaked soldier away.
-                if (IsImplantActive(FILE_LOCAL::kSurgeImplantType)) {
+                if (mCondition.IsImplantActive(FILE_LOCAL::kSurgeImplantType)) {
                     for (int32_t key : {1, 2}) {
                         (void)(avatar.IsCloaked() ? HideKeyedEffect(key) : ShowKeyedEffect(key));
                     }
@@ -431,11 +432,11 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 SetMeshYawOffset(4096);
                 DetachMeshes();
             } else {
-                PlayDeath(false);
+                mBody.PlayDeath(false);
             }
             if (KorvaneGame* game = Session();
                 game != nullptr && game->GetPlayerObject() == mGameObject) {
-                StartDeathFade();
+                mCondition.StartDeathFade();
             }
             // Dead, only the global keys answer.
             RefreshCameraModes(false);
@@ -454,7 +455,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             // Already dead as he comes into the world: he lies where he fell.
             if (avatar.IsDestroyed()) {
                 mStateBits.Set(54);
-                PlayDeath(true);
+                mBody.PlayDeath(true);
             }
             break;
         case Avatar_ArmorChanged:
@@ -490,7 +491,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case GameObject_HealthChanged:
-            OnHealthChanged(
+            mCondition.OnHealthChanged(
                 static_cast<const GameObjectHealthChangedMessage*>(message)->mPreviousHealth);
             break;
         case GameObject_PrivilegedChanged:
@@ -505,13 +506,13 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case GameObject_Flag12Changed:
-            QueueSoundEntry(SoundEntry{InternName("warpgate_phase.wav"), 0.8f, 20.0f},
-                            local ? FILE_LOCAL::kOwnSoundFlags : 0u);
+            mControls.QueueSoundEntry(SoundEntry{InternName("warpgate_phase.wav"), 0.8f, 20.0f},
+                                      local ? FILE_LOCAL::kOwnSoundFlags : 0u);
             break;
         case GameObject_StateChanged: {
             const auto* change = static_cast<const GameObjectStateChangedMessage*>(message);
             if (change->mKind == FILE_LOCAL::kHackingState) {
-                OnHackingStateChanged(change->mAdded != 0);
+                mCondition.OnHackingStateChanged(change->mAdded != 0);
             }
             break;
         }
@@ -530,10 +531,10 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case Avatar_AnchoringStarted:
-            OnBeginAnchor();
+            mBody.OnBeginAnchor();
             break;
         case Avatar_UnanchoringStarted:
-            OnBeginUnanchor();
+            mBody.OnBeginUnanchor();
             break;
         case Avatar_ForcedStale:
             mSounds.PlayJumpGrunt();
@@ -552,22 +553,22 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             mLooks.OnCapacitorEngagedChanged();
             break;
         case Avatar_JumpThrustStarted:
-            OnJetsChanged(true);
+            mCondition.OnJetsChanged(true);
             break;
         case Avatar_JumpThrustEnded:
-            OnJetsChanged(false);
+            mCondition.OnJetsChanged(false);
             break;
         case Avatar_StaminaExhaustedChanged:
             if (local && !avatar.TestFlag(GameObject::kFlagDestroyed)) {
-                PrintChatArgument(avatar.TestAvatarFlag(Avatar::kStaminaExhausted)
-                                      ? "@AvatarFatigued"
-                                      : "@AvatarRecoveredFromFatigue",
-                                  {});
+                mControls.PrintChatArgument(avatar.TestAvatarFlag(Avatar::kStaminaExhausted)
+                                                ? "@AvatarFatigued"
+                                                : "@AvatarRecoveredFromFatigue",
+                                            {});
             }
             break;
         case Avatar_AutorunChanged:
             if (armor != nullptr && avatar.GetExosuitType() == kHeavyExosuit) {
-                QueueSoundEntry(
+                mControls.QueueSoundEntry(
                     avatar.TestAvatarFlag(Avatar::kAutorun) ? armor->autorunEngageSound
                                                             : armor->autorunDisengageSound,
                     local ? FILE_LOCAL::kOwnSoundFlags44 : FILE_LOCAL::kOtherSoundFlags);
@@ -575,17 +576,17 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case Avatar_ImplantStateChanged: {
             const auto* change = static_cast<const AvatarImplantStateChangedMessage*>(message);
-            OnImplantStateMessage(change->GetFirst(), change->GetSecond());
+            mCondition.OnImplantStateMessage(change->GetFirst(), change->GetSecond());
             mArms.ReplayPendingHolster();
             break;
         }
         case Avatar_ImplantEnabled: {
             const auto* change = static_cast<const AvatarImplantEnabledMessage*>(message);
-            OnImplantEnabledMessage(change->GetFirst(), change->GetSecond());
+            mCondition.OnImplantEnabledMessage(change->GetFirst(), change->GetSecond());
             break;
         }
         case Avatar_MaxImplantsChanged:
-            OnMaxImplantsMessage(
+            mCondition.OnMaxImplantsMessage(
                 static_cast<const AvatarMaxImplantsChangedMessage*>(message)->GetValue());
             break;
         case Avatar_BattleRankChanged:
@@ -600,7 +601,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             if (local &&
                 avatar.GetBattleRank() >
                     static_cast<const AvatarBattleRankChangedMessage*>(message)->GetValue()) {
-                OnRankRose("xpe_battle_rank_", avatar.GetBattleRank());
+                mCondition.OnRankRose("xpe_battle_rank_", avatar.GetBattleRank());
             }
             break;
         case Avatar_CommandRankChanged:
@@ -608,7 +609,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             if (local &&
                 avatar.GetCommandRank() >
                     static_cast<const AvatarCommandRankChangedMessage*>(message)->GetValue()) {
-                OnRankRose("xpe_command_rank_", avatar.GetCommandRank());
+                mCondition.OnRankRose("xpe_command_rank_", avatar.GetCommandRank());
             }
             break;
         case Avatar_SearchStateChanged:
@@ -617,7 +618,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             if (KorvaneGame* game = Session();
                 game != nullptr && game->GetPlayerObject() == mGameObject) {
                 if (mStateBits.Test(kBitSearchReported)) {
-                    if (KorvaneComm* comm = WorldSession()) {
+                    if (KorvaneComm* comm = mControls.WorldSession()) {
                         comm->SendGenericAction36Or37(avatar.GetSearchState() != 0);
                     }
                 } else {
@@ -640,7 +641,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_ShortcutChanged:
             // Our own shortcuts only: another soldier's are not our requests.
             if (local && avatar.TestFlag(GameObject::kFlagActive)) {
-                if (KorvaneComm* comm = WorldSession()) {
+                if (KorvaneComm* comm = mControls.WorldSession()) {
                     comm->SendCreateShortcut(
                         avatar.GetGuid(),
                         static_cast<const AvatarShortcutChangedMessage*>(message)->GetValue());
@@ -658,7 +659,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case Avatar_ShortcutBankChanged:
             if (local && avatar.TestFlag(GameObject::kFlagActive)) {
-                if (KorvaneComm* comm = WorldSession()) {
+                if (KorvaneComm* comm = mControls.WorldSession()) {
                     comm->SendChangeShortcutBank(
                         avatar.GetGuid(),
                         static_cast<const AvatarShortcutBankChangedMessage*>(message)->GetValue());
@@ -675,7 +676,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             mLooks.ReleaseAttachedMeshes();
             break;
         case Avatar_StanceChanged:
-            OnGrenadeStateChanged(avatar.GetStance());
+            mCondition.OnGrenadeStateChanged(avatar.GetStance());
             break;
         case Avatar_UsedObject:
             if (local) {
@@ -684,7 +685,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             }
             break;
         case Avatar_AnchoredChanged:
-            OnAnchoredChanged();
+            mCondition.OnAnchoredChanged();
             break;
         case GameObject_ModuleCarrierChanged:
             MarkNearbyVehicles();

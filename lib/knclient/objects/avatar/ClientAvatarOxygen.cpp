@@ -22,38 +22,39 @@ OxygenDisplay* AvatarDisplay(KorvaneGame* game) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::StartOxygenMeter(float fraction, bool draining) {
-    const Armor* armor = GetAvatar()->GetArmor();
+void AvatarCondition::StartOxygenMeter(float fraction, bool draining) {
+    const Armor* armor = mSoldier.GetAvatar()->GetArmor();
     const float lifespan =
         armor != nullptr ? armor->GetWaterUnderwaterlifespan() : FILE_LOCAL::kDefaultLifespan;
     const float recovery = armor != nullptr ? armor->GetWaterUnderwaterlifespanrecovery()
                                             : FILE_LOCAL::kDefaultRecovery;
-    mOxygen = lifespan * fraction;
-    mOxygenKnown = true;
+    mSoldier.mOxygen = lifespan * fraction;
+    mSoldier.mOxygenKnown = true;
     if (draining) {
-        mStateBits.Set(kBitOxygenDraining);
+        mSoldier.mStateBits.Set(ClientAvatar::kBitOxygenDraining);
     } else {
-        mStateBits.Clear(kBitOxygenDraining);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitOxygenDraining);
     }
     UpdateOxygen(0.0f, lifespan, recovery, true);
 }
 
-void ClientAvatar::UpdateOxygen(float step, float lifespan, float recovery, bool show) {
+void AvatarCondition::UpdateOxygen(float step, float lifespan, float recovery, bool show) {
     // Until the server reports otherwise, a soldier breathes a full breath.
-    if (!mOxygenKnown) {
-        mOxygen = lifespan;
-        mOxygenKnown = true;
+    if (!mSoldier.mOxygenKnown) {
+        mSoldier.mOxygen = lifespan;
+        mSoldier.mOxygenKnown = true;
     }
     // The soldier hands a hidden window no fraction (the vehicle does).
-    OxygenMeter::Update(FILE_LOCAL::AvatarDisplay(Session()), mOxygen, lifespan, recovery, show,
-                        mStateBits.Test(kBitOxygenDraining), step, false);
+    OxygenMeter::Update(FILE_LOCAL::AvatarDisplay(mSoldier.Session()), mSoldier.mOxygen, lifespan,
+                        recovery, show, mSoldier.mStateBits.Test(ClientAvatar::kBitOxygenDraining),
+                        step, false);
 }
 
-void ClientAvatar::UpdateOxygenFrame(float dt) {
-    if (!IsLocalPlayer()) {
+void AvatarCondition::UpdateOxygenFrame(float dt) {
+    if (!mSoldier.IsLocalPlayer()) {
         return;
     }
-    const Avatar& avatar = *GetAvatar();
+    const Avatar& avatar = *mSoldier.GetAvatar();
     const Armor* armor = avatar.GetArmor();
     const float lifespan =
         armor != nullptr ? armor->GetWaterUnderwaterlifespan() : FILE_LOCAL::kDefaultLifespan;

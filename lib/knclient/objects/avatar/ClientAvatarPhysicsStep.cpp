@@ -28,16 +28,16 @@ bool RiderFlag(const Avatar& avatar, uint32_t flag) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool ClientAvatar::ZipLineAllowsFire() const {
-    return FILE_LOCAL::RiderFlag(*GetAvatar(), ZipLineManager::kTerrainCollision);
+bool AvatarPhysics::ZipLineAllowsFire() const {
+    return FILE_LOCAL::RiderFlag(*mSoldier.GetAvatar(), ZipLineManager::kTerrainCollision);
 }
 
-bool ClientAvatar::ZipLineAllowsOption10() const {
-    return FILE_LOCAL::RiderFlag(*GetAvatar(), ZipLineManager::kVehicleCollision);
+bool AvatarPhysics::ZipLineAllowsOption10() const {
+    return FILE_LOCAL::RiderFlag(*mSoldier.GetAvatar(), ZipLineManager::kVehicleCollision);
 }
 
-bool ClientAvatar::ZipLineAllowsOption4() const {
-    return FILE_LOCAL::RiderFlag(*GetAvatar(), ZipLineManager::kAvatarCollision);
+bool AvatarPhysics::ZipLineAllowsOption4() const {
+    return FILE_LOCAL::RiderFlag(*mSoldier.GetAvatar(), ZipLineManager::kAvatarCollision);
 }
 
 bool ClientAvatar::GetZipLineGravity(Vector3d& out) {
@@ -76,8 +76,8 @@ void ClientAvatar::OnPhysicsStepBegin() {
     }
 }
 
-float ClientAvatar::ContactMass() const {
-    return mAvatarProperties != nullptr ? mAvatarProperties->avatarMass : 0.0f;
+float AvatarPhysics::ContactMass() const {
+    return mSoldier.mAvatarProperties != nullptr ? mSoldier.mAvatarProperties->avatarMass : 0.0f;
 }
 
 void ClientAvatar::SetOrientation(const int32_t angles[3]) {
@@ -89,16 +89,17 @@ void ClientAvatar::SetOrientation(const int32_t angles[3]) {
     ClientGameObject::SetOrientation(taken);
 }
 
-void ClientAvatar::AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity) {
+void AvatarPhysics::AddGroundContact(const Vector3d& normal, const Vector3d& otherVelocity) {
     const float mass = ContactMass();
     // What the contact stops is the closing speed of the two.
-    const Vector3d push = EstimateContactImpulse(mPreStepVelocity - otherVelocity, normal, mass);
+    const Vector3d push =
+        mSoldier.EstimateContactImpulse(mSoldier.mPreStepVelocity - otherVelocity, normal, mass);
     // The normal points out of the surface: a soldier moving away from it
     // is not pushed.
     if (!(push.Dot(normal) > 0.0f)) {
         return;
     }
-    mStepContactPush += push;
+    mSoldier.mStepContactPush += push;
 }
 
 void ClientAvatar::OnPhysicsStepEnd() {

@@ -40,7 +40,7 @@ void ClientAvatar::DoObjectAction(int32_t action) {
     auto* vehicle =
         container != nullptr ? As<ClientVehicle>(ClientGameObject::Of(container)) : nullptr;
     if (vehicle == nullptr || action == kUseAction || action == kBailAction || zoom) {
-        HandleObjectAction(action);
+        mControls.HandleObjectAction(action);
     } else {
         vehicle->HandleControlActionFromOccupant(action, *this);
     }
@@ -74,7 +74,7 @@ Weapon* ClientAvatar::GetSeatWeapon() {
 }
 
 bool ClientAvatar::IsMeleeStriking() {
-    return IsImplantActive(kMeleeBoosterImplant);
+    return mCondition.IsImplantActive(kMeleeBoosterImplant);
 }
 
 void ClientAvatar::StartGuidedShot(Projectile& projectile, Weapon& weapon) {
@@ -137,7 +137,7 @@ void ClientAvatar::GetLockCapableWeapons(std::vector<Weapon*>& out) {
 }
 
 void ClientAvatar::SetCloakDisplay(bool hidden) {
-    CloakHandler* cloak = GetCloakHandler();
+    CloakHandler* cloak = mCondition.GetCloakHandler();
     if (cloak == nullptr) {
         return;
     }

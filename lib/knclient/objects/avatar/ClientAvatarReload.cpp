@@ -61,7 +61,7 @@ bool ClientAvatar::Reload() {
         avatar.PostEvent(kEventReloaded, 0, 0);
         return true;
     }
-    KorvaneComm* comm = WorldSession();
+    KorvaneComm* comm = mControls.WorldSession();
     if (comm == nullptr) {
         return false;
     }
@@ -82,7 +82,7 @@ bool ClientAvatar::ChangeAmmunition() {
     }
     if (avatar.TestFlag(GameObject::kFlagBusy)) {
         if (mLastRefusedAction != kAction) {
-            ShowCenterMessage("@Busy");
+            mControls.ShowCenterMessage("@Busy");
         }
         mLastRefusedAction = kAction;
         return false;
@@ -101,7 +101,7 @@ bool ClientAvatar::ChangeAmmunition() {
         avatar.PostEvent(kEventAmmoChanged, 0, 0);
         return true;
     }
-    KorvaneComm* comm = WorldSession();
+    KorvaneComm* comm = mControls.WorldSession();
     if (comm == nullptr) {
         return false;
     }
@@ -198,7 +198,7 @@ void AvatarArms::PlayReloadAnimation() {
     }
     const int32_t index = client->GetAvatarReloadAnimation();
     mSoldier.mFullBodyAnimation = index;
-    mSoldier.QueueBodyAnimation(index, 1.0f, true);
+    mSoldier.Body().QueueBodyAnimation(index, 1.0f, true);
     // The magazine leaves and comes back at the weapon's times, scaled by
     // the soldier's reload speed.
     const float factor = avatar.GetReloadSpeed() > 0.0f ? 1.0f / avatar.GetReloadSpeed() : 1.0f;

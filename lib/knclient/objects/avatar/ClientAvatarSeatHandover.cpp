@@ -120,7 +120,7 @@ void AvatarSeat::OnParentChanged(GameObject* oldParent, uint32_t oldSlot, GameOb
         FILE_LOCAL::SeatRecord(left->GetMountPoint(static_cast<int32_t>(oldSlot)));
     if (mSoldier.IsLocalPlayer() && record != nullptr &&
         record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
-        mSoldier.SetInBallgunSeat(false);
+        mSoldier.Motion().SetInBallgunSeat(false);
     }
     (void)mSoldier.ShowKeyedEffect(0);
 }
@@ -257,7 +257,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
         }
     } else {
         // Dead in the seat, he lies where he left it.
-        PlayDeath(true);
+        mBody.PlayDeath(true);
         carryOn = false;
     }
     mSeatNumber = seat + 1;
@@ -390,11 +390,11 @@ int32_t AvatarSeat::GripAnimation(int32_t grip, int32_t row, int32_t column) {
     }
     row = std::clamp(row, 0, 2);
     column = std::clamp(column, 0, 4);
-    return ClientAvatar::MapToGrip(kTable[row][column], grip);
+    return AvatarBody::MapToGrip(kTable[row][column], grip);
 }
 
 int32_t AvatarSeat::GetGripAnimation(int32_t row, int32_t column) const {
-    return GripAnimation(mSoldier.GetHeldGripClass(), row, column);
+    return GripAnimation(mSoldier.Body().GetHeldGripClass(), row, column);
 }
 
 void ClientAvatar::SetWatchedObject(uint16_t guid) {

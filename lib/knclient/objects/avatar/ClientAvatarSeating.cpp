@@ -359,7 +359,7 @@ void ClientAvatar::FinishSeatEntry() {
                            : nullptr;
     if (record != nullptr &&
         record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
-        SetInBallgunSeat(true);
+        mPhysicsPart.SetInBallgunSeat(true);
     }
 }
 
@@ -640,7 +640,7 @@ void ClientAvatar::PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject*
     mStateBits.Clear(kBitPendingPosition);
     mStateBits.Clear(kBitPendingOrientation);
     mFullBodyAnimation = kBailIdle;
-    QueueBodyAnimation(kBailIdle, 1.0f);
+    mBody.QueueBodyAnimation(kBailIdle, 1.0f);
     if (Behavior* behavior = GetBehavior()) {
         behavior->Resume();
     }
@@ -666,7 +666,7 @@ void AvatarSeat::OnSeatStep(int32_t data) {
             mSoldier.FinishSeatExit();
             mSoldier.mStateBits.Set(ClientAvatar::kBitBailFall);
             mSoldier.mFullBodyAnimation = ClientAvatar::kBailIdle;
-            mSoldier.QueueBodyAnimation(ClientAvatar::kBailIdle, 1.0f);
+            mSoldier.Body().QueueBodyAnimation(ClientAvatar::kBailIdle, 1.0f);
             if (mSoldier.mPhysics != nullptr) {
                 mSoldier.mPhysics->SetFallingMode(1);
             }
@@ -698,7 +698,7 @@ bool AvatarSeat::RequestCargoDismount() {
 void ClientAvatar::RequestBail() {
     GameObject* container = mGameObject->GetParent();
     auto* vehicle = As<Vehicle>(container);
-    KorvaneComm* comm = WorldSession();
+    KorvaneComm* comm = mControls.WorldSession();
     if (vehicle == nullptr || !container->IsKindOf(ObjectClassId::Vehicle) || comm == nullptr) {
         return;
     }

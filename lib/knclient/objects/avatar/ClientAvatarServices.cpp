@@ -76,18 +76,19 @@ void ClientAvatar::ClearStateBits30And31() {
     mStateBits.Clear(kBitCargoDismountSent);
 }
 
-bool ClientAvatar::IsPrivilegedArmorFlagged() const {
+bool AvatarCondition::IsPrivilegedArmorFlagged() const {
     const ClientArmorProperties* armor = GetArmorRecord();
-    return GetAvatar()->TestFlag(GameObject::kFlagPrivileged) && armor != nullptr &&
+    return mSoldier.GetAvatar()->TestFlag(GameObject::kFlagPrivileged) && armor != nullptr &&
            armor->TestItemFlag(ItemProperties::kBlackopsCompatible);
 }
 
-bool ClientAvatar::FindPropertiesEntry(StringRef name, std::string& value) const {
-    return mAvatarProperties != nullptr && mAvatarProperties->GetPropertyText(name, value);
+bool AvatarCondition::FindPropertiesEntry(StringRef name, std::string& value) const {
+    return mSoldier.mAvatarProperties != nullptr &&
+           mSoldier.mAvatarProperties->GetPropertyText(name, value);
 }
 
-StringRef ClientAvatar::GetCarriedItemFirstPersonName() const {
-    const auto* ball = As<const ClientBall>(Of(GetAvatar()->GetCarriedBall()));
+StringRef AvatarCondition::GetCarriedItemFirstPersonName() const {
+    const auto* ball = As<const ClientBall>(mSoldier.Of(mSoldier.GetAvatar()->GetCarriedBall()));
     const ClientBallProperties* record = ball != nullptr ? ball->GetBallProperties() : nullptr;
     return record != nullptr ? record->firstPersonEffect : StringRef::NullName();
 }

@@ -127,13 +127,13 @@ int32_t AvatarSounds::GetGroundSurface() const {
     const bool inWater = mSoldier.mWaterDepth > 0.0f;
     const bool lava = mSoldier.mStateBits.Test(ClientAvatar::kBitSecondLayerWater);
     if (inWater) {
-        return mSoldier.GetSurfaceKind(ClientAvatar::E3DHandle(),
-                                       mSoldier.mGameObject->GetPosition(), true, lava);
+        return mSoldier.GetSurfaceKind(engine3d::E3DHandle(), mSoldier.mGameObject->GetPosition(),
+                                       true, lava);
     }
     if (mSoldier.mGroundObject != nullptr) {
         const ClientGameObject* ground = ClientGameObject::Of(mSoldier.mGroundObject);
-        const ClientAvatar::E3DHandle material =
-            ground != nullptr ? ground->GetMeshSequence(0) : ClientAvatar::E3DHandle();
+        const engine3d::E3DHandle material =
+            ground != nullptr ? ground->GetMeshSequence(0) : engine3d::E3DHandle();
         if (!material.IsNull()) {
             return mSoldier.GetSurfaceKind(material, mSoldier.mGameObject->GetPosition(), false,
                                            lava);
@@ -179,7 +179,7 @@ void AvatarSounds::UpdateFootstepTimer(float dt) {
     if (mStepAccumulator > interval) {
         // Only a step the player can hear is played.
         mStepAccumulator = 0.0f;
-        const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+        const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
         KorvaneGame* game = mSoldier.Session();
         const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
         if (armor == nullptr || player == nullptr) {
@@ -195,7 +195,7 @@ void AvatarSounds::UpdateFootstepTimer(float dt) {
 
 void AvatarSounds::PlayFootstep(bool local, int32_t stepKind) {
     mStepAccumulator = 0.0f;
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     if (armor == nullptr) {
         return;
     }
@@ -204,8 +204,9 @@ void AvatarSounds::PlayFootstep(bool local, int32_t stepKind) {
     if (surface == FILE_LOCAL::kWater && mSoldier.mWaterDepth < 0.4f) {
         static const StringRef kHeavySplash = InternName("foot_splash_heavy");
         static const StringRef kSplash = InternName("foot_splash_soldier");
-        mSoldier.QueueEffectAt(mSoldier.GetAvatar()->GetExosuitType() == 2 ? kHeavySplash : kSplash,
-                               Vector3d(position.x, position.y, mSoldier.mWaterLevel), 0);
+        mSoldier.Body().QueueEffectAt(
+            mSoldier.GetAvatar()->GetExosuitType() == 2 ? kHeavySplash : kSplash,
+            Vector3d(position.x, position.y, mSoldier.mWaterLevel), 0);
     }
     if ((mSoldier.mActiveImplants & (1u << FILE_LOCAL::kSilentRunImplant)) != 0 &&
         surface != FILE_LOCAL::kWater) {
@@ -242,7 +243,7 @@ void AvatarSounds::PlayFootstep(bool local, int32_t stepKind) {
 }
 
 void AvatarSounds::PlayLandingSound() {
-    const ClientArmorProperties* armor = mSoldier.GetArmorRecord();
+    const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
     if (armor == nullptr) {
         return;
     }

@@ -10,20 +10,20 @@ namespace {
 constexpr float kSpawnTubeReachSquared = 9.0f;
 }  // namespace
 
-bool ClientAvatar::CheckSpawnTubeOverlap() {
-    mStateBits.Clear(kBitInSpawnTube);
-    GameObjectManager* manager = mGameObject->GetManager();
-    const Vector3d& at = mGameObject->GetPosition();
+bool AvatarPhysics::CheckSpawnTubeOverlap() {
+    mSoldier.mStateBits.Clear(ClientAvatar::kBitInSpawnTube);
+    GameObjectManager* manager = mSoldier.mGameObject->GetManager();
+    const Vector3d& at = mSoldier.mGameObject->GetPosition();
     GameObject* tube =
         manager != nullptr ? manager->FindNearestObject(at, ObjectClassId::SpawnTube) : nullptr;
-    if (tube == nullptr || tube->GetEmpire() != mGameObject->GetEmpire()) {
+    if (tube == nullptr || tube->GetEmpire() != mSoldier.mGameObject->GetEmpire()) {
         return false;
     }
     const Vector3d offset = tube->GetPosition() - at;
     if (offset.Dot(offset) >= kSpawnTubeReachSquared) {
         return false;
     }
-    DestroyPhysics();
-    mStateBits.Set(kBitInSpawnTube);
+    mSoldier.DestroyPhysics();
+    mSoldier.mStateBits.Set(ClientAvatar::kBitInSpawnTube);
     return true;
 }

@@ -5,7 +5,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 
 void ClientAvatar::SetStasis(bool on) {
-    if (on == IsInStasis()) {
+    if (on == mPhysicsPart.IsInStasis()) {
         return;
     }
     mStateBits.Set(kBitStasis, on);

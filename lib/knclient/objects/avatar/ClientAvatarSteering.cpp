@@ -33,7 +33,7 @@ bool AvatarArms::SteerGuidedShot(float yaw, float pitch) {
 bool ClientAvatar::ProcessKeyMap(KeyMapManager& keys) {
     // His pass ends early in a seat; the vehicle reads the keys of its
     // driver.
-    const bool changed = HandleKeyInput(keys);
+    const bool changed = mControls.HandleKeyInput(keys);
     if (auto* vehicle = As<ClientVehicle>(GetContainerObject())) {
         vehicle->UpdateSeatWeaponFire(KeyMapDriveKeys(keys), *this);
     }
@@ -56,7 +56,7 @@ bool ClientAvatar::SteerSeatByMouse(int32_t dx, int32_t dy) {
         // it (a gunner aims his seat's gun with his view).  The session's
         // sideways movement counts leftwards; his look takes the device's
         // own, rightwards.
-        HandleAxisInput(-dx, static_cast<float>(dy));
+        mControls.HandleAxisInput(-dx, static_cast<float>(dy));
         return true;
     }
     ClientFlightVehicle::MouseSettings mouse;
@@ -75,7 +75,7 @@ bool ClientAvatar::SteerSeatByMouse(int32_t dx, int32_t dy) {
     }
     // The vehicle had the movement first; the pilot's own view takes it as
     // well, inside his seat's look limits.
-    HandleAxisInput(-dx, static_cast<float>(dy));
+    mControls.HandleAxisInput(-dx, static_cast<float>(dy));
     return true;
 }
 

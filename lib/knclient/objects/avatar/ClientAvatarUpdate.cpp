@@ -24,8 +24,8 @@ constexpr uint32_t kFootEffectHoldMs = 1500;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientAvatar::QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags) {
-    if (DeferredCommandQueue* queue = FrameQueue()) {
+void AvatarBody::QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags) {
+    if (DeferredCommandQueue* queue = mSoldier.FrameQueue()) {
         (void)queue->QueueEffectCreate(name, nullptr, &position, nullptr, flags);
     }
 }
@@ -45,8 +45,8 @@ void ClientAvatar::StartWarp(const Vector3d& from, const Vector3d& to, uint32_t 
     mWarpRecord->endMs = endMs;
 }
 
-Vector3d ClientAvatar::GlidePosition(const Vector3d& from, const Vector3d& to, uint32_t startMs,
-                                     uint32_t endMs, uint32_t now) {
+Vector3d AvatarBody::GlidePosition(const Vector3d& from, const Vector3d& to, uint32_t startMs,
+                                   uint32_t endMs, uint32_t now) {
     // A glide of no length (or one already over) is at its end: never
     // divide by its zero span.
     if (endMs <= startMs || now >= endMs) {
@@ -57,37 +57,37 @@ Vector3d ClientAvatar::GlidePosition(const Vector3d& from, const Vector3d& to, u
     return from + (to - from) * t;
 }
 
-void ClientAvatar::UpdateCrouchBlend(float dt) {
+void AvatarBody::UpdateCrouchBlend(float dt) {
     const float rate = dt * 1.25f;
     bool moved = false;
-    if (mStateBits.Test(kBitStandingUp)) {
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitStandingUp)) {
         mCrouchBlend += rate;
         if (mCrouchBlend >= 0.0f) {
             mCrouchBlend = 0.0f;
-            mStateBits.Clear(kBitStandingUp);
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitStandingUp);
         }
         moved = true;
-    } else if (mStateBits.Test(kBitCrouching)) {
+    } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitCrouching)) {
         mCrouchBlend -= rate;
         if (mCrouchBlend <= -0.5f) {
             mCrouchBlend = -0.5f;
-            mStateBits.Clear(kBitCrouching);
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitCrouching);
         }
         moved = true;
     }
-    if (moved && mPhysics != nullptr) {
-        mPhysics->SetAggregateElementHeight(mCrouchBlend + FILE_LOCAL::kStandingHeight);
+    if (moved && mSoldier.mPhysics != nullptr) {
+        mSoldier.mPhysics->SetAggregateElementHeight(mCrouchBlend + FILE_LOCAL::kStandingHeight);
     }
 }
 
-void ClientAvatar::UpdateLanding(Avatar& avatar) {
+void AvatarBody::UpdateLanding(Avatar& avatar) {
     const bool airborne = avatar.TestFlag(GameObject::kFlagForcedStale);
     const bool dead = avatar.IsDestroyed();
-    if (airborne && mFallState == 1) {
-        if (mPhysics != nullptr) {
-            mPhysics->SetFallingMode(0);
+    if (airborne && mSoldier.mFallState == 1) {
+        if (mSoldier.mPhysics != nullptr) {
+            mSoldier.mPhysics->SetFallingMode(0);
         }
-        mFallState = 2;
+        mSoldier.mFallState = 2;
         if (!dead) {
             static constexpr int32_t kJumpDown[5] = {146, 214, 178, 250, 250};
             const int32_t grip = GetHeldGripClass();
@@ -95,12 +95,12 @@ void ClientAvatar::UpdateLanding(Avatar& avatar) {
         }
         return;
     }
-    if (airborne && mFallState == 0) {
-        if (mPhysics != nullptr) {
+    if (airborne && mSoldier.mFallState == 0) {
+        if (mSoldier.mPhysics != nullptr) {
             Vector3d v;
-            GetVelocityVector(v);
+            mSoldier.GetVelocityVector(v);
             if (v.z < 0.0f) {
-                mPhysics->SetFallingMode(1);
+                mSoldier.mPhysics->SetFallingMode(1);
             }
         }
         return;
@@ -108,105 +108,108 @@ void ClientAvatar::UpdateLanding(Avatar& avatar) {
     if (airborne) {
         return;
     }
-    if (!mStateBits.Test(kBitBailFall)) {
-        if (mPhysics != nullptr) {
-            mPhysics->SetFallingMode(0);
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitBailFall)) {
+        if (mSoldier.mPhysics != nullptr) {
+            mSoldier.mPhysics->SetFallingMode(0);
         }
-        mFallState = 0;
+        mSoldier.mFallState = 0;
         return;
     }
-    if (mFallState == 1 || dead) {
-        if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mBailEffect.IsNull()) {
-            (void)engine->TerminateEffect(mBailEffect);
+    if (mSoldier.mFallState == 1 || dead) {
+        if (engine3d::Engine3d* engine = mSoldier.Engine();
+            engine != nullptr && !mSoldier.mBailEffect.IsNull()) {
+            (void)engine->TerminateEffect(mSoldier.mBailEffect);
         }
-        mBailEffect = E3DHandle();
-        mStateBits.Clear(kBitBailFall);
-        mStateBits.Clear(kBitBailing37);
-        if (mPhysics != nullptr && !dead && mPhysics->IsActive()) {
-            mPhysics->LeaveIsolation();
+        mSoldier.mBailEffect = engine3d::E3DHandle();
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitBailFall);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitBailing37);
+        if (mSoldier.mPhysics != nullptr && !dead && mSoldier.mPhysics->IsActive()) {
+            mSoldier.mPhysics->LeaveIsolation();
         }
-        mFallState = 2;
+        mSoldier.mFallState = 2;
         if (dead) {
-            mFullBodyAnimation = -1;
+            mSoldier.mFullBodyAnimation = -1;
             return;
         }
-        if (mPhysics != nullptr) {
-            mPhysics->SetFallingMode(0);
+        if (mSoldier.mPhysics != nullptr) {
+            mSoldier.mPhysics->SetFallingMode(0);
         }
-        mFullBodyAnimation = 148;
+        mSoldier.mFullBodyAnimation = 148;
         float duration = 0.0f;
-        if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !mBodyAnimation.IsNull()) {
-            duration = engine->GetAnimationDuration(mBodyAnimation, 148);
+        if (engine3d::Engine3d* engine = mSoldier.Engine();
+            engine != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
+            duration = engine->GetAnimationDuration(mSoldier.mBodyAnimation, 148);
         }
         const int32_t delay = std::max(0, objmath::Truncate(duration * 1000.0f));
-        (void)ScheduleTimedEvent(kEventStep, static_cast<uint32_t>(delay), 0, 0, kStepBailLanded);
-        mQueuedAnimation = -1;
+        (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep, static_cast<uint32_t>(delay), 0,
+                                          0, ClientAvatar::kStepBailLanded);
+        mSoldier.mQueuedAnimation = -1;
         QueueBodyAnimation(148, 1.0f);
         static const StringRef kLandingEffect = InternName("bailout_landing_effect");
         QueueEffectAt(kLandingEffect, avatar.GetPosition(), 0);
-        if (mPhysics != nullptr) {
-            mPhysics->AddForce(Vector3d(0.0f, 0.0f, mPhysics->GetMass() * 9.81f));
+        if (mSoldier.mPhysics != nullptr) {
+            mSoldier.mPhysics->AddForce(Vector3d(0.0f, 0.0f, mSoldier.mPhysics->GetMass() * 9.81f));
         }
-        SetVelocityVector(Vector3d());
-        if (auto* local = As<LocalPlayerBehavior>(GetBehavior())) {
+        mSoldier.SetVelocityVector(Vector3d());
+        if (auto* local = As<LocalPlayerBehavior>(mSoldier.GetBehavior())) {
             local->SetInputBit(4);
         }
         return;
     }
     if (!dead) {
         static const StringRef kIdleEffect = InternName("bailout_idle_effect");
-        engine3d::Engine3d* engine = Engine();
+        engine3d::Engine3d* engine = mSoldier.Engine();
         if (engine == nullptr) {
             return;
         }
-        if (!mBailEffect.IsNull()) {
-            (void)engine->SetEffectPosition(mBailEffect, avatar.GetPosition());
+        if (!mSoldier.mBailEffect.IsNull()) {
+            (void)engine->SetEffectPosition(mSoldier.mBailEffect, avatar.GetPosition());
         } else {
-            mBailEffect = engine->CreateEffect(kIdleEffect, &avatar.GetPosition(), nullptr,
-                                               E3DHandle(), 0, 2);
+            mSoldier.mBailEffect = engine->CreateEffect(kIdleEffect, &avatar.GetPosition(), nullptr,
+                                                        engine3d::E3DHandle(), 0, 2);
         }
     }
 }
 
-bool ClientAvatar::UpdatePlayerSteps(Avatar& avatar, float dt) {
-    KorvaneGame* game = Session();
-    if (game == nullptr || game->GetPlayerObject() != mGameObject) {
+bool AvatarBody::UpdatePlayerSteps(Avatar& avatar, float dt) {
+    KorvaneGame* game = mSoldier.Session();
+    if (game == nullptr || game->GetPlayerObject() != mSoldier.mGameObject) {
         return true;
     }
-    if (mPendingMount != nullptr) {
-        const PendingMount request = *mPendingMount;
-        mPendingMount.reset();
+    if (mSoldier.mPendingMount != nullptr) {
+        const ClientAvatar::PendingMount request = *mSoldier.mPendingMount;
+        mSoldier.mPendingMount.reset();
         game->MountVehicle(avatar.GetGuid(), request.vehicleGuid, request.seat);
         return false;
     }
     if ((avatar.TestAvatarFlag(Avatar::kChargingModule) ||
          avatar.TestAvatarFlag(Avatar::kImprinting)) &&
-        mWarpRecord != nullptr) {
+        mSoldier.mWarpRecord != nullptr) {
         const std::array<int32_t, 3> angles = avatar.GetOrientation();
         avatar.SetOrientation(angles[0], angles[1], angles[2] + objmath::Truncate(dt * 500.0f));
-        const uint32_t now = NowMilliseconds();
-        const WarpRecord& warp = *mWarpRecord;
+        const uint32_t now = mSoldier.NowMilliseconds();
+        const ClientAvatar::WarpRecord& warp = *mSoldier.mWarpRecord;
         const Vector3d position =
             GlidePosition(warp.start, warp.end, warp.startMs, warp.endMs, now);
         if (now < warp.endMs && warp.endMs > warp.startMs) {
             const float seconds = static_cast<float>(warp.endMs - warp.startMs) / 1000.0f;
             const Vector3d velocity = (warp.end - warp.start) * (1.0f / seconds);
             avatar.SetVelocity(velocity);
-            SetVelocityVector(velocity);
+            mSoldier.SetVelocityVector(velocity);
         }
         avatar.SetPosition(position);
     }
     return true;
 }
 
-void ClientAvatar::UpdateFade(float dt) {
-    float a = GetAlphaScale();
-    if (mStateBits.Test(kBitFadingOut)) {
+void AvatarBody::UpdateFade(float dt) {
+    float a = mSoldier.GetAlphaScale();
+    if (mSoldier.mStateBits.Test(ClientAvatar::kBitFadingOut)) {
         if (a > 0.001f) {
-            SetAlphaScale(std::max(0.0f, a - dt * 1.5f));
+            mSoldier.SetAlphaScale(std::max(0.0f, a - dt * 1.5f));
         }
     } else if (a < 0.99f) {
-        SetAlphaScale(std::min(1.0f, a + dt * 7.5f));
+        mSoldier.SetAlphaScale(std::min(1.0f, a + dt * 7.5f));
     }
 }
 
@@ -242,7 +245,7 @@ bool ClientAvatar::Update(float dt) {
     if (mStateBits.Test(kBitViewTurn)) {
         UpdateViewTurn(dt);
     }
-    UpdateCrouchBlend(dt);
+    mBody.UpdateCrouchBlend(dt);
     if (mStateBits.Test(kBitMountReadiness)) {
         UpdateMountReadiness(dt);
     }
@@ -276,8 +279,8 @@ bool ClientAvatar::Update(float dt) {
         } else if (!avatar.IsDestroyed() && !mBodyAnimation.IsNull()) {
             if (IsLocalPlayer() || IsInView()) {
                 mStateBits.Set(kBitBaseAnimation);
-                UpdateBaseAnimation(dt);
-                QueueBodyAnimation(mBaseAnimation, 1.0f);
+                mBody.UpdateBaseAnimation(dt);
+                mBody.QueueBodyAnimation(mBaseAnimation, 1.0f);
             } else if (mStateBits.Test(kBitBaseAnimation)) {
                 mStateBits.Clear(kBitBaseAnimation);
                 if (engine3d::Engine3d* engine = Engine()) {
@@ -292,21 +295,21 @@ bool ClientAvatar::Update(float dt) {
         (!airborne || (IsLocalPlayer() && avatar.GetCapacitor() == 0.0f))) {
         avatar.EndJumpThrust();
     }
-    UpdateLanding(avatar);
+    mBody.UpdateLanding(avatar);
     mLooks.UpdateCapacitorAbility(dt);
     mSounds.UpdateVoicePositions();
-    UpdateOxygenFrame(dt);
+    mCondition.UpdateOxygenFrame(dt);
     if (mStateBits.Test(kBitBailFall) && mPhysics == nullptr &&
         avatar.GetPosition().z <= GetTerrainHeightBelow(avatar.GetPosition()) + 0.75f) {
         OnLanded();
     }
-    if (!UpdatePlayerSteps(avatar, dt)) {
+    if (!mBody.UpdatePlayerSteps(avatar, dt)) {
         return result;
     }
     if (mCloakHandler != nullptr) {
         mCloakHandler->Update(dt);
     }
-    UpdateFade(dt);
+    mBody.UpdateFade(dt);
     // Soldiers out of view step by their timer; the others by their
     // animations' sound triggers.
     if (!IsLocalPlayer() && !IsInView()) {
@@ -318,26 +321,26 @@ bool ClientAvatar::Update(float dt) {
 void ClientAvatar::OnPhysicsWake(bool pending, int32_t subStep) {
     (void)subStep;
     if (pending) {
-        OnPhysicsSettled();
+        mBody.OnPhysicsSettled();
     }
 }
 
-void ClientAvatar::OnPhysicsSettled() {
+void AvatarBody::OnPhysicsSettled() {
     // The ground test: the step's contacts held him up on ground no steeper
     // than he may stand on.  It also ends his jump and sets him on the
     // ground, so a soldier on his body walks at his ground acceleration.
-    const int32_t slope = GetAvatar()->GetMaxSlope();
-    const bool touched = ResolveCollisionImpulses();
-    const bool grounded =
-        touched && (TestLanding(GetWorldNormal(), slope) || TestLanding(GetObjectNormal(), slope));
+    const int32_t slope = mSoldier.GetAvatar()->GetMaxSlope();
+    const bool touched = mSoldier.ResolveCollisionImpulses();
+    const bool grounded = touched && (mSoldier.TestLanding(mSoldier.GetWorldNormal(), slope) ||
+                                      mSoldier.TestLanding(mSoldier.GetObjectNormal(), slope));
     if (grounded) {
-        if (mFallState != 0) {
-            OnLanded();
-        } else if (mStateBits.Test(kBitBailFall)) {
-            mFallState = 1;
+        if (mSoldier.mFallState != 0) {
+            mSoldier.OnLanded();
+        } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitBailFall)) {
+            mSoldier.mFallState = 1;
         }
     }
-    if (!mStateBits.Test(kBitDeployedContact)) {
-        mStateBits.Clear(kBit81);
+    if (!mSoldier.mStateBits.Test(ClientAvatar::kBitDeployedContact)) {
+        mSoldier.mStateBits.Clear(ClientAvatar::kBit81);
     }
 }

@@ -115,7 +115,7 @@ bool ClientAvatar::RequestDismount() {
         if (mLastRefusedAction == FILE_LOCAL::kUseAction) {
             return true;
         }
-        ShowCenterMessage("@Busy");
+        mControls.ShowCenterMessage("@Busy");
         return false;
     }
     GameObject* container = avatar.GetParent();
@@ -128,7 +128,7 @@ bool ClientAvatar::RequestDismount() {
     const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
     if (!local && container->IsKindOf(ObjectClassId::FlightVehicle) && vehicle != nullptr) {
         if (IsFlyingState(vehicle->GetFlightState())) {
-            ShowCenterMessage("@FlyingCannotDismount");
+            mControls.ShowCenterMessage("@FlyingCannotDismount");
             return false;
         }
         // The server lets him out where the aircraft stands now: its state
@@ -139,7 +139,7 @@ bool ClientAvatar::RequestDismount() {
         }
     }
     if (static_cast<const Vehicle*>(container)->GetCarriedObject() != nullptr) {
-        ShowCenterMessage("@OnScoopCannotDismount");
+        mControls.ShowCenterMessage("@OnScoopCannotDismount");
         return false;
     }
     // Leaving before the vehicle's terrain checks are armed: the ground
@@ -149,7 +149,7 @@ bool ClientAvatar::RequestDismount() {
     }
     if (local) {
         game->DismountVehicle(avatar.GetGuid(), false);
-    } else if (KorvaneComm* comm = WorldSession()) {
+    } else if (KorvaneComm* comm = mControls.WorldSession()) {
         comm->SendDismountVehicle(avatar.GetGuid(), 0, 0);
     }
     mLastRefusedAction = FILE_LOCAL::kUseAction;
@@ -202,11 +202,11 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
             }
         }
         avatar.NotifyUsedObject(object);
-        SendUse(WorldSession(), avatar.GetGuid(), item, *object, value, usingItem);
+        SendUse(mControls.WorldSession(), avatar.GetGuid(), item, *object, value, usingItem);
         return;
     }
     avatar.NotifyUsedObject(object);
-    KorvaneComm* comm = WorldSession();
+    KorvaneComm* comm = mControls.WorldSession();
     const uint16_t user = avatar.GetGuid();
     KorvaneGame* game = Session();
     // Without a server the use is answered here.
@@ -273,7 +273,7 @@ void ClientAvatar::RequestTrainingZone(int32_t zone) {
                     "Avatar requested the training zone while black ops");
         return;
     }
-    if (KorvaneComm* comm = WorldSession()) {
+    if (KorvaneComm* comm = mControls.WorldSession()) {
         TrainingZoneMessage message(0, static_cast<uint32_t>(zone));
         (void)comm->SendNetMessage(message, true);
     }
@@ -293,7 +293,7 @@ void ClientAvatar::LeaveNearestBuilding() {
     if (building == nullptr) {
         return;
     }
-    if (KorvaneComm* comm = WorldSession()) {
+    if (KorvaneComm* comm = mControls.WorldSession()) {
         comm->SendDismountBuilding(avatar.GetGuid(), building->GetGuid());
     }
 }
@@ -340,7 +340,7 @@ GameObject* ClientAvatar::SendPendingActionCancel() {
     }
     const PendingObjectAction pending = mPendingAction;
     ClearPendingAction();
-    if (KorvaneComm* comm = WorldSession()) {
+    if (KorvaneComm* comm = mControls.WorldSession()) {
         comm->SendActionCancel(static_cast<uint32_t>(pending.value), mGameObject->GetGuid(),
                                pending.objectGuid);
     }

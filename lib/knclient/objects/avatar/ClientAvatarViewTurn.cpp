@@ -94,25 +94,27 @@ void ClientAvatar::UpdateViewTurn(float dt) {
     }
 }
 
-void ClientAvatar::StartDeathFade() {
-    const uint32_t now = NowMilliseconds();
-    mDeathFade = std::make_unique<DeathFade>();
-    mDeathFade->start = now;
-    mDeathFade->last = now;
-    ApplyColorGrading(mDeathFade->red, mDeathFade->green, mDeathFade->blue);
+void AvatarCondition::StartDeathFade() {
+    const uint32_t now = mSoldier.NowMilliseconds();
+    mSoldier.mDeathFade = std::make_unique<DeathFade>();
+    mSoldier.mDeathFade->start = now;
+    mSoldier.mDeathFade->last = now;
+    mSoldier.ApplyColorGrading(mSoldier.mDeathFade->red, mSoldier.mDeathFade->green,
+                               mSoldier.mDeathFade->blue);
 }
 
-void ClientAvatar::UpdateDeathFade() {
-    if (mDeathFade == nullptr) {
+void AvatarCondition::UpdateDeathFade() {
+    if (mSoldier.mDeathFade == nullptr) {
         return;
     }
-    const uint32_t now = NowMilliseconds();
-    if (now - mDeathFade->last < FILE_LOCAL::kFadeStepMs) {
+    const uint32_t now = mSoldier.NowMilliseconds();
+    if (now - mSoldier.mDeathFade->last < FILE_LOCAL::kFadeStepMs) {
         return;
     }
-    mDeathFade->last = now;
-    const uint32_t elapsed = now - mDeathFade->start;
-    std::array<float*, 3> colours{&mDeathFade->red, &mDeathFade->green, &mDeathFade->blue};
+    mSoldier.mDeathFade->last = now;
+    const uint32_t elapsed = now - mSoldier.mDeathFade->start;
+    std::array<float*, 3> colours{&mSoldier.mDeathFade->red, &mSoldier.mDeathFade->green,
+                                  &mSoldier.mDeathFade->blue};
     bool changed = false;
     for (size_t i = 0; i < colours.size(); ++i) {
         const float value = FILE_LOCAL::FadeValue(i, elapsed);
@@ -122,13 +124,14 @@ void ClientAvatar::UpdateDeathFade() {
         }
     }
     if (changed) {
-        ApplyColorGrading(mDeathFade->red, mDeathFade->green, mDeathFade->blue);
+        mSoldier.ApplyColorGrading(mSoldier.mDeathFade->red, mSoldier.mDeathFade->green,
+                                   mSoldier.mDeathFade->blue);
     }
 }
 
-void ClientAvatar::ResetDeathFade() {
-    const bool faded = mDeathFade != nullptr;
-    mDeathFade.reset();
+void AvatarCondition::ResetDeathFade() {
+    const bool faded = mSoldier.mDeathFade != nullptr;
+    mSoldier.mDeathFade.reset();
     if (!faded) {
         ResetColorGrading();
         return;
@@ -136,30 +139,30 @@ void ClientAvatar::ResetDeathFade() {
     // Only the player's own death fades the screen, so a fade that ends
     // gives the screen its colour back even once he has respawned as
     // another soldier; else the new life would stay tinted.
-    mColorGrading = {1.0f, 1.0f, 1.0f};
-    FILE_LOCAL::WriteScreenColour(mColorGrading);
+    mSoldier.mColorGrading = {1.0f, 1.0f, 1.0f};
+    FILE_LOCAL::WriteScreenColour(mSoldier.mColorGrading);
 }
 
-bool ClientAvatar::OwnsScreenColour() const {
-    if (IsLocalPlayer()) {
+bool AvatarCondition::OwnsScreenColour() const {
+    if (mSoldier.IsLocalPlayer()) {
         return true;
     }
-    KorvaneGame* game = Session();
-    return game != nullptr && game->GetPlayerObject() == mGameObject;
+    KorvaneGame* game = mSoldier.Session();
+    return game != nullptr && game->GetPlayerObject() == mSoldier.mGameObject;
 }
 
 void ClientAvatar::ApplyColorGrading(float red, float green, float blue) {
     mColorGrading = {red, green, blue};
-    if (OwnsScreenColour()) {
+    if (mCondition.OwnsScreenColour()) {
         FILE_LOCAL::WriteScreenColour(mColorGrading);
     }
 }
 
-void ClientAvatar::ResetColorGrading() {
-    mColorGrading = {1.0f, 1.0f, 1.0f};
+void AvatarCondition::ResetColorGrading() {
+    mSoldier.mColorGrading = {1.0f, 1.0f, 1.0f};
     // Another soldier's revival leaves the player's screen alone.
     if (OwnsScreenColour()) {
-        FILE_LOCAL::WriteScreenColour(mColorGrading);
+        FILE_LOCAL::WriteScreenColour(mSoldier.mColorGrading);
     }
 }
 

@@ -103,23 +103,23 @@ void AvatarSounds::QueueVoice(VoiceKind kind, float range, float volume, uint32_
                      mSoldier.IsLocalPlayer() ? FILE_LOCAL::kOwnVoiceFlags : otherFlags));
 }
 
-bool ClientAvatar::IsFirstPersonPlayer() const {
-    if (!IsLocalPlayer()) {
+bool AvatarBody::IsFirstPersonPlayer() const {
+    if (!mSoldier.IsLocalPlayer()) {
         return false;
     }
-    KorvaneGame* game = Session();
+    KorvaneGame* game = mSoldier.Session();
     const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     return camera == nullptr || !camera->IsThirdPerson();
 }
 
-void ClientAvatar::QueueViewEffect(const char* name) {
-    DeferredCommandQueue* queue = Queue();
+void AvatarBody::QueueViewEffect(const char* name) {
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (queue == nullptr) {
         return;
     }
     Vector3d eye;
     std::array<int32_t, 3> orientation{};
-    GetEyePose(eye, orientation);
+    mSoldier.GetEyePose(eye, orientation);
     (void)queue->QueueEffectCreate(InternName(name), nullptr, &eye, nullptr, 0);
 }
 
@@ -137,9 +137,9 @@ void AvatarSounds::PlayPainGrunt() {
                    mSoldier.mAvatarProperties->painGruntVolume, FILE_LOCAL::kOtherPainFlags);
     }
     // The player's own view flinches whether or not the grunt is heard.
-    if (mSoldier.IsFirstPersonPlayer()) {
-        mSoldier.QueueViewEffect((Random().Next() & 1) != 0 ? "pain_flinch_left"
-                                                            : "pain_flinch_right");
+    if (mSoldier.Body().IsFirstPersonPlayer()) {
+        mSoldier.Body().QueueViewEffect((Random().Next() & 1) != 0 ? "pain_flinch_left"
+                                                                   : "pain_flinch_right");
     }
 }
 
@@ -148,8 +148,8 @@ void AvatarSounds::PlayJumpGrunt() {
         QueueVoice(VoiceKind::kJump, mSoldier.mAvatarProperties->jumpGruntRange,
                    mSoldier.mAvatarProperties->jumpGruntVolume, FILE_LOCAL::kOtherJumpFlags);
     }
-    if (mSoldier.IsFirstPersonPlayer()) {
-        mSoldier.QueueViewEffect("jump_up");
+    if (mSoldier.Body().IsFirstPersonPlayer()) {
+        mSoldier.Body().QueueViewEffect("jump_up");
     }
     if (mSoldier.IsInView() && mSoldier.mWaterDepth > 0.0f) {
         if (DeferredCommandQueue* queue = mSoldier.Queue()) {
@@ -173,7 +173,7 @@ int32_t AvatarLooks::ChooseFlinch(int32_t random) const {
             variants = 3;
         }
     } else {
-        switch (mSoldier.GetHeldGripClass()) {
+        switch (mSoldier.Body().GetHeldGripClass()) {
             case 1:
                 base = crouched ? 354 : 296;
                 break;
@@ -228,7 +228,7 @@ void AvatarSounds::OnDamaged() {
         avatar.TestAvatarFlag(Avatar::kImprinting)) {
         return;
     }
-    mSoldier.QueueBodyAnimation(mSoldier.Looks().ChooseFlinch(Random().Next()), 1.0f);
+    mSoldier.Body().QueueBodyAnimation(mSoldier.Looks().ChooseFlinch(Random().Next()), 1.0f);
 }
 
 uint32_t AvatarLooks::GetDamageEffectFlags() const {
@@ -237,7 +237,7 @@ uint32_t AvatarLooks::GetDamageEffectFlags() const {
         flags |= ClientAvatar::kDamageFlagHeavy;
     }
     if (mSoldier.mStateBits.Test(ClientAvatar::kBitShieldUp) ||
-        mSoldier.IsImplantActive(FILE_LOCAL::kPersonalShieldImplant)) {
+        mSoldier.Condition().IsImplantActive(FILE_LOCAL::kPersonalShieldImplant)) {
         flags |= ClientAvatar::kDamageFlagShielded;
     }
     return flags;

@@ -102,7 +102,7 @@ void AvatarArms::StepImplantZoom(int32_t step) {
     if (next == at) {
         return;
     }
-    KorvaneComm* comm = mSoldier.WorldSession();
+    KorvaneComm* comm = mSoldier.Controls().WorldSession();
     if (at == 0) {
         // Leaving 1.0 draws on the implant: it needs energy and no probation.
         if (avatar.GetStamina() <= 0.0f || avatar.TestAvatarFlag(Avatar::kImplantProbation)) {
@@ -155,7 +155,7 @@ void ClientAvatar::ChangeFireMode() {
     }
     if (weapon->TestFlag(GameObject::kFlagBusy)) {
         if (mLastRefusedAction != kAction) {
-            ShowCenterMessage("@Busy");
+            mControls.ShowCenterMessage("@Busy");
         }
         mLastRefusedAction = kAction;
         return;
@@ -172,7 +172,7 @@ void ClientAvatar::ChangeFireMode() {
     if (weapon->GetFireModeCount() < 2) {
         return;
     }
-    if (KorvaneComm* comm = WorldSession()) {
+    if (KorvaneComm* comm = mControls.WorldSession()) {
         comm->SendChangeFireMode(weapon->GetGuid(), weapon->GetFireMode());
     }
     KorvaneGame* game = Session();
@@ -224,7 +224,7 @@ void AvatarArms::StartPlanting() {
     if (held == nullptr || held->GetClassName() != kPlantable) {
         return;
     }
-    mSoldier.QueueBodyAnimation(ClientAvatar::kPlantingAnimation, 1.0f);
+    mSoldier.Body().QueueBodyAnimation(ClientAvatar::kPlantingAnimation, 1.0f);
     (void)mSoldier.CancelTimedEvent(mSoldier.mPlantingWatch);
     mSoldier.mPlantingWatch = mSoldier.ScheduleTimedEvent(ClientAvatar::kEventPlantingWatch,
                                                           ClientAvatar::kPlantingWatchMs, 0, 0, 0);

@@ -63,7 +63,7 @@ bool IsClearOfLine(int32_t line, const Vector3d& position) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool ClientAvatar::IsZipLineNumber(int32_t line) {
+bool AvatarPhysics::IsZipLineNumber(int32_t line) {
     return line >= 0 && ZipLineManager::GetInstance().GetPath(line) != nullptr;
 }
 
@@ -74,10 +74,10 @@ void ClientAvatar::RequestZipLine(bool leave) {
     }
     Avatar& avatar = *GetAvatar();
     ZipLineManager& zip = ZipLineManager::GetInstance();
-    KorvaneComm* comm = WorldSession();
+    KorvaneComm* comm = mControls.WorldSession();
     const int32_t line = avatar.GetZipLinePath();
     float where[3];
-    if (IsZipLineNumber(line)) {
+    if (mPhysicsPart.IsZipLineNumber(line)) {
         const bool forward = avatar.TestAvatarFlag(Avatar::kZipLineFlag);
         if (!leave) {
             // Only at the end the rider travels toward, where he is put.
@@ -131,16 +131,16 @@ void ClientAvatar::RequestZipLine(bool leave) {
 
 void ClientAvatar::SetZipLine(int32_t line, bool forward) {
     // A number the zone does not have counts as no line.
-    GetAvatar()->SetZipLinePath(IsZipLineNumber(line) ? line : -1, forward);
+    GetAvatar()->SetZipLinePath(mPhysicsPart.IsZipLineNumber(line) ? line : -1, forward);
 }
 
-void ClientAvatar::QueueZipSound(const SoundEntry& entry, const Vector3d& at) const {
-    DeferredCommandQueue* queue = Queue();
+void AvatarPhysics::QueueZipSound(const SoundEntry& entry, const Vector3d& at) const {
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (queue == nullptr || entry.name.IsNull() || entry.name.c_str()[0] == '\0') {
         return;
     }
-    (void)queue->QueueSound(
-        SoundRequest(entry.name, 1, at, entry.second, entry.first, IsLocalPlayer() ? 44u : 64u));
+    (void)queue->QueueSound(SoundRequest(entry.name, 1, at, entry.second, entry.first,
+                                         mSoldier.IsLocalPlayer() ? 44u : 64u));
 }
 
 void ClientAvatar::OnZipLineChanged() {
@@ -150,7 +150,8 @@ void ClientAvatar::OnZipLineChanged() {
     const ClientAvatarProperties* sounds = mAvatarProperties;
     if (line == -1) {
         const int32_t previous = avatar.GetPreviousZipLinePath();
-        const bool teleport = IsZipLineNumber(previous) && zip.IsTeleporterAt(previous);
+        const bool teleport =
+            mPhysicsPart.IsZipLineNumber(previous) && zip.IsTeleporterAt(previous);
         mStateBits.Set(kBitLeftZipLine);
         if (mLooks.GetKeyedEffect(FILE_LOCAL::kRideEffectKey) != nullptr) {
             mLooks.RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
@@ -160,7 +161,7 @@ void ClientAvatar::OnZipLineChanged() {
         if (sounds != nullptr) {
             Vector3d centre;
             GetCenter(centre);
-            QueueZipSound(
+            mPhysicsPart.QueueZipSound(
                 teleport ? sounds->GetTeleportArriveSound() : sounds->GetZiplineDismountSound(),
                 centre);
         }
@@ -172,8 +173,8 @@ void ClientAvatar::OnZipLineChanged() {
         return;
     }
     if (sounds != nullptr) {
-        QueueZipSound(teleport ? sounds->GetTeleportDepartSound() : sounds->GetZiplineMountSound(),
-                      start);
+        mPhysicsPart.QueueZipSound(
+            teleport ? sounds->GetTeleportDepartSound() : sounds->GetZiplineMountSound(), start);
     }
     mStateBits.Set(kBitZipTravel, !teleport);
     if (Physics_C* physics = GetPhysics()) {
@@ -185,7 +186,7 @@ void ClientAvatar::OnZipLineChanged() {
     // Others see the ride; the player sees it unless he looks through his
     // own eyes.
     if (!teleport && mLooks.GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr &&
-        !IsFirstPersonPlayer()) {
+        !mBody.IsFirstPersonPlayer()) {
         (void)StartKeyedEffect(FILE_LOCAL::kRideEffectKey,
                                FILE_LOCAL::RideEffectName(mGameObject->GetEmpire()), 0);
     }
@@ -194,14 +195,14 @@ void ClientAvatar::OnZipLineChanged() {
     }
 }
 
-bool ClientAvatar::MoveAlongZipLine(float dt) {
-    Avatar& avatar = *GetAvatar();
+bool AvatarPhysics::MoveAlongZipLine(float dt) {
+    Avatar& avatar = *mSoldier.GetAvatar();
     const int32_t line = avatar.GetZipLinePath();
     if (!IsZipLineNumber(line)) {
         return false;
     }
     const ZipLineManager& zip = ZipLineManager::GetInstance();
-    Physics_C* physics = GetPhysics();
+    Physics_C* physics = mSoldier.GetPhysics();
     Vector3d position = avatar.GetPosition();
     if (physics != nullptr) {
         physics->GetPosition(position);
@@ -219,22 +220,23 @@ bool ClientAvatar::MoveAlongZipLine(float dt) {
     return arrived;
 }
 
-void ClientAvatar::OnCameraModeChanged() {
+void AvatarCondition::OnCameraModeChanged() {
     constexpr int32_t kShadowsightImplant = 3;
-    if (!IsFirstPersonPlayer()) {
+    if (!mSoldier.mBody.IsFirstPersonPlayer()) {
         LeaveImplantVision();
     } else if (IsImplantActive(kShadowsightImplant)) {
         EnterImplantVision();
     }
-    if (!IsZipLineNumber(GetAvatar()->GetZipLinePath()) ||
-        ZipLineManager::GetInstance().IsTeleporterAt(GetAvatar()->GetZipLinePath())) {
+    if (!mSoldier.mPhysicsPart.IsZipLineNumber(mSoldier.GetAvatar()->GetZipLinePath()) ||
+        ZipLineManager::GetInstance().IsTeleporterAt(mSoldier.GetAvatar()->GetZipLinePath())) {
         return;
     }
     // From outside the rider sees his own ride effect; through his eyes not.
-    if (IsFirstPersonPlayer()) {
-        mLooks.RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
-    } else if (mLooks.GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr) {
-        (void)StartKeyedEffect(FILE_LOCAL::kRideEffectKey,
-                               FILE_LOCAL::RideEffectName(mGameObject->GetEmpire()), 0);
+    if (mSoldier.mBody.IsFirstPersonPlayer()) {
+        mSoldier.mLooks.RemoveKeyedEffect(FILE_LOCAL::kRideEffectKey);
+    } else if (mSoldier.mLooks.GetKeyedEffect(FILE_LOCAL::kRideEffectKey) == nullptr) {
+        (void)mSoldier.StartKeyedEffect(
+            FILE_LOCAL::kRideEffectKey,
+            FILE_LOCAL::RideEffectName(mSoldier.mGameObject->GetEmpire()), 0);
     }
 }

@@ -300,7 +300,7 @@ void LocalPlayerBehavior::Turn(float dt, std::array<int32_t, 3>& view, int32_t& 
         const float pitchIn = scale * mMousePitch;
         int32_t y = objmath::Truncate(yawIn);
         int32_t p = objmath::Truncate(pitchIn);
-        const ClientArmorProperties* armor = avatar.GetArmorRecord();
+        const ClientArmorProperties* armor = avatar.Condition().GetArmorRecord();
         const bool seatTurned = SeatedAxisTurn(dt, y, p);
         if (seatTurned) {
             // The seat decided the axis turn.
@@ -391,31 +391,32 @@ void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw,
                                      const std::array<int32_t, 3>& view) {
     ClientAvatar& avatar = *OwnerAvatar();
     ::Avatar& shared = *avatar.GetAvatar();
-    avatar.UpdateMoveFromInput(dt);
+    avatar.Body().UpdateMoveFromInput(dt);
     if (shared.GetZipLinePath() != -1) {
         // The ride; at the line's end the soldier asks to be let off there.
-        if (avatar.MoveAlongZipLine(dt)) {
+        if (avatar.Motion().MoveAlongZipLine(dt)) {
             avatar.RequestZipLine(false);
         }
         return;
     }
-    const size_t h = static_cast<size_t>(MaskHeading(bodyYaw + avatar.GetMoveAngle()));
+    const size_t h = static_cast<size_t>(MaskHeading(bodyYaw + avatar.Body().GetMoveAngle()));
     Vector3d direction(gCosTable[h], gSinTable[h], 0.0f);
-    float speed = avatar.GetMoveSpeed();
-    const ClientArmorProperties* armor = avatar.GetArmorRecord();
+    float speed = avatar.Body().GetMoveSpeed();
+    const ClientArmorProperties* armor = avatar.Condition().GetArmorRecord();
     if (avatar.GetFlags().Test(ClientObjectFlags::kRemoteDriven)) {
         // Flying: the keys' direction turned by the view, so looking up
         // climbs; any movement goes at the motion step's top speed.
-        direction = FILE_LOCAL::FlyingDirection(bodyYaw + view[2], view[1], avatar.GetMoveAngle());
+        direction =
+            FILE_LOCAL::FlyingDirection(bodyYaw + view[2], view[1], avatar.Body().GetMoveAngle());
         if (std::fabs(speed) > 0.01f) {
             speed = ClientGameObject::GetMotionSpeedLimit();
         }
-    } else if (avatar.GetWaterDepth() > 0.01f && armor != nullptr &&
+    } else if (avatar.Motion().GetWaterDepth() > 0.01f && armor != nullptr &&
                armor->waterMaxDragDepth != 0.0f) {
         const float keep = armor->waterMaxSpeedPercentage;
-        const float factor = std::max(
-            keep, 1.0f - (1.0f - keep) *
-                             std::fabs(1.6f * avatar.GetWaterDepth() / armor->waterMaxDragDepth));
+        const float factor =
+            std::max(keep, 1.0f - (1.0f - keep) * std::fabs(1.6f * avatar.Motion().GetWaterDepth() /
+                                                            armor->waterMaxDragDepth));
         speed *= factor;
     }
     avatar.GetMotion().SetSpeedScale(speed);
@@ -432,7 +433,7 @@ bool LocalPlayerBehavior::Update(float dt) {
         return false;
     }
     // The death's colour fade runs on while the player lies dead.
-    avatar->UpdateDeathFade();
+    avatar->Condition().UpdateDeathFade();
     ::Avatar& shared = *avatar->GetAvatar();
     ClientGameObject* container = avatar->GetContainerObject();
     Physics_C* physics = avatar->GetPhysics();
@@ -479,10 +480,10 @@ bool LocalPlayerBehavior::Update(float dt) {
         FinishFrame(dt, true, bodyYaw, view);
         return true;
     }
-    const ClientArmorProperties* armor = avatar->GetArmorRecord();
+    const ClientArmorProperties* armor = avatar->Condition().GetArmorRecord();
     const int32_t upLimit = armor != nullptr ? armor->viewUpLimit : kMaxViewPitch;
     view[1] = std::max(-upLimit, std::min(view[1], kMaxViewPitch));
-    const int32_t animation = avatar->GetBaseAnimation();
+    const int32_t animation = avatar->Body().GetBaseAnimation();
     if (FILE_LOCAL::IsStandingAnimation(animation)) {
         const int32_t limit = shared.GetExosuitType() == 2 ? 2048 : 2731;
         view[2] = WrapHeading(view[2]);
@@ -512,7 +513,7 @@ bool LocalPlayerBehavior::Update(float dt) {
             target = mProperties->anchoredViewHeight - mProperties->standViewHeight;
             hasTarget = true;
         }
-        float offset = avatar->GetViewHeightOffset();
+        float offset = avatar->Motion().GetViewHeightOffset();
         if (hasTarget) {
             if (offset > target) {
                 offset = std::max(target, offset + dt * target / 0.4f);
@@ -520,7 +521,7 @@ bool LocalPlayerBehavior::Update(float dt) {
         } else if (offset < 0.0f) {
             offset = std::min(0.0f, offset + dt);
         }
-        avatar->SetViewHeightOffset(offset);
+        avatar->Motion().SetViewHeightOffset(offset);
     }
 
     Vector3d position = shared.GetPosition();
@@ -530,7 +531,7 @@ bool LocalPlayerBehavior::Update(float dt) {
     if (!shared.TestFlag(GameObject::kFlagStale) && mLastPosition.x >= 0.0f) {
         const float dx = position.x - mLastPosition.x;
         const float dy = position.y - mLastPosition.y;
-        avatar->AddOdometer(std::sqrt(dx * dx + dy * dy));
+        avatar->Motion().AddOdometer(std::sqrt(dx * dx + dy * dy));
     }
     mLastPosition = position;
     MoveAvatar(dt, bodyYaw, view);
@@ -571,7 +572,7 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
         shared.SetViewOrientation(view[0], view[1], view[2]);
     }
     if (avatar.TestControlBit(ClientAvatar::kControlHalt)) {
-        avatar.SetMoveFlags(avatar.GetMoveFlags() & ~0x3Fu);
+        avatar.Body().SetMoveFlags(avatar.Body().GetMoveFlags() & ~0x3Fu);
     }
     const bool alive = shared.GetHealth() > 0.01f;
     if (const Armor* armor = shared.GetArmor()) {

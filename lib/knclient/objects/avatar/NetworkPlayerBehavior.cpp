@@ -130,7 +130,7 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
             shared.Uncloak();
         }
     }
-    avatar->SetLastStateMessageTime(mPacketTime);
+    avatar->Motion().SetLastStateMessageTime(mPacketTime);
     // The "shownetwork" switch marks each report and its velocity.
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine != nullptr &&
@@ -211,7 +211,7 @@ bool NetworkPlayerBehavior::Update(float dt) {
     const float speed = SteeringSpeed(FILE_LOCAL::Length(predicted - shared.GetPosition()),
                                       FILE_LOCAL::Length(mPacketVelocity), snap);
     if (shared.GetZipLinePath() != -1) {
-        (void)avatar->MoveAlongZipLine(dt);
+        (void)avatar->Motion().MoveAlongZipLine(dt);
     } else if (snap) {
         shared.SetPosition(predicted);
         avatar->SetVelocityVector(mPacketVelocity);
@@ -221,7 +221,7 @@ bool NetworkPlayerBehavior::Update(float dt) {
         avatar->StepMotion(MotionStep{dt, 1.0f, 0.01f});
     }
     UpdateMovementFlags();
-    avatar->UpdateMoveFromVelocity(mPacketVelocity);
+    avatar->Body().UpdateMoveFromVelocity(mPacketVelocity);
     return false;
 }
 

@@ -350,7 +350,7 @@ TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloak
         EXPECT_FALSE(effect->hidden);
     }
     // Turned on again (the server's own notice): still one loop.
-    soldier->OnImplantActivated(9);
+    soldier->Condition().OnImplantActivated(9);
     EXPECT_EQ(soldier->Audio().GetImplantLoop(9), loop);
     (void)soldier->Update(0.016f);
     // Cloaked, the glow hides; uncloaked it shows again.
@@ -375,7 +375,7 @@ TEST_F(AvatarAbilityTest, TheSurgeImplantSoundsLoopsAndGlowsAtTheToesUnlessCloak
     // A death silences a running implant.
     EXPECT_TRUE(soldier->SetAttribute(28, 19));
     EXPECT_NE(soldier->Audio().GetImplantLoop(9), nullptr);
-    soldier->PlayDeath(true);
+    soldier->Body().PlayDeath(true);
     EXPECT_EQ(soldier->Audio().GetImplantLoop(9), nullptr);
 }
 
@@ -406,16 +406,16 @@ TEST_F(AvatarAbilityTest, APersonalShieldTakesTheHitWithoutGruntOrFlinch) {
     soldier->SetFlag(ClientObjectFlags::kDrawn, true);
     // Attribute 28: type 5 on.
     ASSERT_TRUE(soldier->SetAttribute(28, 11));
-    ASSERT_TRUE(soldier->IsImplantActive(5));
-    const int32_t before = soldier->GetQueuedAnimation();
+    ASSERT_TRUE(soldier->Condition().IsImplantActive(5));
+    const int32_t before = soldier->Body().GetQueuedAnimation();
     queue.Reset();
     soldier->Audio().OnDamaged();
     EXPECT_EQ(queue.GetSoundCount(), 0u);
-    EXPECT_EQ(soldier->GetQueuedAnimation(), before);
+    EXPECT_EQ(soldier->Body().GetQueuedAnimation(), before);
     // Without it the same hit hurts.
     ASSERT_TRUE(soldier->SetAttribute(28, 10));
     soldier->Audio().OnDamaged();
-    EXPECT_NE(soldier->GetQueuedAnimation(), before);
+    EXPECT_NE(soldier->Body().GetQueuedAnimation(), before);
 }
 
 // How a hit shows: the body always, the heavy suit marked, and a shielded
@@ -452,7 +452,7 @@ TEST_F(AvatarAbilityTest, ASoldierDrawnInFullDetailShowsHisShots) {
     Weapon* rifle = Arm(*soldier);
     ASSERT_NE(rifle, nullptr);
     Fire(*rifle);
-    EXPECT_EQ(soldier->GetQueuedAnimation(), 184) << "fire_rifle standing";
+    EXPECT_EQ(soldier->Body().GetQueuedAnimation(), 184) << "fire_rifle standing";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ protected:
         ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), exosuit);
         if (avatar != nullptr) {
             avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
-            avatar->SetMoveFlags(keys);
+            avatar->Body().SetMoveFlags(keys);
         }
         return avatar;
     }
@@ -41,10 +41,10 @@ TEST_F(AvatarAnimationTest, TheTableIsSpelledAsTheContentNamesIt) {
         {408, "sword_run_fire3"},
     };
     for (const auto& row : rows) {
-        EXPECT_STREQ(ClientAvatar::GetAnimationName(row.index).c_str(), row.name) << row.index;
+        EXPECT_STREQ(AvatarBody::GetAnimationName(row.index).c_str(), row.name) << row.index;
     }
     for (int32_t unbound : {0, 9, 11, 353, 409, -1}) {
-        EXPECT_TRUE(ClientAvatar::GetAnimationName(unbound).IsNull()) << unbound;
+        EXPECT_TRUE(AvatarBody::GetAnimationName(unbound).IsNull()) << unbound;
     }
 }
 
@@ -58,16 +58,16 @@ TEST_F(AvatarAnimationTest, GripFamiliesFollowTheNameRule) {
         {146, 5, 146}, {149, 2, 149}, {116, 2, 116}, {120, 0, 120},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ClientAvatar::MapToGrip(row.index, row.grip), row.mapped)
+        EXPECT_EQ(AvatarBody::MapToGrip(row.index, row.grip), row.mapped)
             << row.index << " grip " << row.grip;
         // The mapped name is the base name with the grip word in its place.
         if (row.mapped != row.index && row.grip != 4) {
             static const char* const kWords[] = {"", "pistol", "rifle", "low", "", "sword"};
-            std::string expected = ClientAvatar::GetAnimationName(row.index).c_str();
+            std::string expected = AvatarBody::GetAnimationName(row.index).c_str();
             const size_t at = expected.find("base");
             ASSERT_NE(at, std::string::npos);
             expected.replace(at, 4, kWords[row.grip]);
-            EXPECT_EQ(std::string(ClientAvatar::GetAnimationName(row.mapped).c_str()), expected);
+            EXPECT_EQ(std::string(AvatarBody::GetAnimationName(row.mapped).c_str()), expected);
         }
     }
 }
@@ -91,9 +91,9 @@ TEST_F(AvatarAnimationTest, LocomotionRowsByKeysAndStance) {
         ClientAvatar* avatar = Mover(guid++, row.keys);
         ASSERT_NE(avatar, nullptr);
         avatar->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, row.crouched);
-        avatar->SetMoveSpeed(row.speed);
-        avatar->UpdateBaseAnimation(0.0f);
-        EXPECT_EQ(avatar->GetBaseAnimation(), row.expected)
+        avatar->Body().SetMoveSpeed(row.speed);
+        avatar->Body().UpdateBaseAnimation(0.0f);
+        EXPECT_EQ(avatar->Body().GetBaseAnimation(), row.expected)
             << "keys " << row.keys << " crouched " << row.crouched << " speed " << row.speed;
     }
 }
@@ -101,35 +101,35 @@ TEST_F(AvatarAnimationTest, LocomotionRowsByKeysAndStance) {
 TEST_F(AvatarAnimationTest, AHeavySuitNeverRuns) {
     ClientAvatar* heavy = Mover(140, 0x1, 2);
     ASSERT_NE(heavy, nullptr);
-    heavy->SetMoveSpeed(100.0f);
-    heavy->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(heavy->GetBaseAnimation(), 119);
+    heavy->Body().SetMoveSpeed(100.0f);
+    heavy->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(heavy->Body().GetBaseAnimation(), 119);
 }
 
 TEST_F(AvatarAnimationTest, TheAimIsClampedToAQuarterTurnAndSentOnce) {
     ClientAvatar* avatar = Mover(141, 0);
     ASSERT_NE(avatar, nullptr);
     avatar->GetAvatar()->SetViewOrientation(0, 5000, -6000);
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(avatar->GetAimPitch(), 4096);
-    EXPECT_EQ(avatar->GetAimYaw(), 4096);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->Body().GetAimPitch(), 4096);
+    EXPECT_EQ(avatar->Body().GetAimYaw(), 4096);
     avatar->GetAvatar()->SetViewOrientation(0, -100, 200);
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(avatar->GetAimPitch(), -200);
-    EXPECT_EQ(avatar->GetAimYaw(), -100);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->Body().GetAimPitch(), -200);
+    EXPECT_EQ(avatar->Body().GetAimYaw(), -100);
 }
 
 TEST_F(AvatarAnimationTest, ARemoteSoldierPicksTenTimesASecond) {
     ClientAvatar* avatar = MakeSoldier(142);
     ASSERT_NE(avatar, nullptr);
-    avatar->UpdateBaseAnimation(0.0f);  // the first pick is at once
-    EXPECT_EQ(avatar->GetBaseAnimation(), 117);
-    avatar->SetMoveFlags(0x1);
-    avatar->SetMoveSpeed(1.0f);
-    avatar->UpdateBaseAnimation(0.05f);
-    EXPECT_EQ(avatar->GetBaseAnimation(), 117) << "0.05 s is not yet a period";
-    avatar->UpdateBaseAnimation(0.05f);
-    EXPECT_EQ(avatar->GetBaseAnimation(), 119);
+    avatar->Body().UpdateBaseAnimation(0.0f);  // the first pick is at once
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 117);
+    avatar->Body().SetMoveFlags(0x1);
+    avatar->Body().SetMoveSpeed(1.0f);
+    avatar->Body().UpdateBaseAnimation(0.05f);
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 117) << "0.05 s is not yet a period";
+    avatar->Body().UpdateBaseAnimation(0.05f);
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 119);
 }
 
 TEST_F(AvatarAnimationTest, AutorunAndAnchoring) {
@@ -138,31 +138,31 @@ TEST_F(AvatarAnimationTest, AutorunAndAnchoring) {
     Avatar& shared = *avatar->GetAvatar();
     shared.AssignAvatarFlag(Avatar::kAutorun, true);
     avatar->SetVelocityVector(Vector3d(0.05f, 0.0f, 0.0f));
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(avatar->GetBaseAnimation(), 117);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 117);
     shared.AssignAvatarFlag(Avatar::kAutorun, false);
     shared.AssignAvatarFlag(Avatar::kAnchored, true);
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(avatar->GetBaseAnimation(), 284);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 284);
     shared.AssignAvatarFlag(Avatar::kLeavingAnchored, true);
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(avatar->GetBaseAnimation(), 117);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 117);
 }
 
 TEST_F(AvatarAnimationTest, UsingSomethingHoldsTheBodyOnTheIdleSlot) {
     ClientAvatar* avatar = Mover(144, 0x1);
     ASSERT_NE(avatar, nullptr);
     avatar->GetStateBits().Set(ClientAvatar::kBitInteraction);
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(avatar->GetBaseAnimation(), 0);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 0);
     // Anchoring still wins over the use.
     avatar->GetAvatar()->AssignAvatarFlag(Avatar::kAnchored, true);
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_EQ(avatar->GetBaseAnimation(), 284);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_EQ(avatar->Body().GetBaseAnimation(), 284);
     avatar->GetAvatar()->AssignAvatarFlag(Avatar::kAnchored, false);
     avatar->GetStateBits().Clear(ClientAvatar::kBitInteraction);
-    avatar->UpdateBaseAnimation(0.0f);
-    EXPECT_NE(avatar->GetBaseAnimation(), 0);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    EXPECT_NE(avatar->Body().GetBaseAnimation(), 0);
 }
 
 TEST_F(AvatarAnimationTest, MoveDirectionCountsComponentsAboveHalfTheSpeed) {
@@ -175,7 +175,7 @@ TEST_F(AvatarAnimationTest, MoveDirectionCountsComponentsAboveHalfTheSpeed) {
         {Vector3d(0, 5, 0), {0, -1}}, {Vector3d(4, -4, 0), {1, 1}},  {Vector3d(0.1f, 0, 0), {0, 0}},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ClientAvatar::GetMoveDirection(row.v, 0, 0.25f), row.direction)
+        EXPECT_EQ(AvatarBody::GetMoveDirection(row.v, 0, 0.25f), row.direction)
             << row.v.x << "," << row.v.y;
     }
 }
@@ -183,33 +183,33 @@ TEST_F(AvatarAnimationTest, MoveDirectionCountsComponentsAboveHalfTheSpeed) {
 TEST_F(AvatarAnimationTest, RemoteMoveKeysComeFromTheVelocity) {
     ClientAvatar* avatar = MakeSoldier(144);
     ASSERT_NE(avatar, nullptr);
-    avatar->SetMoveFlags(0x40);
-    avatar->UpdateMoveFromVelocity(Vector3d(3.0f, -3.0f, 1.0f));
-    EXPECT_EQ(avatar->GetMoveFlags(), 0x40u | 0x1u | 0x30u);
-    EXPECT_NEAR(avatar->GetMoveSpeed(), 4.2426f, 1e-3f);
+    avatar->Body().SetMoveFlags(0x40);
+    avatar->Body().UpdateMoveFromVelocity(Vector3d(3.0f, -3.0f, 1.0f));
+    EXPECT_EQ(avatar->Body().GetMoveFlags(), 0x40u | 0x1u | 0x30u);
+    EXPECT_NEAR(avatar->Body().GetMoveSpeed(), 4.2426f, 1e-3f);
 }
 
 TEST_F(AvatarAnimationTest, LocalMoveAngleAndSpeed) {
     ClientAvatar* avatar = Mover(145, 0x1 | 0x4);
     ASSERT_NE(avatar, nullptr);
-    avatar->UpdateMoveFromInput(0.016f);
-    EXPECT_EQ(avatar->GetMoveAngle(), 2048);
-    EXPECT_FLOAT_EQ(avatar->GetMoveSpeed(), avatar->GetAvatar()->GetRunSpeed());
-    avatar->SetMoveFlags(0x2 | 0x10);
+    avatar->Body().UpdateMoveFromInput(0.016f);
+    EXPECT_EQ(avatar->Body().GetMoveAngle(), 2048);
+    EXPECT_FLOAT_EQ(avatar->Body().GetMoveSpeed(), avatar->GetAvatar()->GetRunSpeed());
+    avatar->Body().SetMoveFlags(0x2 | 0x10);
     avatar->GetAvatar()->AssignAvatarFlag(Avatar::kWalking, true);
-    avatar->UpdateMoveFromInput(0.016f);
-    EXPECT_EQ(avatar->GetMoveAngle(), (-6144) & 0x3FFF);
-    EXPECT_FLOAT_EQ(avatar->GetMoveSpeed(), avatar->GetAvatar()->GetWalkBackwardSpeed());
+    avatar->Body().UpdateMoveFromInput(0.016f);
+    EXPECT_EQ(avatar->Body().GetMoveAngle(), (-6144) & 0x3FFF);
+    EXPECT_FLOAT_EQ(avatar->Body().GetMoveSpeed(), avatar->GetAvatar()->GetWalkBackwardSpeed());
 }
 
 TEST_F(AvatarAnimationTest, AFailedRequestIsSentAgain) {
     ClientAvatar* avatar = MakeSoldier(146);
     ASSERT_NE(avatar, nullptr);
-    avatar->SetActionCode(13);
-    avatar->OnAnimationEvent(20);
-    EXPECT_EQ(avatar->GetActionCode(), -1) << "an emote ended";
+    avatar->Body().SetActionCode(13);
+    avatar->Body().OnAnimationEvent(20);
+    EXPECT_EQ(avatar->Body().GetActionCode(), -1) << "an emote ended";
     avatar->OnAnimationFailed(0);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), -1);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), -1);
 }
 
 }  // namespace

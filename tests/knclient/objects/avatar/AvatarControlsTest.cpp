@@ -196,7 +196,8 @@ TEST_F(AvatarControlsTest, HoldingForwardKeepsAutorunOnlyAFreshPressEndsIt) {
     ClientAvatar* avatar = MakePlayerSoldier(300, 0);
     ASSERT_NE(avatar, nullptr);
     Frame({kForward});
-    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward);
+    EXPECT_EQ(avatar->Body().GetMoveFlags() & ClientAvatar::kMoveForward,
+              ClientAvatar::kMoveForward);
     // Autorun engaged while forward stays held is not cancelled by the hold.
     link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(kAutorunAction);
     ASSERT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
@@ -204,7 +205,8 @@ TEST_F(AvatarControlsTest, HoldingForwardKeepsAutorunOnlyAFreshPressEndsIt) {
     Frame({kForward});
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
     Frame({});
-    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward)
+    EXPECT_EQ(avatar->Body().GetMoveFlags() & ClientAvatar::kMoveForward,
+              ClientAvatar::kMoveForward)
         << "autorun moves on without the key";
     Frame({kForward});
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
@@ -212,7 +214,7 @@ TEST_F(AvatarControlsTest, HoldingForwardKeepsAutorunOnlyAFreshPressEndsIt) {
     link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(kAutorunAction);
     Frame({kBackward});
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
-    EXPECT_EQ(avatar->GetMoveFlags(), static_cast<uint32_t>(ClientAvatar::kMoveBackward));
+    EXPECT_EQ(avatar->Body().GetMoveFlags(), static_cast<uint32_t>(ClientAvatar::kMoveBackward));
 }
 
 // A crouched soldier stands only with room above him: a ray from 0.8 to 1.6
@@ -286,7 +288,7 @@ TEST_F(AvatarControlsTest, AnAnchoredSoldierStaysAndIsToldOnlyWhenFullyAnchored)
         ASSERT_NE(avatar, nullptr);
         avatar->GetAvatar()->AssignAvatarFlag(row.flag, true);
         Frame({kForward});
-        EXPECT_EQ(avatar->GetMoveFlags(), 0u) << row.flag;
+        EXPECT_EQ(avatar->Body().GetMoveFlags(), 0u) << row.flag;
         EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kMoving));
         EXPECT_EQ(Messages("@ArmorAnchoredCantMove"), row.told) << row.flag;
     }
@@ -315,7 +317,7 @@ TEST_F(AvatarControlsTest, TheSessionsDeployBitsHoldTheSoldierNotTheBaseFlags) {
     EXPECT_TRUE(link.ObjectOf(shared).TestClientStateBit(55));
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kFlash));
     Frame({kForward});
-    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, 0u)
+    EXPECT_EQ(avatar->Body().GetMoveFlags() & ClientAvatar::kMoveForward, 0u)
         << "an interaction in progress holds the soldier";
     for (uint32_t bit : {9u, 55u, 58u}) {
         link.ObjectOf(shared).SetClientStateBit(bit, false);
@@ -323,7 +325,8 @@ TEST_F(AvatarControlsTest, TheSessionsDeployBitsHoldTheSoldierNotTheBaseFlags) {
     EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlHalt));
     EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlOrientationHold));
     Frame({kForward});
-    EXPECT_EQ(avatar->GetMoveFlags() & ClientAvatar::kMoveForward, ClientAvatar::kMoveForward);
+    EXPECT_EQ(avatar->Body().GetMoveFlags() & ClientAvatar::kMoveForward,
+              ClientAvatar::kMoveForward);
 }
 
 // The session's deployment keeps the soldier busy for its time and holds
@@ -447,11 +450,11 @@ TEST_F(AvatarControlsTest, ASeatedSoldierIsToldBusyOnceForARepeatedAction) {
     ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
     avatar->GetGameObject()->AssignFlag(GameObject::kFlagBusy, true);
     for (int i = 0; i < 2; ++i) {
-        avatar->HandleObjectAction(104);
+        avatar->Controls().HandleObjectAction(104);
     }
-    avatar->HandleObjectAction(33);
+    avatar->Controls().HandleObjectAction(33);
     EXPECT_EQ(Messages("@Busy"), 2) << "104 once, then 33";
-    EXPECT_EQ(avatar->GetLastRefusedAction(), 33);
+    EXPECT_EQ(avatar->Controls().GetLastRefusedAction(), 33);
 }
 
 // --- autorun -----------------------------------------------------------------------------
@@ -495,11 +498,11 @@ TEST_F(AvatarAutorunTest, StoppingInTheDelayFailsThenTheRunSlowsAndDisengages) {
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunDecelerating));
     EXPECT_EQ(Messages("@AutorunDisengage"), 0);
     // Slowing from the run speed ends at the walk speed, then it is off.
-    avatar->SetMoveSpeed(shared.GetRunSpeed());
+    avatar->Body().SetMoveSpeed(shared.GetRunSpeed());
     float speed = shared.GetRunSpeed();
     for (int frame = 0; frame < 1000 && shared.TestAvatarFlag(Avatar::kAutorun); ++frame) {
         speed = avatar->UpdateAutorunSpeed(0.1f);
-        avatar->SetMoveSpeed(speed);
+        avatar->Body().SetMoveSpeed(speed);
     }
     EXPECT_FLOAT_EQ(speed, shared.GetWalkSpeed());
     EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAutorun));
@@ -556,7 +559,7 @@ TEST_F(AvatarAutorunRampTest, HalfASecondOfTwoThousandMillisecondsAddsAQuarterOf
     };
     for (const auto& row : rows) {
         avatar->GetStateBits().Set(ClientAvatar::kBitAutorunAccelerating);
-        avatar->SetMoveSpeed(row.from);
+        avatar->Body().SetMoveSpeed(row.from);
         EXPECT_FLOAT_EQ(avatar->UpdateAutorunSpeed(row.dt), row.to) << row.from;
         EXPECT_EQ(avatar->GetStateBits().Test(ClientAvatar::kBitAutorunAccelerating),
                   row.stillAccelerating)
@@ -569,7 +572,7 @@ TEST_F(AvatarAutorunRampTest, ASlowDownTimeOfZeroReachesWalkingSpeedAtOnce) {
     ASSERT_NE(avatar, nullptr);
     avatar->GetAvatar()->SetAutorun(true);
     avatar->GetStateBits().Set(ClientAvatar::kBitAutorunDecelerating);
-    avatar->SetMoveSpeed(6.0f);
+    avatar->Body().SetMoveSpeed(6.0f);
     EXPECT_FLOAT_EQ(avatar->UpdateAutorunSpeed(0.016f), 2.0f);
     EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kAutorun));
 }
@@ -604,7 +607,7 @@ TEST_F(AvatarControlsTest, TheTriggerPulledWhileGuidingDetonatesTheShotAndGivesT
     // Steering the shot he neither walks nor lets go of it with the trigger
     // held from the launch.
     Frame({kForward, kTrigger});
-    EXPECT_EQ(avatar->GetMoveFlags() & 0x1u, 0u);
+    EXPECT_EQ(avatar->Body().GetMoveFlags() & 0x1u, 0u);
     EXPECT_EQ(soldier.GetGuidedObject(), shot);
     Frame({});
     EXPECT_EQ(detonations.count, 0);

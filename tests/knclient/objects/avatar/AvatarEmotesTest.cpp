@@ -74,13 +74,13 @@ TEST(AvatarEmoteTable, CodesMapToTheirAnimationsAndGripsOffsetThem) {
         {19, 0, 0, false, 34}, {22, 0, 0, false, 37}, {147, 0, 0, false, 147},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ClientAvatar::ActionAnimationIndex(row.code, row.exosuit, row.empire, row.odd),
+        EXPECT_EQ(AvatarBody::ActionAnimationIndex(row.code, row.exosuit, row.empire, row.odd),
                   row.index)
             << row.code;
     }
     const int32_t offsets[] = {0, 26, 52, 78, 78, 0, 0};
     for (int32_t grip = 0; grip < 7; ++grip) {
-        EXPECT_EQ(ClientAvatar::GripOffset(grip), offsets[grip]) << grip;
+        EXPECT_EQ(AvatarBody::GripOffset(grip), offsets[grip]) << grip;
     }
 }
 
@@ -89,22 +89,22 @@ TEST_F(AvatarEmotesTest, TheSessionsEmoteReachesTheSoldierOnTheWholeBodyOrTheArm
     ASSERT_NE(avatar, nullptr);
     ASSERT_EQ(link.SoldierKitOf(*avatar->GetAvatar()).GetTalkTime(), 0u);
     ASSERT_TRUE(game->Emote(800, 4));
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 16) << "emote_base_wave";
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 16) << "emote_base_wave";
     // The soldier's name tag blinks for a second after the emote.
-    EXPECT_EQ(avatar->GetEmoteTime(), clock.Now() + 1000u);
+    EXPECT_EQ(avatar->Body().GetEmoteTime(), clock.Now() + 1000u);
     EXPECT_EQ(link.SoldierKitOf(*avatar->GetAvatar()).GetTalkTime(), clock.Now() + 1000u);
-    EXPECT_EQ(avatar->GetActionCode(), 4);
-    EXPECT_FALSE(avatar->IsQueuedOnArmsOnly());
+    EXPECT_EQ(avatar->Body().GetActionCode(), 4);
+    EXPECT_FALSE(avatar->Body().IsQueuedOnArmsOnly());
     avatar->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, true);
     ASSERT_TRUE(game->Emote(800, 5));
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 17);
-    EXPECT_TRUE(avatar->IsQueuedOnArmsOnly()) << "crouched: the arms only";
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 17);
+    EXPECT_TRUE(avatar->Body().IsQueuedOnArmsOnly()) << "crouched: the arms only";
     // The laugh: the generator's next number decides.
     CRandom twin;
     twin.Seed(31);
     random.Seed(31);
     avatar->PlayActionAnimation(14);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), (twin.Next() & 1) != 0 ? 26 : 27);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), (twin.Next() & 1) != 0 ? 26 : 27);
 }
 
 TEST_F(AvatarEmotesTest, ThePlayersOwnEmoteIsPlayedByHisFirstPersonArmsToo) {
@@ -121,7 +121,7 @@ TEST_F(AvatarEmotesTest, ThePlayersOwnEmoteIsPlayedByHisFirstPersonArmsToo) {
     EXPECT_TRUE(models.played.empty());
     // The player's wave: his body and his arms.
     ASSERT_TRUE(game->Emote(811, 4));
-    EXPECT_EQ(player->GetQueuedAnimation(), 16);
+    EXPECT_EQ(player->Body().GetQueuedAnimation(), 16);
     ASSERT_FALSE(models.played.empty());
     EXPECT_EQ(models.played.back(), "0:wave");
     game->SetFirstPerson(nullptr);
@@ -133,13 +133,13 @@ TEST_F(AvatarEmotesTest, ADeadOrSeatedSoldierAndAnUnboundIndexPlayNothing) {
     ASSERT_NE(avatar, nullptr);
     for (int32_t code : {353, 409, 5000, -7}) {
         avatar->PlayActionAnimation(code);
-        EXPECT_EQ(avatar->GetActionCode(), -1) << code;
+        EXPECT_EQ(avatar->Body().GetActionCode(), -1) << code;
     }
     EXPECT_EQ(capture.log->CountContaining("has no animation"), 4);
     avatar->GetAvatar()->SetHealth(0.0f);
     ASSERT_TRUE(avatar->GetAvatar()->IsDestroyed());
     avatar->PlayActionAnimation(4);
-    EXPECT_EQ(avatar->GetActionCode(), -1);
+    EXPECT_EQ(avatar->Body().GetActionCode(), -1);
 }
 
 TEST_F(AvatarEmotesTest, TheHeldWeaponsGripOffsetsTheEmoteButNotTheHeavySalute) {
@@ -160,8 +160,8 @@ TEST_F(AvatarEmotesTest, TheHeldWeaponsGripOffsetsTheEmoteButNotTheHeavySalute) 
         guid = static_cast<uint16_t>(guid + 2);
         ASSERT_NE(avatar, nullptr) << row.gun;
         avatar->PlayActionAnimation(row.code);
-        EXPECT_EQ(avatar->GetQueuedAnimation(), row.index) << row.gun << " " << row.code;
-        EXPECT_FALSE(ClientAvatar::GetAnimationName(row.index).IsNull()) << row.index;
+        EXPECT_EQ(avatar->Body().GetQueuedAnimation(), row.index) << row.gun << " " << row.code;
+        EXPECT_FALSE(AvatarBody::GetAnimationName(row.index).IsNull()) << row.index;
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(AvatarEmotesTest, ALockDownWithoutAnchorTimeLastsOneSecondAndThenAnchors)
     ASSERT_TRUE(shared.CanAnchor());
     queue.Reset();
     shared.BeginAnchoring();
-    EXPECT_EQ(heavy->GetFullBodyAnimation(), 283) << "locking_down";
+    EXPECT_EQ(heavy->Body().GetFullBodyAnimation(), 283) << "locking_down";
     size_t anchorSounds = 0;
     for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
         if (queue.GetSound(i).name == InternName("anchor.wav")) {
@@ -188,13 +188,13 @@ TEST_F(AvatarEmotesTest, ALockDownWithoutAnchorTimeLastsOneSecondAndThenAnchors)
     EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAnchored));
     Advance(1);
     EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kAnchored));
-    EXPECT_EQ(heavy->GetFullBodyAnimation(), -1);
+    EXPECT_EQ(heavy->Body().GetFullBodyAnimation(), -1);
 
     // Locking up turns the body to the view and ends the anchoring.
     shared.SetOrientation(0, 0, 1000);
     shared.SetViewOrientation(0, 200, 500);
     shared.BeginUnanchoring();
-    EXPECT_EQ(heavy->GetFullBodyAnimation(), 286) << "locking_up";
+    EXPECT_EQ(heavy->Body().GetFullBodyAnimation(), 286) << "locking_up";
     Advance(1000);
     EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAnchored));
     EXPECT_EQ(shared.GetOrientation()[2], 1500);

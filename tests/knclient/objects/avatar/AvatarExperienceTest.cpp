@@ -49,12 +49,12 @@ TEST_F(AvatarExperienceTest, AnEventShowsItsHelpOnceAndThePlayerReportsIt) {
     ClientAvatar* avatar = MakePlayerSoldier(400);
     ASSERT_NE(avatar, nullptr);
     const StringRef name = InternName("xpe_first_steps");
-    ASSERT_TRUE(avatar->IsNewExperienceEvent(name));
+    ASSERT_TRUE(avatar->Condition().IsNewExperienceEvent(name));
     link.SoldierKitOf(*avatar->GetGameObject()).RaiseExperienceEvent("xpe_first_steps");
     // A name without keys of its own shows with the defaults (60 s).
     EXPECT_EQ(hud.help, (std::vector<std::string>{"|60|0"}));
-    EXPECT_TRUE(avatar->HasShownExperienceEvent(name));
-    EXPECT_FALSE(avatar->IsNewExperienceEvent(name));
+    EXPECT_TRUE(avatar->Condition().HasShownExperienceEvent(name));
+    EXPECT_FALSE(avatar->Condition().IsNewExperienceEvent(name));
     EXPECT_EQ(upstream.Sent("AvatarFirstTimeEventMessage").size(), 1u)
         << ::testing::PrintToString(upstream.All());
     link.SoldierKitOf(*avatar->GetGameObject()).RaiseExperienceEvent("xpe_first_steps");
@@ -68,7 +68,7 @@ TEST_F(AvatarExperienceTest, AnotherSoldiersNewEventIsNotReportedAsOurs) {
     ASSERT_NE(player, nullptr);
     ASSERT_NE(other, nullptr);
     other->GetAvatar()->AddFirstTimeEventNotify(InternName("xpe_other"), 411);
-    EXPECT_TRUE(other->HasShownExperienceEvent(InternName("xpe_other")));
+    EXPECT_TRUE(other->Condition().HasShownExperienceEvent(InternName("xpe_other")));
     EXPECT_TRUE(upstream.Sent("AvatarFirstTimeEventMessage").empty());
     player->GetAvatar()->AddFirstTimeEventNotify(InternName("xpe_mine"), 410);
     EXPECT_EQ(upstream.Sent("AvatarFirstTimeEventMessage").size(), 1u);
@@ -82,7 +82,7 @@ TEST_F(AvatarExperienceTest, HelpWaitsWhileTheHintsOptionIsOff) {
     settings.displayFlags &= ~ClientSettings::kDisplayHelpHints;
     avatar->RaiseExperienceEvent(InternName("xpe_later"), false);
     EXPECT_TRUE(hud.help.empty());
-    EXPECT_TRUE(avatar->IsNewExperienceEvent(InternName("xpe_later")));
+    EXPECT_TRUE(avatar->Condition().IsNewExperienceEvent(InternName("xpe_later")));
     settings.displayFlags = flags;
     avatar->RaiseExperienceEvent(InternName("xpe_later"), false);
     EXPECT_EQ(hud.help.size(), 1u);
@@ -105,18 +105,18 @@ TEST_F(AvatarAnchorTest, AnchoringAsksTheServerOnlyStandingOnWalkableGround) {
     ASSERT_TRUE(shared.GetArmor()->CanAnchor());
     constexpr int32_t kAnchors = 32;
     // No walkable ground under the feet counts as moving.
-    avatar->HandleObjectAction(kAnchors);
+    avatar->Controls().HandleObjectAction(kAnchors);
     EXPECT_EQ(Messages("@ArmorCantAnchorWhileMoving"), 1);
     EXPECT_EQ(host.sounds, (std::vector<std::string>{"interface_feedback_error.wav"}));
     EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAnchoring));
     // Only the spawn's word that the soldier looks for no squad.
     EXPECT_EQ(upstream.Sent("GenericActionMessage"), std::vector<std::string>{kNotLookingForSquad});
     avatar->GetStateBits().Set(ClientAvatar::kBitWalkableContact);
-    avatar->HandleObjectAction(kAnchors);
+    avatar->Controls().HandleObjectAction(kAnchors);
     EXPECT_EQ(Messages("@ArmorAnchoring"), 1);
     EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kAnchoring));
     shared.SetAnchored(true);
-    avatar->HandleObjectAction(kAnchors);
+    avatar->Controls().HandleObjectAction(kAnchors);
     EXPECT_EQ(Messages("@ArmorUnanchoring"), 1);
     EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kLeavingAnchored));
     const std::vector<std::string> sent = upstream.Sent("GenericActionMessage");
@@ -140,11 +140,11 @@ TEST_F(AvatarExperienceTest, StasisOpensTheDropPodMapOnceForThePlayersOwnSoldier
     message.mObjectGuid = 401;
     message.mInStasis = 1;
     game->OnReceive(message);
-    EXPECT_FALSE(avatar->IsInStasis());
+    EXPECT_FALSE(avatar->Motion().IsInStasis());
     EXPECT_FALSE(game->IsMapUseRestricted());
     message.mObjectGuid = 400;
     game->OnReceive(message);
-    EXPECT_TRUE(avatar->IsInStasis());
+    EXPECT_TRUE(avatar->Motion().IsInStasis());
     EXPECT_TRUE(game->IsMapUseRestricted()) << "stasis keeps the player off the map's uses";
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kNoOwnMeshes))
         << "the base object's flag 24 is not the soldier's stasis";
@@ -152,7 +152,7 @@ TEST_F(AvatarExperienceTest, StasisOpensTheDropPodMapOnceForThePlayersOwnSoldier
     EXPECT_EQ(hud.dropPodMaps, 1);
     message.mInStasis = 0;
     game->OnReceive(message);
-    EXPECT_FALSE(avatar->IsInStasis());
+    EXPECT_FALSE(avatar->Motion().IsInStasis());
     EXPECT_FALSE(game->IsMapUseRestricted());
     EXPECT_EQ(hud.dropPodMaps, 1);
 }

@@ -115,8 +115,7 @@ TEST_F(AvatarHolstersTest, DrawAndPutAwayAnimationsFollowTheSlotTheGripAndTheSta
         EXPECT_EQ(avatar->Arms().GetWeaponAnimationIndex(row.slot, row.item), row.draw) << row.draw;
         EXPECT_EQ(avatar->Arms().GetPutAwayAnimationIndex(row.slot, row.item), row.putAway)
             << row.draw;
-        EXPECT_EQ(std::string(ClientAvatar::GetAnimationName(row.draw).c_str()).rfind("equip", 0),
-                  0u)
+        EXPECT_EQ(std::string(AvatarBody::GetAnimationName(row.draw).c_str()).rfind("equip", 0), 0u)
             << row.draw;
     }
 }
@@ -176,7 +175,7 @@ TEST_F(AvatarHolstersTest, TheHolsterKeyDrawsThroughTheSessionAndTheSameKeyPutsA
     link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
     EXPECT_EQ(shared.GetHeldObject(), pistol);
     EXPECT_EQ(avatar->Arms().GetHeldHolster(), 1);
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), 218) << "equip_pistol_left";
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), 218) << "equip_pistol_left";
     // Until the draw is done the same key does nothing.
     link.ObjectOf(*avatar->GetGameObject()).DoObjectAction(34);
     EXPECT_EQ(shared.GetHeldObject(), pistol);
@@ -221,7 +220,7 @@ TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {
     GameObject* knife = Give(*avatar, "knife_gun", 4);
     avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
     shared.SetHeldObject(knife);
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), 260) << "equip_knife";
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), 260) << "equip_knife";
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitDrawing));
     // Without a body the hand-over comes at once (the next timer pass).
     Advance(0);
@@ -231,7 +230,7 @@ TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {
     ClientGameObject* client = ClientGameObject::Of(knife);
     ASSERT_NE(client, nullptr);
     shared.SetHeldObject(nullptr);
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), 262) << "holster_knife";
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), 262) << "holster_knife";
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitPuttingAway));
     Advance(0);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitPuttingAway));
@@ -356,7 +355,7 @@ TEST_F(AvatarReloadTest, OfflineTheClipFillsAtOnceAndTheReloadShows) {
     avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
     EXPECT_TRUE(avatar->Reload());
     EXPECT_EQ(weapon->GetAmmoCount(-1), 30);
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), 219) << "reload_pistol";
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), 219) << "reload_pistol";
     EXPECT_EQ(Reloads(), 0u) << "nothing goes to a server";
     // Without spare rounds nothing moves and nothing shows.
     ClientAvatar* dry = ArmedPlayer(985, 5, "smg");
@@ -372,7 +371,7 @@ TEST_F(AvatarReloadTest, TheServersReloadShowsTheAnimationAndKeepsTheSoldierBusy
     avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
     // The world's reload reaches the soldier as the shared avatar's event 5.
     shared.PostEvent(5, 0, 0);
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), 219) << "reload_pistol";
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), 219) << "reload_pistol";
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
     EXPECT_TRUE(shared.TestFlag(GameObject::kFlagBusy));
     const float seconds = shared.GetReloadTime(weapon);

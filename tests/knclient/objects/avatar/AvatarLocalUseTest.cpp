@@ -273,7 +273,7 @@ TEST_F(AvatarLocalUseTest, TheDropKeyPutsTheBallDownHereAsksTheServerOnlineAndKe
     ASSERT_NE(stuck, nullptr);
     avatar.AddChild(stuck, Avatar::kBallSlot);
     ASSERT_EQ(avatar.GetCarriedBall(), stuck);
-    player->HandleObjectAction(76);
+    player->Controls().HandleObjectAction(76);
     EXPECT_EQ(avatar.GetCarriedBall(), stuck);
     EXPECT_EQ(host.centerMessages, std::vector<std::string>{"@BallNoDrop|2000"});
     avatar.RemoveChild(stuck);
@@ -281,7 +281,7 @@ TEST_F(AvatarLocalUseTest, TheDropKeyPutsTheBallDownHereAsksTheServerOnlineAndKe
     ASSERT_NE(ball, nullptr);
     avatar.AddChild(ball, Avatar::kBallSlot);
     ASSERT_EQ(avatar.GetCarriedBall(), ball);
-    player->HandleObjectAction(76);
+    player->Controls().HandleObjectAction(76);
     EXPECT_EQ(ball->GetParent(), nullptr);
     EXPECT_EQ(avatar.GetCarriedBall(), nullptr);
     EXPECT_FLOAT_EQ(ball->GetPosition().x, 7.0f);
@@ -291,7 +291,7 @@ TEST_F(AvatarLocalUseTest, TheDropKeyPutsTheBallDownHereAsksTheServerOnlineAndKe
     UpstreamCapture upstream{host};
     game->SetHost(&upstream.host);
     avatar.AddChild(ball, Avatar::kBallSlot);
-    player->HandleObjectAction(76);
+    player->Controls().HandleObjectAction(76);
     EXPECT_EQ(avatar.GetCarriedBall(), ball);
     EXPECT_EQ(upstream.Sent("GenericActionMessage(167): actionCode=11").size(), 1u)
         << ::testing::PrintToString(upstream.All());

@@ -207,7 +207,7 @@ TEST_F(AvatarMountTest, RefusalsShowTheirMessageAndSendNothing) {
     ASSERT_NE(busy, nullptr);
     busy->GetGameObject()->AssignFlag(GameObject::kFlagBusy, true);
     EXPECT_FALSE(busy->UseObject(rover));
-    busy->SetLastRefusedAction(33);
+    busy->Controls().SetLastRefusedAction(33);
     EXPECT_FALSE(busy->UseObject(rover));
     // Not a vehicle: nothing at all.
     EXPECT_FALSE(busy->UseObject(busy->GetGameObject()));
@@ -479,20 +479,20 @@ TEST_F(AvatarMountTest, AnEnemyDomeIsAWallAndAFriendlyDomeLetsThroughWithoutFire
     };
 
     EXPECT_FALSE(touch()) << "no hit under him";
-    EXPECT_FALSE(player->IsBusy());
+    EXPECT_FALSE(player->Condition().IsBusy());
     ASSERT_EQ(rays.immediate.size(), 1u);
     EXPECT_EQ(rays.immediate[0].collisionMask, ClientForceDome::kRayFlags);
     EXPECT_FLOAT_EQ(rays.immediate[0].start.z, 1.0f);
     EXPECT_FLOAT_EQ(rays.immediate[0].end.z, -1.0f);
     rays.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(20, 0, 0), Vector3d(0, 0, 1)));
     EXPECT_FALSE(touch());
-    EXPECT_TRUE(player->IsBusy());
+    EXPECT_TRUE(player->Condition().IsBusy());
     Advance(250);
-    EXPECT_FALSE(player->IsBusy());
+    EXPECT_FALSE(player->Condition().IsBusy());
     player->GetAvatar()->AssignAvatarFlag(Avatar::kSpectator, true);
     rays.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(20, 0, 0), Vector3d(0, 0, 1)));
     EXPECT_FALSE(touch());
-    EXPECT_FALSE(player->IsBusy());
+    EXPECT_FALSE(player->Condition().IsBusy());
     EXPECT_EQ(rays.immediate.size(), 2u) << "a spectator sends no ray";
     EXPECT_EQ(player->GetGameObject()->GetPosition().x, 20.0f) << "nobody is moved";
     EXPECT_EQ(player->Arms().GetFireLockoutUntil(), 0u);

@@ -98,14 +98,14 @@ TEST_F(AvatarNotifyTest, RevivalFromNoHealthEndsTheDeathFade) {
     ASSERT_NE(avatar, nullptr);
     Avatar& shared = *avatar->GetAvatar();
     Send(*avatar, GameObject_Destroyed);
-    ASSERT_NE(avatar->GetDeathFade(), nullptr);
-    EXPECT_FLOAT_EQ(avatar->GetColorGrading()[1], 0.72f);
+    ASSERT_NE(avatar->Condition().GetDeathFade(), nullptr);
+    EXPECT_FLOAT_EQ(avatar->Condition().GetColorGrading()[1], 0.72f);
     shared.SetHealth(0.0f);
     // Health 0 before and after counts as a revival.
     GameObjectHealthChangedMessage message(&shared, 0.0f);
     shared.Deliver(message);
-    EXPECT_EQ(avatar->GetDeathFade(), nullptr);
-    EXPECT_EQ(avatar->GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(avatar->Condition().GetDeathFade(), nullptr);
+    EXPECT_EQ(avatar->Condition().GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
 }
 
 // The player respawns as a new soldier while the old one's death fade still
@@ -114,12 +114,12 @@ TEST_F(AvatarNotifyTest, ARespawnEndsTheOldSoldiersDeathFade) {
     ClientAvatar* dead = MakePlayer(505);
     ASSERT_NE(dead, nullptr);
     Send(*dead, GameObject_Destroyed);
-    ASSERT_NE(dead->GetDeathFade(), nullptr);
+    ASSERT_NE(dead->Condition().GetDeathFade(), nullptr);
     ClientAvatar* reborn = MakePlayer(506);
     ASSERT_NE(reborn, nullptr);
-    EXPECT_EQ(dead->GetDeathFade(), nullptr);
-    EXPECT_EQ(dead->GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
-    EXPECT_EQ(reborn->GetDeathFade(), nullptr);
+    EXPECT_EQ(dead->Condition().GetDeathFade(), nullptr);
+    EXPECT_EQ(dead->Condition().GetColorGrading(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(reborn->Condition().GetDeathFade(), nullptr);
 }
 
 // A world that takes the dead soldier away before it makes the player's new
@@ -136,13 +136,13 @@ TEST_F(AvatarNotifyTest, ANewSoldierAfterTheDeadOneWentHasTheScreensOwnColour) {
     };
     Send(*dead, GameObject_Destroyed);
     Advance(6000);
-    dead->UpdateDeathFade();
+    dead->Condition().UpdateDeathFade();
     ASSERT_EQ(top(), (std::array<int, 3>{0, 0, 255 * 157}));
     game->OnReceive(ObjectDeleteMessage(508, 0));
     NextFrame();
     ClientAvatar* reborn = MakePlayer(508);
     ASSERT_NE(reborn, nullptr);
-    EXPECT_EQ(reborn->GetDeathFade(), nullptr);
+    EXPECT_EQ(reborn->Condition().GetDeathFade(), nullptr);
     EXPECT_EQ(top(), (std::array<int, 3>{65025, 65025, 65025}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(AvatarNotifyTest, AnotherSoldiersDeathStartsNoFade) {
     ASSERT_NE(player, nullptr);
     ASSERT_NE(other, nullptr);
     Send(*other, GameObject_Destroyed);
-    EXPECT_EQ(other->GetDeathFade(), nullptr);
+    EXPECT_EQ(other->Condition().GetDeathFade(), nullptr);
 }
 
 TEST_F(AvatarNotifyTest, TheDeathFadeReachesItsEndsAfterSixSeconds) {
@@ -160,18 +160,18 @@ TEST_F(AvatarNotifyTest, TheDeathFadeReachesItsEndsAfterSixSeconds) {
     ASSERT_NE(avatar, nullptr);
     Send(*avatar, GameObject_Destroyed);
     Advance(3000);
-    avatar->UpdateDeathFade();
-    EXPECT_NEAR(avatar->GetColorGrading()[1], 0.26f, 1e-4f);
+    avatar->Condition().UpdateDeathFade();
+    EXPECT_NEAR(avatar->Condition().GetColorGrading()[1], 0.26f, 1e-4f);
     Advance(3000);
-    avatar->UpdateDeathFade();
-    EXPECT_NEAR(avatar->GetColorGrading()[0], -0.2f, 1e-6f);
-    EXPECT_NEAR(avatar->GetColorGrading()[1], -0.2f, 1e-6f);
-    EXPECT_NEAR(avatar->GetColorGrading()[2], 0.615f, 1e-6f);
+    avatar->Condition().UpdateDeathFade();
+    EXPECT_NEAR(avatar->Condition().GetColorGrading()[0], -0.2f, 1e-6f);
+    EXPECT_NEAR(avatar->Condition().GetColorGrading()[1], -0.2f, 1e-6f);
+    EXPECT_NEAR(avatar->Condition().GetColorGrading()[2], 0.615f, 1e-6f);
     Advance(4000);
-    avatar->UpdateDeathFade();
-    EXPECT_NEAR(avatar->GetColorGrading()[1], -0.2f, 1e-6f) << "stops at its end";
-    avatar->ResetDeathFade();
-    EXPECT_EQ(avatar->GetDeathFade(), nullptr);
+    avatar->Condition().UpdateDeathFade();
+    EXPECT_NEAR(avatar->Condition().GetColorGrading()[1], -0.2f, 1e-6f) << "stops at its end";
+    avatar->Condition().ResetDeathFade();
+    EXPECT_EQ(avatar->Condition().GetDeathFade(), nullptr);
 }
 
 TEST_F(AvatarNotifyTest, TheDeathFadeColoursTheDisplayAndAnotherSoldiersRevivalLeavesIt) {
@@ -194,9 +194,9 @@ TEST_F(AvatarNotifyTest, TheDeathFadeColoursTheDisplayAndAnotherSoldiersRevivalL
     shared.Deliver(revived);
     EXPECT_EQ(top(), dying) << "another soldier's revival is not the player's screen";
     Advance(6000);
-    avatar->UpdateDeathFade();
+    avatar->Condition().UpdateDeathFade();
     EXPECT_EQ(top(), (std::array<int, 3>{0, 0, 255 * 157})) << "below 0 is black";
-    avatar->ResetDeathFade();
+    avatar->Condition().ResetDeathFade();
     EXPECT_EQ(top(), (std::array<int, 3>{65025, 65025, 65025}));
 }
 
@@ -410,8 +410,8 @@ TEST_F(AvatarNotifyTest, AGrenadeStateRaisesTheArmsAndThePlayersOwnGoesUpstream)
     ASSERT_NE(other, nullptr);
     // Another soldier's cooked grenade shows on his arms and is not sent.
     other->GetAvatar()->SetStance(1);
-    EXPECT_EQ(other->GetQueuedAnimation(), 282);
-    EXPECT_TRUE(other->IsQueuedOnArmsOnly());
+    EXPECT_EQ(other->Body().GetQueuedAnimation(), 282);
+    EXPECT_TRUE(other->Body().IsQueuedOnArmsOnly());
     EXPECT_TRUE(upstream.Sent("AvatarGrenadeStateMessage").empty())
         << ::testing::PrintToString(upstream.All());
     // The player's cooking and throwing go upstream; his other states do not.
@@ -424,7 +424,7 @@ TEST_F(AvatarNotifyTest, AGrenadeStateRaisesTheArmsAndThePlayersOwnGoesUpstream)
         EXPECT_EQ(upstream.Sent("AvatarGrenadeStateMessage").size(), row.sent)
             << row.state << ::testing::PrintToString(upstream.All());
     }
-    EXPECT_EQ(player->GetQueuedAnimation(), 282);
+    EXPECT_EQ(player->Body().GetQueuedAnimation(), 282);
 }
 
 TEST_F(AvatarNotifyTest, AHeavySuitsAnchorInAFriendlyTubeDropsItsPhysics) {
@@ -443,9 +443,9 @@ TEST_F(AvatarNotifyTest, AHeavySuitsAnchorInAFriendlyTubeDropsItsPhysics) {
         ClientAvatar* avatar = MakeSoldier(guid++, Vector3d(row.x, 0, 0), row.exosuit);
         ASSERT_NE(avatar, nullptr);
         avatar->GetGameObject()->SetEmpire(row.empire);
-        EXPECT_FALSE(avatar->IsInSpawnTube());
+        EXPECT_FALSE(avatar->Motion().IsInSpawnTube());
         avatar->GetAvatar()->SetAnchored(true);
-        EXPECT_EQ(avatar->IsInSpawnTube(), row.inTube)
+        EXPECT_EQ(avatar->Motion().IsInSpawnTube(), row.inTube)
             << "suit " << row.exosuit << " empire " << row.empire << " at " << row.x;
     }
 }
@@ -471,7 +471,7 @@ TEST_F(AvatarNotifyTest, ImplantNoticesShowTheirLinesToThePlayer) {
             AvatarImplantStateChangedMessage message(avatar->GetGameObject(), 0, row.type,
                                                      row.state);
             avatar->GetGameObject()->Deliver(message);
-            EXPECT_EQ(avatar->IsImplantActive(row.type), row.active) << row.type;
+            EXPECT_EQ(avatar->Condition().IsImplantActive(row.type), row.active) << row.type;
         }
         EXPECT_EQ(hud.localized, row.line != nullptr ? std::vector<std::string>{row.line}
                                                      : std::vector<std::string>{})
@@ -543,7 +543,7 @@ TEST_F(AvatarNotifyTest, ARisenRankShowsItsHelpWhereTheRecordHasIt) {
     EXPECT_TRUE(hud.help.empty()) << "rank 2 has no text";
     player->GetAvatar()->SetBattleRank(3);
     EXPECT_EQ(hud.help.size(), 1u);
-    EXPECT_TRUE(player->HasShownExperienceEvent(InternName("xpe_battle_rank_3")));
+    EXPECT_TRUE(player->Condition().HasShownExperienceEvent(InternName("xpe_battle_rank_3")));
 }
 
 // --- attributes and actions ---------------------------------------------------------------
@@ -568,10 +568,10 @@ TEST_F(AvatarNotifyTest, AttributesChangeTheSharedSoldier) {
     EXPECT_FALSE(shared.TestAvatarFlag(Avatar::kAnchored));
     EXPECT_TRUE(avatar->SetAttribute(107, 1));
     EXPECT_TRUE(shared.TestAvatarFlag(Avatar::kFlag33));
-    const uint32_t before = avatar->GetAttributeTimeStamp();
+    const uint32_t before = avatar->Condition().GetAttributeTimeStamp();
     EXPECT_TRUE(avatar->SetAttribute(114, 500));
-    EXPECT_EQ(avatar->GetAttributeTimeStamp(), GameClock::Get()->now + 500u);
-    EXPECT_NE(avatar->GetAttributeTimeStamp(), before);
+    EXPECT_EQ(avatar->Condition().GetAttributeTimeStamp(), GameClock::Get()->now + 500u);
+    EXPECT_NE(avatar->Condition().GetAttributeTimeStamp(), before);
 }
 
 TEST_F(AvatarNotifyTest, CertificationAndArmourBonusAttributes) {
@@ -637,9 +637,9 @@ TEST_F(AvatarNotifyTest, ImplantAttributeOutsideItsRangeIsIgnored) {
     } rows[] = {{13, true}, {12, false}, {13, true}, {20, true}, {-1, true}, {19, true}};
     for (const auto& row : rows) {
         EXPECT_TRUE(avatar->SetAttribute(28, row.value));
-        EXPECT_EQ(avatar->IsImplantActive(6), row.implant6) << row.value;
+        EXPECT_EQ(avatar->Condition().IsImplantActive(6), row.implant6) << row.value;
     }
-    EXPECT_TRUE(avatar->IsImplantActive(9)) << "19 turns implant 9 on";
+    EXPECT_TRUE(avatar->Condition().IsImplantActive(9)) << "19 turns implant 9 on";
     EXPECT_EQ(capture.log->CountContaining("implant value"), 2);
 }
 
@@ -664,7 +664,7 @@ TEST_F(AvatarNotifyTest, ModuleChargingGlidesOntoANearbyFactory) {
     EXPECT_TRUE(avatar->SetAttribute(73, 1));
     Vector3d end;
     uint32_t duration = 0;
-    ASSERT_TRUE(avatar->GetWarp(end, duration));
+    ASSERT_TRUE(avatar->Condition().GetWarp(end, duration));
     EXPECT_FLOAT_EQ(end.x, 20.0f);
     EXPECT_FLOAT_EQ(end.y, 5.0f);
     EXPECT_FLOAT_EQ(end.z, 8.0f);
@@ -674,7 +674,7 @@ TEST_F(AvatarNotifyTest, ModuleChargingGlidesOntoANearbyFactory) {
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitModuleCharge60));
     EXPECT_TRUE(avatar->SetAttribute(73, 0));
     EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(Avatar::kChargingModule));
-    EXPECT_FALSE(avatar->GetWarp(end, duration));
+    EXPECT_FALSE(avatar->Condition().GetWarp(end, duration));
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitChargeSettling));
     Advance(ClientAvatar::kChargeSettleMs);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitChargeSettling));
@@ -687,7 +687,7 @@ TEST_F(AvatarNotifyTest, ChargingFarFromAFactoryDoesNotGlide) {
     EXPECT_TRUE(avatar->SetAttribute(73, 1));
     Vector3d end;
     uint32_t duration = 0;
-    EXPECT_FALSE(avatar->GetWarp(end, duration));
+    EXPECT_FALSE(avatar->Condition().GetWarp(end, duration));
 }
 
 // The server's action 6 telefrags a soldier: he breaks up (code 27) in the
@@ -780,14 +780,14 @@ TEST_F(AvatarNotifyTest, AViewTurnGoesTheShorterWayRound) {
     shared.SetViewOrientation(0, 0, 16000);
     // From 16000 to 300 is 684 forward across 0, not 15700 back.
     avatar->StartViewTurn(342, 0, 0, 300);
-    ASSERT_TRUE(avatar->IsViewTurning());
+    ASSERT_TRUE(avatar->Body().IsViewTurning());
     avatar->UpdateViewTurn(1.0f);
     EXPECT_EQ(shared.GetViewOrientation()[2], 16342);
     avatar->UpdateViewTurn(1.0f);
     EXPECT_EQ(shared.GetViewOrientation()[2], 300);
-    EXPECT_FALSE(avatar->IsViewTurning());
+    EXPECT_FALSE(avatar->Body().IsViewTurning());
     avatar->StartViewTurn(0, 0, 0, 0);
-    EXPECT_FALSE(avatar->IsViewTurning());
+    EXPECT_FALSE(avatar->Body().IsViewTurning());
 }
 
 // --- implant permission ------------------------------------------------------------------
@@ -921,7 +921,7 @@ TEST_F(AvatarPendingActionTest, EscapeGivesUpThePendingUseOnceAndADeathForgetsIt
     // A soldier who falls while waiting no longer waits.
     link.SoldierOf(Soldier()).Use(order, nullptr, false);
     ASSERT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), 0);
-    player->PlayDeath(true);
+    player->Body().PlayDeath(true);
     EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
     link.SoldierOf(Soldier()).SendPendingActionCancel();
     EXPECT_EQ(Cancels(), 1u);
@@ -995,12 +995,12 @@ TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
     player->GetFlags().Set(ClientObjectFlags::kPlayerObject);
     game->SetPlayerObject(player->GetGameObject(), 0, 0);
 
-    other->OnImplantActivated(3);
-    EXPECT_FALSE(other->IsInImplantVision());
+    other->Condition().OnImplantActivated(3);
+    EXPECT_FALSE(other->Condition().IsInImplantVision());
     EXPECT_FALSE(lit()) << "another soldier's implant is not our view";
 
-    player->OnImplantActivated(3);
-    EXPECT_TRUE(player->IsInImplantVision());
+    player->Condition().OnImplantActivated(3);
+    EXPECT_TRUE(player->Condition().IsInImplantVision());
     EXPECT_TRUE(lit());
     const struct {
         int32_t mode;
@@ -1009,15 +1009,15 @@ TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
     for (const auto& view : views) {
         (void)camera.SetMode(view.mode);
         player->GetGameObject()->SendMessage(Game_CameraModeChanged);
-        EXPECT_EQ(player->IsInImplantVision(), view.vision) << view.mode;
+        EXPECT_EQ(player->Condition().IsInImplantVision(), view.vision) << view.mode;
         EXPECT_EQ(lit(), view.vision) << view.mode;
     }
-    player->OnImplantDeactivated(3);
-    EXPECT_FALSE(player->IsInImplantVision());
+    player->Condition().OnImplantDeactivated(3);
+    EXPECT_FALSE(player->Condition().IsInImplantVision());
     EXPECT_FALSE(lit());
 
     clock.Advance(5);
-    player->OnImplantActivated(1);
+    player->Condition().OnImplantActivated(1);
     EXPECT_EQ(game->GetTargetingRefreshTime(), clock.Now());
 
     settings.stateFlags = stateWas;
@@ -1043,10 +1043,10 @@ TEST_F(AvatarVisionTest, ShadowsightReachesTheImplantsRangePastTheFogsEnd) {
 
     // No light set: the engine reports no fog.
     (void)engine->SetCurrentLight(InternName("no_such_light"), 0);
-    player->OnImplantActivated(3);
-    EXPECT_TRUE(player->IsInImplantVision());
-    EXPECT_FLOAT_EQ(player->GetVisionDistance(), 0.0f);
-    player->OnImplantDeactivated(3);
+    player->Condition().OnImplantActivated(3);
+    EXPECT_TRUE(player->Condition().IsInImplantVision());
+    EXPECT_FLOAT_EQ(player->Condition().GetVisionDistance(), 0.0f);
+    player->Condition().OnImplantDeactivated(3);
 
     engine3d::LightSetup* outdoor =
         engine->GetLightFactory().FindLight(InternName("vision_outdoor"), true);
@@ -1054,9 +1054,9 @@ TEST_F(AvatarVisionTest, ShadowsightReachesTheImplantsRangePastTheFogsEnd) {
     outdoor->yon = 500.0f;
     outdoor->fogEnd = 0.5f;
     (void)engine->SetCurrentLight(InternName("vision_outdoor"), 0);
-    player->OnImplantActivated(3);
-    EXPECT_FLOAT_EQ(player->GetVisionDistance(), 40.0f + 500.0f * 0.5f);
-    player->OnImplantDeactivated(3);
+    player->Condition().OnImplantActivated(3);
+    EXPECT_FLOAT_EQ(player->Condition().GetVisionDistance(), 40.0f + 500.0f * 0.5f);
+    player->Condition().OnImplantDeactivated(3);
     (void)engine->SetCurrentLight(InternName("no_such_light"), 0);
 
     settings.stateFlags = stateWas;
@@ -1171,13 +1171,13 @@ TEST_F(AvatarZipLineTest, AnAttachAttemptHoldsTheNextForTheCooldown) {
         const size_t before = upstream.Sent("ZipLineMessage").size();
         // No line at hand: nothing goes out, yet the attempt counts.
         avatar->RequestZipLine(false);
-        EXPECT_TRUE(avatar->IsZipAttachCoolingDown());
+        EXPECT_TRUE(avatar->Motion().IsZipAttachCoolingDown());
         avatar->GetAvatar()->SetPosition(Vector3d(0.2f, 0.0f, 0.0f));
         Advance(row.heldMs - 1);
         avatar->RequestZipLine(false);
         EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), before) << "still cooling down";
         Advance(1);
-        EXPECT_FALSE(avatar->IsZipAttachCoolingDown());
+        EXPECT_FALSE(avatar->Motion().IsZipAttachCoolingDown());
         avatar->RequestZipLine(false);
         EXPECT_EQ(upstream.Sent("ZipLineMessage").size(), before + 1);
         Advance(1000);
@@ -1279,7 +1279,7 @@ TEST_F(AvatarZipLineTest, AnotherRiderTravelsTowardTheFirstPointAndATeleportLine
     ASSERT_NE(rider, nullptr);
     link.SoldierOf(*rider->GetGameObject()).SetZipLine(0, 0);
     ASSERT_NEAR(rider->GetAvatar()->GetPosition().x, 50.0f, 1e-3f) << "he starts at the last point";
-    EXPECT_FALSE(rider->MoveAlongZipLine(2.0f));
+    EXPECT_FALSE(rider->Motion().MoveAlongZipLine(2.0f));
     EXPECT_NEAR(rider->GetAvatar()->GetPosition().x, 40.0f, 1e-3f);
     // Through his own behaviour each frame, once his state is reported.
     ASSERT_NE(rider->GetBehavior(), nullptr);
@@ -1293,7 +1293,7 @@ TEST_F(AvatarZipLineTest, AnotherRiderTravelsTowardTheFirstPointAndATeleportLine
     ClientAvatar* jumper = MakeSoldier(707, Vector3d(0.0f, 100.0f, 0.0f));
     ASSERT_NE(jumper, nullptr);
     link.SoldierOf(*jumper->GetGameObject()).SetZipLine(1, 1);
-    EXPECT_TRUE(jumper->MoveAlongZipLine(0.1f));
+    EXPECT_TRUE(jumper->Motion().MoveAlongZipLine(0.1f));
     EXPECT_NEAR(jumper->GetAvatar()->GetPosition().x, 80.0f, 1e-3f);
 }
 

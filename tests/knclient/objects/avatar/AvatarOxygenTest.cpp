@@ -52,10 +52,10 @@ TEST_F(AvatarOxygenTest, TheServersReportStartsTheMeterAndTheFrameDrainsIt) {
     EXPECT_TRUE(display.shown);
     EXPECT_FLOAT_EQ(display.last, 0.5f);
     // The full breath is what half of it doubles to.
-    const float lifespan = avatar->GetOxygen() * 2.0f;
+    const float lifespan = avatar->Condition().GetOxygen() * 2.0f;
     ASSERT_GT(lifespan, 4.0f);
-    avatar->UpdateOxygenFrame(2.0f);
-    EXPECT_FLOAT_EQ(avatar->GetOxygen(), lifespan * 0.5f - 2.0f);
+    avatar->Condition().UpdateOxygenFrame(2.0f);
+    EXPECT_FLOAT_EQ(avatar->Condition().GetOxygen(), lifespan * 0.5f - 2.0f);
     EXPECT_FLOAT_EQ(display.last, (lifespan * 0.5f - 2.0f) / lifespan);
 
     // Nearly full and refilling: hidden, and the soldier hands it no fraction.
@@ -68,12 +68,12 @@ TEST_F(AvatarOxygenTest, TheServersReportStartsTheMeterAndTheFrameDrainsIt) {
 TEST_F(AvatarOxygenTest, ASoldierStartsWithAFullBreathAndNoWindow) {
     ClientAvatar* avatar = MakePlayerSoldier(500);
     ASSERT_NE(avatar, nullptr);
-    avatar->UpdateOxygenFrame(0.1f);
+    avatar->Condition().UpdateOxygenFrame(0.1f);
     EXPECT_FALSE(display.shown);
-    EXPECT_GT(avatar->GetOxygen(), 4.0f);
-    const float full = avatar->GetOxygen();
-    avatar->UpdateOxygenFrame(1.0f);
-    EXPECT_FLOAT_EQ(avatar->GetOxygen(), full);
+    EXPECT_GT(avatar->Condition().GetOxygen(), 4.0f);
+    const float full = avatar->Condition().GetOxygen();
+    avatar->Condition().UpdateOxygenFrame(1.0f);
+    EXPECT_FLOAT_EQ(avatar->Condition().GetOxygen(), full);
     EXPECT_FALSE(display.shown);
 }
 
@@ -85,16 +85,16 @@ TEST_F(AvatarOxygenTest, ASeatedOrForeignSoldierLeavesTheWindowAlone) {
     GameObject* jeep = Make("jeep", 501);
     ASSERT_NE(jeep, nullptr);
     jeep->AddChild(avatar->GetGameObject(), 0);
-    const float before = avatar->GetOxygen();
-    avatar->UpdateOxygenFrame(1.0f);
+    const float before = avatar->Condition().GetOxygen();
+    avatar->Condition().UpdateOxygenFrame(1.0f);
     EXPECT_FALSE(display.shown);
-    EXPECT_FLOAT_EQ(avatar->GetOxygen(), before);
+    EXPECT_FLOAT_EQ(avatar->Condition().GetOxygen(), before);
 
     // Another soldier's frame never touches the player's window.
     ClientAvatar* other = MakeSoldier(502);
     ASSERT_NE(other, nullptr);
     display.shown = true;
-    other->UpdateOxygenFrame(1.0f);
+    other->Condition().UpdateOxygenFrame(1.0f);
     EXPECT_TRUE(display.shown);
 }
 

@@ -302,7 +302,7 @@ TEST_F(AvatarPhysicsTest, WithoutAPhysicsInstanceOrAWayInTheSoldierStaysButTheBu
     player->GetStateBits().Set(ClientAvatar::kBitAutorun);
     EXPECT_TRUE(
         player->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), kPathEntranceType, 0.0f));
-    EXPECT_EQ(player->GetPathBuilding(), tower);
+    EXPECT_EQ(player->Motion().GetPathBuilding(), tower);
     EXPECT_FALSE(player->GetStateBits().Test(ClientAvatar::kBitAutorun));
     EXPECT_EQ(Point(player->GetGameObject()->GetPosition()), (std::array<float, 3>{20, 0, 0}))
         << "a one-point path gives no way in";
@@ -319,7 +319,7 @@ TEST_F(AvatarPhysicsTest, WithoutAPhysicsInstanceOrAWayInTheSoldierStaysButTheBu
     manager->DestroyGameObject(tower, true);
     made.erase(made.begin());
     NextFrame();
-    EXPECT_EQ(player->GetPathBuilding(), nullptr);
+    EXPECT_EQ(player->Motion().GetPathBuilding(), nullptr);
 
     auto* remote = static_cast<Avatar*>(Make("avatar", 352, Vector3d(20, 5, 0)));
     ASSERT_NE(remote, nullptr);
@@ -330,7 +330,7 @@ TEST_F(AvatarPhysicsTest, WithoutAPhysicsInstanceOrAWayInTheSoldierStaysButTheBu
     EXPECT_TRUE(
         other->OnAvatarStaticContact(Vector3d(), Vector3d(0, 0, 1), kPathEntranceType, 0.0f));
     EXPECT_EQ(Point(remote->GetPosition()), (std::array<float, 3>{20, 5, 0}));
-    EXPECT_EQ(other->GetPathBuilding(), nullptr);
+    EXPECT_EQ(other->Motion().GetPathBuilding(), nullptr);
 }
 
 // The body is held (kept from touching any other instance) while the
@@ -401,19 +401,19 @@ TEST_F(AvatarPhysicsTest, AnAnchoredSoldierStandsOnFixedModelsAndAFallingOrDeadO
     avatar.AssignAvatarFlag(Avatar::kAnchored, true);
     soldier->CreatePhysics();
     EXPECT_EQ(soldier->GetPhysics(), nullptr);
-    ASSERT_EQ(soldier->GetFixedPhysics().size(), 1u) << "the sample avatar_fixed model";
-    const StaticModelRecord& part = *soldier->GetFixedPhysics()[0];
+    ASSERT_EQ(soldier->Motion().GetFixedPhysics().size(), 1u) << "the sample avatar_fixed model";
+    const StaticModelRecord& part = *soldier->Motion().GetFixedPhysics()[0];
     EXPECT_NEAR(part.transform[12], 30.0f, 1e-3f);
     EXPECT_NEAR(part.transform[13], 40.0f, 1e-3f);
     EXPECT_NEAR(part.transform[14], 6.0f, 1e-3f) << "the model's body stands 1 up";
     soldier->CreatePhysics();
-    EXPECT_EQ(soldier->GetFixedPhysics().size(), 1u) << "made once";
+    EXPECT_EQ(soldier->Motion().GetFixedPhysics().size(), 1u) << "made once";
     soldier->DestroyPhysics();
-    EXPECT_TRUE(soldier->GetFixedPhysics().empty());
+    EXPECT_TRUE(soldier->Motion().GetFixedPhysics().empty());
 
     soldier->GetStateBits().Set(ClientAvatar::kBitInSpawnTube);
     soldier->CreatePhysics();
-    EXPECT_TRUE(soldier->GetFixedPhysics().empty()) << "in a tube of the player's empire";
+    EXPECT_TRUE(soldier->Motion().GetFixedPhysics().empty()) << "in a tube of the player's empire";
     EXPECT_EQ(soldier->GetPhysics(), nullptr);
     soldier->GetStateBits().Clear(ClientAvatar::kBitInSpawnTube);
     avatar.AssignAvatarFlag(Avatar::kAnchored, false);
@@ -432,7 +432,7 @@ TEST_F(AvatarPhysicsTest, AnAnchoredSoldierStandsOnFixedModelsAndAFallingOrDeadO
         avatar.AssignAvatarFlag(Avatar::kAnchored, std::string(row.state) == "dead and anchored");
         soldier->CreatePhysics();
         ASSERT_NE(soldier->GetPhysics(), nullptr);
-        EXPECT_TRUE(soldier->GetFixedPhysics().empty());
+        EXPECT_TRUE(soldier->Motion().GetFixedPhysics().empty());
         EXPECT_EQ(soldier->GetPhysics()->IsActive(), row.active);
         soldier->DestroyPhysics();
         EXPECT_EQ(soldier->GetPhysics(), nullptr);

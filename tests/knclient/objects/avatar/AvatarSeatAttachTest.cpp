@@ -88,9 +88,9 @@ TEST_F(AvatarSeatAttachTest, ASeatedSoldierHangsFromTheBoneHisSeatNames) {
             EXPECT_NEAR(at.x, bone.x, 1e-4f) << row.type;
             EXPECT_NEAR(at.y, bone.y, 1e-4f) << row.type;
             EXPECT_NEAR(at.z, bone.z, 1e-4f) << row.type;
-            EXPECT_EQ(soldier->GetFullBodyAnimation(), row.pose) << row.type;
-            EXPECT_EQ(soldier->GetBaseAnimation(), -1) << row.type;
-            EXPECT_EQ(soldier->GetQueuedAnimation(), -1) << row.type;
+            EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), row.pose) << row.type;
+            EXPECT_EQ(soldier->Body().GetBaseAnimation(), -1) << row.type;
+            EXPECT_EQ(soldier->Body().GetQueuedAnimation(), -1) << row.type;
         }
         guid = static_cast<uint16_t>(guid + 2);
     }

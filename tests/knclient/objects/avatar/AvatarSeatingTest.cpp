@@ -377,7 +377,7 @@ TEST_F(AvatarSeatingTest, AnInViewSoldierAnimatesHisEntryAndSitsWhenTheMountClip
     auto& bits = soldier->GetStateBits();
     EXPECT_TRUE(bits.Test(ClientAvatar::kBitSeatEntryAnimating));
     EXPECT_FALSE(bits.Test(ClientAvatar::kBitSeated));
-    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatEntering);
+    EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatEntering);
     // The seat's look and mount sound.
     const auto& view = soldier->GetAvatar()->GetViewOrientation();
     EXPECT_EQ(view[0] != 0 || view[1] != 0 || view[2] != 0, true);
@@ -394,7 +394,7 @@ TEST_F(AvatarSeatingTest, AnInViewSoldierAnimatesHisEntryAndSitsWhenTheMountClip
     Advance(1);
     EXPECT_TRUE(bits.Test(ClientAvatar::kBitSeated));
     EXPECT_FALSE(bits.Test(ClientAvatar::kBitSeatEntryAnimating));
-    EXPECT_EQ(soldier->GetFullBodyAnimation(), -1);
+    EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), -1);
 }
 
 TEST_F(AvatarSeatingTest, AnEntryIsInstantOutOfViewWithoutAnEntryPointOrWithoutABody) {
@@ -465,7 +465,7 @@ TEST_F(AvatarSeatingTest,
         }
         EXPECT_EQ(exitRays, 1u);
         EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
-        EXPECT_EQ(soldier->GetBaseAnimation(), 117);
+        EXPECT_EQ(soldier->Body().GetBaseAnimation(), 117);
         EXPECT_EQ(soldier->Seat().GetSeatZoneIndex(), -1);
         EXPECT_TRUE(soldier->Seat().GetMountAnimation().IsNull());
         manager->DestroyGameObject(vehicle->GetGameObject(), true);
@@ -483,15 +483,15 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
     // An exit is seen when the vehicle is drawn (or the soldier is the player).
     vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
     game->DismountVehicle(331, false);
-    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitExitRunning));
     auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetVehicle()->GetMountPoint(1));
     ASSERT_NE(seat, nullptr);
     EXPECT_FALSE(seat->IsSeatReady()) << "the vehicle's dismount animation runs";
     Advance(1000);
-    EXPECT_EQ(soldier->GetFullBodyAnimation(), -1);
+    EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), -1);
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitExitRunning));
-    EXPECT_EQ(soldier->GetBaseAnimation(), 117);
+    EXPECT_EQ(soldier->Body().GetBaseAnimation(), 117);
     // Out of the seat, neither controls the other, and both go quietly.
     EXPECT_EQ(vehicle->GetGameObject()->GetController(), nullptr);
     EXPECT_EQ(soldier->GetGameObject()->GetController(), nullptr);
@@ -503,7 +503,7 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
     game->MountVehicle(333, 332, 0);
     flatbed->SetFlag(ClientGameObject::Flag::kDrawn, true);
     game->DismountVehicle(333, false);
-    EXPECT_EQ(driver->GetFullBodyAnimation(), -1);
+    EXPECT_EQ(driver->Body().GetFullBodyAnimation(), -1);
     EXPECT_FALSE(driver->GetStateBits().Test(ClientAvatar::kBitExitRunning));
     EXPECT_EQ(driver->GetGameObject()->GetParent(), nullptr);
     manager->Reset();
@@ -525,8 +525,8 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     EXPECT_TRUE(soldier->Seat().GetMountReadiness()->mounting);
 
     // The wait holds the player's actions: the use key asks for nothing yet.
-    soldier->HandleObjectAction(33);
-    EXPECT_EQ(soldier->GetLastRefusedAction(), -1);
+    soldier->Controls().HandleObjectAction(33);
+    EXPECT_EQ(soldier->Controls().GetLastRefusedAction(), -1);
     soldier->UpdateMountReadiness(1.0f);
     ASSERT_FALSE(hud.progress.empty());
     EXPECT_EQ(hud.progress.back(), 50);
@@ -537,9 +537,10 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     ASSERT_FALSE(hud.bar.empty());
     EXPECT_FALSE(hud.bar.back()) << "the bar goes at 2.0 s";
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitMountReadiness));
-    soldier->HandleObjectAction(33);
-    EXPECT_EQ(soldier->GetLastRefusedAction(), 33) << "after the wait the use key asks to leave";
-    soldier->SetBusyUntil(0);
+    soldier->Controls().HandleObjectAction(33);
+    EXPECT_EQ(soldier->Controls().GetLastRefusedAction(), 33)
+        << "after the wait the use key asks to leave";
+    soldier->Condition().SetBusyUntil(0);
     soldier->GetGameObject()->AssignFlag(GameObject::kFlagBusy, false);
 
     // A vehicle that goes ends the wait at once.
@@ -624,7 +625,7 @@ TEST_F(AvatarSeatingTest, SeatedTheViewAnglesPassAsTheSeatAimsAndTheMountCameraO
         vehicle->GetChildEyePose(soldier, eye, seatAngles);
         Vector3d position;
         std::array<int32_t, 3> angles{};
-        EXPECT_FALSE(soldier->GetWorldPose(position, angles));
+        EXPECT_FALSE(soldier->Motion().GetWorldPose(position, angles));
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(angles[i], seatAngles[i] + row.view[i]) << row.seat << " " << row.mode;
         }
@@ -633,7 +634,7 @@ TEST_F(AvatarSeatingTest, SeatedTheViewAnglesPassAsTheSeatAimsAndTheMountCameraO
         // A cargo dismount asked for: the mount camera circles the vehicle
         // at the seat's sector and radius, at eye height.
         soldier->GetStateBits().Set(ClientAvatar::kBitCargoDismountWanted);
-        EXPECT_TRUE(soldier->GetWorldPose(position, angles));
+        EXPECT_TRUE(soldier->Motion().GetWorldPose(position, angles));
         Vector3d expected = vehicle->GetGameObject()->GetPosition();
         const std::array<int32_t, 3>& o = vehicle->GetGameObject()->GetOrientation();
         CameraAngles turned{o[0], o[1], o[2]};
@@ -779,16 +780,16 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
     EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), vehicle);
     EXPECT_TRUE(hover->HasPendingMounts());
-    EXPECT_NE(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    EXPECT_NE(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
     EXPECT_NEAR(soldier->GetGameObject()->GetPosition().x, 53.0f, 1e-4f) << "at the seat's zone";
     hover->UpdateLowering(0.5f);
     EXPECT_FALSE(hover->HasPendingMounts());
-    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
     EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), nullptr);
     EXPECT_FALSE(seat->IsSeatReady()) << "the vehicle's dismount animation runs";
     EXPECT_TRUE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kDismountAnimating));
     Advance(1000);
-    EXPECT_EQ(soldier->GetFullBodyAnimation(), -1) << "out";
+    EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), -1) << "out";
     EXPECT_TRUE(seat->IsSeatReady());
     EXPECT_FALSE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kDismountAnimating));
     (void)soldier->Update(1.0f);
@@ -804,7 +805,7 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     game->DismountVehicle(421, false);
     EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), nullptr);
     EXPECT_FALSE(hover->HasPendingMounts());
-    EXPECT_EQ(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatBailing);
+    EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatBailing);
     EXPECT_TRUE(soldier->Seat().IsRecentlyLeftVehicle(vehicle->GetGameObject()));
 }
 
@@ -849,14 +850,14 @@ TEST_F(AvatarSeatingTest, ASoldierKilledInHisSeatLiesDeadAsHeLeavesIt) {
     game->MountVehicle(391, 390, 1);
     ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
     soldier->GetGameObject()->SetHealth(0.0f);
-    EXPECT_NE(soldier->GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    EXPECT_NE(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
     game->DismountVehicle(391, false);
     EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
-    const int32_t dead = soldier->GetFullBodyAnimation();
+    const int32_t dead = soldier->Body().GetFullBodyAnimation();
     EXPECT_NE(dead, ClientAvatar::kSeatDismounting);
     EXPECT_NE(dead, ClientAvatar::kSeatBailing);
     EXPECT_GE(dead, 0) << "a death animation plays";
-    EXPECT_EQ(soldier->GetQueuedAnimation(), dead);
+    EXPECT_EQ(soldier->Body().GetQueuedAnimation(), dead);
 }
 
 // Out of a parked aircraft he steps down at the door; out of one in the air
@@ -994,7 +995,7 @@ TEST_F(AvatarSeatingTest, ATurretThatTurnsItsGunnerPosesHimInHisSeatsTurnClip) {
         EXPECT_NEAR(seat->GetPosedTime(1), row.posed, 1e-3f) << row.aim;
     }
     // The body's own animations are not the seat's: nothing posed there.
-    engine3d::AnimationSystem* body = System(soldier->GetBodyAnimation());
+    engine3d::AnimationSystem* body = System(soldier->Body().GetBodyAnimation());
     if (body != nullptr) {
         EXPECT_EQ(body->GetPosedTime(1), -1.0f);
     }

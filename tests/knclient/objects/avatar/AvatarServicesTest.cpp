@@ -32,7 +32,7 @@ protected:
 TEST_F(AvatarServicesTest, TheCloakOpacityIsTheHandlersFadeOnA255Scale) {
     ClientAvatar* soldier = MakeSoldier(1500);
     ASSERT_NE(soldier, nullptr);
-    CloakHandler* cloak = soldier->GetCloakHandler();
+    CloakHandler* cloak = soldier->Condition().GetCloakHandler();
     ASSERT_NE(cloak, nullptr);
     cloak->SetEnabled(true);
     soldier->GetGameObject()->AssignFlag(GameObject::kFlagCloaked, true);
@@ -81,9 +81,9 @@ TEST_F(AvatarServicesTest, PrivilegedArmourNeedsBothTheFlagAndACompatibleSuit) {
         SCOPED_TRACE(row.exosuit * 10 + (row.privileged ? 1 : 0));
         ClientAvatar* soldier = MakeSoldier(guid++, Vector3d(), row.exosuit);
         ASSERT_NE(soldier, nullptr);
-        ASSERT_NE(soldier->GetArmorRecord(), nullptr);
+        ASSERT_NE(soldier->Condition().GetArmorRecord(), nullptr);
         soldier->GetGameObject()->AssignFlag(GameObject::kFlagPrivileged, row.privileged);
-        EXPECT_EQ(soldier->IsPrivilegedArmorFlagged(), row.flagged);
+        EXPECT_EQ(soldier->Condition().IsPrivilegedArmorFlagged(), row.flagged);
     }
 }
 
@@ -93,23 +93,23 @@ TEST_F(AvatarServicesTest, RecordKeysBitsAndTheCarriedItemAnswerAsTheyStand) {
     // The record's text of a key it keeps as given; none for a key it was
     // never given.
     std::string text;
-    EXPECT_TRUE(soldier->FindPropertiesEntry(InternName("hud_nameplate"), text));
+    EXPECT_TRUE(soldier->Condition().FindPropertiesEntry(InternName("hud_nameplate"), text));
     EXPECT_EQ(text, "plate_ribbed");
     text = "kept";
-    EXPECT_FALSE(soldier->FindPropertiesEntry(InternName("no_such_key"), text));
+    EXPECT_FALSE(soldier->Condition().FindPropertiesEntry(InternName("no_such_key"), text));
     EXPECT_EQ(text, "kept");
 
-    EXPECT_TRUE(soldier->IsStateBit79Clear());
+    EXPECT_TRUE(soldier->Condition().IsStateBit79Clear());
     soldier->GetStateBits().Set(ClientAvatar::kBitChargeSettling);
-    EXPECT_FALSE(soldier->IsStateBit79Clear());
+    EXPECT_FALSE(soldier->Condition().IsStateBit79Clear());
 
     // The carried ball's first-person effect, not its carrier's or hull's.
-    EXPECT_TRUE(soldier->GetCarriedItemFirstPersonName().IsNull());
+    EXPECT_TRUE(soldier->Condition().GetCarriedItemFirstPersonName().IsNull());
     GameObject* ball = Make("beacon_ball", 1521);
     ASSERT_NE(ball, nullptr);
     soldier->GetAvatar()->AddChild(ball, Avatar::kBallSlot);
     ASSERT_EQ(soldier->GetAvatar()->GetCarriedBall(), ball);
-    EXPECT_STREQ(soldier->GetCarriedItemFirstPersonName().c_str(), "beacon_hands_glow");
+    EXPECT_STREQ(soldier->Condition().GetCarriedItemFirstPersonName().c_str(), "beacon_hands_glow");
 }
 
 // The decal number's material: the empire's own when it exists, else the

@@ -140,13 +140,13 @@ TEST_F(AvatarSoundsTest, TheFootstepTimerOfSideStepsAndBackSteps) {
     ClientAvatar* listener = MakeSoldier(306, Vector3d(16.0f, 36.0f, 10.0f));
     ASSERT_NE(listener, nullptr);
     game->SetPlayerObject(listener->GetGameObject(), 0, 0);
-    avatar->SetMoveFlags(0x4 | 0x10);  // left and right together: no step
+    avatar->Body().SetMoveFlags(0x4 | 0x10);  // left and right together: no step
     avatar->Audio().UpdateFootstepTimer(1.0f);
     EXPECT_EQ(queue.GetSoundCount(), 0u);
     // Backward at exactly the backward run speed runs, at 0.4 s a step.
-    avatar->SetMoveFlags(0x2);
+    avatar->Body().SetMoveFlags(0x2);
     avatar->Audio().SetStepAccumulator(0.0f);
-    avatar->SetMoveSpeed(avatar->GetAvatar()->GetRunBackwardSpeed());
+    avatar->Body().SetMoveSpeed(avatar->GetAvatar()->GetRunBackwardSpeed());
     avatar->Audio().UpdateFootstepTimer(0.4f);
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "not past the interval";
     avatar->Audio().UpdateFootstepTimer(0.01f);

@@ -17,14 +17,14 @@ TEST_F(AvatarUpdateTest, CrouchingReachesItsHeightInOneLongFrame) {
     ASSERT_NE(avatar, nullptr);
     avatar->GetStateBits().Set(ClientAvatar::kBitCrouching);
     (void)avatar->Update(0.4f);
-    EXPECT_FLOAT_EQ(avatar->GetCrouchBlend(), -0.5f);
-    EXPECT_FLOAT_EQ(avatar->GetCrouchBlend() + 1.3f, 0.8f) << "the body's height";
+    EXPECT_FLOAT_EQ(avatar->Body().GetCrouchBlend(), -0.5f);
+    EXPECT_FLOAT_EQ(avatar->Body().GetCrouchBlend() + 1.3f, 0.8f) << "the body's height";
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitCrouching));
     avatar->GetStateBits().Set(ClientAvatar::kBitStandingUp);
     (void)avatar->Update(0.2f);
-    EXPECT_FLOAT_EQ(avatar->GetCrouchBlend(), -0.25f);
+    EXPECT_FLOAT_EQ(avatar->Body().GetCrouchBlend(), -0.25f);
     (void)avatar->Update(0.2f);
-    EXPECT_EQ(avatar->GetCrouchBlend(), 0.0f);
+    EXPECT_EQ(avatar->Body().GetCrouchBlend(), 0.0f);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitStandingUp));
 }
 
@@ -53,11 +53,11 @@ TEST_F(AvatarUpdateTest, ABailOutLandingPlaysItsAnimationAndEffect) {
     ClientAvatar* avatar = MakeSoldier(203, Vector3d(5.0f, 6.0f, 7.0f));
     ASSERT_NE(avatar, nullptr);
     avatar->GetStateBits().Set(ClientAvatar::kBitBailFall);
-    avatar->SetFallState(1);
+    avatar->Body().SetFallState(1);
     (void)avatar->Update(0.016f);
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), 148);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 148);
-    EXPECT_EQ(avatar->GetFallState(), 2);
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), 148);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 148);
+    EXPECT_EQ(avatar->Body().GetFallState(), 2);
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitBailFall));
     bool found = false;
     for (size_t i = 0; i < queue.GetCreationCount(); ++i) {
@@ -81,12 +81,12 @@ TEST_F(AvatarUpdateTest, ABailOutLandingLetsGoOfTheBodyWhenItsAnimationEnds) {
     ClientAvatar* avatar = MakeSoldier(206);
     ASSERT_NE(avatar, nullptr);
     avatar->GetStateBits().Set(ClientAvatar::kBitBailFall);
-    avatar->SetFallState(1);
+    avatar->Body().SetFallState(1);
     (void)avatar->Update(0.016f);
-    ASSERT_EQ(avatar->GetFullBodyAnimation(), 148);
+    ASSERT_EQ(avatar->Body().GetFullBodyAnimation(), 148);
     clock.Advance(1);
     manager->GetTimedEventManager()->Update(clock.Now());
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), -1);
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), -1);
 }
 
 TEST_F(AvatarUpdateTest, ADeadBailerLandsWithoutAnimation) {
@@ -95,8 +95,8 @@ TEST_F(AvatarUpdateTest, ADeadBailerLandsWithoutAnimation) {
     avatar->GetStateBits().Set(ClientAvatar::kBitBailFall);
     avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, true);
     (void)avatar->Update(0.016f);
-    EXPECT_EQ(avatar->GetFullBodyAnimation(), -1);
-    EXPECT_EQ(avatar->GetFallState(), 2);
+    EXPECT_EQ(avatar->Body().GetFullBodyAnimation(), -1);
+    EXPECT_EQ(avatar->Body().GetFallState(), 2);
 }
 
 TEST_F(AvatarUpdateTest, APendingMountGoesToTheSessionAndEndsTheUpdate) {
@@ -122,7 +122,7 @@ TEST_F(AvatarUpdateTest, AGlideOfNoLengthIsAtItsEnd) {
                 {1000, 2000, 2500, 10.0f},
                 {1000, 2000, 900, 0.0f}};
     for (const auto& row : rows) {
-        EXPECT_FLOAT_EQ(ClientAvatar::GlidePosition(from, to, row.start, row.end, row.now).x, row.x)
+        EXPECT_FLOAT_EQ(AvatarBody::GlidePosition(from, to, row.start, row.end, row.now).x, row.x)
             << row.start << " " << row.end << " " << row.now;
     }
 }
@@ -181,7 +181,7 @@ TEST_F(AvatarFeetTest, WalkableGroundIsSteeperThanTheSlopeLimitsSine) {
         bool walkable;
     } rows[] = {{1.0f, true}, {0.72f, true}, {0.70f, false}, {-1.0f, false}};
     for (const auto& row : rows) {
-        avatar->ClearLandingBits();
+        avatar->Motion().ClearLandingBits();
         avatar->OnWorldContact(feet, 0, true, Vector3d(), Vector3d(),
                                Vector3d(std::sqrt(1.0f - row.z * row.z), 0.0f, row.z), Vector3d(),
                                0);

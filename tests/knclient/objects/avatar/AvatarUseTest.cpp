@@ -343,7 +343,7 @@ TEST_F(AvatarSeatExitTest, TheUseKeyIsRefusedOnAPathDeployedOrAboardAFlyingCarri
         vehicle->SetAutoDrivePathIndex(c.path);
         host.centerMessages.clear();
         const size_t before = upstream.Sent("DismountVehicleMsg").size();
-        avatar->HandleObjectAction(33);
+        avatar->Controls().HandleObjectAction(33);
         const size_t sent = upstream.Sent("DismountVehicleMsg").size() - before;
         if (c.refusal[0] == '\0') {
             EXPECT_EQ(sent, 1u) << ::testing::PrintToString(host.centerMessages);

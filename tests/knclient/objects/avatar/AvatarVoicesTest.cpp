@@ -124,7 +124,7 @@ TEST_F(AvatarVoicesTest, HitsWithinASecondGiveOneGruntAndOneFlinch) {
     ASSERT_NE(avatar, nullptr);
     queue.Reset();
     ASSERT_TRUE(avatar->HandleAction(20));
-    const int32_t flinch = avatar->GetQueuedAnimation();
+    const int32_t flinch = avatar->Body().GetQueuedAnimation();
     EXPECT_GE(flinch, 293);
     EXPECT_LE(flinch, 295) << "pain01_base and its variants";
     Advance(999);
@@ -135,8 +135,8 @@ TEST_F(AvatarVoicesTest, HitsWithinASecondGiveOneGruntAndOneFlinch) {
     EXPECT_EQ(Sounds("_pain_").size(), 2u);
     // Moving, he grunts but does not flinch; out of view he does neither.
     Advance(1000);
-    avatar->SetMoveFlags(ClientAvatar::kMoveForward);
-    avatar->SetActionCode(-1);
+    avatar->Body().SetMoveFlags(ClientAvatar::kMoveForward);
+    avatar->Body().SetActionCode(-1);
     link.ObjectOf(*avatar->GetGameObject()).PlayHitReaction(0);
     EXPECT_EQ(Sounds("_pain_").size(), 3u);
     avatar->SetFlag(ClientObjectFlags::kDrawn, false);

@@ -120,12 +120,12 @@ TEST(AvatarDeathTables, TheDeathAnimationFollowsSuitGripAndStance) {
         {2, 1, true, true, 2, 8, 350},    // death01_lockdown + 2
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(ClientAvatar::DeathAnimationIndex(row.exosuit, row.empire, row.anchored,
-                                                    row.crouched, row.grip, row.random),
+        EXPECT_EQ(AvatarBody::DeathAnimationIndex(row.exosuit, row.empire, row.anchored,
+                                                  row.crouched, row.grip, row.random),
                   row.index)
             << row.index;
     }
-    EXPECT_STREQ(ClientAvatar::GetAnimationName(333).c_str(), "death01_rifle_couch");
+    EXPECT_STREQ(AvatarBody::GetAnimationName(333).c_str(), "death01_rifle_couch");
 }
 
 TEST(AvatarDeathTables, TheCollisionShapeFollowsSuitStanceAndDeath) {
@@ -138,7 +138,7 @@ TEST(AvatarDeathTables, TheCollisionShapeFollowsSuitStanceAndDeath) {
         {true, true, true, 1.0f, 0.2f, 1.0f},
     };
     for (const Row& row : rows) {
-        const auto shape = ClientAvatar::CollisionShapeFor(row.dead, row.heavy, row.crouched);
+        const auto shape = AvatarBody::CollisionShapeFor(row.dead, row.heavy, row.crouched);
         EXPECT_FLOAT_EQ(shape.radius, row.radius);
         EXPECT_FLOAT_EQ(shape.height, row.height);
         EXPECT_FLOAT_EQ(shape.scale, row.scale);
@@ -369,10 +369,10 @@ TEST_F(AvatarWeaponBodyTest, AWeaponActionEventHoldsTheNextUnlessTheSoldierIsDes
     Weapon* rifle = nullptr;
     ClientAvatar* avatar = Armed(970, "rifle_gun", 2, rifle);
     ASSERT_TRUE(avatar && rifle);
-    avatar->SetLastRefusedAction(-1);
+    avatar->Controls().SetLastRefusedAction(-1);
     avatar->Arms().StartWeaponActionEvent(0.5f);
     EXPECT_NE(avatar->Arms().GetWeaponActionEvent(), nullptr);
-    EXPECT_EQ(avatar->GetLastRefusedAction(), 71);
+    EXPECT_EQ(avatar->Controls().GetLastRefusedAction(), 71);
     avatar->Arms().StartWeaponActionEvent(1.0f);
     Advance(999);
     EXPECT_NE(avatar->Arms().GetWeaponActionEvent(), nullptr) << "the second replaced the first";
@@ -380,11 +380,11 @@ TEST_F(AvatarWeaponBodyTest, AWeaponActionEventHoldsTheNextUnlessTheSoldierIsDes
     EXPECT_EQ(avatar->Arms().GetWeaponActionEvent(), nullptr);
 
     avatar->Arms().StartWeaponActionEvent(1.0f);
-    avatar->SetLastRefusedAction(68);
+    avatar->Controls().SetLastRefusedAction(68);
     avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, true);
     avatar->Arms().StartWeaponActionEvent(1.0f);
     EXPECT_EQ(avatar->Arms().GetWeaponActionEvent(), nullptr);
-    EXPECT_EQ(avatar->GetLastRefusedAction(), 68);
+    EXPECT_EQ(avatar->Controls().GetLastRefusedAction(), 68);
     avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, false);
 }
 
@@ -421,54 +421,54 @@ TEST_F(AvatarWeaponBodyTest, ShotsOfTheHeldWeaponShowTheFireAnimationWhileHeldAn
     ASSERT_TRUE(avatar && rifle);
     Avatar& shared = *avatar->GetAvatar();
     Fire(*rifle);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 184) << "fire_rifle standing";
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 184) << "fire_rifle standing";
     shared.AssignAvatarFlag(Avatar::kCrouched, true);
     Fire(*rifle);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 185);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 185);
     // A gun shows nothing on the move; nothing while anchoring either.
     avatar->PlayActionAnimation(4);
-    const int32_t wave = avatar->GetQueuedAnimation();
-    avatar->SetMoveFlags(ClientAvatar::kMoveForward);
+    const int32_t wave = avatar->Body().GetQueuedAnimation();
+    avatar->Body().SetMoveFlags(ClientAvatar::kMoveForward);
     Fire(*rifle);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
-    avatar->SetMoveFlags(0);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), wave);
+    avatar->Body().SetMoveFlags(0);
     shared.AssignAvatarFlag(Avatar::kAnchoring, true);
     Fire(*rifle);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), wave);
     shared.AssignAvatarFlag(Avatar::kAnchoring, false);
     // Out of view the shot is not shown.
     avatar->SetFlag(ClientObjectFlags::kDrawn, false);
     Fire(*rifle);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), wave);
     avatar->SetFlag(ClientObjectFlags::kDrawn, true);
     // Put away, the rifle's shots no longer reach the soldier.
     shared.SetHeldObject(nullptr);
     Advance(0);
-    const int32_t after = avatar->GetQueuedAnimation();
+    const int32_t after = avatar->Body().GetQueuedAnimation();
     Fire(*rifle);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), after);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), after);
 }
 
 TEST_F(AvatarWeaponBodyTest, AWeaponWithAFireAnimationDelayShowsTheShotThatMuchLater) {
     Weapon* rifle = nullptr;
     ClientAvatar* avatar = Armed(905, "slow_rifle", 2, rifle);
     ASSERT_TRUE(avatar && rifle);
-    const int32_t before = avatar->GetQueuedAnimation();
+    const int32_t before = avatar->Body().GetQueuedAnimation();
     Fire(*rifle);
     Fire(*rifle);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), before);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), before);
     Advance(199);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), before);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), before);
     Advance(1);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 184) << "fire_rifle standing";
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 184) << "fire_rifle standing";
     // The next shot waits its own delay.
     avatar->PlayActionAnimation(4);
-    const int32_t wave = avatar->GetQueuedAnimation();
+    const int32_t wave = avatar->Body().GetQueuedAnimation();
     Fire(*rifle);
     Advance(100);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), wave);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), wave);
     Advance(100);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 184);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 184);
 }
 
 TEST_F(AvatarWeaponBodyTest, TheKnifeSwingsOnItsModeChangeAndItsSecondModeRaisesFlag30) {
@@ -478,10 +478,10 @@ TEST_F(AvatarWeaponBodyTest, TheKnifeSwingsOnItsModeChangeAndItsSecondModeRaises
     ASSERT_GE(knife->GetFireModeCount(), 2u);
     // A stab standing still: 264 or 265 by the shot count's parity.
     Fire(*knife);
-    const int32_t stab = avatar->GetQueuedAnimation();
+    const int32_t stab = avatar->Body().GetQueuedAnimation();
     EXPECT_TRUE(stab == 264 || stab == 265) << stab;
     knife->SetFireMode(1);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), 273) << "seq_fire1";
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 273) << "seq_fire1";
     EXPECT_TRUE(avatar->TestFlag(ClientAvatar::kFlagWeaponCharged));
     knife->SetFireMode(0);
     EXPECT_FALSE(avatar->TestFlag(ClientAvatar::kFlagWeaponCharged));
@@ -501,7 +501,7 @@ TEST_F(AvatarWeaponBodyTest, ADeathPlaysTheGripsDeathAnimationAndEndsTheRunningS
     avatar->GetStateBits().Set(ClientAvatar::kBitAutorun);
     avatar->GetStateBits().Set(ClientAvatar::kBitCrouchLatch);
     avatar->GetAvatar()->SetHealth(0.0f);
-    const int32_t index = avatar->GetQueuedAnimation();
+    const int32_t index = avatar->Body().GetQueuedAnimation();
     EXPECT_GE(index, 328);
     EXPECT_LE(index, 332) << "death01_rifle and its variants";
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAutorun));
@@ -509,7 +509,7 @@ TEST_F(AvatarWeaponBodyTest, ADeathPlaysTheGripsDeathAnimationAndEndsTheRunningS
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitConstructed49));
     // Once dead, emotes are ignored.
     avatar->PlayActionAnimation(4);
-    EXPECT_EQ(avatar->GetQueuedAnimation(), index);
+    EXPECT_EQ(avatar->Body().GetQueuedAnimation(), index);
 }
 
 TEST_F(AvatarWeaponBodyTest, ASeatHidesTheHipItemsOrTheWholeSoldierAndLeavingShowsThem) {

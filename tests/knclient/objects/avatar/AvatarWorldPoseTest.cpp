@@ -61,12 +61,12 @@ TEST_F(AvatarWorldPoseTest, OnFootTheViewAnglesCountByTheCamerasMode) {
     Avatar& shared = *avatar->GetAvatar();
     shared.SetOrientation(10, 20, 300);
     shared.SetViewOrientation(0, 400, 500);
-    avatar->SetVerticalOffset(-0.25f);
+    avatar->Motion().SetVerticalOffset(-0.25f);
     Vector3d position;
     std::array<int32_t, 3> angles{};
 
     // Without a camera the pose is the eye alone: no view angles.
-    EXPECT_FALSE(avatar->GetWorldPose(position, angles));
+    EXPECT_FALSE(avatar->Motion().GetWorldPose(position, angles));
     EXPECT_EQ(angles, (std::array<int32_t, 3>{10, 20, 300}));
     EXPECT_FLOAT_EQ(position.z, 3.0f + 1.6f - 0.25f);
     EXPECT_EQ(avatar->Seat().GetPoseCount(), 1u);
@@ -104,7 +104,7 @@ TEST_F(AvatarWorldPoseTest, TheBailOutCameraOrbitsSixBehindAtEyeHeight) {
     ClientGameObject* client = ClientGameObject::Of(jeep);
     ASSERT_NE(client, nullptr);
     avatar->PlaceAtBailPoint(*client, nullptr);
-    ASSERT_EQ(avatar->GetFullBodyAnimation(), ClientAvatar::kBailIdle);
+    ASSERT_EQ(avatar->Body().GetFullBodyAnimation(), ClientAvatar::kBailIdle);
     game->SetCameraManager(&camera);
     Vector3d position;
     std::array<int32_t, 3> angles{};
@@ -127,21 +127,21 @@ TEST_F(AvatarWorldPoseTest, OnAZipLineAVehicleContactIsReportedOnceASecond) {
     GameObject* crate = Make("tower_a", 622, Vector3d(8.0f, 9.0f, 10.0f));
     ASSERT_TRUE(avatar && jeep && crate);
     avatar->GetAvatar()->SetZipLinePath(3, true);
-    avatar->ReportVehicleContact(*crate);
+    avatar->Motion().ReportVehicleContact(*crate);
     EXPECT_TRUE(upstream.Sent("GenericCollision").empty()) << "only vehicles are reported";
-    avatar->ReportVehicleContact(*jeep);
-    avatar->ReportVehicleContact(*jeep);
+    avatar->Motion().ReportVehicleContact(*jeep);
+    avatar->Motion().ReportVehicleContact(*jeep);
     ASSERT_EQ(upstream.Sent("GenericCollision").size(), 1u)
         << ::testing::PrintToString(upstream.All());
     EXPECT_NE(upstream.Sent("GenericCollision")[0].find("621"), std::string::npos)
         << upstream.Sent("GenericCollision")[0];
-    EXPECT_TRUE(avatar->IsReportGuarded(ClientAvatar::kEventZipContactGuard));
+    EXPECT_TRUE(avatar->Motion().IsReportGuarded(ClientAvatar::kEventZipContactGuard));
     Advance(999);
-    avatar->ReportVehicleContact(*jeep);
+    avatar->Motion().ReportVehicleContact(*jeep);
     EXPECT_EQ(upstream.Sent("GenericCollision").size(), 1u);
     Advance(1);
-    EXPECT_FALSE(avatar->IsReportGuarded(ClientAvatar::kEventZipContactGuard));
-    avatar->ReportVehicleContact(*jeep);
+    EXPECT_FALSE(avatar->Motion().IsReportGuarded(ClientAvatar::kEventZipContactGuard));
+    avatar->Motion().ReportVehicleContact(*jeep);
     EXPECT_EQ(upstream.Sent("GenericCollision").size(), 2u);
 
     // Another player's soldier reports nothing: its own client does.
@@ -149,7 +149,7 @@ TEST_F(AvatarWorldPoseTest, OnAZipLineAVehicleContactIsReportedOnceASecond) {
     ASSERT_NE(other, nullptr);
     other->GetAvatar()->SetZipLinePath(3, true);
     Advance(1000);
-    other->ReportVehicleContact(*jeep);
+    other->Motion().ReportVehicleContact(*jeep);
     EXPECT_EQ(upstream.Sent("GenericCollision").size(), 2u);
 }
 
@@ -179,12 +179,13 @@ TEST_F(AvatarWorldPoseTest, OffAZipLineOnlyTheCargoAircraftsBoxIsReported) {
         ASSERT_TRUE(aircraft && avatar) << row.type;
         ASSERT_NE(ClientGameObject::Of(aircraft), nullptr);
         const size_t before = upstream.Sent("GenericObjectAction2").size();
-        avatar->ReportVehicleContact(*aircraft);
-        avatar->ReportVehicleContact(*aircraft);
+        avatar->Motion().ReportVehicleContact(*aircraft);
+        avatar->Motion().ReportVehicleContact(*aircraft);
         EXPECT_EQ(upstream.Sent("GenericObjectAction2").size() - before, row.reported ? 1u : 0u)
             << row.type << " " << row.heading << " " << row.offset.x << "," << row.offset.y << ","
             << row.offset.z << ::testing::PrintToString(upstream.All());
-        EXPECT_EQ(avatar->IsReportGuarded(ClientAvatar::kEventCargoContactGuard), row.reported);
+        EXPECT_EQ(avatar->Motion().IsReportGuarded(ClientAvatar::kEventCargoContactGuard),
+                  row.reported);
         EXPECT_TRUE(upstream.Sent("GenericCollision").empty());
     }
 }

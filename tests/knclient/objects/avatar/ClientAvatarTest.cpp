@@ -41,14 +41,14 @@ TEST_F(ClientAvatarTest, ANewAvatarHasBits47And49AndRestDamping) {
     EXPECT_EQ(bits.Count(), 2u);
     EXPECT_TRUE(bits.Test(47));
     EXPECT_TRUE(bits.Test(49));
-    EXPECT_FALSE(avatar->IsBusy());
+    EXPECT_FALSE(avatar->Condition().IsBusy());
     float a = 0.0f;
     float b = 0.0f;
-    avatar->GetRestDamping(a, b);
+    avatar->Motion().GetRestDamping(a, b);
     EXPECT_FLOAT_EQ(a, 0.03f);
     EXPECT_FLOAT_EQ(b, 0.03f);
     avatar->GetStateBits().Set(ClientAvatar::kBitNoRestDamping);
-    avatar->GetRestDamping(a, b);
+    avatar->Motion().GetRestDamping(a, b);
     EXPECT_EQ(a, 0.0f);
     try {
         (void)avatar->GetStateBits().Test(86);
@@ -92,11 +92,11 @@ TEST_F(ClientAvatarTest, NameTagHeightFollowsSuitAndStance) {
     ClientAvatar* heavy = MakeSoldier(102, Vector3d(), 2);
     ASSERT_NE(light, nullptr);
     ASSERT_NE(heavy, nullptr);
-    EXPECT_FLOAT_EQ(light->GetNameFloatPosition().z, 2.1f);
+    EXPECT_FLOAT_EQ(light->Condition().GetNameFloatPosition().z, 2.1f);
     light->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, true);
-    EXPECT_FLOAT_EQ(light->GetNameFloatPosition().z, 1.5f);
+    EXPECT_FLOAT_EQ(light->Condition().GetNameFloatPosition().z, 1.5f);
     heavy->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, true);
-    EXPECT_FLOAT_EQ(heavy->GetNameFloatPosition().z, 2.3f);
+    EXPECT_FLOAT_EQ(heavy->Condition().GetNameFloatPosition().z, 2.3f);
 }
 
 TEST_F(ClientAvatarTest, WaterDepthSwimmingAndWake) {
@@ -105,24 +105,24 @@ TEST_F(ClientAvatarTest, WaterDepthSwimmingAndWake) {
     ASSERT_NE(avatar, nullptr);
     avatar->GetFlags().Set(ClientObjectFlags::kPlayerObject);
     avatar->OnPositionChanged();
-    EXPECT_FLOAT_EQ(avatar->GetWaterDepth(), 1.0f);
+    EXPECT_FLOAT_EQ(avatar->Motion().GetWaterDepth(), 1.0f);
     EXPECT_TRUE(avatar->GetAvatar()->TestAvatarFlag(11)) << "swimming";
-    EXPECT_TRUE(avatar->GetWakeEffectName().IsNull()) << "no wake at depth 1";
+    EXPECT_TRUE(avatar->Motion().GetWakeEffectName().IsNull()) << "no wake at depth 1";
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitInWater));
 
     // 0.48 below the surface is 0.3 deep: a moving soldier leaves a wake.
     avatar->GetAvatar()->AssignAvatarFlag(Avatar::kMoving, true);
     avatar->GetAvatar()->SetPosition(Vector3d(16.0f, 16.0f, 11.12f));
     avatar->OnPositionChanged();
-    EXPECT_NEAR(avatar->GetWaterDepth(), 0.3f, 1e-4f);
-    EXPECT_STREQ(avatar->GetWakeEffectName().c_str(), "water_wake_soldier");
+    EXPECT_NEAR(avatar->Motion().GetWaterDepth(), 0.3f, 1e-4f);
+    EXPECT_STREQ(avatar->Motion().GetWakeEffectName().c_str(), "water_wake_soldier");
     EXPECT_FALSE(avatar->GetAvatar()->TestAvatarFlag(11));
 
     // Dry land: no depth, no wake, out of the water.
     avatar->GetAvatar()->SetPosition(Vector3d(16.0f, 100.0f, 10.0f));
     avatar->OnPositionChanged();
-    EXPECT_EQ(avatar->GetWaterDepth(), 0.0f);
-    EXPECT_TRUE(avatar->GetWakeEffectName().IsNull());
+    EXPECT_EQ(avatar->Motion().GetWaterDepth(), 0.0f);
+    EXPECT_TRUE(avatar->Motion().GetWakeEffectName().IsNull());
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitInWater));
 }
 
@@ -132,14 +132,14 @@ TEST_F(ClientAvatarTest, ARemoteAvatarOutOfViewSkipsTheWaterTest) {
     ASSERT_NE(avatar, nullptr);
     avatar->GetFlags().Clear(ClientObjectFlags::kDrawn);
     avatar->OnPositionChanged();
-    EXPECT_EQ(avatar->GetWaterDepth(), 0.0f);
+    EXPECT_EQ(avatar->Motion().GetWaterDepth(), 0.0f);
 }
 
 TEST_F(ClientAvatarTest, TheSeamAnswersTheAvatarsEyePose) {
     ClientAvatar* avatar = MakeSoldier(105, Vector3d(1.0f, 2.0f, 3.0f));
     ASSERT_NE(avatar, nullptr);
     avatar->GetAvatar()->SetViewOrientation(0, 100, 200);
-    avatar->SetVerticalOffset(0.25f);
+    avatar->Motion().SetVerticalOffset(0.25f);
     ClientObjectLink link;
     Vector3d position;
     std::array<int32_t, 3> angles{};
@@ -161,15 +161,15 @@ TEST_F(ClientAvatarTest, SeatsAndRankBands) {
         int32_t band;
     } rows[] = {{0, 1}, {6, 1}, {7, 2}, {13, 2}, {14, 3}, {24, 3}, {25, 4}};
     for (const auto& row : rows) {
-        EXPECT_EQ(ClientAvatar::GetBattleRankBand(row.rank), row.band) << row.rank;
+        EXPECT_EQ(AvatarCondition::GetBattleRankBand(row.rank), row.band) << row.rank;
     }
 }
 
 TEST_F(ClientAvatarTest, TheStealthSuitTurnsTheCloakOn) {
     ClientAvatar* avatar = MakeSoldier(107);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_NE(avatar->GetCloakHandler(), nullptr);
-    EXPECT_FALSE(avatar->GetCloakHandler()->IsEnabled());
+    ASSERT_NE(avatar->Condition().GetCloakHandler(), nullptr);
+    EXPECT_FALSE(avatar->Condition().GetCloakHandler()->IsEnabled());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(MouseLookTest, TheMouseTurnsTheSoldierAsTheArrowsDoAndLooksDownWhenMovedD
     ASSERT_NE(behavior, nullptr);
     // 30 to the right: 3.3333 x 30 = 99.999, truncated.
     int32_t before = Facing(*avatar);
-    avatar->HandleAxisInput(30, 0.0f);
+    avatar->Controls().HandleAxisInput(30, 0.0f);
     EXPECT_TRUE(avatar->TestControlBit(ClientAvatar::kControlMouseLook));
     (void)behavior->Update(0.016f);
     EXPECT_EQ(Turned(before, Facing(*avatar)), -99);
@@ -54,20 +54,20 @@ TEST_F(MouseLookTest, TheMouseTurnsTheSoldierAsTheArrowsDoAndLooksDownWhenMovedD
     EXPECT_LT(Turned(before, Facing(*avatar)), 0);
     // Two moves before a frame add up.
     before = Facing(*avatar);
-    avatar->HandleAxisInput(-15, 0.0f);
-    avatar->HandleAxisInput(-15, 0.0f);
+    avatar->Controls().HandleAxisInput(-15, 0.0f);
+    avatar->Controls().HandleAxisInput(-15, 0.0f);
     (void)behavior->Update(0.016f);
     EXPECT_EQ(Turned(before, Facing(*avatar)), 99);
     // Down by 12 looks down (a positive pitch) by 39.
     avatar->GetAvatar()->SetViewOrientation(0, 0, avatar->GetAvatar()->GetViewOrientation()[2]);
-    avatar->HandleAxisInput(0, 12.0f);
+    avatar->Controls().HandleAxisInput(0, 12.0f);
     (void)behavior->Update(0.016f);
     EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[1], 39);
     // A report without movement clears the bit; a view turn takes nothing.
-    avatar->HandleAxisInput(0, 0.0f);
+    avatar->Controls().HandleAxisInput(0, 0.0f);
     EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlMouseLook));
     avatar->SetControlBit(ClientAvatar::kBitViewTurn, true);
-    avatar->HandleAxisInput(30, 5.0f);
+    avatar->Controls().HandleAxisInput(30, 5.0f);
     EXPECT_EQ(behavior->GetMouseYawInput(), 0.0f);
     EXPECT_EQ(behavior->GetMousePitchInput(), 0.0f);
     EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlMouseLook));
@@ -76,7 +76,7 @@ TEST_F(MouseLookTest, TheMouseTurnsTheSoldierAsTheArrowsDoAndLooksDownWhenMovedD
 TEST_F(MouseLookTest, TheDeadDropTheMouseTheyMoved) {
     auto [avatar, behavior] = Player(521);
     ASSERT_NE(behavior, nullptr);
-    avatar->HandleAxisInput(30, 4.0f);
+    avatar->Controls().HandleAxisInput(30, 4.0f);
     avatar->GetAvatar()->AssignFlag(GameObject::kFlagDestroyed, true);
     (void)behavior->Update(0.016f);
     EXPECT_EQ(behavior->GetMouseYawInput(), 0.0f);

@@ -144,9 +144,9 @@ TEST_F(PlayerBehaviorsTest, ViewPitchAndYawLimits) {
     (void)behavior->Update(0.016f);
     EXPECT_EQ(shared.GetViewOrientation()[1], 3414);
     // A standing soldier: the view turns 60 degrees before the body follows.
-    avatar->SetMoveFlags(0);
-    avatar->UpdateBaseAnimation(0.0f);
-    ASSERT_EQ(avatar->GetBaseAnimation(), 117);
+    avatar->Body().SetMoveFlags(0);
+    avatar->Body().UpdateBaseAnimation(0.0f);
+    ASSERT_EQ(avatar->Body().GetBaseAnimation(), 117);
     shared.SetOrientation(0, 0, 1000);
     shared.SetViewOrientation(0, 0, 3000);
     (void)behavior->Update(0.016f);
@@ -321,7 +321,7 @@ TEST_F(PlayerBehaviorsTest, ARemoteSoldierFollowsItsMessages) {
     message.mCloaked = 1;
     behavior->ProcessStatePacket(message);
     EXPECT_TRUE(avatar->GetAvatar()->IsCloaked() || !avatar->GetAvatar()->CanCloak());
-    EXPECT_EQ(avatar->GetLastStateMessageTime(), clock.Now());
+    EXPECT_EQ(avatar->Motion().GetLastStateMessageTime(), clock.Now());
     (void)behavior->Update(0.016f);
     EXPECT_FLOAT_EQ(avatar->GetAvatar()->GetPosition().x, 110.0f) << "10 off at rest snaps";
     EXPECT_EQ(avatar->GetAvatar()->GetOrientation()[2], 100);
@@ -385,7 +385,7 @@ TEST_F(PlayerBehaviorsTest, TheSessionHandsARemoteSoldiersStateToHisBehaviourTyp
     message.mPosition[1] = 100.0f;
     game->OnReceive(message);
     EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 120.0f);
-    EXPECT_EQ(avatar->GetLastStateMessageTime(), clock.Now());
+    EXPECT_EQ(avatar->Motion().GetLastStateMessageTime(), clock.Now());
     message.mObjectGuid = 512;  // nobody
     message.mPosition[0] = 300.0f;
     game->OnReceive(message);
@@ -448,7 +448,7 @@ TEST_F(PlayerBehaviorsTest, ThePlayersHardLandingIsReportedFromTheStepsGroundCon
     avatar->OnPhysicsStepBegin();
     avatar->OnWorldContact(StringRef(), 0, true, Vector3d(), Vector3d(), Vector3d(1.0f, 0.0f, 0.0f),
                            Vector3d(), 0);
-    EXPECT_EQ(avatar->GetStepContactPush().Length(), 0.0f);
+    EXPECT_EQ(avatar->Motion().GetStepContactPush().Length(), 0.0f);
     // Landing on an object counts as landing on the ground, by the speed
     // the two close at: on a lift rising at 2 m/s the same fall pushes more.
     const auto objectStep = [&](float fall, const Vector3d& other) {
@@ -456,7 +456,7 @@ TEST_F(PlayerBehaviorsTest, ThePlayersHardLandingIsReportedFromTheStepsGroundCon
         avatar->OnPhysicsStepBegin();
         avatar->OnObjectContact(nullptr, true, other, up, Vector3d(), 0, 0, StringRef(),
                                 StringRef(), 0, 0);
-        return avatar->GetStepContactPush().z;
+        return avatar->Motion().GetStepContactPush().z;
     };
     const float still = objectStep(5.0f, Vector3d());
     const float rising = objectStep(5.0f, Vector3d(0.0f, 0.0f, 2.0f));

@@ -15,7 +15,7 @@ namespace {
 TEST(SampleSoldierClips, ThePackagesBindTheClientsNamesToClipsOfThePack) {
     std::set<std::string> table;
     for (int32_t index = 0; index <= 408; ++index) {
-        const StringRef name = ClientAvatar::GetAnimationName(index);
+        const StringRef name = AvatarBody::GetAnimationName(index);
         if (!name.IsNull()) {
             table.insert(name.c_str());
         }

@@ -834,7 +834,7 @@ TEST_F(ClientFlightVehicleTest, InTheZoomViewThePilotLooksAlongAVehicleTheMouseS
         pilot->SetViewOrientation(100, 200, 300);
         const float yaw = behavior->GetMouseYawInput();
         const float pitch = behavior->GetMousePitchInput();
-        client->HandleAxisInput(-12, -5.0f);
+        client->Controls().HandleAxisInput(-12, -5.0f);
         state = before;
         record->vehicleFlags = flags;
         EXPECT_FLOAT_EQ(behavior->GetMouseYawInput() - yaw, row.yaw);

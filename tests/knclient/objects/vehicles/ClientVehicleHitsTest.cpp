@@ -168,9 +168,10 @@ TEST_F(ClientVehicleHitsTest, TheViewKeyTurnsTheDriversViewToTheHeadingOfAnIndep
         auto* driver = dynamic_cast<ClientAvatar*>(Client(soldier));
         ASSERT_NE(driver, nullptr);
         vehicle->HandleControlAction(105);
-        EXPECT_TRUE(driver->IsViewTurning()) << row.type;
-        EXPECT_EQ(driver->GetViewTurnRate(), 5461) << row.type;
-        EXPECT_EQ(driver->GetViewTurnTarget(), (std::array<int32_t, 3>{0, 0, row.yaw})) << row.type;
+        EXPECT_TRUE(driver->Body().IsViewTurning()) << row.type;
+        EXPECT_EQ(driver->Body().GetViewTurnRate(), 5461) << row.type;
+        EXPECT_EQ(driver->Body().GetViewTurnTarget(), (std::array<int32_t, 3>{0, 0, row.yaw}))
+            << row.type;
     }
 }
 

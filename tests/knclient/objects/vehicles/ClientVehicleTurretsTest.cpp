@@ -178,10 +178,10 @@ TEST_F(ClientVehicleTurretsTest, TheGunnersMouseTurnsHisGunAtItsMountsRateWithin
     // 0.1 s, and the gun follows its gunner's view.
     // While he waits for the seat to be ready the mouse is not his.
     ASSERT_TRUE(soldier->TestControlBit(ClientAvatar::kBitMountReadiness));
-    soldier->HandleAxisInput(300, 0.0f);
+    soldier->Controls().HandleAxisInput(300, 0.0f);
     EXPECT_EQ(behavior->GetMouseYawInput(), 0.0f);
     soldier->SetControlBit(ClientAvatar::kBitMountReadiness, false);
-    soldier->HandleAxisInput(300, 0.0f);
+    soldier->Controls().HandleAxisInput(300, 0.0f);
     (void)behavior->Update(0.1f);
     EXPECT_EQ(gunner->GetViewOrientation()[2], -409);
     vehicle->UpdateTurrets(0.1f);
@@ -193,7 +193,7 @@ TEST_F(ClientVehicleTurretsTest, TheGunnersMouseTurnsHisGunAtItsMountsRateWithin
     // Held to the right, the view stops at the seat's right look limit (90
     // degrees) and the gun at its arc (45 degrees).
     for (int frame = 0; frame < 12; ++frame) {
-        soldier->HandleAxisInput(300, 0.0f);
+        soldier->Controls().HandleAxisInput(300, 0.0f);
         (void)behavior->Update(0.1f);
         vehicle->UpdateTurrets(0.1f);
     }
@@ -328,7 +328,7 @@ TEST_F(ClientVehicleTurretsTest, AGunnerWaitsToLeaveUntilHisTurretIsHome) {
     // (Seated by the world's word: no seat request of his own pending.)
     soldier->GetStateBits().Clear(ClientAvatar::kBitSeatRequest);
     soldier->GetStateBits().Clear(ClientAvatar::kBitInteraction);
-    soldier->HandleObjectAction(33);
+    soldier->Controls().HandleObjectAction(33);
     EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountWanted));
     EXPECT_FALSE(gunner->TestFlag(GameObject::kFlagBusy));

@@ -461,10 +461,10 @@ TEST_F(ClientProjectileTest, ASoldierStrikesBoostedOnlyWithHisMeleeBoosterOn) {
     auto* client = dynamic_cast<ClientAvatar*>(Client(soldier));
     ASSERT_NE(client, nullptr);
     EXPECT_FALSE(link.SoldierKitOf(*soldier).IsMeleeStriking());
-    client->SetImplantActive(4, true);
+    client->Condition().SetImplantActive(4, true);
     EXPECT_TRUE(link.SoldierKitOf(*soldier).IsMeleeStriking());
-    client->SetImplantActive(4, false);
-    client->SetImplantActive(1, true);
+    client->Condition().SetImplantActive(4, false);
+    client->Condition().SetImplantActive(1, true);
     EXPECT_FALSE(link.SoldierKitOf(*soldier).IsMeleeStriking()) << "another implant boosts nothing";
 }
 

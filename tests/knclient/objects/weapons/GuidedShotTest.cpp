@@ -95,7 +95,7 @@ TEST_F(GuidedShotTest, TheSoldierTakesControlOfTheShotHeFiresAndTheViewFliesWith
     // The view is the shot's.
     Vector3d eye;
     std::array<int32_t, 3> angles{};
-    EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(player)).GetWorldPose(eye, angles));
+    EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(player)).Motion().GetWorldPose(eye, angles));
     EXPECT_EQ(eye, projectile->GetPosition());
     // The launcher's next step stops the firing: a held trigger launches no
     // second shot.

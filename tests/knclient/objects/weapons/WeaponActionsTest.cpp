@@ -331,8 +331,8 @@ TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
     queue.Reset();
     game->DoAction(67);
     EXPECT_EQ(Count("click.wav"), 1);
-    EXPECT_EQ(soldier->GetLastRefusedAction(), 67);
-    soldier->SetLastRefusedAction(-1);
+    EXPECT_EQ(soldier->Controls().GetLastRefusedAction(), 67);
+    soldier->Controls().SetLastRefusedAction(-1);
     sight->GetWeapon()->AssignFlag(GameObject::kFlagBusy, true);
     game->DoAction(67);
     game->DoAction(67);
@@ -349,14 +349,14 @@ TEST_F(WeaponActionsTest, ThePlantingsEndSetsTheHeldDeployableDown) {
     ASSERT_NE(soldier, nullptr);
     ClientWeapon* plain = MakeWeapon("plain", 141, player);
     ASSERT_NE(plain, nullptr);
-    soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
+    soldier->Body().OnAnimationEvent(ClientAvatar::kPlantingAnimation);
     EXPECT_EQ(plain->GetWeapon()->GetParent(), player);
     EXPECT_FALSE(plain->TestWeaponFlag(ClientWeapon::kChargeMotion));
 
     ClientWeapon* ace = MakeWeapon("ace", 142, player, 1);
     ASSERT_NE(ace, nullptr);
     ASSERT_EQ(player->GetHeldObject(), ace->GetWeapon());
-    soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
+    soldier->Body().OnAnimationEvent(ClientAvatar::kPlantingAnimation);
     EXPECT_EQ(ace->GetWeapon()->GetParent(), nullptr);
     EXPECT_TRUE(ace->TestWeaponFlag(ClientWeapon::kChargeMotion));
     EXPECT_TRUE(ace->GetWeapon()->TestFlag(GameObject::kFlag11));

@@ -148,13 +148,14 @@ TEST_F(WeaponSoldierTest, ThePlantingIsWatchedUntilItsAnimationEndsOrThreeSecond
                                         static_cast<Avatar*>(soldier->GetGameObject()));
         ASSERT_NE(item, nullptr);
         soldier->GetGameObject()->SendMessage(Avatar_AdvancedAceChanged);
-        EXPECT_EQ(soldier->GetQueuedAnimation() == ClientAvatar::kPlantingAnimation, c.planting)
+        EXPECT_EQ(soldier->Body().GetQueuedAnimation() == ClientAvatar::kPlantingAnimation,
+                  c.planting)
             << c.what;
         EXPECT_EQ(soldier->Arms().IsPlantingWatched(), c.planting) << c.what;
         for (int ms = 500; ms <= 3500; ms += 500) {
             Advance(500);
             if (ms == c.endAtMs) {
-                soldier->OnAnimationEvent(ClientAvatar::kPlantingAnimation);
+                soldier->Body().OnAnimationEvent(ClientAvatar::kPlantingAnimation);
                 EXPECT_FALSE(soldier->Arms().IsPlantingWatched()) << c.what;
             }
             const bool down = c.downAtMs >= 0 && ms >= c.downAtMs;
@@ -184,7 +185,8 @@ TEST_F(WeaponSoldierTest, TheServersPlantingActionWaitsForTheCrouch) {
             Advance(1);
             EXPECT_TRUE(soldier->Arms().IsPlantingWatched());
         }
-        EXPECT_EQ(soldier->GetQueuedAnimation(), ClientAvatar::kPlantingAnimation) << crouched;
+        EXPECT_EQ(soldier->Body().GetQueuedAnimation(), ClientAvatar::kPlantingAnimation)
+            << crouched;
     }
 }
 

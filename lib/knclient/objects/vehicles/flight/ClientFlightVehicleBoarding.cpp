@@ -39,7 +39,7 @@ ClientAvatar* PlayerInside(KorvaneGame* game, const GameObject* vehicle) {
 void ReapplyShadowsight(KorvaneGame& game, ClientAvatar& avatar) {
     game.EndBallGunLight();
     game.EndNightVision();
-    avatar.EnterImplantVision();
+    avatar.Condition().EnterImplantVision();
 }
 
 }  // namespace FILE_LOCAL
@@ -90,9 +90,9 @@ void ClientFlightVehicle::OnChildBoarded(GameObject* child) {
         RaiseCargoShield();
     }
     if (ClientAvatar* inside = PlayerInside(game, child);
-        inside != nullptr && inside->IsInBallgunSeat()) {
-        inside->SetInBallgunSeat(false);
-        if (inside->IsInImplantVision()) {
+        inside != nullptr && inside->Motion().IsInBallgunSeat()) {
+        inside->Motion().SetInBallgunSeat(false);
+        if (inside->Condition().IsInImplantVision()) {
             ReapplyShadowsight(*game, *inside);
         }
     }
@@ -143,8 +143,8 @@ void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
                                 : nullptr;
             if (seatRecord != nullptr &&
                 seatRecord->TestClientFlag(ClientVehicleAvatarMountPointProperties::kBallgun)) {
-                inside->SetInBallgunSeat(true);
-                if (inside->IsInImplantVision()) {
+                inside->Motion().SetInBallgunSeat(true);
+                if (inside->Condition().IsInImplantVision()) {
                     ReapplyShadowsight(*game, *inside);
                 }
             }

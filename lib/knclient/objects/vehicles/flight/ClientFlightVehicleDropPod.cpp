@@ -331,7 +331,7 @@ void ClientFlightVehicle::UpdateDropPodDismount(float dt) {
     const VehicleAvatarMountPoint* seat = vehicle != nullptr ? vehicle->GetMountPoint(0) : nullptr;
     if (player != nullptr && seat != nullptr && seat->GetOccupant() == player) {
         if (auto* avatar = As<ClientAvatar>(Of(player))) {
-            avatar->HandleObjectAction(FILE_LOCAL::kUseAction);
+            avatar->Controls().HandleObjectAction(FILE_LOCAL::kUseAction);
         }
     }
 }
