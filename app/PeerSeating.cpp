@@ -44,7 +44,7 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
         return;
     }
     const bool seated =
-        soldier->GetParent() == vehicle && client->GetStateBits().Test(ClientAvatar::kBitSeated);
+        soldier->GetParent() == vehicle && client->TestClientStateBit(ClientAvatar::kBitSeated);
     switch (mStage) {
         case Stage::kWaiting: {
             MountVehicleMsg mount(soldierGuid, vehicleGuid, 0);
@@ -79,7 +79,7 @@ void PeerSeating::Step(testpeer::TestPeer& peer, GameObjectManager& objects, uin
             break;
         case Stage::kDismountSent:
             if (soldier->GetParent() == nullptr &&
-                !client->GetStateBits().Test(ClientAvatar::kBitSeated)) {
+                !client->TestClientStateBit(ClientAvatar::kBitSeated)) {
                 // How far beside the vehicle he stands (its exit, or 0 when
                 // the way out was blocked).
                 const Vector3d offset = soldier->GetPosition() - vehicle->GetPosition();

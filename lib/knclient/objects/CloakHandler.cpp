@@ -435,7 +435,7 @@ uint32_t CloakHandler::ApplyViewerFade(uint32_t byte) const {
     const CameraManager* camera = game->GetCameraManager();
     const bool thirdPerson = query ? query() : camera != nullptr && camera->IsThirdPerson();
     if (!thirdPerson) {
-        const auto* avatar = As<const ClientAvatar>(viewer);
+        auto* avatar = As<ClientAvatar>(viewer);
         const float zoom = avatar != nullptr ? avatar->Arms().GetZoomFactor() : 1.0f;
         if (zoom > 1.01f && mZoomFactor > 0.01f) {
             byte = static_cast<uint32_t>(objmath::Truncate(static_cast<float>(byte) * mZoomFactor));
@@ -485,7 +485,7 @@ void CloakHandler::Update(float dt) {
 void CloakHandler::ShowOnTarget(uint32_t byte, bool stateChanged, bool becameCloaked,
                                 bool enteredFollow) {
     ClientGameObject* target = Target();
-    if (const auto* avatar = As<const ClientAvatar>(mClient)) {
+    if (auto* avatar = As<ClientAvatar>(mClient)) {
         if (avatar->Looks().IsCharacterView()) {
             byte = 255;
         }

@@ -71,7 +71,7 @@ public:
     bool TestClientFlags(GameObject&, uint32_t mask) override { return (flags & mask) != 0; }
     void SetClientStateBit(GameObject&, uint32_t bit, bool on) override { bits[bit] = on; }
     // The soldier's seat bits of a cargo dismount (30 and 31).
-    void ClearStateBits30And31() override { bits[30] = bits[31] = false; }
+    void ForgetCargoDismount() override { bits[30] = bits[31] = false; }
     void SetShuttlePad(float value, int32_t position) override {
         shuttles.push_back("pad " + std::to_string(portSubject->GetGuid()) + " " +
                            std::to_string(static_cast<int>(value * 10.0f + 0.5f)) + " " +

@@ -54,7 +54,7 @@ public:
     virtual void SetStasis(bool on) { (void)on; }
     // The server's vehicle dismount notice: he forgets a cargo dismount he
     // wanted or sent.
-    virtual void ClearStateBits30And31() {}
+    virtual void ForgetCargoDismount() {}
 
     // --- timed and pending actions -------------------------------------------------
     // His current timed action (hack, repair, heal); null without one.

@@ -92,7 +92,7 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
             break;
         case kChatDismount:
             if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects) {
-                mClientObjects->SoldierOf(*avatar).ClearStateBits30And31();
+                mClientObjects->SoldierOf(*avatar).ForgetCargoDismount();
             }
             break;
         default:

@@ -10,19 +10,12 @@
 #include "core/StringRef.h"
 #include "core/Vector3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/ClientGameObject.h"
-#include "knclient/game/ClientObjectHost.h"
-#include "knclient/game/SoldierKitPort.h"
-#include "knclient/game/SoldierPort.h"
+#include "knclient/game/objects/ClientGameObject.h"
+#include "knclient/game/objects/ClientObjectHost.h"
+#include "knclient/game/objects/SoldierKitPort.h"
+#include "knclient/game/objects/SoldierPort.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/objects/StateBits.h"
-#include "knclient/objects/avatar/AvatarArms.h"
-#include "knclient/objects/avatar/AvatarBody.h"
-#include "knclient/objects/avatar/AvatarControls.h"
-#include "knclient/objects/avatar/AvatarLooks.h"
-#include "knclient/objects/avatar/AvatarPhysics.h"
-#include "knclient/objects/avatar/AvatarSeat.h"
-#include "knclient/objects/avatar/AvatarSounds.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 #include "knclient/objects/weapons/EffectHolder.h"
 
@@ -139,7 +132,8 @@ public:
     // The heavy suit's anchor flag changed: the body's physics is made
     // afresh, and none while he stands in a friendly spawn tube.
     void OnAnchoredChanged();
-    bool IsStateBit79Clear() const;
+    // No settling after a charge runs (the state timed event 19 ends).
+    bool IsChargeSettled() const;
     // A Black Ops soldier in a suit the Black Ops may wear.
     bool IsPrivilegedArmorFlagged() const;
     // A key's raw text in the soldier type's client record; false when the

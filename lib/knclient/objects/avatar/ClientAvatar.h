@@ -53,12 +53,11 @@ struct StaticModelRecord;
 // and moves it through its behaviour: LocalPlayerBehavior for the player,
 // NetworkPlayerBehavior for the others.
 //
-// The class is split by topic: ClientAvatar.cpp (object, pose, water),
-// ClientAvatarAnimation.cpp (the animation set and the base-animation
-// selector), ClientAvatarUpdate.cpp (the per-frame update and landing) and
-// ClientAvatarSounds.cpp (footsteps, landing and item sounds),
-// ClientAvatarControls.cpp (the player's keys and one-shot actions) and
-// ClientAvatarExperience.cpp (first-time help and the heavy suit's autorun).
+// The soldier is made of parts it owns by value, each with its own header
+// and state and holding a reference to its soldier: AvatarBody, AvatarPhysics,
+// AvatarSeat, AvatarArms, AvatarLooks, AvatarSounds, AvatarControls and
+// AvatarCondition.  The class keeps the operations the session, the physics
+// and the other objects call on a soldier and answers them through its parts.
 class ClientAvatar : public ClientGameObject,
                      public engine3d::E3D_AnimationCallback,
                      public AnimationEventCallback,
@@ -67,48 +66,38 @@ class ClientAvatar : public ClientGameObject,
                      public SoldierPort,
                      public SoldierKitPort {
 public:
+    // The parts the soldier is made of, each with its own header and state:
+    // Body() the soldier's body: animation, emotes, the lock-down, death and landing.
+    // Motion() the soldier's motion in the physics: contacts, the fixed models, zip lines and
+    // water. Seat() the soldier's seats: mounting, riding, leaving and the seat cameras. Arms() the
+    // soldier's weapons: holsters, reloads, shots, zoom, planting and guided shots. Looks() the
+    // soldier's look: head, pieces, decals, shield and keyed effects. Audio() the soldier's voice,
+    // loops, footsteps and item sounds. Controls() the player's keys, mouse and one-shot actions
+    // and what he is told. Condition() the soldier's condition: implants, charging, notices, air,
+    // the death fade and first-time help.
+    AvatarBody& Body() { return mBody; }
+    AvatarPhysics& Motion() { return mPhysicsPart; }
+    AvatarSeat& Seat() { return mSeat; }
+    AvatarArms& Arms() { return mArms; }
+    AvatarLooks& Looks() { return mLooks; }
+    AvatarSounds& Audio() { return mSounds; }
+    AvatarControls& Controls() { return mControls; }
+    AvatarCondition& Condition() { return mCondition; }
     using ExperienceEventRecord = AvatarCondition::ExperienceEventRecord;
     using DeathFade = AvatarCondition::DeathFade;
-    // The soldier's condition: implants, charging, notices, air, the death fade and first-time help
-    // (AvatarCondition.h).
-    AvatarCondition& Condition() { return mCondition; }
-    const AvatarCondition& Condition() const { return mCondition; }
-    // The player's keys, mouse and one-shot actions and what he is told (AvatarControls.h).
-    AvatarControls& Controls() { return mControls; }
-    const AvatarControls& Controls() const { return mControls; }
-    // The soldier's motion in the physics: contacts, the fixed models, zip lines and water
-    // (AvatarPhysics.h).
-    AvatarPhysics& Motion() { return mPhysicsPart; }
-    const AvatarPhysics& Motion() const { return mPhysicsPart; }
     using CollisionShape = AvatarBody::CollisionShape;
-    // The soldier's body: animation, emotes, the lock-down, death and landing (AvatarBody.h).
-    AvatarBody& Body() { return mBody; }
-    const AvatarBody& Body() const { return mBody; }
     using SeatFade = AvatarSeat::SeatFade;
     using PendingObjectAction = AvatarSeat::PendingObjectAction;
     using PendingMount = AvatarSeat::PendingMount;
     using MountReadiness = AvatarSeat::MountReadiness;
     using ExitPose = AvatarSeat::ExitPose;
-    // The soldier's seats: mounting, riding, leaving and the seat cameras (AvatarSeat.h).
-    AvatarSeat& Seat() { return mSeat; }
-    const AvatarSeat& Seat() const { return mSeat; }
     using FireAnimationInput = AvatarArms::FireAnimationInput;
     using FireAnimationChoice = AvatarArms::FireAnimationChoice;
-    // The soldier's weapons: holsters, reloads, shots, zoom, planting and guided shots
-    // (AvatarArms.h).
-    AvatarArms& Arms() { return mArms; }
-    const AvatarArms& Arms() const { return mArms; }
     using ShieldMesh = AvatarLooks::ShieldMesh;
     using KeyedEffect = AvatarLooks::KeyedEffect;
     using AttachedMesh = AvatarLooks::AttachedMesh;
-    // The soldier's look: head, pieces, decals, shield and keyed effects (AvatarLooks.h).
-    AvatarLooks& Looks() { return mLooks; }
-    const AvatarLooks& Looks() const { return mLooks; }
     using VoiceKind = AvatarSounds::VoiceKind;
     using LoopSlot = AvatarSounds::LoopSlot;
-    // The soldier's voice, loops, footsteps and item sounds (AvatarSounds.h).
-    AvatarSounds& Audio() { return mSounds; }
-    const AvatarSounds& Audio() const { return mSounds; }
     // The session's ports to the soldier (ClientAvatarPorts.cpp).
     SoldierPort* GetSoldierPort() override { return this; }
     SoldierKitPort* GetSoldierKitPort() override { return this; }
@@ -208,7 +197,9 @@ public:
         kBitFadingOut = 68,
         kBitLandingSoundDue = 71,
         kBitWalkableContact = 77,
-        kBit81 = 81,
+        // A blocked exit put him at the place of the deployed vehicle he left:
+        // its contacts are swallowed until the physics settles.
+        kBitPlacedAtDeployedVehicle = 81,
         kBitDeployedContact = 82,
         kBitBallgunSeat = 83,
         // Standing in a spawn tube of its own empire (its physics dropped).
@@ -248,6 +239,9 @@ public:
         kControlHalt = 55,
         kControlOrientationHold = 58,
     };
+    // The landing state (mFallState): on the ground, a ground contact seen
+    // while falling or bailing, landed.
+    enum FallState : int32_t { kOnGround = 0, kGroundContact = 1, kLanded = 2 };
     // Timed-event type of the avatar's steps and the data of the bail landing.
     static constexpr int32_t kEventStep = 6;
     static constexpr int32_t kStepBailLanded = 32;
@@ -450,10 +444,6 @@ public:
     void SetCloakFiringFlag(bool firing);
     void CancelReloadEvent();
 
-    // --- controls (ClientAvatarControls.cpp) ---------------------------------------------
-
-    // --- air under water (ClientAvatarOxygen.cpp) ------------------------------
-
     // --- zoom and fire-mode keys (ClientAvatarWeaponActions.cpp) ------------------------
     // The zoom key: a scoped weapon cycles its levels, else the soldier's own
     // zoom goes between 1.0 and 2.0 (with the zoom implant usable, neither).
@@ -512,8 +502,6 @@ public:
     static constexpr int32_t kStepReloadDone = 29;
     static constexpr int32_t kStepActionWait = 30;
 
-    // --- a guided shot (ClientAvatarGuiding.cpp) ------------------------------------------
-
     // --- the held weapon's shots (ClientAvatarFireAnimation.cpp) -------------------------
     // The timed event of a shot whose animation waits for the weapon's
     // fire delay.
@@ -532,8 +520,6 @@ public:
     // The collision cylinder of the sphere pack for the suit and stance;
     // a dead soldier's lies flat around his root bone.
     void UpdateCollisionShape();
-
-    // --- holster visibility (ClientAvatarHolsters.cpp) ---------------------------------------
 
     // --- using and leaving (ClientAvatarUse.cpp) --------------------------------------------
     // False when refused (its message shown); a repeat while the first
@@ -684,7 +670,7 @@ public:
     void RefreshDecalMaterial();
     // The server's vehicle dismount notice ends a cargo dismount wanted
     // or sent.
-    void ClearStateBits30And31() override;
+    void ForgetCargoDismount() override;
     // The screen's colour factors the fade writes to the display's colour
     // ramp (the player's avatar only); {1, 1, 1} is neutral.
     void ApplyColorGrading(float red, float green, float blue);
@@ -701,10 +687,6 @@ public:
 
     // --- the voice (ClientAvatarVoices.cpp) -------------------------------------------------
     void OnActionHook() override { mSounds.OnDamaged(); }
-
-    // --- model changes (ClientAvatarModelChange.cpp) --------------------------------------
-
-    // --- looping sounds (ClientAvatarLoopSounds.cpp) --------------------------------------
 
     // --- burning (ClientAvatarBurn.cpp) -------------------------------------------------
     // The server's burn state (attribute 54): the changed bits of the low
@@ -739,7 +721,7 @@ public:
     // Hooks the later avatar parts fill; neutral here.
     // Until the landing reactions land, a landing counts as the ground
     // contact the next update finishes.
-    virtual void OnLanded() { mFallState = 1; }
+    virtual void OnLanded() { mFallState = kGroundContact; }
     // One step of the view turn, the shorter way round each angle.
     void UpdateViewTurn(float dt);
     // One step of the seat's fade of the soldier (ClientAvatarViewTurn.cpp):
@@ -774,7 +756,6 @@ public:
 
     // --- what the behaviours and tests read and write ------------------------------------
     AvatarStateBits& GetStateBits() { return mStateBits; }
-    const AvatarStateBits& GetStateBits() const { return mStateBits; }
     // The session's reads and writes of the soldier's bits go to this table.
     bool TestClientStateBit(uint32_t bit) const override { return mStateBits.Test(bit); }
     void SetClientStateBit(uint32_t bit, bool on) override { mStateBits.Set(bit, on); }
@@ -797,12 +778,6 @@ public:
     // object is gone), so the caller can stop a medical terminal's use.
     GameObject* SendPendingActionCancel() override;
     void SetActiveImplant(int32_t implant, bool on);
-    // The control bits are numbers of the one state-bit table (turning 0
-    // and 1, the mouse look 2, the smooth zoom 17, the jump 27, the
-    // interaction's halt 55 and orientation hold 58): the input, the
-    // behaviours and the notifications all read and clear the same bits.
-    bool TestControlBit(uint32_t bit) const { return mStateBits.Test(bit); }
-    void SetControlBit(uint32_t bit, bool on) { mStateBits.Set(bit, on); }
 
     // --- vehicle seating (ClientAvatarSeating.cpp) ---------------------------------------
     // The full-body actions of the seat: entering, dismounting, bailing and
@@ -884,7 +859,6 @@ private:
     bool IsLocalPlayer() const { return TestFlag(Flag::kPlayerObject); }
     bool IsOnZipLine() const;
     bool IsInView() const { return TestFlag(Flag::kDrawn); }
-    DeferredCommandQueue* FrameQueue() const { return Queue(); }
     SoundSystem* Sounds() const;
 
     AvatarStateBits mStateBits;

@@ -508,7 +508,7 @@ void AvatarBody::ReleaseBodyAnimation() {
     if (mSoldier.mBodyAnimation.IsNull()) {
         return;
     }
-    if (DeferredCommandQueue* queue = mSoldier.FrameQueue()) {
+    if (DeferredCommandQueue* queue = mSoldier.Queue()) {
         ReleaseRequest request;
         request.kind = ReleaseRequest::kAnimationSystem;
         request.system = mSoldier.mBodyAnimation;
@@ -557,7 +557,7 @@ void AvatarBody::QueueBodyAnimation(int32_t index, float rate, bool armsOnly) {
     }
     mSoldier.mQueuedAnimation = index;
     mQueuedArmsOnly = armsOnly;
-    DeferredCommandQueue* queue = mSoldier.FrameQueue();
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (queue == nullptr || mSoldier.mBodyAnimation.IsNull()) {
         return;
     }
@@ -665,7 +665,7 @@ void AvatarBody::UpdateBaseAnimation(float dt) {
     if (pitch != mSoldier.mAimPitch || yaw != mSoldier.mAimYaw) {
         mSoldier.mAimPitch = pitch;
         mSoldier.mAimYaw = yaw;
-        if (DeferredCommandQueue* queue = mSoldier.FrameQueue();
+        if (DeferredCommandQueue* queue = mSoldier.Queue();
             queue != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
             PoseRequest request;
             request.system = mSoldier.mBodyAnimation;

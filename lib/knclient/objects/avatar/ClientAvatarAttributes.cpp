@@ -566,7 +566,7 @@ bool AvatarCondition::IsInImplantVision() const {
     return mSoldier.TestFlag(ClientObjectFlags::kPlayerFlag);
 }
 
-bool AvatarCondition::IsStateBit79Clear() const {
+bool AvatarCondition::IsChargeSettled() const {
     return !mSoldier.mStateBits.Test(ClientAvatar::kBitChargeSettling);
 }
 

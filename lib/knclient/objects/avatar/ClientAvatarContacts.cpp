@@ -105,7 +105,7 @@ bool ClientAvatar::OnAvatarStaticContact(const Vector3d& position, const Vector3
 
 bool ClientAvatar::OnDeployedVehicleContact(PhysicsOwner* owner) {
     (void)owner;
-    if (!mStateBits.Test(kBit81)) {
+    if (!mStateBits.Test(kBitPlacedAtDeployedVehicle)) {
         return false;
     }
     mStateBits.Set(kBitDeployedContact);

@@ -173,7 +173,7 @@ void AvatarControls::HandleAxisInput(int32_t dx, float dy) {
     if (auto* local = As<LocalPlayerBehavior>(mSoldier.GetBehavior())) {
         local->AddMouseInput(yaw, pitch);
     }
-    mSoldier.SetControlBit(ClientAvatar::kControlMouseLook, yaw != 0.0f || pitch != 0.0f);
+    mSoldier.SetClientStateBit(ClientAvatar::kControlMouseLook, yaw != 0.0f || pitch != 0.0f);
 }
 
 bool AvatarControls::HoldPilotZoomView(float& yaw, float& pitch) {

@@ -227,7 +227,7 @@ void ClientAvatar::PlayTelefragEffect() {
         }
     }
     avatar.Deconstruct(0);
-    if (DeferredCommandQueue* queue = FrameQueue()) {
+    if (DeferredCommandQueue* queue = Queue()) {
         const Vector3d at = avatar.GetPosition() + Vector3d(0.0f, 0.0f, kTelefragEffectRaise);
         (void)queue->QueueEffectCreate(InternName("telefrag_effect"), nullptr, &at,
                                        avatar.GetOrientation().data(), 0);

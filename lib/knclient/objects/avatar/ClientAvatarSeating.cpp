@@ -103,7 +103,7 @@ void AvatarSeat::ReleaseSeatAnimation() {
     if (mSoldier.mMountAnimation.IsNull()) {
         return;
     }
-    if (DeferredCommandQueue* queue = mSoldier.FrameQueue()) {
+    if (DeferredCommandQueue* queue = mSoldier.Queue()) {
         ReleaseRequest request;
         request.kind = ReleaseRequest::kAnimationSystem;
         request.system = mSoldier.mMountAnimation;
@@ -261,7 +261,7 @@ void ClientAvatar::StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant) 
     }
     if (record != nullptr && vehicle.TestFlag(GameObject::kFlagActive)) {
         const StringRef sound = record->GetMountSound(avatar.GetExosuitType() == kHeavyExosuit);
-        DeferredCommandQueue* queue = FrameQueue();
+        DeferredCommandQueue* queue = Queue();
         if (!sound.IsNull() && queue != nullptr) {
             Vector3d centre;
             GetCenter(centre);
@@ -404,7 +404,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
     const StringRef name = InternName(nameText.c_str());
     const ClientVehicleAvatarMountPointProperties* record =
         SeatRecord(vehicle->GetMountPoint(seat));
-    DeferredCommandQueue* queue = FrameQueue();
+    DeferredCommandQueue* queue = Queue();
     if (record != nullptr && !avatar.IsDestroyed() && vehicle->TestFlag(GameObject::kFlagActive) &&
         queue != nullptr) {
         const StringRef sound = record->GetDismountSound(avatar.GetExosuitType() == kHeavyExosuit);
@@ -571,7 +571,7 @@ void ClientAvatar::FinishSeatExit() {
                 auto* client = As<ClientVehicle>(Of(left));
                 if (deployed != nullptr && client != nullptr && client->GetKind() == 0 &&
                     (deployed->GetDeployState() == 2 || deployed->GetDeployState() == 3)) {
-                    mStateBits.Set(kBit81);
+                    mStateBits.Set(kBitPlacedAtDeployedVehicle);
                 }
             }
         }

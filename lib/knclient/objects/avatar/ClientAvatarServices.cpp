@@ -71,7 +71,7 @@ void ClientAvatar::RefreshDecalMaterial() {
     mDecalMaterial = name.empty() ? StringRef::NullName() : InternName(name.c_str());
 }
 
-void ClientAvatar::ClearStateBits30And31() {
+void ClientAvatar::ForgetCargoDismount() {
     mStateBits.Clear(kBitCargoDismountWanted);
     mStateBits.Clear(kBitCargoDismountSent);
 }

@@ -219,7 +219,7 @@ void AvatarSounds::PlayFootstep(bool local, int32_t stepKind) {
     }
     const float volume = walking ? armor->footstepWalkVolume : armor->footstepRunVolume;
     const float range = walking ? armor->footstepWalkRange : armor->footstepRunRange;
-    DeferredCommandQueue* queue = mSoldier.FrameQueue();
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (queue == nullptr) {
         return;
     }
@@ -248,7 +248,7 @@ void AvatarSounds::PlayLandingSound() {
         return;
     }
     const StringRef name = mSoldier.GetLandingSound(GetArmorWeight(), GetGroundSurface());
-    DeferredCommandQueue* queue = mSoldier.FrameQueue();
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (!name.IsNull() && queue != nullptr) {
         (void)queue->QueueSound(SoundRequest(
             name, 1, mSoldier.mGameObject->GetPosition(), armor->landRange, armor->landVolume,
@@ -274,7 +274,7 @@ void ClientAvatar::PlayItemDropSound(GameObject& item) {
     }
     const int32_t drop = mSounds.DropSurfaceOf(surface);
     const auto* client = As<const ClientInventoryObject>(ClientGameObject::Of(&item));
-    DeferredCommandQueue* queue = FrameQueue();
+    DeferredCommandQueue* queue = Queue();
     if (client == nullptr || queue == nullptr) {
         return;
     }
@@ -289,7 +289,7 @@ void ClientAvatar::PlayItemDropSound(GameObject& item) {
 
 void AvatarSounds::PlayItemPickupSound(GameObject& item) {
     const auto* client = As<const ClientInventoryObject>(ClientGameObject::Of(&item));
-    DeferredCommandQueue* queue = mSoldier.FrameQueue();
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (client == nullptr || queue == nullptr) {
         return;
     }

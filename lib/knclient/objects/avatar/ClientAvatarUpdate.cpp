@@ -20,12 +20,38 @@ namespace FILE_LOCAL {
 
 constexpr float kStandingHeight = 1.3f;
 constexpr uint32_t kFootEffectHoldMs = 1500;
+// The crouch blend moves 1.25 a second between standing (0) and crouched.
+constexpr float kCrouchRate = 1.25f;
+constexpr float kCrouchedBlend = -0.5f;
+// The fade out takes 1.5 of alpha a second, the fade in 7.5.
+constexpr float kFadeOutRate = 1.5f;
+constexpr float kFadeInRate = 7.5f;
+constexpr float kFadedOut = 0.001f;
+constexpr float kFadedIn = 0.99f;
+// The physics instance's falling mode: the fall ends (0) or runs (1).
+constexpr int32_t kFallEnds = 0;
+constexpr int32_t kFalling = 1;
+// The jump-down animations by grip class: base, pistol, rifle, heavy and
+// the mini chaingun ("jumpdown_base", "jumpdown_pistol", "jumpdown_rifle",
+// "jumpdown_low").
+constexpr int32_t kJumpDownBase = 146;
+constexpr int32_t kJumpDown[5] = {kJumpDownBase, 214, 178, 250, 250};
+// "r_bail_land": the bail-out fall's landing.
+constexpr int32_t kBailLanding = 148;
+// A bail-out landing has the player's behaviour report its impact
+// (LocalPlayerBehavior::kForceImpactReport, input bit 4).
+constexpr uint32_t kForceImpactReportBit = 4;
+// Standing within 0.75 of the terrain ends a bail-out fall without physics.
+constexpr float kBailGroundMargin = 0.75f;
+constexpr float kGravity = 9.81f;
+// Charging or imprinting, the soldier spins 500 units a second while he glides.
+constexpr float kChargeSpinRate = 500.0f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void AvatarBody::QueueEffectAt(StringRef name, const Vector3d& position, uint32_t flags) {
-    if (DeferredCommandQueue* queue = mSoldier.FrameQueue()) {
+    if (DeferredCommandQueue* queue = mSoldier.Queue()) {
         (void)queue->QueueEffectCreate(name, nullptr, &position, nullptr, flags);
     }
 }
@@ -58,7 +84,7 @@ Vector3d AvatarBody::GlidePosition(const Vector3d& from, const Vector3d& to, uin
 }
 
 void AvatarBody::UpdateCrouchBlend(float dt) {
-    const float rate = dt * 1.25f;
+    const float rate = dt * FILE_LOCAL::kCrouchRate;
     bool moved = false;
     if (mSoldier.mStateBits.Test(ClientAvatar::kBitStandingUp)) {
         mCrouchBlend += rate;
@@ -69,8 +95,8 @@ void AvatarBody::UpdateCrouchBlend(float dt) {
         moved = true;
     } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitCrouching)) {
         mCrouchBlend -= rate;
-        if (mCrouchBlend <= -0.5f) {
-            mCrouchBlend = -0.5f;
+        if (mCrouchBlend <= FILE_LOCAL::kCrouchedBlend) {
+            mCrouchBlend = FILE_LOCAL::kCrouchedBlend;
             mSoldier.mStateBits.Clear(ClientAvatar::kBitCrouching);
         }
         moved = true;
@@ -83,24 +109,23 @@ void AvatarBody::UpdateCrouchBlend(float dt) {
 void AvatarBody::UpdateLanding(Avatar& avatar) {
     const bool airborne = avatar.TestFlag(GameObject::kFlagForcedStale);
     const bool dead = avatar.IsDestroyed();
-    if (airborne && mSoldier.mFallState == 1) {
+    if (airborne && mSoldier.mFallState == ClientAvatar::kGroundContact) {
         if (mSoldier.mPhysics != nullptr) {
-            mSoldier.mPhysics->SetFallingMode(0);
+            mSoldier.mPhysics->SetFallingMode(FILE_LOCAL::kFallEnds);
         }
-        mSoldier.mFallState = 2;
+        mSoldier.mFallState = ClientAvatar::kLanded;
         if (!dead) {
-            static constexpr int32_t kJumpDown[5] = {146, 214, 178, 250, 250};
             const int32_t grip = GetHeldGripClass();
-            QueueBodyAnimation(kJumpDown[grip >= 0 && grip <= 4 ? grip : 0], 1.0f);
+            QueueBodyAnimation(FILE_LOCAL::kJumpDown[grip >= 0 && grip <= 4 ? grip : 0], 1.0f);
         }
         return;
     }
-    if (airborne && mSoldier.mFallState == 0) {
+    if (airborne && mSoldier.mFallState == ClientAvatar::kOnGround) {
         if (mSoldier.mPhysics != nullptr) {
             Vector3d v;
             mSoldier.GetVelocityVector(v);
             if (v.z < 0.0f) {
-                mSoldier.mPhysics->SetFallingMode(1);
+                mSoldier.mPhysics->SetFallingMode(FILE_LOCAL::kFalling);
             }
         }
         return;
@@ -110,12 +135,12 @@ void AvatarBody::UpdateLanding(Avatar& avatar) {
     }
     if (!mSoldier.mStateBits.Test(ClientAvatar::kBitBailFall)) {
         if (mSoldier.mPhysics != nullptr) {
-            mSoldier.mPhysics->SetFallingMode(0);
+            mSoldier.mPhysics->SetFallingMode(FILE_LOCAL::kFallEnds);
         }
-        mSoldier.mFallState = 0;
+        mSoldier.mFallState = ClientAvatar::kOnGround;
         return;
     }
-    if (mSoldier.mFallState == 1 || dead) {
+    if (mSoldier.mFallState == ClientAvatar::kGroundContact || dead) {
         if (engine3d::Engine3d* engine = mSoldier.Engine();
             engine != nullptr && !mSoldier.mBailEffect.IsNull()) {
             (void)engine->TerminateEffect(mSoldier.mBailEffect);
@@ -126,33 +151,35 @@ void AvatarBody::UpdateLanding(Avatar& avatar) {
         if (mSoldier.mPhysics != nullptr && !dead && mSoldier.mPhysics->IsActive()) {
             mSoldier.mPhysics->LeaveIsolation();
         }
-        mSoldier.mFallState = 2;
+        mSoldier.mFallState = ClientAvatar::kLanded;
         if (dead) {
             mSoldier.mFullBodyAnimation = -1;
             return;
         }
         if (mSoldier.mPhysics != nullptr) {
-            mSoldier.mPhysics->SetFallingMode(0);
+            mSoldier.mPhysics->SetFallingMode(FILE_LOCAL::kFallEnds);
         }
-        mSoldier.mFullBodyAnimation = 148;
+        mSoldier.mFullBodyAnimation = FILE_LOCAL::kBailLanding;
         float duration = 0.0f;
         if (engine3d::Engine3d* engine = mSoldier.Engine();
             engine != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
-            duration = engine->GetAnimationDuration(mSoldier.mBodyAnimation, 148);
+            duration =
+                engine->GetAnimationDuration(mSoldier.mBodyAnimation, FILE_LOCAL::kBailLanding);
         }
         const int32_t delay = std::max(0, objmath::Truncate(duration * 1000.0f));
         (void)mSoldier.ScheduleTimedEvent(ClientAvatar::kEventStep, static_cast<uint32_t>(delay), 0,
                                           0, ClientAvatar::kStepBailLanded);
         mSoldier.mQueuedAnimation = -1;
-        QueueBodyAnimation(148, 1.0f);
+        QueueBodyAnimation(FILE_LOCAL::kBailLanding, 1.0f);
         static const StringRef kLandingEffect = InternName("bailout_landing_effect");
         QueueEffectAt(kLandingEffect, avatar.GetPosition(), 0);
         if (mSoldier.mPhysics != nullptr) {
-            mSoldier.mPhysics->AddForce(Vector3d(0.0f, 0.0f, mSoldier.mPhysics->GetMass() * 9.81f));
+            mSoldier.mPhysics->AddForce(
+                Vector3d(0.0f, 0.0f, mSoldier.mPhysics->GetMass() * FILE_LOCAL::kGravity));
         }
         mSoldier.SetVelocityVector(Vector3d());
         if (auto* local = As<LocalPlayerBehavior>(mSoldier.GetBehavior())) {
-            local->SetInputBit(4);
+            local->SetInputBit(FILE_LOCAL::kForceImpactReportBit);
         }
         return;
     }
@@ -186,7 +213,8 @@ bool AvatarBody::UpdatePlayerSteps(Avatar& avatar, float dt) {
          avatar.TestAvatarFlag(Avatar::kImprinting)) &&
         mSoldier.mWarpRecord != nullptr) {
         const std::array<int32_t, 3> angles = avatar.GetOrientation();
-        avatar.SetOrientation(angles[0], angles[1], angles[2] + objmath::Truncate(dt * 500.0f));
+        avatar.SetOrientation(angles[0], angles[1],
+                              angles[2] + objmath::Truncate(dt * FILE_LOCAL::kChargeSpinRate));
         const uint32_t now = mSoldier.NowMilliseconds();
         const ClientAvatar::WarpRecord& warp = *mSoldier.mWarpRecord;
         const Vector3d position =
@@ -205,17 +233,17 @@ bool AvatarBody::UpdatePlayerSteps(Avatar& avatar, float dt) {
 void AvatarBody::UpdateFade(float dt) {
     float a = mSoldier.GetAlphaScale();
     if (mSoldier.mStateBits.Test(ClientAvatar::kBitFadingOut)) {
-        if (a > 0.001f) {
-            mSoldier.SetAlphaScale(std::max(0.0f, a - dt * 1.5f));
+        if (a > FILE_LOCAL::kFadedOut) {
+            mSoldier.SetAlphaScale(std::max(0.0f, a - dt * FILE_LOCAL::kFadeOutRate));
         }
-    } else if (a < 0.99f) {
-        mSoldier.SetAlphaScale(std::min(1.0f, a + dt * 7.5f));
+    } else if (a < FILE_LOCAL::kFadedIn) {
+        mSoldier.SetAlphaScale(std::min(1.0f, a + dt * FILE_LOCAL::kFadeInRate));
     }
 }
 
 void AvatarSeat::QueueSeatAim() {
     const auto* vehicle = As<const ClientVehicle>(mSoldier.GetContainerObject());
-    DeferredCommandQueue* queue = mSoldier.FrameQueue();
+    DeferredCommandQueue* queue = mSoldier.Queue();
     if (vehicle == nullptr || mSoldier.mMountAnimation.IsNull() || queue == nullptr) {
         return;
     }
@@ -252,7 +280,7 @@ bool ClientAvatar::Update(float dt) {
     if (mStateBits.Test(kBitFootEvent)) {
         mStateBits.Clear(kBitFootEvent);
         mFootEffect.time = NowMilliseconds() + FILE_LOCAL::kFootEffectHoldMs;
-        if (DeferredCommandQueue* queue = FrameQueue()) {
+        if (DeferredCommandQueue* queue = Queue()) {
             (void)queue->QueueEffectCreate(mFootEffect.name, nullptr, &mFootEffect.position,
                                            mFootEffect.orientation.data(), 0);
         }
@@ -300,7 +328,8 @@ bool ClientAvatar::Update(float dt) {
     mSounds.UpdateVoicePositions();
     mCondition.UpdateOxygenFrame(dt);
     if (mStateBits.Test(kBitBailFall) && mPhysics == nullptr &&
-        avatar.GetPosition().z <= GetTerrainHeightBelow(avatar.GetPosition()) + 0.75f) {
+        avatar.GetPosition().z <=
+            GetTerrainHeightBelow(avatar.GetPosition()) + FILE_LOCAL::kBailGroundMargin) {
         OnLanded();
     }
     if (!mBody.UpdatePlayerSteps(avatar, dt)) {
@@ -334,13 +363,13 @@ void AvatarBody::OnPhysicsSettled() {
     const bool grounded = touched && (mSoldier.TestLanding(mSoldier.GetWorldNormal(), slope) ||
                                       mSoldier.TestLanding(mSoldier.GetObjectNormal(), slope));
     if (grounded) {
-        if (mSoldier.mFallState != 0) {
+        if (mSoldier.mFallState != ClientAvatar::kOnGround) {
             mSoldier.OnLanded();
         } else if (mSoldier.mStateBits.Test(ClientAvatar::kBitBailFall)) {
-            mSoldier.mFallState = 1;
+            mSoldier.mFallState = ClientAvatar::kGroundContact;
         }
     }
     if (!mSoldier.mStateBits.Test(ClientAvatar::kBitDeployedContact)) {
-        mSoldier.mStateBits.Clear(ClientAvatar::kBit81);
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitPlacedAtDeployedVehicle);
     }
 }

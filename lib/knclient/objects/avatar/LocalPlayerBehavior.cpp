@@ -284,16 +284,17 @@ void LocalPlayerBehavior::Turn(float dt, std::array<int32_t, 3>& view, int32_t& 
     int32_t& yawTarget = yawToView ? view[2] : bodyYaw;
     int32_t yawChange = 0;
     int32_t pitchChange = 0;
-    if (avatar.TestControlBit(ClientAvatar::kControlTurnLeft) ||
-        avatar.TestControlBit(ClientAvatar::kControlTurnRight)) {
+    if (avatar.TestClientStateBit(ClientAvatar::kControlTurnLeft) ||
+        avatar.TestClientStateBit(ClientAvatar::kControlTurnRight)) {
         int32_t delta = objmath::Truncate(static_cast<float>(turnRate) * dt);
-        if (!avatar.TestControlBit(ClientAvatar::kControlTurnLeft)) {
+        if (!avatar.TestClientStateBit(ClientAvatar::kControlTurnLeft)) {
             delta = -delta;
         }
         yawTarget += delta;
         yawChange += delta;
     }
-    if (avatar.TestControlBit(ClientAvatar::kControlMouseLook) || (mFlags & kForceMouseLook) != 0) {
+    if (avatar.TestClientStateBit(ClientAvatar::kControlMouseLook) ||
+        (mFlags & kForceMouseLook) != 0) {
         LocalPlayerServices& services = Services();
         const float scale = services.GetMouseScale() * 3.3333f;
         const float yawIn = scale * mMouseYaw;
@@ -421,7 +422,7 @@ void LocalPlayerBehavior::MoveAvatar(float dt, int32_t bodyYaw,
     }
     avatar.GetMotion().SetSpeedScale(speed);
     avatar.MoveAlong(direction, 1.0f);
-    if (avatar.TestControlBit(ClientAvatar::kControlHalt)) {
+    if (avatar.TestClientStateBit(ClientAvatar::kControlHalt)) {
         avatar.GetMotion().SetSpeedScale(0.0f);
     }
     avatar.StepMotion(MotionStep{dt, shared.GetSpeedMultiplier(), 0.01f});
@@ -565,13 +566,13 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
     ClientAvatar& avatar = *OwnerAvatar();
     ::Avatar& shared = *avatar.GetAvatar();
     if (!shared.IsAutoTargeting() &&
-        !avatar.TestControlBit(ClientAvatar::kControlOrientationHold)) {
+        !avatar.TestClientStateBit(ClientAvatar::kControlOrientationHold)) {
         if (!seated) {
             shared.SetOrientation(0, 0, bodyYaw);
         }
         shared.SetViewOrientation(view[0], view[1], view[2]);
     }
-    if (avatar.TestControlBit(ClientAvatar::kControlHalt)) {
+    if (avatar.TestClientStateBit(ClientAvatar::kControlHalt)) {
         avatar.Body().SetMoveFlags(avatar.Body().GetMoveFlags() & ~0x3Fu);
     }
     const bool alive = shared.GetHealth() > 0.01f;
@@ -590,7 +591,7 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
     uint32_t slot = 0;
     if ((sharedWeapon != nullptr && sharedWeapon->IsOICW()) ||
         (weapon != nullptr && !shared.FindUsableImplant(6, slot))) {
-        weapon->SetSmoothZoom(avatar.TestControlBit(ClientAvatar::kControlZoom));
+        weapon->SetSmoothZoom(avatar.TestClientStateBit(ClientAvatar::kControlZoom));
         weapon->UpdateZoom();
     } else {
         avatar.Arms().UpdateZoom();

@@ -100,7 +100,7 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
         shared.ClearActionFlag();
     }
     if (message.mJumping != 0) {
-        avatar->SetControlBit(ClientAvatar::kControlJump, true);
+        avatar->SetClientStateBit(ClientAvatar::kControlJump, true);
         if (shared.CanJump() && message.mJumpThrust == 0) {
             Physics_C* physics = avatar->GetPhysics();
             if (physics != nullptr && physics->IsPrimaryBodyEnabled()) {
@@ -121,7 +121,7 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
             shared.EndJumpThrust();
         }
     } else {
-        avatar->SetControlBit(ClientAvatar::kControlJump, false);
+        avatar->SetClientStateBit(ClientAvatar::kControlJump, false);
     }
     if ((message.mCloaked != 0) != shared.IsCloaked()) {
         if (message.mCloaked != 0) {

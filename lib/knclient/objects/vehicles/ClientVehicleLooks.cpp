@@ -215,9 +215,9 @@ void ClientVehicle::RefreshTextureSet() {
 
 StringRef ClientVehicle::GetOwnerDecal() const {
     const GameObject* owner = GetGameObject()->GetOwner();
-    const auto* avatar = owner != nullptr && owner->IsKindOf(ObjectClassId::Avatar)
-                             ? As<const ClientAvatar>(ClientGameObject::Of(owner))
-                             : nullptr;
+    auto* avatar = owner != nullptr && owner->IsKindOf(ObjectClassId::Avatar)
+                       ? As<ClientAvatar>(ClientGameObject::Of(owner))
+                       : nullptr;
     return avatar != nullptr ? avatar->Looks().GetDecalMaterial() : StringRef::NullName();
 }
 

@@ -333,7 +333,7 @@ bool ClientVehicle::IsUsableSeatIndex(const GameObject* object, uint32_t seat) c
         if (record != nullptr &&
             record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHideAvatar)) {
             const auto* avatar = As<const ClientAvatar>(Of(object));
-            return avatar == nullptr || !avatar->GetStateBits().Test(72);
+            return avatar == nullptr || !avatar->TestClientStateBit(ClientAvatar::kBitSeated);
         }
     }
     return seat < GetSeatCount();

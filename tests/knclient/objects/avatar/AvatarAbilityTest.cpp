@@ -133,7 +133,7 @@ protected:
         Weapon::FireMessage shot(&weapon, 0.0f);
         weapon.Deliver(shot);
     }
-    static std::string SlotSample(const ClientAvatar& avatar, AvatarSounds::LoopSlot slot) {
+    static std::string SlotSample(ClientAvatar& avatar, AvatarSounds::LoopSlot slot) {
         const SoundEmitter* emitter = avatar.Audio().GetLoopSlot(slot);
         return emitter != nullptr ? emitter->GetName().c_str() : "";
     }

@@ -64,7 +64,7 @@ public:
     void DropPendingMount() override { soldier->DropPendingMount(); }
     void SetZipLine(int32_t line, bool forward) override { soldier->SetZipLine(line, forward); }
     void SetStasis(bool on) override { soldier->SetStasis(on); }
-    void ClearStateBits30And31() override { soldier->ClearStateBits30And31(); }
+    void ForgetCargoDismount() override { soldier->ForgetCargoDismount(); }
     ClientAvatarAction* GetCurrentAction() override { return soldier->GetCurrentAction(); }
     uint32_t GetTimedActionStart() override { return soldier->GetTimedActionStart(); }
     bool IsAvatarBusy() override { return soldier->IsAvatarBusy(); }
@@ -311,8 +311,8 @@ TEST_F(AvatarControlsTest, TheSessionsDeployBitsHoldTheSoldierNotTheBaseFlags) {
     ASSERT_NE(avatar, nullptr);
     GameObject& shared = *avatar->GetGameObject();
     link.ObjectOf(shared).SetClientStateBit(9, true);
-    avatar->SetControlBit(ClientAvatar::kControlHalt, true);
-    avatar->SetControlBit(ClientAvatar::kControlOrientationHold, true);
+    avatar->SetClientStateBit(ClientAvatar::kControlHalt, true);
+    avatar->SetClientStateBit(ClientAvatar::kControlOrientationHold, true);
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitInteraction));
     EXPECT_TRUE(link.ObjectOf(shared).TestClientStateBit(55));
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kFlash));
@@ -322,8 +322,8 @@ TEST_F(AvatarControlsTest, TheSessionsDeployBitsHoldTheSoldierNotTheBaseFlags) {
     for (uint32_t bit : {9u, 55u, 58u}) {
         link.ObjectOf(shared).SetClientStateBit(bit, false);
     }
-    EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlHalt));
-    EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlOrientationHold));
+    EXPECT_FALSE(avatar->TestClientStateBit(ClientAvatar::kControlHalt));
+    EXPECT_FALSE(avatar->TestClientStateBit(ClientAvatar::kControlOrientationHold));
     Frame({kForward});
     EXPECT_EQ(avatar->Body().GetMoveFlags() & ClientAvatar::kMoveForward,
               ClientAvatar::kMoveForward);

@@ -437,7 +437,7 @@ TEST_F(AvatarMountTest, CallbackContactsByTypeForThePlayerAndAnotherSoldier) {
     // A deployed vehicle's contacts are swallowed only while the soldier
     // was just put at its place.
     EXPECT_FALSE(player->OnDeployedVehicleContact(nullptr));
-    player->GetStateBits().Set(ClientAvatar::kBit81);
+    player->GetStateBits().Set(ClientAvatar::kBitPlacedAtDeployedVehicle);
     EXPECT_TRUE(player->OnDeployedVehicleContact(nullptr));
     EXPECT_TRUE(player->GetStateBits().Test(ClientAvatar::kBitDeployedContact));
 }

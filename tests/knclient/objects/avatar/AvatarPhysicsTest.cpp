@@ -519,7 +519,7 @@ TEST_F(AvatarPhysicsTest, ARemoteSoldierOnHisBodyStartsHisJumpFromHisMessage) {
         message.mJumpThrust = row.thrust ? 1 : 0;
         behavior->ProcessStatePacket(message);
         EXPECT_EQ(shared.TestFlag(GameObject::kFlagForcedStale), row.jumping);
-        EXPECT_TRUE(soldier->TestControlBit(ClientAvatar::kControlJump));
+        EXPECT_TRUE(soldier->TestClientStateBit(ClientAvatar::kControlJump));
     }
 }
 

@@ -99,9 +99,9 @@ TEST_F(AvatarServicesTest, RecordKeysBitsAndTheCarriedItemAnswerAsTheyStand) {
     EXPECT_FALSE(soldier->Condition().FindPropertiesEntry(InternName("no_such_key"), text));
     EXPECT_EQ(text, "kept");
 
-    EXPECT_TRUE(soldier->Condition().IsStateBit79Clear());
+    EXPECT_TRUE(soldier->Condition().IsChargeSettled());
     soldier->GetStateBits().Set(ClientAvatar::kBitChargeSettling);
-    EXPECT_FALSE(soldier->Condition().IsStateBit79Clear());
+    EXPECT_FALSE(soldier->Condition().IsChargeSettled());
 
     // The carried ball's first-person effect, not its carrier's or hull's.
     EXPECT_TRUE(soldier->Condition().GetCarriedItemFirstPersonName().IsNull());

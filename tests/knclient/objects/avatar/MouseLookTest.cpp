@@ -42,15 +42,15 @@ TEST_F(MouseLookTest, TheMouseTurnsTheSoldierAsTheArrowsDoAndLooksDownWhenMovedD
     // 30 to the right: 3.3333 x 30 = 99.999, truncated.
     int32_t before = Facing(*avatar);
     avatar->Controls().HandleAxisInput(30, 0.0f);
-    EXPECT_TRUE(avatar->TestControlBit(ClientAvatar::kControlMouseLook));
+    EXPECT_TRUE(avatar->TestClientStateBit(ClientAvatar::kControlMouseLook));
     (void)behavior->Update(0.016f);
     EXPECT_EQ(Turned(before, Facing(*avatar)), -99);
     EXPECT_EQ(behavior->GetMouseYawInput(), 0.0f) << "the frame used it up";
     // The right arrow turns the same way.
     before = Facing(*avatar);
-    avatar->SetControlBit(ClientAvatar::kControlTurnRight, true);
+    avatar->SetClientStateBit(ClientAvatar::kControlTurnRight, true);
     (void)behavior->Update(0.1f);
-    avatar->SetControlBit(ClientAvatar::kControlTurnRight, false);
+    avatar->SetClientStateBit(ClientAvatar::kControlTurnRight, false);
     EXPECT_LT(Turned(before, Facing(*avatar)), 0);
     // Two moves before a frame add up.
     before = Facing(*avatar);
@@ -65,12 +65,12 @@ TEST_F(MouseLookTest, TheMouseTurnsTheSoldierAsTheArrowsDoAndLooksDownWhenMovedD
     EXPECT_EQ(avatar->GetAvatar()->GetViewOrientation()[1], 39);
     // A report without movement clears the bit; a view turn takes nothing.
     avatar->Controls().HandleAxisInput(0, 0.0f);
-    EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlMouseLook));
-    avatar->SetControlBit(ClientAvatar::kBitViewTurn, true);
+    EXPECT_FALSE(avatar->TestClientStateBit(ClientAvatar::kControlMouseLook));
+    avatar->SetClientStateBit(ClientAvatar::kBitViewTurn, true);
     avatar->Controls().HandleAxisInput(30, 5.0f);
     EXPECT_EQ(behavior->GetMouseYawInput(), 0.0f);
     EXPECT_EQ(behavior->GetMousePitchInput(), 0.0f);
-    EXPECT_FALSE(avatar->TestControlBit(ClientAvatar::kControlMouseLook));
+    EXPECT_FALSE(avatar->TestClientStateBit(ClientAvatar::kControlMouseLook));
 }
 
 TEST_F(MouseLookTest, TheDeadDropTheMouseTheyMoved) {

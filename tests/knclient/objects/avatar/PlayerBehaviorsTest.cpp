@@ -128,7 +128,7 @@ TEST_F(PlayerBehaviorsTest, FallThresholdsAndHeavyTurnFactors) {
 TEST_F(PlayerBehaviorsTest, KeyboardTurnsByTruncatedRate) {
     auto [avatar, behavior] = Player(500);
     ASSERT_NE(behavior, nullptr);
-    avatar->SetControlBit(ClientAvatar::kControlTurnLeft, true);
+    avatar->SetClientStateBit(ClientAvatar::kControlTurnLeft, true);
     const int32_t before = avatar->GetAvatar()->GetOrientation()[2];
     (void)behavior->Update(0.016f);
     const Avatar& shared = *avatar->GetAvatar();

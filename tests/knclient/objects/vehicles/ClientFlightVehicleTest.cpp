@@ -745,7 +745,7 @@ TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamily
     EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(10, 0));
     EXPECT_EQ(jet->GetYawTarget(), 0.0f);
     EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(pilot))
-                    .TestControlBit(ClientAvatar::kControlMouseLook));
+                    .TestClientStateBit(ClientAvatar::kControlMouseLook));
     Seat(jet, pilot, 0);
     EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(10, 0));
     EXPECT_LT(jet->GetYawTarget(), 0.0f);
@@ -776,9 +776,9 @@ TEST_F(ClientFlightVehicleTest, ThePilotsOwnViewTakesTheMouseBesideHisAircraft) 
     EXPECT_LT(jet->GetYawTarget(), 0.0f);
     EXPECT_FLOAT_EQ(behavior->GetMouseYawInput() - yaw, 12.0f);
     EXPECT_FLOAT_EQ(behavior->GetMousePitchInput() - pitch, -5.0f);
-    EXPECT_TRUE(client->TestControlBit(ClientAvatar::kControlMouseLook));
+    EXPECT_TRUE(client->TestClientStateBit(ClientAvatar::kControlMouseLook));
     EXPECT_TRUE(link.SoldierOf(*pilot).SteerSeatByMouse(0, 0));
-    EXPECT_FALSE(client->TestControlBit(ClientAvatar::kControlMouseLook));
+    EXPECT_FALSE(client->TestClientStateBit(ClientAvatar::kControlMouseLook));
 }
 
 // In the zoom view (the client state's bit 27) a pilot of a vehicle the mouse

@@ -177,10 +177,10 @@ TEST_F(ClientVehicleTurretsTest, TheGunnersMouseTurnsHisGunAtItsMountsRateWithin
     // 300 to the right is 999 units of mouse; the mount lets 409 through in
     // 0.1 s, and the gun follows its gunner's view.
     // While he waits for the seat to be ready the mouse is not his.
-    ASSERT_TRUE(soldier->TestControlBit(ClientAvatar::kBitMountReadiness));
+    ASSERT_TRUE(soldier->TestClientStateBit(ClientAvatar::kBitMountReadiness));
     soldier->Controls().HandleAxisInput(300, 0.0f);
     EXPECT_EQ(behavior->GetMouseYawInput(), 0.0f);
-    soldier->SetControlBit(ClientAvatar::kBitMountReadiness, false);
+    soldier->SetClientStateBit(ClientAvatar::kBitMountReadiness, false);
     soldier->Controls().HandleAxisInput(300, 0.0f);
     (void)behavior->Update(0.1f);
     EXPECT_EQ(gunner->GetViewOrientation()[2], -409);

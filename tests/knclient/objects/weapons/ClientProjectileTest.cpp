@@ -599,7 +599,7 @@ TEST_F(ClientProjectileTest, TheMouseTurnsTheGuidedShotWithinItsTurnRateAtItsOwn
     // Without a guided shot or a vehicle the soldier looks with the mouse.
     EXPECT_TRUE(link.SoldierOf(*soldier).SteerSeatByMouse(-1000, 0));
     EXPECT_TRUE(dynamic_cast<ClientAvatar&>(*Client(soldier))
-                    .TestControlBit(ClientAvatar::kControlMouseLook));
+                    .TestClientStateBit(ClientAvatar::kControlMouseLook));
     // The player's own shot, guided by his soldier when it leaves.
     client.MarkSlave();
     soldier->SetGuidedObject(shot);

@@ -140,7 +140,7 @@ TEST_F(GuidedShotTest, TheShotsDetonationGivesTheSoldierHisViewBack) {
     // The mouse is the soldier's again: he looks with it.
     auto& soldier = dynamic_cast<ClientAvatar&>(*Client(player));
     EXPECT_TRUE(link.SoldierOf(*player).SteerSeatByMouse(-1000, 0));
-    EXPECT_TRUE(soldier.TestControlBit(ClientAvatar::kControlMouseLook));
+    EXPECT_TRUE(soldier.TestClientStateBit(ClientAvatar::kControlMouseLook));
 }
 
 }  // namespace
