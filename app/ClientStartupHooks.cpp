@@ -13,7 +13,7 @@
 #include "ProgramLogin.h"
 #include "ProgramOptionsHost.h"
 #include "core/Services.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "StormKinds.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/weather/Storm.h"
 #include "knclient/engine/weather/Weather.h"
@@ -22,7 +22,7 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/Squad.h"
+#include "knshare/social/Squad.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"

@@ -1,8 +1,8 @@
 #include "PeerCharacters.h"
 
-#include "core/Log.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -7,9 +7,9 @@
 
 #include "PeerCharacters.h"
 #include "ProgramOutput.h"
-#include "core/Matrix.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/math/Matrix.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/DamageMessage.h"

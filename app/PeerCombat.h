@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "testpeer/TestPeer.h"
 
 class GameObject;

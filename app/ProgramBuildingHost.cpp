@@ -1,6 +1,6 @@
 #include "ProgramBuildingHost.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 void ProgramBuildingHost::SetInteriorState(GameObject& building, bool immediate, int32_t state) {

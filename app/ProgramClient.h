@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/ui/FrameObserver.h"
 
 class ClientSessions;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 
 namespace program_output {
 

@@ -16,9 +16,9 @@
 #include "ClientStartupHooks.h"
 #include "ContentCheck.h"
 #include "ProgramOutput.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "knclient/shell/Startup.h"
 
 namespace {

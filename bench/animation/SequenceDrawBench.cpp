@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/DataBaseManager.h"
-#include "core/Matrix.h"
-#include "game_engine/AnimationPackageFactory.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/LODCurveFactory.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
+#include "game_engine/resources/LODCurveFactory.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 #include "support/RecordingEngine.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/ClockObserver.h"
-#include "core/LogDeviceManager.h"
-#include "core/NamePool.h"
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/text/NamePool.h"
+#include "core/text/StringRef.h"
 
 namespace core_runtime_bench {
 

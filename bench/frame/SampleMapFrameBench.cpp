@@ -31,7 +31,7 @@
 #include "CapturingDevice.h"
 #include "HandWrittenFrame.h"
 #include "core/Services.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/input/InputDeviceSet.h"

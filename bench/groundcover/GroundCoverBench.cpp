@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/engine/DetailFlora.h"
 #include "knclient/engine/WarpgateGroundEffect.h"
 

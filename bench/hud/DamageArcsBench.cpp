@@ -9,7 +9,7 @@
 #include <new>
 
 #include "core/GameClock.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/status/HUDDamage.h"
 #include "knobjects/shared/registry/GameObject.h"

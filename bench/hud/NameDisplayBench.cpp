@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/hud/radar/NameDisplayManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/registry/GameObject.h"

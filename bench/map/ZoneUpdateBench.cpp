@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "core/DataBaseManager.h"
 #include "core/GameClock.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
-#include "knshare/ZoneBuildingLink.h"
-#include "knshare/ZoneMapSettings.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneMapSettings.h"
+#include "knshare/zones/ZoneTable.h"
 #include "mapcontentswriter/MapContentsWriter.h"
 
 namespace {

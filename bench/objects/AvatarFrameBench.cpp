@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/AsciiDatabaseReader.h"
-#include "core/CommandParser.h"
 #include "core/GameClock.h"
-#include "core/Resource.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/Resource.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"

@@ -9,10 +9,10 @@
 #include <new>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
+#include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "support/Ratios.h"
 
 namespace {

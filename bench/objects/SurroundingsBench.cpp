@@ -20,10 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/AsciiDatabaseReader.h"
-#include "core/CommandParser.h"
 #include "core/GameClock.h"
-#include "core/Resource.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/Resource.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "knclient/game/objects/ClientForceFieldManager.h"
@@ -33,7 +33,7 @@
 #include "knclient/game/objects/NearbyObjectProcessor.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/game/session/KorvaneGame.h"
-#include "knobjects/shared/buildings/ShieldGenerator.h"
+#include "knobjects/shared/buildings/generators/ShieldGenerator.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "support/Ratios.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/CRandom.h"
 #include "core/GameClock.h"
+#include "core/math/CRandom.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"

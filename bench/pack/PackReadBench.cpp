@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CompressedBlock.h"
-#include "core/PackFile.h"
+#include "core/files/CompressedBlock.h"
+#include "core/files/PackFile.h"
 #include "packwriter/PackWriter.h"
 #include "support/Ratios.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
 #include "packwriter/PackWriter.h"

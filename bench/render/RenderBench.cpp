@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "platform/device/RecordingDirect3D.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "core/CommandParser.h"
 #include "core/GameClock.h"
+#include "core/text/CommandParser.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"

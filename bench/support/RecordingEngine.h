@@ -10,10 +10,10 @@
 #include <string>
 #include <system_error>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "platform/device/RecordingDirect3D.h"
 
 namespace benchsupport {

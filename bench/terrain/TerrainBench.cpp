@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/SurfaceFactory.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CRandom.h"
-#include "game_engine/MeshSystem.h"
+#include "core/math/CRandom.h"
+#include "game_engine/mesh/MeshSystem.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/QuadTree.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CRandom.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/CRandom.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
 #include "knclient/world/ZipLineManager.h"

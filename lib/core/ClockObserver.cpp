@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/FileLocal.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/ChunkFile.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/RunLength.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/ChunkFile.h"
+#include "core/files/RunLength.h"
+#include "core/text/StringRef.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -9,9 +9,9 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "core/CrashContext.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/CrashContext.h"
+#include "core/diagnostics/Log.h"
 
 namespace {
 namespace FILE_LOCAL {

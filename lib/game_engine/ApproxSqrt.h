@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // Square roots of distance tests, taken on the float's bit pattern.  The
 // thresholds and level-of-detail choices were tuned with these values, so they

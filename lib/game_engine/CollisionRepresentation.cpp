@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/ChunkFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/ChunkFile.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/mesh/UberMesh.h"
 
 namespace engine3d {
 

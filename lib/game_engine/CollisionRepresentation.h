@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/BoundingVolume.h"
-#include "core/Matrix.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/BoundingVolume.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
 class ByteReader;

@@ -1,8 +1,8 @@
 #include "game_engine/E3D_FileServices.h"
 
-#include "core/DataBaseManager.h"
 #include "core/GameClock.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
+#include "core/files/DataBaseManager.h"
 
 namespace engine3d {
 

@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
-#include "game_engine/RenderAppWrapper.h"
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderAppWrapper.h"
+#include "game_engine/render/RenderSeams.h"
 
 struct Matrix;
 class E3D_BoundingVolume;

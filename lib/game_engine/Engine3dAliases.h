@@ -7,16 +7,16 @@
 #include <cstdint>
 
 #include "game_engine/Engine3d.h"
-#include "game_engine/GammaFader.h"
 #include "game_engine/GeometrySearch.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/PortalSystemState.h"
-#include "game_engine/RenderAppWrapper.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/decals/DecalFactory.h"
+#include "game_engine/portal/PortalSystemState.h"
+#include "game_engine/render/GammaFader.h"
+#include "game_engine/render/RenderAppWrapper.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace engine3d::aliases {
 

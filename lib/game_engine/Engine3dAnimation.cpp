@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "game_engine/AnimationPackageFactory.h"
-#include "game_engine/BoneTemplateFactory.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
+#include "game_engine/resources/BoneTemplateFactory.h"
 
 namespace engine3d {
 

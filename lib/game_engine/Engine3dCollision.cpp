@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
 #include "core/SurfaceMap.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
 #include "game_engine/PerformanceMonitor.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/Validate.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/Engine3dWorld.h"
 #include "game_engine/world/RayTraceFactory.h"

@@ -1,11 +1,11 @@
 // The facade's decal, shadow and per-frame effect rows.
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/decals/DecalFactory.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/shadows/ShadowFactory.h"
 
 namespace engine3d {

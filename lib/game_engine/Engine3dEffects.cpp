@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
-#include "game_engine/AddendumFactory.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderFacadeState.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/Effector.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderFacadeState.h"
+#include "game_engine/resources/AddendumFactory.h"
 
 namespace engine3d {
 

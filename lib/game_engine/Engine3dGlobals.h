@@ -5,7 +5,7 @@
 
 #include "core/engine3d/CommandParser.h"
 #include "core/memory/MyPoolLimits.h"
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderSeams.h"
 
 namespace engine3d {
 

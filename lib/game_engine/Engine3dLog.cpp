@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 
 namespace engine3d {
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/MeshSystem.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/mesh/MeshSystem.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 #include "game_engine/world/QuadTree.h"
 

@@ -1,8 +1,8 @@
 // The facade's decal and shadow operations.
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/decals/DecalFactory.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/shadows/ShadowFactory.h"
 
 namespace engine3d {

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "core/FileLocal.h"
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/MeshItem.h"
-#include "game_engine/MeshState.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/mesh/MeshItem.h"
+#include "game_engine/mesh/MeshState.h"
 #include "game_engine/world/Engine3dWorld.h"
 #include "game_engine/world/QuadTree.h"
 

@@ -11,13 +11,13 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
-#include "game_engine/GammaFader.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/MeshRender.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderFacadeState.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/render/GammaFader.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderFacadeState.h"
 #include "game_engine/world/Universe.h"
 
 namespace engine3d {

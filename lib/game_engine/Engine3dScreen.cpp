@@ -3,17 +3,17 @@
 #include <bit>
 
 #include "core/FileLocal.h"
-#include "game_engine/DeferredRenderQueues.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
-#include "game_engine/ScreenBatches.h"
-#include "game_engine/ScreenQuadClip.h"
-#include "game_engine/SpriteBatches.h"
 #include "game_engine/Validate.h"
-#include "game_engine/WireTrianglePool.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/DeferredRenderQueues.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/render/ScreenBatches.h"
+#include "game_engine/render/ScreenQuadClip.h"
+#include "game_engine/render/SpriteBatches.h"
+#include "game_engine/render/WireTrianglePool.h"
 
 namespace engine3d {
 

@@ -4,13 +4,13 @@
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/FlatFile.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/Texture.h"
-#include "game_engine/TextureFactory.h"
-#include "game_engine/TextureLoader.h"
 #include "game_engine/Validate.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/TextureFactory.h"
+#include "game_engine/textures/TextureLoader.h"
 #include "platform/device/Device.h"
 
 namespace engine3d {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/ByteReader.h"
-#include "core/FileMemory.h"
+#include "core/files/FileMemory.h"
 #include "game_engine/Engine3dLog.h"
 #include "platform/os/File.h"
 

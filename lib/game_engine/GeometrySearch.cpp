@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/mesh/UberMesh.h"
 
 namespace engine3d {
 

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/ScreenBatches.h"
-#include "game_engine/VertexKinds.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/ScreenBatches.h"
+#include "game_engine/render/VertexKinds.h"
 
 namespace engine3d {
 

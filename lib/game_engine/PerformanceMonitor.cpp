@@ -8,8 +8,8 @@
 
 #include "core/memory/MemoryLog.h"
 #include "core/memory/MyMem.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "platform/os/Clock.h"
 
 namespace engine3d {

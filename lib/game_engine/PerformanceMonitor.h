@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/engine3d/CommandParser.h"
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderSeams.h"
 
 namespace engine3d {
 

@@ -1,7 +1,7 @@
 #include "game_engine/PrefetchQueue.h"
 
-#include "game_engine/MeshSection.h"
-#include "game_engine/TextureFactory.h"
+#include "game_engine/mesh/MeshSection.h"
+#include "game_engine/textures/TextureFactory.h"
 
 namespace engine3d {
 

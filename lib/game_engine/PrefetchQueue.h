@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderSeams.h"
 
 namespace engine3d {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/KorvaneSearch.h"
+#include "core/text/KorvaneSearch.h"
 #include "game_engine/world/RangeSearchManager.h"
 
 namespace engine3d {

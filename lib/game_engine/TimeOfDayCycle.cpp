@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/LightSetup.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/materials/LightSetup.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace engine3d {
 

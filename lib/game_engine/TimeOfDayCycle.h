@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/StringRef.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 

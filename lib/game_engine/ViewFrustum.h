@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Matrix.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
 
 // The current camera's visibility volume, with the portal windows and
 // occlusion volumes the portal walk records into it during a frame.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // One bug report filed from the in-game form.  The three kinds start at -1
 // ("invalid"), which the report message carries as 15 in its 4 bits.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The damage tokens of battle frames (ids 0..35), each tied to a hit
 // location: -1 no specific part, -2 trunk, -3 shield generator, -4 sensors,

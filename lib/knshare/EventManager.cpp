@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Resource.h"
 #include "core/Services.h"
-#include "knobjects/shared/registry/EmpireNames.h"
+#include "core/files/Resource.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/EmpireNames.h"
 
 EventManager* EventManager::Get() {
     return Services::Obtain<EventManager>();

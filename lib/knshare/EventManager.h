@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The catalogue of experience (first-time) events that the game_objects
 // records declare with "xp_" keys. Made on first use; lives for the process.

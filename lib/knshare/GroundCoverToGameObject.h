@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <map>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // While a map loads: the game-object type name that belongs to each placed
 // map-object guid of the ground-cover lists.  One instance per process.

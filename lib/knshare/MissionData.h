@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The shared part of one training mission record: who may run it and where.
 class MissionData {

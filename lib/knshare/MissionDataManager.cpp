@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "core/AsciiDatabaseReader.h"
 #include "core/FileLocal.h"
+#include "core/files/AsciiDatabaseReader.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knshare/MissionData.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

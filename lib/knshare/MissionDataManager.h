@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 
 class AsciiDatabaseReader;
 class MissionData;

@@ -1,6 +1,6 @@
 #include "knshare/OwnedBatchFile.h"
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 
 bool RunOwnedBatchFile(CommandParserInterface& owner, const std::string& fileName) {
     CommandParser* parser = CommandParser::GetGlobal();

@@ -1,12 +1,12 @@
 #include "testpeer/MapObjectPackets.h"
 
-#include "core/Log.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/StringRef.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/MapContents.h"
+#include "knshare/zones/MapContents.h"
 #include "testpeer/ObjectCreatePacket.h"
 
 namespace testpeer {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/BitStream.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/net/KorvaneBitStream.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

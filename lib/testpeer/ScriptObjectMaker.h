@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "testpeer/TestPeer.h"
 
 class GameObjectManager;

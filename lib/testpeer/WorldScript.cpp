@@ -10,7 +10,7 @@
 #include <sstream>
 #include <utility>
 
-#include "core/PrintableText.h"
+#include "core/text/PrintableText.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace testpeer {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "knshare/TacticsCell.h"
+#include "knshare/zones/TacticsCell.h"
 
 namespace testpeer {
 

@@ -1,6 +1,6 @@
 #include "udp/LoggingServerDevice.h"
 
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "udp/LoggingServerApi.h"
 
 #include <cryptopp/misc.h>

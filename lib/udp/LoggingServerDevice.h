@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "udp/LoggingServerHandler.h"
 
 class LoggingServerApi;

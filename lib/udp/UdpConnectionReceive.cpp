@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "platform/net/DatagramSocket.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpManager.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "platform/os/Clock.h"
 #include "udp/UdpConnection.h"
 #include "udp/UdpPacketFormat.h"

@@ -1,7 +1,7 @@
 #include "ui/UIClipboard.h"
 
 #include "core/Services.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 UIClipboard& UIClipboard::GetInstance() {
     return *Services::Obtain<UIClipboard>();

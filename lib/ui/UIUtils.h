@@ -95,7 +95,7 @@ bool ParseKeywordIndex(std::u16string_view text, const std::array<std::string_vi
 // Each byte becomes one 16-bit unit taken as a signed byte, so 0x80..0xFF
 // become 0xFF80..0xFFFF; WideToNarrow keeps the low byte of each unit, so a
 // widened text narrows back unchanged.  These are the UI's own rule, unlike
-// the code-point widening of core/TextConversion.h.
+// the code-point widening of core/text/TextConversion.h.
 std::u16string NarrowToWide(std::string_view text);
 std::string WideToNarrow(std::u16string_view text);
 

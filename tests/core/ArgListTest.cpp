@@ -1,4 +1,4 @@
-#include "core/ArgList.h"
+#include "core/text/ArgList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/BallisticAim.h"
+#include "core/math/BallisticAim.h"
 
 #include <gtest/gtest.h>
 

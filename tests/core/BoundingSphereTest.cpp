@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/BoundingSphere.h"
-#include "core/RadiusLengthVolume.h"
+#include "core/math/BoundingSphere.h"
+#include "core/math/RadiusLengthVolume.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/BoundingVolume.h"
+#include "core/math/BoundingVolume.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ChunkFile.h"
+#include "core/files/ChunkFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "RecordedWarnings.h"
 #include "chunkwriter/ChunkWriter.h"
-#include "core/AssetFile.h"
-#include "core/DataBaseManager.h"
+#include "core/files/AssetFile.h"
+#include "core/files/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
 #include "support/AssetTestFolder.h"
 

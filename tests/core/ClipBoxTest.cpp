@@ -1,10 +1,10 @@
-#include "core/ClipBox.h"
+#include "core/math/ClipBox.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/BoundingVolume.h"
+#include "core/math/BoundingVolume.h"
 
 namespace {
 

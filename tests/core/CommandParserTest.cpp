@@ -1,11 +1,11 @@
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/BatchProcessor.h"
+#include "core/files/BatchProcessor.h"
 
 namespace {
 

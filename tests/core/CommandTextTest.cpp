@@ -1,4 +1,4 @@
-#include "core/CommandText.h"
+#include "core/text/CommandText.h"
 
 #include <gtest/gtest.h>
 

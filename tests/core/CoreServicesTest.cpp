@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/NamePool.h"
-#include "core/Output.h"
 #include "core/Services.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Output.h"
+#include "core/text/NamePool.h"
+#include "core/text/StringRef.h"
 
 namespace core_services_test {
 

@@ -1,4 +1,4 @@
-#include "core/CrashFilter.h"
+#include "core/diagnostics/CrashFilter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +11,9 @@
 #include <string>
 
 #include "DeathTestRun.h"
-#include "core/CrashContext.h"
-#include "core/ExecutionTrace.h"
 #include "core/FileLocal.h"
+#include "core/diagnostics/CrashContext.h"
+#include "core/diagnostics/ExecutionTrace.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/CrashFilter.h"
+#include "core/diagnostics/CrashFilter.h"
 
 #include "DeathTestRun.h"
 #include "core/FileLocal.h"

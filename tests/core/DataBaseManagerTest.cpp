@@ -1,4 +1,4 @@
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "RecordedWarnings.h"
-#include "core/AssetFile.h"
-#include "core/CommandParser.h"
+#include "core/files/AssetFile.h"
+#include "core/text/CommandParser.h"
 #include "packwriter/PackWriter.h"
 #include "support/AssetTestFolder.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DebugLog.h"
+#include "core/diagnostics/DebugLog.h"
 
 // Runs each test in a temp folder of its own, since the log goes to the
 // working folder.

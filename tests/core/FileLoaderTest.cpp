@@ -1,4 +1,4 @@
-#include "core/FileLoader.h"
+#include "core/files/FileLoader.h"
 
 #include <gtest/gtest.h>
 

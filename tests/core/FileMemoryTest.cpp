@@ -1,4 +1,4 @@
-#include "core/FileMemory.h"
+#include "core/files/FileMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/BoundingVolume.h"
-#include "core/Quaternion.h"
-#include "core/Rotation.h"
+#include "core/math/BoundingVolume.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Rotation.h"
 
 namespace {
 

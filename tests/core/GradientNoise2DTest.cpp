@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GradientNoise2D.h"
+#include "core/math/GradientNoise2D.h"
 
 TEST(GradientNoise2D, ZeroAtLatticePoints) {
     GradientNoise2D noise(1, 1.0f, 1.0f, 1234);

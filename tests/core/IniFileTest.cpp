@@ -1,4 +1,4 @@
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "RecordedWarnings.h"
-#include "core/FileAttributes.h"
 #include "core/FileLocal.h"
-#include "core/IniFileCheck.h"
+#include "core/files/FileAttributes.h"
+#include "core/files/IniFileCheck.h"
 #include "support/UnreadableFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/KorvaneSearch.h"
+#include "core/text/KorvaneSearch.h"
 
 #include <gtest/gtest.h>
 

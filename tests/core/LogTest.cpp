@@ -1,4 +1,4 @@
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/GameClock.h"
-#include "core/LogDeviceManager.h"
-#include "core/LogDevices.h"
-#include "core/MemoryLogDevice.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/diagnostics/LogDevices.h"
+#include "core/diagnostics/MemoryLogDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/File.h"
 #include "platform/os/MessageBox.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <random>
 
-#include "core/Angle.h"
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
-#include "core/Vector3d.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/PackFile.h"
+#include "core/files/PackFile.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "RecordedWarnings.h"
-#include "core/CompressedBlock.h"
-#include "core/DataBaseManager.h"
-#include "core/PackCipher.h"
+#include "core/files/CompressedBlock.h"
+#include "core/files/DataBaseManager.h"
+#include "core/files/PackCipher.h"
 #include "packwriter/PackWriter.h"
 #include "support/AssetTestFolder.h"
 

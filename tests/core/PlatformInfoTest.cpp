@@ -1,4 +1,4 @@
-#include "core/PlatformInfo.h"
+#include "core/diagnostics/PlatformInfo.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/FileAttributes.h"
 #include "core/FileLocal.h"
+#include "core/files/FileAttributes.h"
 
 namespace {
 namespace FILE_LOCAL {

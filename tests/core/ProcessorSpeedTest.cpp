@@ -1,4 +1,4 @@
-#include "core/ProcessorSpeed.h"
+#include "core/diagnostics/ProcessorSpeed.h"
 
 #include "core/FileLocal.h"
 

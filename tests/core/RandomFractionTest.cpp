@@ -1,8 +1,8 @@
-#include "core/RandomFraction.h"
+#include "core/math/RandomFraction.h"
 
 #include <gtest/gtest.h>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 
 TEST(RandomFractionTest, StartsFromStateZeroAndDividesBy32767) {
     RandomFractionGenerator().Seed(0);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/LogDeviceManager.h"
 
 // Makes a recording device the default log device for its lifetime, so a
 // test can read back the lines a reader logged ("Warning|Class|Method|text").

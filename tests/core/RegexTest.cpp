@@ -1,4 +1,4 @@
-#include "core/Regex.h"
+#include "core/text/Regex.h"
 
 #include <gtest/gtest.h>
 #include <regex.h>

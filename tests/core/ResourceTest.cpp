@@ -1,4 +1,4 @@
-#include "core/Resource.h"
+#include "core/files/Resource.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "dbcompiler/DbCompiler.h"
 #include "support/TempFolder.h"
 

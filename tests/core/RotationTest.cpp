@@ -3,11 +3,11 @@
 #include <cmath>
 #include <random>
 
-#include "core/Angle.h"
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
-#include "core/Rotation.h"
-#include "core/Trajectory.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Rotation.h"
+#include "core/math/Trajectory.h"
 
 // Named, so its helpers never meet another test file's in a unity batch.
 namespace rotationtest {

@@ -1,4 +1,4 @@
-#include "core/RunLength.h"
+#include "core/files/RunLength.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/SortItems.h"
+#include "core/text/SortItems.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/NamePool.h"
 #include "core/PageArena.h"
+#include "core/text/NamePool.h"
 #include "platform/os/PageMemory.h"
 
 TEST(StringRef, CaseVariantsInternToFirstSpelling) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RecordedWarnings.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
 #include "support/TempFolder.h"
 #include "surfacewriter/SurfaceWriter.h"

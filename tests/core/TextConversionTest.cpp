@@ -1,4 +1,4 @@
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/CrashContext.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/CrashContext.h"
+#include "core/diagnostics/LogDeviceManager.h"
 
 namespace timed_event_test_detail {
 

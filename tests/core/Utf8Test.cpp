@@ -1,4 +1,4 @@
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/WildcardPattern.h"
+#include "core/text/WildcardPattern.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/CompressedBlock.h"
+#include "core/files/CompressedBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> out;

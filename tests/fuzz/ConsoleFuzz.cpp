@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "FuzzTarget.h"
-#include "core/ArgList.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/ArgList.h"
+#include "core/text/CommandParser.h"
 
 namespace consolefuzz {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AssetFile.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/CollisionRepresentation.h"
 #include "game_engine/E3D_MeshCallback.h"
 

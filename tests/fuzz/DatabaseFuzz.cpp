@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AsciiDatabaseReader.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 
 namespace databasefuzz {
 

@@ -3,7 +3,7 @@
 
 #include "FuzzTarget.h"
 #include "core/ByteReader.h"
-#include "game_engine/DdsHeader.h"
+#include "game_engine/textures/DdsHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader reader(data, size);

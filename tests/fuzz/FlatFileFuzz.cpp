@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "core/FileMemory.h"
-#include "core/StringRef.h"
+#include "core/files/FileMemory.h"
+#include "core/text/StringRef.h"
 #include "game_engine/FlatFile.h"
 
 namespace flatfilefuzz {

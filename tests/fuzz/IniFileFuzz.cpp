@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "core/IniFile.h"
-#include "core/IniFileCheck.h"
+#include "core/files/IniFile.h"
+#include "core/files/IniFileCheck.h"
 
 namespace inifilefuzz {
 

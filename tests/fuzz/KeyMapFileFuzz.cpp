@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapCommands.h"
 #include "knclient/input/KeyMapManager.h"

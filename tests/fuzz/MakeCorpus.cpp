@@ -12,9 +12,9 @@
 
 #include "animwriter/AnimWriter.h"
 #include "chunkwriter/ChunkWriter.h"
-#include "core/AssetFile.h"
-#include "core/CompressedBlock.h"
-#include "core/PackFile.h"
+#include "core/files/AssetFile.h"
+#include "core/files/CompressedBlock.h"
+#include "core/files/PackFile.h"
 #include "ddstool/DdsTool.h"
 #include "fatwriter/FatWriter.h"
 #include "meshchunkwriter/MeshChunkWriter.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
-#include "knshare/MapContents.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
+#include "knshare/zones/MapContents.h"
 
 namespace mapcontentsfuzz {
 

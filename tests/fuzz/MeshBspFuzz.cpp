@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AssetFile.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/MeshSystemAABB.h"
-#include "game_engine/UberMesh.h"
-#include "game_engine/VertexBuffer.h"
+#include "core/files/AssetFile.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/MeshSystemAABB.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/render/VertexBuffer.h"
 
 namespace {
 

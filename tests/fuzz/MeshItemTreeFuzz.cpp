@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AssetFile.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/MeshItem.h"
-#include "game_engine/MeshItemAABV.h"
 #include "game_engine/RayTraceRequest.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/mesh/MeshItem.h"
+#include "game_engine/mesh/MeshItemAABV.h"
+#include "game_engine/mesh/UberMesh.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "FuzzTarget.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionTrigger.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AssetFile.h"
-#include "game_engine/AddendumFactory.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/E3D_FileServices.h"
-#include "game_engine/MeshFaceCache.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/Skeleton.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/mesh/MeshFaceCache.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/resources/AddendumFactory.h"
+#include "game_engine/resources/Skeleton.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "FuzzTarget.h"
-#include "core/ArgList.h"
-#include "core/CommandParser.h"
+#include "core/text/ArgList.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/options/OptionsHost.h"
 #include "knclient/options/Settings.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "core/PackFile.h"
+#include "core/files/PackFile.h"
 
 namespace packfilefuzz {
 void IgnoreFatal(const std::string&) {}

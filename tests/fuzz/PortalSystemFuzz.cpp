@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AssetFile.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/FrameLocationList.h"
-#include "game_engine/MeshState.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalSystem.h"
-#include "game_engine/PortalSystemState.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/mesh/MeshState.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/portal/PortalSystem.h"
+#include "game_engine/portal/PortalSystemState.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AssetFile.h"
-#include "game_engine/ReferencePose.h"
+#include "core/files/AssetFile.h"
+#include "game_engine/resources/ReferencePose.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AssetFile file("fuzz.ref", std::vector<uint8_t>(data, data + size), true);

@@ -9,10 +9,10 @@
 
 #include "FuzzTarget.h"
 #include "game_engine/E3D_FileServices.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/UberMesh.h"
-#include "game_engine/UberMeshManager.h"
-#include "game_engine/VertexBuffer.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/mesh/UberMeshManager.h"
+#include "game_engine/render/VertexBuffer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "core/AssetFile.h"
-#include "game_engine/UberMesh.h"
-#include "game_engine/VertexBuffer.h"
-#include "game_engine/VertexPool.h"
+#include "core/files/AssetFile.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/render/VertexBuffer.h"
+#include "game_engine/render/VertexPool.h"
 
 namespace {
 

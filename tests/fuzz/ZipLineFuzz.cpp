@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/world/ZipLineManager.h"
 
 namespace {

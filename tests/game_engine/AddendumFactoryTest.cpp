@@ -1,4 +1,4 @@
-#include "game_engine/AddendumFactory.h"
+#include "game_engine/resources/AddendumFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 
 #include <gtest/gtest.h>
 

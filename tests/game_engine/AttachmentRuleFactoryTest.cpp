@@ -1,4 +1,4 @@
-#include "game_engine/AttachmentRuleFactory.h"
+#include "game_engine/resources/AttachmentRuleFactory.h"
 
 #include <gtest/gtest.h>
 

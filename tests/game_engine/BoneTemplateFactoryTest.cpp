@@ -1,10 +1,10 @@
-#include "game_engine/BoneTemplateFactory.h"
+#include "game_engine/resources/BoneTemplateFactory.h"
 
 #include <gtest/gtest.h>
 
 #include "EngineScriptFixture.h"
-#include "core/CRandom.h"
-#include "game_engine/WavePackageFactory.h"
+#include "core/math/CRandom.h"
+#include "game_engine/resources/WavePackageFactory.h"
 
 namespace engine3d {
 namespace {

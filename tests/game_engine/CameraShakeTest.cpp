@@ -4,7 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "animation/AnimationTestSupport.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "game_engine/JoltCamera.h"
 #include "game_engine/animation/AnimationFactory.h"
 

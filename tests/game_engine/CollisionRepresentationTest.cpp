@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
 #include "packwriter/PackWriter.h"

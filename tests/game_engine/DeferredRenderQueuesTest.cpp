@@ -1,4 +1,4 @@
-#include "game_engine/DeferredRenderQueues.h"
+#include "game_engine/render/DeferredRenderQueues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 
 #include "MaterialTestSupport.h"
 #include "effects/EffectTestClock.h"
-#include "game_engine/Material.h"
-#include "game_engine/RenderGlobals.h"
-#include "game_engine/ScreenBatches.h"
-#include "game_engine/SpriteBatches.h"
 #include "game_engine/effects/PointTrail.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/render/ScreenBatches.h"
+#include "game_engine/render/SpriteBatches.h"
 
 namespace engine3d {
 namespace {

@@ -6,9 +6,9 @@
 #include "RenderTestSupport.h"
 #include "core/ByteReader.h"
 #include "ddstool/DdsTool.h"
-#include "game_engine/DdsHeader.h"
-#include "game_engine/DxTex.h"
-#include "game_engine/TextureKind.h"
+#include "game_engine/textures/DdsHeader.h"
+#include "game_engine/textures/DxTex.h"
+#include "game_engine/textures/TextureKind.h"
 #include "platform/device/DxtDecoder.h"
 #include "platform/device/RecordingDevice.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/ByteReader.h"
 #include "ddstool/DdsTool.h"
-#include "game_engine/DdsHeader.h"
+#include "game_engine/textures/DdsHeader.h"
 #include "platform/device/DeviceTypes.h"
 #include "platform/device/DxtDecoder.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "game_engine/DynamicMeshBatch.h"
+#include "game_engine/mesh/DynamicMeshBatch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "MaterialTestSupport.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/MeshRender.h"
-#include "game_engine/MeshSection.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/mesh/MeshSection.h"
 
 namespace engine3d {
 namespace {

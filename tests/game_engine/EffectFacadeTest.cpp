@@ -4,10 +4,10 @@
 #include "FacadeFixture.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/PerformanceMonitor.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace engine3d::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/DataBaseManager.h"
 #include "core/engine3d/AsciiDatabase.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "support/AssetTestFolder.h"
 #include "support/TempFolder.h"

@@ -4,9 +4,9 @@
 #include "core/memory/MyMem.h"
 #include "core/memory/MyPool.h"
 #include "core/memory/MyPoolLimits.h"
-#include "game_engine/IndexBuffer.h"
 #include "game_engine/Validate.h"
-#include "game_engine/VertexBuffer.h"
+#include "game_engine/render/IndexBuffer.h"
+#include "game_engine/render/VertexBuffer.h"
 
 namespace engine3d {
 namespace {

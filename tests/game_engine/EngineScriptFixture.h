@@ -5,12 +5,12 @@
 #include <fstream>
 #include <vector>
 
-#include "core/DataBaseManager.h"
-#include "core/LogDeviceManager.h"
-#include "core/MemoryLogDevice.h"
-#include "core/Output.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/diagnostics/MemoryLogDevice.h"
+#include "core/diagnostics/Output.h"
 #include "core/engine3d/AsciiDatabase.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/EngineDatabase.h"
 #include "support/TempFolder.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/RenderGlobals.h"
-#include "game_engine/ScreenBatches.h"
 #include "game_engine/Validate.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/render/ScreenBatches.h"
 #include "platform/device/RecordingDevice.h"
 #include "sequence/SequenceFixture.h"
 

@@ -4,9 +4,9 @@
 
 #include "TextureTestSupport.h"
 #include "core/ByteReader.h"
-#include "core/FileMemory.h"
+#include "core/files/FileMemory.h"
 #include "game_engine/FlatFile.h"
-#include "game_engine/Texture.h"
+#include "game_engine/textures/Texture.h"
 
 namespace engine3d::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/GammaFader.h"
+#include "game_engine/render/GammaFader.h"
 
 namespace engine3d {
 namespace {

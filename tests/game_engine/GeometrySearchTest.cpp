@@ -6,7 +6,7 @@
 
 #include "core/ByteReader.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/mesh/UberMesh.h"
 
 namespace engine3d {
 namespace {

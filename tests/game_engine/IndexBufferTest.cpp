@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RenderTestSupport.h"
-#include "game_engine/IndexBuffer.h"
+#include "game_engine/render/IndexBuffer.h"
 #include "platform/device/RecordingResources.h"
 
 namespace engine3d {

@@ -1,4 +1,4 @@
-#include "game_engine/LODCurveFactory.h"
+#include "game_engine/resources/LODCurveFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game_engine/LODCurve.h"
+#include "game_engine/resources/LODCurve.h"
 
 #include <gtest/gtest.h>
 

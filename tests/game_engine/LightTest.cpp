@@ -4,9 +4,9 @@
 #include <set>
 
 #include "MaterialTestSupport.h"
-#include "game_engine/DynamicLightFactory.h"
-#include "game_engine/LightSetup.h"
 #include "game_engine/TimeOfDayCycle.h"
+#include "game_engine/materials/LightSetup.h"
+#include "game_engine/resources/DynamicLightFactory.h"
 
 namespace engine3d::test {
 namespace {

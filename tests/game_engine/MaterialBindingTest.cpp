@@ -4,8 +4,8 @@
 #include <set>
 
 #include "MaterialTestSupport.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/TextureStageFactory.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/textures/TextureStageFactory.h"
 
 namespace engine3d::test {
 namespace {

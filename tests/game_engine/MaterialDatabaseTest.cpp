@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MaterialTestSupport.h"
-#include "game_engine/LightingProperties.h"
-#include "game_engine/RenderStateFactory.h"
-#include "game_engine/TextureStageFactory.h"
+#include "game_engine/materials/LightingProperties.h"
+#include "game_engine/render/RenderStateFactory.h"
+#include "game_engine/textures/TextureStageFactory.h"
 
 namespace engine3d::test {
 namespace {

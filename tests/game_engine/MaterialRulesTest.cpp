@@ -3,8 +3,8 @@
 #include "MaterialTestSupport.h"
 #include "core/memory/MyMem.h"
 #include "core/memory/MyPool.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/TextureStageFactory.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/textures/TextureStageFactory.h"
 
 namespace engine3d::test {
 namespace {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "core/engine3d/AsciiDatabase.h"
 #include "core/engine3d/CommandParser.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/LightSetup.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/TextureSource.h"
+#include "game_engine/materials/LightSetup.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/textures/TextureSource.h"
 #include "platform/device/RecordingShaderRuntime.h"
 #include "support/TempFolder.h"
 

@@ -6,10 +6,10 @@
 #include "TextureTestSupport.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
-#include "game_engine/TestPatternVideoServices.h"
-#include "game_engine/Texture.h"
-#include "game_engine/TextureStageFactory.h"
-#include "game_engine/Video.h"
+#include "game_engine/textures/TestPatternVideoServices.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/TextureStageFactory.h"
+#include "game_engine/textures/Video.h"
 
 namespace engine3d::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game_engine/MeshFaceCache.h"
+#include "game_engine/mesh/MeshFaceCache.h"
 
 #include <gtest/gtest.h>
 

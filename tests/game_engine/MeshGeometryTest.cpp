@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MeshSystemTestSupport.h"
-#include "game_engine/MeshSystem.h"
+#include "game_engine/mesh/MeshSystem.h"
 
 namespace engine3d::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game_engine/MeshItemAABV.h"
+#include "game_engine/mesh/MeshItemAABV.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "MeshItemTestSupport.h"
 #include "game_engine/RayTraceRequest.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/mesh/UberMesh.h"
 
 namespace engine3d {
 namespace {

@@ -7,10 +7,10 @@
 #include "MeshItemTestSupport.h"
 #include "MeshSectionTestSupport.h"
 #include "core/Services.h"
-#include "game_engine/Material.h"
-#include "game_engine/MeshItemCoreRenderer.h"
-#include "game_engine/MeshRender.h"
-#include "game_engine/MeshSystem.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/mesh/MeshItemCoreRenderer.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/mesh/MeshSystem.h"
 
 namespace engine3d {
 namespace {

@@ -1,4 +1,4 @@
-#include "game_engine/MeshItem.h"
+#include "game_engine/mesh/MeshItem.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "MeshItemTestSupport.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/SwapPackage.h"
-#include "game_engine/UberMesh.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/mesh/UberMesh.h"
 
 namespace engine3d {
 namespace {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "MeshSystemTestSupport.h"
-#include "core/AssetFile.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/MeshItem.h"
-#include "game_engine/MeshItemAABV.h"
-#include "game_engine/MeshState.h"
-#include "game_engine/PortalSystemState.h"
 #include "game_engine/RayTraceRequest.h"
+#include "game_engine/mesh/MeshItem.h"
+#include "game_engine/mesh/MeshItemAABV.h"
+#include "game_engine/mesh/MeshState.h"
+#include "game_engine/portal/PortalSystemState.h"
 #include "meshchunkwriter/MeshItemWriter.h"
 
 namespace engine3d::test {

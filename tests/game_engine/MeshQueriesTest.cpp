@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "MaterialTestSupport.h"
-#include "core/AssetFile.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/IndexBuffer.h"
-#include "game_engine/LODCurveFactory.h"
-#include "game_engine/Material.h"
-#include "game_engine/MeshLinks.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/MeshSystemAABB.h"
 #include "game_engine/RayTraceRequest.h"
-#include "game_engine/Skeleton.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/mesh/MeshLinks.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/MeshSystemAABB.h"
+#include "game_engine/render/IndexBuffer.h"
+#include "game_engine/resources/LODCurveFactory.h"
+#include "game_engine/resources/Skeleton.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
 
 namespace engine3d {

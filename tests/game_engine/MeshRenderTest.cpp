@@ -1,4 +1,4 @@
-#include "game_engine/MeshRender.h"
+#include "game_engine/mesh/MeshRender.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 
 #include "MaterialTestSupport.h"
 #include "MeshSectionTestSupport.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/Material.h"
-#include "game_engine/MeshSection.h"
-#include "game_engine/RenderState.h"
-#include "game_engine/TriangleBatch.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/mesh/MeshSection.h"
+#include "game_engine/render/RenderState.h"
+#include "game_engine/render/TriangleBatch.h"
 
 namespace engine3d {
 namespace {

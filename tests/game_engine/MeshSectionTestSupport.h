@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "game_engine/MeshSection.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/mesh/MeshSection.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace engine3d::test {
 

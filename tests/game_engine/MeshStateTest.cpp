@@ -1,4 +1,4 @@
-#include "game_engine/MeshState.h"
+#include "game_engine/mesh/MeshState.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "MeshItemTestSupport.h"
 #include "core/memory/MyMem.h"
 #include "core/memory/MyPool.h"
-#include "game_engine/LightSetup.h"
-#include "game_engine/MeshRender.h"
 #include "game_engine/RayTraceRequest.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/materials/LightSetup.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/render/RenderGlobals.h"
 
 namespace engine3d {
 namespace {

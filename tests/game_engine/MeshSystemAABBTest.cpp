@@ -1,4 +1,4 @@
-#include "game_engine/MeshSystemAABB.h"
+#include "game_engine/mesh/MeshSystemAABB.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "MaterialTestSupport.h"
-#include "core/AssetFile.h"
-#include "game_engine/Material.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/UberMesh.h"
+#include "core/files/AssetFile.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/UberMesh.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
 
 namespace engine3d {

@@ -1,10 +1,10 @@
-#include "game_engine/MeshSystem.h"
+#include "game_engine/mesh/MeshSystem.h"
 
 #include <gtest/gtest.h>
 
 #include "MeshSystemTestSupport.h"
-#include "game_engine/MeshSystemAABB.h"
-#include "game_engine/Skeleton.h"
+#include "game_engine/mesh/MeshSystemAABB.h"
+#include "game_engine/resources/Skeleton.h"
 
 namespace engine3d {
 namespace {

@@ -6,13 +6,13 @@
 
 #include "EngineScriptFixture.h"
 #include "RenderTestSupport.h"
-#include "game_engine/AddendumFactory.h"
-#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/E3D_FileServices.h"
-#include "game_engine/LODCurveFactory.h"
-#include "game_engine/MeshFaceCache.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/MeshSystem.h"
+#include "game_engine/mesh/MeshFaceCache.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/resources/AddendumFactory.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
+#include "game_engine/resources/LODCurveFactory.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 
 namespace engine3d::test {

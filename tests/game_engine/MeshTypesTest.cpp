@@ -1,11 +1,11 @@
-#include "game_engine/MeshSystem.h"
+#include "game_engine/mesh/MeshSystem.h"
 
 #include <gtest/gtest.h>
 
-#include "game_engine/Addendum.h"
-#include "game_engine/AddendumFactory.h"
 #include "game_engine/PrefetchQueue.h"
-#include "game_engine/VertexBuffer.h"
+#include "game_engine/render/VertexBuffer.h"
+#include "game_engine/resources/Addendum.h"
+#include "game_engine/resources/AddendumFactory.h"
 
 namespace engine3d {
 namespace {

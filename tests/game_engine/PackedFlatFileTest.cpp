@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TextureTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/FlatFile.h"
-#include "game_engine/Texture.h"
+#include "game_engine/textures/Texture.h"
 #include "packwriter/PackWriter.h"
 
 namespace engine3d::test {

@@ -5,8 +5,8 @@
 #include "core/engine3d/CommandParser.h"
 #include "core/memory/MemoryLog.h"
 #include "game_engine/PerformanceMonitor.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "support/TempFolder.h"
 
 namespace engine3d {

@@ -2,9 +2,9 @@
 
 #include "MeshItemTestSupport.h"
 #include "PortalTestSupport.h"
-#include "game_engine/LODCurve.h"
-#include "game_engine/Mesh.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/mesh/Mesh.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/resources/LODCurve.h"
 
 namespace engine3d {
 namespace {

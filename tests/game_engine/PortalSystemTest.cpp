@@ -1,13 +1,13 @@
-#include "game_engine/PortalSystem.h"
+#include "game_engine/portal/PortalSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "PortalTestSupport.h"
-#include "core/AssetFile.h"
-#include "game_engine/Mesh.h"
-#include "game_engine/UberMesh.h"
+#include "core/files/AssetFile.h"
+#include "game_engine/mesh/Mesh.h"
+#include "game_engine/mesh/UberMesh.h"
 
 namespace engine3d {
 namespace {

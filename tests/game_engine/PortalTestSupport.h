@@ -4,7 +4,7 @@
 
 #include "MeshSystemTestSupport.h"
 #include "game_engine/FrameLocationList.h"
-#include "game_engine/PortalSystem.h"
+#include "game_engine/portal/PortalSystem.h"
 #include "meshchunkwriter/PortalChunkWriter.h"
 
 namespace engine3d::test {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "MaterialTestSupport.h"
-#include "game_engine/Material.h"
-#include "game_engine/ScreenBatches.h"
-#include "game_engine/SpriteBatches.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/ScreenBatches.h"
+#include "game_engine/render/SpriteBatches.h"
 
 namespace engine3d {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "game_engine/RenderAppWrapper.h"
+#include "game_engine/render/RenderAppWrapper.h"
 
 namespace engine3d {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game_engine/RenderDevice.h"
+#include "game_engine/render/RenderDevice.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/os/MessageBox.h"

@@ -11,8 +11,8 @@
 
 #include "RenderTestSupport.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 
 namespace engine3d::test {
 

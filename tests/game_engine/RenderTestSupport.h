@@ -2,8 +2,8 @@
 #include <bit>
 #include <memory>
 
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "platform/device/RecordingDirect3D.h"
 
 namespace engine3d::test {

@@ -3,13 +3,13 @@
 
 #include "FacadeFixture.h"
 #include "TextureTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/Texture.h"
-#include "game_engine/TextureFactory.h"
-#include "game_engine/UberMeshManager.h"
-#include "game_engine/VertexBuffer.h"
+#include "game_engine/mesh/UberMeshManager.h"
+#include "game_engine/render/VertexBuffer.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/TextureFactory.h"
 
 namespace engine3d::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/transform/Matrix3.h"
 #include "game_engine/transform/ScaledTransform.h"
 #include "game_engine/transform/SseKernels.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/CRandom.h"
-#include "core/RandomFraction.h"
-#include "game_engine/ScalarParameter.h"
+#include "core/math/CRandom.h"
+#include "core/math/RandomFraction.h"
+#include "game_engine/materials/ScalarParameter.h"
 
 using engine3d::ScalarParameter;
 

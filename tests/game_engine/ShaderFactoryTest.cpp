@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MaterialTestSupport.h"
-#include "game_engine/ShaderFactory.h"
+#include "game_engine/materials/ShaderFactory.h"
 
 namespace engine3d::test {
 namespace {

@@ -1,13 +1,13 @@
-#include "game_engine/Skeleton.h"
+#include "game_engine/resources/Skeleton.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "EngineScriptFixture.h"
-#include "core/ChunkFile.h"
-#include "game_engine/AddendumFactory.h"
-#include "game_engine/UberMesh.h"
+#include "core/files/ChunkFile.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/resources/AddendumFactory.h"
 #include "meshchunkwriter/MeshFileWriter.h"
 
 namespace engine3d {

@@ -1,4 +1,4 @@
-#include "game_engine/SolidMaterial.h"
+#include "game_engine/materials/SolidMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "TextureTestSupport.h"
 #include "game_engine/FlatFile.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/Texture.h"
-#include "game_engine/TextureFactory.h"
-#include "game_engine/TextureLoader.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/TextureFactory.h"
+#include "game_engine/textures/TextureLoader.h"
 
 namespace engine3d::test {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TextureTestSupport.h"
-#include "core/ExecutionTrace.h"
+#include "core/diagnostics/ExecutionTrace.h"
 #include "game_engine/FlatFile.h"
-#include "game_engine/Texture.h"
-#include "game_engine/TextureKind.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/TextureKind.h"
 #include "platform/device/RecordingDevice.h"
 
 namespace engine3d::test {

@@ -4,8 +4,8 @@
 
 #include "TextureTestSupport.h"
 #include "game_engine/FlatFile.h"
-#include "game_engine/Texture.h"
-#include "game_engine/TextureLoader.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/TextureLoader.h"
 
 namespace engine3d::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "core/FileLoader.h"
+#include "core/files/FileLoader.h"
 #include "ddstool/DdsTool.h"
 #include "fatwriter/FatWriter.h"
-#include "game_engine/DdsHeader.h"
-#include "game_engine/RenderGlobals.h"
-#include "game_engine/TextureFactory.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/textures/DdsHeader.h"
+#include "game_engine/textures/TextureFactory.h"
 #include "support/TempFolder.h"
 
 namespace engine3d::test {

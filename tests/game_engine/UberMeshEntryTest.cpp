@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/AssetFile.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/CollisionRepresentation.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/RenderSeams.h"
-#include "game_engine/UberMesh.h"
-#include "game_engine/VertexBuffer.h"
-#include "game_engine/VertexPool.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/render/RenderSeams.h"
+#include "game_engine/render/VertexBuffer.h"
+#include "game_engine/render/VertexPool.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
 
 namespace engine3d {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "MeshSystemTestSupport.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalSystem.h"
-#include "game_engine/UberMesh.h"
-#include "game_engine/UberMeshManager.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/mesh/UberMeshManager.h"
+#include "game_engine/portal/PortalSystem.h"
 #include "ubrwriter/UberEntryWriter.h"
 
 namespace engine3d::test {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <new>
 
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "game_engine/Validate.h"
 #include "support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RenderTestSupport.h"
-#include "game_engine/VertexBuffer.h"
+#include "game_engine/render/VertexBuffer.h"
 
 namespace engine3d {
 namespace {

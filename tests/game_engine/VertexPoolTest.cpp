@@ -1,4 +1,4 @@
-#include "game_engine/VertexPool.h"
+#include "game_engine/render/VertexPool.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/ChunkFile.h"
-#include "core/DataBaseManager.h"
-#include "game_engine/UberMesh.h"
-#include "game_engine/VertexBuffer.h"
+#include "core/files/ChunkFile.h"
+#include "core/files/DataBaseManager.h"
+#include "game_engine/mesh/UberMesh.h"
+#include "game_engine/render/VertexBuffer.h"
 #include "meshchunkwriter/MeshChunkWriter.h"
 #include "packwriter/PackWriter.h"
 #include "support/AssetTestFolder.h"

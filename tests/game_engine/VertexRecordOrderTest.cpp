@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_engine/VertexKinds.h"
+#include "game_engine/render/VertexKinds.h"
 
 namespace engine3d {
 namespace {

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "TextureTestSupport.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/E3D_FileServices.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/TestPatternVideoServices.h"
-#include "game_engine/Texture.h"
-#include "game_engine/Video.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/textures/TestPatternVideoServices.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/Video.h"
 
 namespace engine3d::test {
 namespace {

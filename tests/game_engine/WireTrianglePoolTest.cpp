@@ -1,4 +1,4 @@
-#include "game_engine/WireTrianglePool.h"
+#include "game_engine/render/WireTrianglePool.h"
 
 #include <gtest/gtest.h>
 

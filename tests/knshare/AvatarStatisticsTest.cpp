@@ -4,8 +4,8 @@
 
 #include "knshare/EventManager.h"
 
-#include "core/CommandParser.h"
-#include "core/Resource.h"
+#include "core/files/Resource.h"
+#include "core/text/CommandParser.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/buildings/BuildingProperties.h"
-#include "knshare/BuildingTypeNames.h"
+#include "knshare/zones/BuildingTypeNames.h"
 
 namespace buildingtypetabletest {
 

@@ -1,12 +1,12 @@
-#include "knshare/ChatFilter.h"
+#include "knshare/social/ChatFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/CRandom.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/CRandom.h"
 #include "packwriter/PackWriter.h"
 #include "support/TempFolder.h"
 

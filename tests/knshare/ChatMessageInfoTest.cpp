@@ -1,4 +1,4 @@
-#include "knshare/ChatMessageInfo.h"
+#include "knshare/social/ChatMessageInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/LogDeviceManager.h"
 
 namespace {
 

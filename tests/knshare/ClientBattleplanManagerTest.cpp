@@ -1,4 +1,4 @@
-#include "knshare/ClientBattleplanManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "knshare/DroppodLandingGrid.h"
+#include "knshare/zones/DroppodLandingGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
 #include "support/TempFolder.h"
 

@@ -5,8 +5,8 @@
 
 #include "ZoneDataTestSupport.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/EmpireBenefits.h"
-#include "knshare/EmpireIncentives.h"
+#include "knshare/zones/EmpireBenefits.h"
+#include "knshare/zones/EmpireIncentives.h"
 #include "support/EmptyObjectManager.h"
 
 namespace empirerecordstest {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
-#include "knshare/ChatFilter.h"
-#include "knshare/DroppodLandingGrid.h"
+#include "knshare/social/ChatFilter.h"
+#include "knshare/zones/DroppodLandingGrid.h"
 
 namespace knshare_services_test {
 

@@ -1,4 +1,4 @@
-#include "knshare/MapContents.h"
+#include "knshare/zones/MapContents.h"
 
 #include <gtest/gtest.h>
 

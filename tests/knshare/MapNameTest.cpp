@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "knshare/MapName.h"
+#include "knshare/zones/MapName.h"
 
 TEST(MapNameTest, OnlyShortPlainNamesPass) {
     struct Case {

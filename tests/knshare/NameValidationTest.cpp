@@ -1,4 +1,4 @@
-#include "knshare/NameValidation.h"
+#include "knshare/social/NameValidation.h"
 
 #include <gtest/gtest.h>
 

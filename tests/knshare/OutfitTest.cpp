@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/GameClock.h"
-#include "knshare/Outfit.h"
-#include "knshare/OutfitManager.h"
-#include "knshare/OutfitMember.h"
+#include "knshare/social/Outfit.h"
+#include "knshare/social/OutfitManager.h"
+#include "knshare/social/OutfitMember.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "knshare/ClientSquadSummaryDefinition.h"
-#include "knshare/SquadDetailDefinition.h"
-#include "knshare/TacticsCell.h"
+#include "knshare/social/ClientSquadSummaryDefinition.h"
+#include "knshare/social/SquadDetailDefinition.h"
+#include "knshare/zones/TacticsCell.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "knshare/Squad.h"
-#include "knshare/SquadManager.h"
-#include "knshare/SquadMember.h"
-#include "knshare/SquadPlatoon.h"
-#include "knshare/Waypoint.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadManager.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/social/SquadPlatoon.h"
+#include "knshare/zones/Waypoint.h"
 
 namespace {
 

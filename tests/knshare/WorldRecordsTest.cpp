@@ -4,9 +4,9 @@
 #include "core/BitStream.h"
 #include "knshare/BugReportInfo.h"
 #include "knshare/BytePairHelpers.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadExperienceManager.h"
-#include "knshare/SquadMember.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadExperienceManager.h"
+#include "knshare/social/SquadMember.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
 
 #include <gtest/gtest.h>
 

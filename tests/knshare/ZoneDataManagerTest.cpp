@@ -1,4 +1,4 @@
-#include "knshare/ZoneDataManager.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 #include <gtest/gtest.h>
 #include <strings.h>
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "ZoneDataTestSupport.h"
-#include "core/CRandom.h"
 #include "core/GameClock.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneBuildingLink.h"
-#include "knshare/ZoneCaptureFlagInfo.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneMapSettings.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "core/math/CRandom.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneCaptureFlagInfo.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneMapSettings.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 
 namespace zonedatamanagertest {
 

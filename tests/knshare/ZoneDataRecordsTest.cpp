@@ -4,10 +4,10 @@
 
 #include "ZoneDataTestSupport.h"
 #include "knobjects/shared/buildings/MapProperties.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneBuildingLink.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 #include "support/GameObjectsFixture.h"
 
 namespace zonedatarecordstest {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "chunkwriter/ChunkWriter.h"
-#include "core/DataBaseManager.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/files/DataBaseManager.h"
 #include "mapcontentswriter/MapContentsWriter.h"
 #include "support/AssetTestFolder.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "core/GameClock.h"
-#include "knshare/BuildingTypeNames.h"
-#include "knshare/ZoneCaptureFlagInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneZureModuleInfo.h"
+#include "knshare/zones/BuildingTypeNames.h"
+#include "knshare/zones/ZoneCaptureFlagInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneZureModuleInfo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 #include <gtest/gtest.h>
 

@@ -95,6 +95,32 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("app/Extra.cpp:1: includes wide/a/A.h of target wide, which prog", result.stdout)
 
+    def test_a_family_sub_folder_belongs_to_the_target_above_it(self):
+        self.tree.write("lib/top/family/Part.h", '#pragma once\n#include "mid/Mid.h"\n')
+        self.assertEqual(self.tree.check().returncode, 0)
+        self.tree.write("lib/mid/Down.cpp", '#include "top/family/Part.h"\n')
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("lib/mid/Down.cpp:1: includes top/family/Part.h of target top, which mid",
+                      result.stdout)
+
+    def test_a_source_outside_every_target_fails(self):
+        self.tree.write("lib/stray/Stray.cpp", '#include "low/Low.h"\n')
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("lib/stray/Stray.cpp: belongs to no library target", result.stdout)
+
+    def test_a_folder_over_eighty_files_fails_naming_it_and_its_count(self):
+        # lib/low holds Low.h and Low.cpp already.
+        for n in range(78):
+            self.tree.write(f"lib/low/Part{n}.h", "#pragma once\n")
+        self.assertEqual(self.tree.check().returncode, 0)
+        self.tree.write("lib/low/notes.txt", "one more\n")
+        result = self.tree.check()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("lib/low: 81 files, more than 80 in one folder", result.stdout)
+        self.assertEqual(len(result.stdout.splitlines()), 1, result.stdout)
+
 
 if __name__ == "__main__":
     SCRIPT = sys.argv.pop(1)

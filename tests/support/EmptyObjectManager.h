@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
+#include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/MountZone.h"
-#include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"

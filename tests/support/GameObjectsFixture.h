@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "core/AsciiDatabaseReader.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
-#include "core/Resource.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/DataBaseManager.h"
+#include "core/files/Resource.h"
+#include "core/text/CommandParser.h"
 #include "dbcompiler/DbCompiler.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
-#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/avatar/RankTables.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/properties/SharedPropertiesManager.h"
 #include "support/TempFolder.h"
 

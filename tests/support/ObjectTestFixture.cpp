@@ -5,13 +5,13 @@
 #include <memory>
 #include <new>
 
-#include "core/AsciiDatabaseReader.h"
-#include "core/Resource.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/Resource.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
-#include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/registry/ObjectClassNames.h"
+#include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "udp/LoggingServerApi.h"
 #include "udp/LoggingServerDevice.h"
 #include "udp/LoggingServerHandler.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"

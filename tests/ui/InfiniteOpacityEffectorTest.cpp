@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "ui/UIManager.h"
 #include "ui/effectors/InfiniteOpacityEffector.h"
 #include "ui/support/UITestKit.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "ui/script/UIConsoleScriptEngine.h"
 #include "ui/support/UITest.h"
 #include "ui/widgets/UIText.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "ui/UIPage.h"
 #include "ui/UIRef.h"
 #include "ui/widgets/UITextbox.h"

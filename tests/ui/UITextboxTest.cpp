@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "ui/UIClipboard.h"
 #include "ui/UIClock.h"
 #include "ui/UIEventCallback.h"

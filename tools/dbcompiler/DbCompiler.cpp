@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/ArgList.h"
+#include "core/text/ArgList.h"
 #include "platform/os/File.h"
 
 DbCompiler::DbCompiler(std::string beginCommand) : beginCommand_(std::move(beginCommand)) {}

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/AsciiDatabaseReader.h"
+#include "core/files/AsciiDatabaseReader.h"
 #include "dbcompiler/DbCompiler.h"
 
 int main(int argc, char** argv) {

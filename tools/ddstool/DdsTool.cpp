@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "core/ByteReader.h"
-#include "game_engine/DdsHeader.h"
+#include "game_engine/textures/DdsHeader.h"
 #include "platform/device/DeviceTypes.h"
 
 namespace ddstool {

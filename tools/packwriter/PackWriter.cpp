@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/CompressedBlock.h"
 #include "core/FileLocal.h"
-#include "core/PackCipher.h"
+#include "core/files/CompressedBlock.h"
+#include "core/files/PackCipher.h"
 
 namespace {
 namespace FILE_LOCAL {

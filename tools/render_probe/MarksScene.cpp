@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/DataBaseManager.h"
-#include "core/Matrix.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/Matrix.h"
 #include "dbcompiler/DbCompiler.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/MaterialFactory.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderAppWrapper.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/render/RenderAppWrapper.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "game_engine/shadows/ShadowFactory.h"
 #include "game_engine/world/RayTraceTask.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "platform/device/Device.h"
 
 namespace engine3d {

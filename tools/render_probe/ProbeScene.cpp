@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/Matrix.h"
-#include "game_engine/RenderCore.h"
+#include "core/math/Matrix.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace render_probe {
 

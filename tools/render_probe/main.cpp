@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "platform/device/DxtDecoder.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/gl/GlDevice.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "samplecontent/SampleContent.h"
 
 namespace samplecontent {

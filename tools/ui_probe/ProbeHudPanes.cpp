@@ -3,8 +3,8 @@
 #include <istream>
 #include <memory>
 
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDMailPane.h"

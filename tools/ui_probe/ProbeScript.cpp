@@ -8,9 +8,9 @@
 #include <memory>
 #include <sstream>
 
-#include "core/AsciiDatabaseReader.h"
-#include "core/DataBaseManager.h"
-#include "core/TextConversion.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/HUDSessionReceiver.h"

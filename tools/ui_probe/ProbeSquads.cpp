@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"

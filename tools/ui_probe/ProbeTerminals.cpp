@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/ContainerViewer.h"

@@ -38,11 +38,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
 #include "core/GameClock.h"
-#include "core/LogDeviceManager.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/windows/TimedHelper.h"

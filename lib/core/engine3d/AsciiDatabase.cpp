@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/AdbPayload.h"
-#include "core/ChunkFile.h"
 #include "core/FileLocal.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "core/engine3d/CommandParser.h"
 #include "core/engine3d/TokenList.h"
+#include "core/files/AdbPayload.h"
+#include "core/files/ChunkFile.h"
 #include "platform/os/File.h"
 
 namespace engine3d {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/StringRef.h"
 #include "core/engine3d/AsciiDatabaseBuffer.h"
 #include "core/engine3d/ParseCallback.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 

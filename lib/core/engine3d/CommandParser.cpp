@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ChunkFile.h"
 #include "core/FileLocal.h"
 #include "core/engine3d/TokenList.h"
+#include "core/files/ChunkFile.h"
 
 namespace engine3d {
 

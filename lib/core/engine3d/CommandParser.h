@@ -3,8 +3,8 @@
 #include <map>
 #include <string_view>
 
-#include "core/CommandText.h"
-#include "core/StringRef.h"
+#include "core/text/CommandText.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 

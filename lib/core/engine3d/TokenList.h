@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/ArgList.h"
+#include "core/text/ArgList.h"
 
 namespace engine3d {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 
 namespace memory_log {
 

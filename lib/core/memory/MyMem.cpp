@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/CrashFilter.h"
 #include "core/Services.h"
+#include "core/diagnostics/CrashFilter.h"
 #include "core/memory/MemoryLog.h"
 #include "core/memory/MyPool.h"
 #include "platform/os/PageMemory.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "core/StringRef.h"
 #include "core/memory/MyMem.h"
+#include "core/text/StringRef.h"
 
 void* MyMem::AllocZeroed(int32_t bytes, MemKind kind) {
     void* p = AllocStorage(kind.category, 1, bytes, 1);

@@ -3,22 +3,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/FileLocal.h"
 #include "core/engine3d/AsciiDatabase.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
-#include "game_engine/TextureSource.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/textures/TextureSource.h"
 #include "platform/device/Device.h"
 
 namespace engine3d {
 
 namespace {
+namespace FILE_LOCAL {
 
 enum Token { kBegin, kAnim };
+
+}  // namespace FILE_LOCAL
 
 // More frames than any flip-book holds: a record asking for them is refused.
 constexpr int32_t kMaxFrames = 65536;
@@ -174,8 +178,8 @@ void Anim::TouchTextures() {
 }
 
 AnimFactory::AnimFactory(MaterialFactory& materials) : materials_(materials) {
-    AddToken("anc_begin", kBegin);
-    AddToken("anc_anim", kAnim);
+    AddToken("anc_begin", FILE_LOCAL::kBegin);
+    AddToken("anc_anim", FILE_LOCAL::kAnim);
     database_ = OpenEngineDatabase("anims");
     database_->LoadAllRecords(nullptr);
 }
@@ -193,7 +197,7 @@ void AnimFactory::BindMaterials() {
 }
 
 void AnimFactory::HandleToken(int id, int count, const char* const* tokens) {
-    if (id == kBegin) {
+    if (id == FILE_LOCAL::kBegin) {
         if (count < 2) {
             return;
         }
@@ -205,7 +209,7 @@ void AnimFactory::HandleToken(int id, int count, const char* const* tokens) {
         current_ = slot.get();
         return;
     }
-    if (id != kAnim || count != 6 || current_ == nullptr) {
+    if (id != FILE_LOCAL::kAnim || count != 6 || current_ == nullptr) {
         return;
     }
     const int32_t frames = words::Int(tokens[1]);

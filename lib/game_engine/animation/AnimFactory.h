@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 

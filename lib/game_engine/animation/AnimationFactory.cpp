@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/AssetFile.h"
+#include "core/files/AssetFile.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dLog.h"
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderSeams.h"
 #include "platform/os/File.h"
 
 namespace engine3d {

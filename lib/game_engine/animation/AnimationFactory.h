@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/animation/Animation.h"
 #include "game_engine/animation/AnimationPack.h"
 

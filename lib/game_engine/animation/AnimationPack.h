@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 

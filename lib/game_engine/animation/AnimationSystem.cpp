@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CRandom.h"
-#include "game_engine/AnimationPackageFactory.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "core/math/CRandom.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 
 namespace engine3d {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/MeshControl.h"
 

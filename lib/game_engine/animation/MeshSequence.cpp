@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game_engine/BoneTemplateFactory.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/resources/BoneTemplateFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/shadows/Shadow.h"
 

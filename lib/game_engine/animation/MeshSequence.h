@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
-#include "game_engine/DynamicMeshBatch.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/Animation.h"
 #include "game_engine/animation/MeshControl.h"
+#include "game_engine/mesh/DynamicMeshBatch.h"
 #include "game_engine/sequence/EffectInterface.h"
 #include "game_engine/surfaceeffects/SurfaceEffects.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/decals/DecalFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/world/Universe.h"
 #include "platform/device/Device.h"
 

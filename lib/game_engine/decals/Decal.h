@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/Vector3d.h"
-#include "game_engine/CgBinding.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/VertexPool.h"
 #include "game_engine/decals/MarkSection.h"
 #include "game_engine/decals/PolygonClipper.h"
+#include "game_engine/materials/CgBinding.h"
+#include "game_engine/render/VertexPool.h"
 
 namespace engine3d {
 

@@ -4,10 +4,10 @@
 #include <map>
 #include <memory>
 
-#include "core/Matrix.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/decals/DecalPackage.h"
 #include "game_engine/effects/EffectSeams.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "game_engine/ScalarParameter.h"
+#include "core/text/StringRef.h"
+#include "game_engine/materials/ScalarParameter.h"
 
 namespace engine3d {
 

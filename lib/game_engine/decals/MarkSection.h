@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/VertexPool.h"
+#include "game_engine/render/VertexPool.h"
 
 namespace engine3d {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"

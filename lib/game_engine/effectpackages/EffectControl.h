@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
 struct Matrix;

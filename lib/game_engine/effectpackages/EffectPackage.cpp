@@ -8,8 +8,8 @@
 
 #include <strings.h>
 
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/Effect.h"

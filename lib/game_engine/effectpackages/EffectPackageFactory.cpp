@@ -4,15 +4,15 @@
 #include <cmath>
 #include <optional>
 
-#include "core/Matrix.h"
 #include "core/engine3d/AsciiDatabase.h"
+#include "core/math/Matrix.h"
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
-#include "game_engine/RenderSeams.h"
-#include "game_engine/Skeleton.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/render/RenderSeams.h"
+#include "game_engine/resources/Skeleton.h"
 
 namespace engine3d {
 

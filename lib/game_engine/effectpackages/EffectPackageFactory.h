@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/SwapPackage.h"
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "game_engine/effectpackages/EffectPackageRecord.h"

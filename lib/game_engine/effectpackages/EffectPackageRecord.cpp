@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game_engine/MeshSystem.h"
+#include "game_engine/mesh/MeshSystem.h"
 
 namespace engine3d {
 

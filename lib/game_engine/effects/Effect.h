@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/world/RayTraceTask.h"
 

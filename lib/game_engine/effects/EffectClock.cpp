@@ -1,8 +1,8 @@
 #include "game_engine/effects/EffectClock.h"
 
-#include "core/CRandom.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "core/math/CRandom.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "platform/os/Clock.h"
 
 namespace engine3d {

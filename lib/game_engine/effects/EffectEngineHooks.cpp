@@ -1,12 +1,12 @@
 #include "game_engine/effects/EffectEngineHooks.h"
 
-#include "core/CRandom.h"
-#include "game_engine/DynamicLightFactory.h"
-#include "game_engine/Material.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderState.h"
-#include "game_engine/WavePackageFactory.h"
+#include "core/math/CRandom.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderState.h"
+#include "game_engine/resources/DynamicLightFactory.h"
+#include "game_engine/resources/WavePackageFactory.h"
 
 namespace engine3d {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/effects/EffectLayer.h"
 #include "game_engine/effects/EffectPools.h"
 #include "game_engine/effects/EffectSeams.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/CRandom.h"
-#include "core/RandomFraction.h"
+#include "core/math/CRandom.h"
+#include "core/math/RandomFraction.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectOpcodes.h"

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Angle.h"
-#include "game_engine/DeferredRenderQueues.h"
-#include "game_engine/MeshRender.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderState.h"
+#include "core/math/Angle.h"
 #include "game_engine/effects/E3D_EffectRaytraceCallback.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectOpcodes.h"
 #include "game_engine/effects/PointTrail.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/render/DeferredRenderQueues.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderState.h"
 #include "game_engine/world/RayTraceFactory.h"
 
 namespace engine3d {

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Matrix.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/effects/EffectLayer.h"
 
 namespace engine3d {

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <optional>
 
-#include "core/CRandom.h"
-#include "core/RandomFraction.h"
-#include "game_engine/DynamicLightFactory.h"
+#include "core/math/CRandom.h"
+#include "core/math/RandomFraction.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/RayTraceRequest.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderSeams.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderSeams.h"
+#include "game_engine/resources/DynamicLightFactory.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RayTraceFactory.h"
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/CRandom.h"
-#include "core/Matrix.h"
-#include "core/RandomFraction.h"
+#include "core/math/CRandom.h"
+#include "core/math/Matrix.h"
+#include "core/math/RandomFraction.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectLayer.h"

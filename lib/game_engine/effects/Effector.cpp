@@ -7,9 +7,9 @@
 
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/RenderSeams.h"
 #include "game_engine/effects/EffectOpcodes.h"
 #include "game_engine/effects/EffectSeams.h"
+#include "game_engine/render/RenderSeams.h"
 
 namespace engine3d {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
-#include "game_engine/ScalarParameter.h"
+#include "game_engine/materials/ScalarParameter.h"
 
 namespace engine3d {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "game_engine/effects/EffectClock.h"
 
 namespace engine3d {

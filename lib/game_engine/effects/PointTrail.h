@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/effects/StreamAlgorithm.h"
 
 namespace engine3d {

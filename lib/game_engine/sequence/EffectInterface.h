@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 struct Matrix;
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "game_engine/LODCurveFactory.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/Skeleton.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/resources/LODCurveFactory.h"
+#include "game_engine/resources/Skeleton.h"
 
 namespace engine3d {
 

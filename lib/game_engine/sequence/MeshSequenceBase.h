@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 

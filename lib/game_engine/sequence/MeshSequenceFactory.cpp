@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "game_engine/Engine3dGlobals.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/MeshSystem.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/MeshSystem.h"
 
 namespace engine3d {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/SwapPackage.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"

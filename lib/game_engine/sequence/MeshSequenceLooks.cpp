@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/Engine3dGlobals.h"
-#include "game_engine/Material.h"
-#include "game_engine/MeshRender.h"
-#include "game_engine/MeshSystem.h"
 #include "game_engine/PrefetchQueue.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/mesh/MeshSystem.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 

@@ -4,21 +4,21 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/BoundingVolume.h"
 #include "core/FileLocal.h"
+#include "core/math/BoundingVolume.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/Mesh.h"
-#include "game_engine/MeshSection.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/MeshSystemAABB.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/Texture.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/decals/Decal.h"
 #include "game_engine/decals/DecalFactory.h"
+#include "game_engine/mesh/Mesh.h"
+#include "game_engine/mesh/MeshSection.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/MeshSystemAABB.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "game_engine/shadows/ShadowFactory.h"
+#include "game_engine/textures/Texture.h"
 
 namespace engine3d {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "game_engine/AttachmentRuleFactory.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderSeams.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderSeams.h"
+#include "game_engine/resources/AttachmentRuleFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"

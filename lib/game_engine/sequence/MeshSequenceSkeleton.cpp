@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
-#include "game_engine/WireTrianglePool.h"
+#include "core/math/Matrix.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/render/WireTrianglePool.h"
 
 namespace engine3d {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "game_engine/Material.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/Texture.h"
-#include "game_engine/TextureFactory.h"
 #include "game_engine/decals/PolygonClipper.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/shadows/ShadowFactory.h"
+#include "game_engine/textures/Texture.h"
+#include "game_engine/textures/TextureFactory.h"
 #include "game_engine/world/Universe.h"
 
 namespace engine3d {

@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
-#include "game_engine/CgBinding.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/VertexPool.h"
 #include "game_engine/decals/MarkSection.h"
+#include "game_engine/materials/CgBinding.h"
+#include "game_engine/render/VertexPool.h"
 
 namespace engine3d {
 

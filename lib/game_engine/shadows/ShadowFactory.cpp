@@ -7,12 +7,12 @@
 #include "game_engine/ApproxSqrt.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
 #include "game_engine/PrefetchQueue.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/TextureFactory.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/textures/TextureFactory.h"
 #include "platform/device/Device.h"
 
 namespace engine3d {

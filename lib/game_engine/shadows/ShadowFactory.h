@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
 #include "core/engine3d/CommandParser.h"
-#include "game_engine/MeshLinks.h"
-#include "game_engine/RenderSeams.h"
+#include "core/text/StringRef.h"
+#include "game_engine/mesh/MeshLinks.h"
+#include "game_engine/render/RenderSeams.h"
 #include "game_engine/shadows/Shadow.h"
 
 namespace engine3d {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 
 namespace engine3d {
 

@@ -1,6 +1,6 @@
 #include "game_engine/transform/Matrix3.h"
 
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 
 namespace engine3d {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Quaternion.h"
-#include "core/Vector3d.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/transform/Matrix3.h"
 
 namespace engine3d {

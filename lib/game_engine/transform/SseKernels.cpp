@@ -1,6 +1,6 @@
 #include "game_engine/transform/SseKernels.h"
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>

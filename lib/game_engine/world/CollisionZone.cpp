@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "game_engine/Material.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
-#include "game_engine/WireTrianglePool.h"
+#include "core/math/Angle.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "game_engine/world/Universe.h"
 #include "game_engine/world/WorldGeometry.h"
 

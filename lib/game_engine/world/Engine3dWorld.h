@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/BoundingVolume.h"
-#include "core/StringRef.h"
+#include "core/math/BoundingVolume.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/FrameLocationList.h"
 #include "game_engine/world/MeshLeafGeometry.h"

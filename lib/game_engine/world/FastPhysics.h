@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 namespace engine3d {
 

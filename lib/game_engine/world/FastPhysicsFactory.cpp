@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderSeams.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/WorldGeometry.h"

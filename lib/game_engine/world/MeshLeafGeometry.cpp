@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "core/BoundingVolume.h"
+#include "core/math/BoundingVolume.h"
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalSystem.h"
 #include "game_engine/RayTraceRequest.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/portal/PortalSystem.h"
 #include "game_engine/world/RayTraceTask.h"
 
 namespace engine3d {

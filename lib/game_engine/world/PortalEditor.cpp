@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game_engine/E3D_FileServices.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalSystem.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/portal/PortalSystem.h"
 #include "platform/os/File.h"
 
 namespace engine3d {

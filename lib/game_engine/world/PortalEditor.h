@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 

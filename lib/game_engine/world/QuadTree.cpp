@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalSystem.h"
-#include "game_engine/PortalSystemState.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/portal/PortalSystem.h"
+#include "game_engine/portal/PortalSystemState.h"
 #include "game_engine/world/MeshLeafGeometry.h"
 
 namespace engine3d {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
-#include "game_engine/MeshState.h"
-#include "game_engine/MeshSystem.h"
+#include "game_engine/mesh/MeshState.h"
+#include "game_engine/mesh/MeshSystem.h"
 #include "game_engine/world/WorldStructure.h"
 
 namespace engine3d {

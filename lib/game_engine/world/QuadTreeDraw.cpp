@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "game_engine/MeshItem.h"
-#include "game_engine/MeshRender.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalDraw.h"
-#include "game_engine/PortalSystem.h"
-#include "game_engine/PortalSystemState.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
 #include "game_engine/ViewFrustum.h"
+#include "game_engine/mesh/MeshItem.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/portal/PortalDraw.h"
+#include "game_engine/portal/PortalSystem.h"
+#include "game_engine/portal/PortalSystemState.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "game_engine/world/QuadTree.h"
 
 namespace engine3d {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "game_engine/E3D_MeshCallback.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalSystemState.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/portal/PortalSystemState.h"
 #include "game_engine/world/QuadTree.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "game_engine/world/SpherePack.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "game_engine/world/SpherePackFactory.h"
 
 namespace engine3d {

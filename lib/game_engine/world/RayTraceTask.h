@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Matrix.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
 
 namespace engine3d {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
 namespace engine3d {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/WorldGeometry.h"

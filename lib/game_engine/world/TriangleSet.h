@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/world/WorldStructure.h"
 
 namespace engine3d {

@@ -11,7 +11,7 @@
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderSeams.h"
 #include "game_engine/world/SpherePackFactory.h"
 #include "game_engine/world/WorldGeometry.h"
 #include "game_engine/world/WorldStructure.h"

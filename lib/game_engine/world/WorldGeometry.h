@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 namespace engine3d::worldgeo {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/AssetFile.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
+#include "core/text/StringRef.h"
 #include "platform/sound/AudioDevice.h"
 #include "platform/sound/PcmSound.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game_engine/VideoServices.h"
+#include "game_engine/textures/VideoServices.h"
 
 namespace platform::sound {
 class AudioDevice;

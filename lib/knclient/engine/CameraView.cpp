@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 

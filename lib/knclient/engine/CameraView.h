@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 namespace engine3d {
 class Engine3d;

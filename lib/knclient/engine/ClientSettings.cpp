@@ -6,9 +6,9 @@
 #include <fstream>
 #include <span>
 
-#include "core/Log.h"
-#include "core/PrintableText.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/PrintableText.h"
 #include "knclient/engine/ClientSettingsEngine.h"
 
 namespace {

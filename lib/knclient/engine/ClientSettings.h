@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 class ClientSettingsEngine;
 

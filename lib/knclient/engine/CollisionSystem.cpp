@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 
 CollisionSystem& CollisionSystem::Instance() {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/VertexKinds.h"
+#include "game_engine/render/VertexKinds.h"
 
 namespace {
 namespace FILE_LOCAL {

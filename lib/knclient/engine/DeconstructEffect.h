@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/EngineHandle.h"
 

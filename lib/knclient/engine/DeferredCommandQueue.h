@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/RayTraceRequest.h"
 #include "knclient/sound/SoundRequest.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CRandom.h"
-#include "core/Matrix.h"
+#include "core/math/CRandom.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/GroundCoverType.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/AsciiDatabaseReader.h"
 #include "core/FileLocal.h"
-#include "core/Resource.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/Resource.h"
 #include "knclient/engine/GroundCoverType.h"
 #include "knclient/engine/QuickMesh.h"
 

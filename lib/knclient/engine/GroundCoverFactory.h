@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/GradientNoise2D.h"
-#include "core/StringRef.h"
+#include "core/math/GradientNoise2D.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 
 class AsciiDatabaseReader;
 class GroundCoverType;

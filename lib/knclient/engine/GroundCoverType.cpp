@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/ResourceRecord.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/ResourceRecord.h"
 #include "knclient/engine/QuickMesh.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <array>
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
-#include "game_engine/ScalarParameter.h"
+#include "game_engine/materials/ScalarParameter.h"
 
 class QuickMesh;
 class QuickMeshCache;

@@ -6,7 +6,7 @@
 
 #include "core/ClientVersion.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 
 namespace {
 namespace FILE_LOCAL {

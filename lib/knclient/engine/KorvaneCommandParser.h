@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 
 // The console command `kn_version` of the client's scripts and databases:
 // "kn_version <major> <minor> <command...>" runs the command only on clients

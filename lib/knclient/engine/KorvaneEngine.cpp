@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <thread>
 
-#include "core/AssetFile.h"
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/Texture.h"
 #include "game_engine/Validate.h"
+#include "game_engine/textures/Texture.h"
 #include "knclient/engine/AvVideoServices.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/CollisionSystem.h"
@@ -33,7 +33,7 @@
 #include "knclient/world/map/MapManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knshare/MapName.h"
+#include "knshare/zones/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "knclient/engine/CameraView.h"
 #include "knclient/world/map/MapManagerInterface.h"

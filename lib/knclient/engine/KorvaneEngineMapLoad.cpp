@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "core/Log.h"
-#include "core/Resource.h"
-#include "core/ResourceRecord.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/Resource.h"
+#include "core/files/ResourceRecord.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/MaterialFactory.h"
 #include "game_engine/MyThunk.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/KorvaneEngine.h"

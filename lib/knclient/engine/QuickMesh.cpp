@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/Angle.h"
-#include "core/Angles.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Angle.h"
+#include "core/math/Angles.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/VertexKinds.h"
+#include "game_engine/render/VertexKinds.h"
 #include "knclient/engine/SurfaceFactory.h"
 
 namespace {

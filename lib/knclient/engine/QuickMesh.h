@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/E3D_MeshCallback.h"
 
 // A vertex of a ground-cover model and of a tile's baked vertex list (24

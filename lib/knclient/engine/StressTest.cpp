@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 
 ShuffleDeck::ShuffleDeck(int32_t seed, int32_t count)
     : mSeed(uint32_t(seed)), mValues(size_t(count > 0 ? count : 0)) {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/AssetFile.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "knshare/MapName.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
+#include "knshare/zones/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {

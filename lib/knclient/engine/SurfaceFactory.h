@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/decals/DecalFactory.h"
 
 // One 2 x 2 world-unit cell of a surface map: the surface index (1-based

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 

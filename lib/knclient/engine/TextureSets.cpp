@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/ClientSettings.h"

@@ -1,12 +1,12 @@
 #include "knclient/engine/TriangleWeb.h"
 
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/Material.h"
+#include "game_engine/materials/Material.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/world/GroundTriangleProbe.h"
-#include "core/Matrix.h"
 
 namespace {
 // Below this the probe found no web ground.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/EngineHandle.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/decals/DecalFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "game_engine/world/SpherePack.h"
 #include "knclient/engine/ClientSettings.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 namespace engine3d {
 class Engine3d;

@@ -3,9 +3,9 @@
 #include <map>
 #include <memory>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
 // One waypoint: up to an animated model on the ground (fading out as the

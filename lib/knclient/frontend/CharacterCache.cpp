@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "platform/os/File.h"
 #include "ui/UIUtils.h"
 

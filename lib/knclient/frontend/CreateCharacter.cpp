@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
-#include "core/WideFormat.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideFormat.h"
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

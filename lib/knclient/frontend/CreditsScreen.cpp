@@ -1,8 +1,8 @@
 #include "knclient/frontend/CreditsScreen.h"
 
-#include "core/AssetFile.h"
-#include "core/Log.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
+#include "core/text/StringRef.h"
 #include "knclient/frontend/CreditsText.h"
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/ui/KorvaneUI.h"

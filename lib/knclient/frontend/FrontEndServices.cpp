@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/CommandParser.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "ui/UITypeIds.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Log.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
@@ -21,8 +21,8 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneTable.h"
 
 bool GameFrontEndServices::IsVideoDone(const std::string& material) {
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();

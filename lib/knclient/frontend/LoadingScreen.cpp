@@ -5,7 +5,7 @@
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIPage.h"
 #include "ui/UIRef.h"
 #include "ui/UITypeIds.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"

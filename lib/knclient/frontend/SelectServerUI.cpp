@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "core/GameClock.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
+#include "core/text/TextConversion.h"
 #include "knclient/frontend/FrontEndData.h"
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/frontend/CharacterCache.h"
 #include "knclient/frontend/FrontEndData.h"
 #include "knclient/frontend/FrontEndServices.h"
@@ -17,7 +17,7 @@
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIManager.h"

@@ -1,7 +1,7 @@
 #include "knclient/hud/HUD.h"
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDGameHudHost.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
-#include "core/WideFormat.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/HUDMessageCatalogue.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/status/HUDResistanceSource.h"

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDTextArgs.h"
 #include "knclient/hud/chat/ClientChatManager.h"

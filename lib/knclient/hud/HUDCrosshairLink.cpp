@@ -1,6 +1,6 @@
 #include "knclient/hud/HUDCrosshairLink.h"
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/hud/HUD.h"
 
 HUDCrosshair* HUDCrosshairLink::GetCrosshair(const std::string& name) {

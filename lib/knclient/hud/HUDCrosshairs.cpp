@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ClientChatManager.h"

@@ -1,4 +1,4 @@
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/windows/HUDAppeal.h"
 #include "knclient/hud/windows/HUDDialog.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
+#include "core/math/CRandom.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/ClientSessions.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "knclient/hud/status/GunnerVisor.h"
 #include "knclient/ui/KorvaneUIFrameDrawer.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/GameClock.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

@@ -1,7 +1,7 @@
 // The game session's overhead-map rows, answered by the HUD's map window.
 #include "knclient/hud/HUDMapHud.h"
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/map/OverheadMapUI.h"

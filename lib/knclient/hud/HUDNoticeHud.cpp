@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDTextArgs.h"
 #include "knclient/hud/windows/ExclamationHelp.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWords.h"
@@ -21,7 +21,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knshare/Outfit.h"
+#include "knshare/social/Outfit.h"
 
 // The notices that end in another window (the object views, the mail pane,
 // the award popup) or in a user option.

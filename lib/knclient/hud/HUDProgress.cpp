@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/CRandom.h"
 #include "core/GameClock.h"
+#include "core/math/CRandom.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWords.h"
 #include "knclient/input/KeyMapManager.h"
@@ -11,7 +11,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

@@ -1,6 +1,6 @@
 #include "knclient/hud/HUDSizeLayouts.h"
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "ui/UIWidget.h"
 #include "ui/widgets/UICheckbox.h"
 

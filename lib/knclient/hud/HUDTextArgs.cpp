@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 

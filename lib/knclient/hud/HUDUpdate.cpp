@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "knclient/engine/ClientSettings.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 
 void HUDVehicleHud::ShowFlyingTooFastToLand(float speed) {

@@ -1,8 +1,8 @@
 #include "knclient/input/InputDeviceSet.h"
 
 #include "core/FileLocal.h"
-#include "core/Output.h"
 #include "core/Services.h"
+#include "core/diagnostics/Output.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/Joystick.h"

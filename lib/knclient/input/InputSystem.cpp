@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "core/GameClock.h"
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/Joystick.h"
 #include "platform/input/InputDevices.h"

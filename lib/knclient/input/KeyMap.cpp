@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/ArgList.h"
-#include "core/Log.h"
-#include "core/Output.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/Output.h"
+#include "core/text/ArgList.h"
+#include "core/text/TextConversion.h"
 #include "knclient/input/KeyMapHost.h"
 
 namespace {

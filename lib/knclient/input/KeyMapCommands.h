@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 
 // The owner of the km_ console commands for the life of the process: it
 // hands each command to the key-map manager's load target, so the commands

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/DataBaseManager.h"
-#include "core/Log.h"
 #include "core/Services.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/TextConversion.h"
 #include "knclient/input/KeyMapCommands.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"

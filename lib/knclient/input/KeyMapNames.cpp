@@ -2,7 +2,7 @@
 #include <cctype>
 #include <map>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyNameTables.h"

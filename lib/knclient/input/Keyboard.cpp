@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/Output.h"
 #include "core/Services.h"
+#include "core/diagnostics/Output.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "platform/os/Clock.h"

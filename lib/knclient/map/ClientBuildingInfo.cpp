@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/map/BuildingTypeGroups.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/map/ZoneDataHost.h"
@@ -11,7 +11,7 @@
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knobjects/shared/buildings/BuildingProperties.h"
 #include "knobjects/shared/buildings/MapProperties.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 ClientBuildingInfo::ClientBuildingInfo(const ZoneBuildingInfo& source, std::u16string displayName,
                                        std::u16string typeName, ClientZoneDataManager& manager)

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
 
 class ClientZoneDataManager;
 class UIImageStyle;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include "core/FileLocal.h"
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/map/BuildingTypeGroups.h"
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -15,8 +15,8 @@
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 #include "ui/styles/UIImageStyle.h"
 
 namespace bt = buildingtypes;

@@ -9,7 +9,7 @@
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayQuads.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "knshare/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneBuildingLink.h"
 
 class ClientZoneDataManager;
 class UIOverlayFlashColor;

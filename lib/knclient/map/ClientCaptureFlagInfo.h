@@ -1,5 +1,5 @@
 #pragma once
-#include "knshare/ZoneCaptureFlagInfo.h"
+#include "knshare/zones/ZoneCaptureFlagInfo.h"
 
 class UIOverlayImage;
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Log.h"
 #include "core/Services.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/Utf8.h"
 #include "knclient/map/BuildingTypeGroups.h"
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientBuildingLink.h"
@@ -24,11 +24,11 @@
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/EmpireNames.h"
-#include "knshare/ZoneBuildingLink.h"
-#include "knshare/ZoneCaptureFlagInfo.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneCaptureFlagInfo.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -7,7 +7,7 @@
 
 #include "knclient/map/HotSpotInfo.h"
 #include "knclient/session/ZoneDataMessageApplier.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 class ClientBuildingInfo;
 class ZoneDataHost;

@@ -2,7 +2,7 @@
 // spots and zip lines on the map window's layers.
 #include <algorithm>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientBuildingLink.h"
 #include "knclient/map/ClientCaptureFlagInfo.h"
@@ -14,11 +14,11 @@
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayQuads.h"
-#include "knshare/ZoneBuildingLink.h"
-#include "knshare/ZoneCaptureFlagInfo.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneZureModuleInfo.h"
+#include "knshare/zones/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneCaptureFlagInfo.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneZureModuleInfo.h"
 
 void ClientZoneDataManager::CreateGlobalMapOverlays() {
     for (ZoneBuildingInfo* building : GetBuildingList()) {

@@ -4,7 +4,7 @@
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 
 ClientCaptureFlagInfo::ClientCaptureFlagInfo(const ZoneCaptureFlagInfo& source)
     : ZoneCaptureFlagInfo(source) {

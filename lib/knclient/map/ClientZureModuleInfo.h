@@ -1,5 +1,5 @@
 #pragma once
-#include "knshare/ZoneZureModuleInfo.h"
+#include "knshare/zones/ZoneZureModuleInfo.h"
 
 class UIOverlayImage;
 

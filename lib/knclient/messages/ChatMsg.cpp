@@ -1,6 +1,6 @@
 #include "knclient/messages/ChatMsg.h"
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 
 // ---------------------------------------------------------------- ChatMsg
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/BitStream.h"
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/CRandom.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/net/NetMessage.h"
 
 // Registers a mission's kill trigger with the world server, which decides the

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "core/AsciiDatabaseReader.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/files/AsciiDatabaseReader.h"
 #include "knclient/missions/MissionLog.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/EmpireNames.h"

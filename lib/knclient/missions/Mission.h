@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/missions/MissionAction.h"
 #include "knclient/missions/MissionFlashingWidgets.h"
 

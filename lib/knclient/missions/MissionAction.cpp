@@ -6,7 +6,7 @@
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionHost.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 bool MissionActionCancel::Execute(Mission& mission) {
     mission.Cancel();

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 class Avatar;
 class ClientGameObjectManager;

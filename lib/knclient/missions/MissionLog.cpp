@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
 
 void missionlog::Write(int32_t level, const char* category, const char* method, const char* format,
                        va_list args) {

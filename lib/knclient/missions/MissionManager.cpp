@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionAction.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <map>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 class OverheadMapUI;
 class UIOverlayClampedImage;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
 // A mission started (12), was cancelled (13) or completed (14): a notice

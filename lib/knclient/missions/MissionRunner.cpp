@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CrashContext.h"
+#include "core/diagnostics/CrashContext.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionManager.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 class Mission;
 class MissionTrigger;

@@ -1,7 +1,7 @@
 #include "knclient/net/NetMessage.h"
 
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "knclient/net/NetMessageCatalogue.h"
 
 NetMessage::NetMessage(int opcode, bool valid)

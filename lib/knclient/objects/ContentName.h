@@ -1,7 +1,7 @@
 #pragma once
 // Names the object records give for effects, sounds, bones and meshes: a
 // record may leave one unset or empty, and writes "null" where it means none.
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 namespace contentname {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The conversions every client class of the soldier and vehicle families
 // shares: real to integer by truncation (the game loop runs with the FPU set
-// to truncate).  The 14-bit angle arithmetic is core's (core/Angle.h).
+// to truncate).  The 14-bit angle arithmetic is core's (core/math/Angle.h).
 #include <cstdint>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knobjects/shared/registry/StreamTruncation.h"
 
 namespace objmath {

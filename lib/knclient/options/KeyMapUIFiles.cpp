@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/options/KeyMapUI.h"

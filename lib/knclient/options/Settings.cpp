@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/IniFile.h"
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
 #include "knclient/input/AxisResponse.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/options/LiveOptionsHost.h"

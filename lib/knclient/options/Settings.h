@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knclient/options/OptionTable.h"
 #include "knclient/options/OptionValues.h"
 

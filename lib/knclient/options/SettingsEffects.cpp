@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/options/OptionsHost.h"
 #include "knclient/options/Settings.h"

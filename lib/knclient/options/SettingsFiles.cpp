@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "core/DataBaseManager.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/DataBaseManager.h"
+#include "core/files/IniFile.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/input/QuotedLine.h"

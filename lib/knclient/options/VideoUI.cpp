@@ -1,6 +1,6 @@
 #include "knclient/options/VideoUI.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/options/KeyMapUI.h"
 #include "knclient/options/KeyMapUIHost.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/options/KeyMapUIRows.h"
 #include "knclient/options/OptionTable.h"
 #include "knclient/options/Settings.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/input/ConfigurationName.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/options/KeyMapUI.h"

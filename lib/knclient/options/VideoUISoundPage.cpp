@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/options/KeyMapUIRows.h"
 #include "knclient/options/Settings.h"
 #include "knclient/options/VideoUIHost.h"

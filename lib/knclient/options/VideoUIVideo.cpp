@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "knclient/options/KeyMapUIHost.h"
 #include "knclient/options/Settings.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "knclient/options/KeyMapUIRows.h"
 #include "knclient/options/Settings.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <map>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The fixed table of geometry share groups: physics model names whose
 // objects may share kit geometries.  Filled once by the factory.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "platform/physkit/PhysKit.h"
 
 class ModelPart;

@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/physics/GeometryShareGroups.h"
 #include "knclient/physics/ModelUserData.h"

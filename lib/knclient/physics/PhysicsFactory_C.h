@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knclient/physics/PhysicsCommandTable.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/PhysicsModelDef.h"

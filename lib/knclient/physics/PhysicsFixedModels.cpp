@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/physics/ModelUserData.h"
 #include "knclient/physics/PhysicsFactory_C.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "knclient/physics/ModelPart.h"

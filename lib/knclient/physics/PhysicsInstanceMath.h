@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/Angle.h"
-#include "core/Quaternion.h"
-#include "core/Vector3d.h"
+#include "core/math/Angle.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
 #include "platform/physkit/PhysKit.h"
 
 // Exchanges between the client's types and the kit's: vectors as they are,

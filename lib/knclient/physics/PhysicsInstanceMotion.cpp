@@ -2,8 +2,8 @@
 // the material pair's friction and restitution.
 #include <cmath>
 
-#include "core/Matrix.h"
-#include "core/Rotation.h"
+#include "core/math/Matrix.h"
+#include "core/math/Rotation.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/PhysicsInstanceMath.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/PhysicsInstanceMath.h"

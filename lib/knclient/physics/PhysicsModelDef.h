@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The records a physics model definition is made of: one model per kind of
 // object, each a map of named primitives (shapes with bodies, triangle soups,

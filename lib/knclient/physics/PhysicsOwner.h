@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 class Physics_C;
 class PhysicsVehicleRole;

@@ -1,9 +1,9 @@
 #include "knclient/physics/PhysicsPartTools.h"
 
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
-#include "core/Rotation.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Rotation.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/Engine3d.h"
 #include "platform/physkit/PhysKit.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/ArgList.h"
+#include "core/text/ArgList.h"
 
 namespace {
 

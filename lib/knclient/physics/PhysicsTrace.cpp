@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "knclient/engine/ClientSettings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 
 // The client record of the exo-suit types: mesh and award mesh, nine

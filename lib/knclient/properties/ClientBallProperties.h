@@ -3,7 +3,7 @@
 
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/buildings/BallProperties.h"
-#include "knobjects/shared/buildings/ZureModuleProperties.h"
+#include "knobjects/shared/buildings/zure/ZureModuleProperties.h"
 
 // The client record of balls (flags, monolith units, zure modules): which
 // axes it spins about and how fast, the effects on its carrier, and the

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/items/NumberedKey.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/Properties.h"
 
 // Numbered sub-records of a vehicle type's client record for the parts that

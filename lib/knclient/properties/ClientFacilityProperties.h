@@ -2,10 +2,10 @@
 #include <cstdint>
 
 #include "knclient/properties/ClientGameObjectProperties.h"
-#include "knobjects/shared/buildings/SpawnPointProperties.h"
-#include "knobjects/shared/buildings/SpawnTubeProperties.h"
-#include "knobjects/shared/buildings/WarpgateProperties.h"
-#include "knobjects/shared/buildings/ZureReceptacleProperties.h"
+#include "knobjects/shared/buildings/pads/SpawnPointProperties.h"
+#include "knobjects/shared/buildings/pads/SpawnTubeProperties.h"
+#include "knobjects/shared/buildings/pads/WarpgateProperties.h"
+#include "knobjects/shared/buildings/zure/ZureReceptacleProperties.h"
 
 // The client records of facility parts: teleport pads, spawn tubes, force
 // domes, doors, billboards, and the spawn points, zure receptacles and

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 
 // The client record of the aircraft types, over the vehicle record: the

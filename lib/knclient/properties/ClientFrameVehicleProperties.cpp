@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
+#include "core/math/CRandom.h"
 #include "knobjects/shared/items/NumberedKey.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
 // The client half of an object type's property record: what only the client

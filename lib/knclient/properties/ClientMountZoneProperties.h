@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/buildings/BuildingAvatarMountZoneProperties.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountZoneProperties.h"
 #include "knobjects/shared/vehicles/VehicleMountZoneProperties.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/Properties.h"
 
 // The client object's own names, sounds and vectors, interned and filled

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/CRandom.h"
 #include "knclient/properties/ClientSoundEntry.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 #include "knobjects/shared/registry/EmpireNames.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 
 // Writing a seat back as key and text: the duplicate of a seat is made by

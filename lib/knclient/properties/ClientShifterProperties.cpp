@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/Properties.h"
 
 // The client's reading of the shared SoundEntry: name, volume (first) and

@@ -1,6 +1,6 @@
 #pragma once
 #include "knclient/properties/ClientGameObjectProperties.h"
-#include "knobjects/shared/buildings/ShieldGeneratorProperties.h"
+#include "knobjects/shared/buildings/generators/ShieldGeneratorProperties.h"
 #include "knobjects/shared/terminals/CaptureTerminalProperties.h"
 #include "knobjects/shared/terminals/MainTerminalProperties.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"

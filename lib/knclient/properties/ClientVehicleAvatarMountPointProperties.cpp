@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/Angle.h"
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
+#include "core/math/CRandom.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 
 namespace {

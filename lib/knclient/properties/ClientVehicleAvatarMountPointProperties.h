@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPointProperties.h"
 
 // The client record of a vehicle seat: look limits, reference poses, mount

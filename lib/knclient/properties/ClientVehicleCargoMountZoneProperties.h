@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/vehicles/VehicleCargoMountZoneProperties.h"
 
 // The client record of a carrier's cargo zone: the highlight effects shown

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPointProperties.h"
 
 // The client record of a vehicle's weapon mount: the bones that carry, pitch

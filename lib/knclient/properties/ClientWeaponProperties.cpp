@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/items/NumberedKey.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 

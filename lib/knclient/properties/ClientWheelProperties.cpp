@@ -1,7 +1,7 @@
 #include "knclient/properties/ClientWheelProperties.h"
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The model names the client compares by atom: vehicle and structure models,
 // their wreck ("_destroyed", "_des"), deployed and fixed forms, the barrier

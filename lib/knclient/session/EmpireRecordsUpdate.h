@@ -1,6 +1,6 @@
 #pragma once
-#include "knshare/EmpireBenefits.h"
-#include "knshare/EmpireIncentives.h"
+#include "knshare/zones/EmpireBenefits.h"
+#include "knshare/zones/EmpireIncentives.h"
 
 class EmpireBenefitsMessage;
 class EmpireIncentivesMessage;

@@ -1,7 +1,7 @@
 #include "knclient/session/GameObjectNetMessageInterpreter.h"
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"

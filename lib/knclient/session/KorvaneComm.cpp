@@ -4,8 +4,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "knclient/messages/ConnectToWorldRequestMessage.h"
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/net/NetMessage.h"

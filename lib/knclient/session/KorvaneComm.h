@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/session/NetCommInterface.h"
 #include "knclient/session/PlayObjectInterface.h"

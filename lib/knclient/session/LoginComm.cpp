@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "core/BitStream.h"
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/math/CRandom.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/LoginMessage.h"
 #include "knclient/messages/PingMsg.h"

@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/Utf8.h"
 #include "platform/os/File.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/session/NetCommInterface.h"
 #include "knclient/session/ServerConnectionSettings.h"
 #include "platform/net/DatagramSocket.h"

@@ -1,7 +1,7 @@
 #include "knclient/session/SocialMessageRouter.h"
 
 #include "core/GameClock.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/messages/ChatMsg.h"

@@ -1,13 +1,13 @@
 #include "knclient/session/ZoneDataMessageApplier.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/messages/ZoneInfoMessage.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneCaptureFlagInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneZureModuleInfo.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneCaptureFlagInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneZureModuleInfo.h"
 
 bool ZoneDataMessageApplier::AcceptZone(uint32_t zone, const char* message) const {
     if (IsZoneNumberInTable(static_cast<int32_t>(zone)) && zones_.FindZone(zone) != nullptr) {

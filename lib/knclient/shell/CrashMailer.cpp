@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/IniFile.h"
-#include "core/Log.h"
-#include "core/PrintableText.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
+#include "core/text/PrintableText.h"
 #include "knclient/shell/LoginToken.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/ClientVersion.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
 #include "knclient/shell/CrashReportDialog.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "game_engine/RenderDevice.h"
+#include "core/text/CommandParser.h"
+#include "game_engine/render/RenderDevice.h"
 #include "knclient/shell/FramePacer.h"
 #include "knclient/shell/FrameRateMeter.h"
 #include "platform/device/AppWindow.h"

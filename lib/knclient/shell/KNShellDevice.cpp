@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/shell/ClientUIModule.h"

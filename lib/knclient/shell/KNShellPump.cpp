@@ -1,4 +1,4 @@
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/shell/ClientUIModule.h"

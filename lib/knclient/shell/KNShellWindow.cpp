@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <clocale>
 
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputDeviceSet.h"

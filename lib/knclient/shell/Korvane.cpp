@@ -2,9 +2,9 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/Output.h"
-#include "core/PrintableText.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/Output.h"
+#include "core/text/PrintableText.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputDeviceSet.h"
@@ -12,7 +12,7 @@
 #include "knclient/shell/ClientUIModule.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
-#include "knshare/MapName.h"
+#include "knshare/zones/MapName.h"
 #include "platform/os/WorkingSet.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderAppWrapper.h"
+#include "game_engine/render/RenderAppWrapper.h"
 
 class ClientUIModule;
 namespace platform::os {

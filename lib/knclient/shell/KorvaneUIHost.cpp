@@ -1,9 +1,9 @@
 #include "knclient/shell/KorvaneUIHost.h"
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderDevice.h"
+#include "game_engine/render/RenderDevice.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/input/InputSystem.h"
 #include "knclient/input/Joystick.h"

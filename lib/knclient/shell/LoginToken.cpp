@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/shell/CommandLine.h"
 
 namespace login_token {

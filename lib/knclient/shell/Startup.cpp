@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/CrashContext.h"
-#include "core/CrashFilter.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/CrashContext.h"
+#include "core/diagnostics/CrashFilter.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/shell/LoginToken.h"
 #include "knclient/shell/StartupHooks.h"

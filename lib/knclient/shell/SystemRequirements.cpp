@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/PlatformInfo.h"
 #include "core/Services.h"
+#include "core/diagnostics/PlatformInfo.h"
 #include "knclient/engine/ClientSettings.h"
 #include "platform/os/MessageBox.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 
 AudioFile::AudioFile(StringRef path, float now) : name_(path) {
     const char* text = path.c_str();

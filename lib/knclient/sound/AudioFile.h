@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // A whole ".mp3" or ".wav" file for 2D playback, read through the asset
 // database.  Keeps its bytes until released by the idle sweep; a released

@@ -2,7 +2,7 @@
 
 #include "core/Services.h"
 #include "knclient/sound/SoundSystem.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 

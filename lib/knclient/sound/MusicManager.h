@@ -2,7 +2,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "platform/sound/AudioDevice.h"
 
 class SoundSystem;

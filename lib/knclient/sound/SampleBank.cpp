@@ -1,7 +1,7 @@
 #include "knclient/sound/SampleBank.h"
 
-#include "core/CrashContext.h"
-#include "core/Log.h"
+#include "core/diagnostics/CrashContext.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/sound/BankIndex.h"
 #include "platform/os/File.h"
 

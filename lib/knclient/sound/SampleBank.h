@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 namespace platform::os {
 class MappedFile;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/sound/Sound3DVoice.h"
 #include "platform/sound/AudioDevice.h"
 

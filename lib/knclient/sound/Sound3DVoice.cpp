@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CrashContext.h"
+#include "core/diagnostics/CrashContext.h"
 #include "knclient/sound/SampleBank.h"
 #include "platform/sound/AudioDevice.h"
 

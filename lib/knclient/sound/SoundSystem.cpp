@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/sound/AudioFile.h"
 #include "knclient/sound/SampleBank.h"
 #include "platform/sound/NullAudioDevice.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Matrix.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/sound/Sound3DProvider.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "platform/sound/AudioDevice.h"

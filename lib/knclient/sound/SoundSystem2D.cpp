@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/sound/AudioFile.h"
 #include "knclient/sound/SoundSystem.h"
 

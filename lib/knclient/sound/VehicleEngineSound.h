@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/sound/EngineCurve.h"
 #include "knclient/sound/SoundEmitter.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;

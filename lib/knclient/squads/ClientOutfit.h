@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "knshare/Outfit.h"
-#include "knshare/OutfitMember.h"
+#include "knshare/social/Outfit.h"
+#include "knshare/social/OutfitMember.h"
 
 class ClientOutfit : public Outfit {
 public:

@@ -7,10 +7,10 @@
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/OutfitHost.h"
-#include "knshare/NameValidation.h"
-#include "knshare/OutfitMember.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadMember.h"
+#include "knshare/social/NameValidation.h"
+#include "knshare/social/OutfitMember.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadMember.h"
 
 namespace {
 namespace FILE_LOCAL {

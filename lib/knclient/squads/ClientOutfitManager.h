@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "knclient/session/SocialReceivers.h"
-#include "knshare/OutfitManager.h"
+#include "knshare/social/OutfitManager.h"
 
 class ClientOutfit;
 class ClientOutfitMember;

@@ -2,7 +2,7 @@
 // outfit's record and members, the player's standing and the outfit list.
 #include <memory>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "knobjects/shared/registry/GameObjectObserver.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadManager.h"
-#include "knshare/SquadMember.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadManager.h"
+#include "knshare/social/SquadMember.h"
 
 class Avatar;
 class GameObjectMessage;

@@ -4,13 +4,13 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/SquadDefinitionMessage.h"
+#include "knshare/social/SquadDefinitionMessage.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -17,8 +17,8 @@
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knshare/AutoReplication.h"
-#include "knshare/ClientSquadSummaryDefinition.h"
-#include "knshare/SquadDetailDefinition.h"
+#include "knshare/social/ClientSquadSummaryDefinition.h"
+#include "knshare/social/SquadDetailDefinition.h"
 
 class AvatarSearchResponse;
 class BitStream;

@@ -7,10 +7,10 @@
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knclient/squads/SquadMapMarks.h"
 #include "knclient/squads/VoiceManager.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadMember.h"
-#include "knshare/SquadPlatoon.h"
-#include "knshare/Waypoint.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/social/SquadPlatoon.h"
+#include "knshare/zones/Waypoint.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -2,13 +2,13 @@
 // platoon changes, the members' periodic state and their bind points.
 #include <memory>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadHandlerHost.h"
-#include "knshare/SquadPlatoon.h"
+#include "knshare/social/SquadPlatoon.h"
 
 namespace {
 namespace FILE_LOCAL {

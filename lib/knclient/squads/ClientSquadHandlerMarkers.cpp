@@ -12,9 +12,9 @@
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knclient/squads/SquadMapMarks.h"
 #include "knobjects/shared/properties/GameProperties.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadMember.h"
-#include "knshare/Waypoint.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/zones/Waypoint.h"
 
 namespace {
 namespace FILE_LOCAL {

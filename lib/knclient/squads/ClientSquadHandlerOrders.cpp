@@ -2,12 +2,12 @@
 // terminal's answers and the home-base notices.
 #include <iterator>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadHandlerHost.h"
-#include "knshare/SquadPlatoon.h"
+#include "knshare/social/SquadPlatoon.h"
 
 namespace {
 namespace FILE_LOCAL {

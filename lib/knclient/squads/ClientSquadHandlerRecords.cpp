@@ -5,7 +5,7 @@
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadHandlerHost.h"
-#include "knshare/SquadPlatoon.h"
+#include "knshare/social/SquadPlatoon.h"
 
 namespace {
 namespace FILE_LOCAL {

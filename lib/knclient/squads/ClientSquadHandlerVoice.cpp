@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/TextConversion.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
+#include "core/text/Utf8.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/squads/ClientSquad.h"

@@ -9,10 +9,10 @@
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadHandlerHost.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadExperienceManager.h"
-#include "knshare/SquadMember.h"
-#include "knshare/Waypoint.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadExperienceManager.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/zones/Waypoint.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -9,10 +9,10 @@
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knobjects/shared/properties/GameProperties.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadMember.h"
-#include "knshare/SquadPlatoon.h"
-#include "knshare/Waypoint.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/social/SquadPlatoon.h"
+#include "knshare/zones/Waypoint.h"
 
 namespace {
 namespace FILE_LOCAL {

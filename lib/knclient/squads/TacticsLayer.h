@@ -3,7 +3,7 @@
 // The tactical layer of the overhead map: the server's grid of tactics cells,
 // kept as a replicated list and updated by tactics messages.
 
-#include "knshare/TacticsCell.h"
+#include "knshare/zones/TacticsCell.h"
 
 class BitStream;
 class GameObjectManager;

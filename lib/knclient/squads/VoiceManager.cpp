@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/Services.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/squads/VoiceObserver.h"
 #include "platform/voice/OfflineVoiceControl.h"
 #include "platform/voice/VoiceHostLauncher.h"

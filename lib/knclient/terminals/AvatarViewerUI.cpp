@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"

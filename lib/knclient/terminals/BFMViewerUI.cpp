@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/ContainerViewer.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/terminals/CertificationTerminalUI.h"
 #include "knclient/terminals/TerminalTexts.h"
 #include "knclient/terminals/TerminalWidgets.h"

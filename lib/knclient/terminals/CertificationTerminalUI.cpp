@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"

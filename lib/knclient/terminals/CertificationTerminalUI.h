@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ClockObserver.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

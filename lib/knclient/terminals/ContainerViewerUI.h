@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knclient/hud/views/HUDView.h"
 #include "ui/UIRef.h"
 

@@ -1,7 +1,7 @@
 #include "knclient/terminals/ImplantTerminalUI.h"
 #include "knclient/game/objects/SoldierPort.h"
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

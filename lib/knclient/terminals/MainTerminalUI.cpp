@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/GameClock.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/links/MainTerminalSquads.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
@@ -16,9 +16,9 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/terminals/ClientOrderTerminal.h"
 #include "knclient/terminals/TerminalWidgets.h"
@@ -19,7 +19,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIButton.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/TextFormat.h"
 #include "ui/UIData.h"

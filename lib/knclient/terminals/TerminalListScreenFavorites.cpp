@@ -3,7 +3,7 @@
 // transaction, saved under a name and deleted through favourites requests.
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/terminals/TerminalListScreen.h"
 #include "knclient/terminals/TerminalWidgets.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 
 class Avatar;
 class TerminalUI;

@@ -1,7 +1,7 @@
 #include "knclient/terminals/VehicleRows.h"
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/session/KorvaneComm.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/WideFormat.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/WideFormat.h"
 #include "knclient/ui/CCachedFont.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"

@@ -1,7 +1,7 @@
 #include "knclient/ui/ClientContext.h"
 
-#include "core/CrashFilter.h"
 #include "core/GameClock.h"
+#include "core/diagnostics/CrashFilter.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/KeyMapManager.h"

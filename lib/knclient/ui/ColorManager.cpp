@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/FileLocal.h"
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIHud.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/IniFile.h"
 #include "core/Services.h"
+#include "core/files/IniFile.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "ui/UIWidget.h"

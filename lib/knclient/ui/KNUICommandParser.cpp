@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/Output.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Output.h"
+#include "core/text/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"

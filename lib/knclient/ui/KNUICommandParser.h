@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 
 class KorvaneUI;
 

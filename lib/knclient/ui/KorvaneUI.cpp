@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "core/CommandParser.h"
-#include "core/Log.h"
 #include "core/Services.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/CommandParser.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/ConfigurationName.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/CommandParser.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
-#include "core/LogDevices.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/diagnostics/LogDevices.h"
+#include "core/text/CommandParser.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/KNIMEInterface.h"
 #include "knclient/ui/KNUICommandParser.h"

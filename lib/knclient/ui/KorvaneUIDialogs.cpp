@@ -3,8 +3,8 @@
 // scripts, and copies of "duplicate" templates.
 #include <cstring>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/CommandParser.h"
-#include "core/Log.h"
-#include "core/PrintableText.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/CommandParser.h"
+#include "core/text/PrintableText.h"
+#include "core/text/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

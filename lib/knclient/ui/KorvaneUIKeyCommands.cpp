@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"

@@ -1,6 +1,6 @@
 // Markup loading through the client's loader, with the client's own widget
 // tags, and the one-time localisation of a page's texts.
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/SkelLoader.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/ui/CFontManager.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/AssetFile.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/MyThunk.h"
 
 namespace dev = platform::device;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "platform/device/Device.h"
 #include "ui/UICanvas.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/AssetFile.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
 #include "knclient/engine/ClientSettings.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/WideFormat.h"
+#include "core/text/StringRef.h"
+#include "core/text/WideFormat.h"
 
 // The localized string table: "@Key" names to 16-bit texts read from the
 // language's .str file, and the "@Key^argument~" reference language the

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "core/Utf8.h"
-#include "core/WideFormat.h"
+#include "core/text/Utf8.h"
+#include "core/text/WideFormat.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -1,6 +1,6 @@
 #include "knclient/ui/UIFontAtlas.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UITextStyle.h"

@@ -1,7 +1,7 @@
 #include "knclient/ui/UIGameObjectViewEngineAdapter.h"
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 

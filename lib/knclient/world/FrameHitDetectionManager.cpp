@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "core/Log.h"
-#include "core/Matrix.h"
 #include "core/Services.h"
-#include "knshare/OwnedBatchFile.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "knclient/world/WorldDataThunk.h"
+#include "knshare/OwnedBatchFile.h"
 
 FrameHitDetectionManager& FrameHitDetectionManager::GetInstance() {
     if (FrameHitDetectionManager* manager = Services::Get<FrameHitDetectionManager>()) {

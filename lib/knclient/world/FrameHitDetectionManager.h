@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
 class FrameHitDetectionManager : public CommandParserInterface {

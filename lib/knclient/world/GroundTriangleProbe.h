@@ -1,7 +1,7 @@
 #pragma once
 // The terrain triangle under a point, kept with its plane so that nearby
 // heights of the same triangle cost no engine question.
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
 // The terrain quad tree the probes read; set by whoever receives the map's

@@ -1,6 +1,6 @@
 #include "knclient/world/HitGeometry.h"
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knobjects/shared/registry/MyThunk.h"
 
 void GetHitTriangle(const RayTraceHit& hit, Vector3d& a, Vector3d& b, Vector3d& c) {

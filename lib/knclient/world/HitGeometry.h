@@ -1,6 +1,6 @@
 #pragma once
 // The triangle and normal of a ray-trace hit, in world terms.
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 struct RayTraceHit;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The squared distance of two points seen from above (z ignored): what the
 // world data's reach and arrival tests compare.
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // The same against a map point that has only x and y.
 inline float HorizontalDistanceSquared(const Vector3d& a, float x, float y) {

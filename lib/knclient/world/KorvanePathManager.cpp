@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
 #include "core/Services.h"
+#include "core/math/Matrix.h"
 #include "knclient/world/HorizontalDistance.h"
 #include "knclient/world/WorldDataThunk.h"
 #include "knobjects/shared/buildings/Building.h"

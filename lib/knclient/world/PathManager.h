@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knobjects/shared/registry/ObjectPath.h"
 
 class PathManager {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
-#include "core/Output.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/Output.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/Matrix.h"
 #include "knclient/world/WorldDataThunk.h"
-#include "knshare/MapName.h"
+#include "knshare/zones/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "core/ByteReader.h"
-#include "core/DataBaseManager.h"
-#include "core/Log.h"
 #include "core/Services.h"
-#include "knshare/MapName.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/world/WorldDataThunk.h"
+#include "knshare/zones/MapName.h"
 
 WaterMap& WaterMap::Get() {
     return *Services::Obtain<WaterMap>();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 class ByteReader;
 

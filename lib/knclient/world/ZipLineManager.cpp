@@ -8,16 +8,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "knclient/world/HorizontalDistance.h"
+#include "knclient/world/WorldDataThunk.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knshare/MapName.h"
-#include "knclient/world/HorizontalDistance.h"
-#include "knclient/world/WorldDataThunk.h"
+#include "knshare/zones/MapName.h"
 
 ZipLineManager& ZipLineManager::GetInstance() {
     return *Services::Obtain<ZipLineManager>();

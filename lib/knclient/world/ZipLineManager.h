@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "knclient/world/PathManager.h"
 #include "knclient/world/ZipLineSegment.h"

@@ -2,8 +2,8 @@
 // One drawn piece of a zip-line cable between two points of a line.
 #include <cstdint>
 
-#include "core/BoundingVolume.h"
-#include "core/Vector3d.h"
+#include "core/math/BoundingVolume.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
 class ZipLineSegment final : public E3D_BoundingVolume {

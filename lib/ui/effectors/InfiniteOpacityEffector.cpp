@@ -1,6 +1,6 @@
 #include "ui/effectors/InfiniteOpacityEffector.h"
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 
 InfiniteOpacityEffector::InfiniteOpacityEffector(float low, float high, float minSpeed,
                                                  float maxSpeed, bool background)

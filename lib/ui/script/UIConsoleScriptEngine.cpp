@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "ui/UILog.h"
 
 UIConsoleScriptEngine::UIConsoleScriptEngine(CommandParserInterface& owner,

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/files/DataBaseManager.h"
 #include "core/memory/MyMem.h"
 #include "dbcompiler/DbCompiler.h"
 #include "packwriter/PackWriter.h"

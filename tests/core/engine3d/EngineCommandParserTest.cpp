@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
 #include "core/engine3d/CommandParser.h"
 #include "core/engine3d/TokenList.h"
+#include "core/files/DataBaseManager.h"
 #include "packwriter/PackWriter.h"
 #include "support/TempFolder.h"
 

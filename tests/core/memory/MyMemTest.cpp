@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "core/memory/MemoryTestSupport.h"
 #include "core/memory/MyPool.h"
 #include "platform/os/PageMemory.h"

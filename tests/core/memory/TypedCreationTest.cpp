@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
 #include "core/memory/MemoryTestSupport.h"
 #include "core/memory/MyMem.h"
+#include "core/text/StringRef.h"
 
 namespace {
 

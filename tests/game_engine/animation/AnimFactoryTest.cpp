@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../MaterialTestSupport.h"
-#include "game_engine/CustomMaterial.h"
+#include "game_engine/materials/CustomMaterial.h"
 
 namespace engine3d {
 namespace {

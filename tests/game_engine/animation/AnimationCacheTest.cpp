@@ -7,7 +7,7 @@
 
 #include "AnimationTestSupport.h"
 #include "chunkwriter/ChunkWriter.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "game_engine/Engine3dAliases.h"
 
 #include <algorithm>

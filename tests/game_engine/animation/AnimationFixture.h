@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "AnimationTestSupport.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "core/engine3d/AsciiDatabase.h"
 #include "core/engine3d/CommandParser.h"
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace engine3d::test {
 

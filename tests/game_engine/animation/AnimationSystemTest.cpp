@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AnimationFixture.h"
-#include "game_engine/AnimationPackageFactory.h"
-#include "game_engine/BoneTemplateFactory.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
+#include "game_engine/resources/BoneTemplateFactory.h"
 
 namespace engine3d {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "animwriter/AnimWriter.h"
-#include "core/Output.h"
+#include "core/diagnostics/Output.h"
 #include "game_engine/E3D_FileServices.h"
 #include "platform/os/File.h"
 #include "support/TempFolder.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationFixture.h"
-#include "game_engine/BoneTemplateFactory.h"
+#include "game_engine/resources/BoneTemplateFactory.h"
 
 namespace engine3d {
 namespace {

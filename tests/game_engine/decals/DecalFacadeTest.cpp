@@ -5,8 +5,8 @@
 #include "core/engine3d/CommandParser.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/decals/DecalFactory.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/shadows/ShadowFactory.h"
 #include "game_engine/world/RayTraceTask.h"
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/CRandom.h"
-#include "core/Vector3d.h"
+#include "core/math/CRandom.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/ApproxSqrt.h"
 #include "game_engine/decals/PolygonClipper.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "../MaterialTestSupport.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3dGlobals.h"
-#include "game_engine/Material.h"
-#include "game_engine/TextureFactory.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/Material.h"
 #include "game_engine/shadows/ShadowFactory.h"
+#include "game_engine/textures/TextureFactory.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 

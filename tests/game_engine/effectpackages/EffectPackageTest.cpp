@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "../EngineScriptFixture.h"
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 
 namespace engine3d {
 namespace {

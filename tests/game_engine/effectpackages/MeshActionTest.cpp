@@ -1,9 +1,9 @@
-#include "game_engine/MeshAction.h"
+#include "game_engine/mesh/MeshAction.h"
 
 #include <gtest/gtest.h>
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
 #include "game_engine/PrefetchQueue.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,15 +13,15 @@
 #include "../animation/AnimationTestSupport.h"
 #include "../sequence/SequenceFixture.h"
 #include "core/engine3d/CommandParser.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/Engine3dGlobals.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/MeshItem.h"
-#include "game_engine/MeshState.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/MeshItem.h"
+#include "game_engine/mesh/MeshState.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 
 namespace engine3d {

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "../EngineScriptFixture.h"
-#include "core/CRandom.h"
-#include "core/RandomFraction.h"
+#include "core/math/CRandom.h"
+#include "core/math/RandomFraction.h"
 #include "game_engine/RayTraceRequest.h"
-#include "game_engine/RenderSeams.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectOpcodes.h"
 #include "game_engine/effects/EffectSeams.h"
+#include "game_engine/render/RenderSeams.h"
 
 namespace engine3d {
 namespace {

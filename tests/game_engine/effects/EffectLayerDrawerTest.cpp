@@ -8,16 +8,16 @@
 
 #include "../MaterialTestSupport.h"
 #include "EffectTestClock.h"
-#include "game_engine/DeferredRenderQueues.h"
-#include "game_engine/MeshRender.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/ScreenBatches.h"
-#include "game_engine/SpriteBatches.h"
 #include "game_engine/effects/E3D_EffectRaytraceCallback.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectEngineHooks.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/PointTrail.h"
+#include "game_engine/mesh/MeshRender.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/render/DeferredRenderQueues.h"
+#include "game_engine/render/ScreenBatches.h"
+#include "game_engine/render/SpriteBatches.h"
 #include "game_engine/world/RayTraceFactory.h"
 
 namespace engine3d {

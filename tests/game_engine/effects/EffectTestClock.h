@@ -1,5 +1,5 @@
 #pragma once
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "game_engine/effects/EffectClock.h"
 
 namespace engine3d::test {

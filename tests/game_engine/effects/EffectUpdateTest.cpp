@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "../EngineScriptFixture.h"
-#include "core/CRandom.h"
-#include "core/RandomFraction.h"
+#include "core/math/CRandom.h"
+#include "core/math/RandomFraction.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectLayer.h"

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "ddstool/DdsTool.h"
-#include "game_engine/DxTex.h"
 #include "game_engine/gl/GlEngineSupport.h"
+#include "game_engine/textures/DxTex.h"
 #include "render_probe/PngWriter.h"
 #include "support/TempFolder.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "platform/gl/GlTestSupport.h"
 
 // The engine's parts on an off-screen GL device (Mesa's llvmpipe through an

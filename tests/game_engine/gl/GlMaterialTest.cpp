@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "game_engine/MaterialTestSupport.h"
-#include "game_engine/ShaderFactory.h"
-#include "game_engine/TextureStage.h"
-#include "game_engine/TextureStageFactory.h"
 #include "game_engine/gl/GlEngineSupport.h"
+#include "game_engine/materials/ShaderFactory.h"
+#include "game_engine/textures/TextureStage.h"
+#include "game_engine/textures/TextureStageFactory.h"
 #include "platform/gl/GlShaderRuntime.h"
 
 namespace engine3d::test {

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "SequenceFixture.h"
-#include "game_engine/Mesh.h"
-#include "game_engine/MeshItemCoreRenderer.h"
-#include "game_engine/MeshSection.h"
-#include "game_engine/MeshSystem.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
-#include "game_engine/RenderSeams.h"
+#include "game_engine/mesh/Mesh.h"
+#include "game_engine/mesh/MeshItemCoreRenderer.h"
+#include "game_engine/mesh/MeshSection.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/render/RenderSeams.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 
 namespace engine3d::test {

@@ -1,10 +1,10 @@
 #include <cmath>
 
 #include "SequenceFixture.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
 #include "game_engine/animation/MeshControl.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 

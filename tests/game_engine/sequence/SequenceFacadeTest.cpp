@@ -2,17 +2,17 @@
 #include <functional>
 
 #include "SequenceFixture.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/MaterialFactory.h"
-#include "game_engine/MeshSection.h"
-#include "game_engine/MeshSystem.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/Validate.h"
-#include "game_engine/VertexKinds.h"
-#include "game_engine/WireTrianglePool.h"
 #include "game_engine/animation/AnimationSystem.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/mesh/MeshSection.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/render/VertexKinds.h"
+#include "game_engine/render/WireTrianglePool.h"
 
 namespace engine3d::test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/RenderCore.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace engine3d {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game_engine/WireTrianglePool.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"

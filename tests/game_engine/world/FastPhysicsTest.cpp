@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game_engine/RenderSeams.h"
+#include "game_engine/render/RenderSeams.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"

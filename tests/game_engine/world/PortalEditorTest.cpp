@@ -6,9 +6,9 @@
 #include "core/engine3d/CommandParser.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/PortalSystem.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/portal/PortalSystem.h"
 #include "game_engine/world/PortalEditor.h"
 #include "game_engine/world/QuadTree.h"
 

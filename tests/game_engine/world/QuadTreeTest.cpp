@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game_engine/MeshSystem.h"
+#include "game_engine/mesh/MeshSystem.h"
 #include "game_engine/world/QuadTree.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "game_engine/world/WorldGeometry.h"

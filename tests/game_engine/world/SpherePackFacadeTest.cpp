@@ -1,8 +1,8 @@
 #include <cfloat>
 
 #include "WorldFacadeFixture.h"
-#include "core/KorvaneSearch.h"
 #include "core/SurfaceMap.h"
+#include "core/text/KorvaneSearch.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/RangeSearchManager.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
 #include "core/GameClock.h"
+#include "core/files/DataBaseManager.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "support/AssetTestFolder.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AsciiDatabaseReader.h"
-#include "core/AssetFile.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
-#include "core/Resource.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/AssetFile.h"
+#include "core/files/DataBaseManager.h"
+#include "core/files/Resource.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/FacadeFixture.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DetailFlora.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "SurfaceFixture.h"
-#include "core/AsciiDatabaseReader.h"
-#include "core/CommandParser.h"
-#include "core/Resource.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/Resource.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/GroundCoverType.h"
 

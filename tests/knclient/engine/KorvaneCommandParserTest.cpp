@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/LogDeviceManager.h"
-#include "core/MemoryLogDevice.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/diagnostics/MemoryLogDevice.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/KorvaneCommandParser.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "EngineFrontFixture.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "knclient/engine/CameraView.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/sound/SoundSystem.h"

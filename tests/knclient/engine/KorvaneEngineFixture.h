@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../../game_engine/world/WorldFacadeFixture.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "samplecontent/SampleContent.h"
 #include "support/SampleContentCopy.h"

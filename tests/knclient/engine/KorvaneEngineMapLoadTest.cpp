@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EngineFrontFixture.h"
-#include "core/Resource.h"
+#include "core/files/Resource.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/TimeOfDayCycle.h"
 #include "knclient/engine/WaypointRenderer.h"

@@ -4,9 +4,9 @@
 
 #include "EngineFrontMeshes.h"
 #include "SurfaceFixture.h"
-#include "core/Angles.h"
+#include "core/math/Angles.h"
 #include "game_engine/FacadeFixture.h"
-#include "game_engine/VertexKinds.h"
+#include "game_engine/render/VertexKinds.h"
 #include "knclient/engine/QuickMesh.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
-#include "core/LogDeviceManager.h"
-#include "core/MemoryLogDevice.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/diagnostics/MemoryLogDevice.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "support/TempFolder.h"
 #include "surfacewriter/SurfaceWriter.h"

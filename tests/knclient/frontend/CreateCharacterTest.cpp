@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
-#include "game_engine/DdsHeader.h"
+#include "game_engine/textures/DdsHeader.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/EmpireNames.h"

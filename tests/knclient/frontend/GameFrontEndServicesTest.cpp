@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "knclient/game/session/KorvaneGame.h"
-#include "knshare/EmpireIncentives.h"
+#include "knshare/zones/EmpireIncentives.h"
 
 namespace {
 

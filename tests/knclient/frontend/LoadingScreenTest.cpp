@@ -3,7 +3,7 @@
 #include "knclient/frontend/LoadingScreen.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
 #include "knclient/ui/StringTable.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIProgressbar.h"

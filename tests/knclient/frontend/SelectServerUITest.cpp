@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../session/SessionTestSupport.h"
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/LoginComm.h"

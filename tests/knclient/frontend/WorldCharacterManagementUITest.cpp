@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../session/SessionTestSupport.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/frontend/CharacterCache.h"
 #include "knclient/frontend/CharacterViewControls.h"
 #include "knclient/frontend/support/FrontEndFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A billboard as the video manager knows it: a place, a side of indoors and
 // outdoors, the default sound range and volume, and counts of what it is told.
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/links/BillboardVideoManager.h"
 
 namespace videotest {

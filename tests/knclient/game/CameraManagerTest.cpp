@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/input/PlayerAvatarChangedMessage.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "ui/UIData.h"

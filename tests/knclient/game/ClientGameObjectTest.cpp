@@ -5,11 +5,11 @@
 #include <array>
 #include <cmath>
 
-#include "core/DataBaseManager.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/properties/ClientGameObjectProperties.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/links/SessionRegistryLinks.h"
@@ -14,7 +14,7 @@
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/ZoneDataMessageApplier.h"
-#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
 #include "samplecontent/SampleContent.h"
 #include "support/TempFolder.h"
 

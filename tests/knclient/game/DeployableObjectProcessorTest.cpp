@@ -17,8 +17,8 @@
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 using gametest::GameFixture;
 using P = DeployableObjectProcessor;

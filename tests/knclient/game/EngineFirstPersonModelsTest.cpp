@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "game_engine/AnimationPackageFactory.h"
-#include "game_engine/CustomMaterial.h"
 #include "game_engine/FacadeFixture.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
@@ -18,6 +16,8 @@
 #include "game_engine/effectpackages/EffectPackage.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "game_engine/world/Engine3dWorld.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/WeaponPort.h"

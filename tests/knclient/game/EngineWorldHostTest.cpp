@@ -8,7 +8,7 @@
 #include "../../game_engine/world/WorldFacadeFixture.h"
 #include "../world/WorldTestSupport.h"
 #include "BillboardVideoTestSupport.h"
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/game/objects/NearbyObjectProcessor.h"

@@ -6,7 +6,7 @@
 
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/SocialMessageRouter.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 

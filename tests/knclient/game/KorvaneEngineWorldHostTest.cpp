@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../engine/KorvaneEngineFixture.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
 #include "core/Services.h"
-#include "game_engine/RenderGlobals.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/GroundCoverFactory.h"
 #include "knclient/engine/SurfaceFactory.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"

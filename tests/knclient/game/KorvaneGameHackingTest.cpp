@@ -10,9 +10,9 @@
 #include "knobjects/shared/buildings/HackingRules.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneMapSettings.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneMapSettings.h"
 
 using gametest::GameFixture;
 

@@ -2,7 +2,7 @@
 // sound system over the null audio device from a pack made by our tools.
 #include <memory>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"

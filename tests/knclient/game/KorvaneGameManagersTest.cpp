@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/links/SessionManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/Outfit.h"
-#include "knshare/OutfitManager.h"
+#include "knshare/social/Outfit.h"
+#include "knshare/social/OutfitManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knobjects/shared/registry/GameObject.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/BitStream.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/links/KorvaneCommGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "core/LocalGuidFactory.h"
-#include "core/Matrix.h"
 #include "core/TimedEvent.h"
+#include "core/math/Matrix.h"
 #include "knclient/game/FirstPersonTestModels.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/view/KorvaneFirstPerson.h"

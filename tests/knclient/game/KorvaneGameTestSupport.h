@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CommandParser.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameSquadHost.h"

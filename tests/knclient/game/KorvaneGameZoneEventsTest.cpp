@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/messages/AvatarAwardMessage.h"
@@ -22,9 +22,9 @@
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/MapProperties.h"
-#include "knobjects/shared/buildings/Warpgate.h"
-#include "knshare/DroppodLandingGrid.h"
-#include "knshare/EmpireIncentives.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
+#include "knshare/zones/DroppodLandingGrid.h"
+#include "knshare/zones/EmpireIncentives.h"
 #include "packwriter/PackWriter.h"
 #include "support/TempFolder.h"
 

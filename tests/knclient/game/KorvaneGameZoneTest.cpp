@@ -2,7 +2,7 @@
 // pieces over the null audio device.
 #include <filesystem>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"

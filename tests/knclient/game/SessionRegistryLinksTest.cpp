@@ -3,9 +3,9 @@
 #include "knclient/game/links/SessionRegistryLinks.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/EventManager.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadManager.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadManager.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 using gametest::GameFixture;
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/game/view/ViewForward.h"
 

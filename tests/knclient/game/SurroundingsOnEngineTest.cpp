@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"

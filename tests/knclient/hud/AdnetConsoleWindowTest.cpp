@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/links/AdnetConsole.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"
 #include "knclient/hud/chat/ClientChatManager.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "InventoryTestSupport.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/objects/SessionObjectMessages.h"
 #include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/messages/FavoritesMessage.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "InventoryTestSupport.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/hud/windows/HUDShortcutsOverlay.h"
 #include "knobjects/shared/avatar/ImplantNameTable.h"

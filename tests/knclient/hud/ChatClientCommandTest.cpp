@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataBaseManager.h"
-#include "core/StringRef.h"
-#include "core/WideText.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/StringRef.h"
+#include "core/text/WideText.h"
 #include "knclient/hud/chat/ChatManagerLink.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/map/OverheadMapUI.h"

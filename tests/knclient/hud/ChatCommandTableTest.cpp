@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CRandom.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
-#include "core/WideText.h"
+#include "core/math/CRandom.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideText.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
@@ -24,8 +24,8 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
-#include "knobjects/shared/buildings/ZureModule.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
 #include "core/Services.h"
-#include "core/StringRef.h"
+#include "core/files/IniFile.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/links/AdnetConsole.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"

@@ -32,7 +32,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knshare/Outfit.h"
+#include "knshare/social/Outfit.h"
 #include "testpeer/TestPeer.h"
 #include "ui/widgets/UICheckbox.h"
 

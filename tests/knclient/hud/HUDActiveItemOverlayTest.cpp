@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/squads/SquadList.h"
 #include "knclient/hud/status/ActiveItemSlot.h"
 #include "knclient/hud/status/HUDVehicleIcon.h"

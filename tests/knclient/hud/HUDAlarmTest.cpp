@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/windows/HUDAlarm.h"
 #include "knclient/hud/windows/HUDDialog.h"

@@ -10,7 +10,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/NetSessionSwitches.h"
 #include "knclient/session/SessionTestSupport.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"

@@ -3,7 +3,7 @@
 // the three views the player cycles through, kept in the layout.
 #include <string>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/status/HUDCombatEngineering.h"
 #include "knclient/hud/support/HUDTestKit.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/ui/support/ClientContextFixture.h"

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "InventoryTestSupport.h"
-#include "core/DataBaseManager.h"
 #include "core/Services.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/sound/SoundSystem.h"
 #include "packwriter/PackWriter.h"

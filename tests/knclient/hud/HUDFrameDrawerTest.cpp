@@ -9,7 +9,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/FacadeFixture.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/view/ViewForward.h"
 #include "knclient/hud/status/HUDCrosshair.h"

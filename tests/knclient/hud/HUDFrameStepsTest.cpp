@@ -6,8 +6,8 @@
 
 #include "core/engine3d/CommandParser.h"
 #include "game_engine/PerformanceMonitor.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDFrameDrawer.h"

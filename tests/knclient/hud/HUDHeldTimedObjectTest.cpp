@@ -9,8 +9,8 @@
 #include "knclient/hud/status/HUDHeldTimedObject.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knobjects/shared/buildings/Ball.h"
-#include "knobjects/shared/buildings/ZureModule.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIText.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/DataBaseManager.h"
 #include "core/Services.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/social/HUDMailPane.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"

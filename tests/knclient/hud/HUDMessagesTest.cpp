@@ -21,7 +21,7 @@
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/ZoneZureModuleInfo.h"
+#include "knshare/zones/ZoneZureModuleInfo.h"
 #include "samplecontent/SampleContent.h"
 #include "ui/widgets/UIText.h"
 

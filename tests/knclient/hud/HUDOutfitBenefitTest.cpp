@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/DataBaseManager.h"
 #include "core/Services.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/hud/social/HUDOutfitMessages.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/OutfitEvent.h"
@@ -17,8 +17,8 @@
 #include "knclient/squads/OutfitHost.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knshare/Outfit.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/social/Outfit.h"
+#include "knshare/zones/ZoneTable.h"
 #include "packwriter/PackWriter.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/status/HUDPerformance.h"
 #include "knclient/hud/support/HUDTestKit.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/support/HUDTestKit.h"
@@ -21,9 +21,9 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
-#include "knshare/SquadMember.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataRecord.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataRecord.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataBaseManager.h"
 #include "core/Services.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/status/HUDAwardPopup.h"
 #include "knclient/hud/status/HUDRankPopup.h"

@@ -4,7 +4,7 @@
 // hiding when every empire is done, and the two layouts.
 #include <string>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/status/HUDPowerOutageProgress.h"
 #include "knclient/hud/support/HUDTestKit.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/support/HUDTestKit.h"

@@ -3,7 +3,7 @@
 // left to right over the visible items.
 #include <string>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
 #include "knclient/hud/status/HUDSessionStats.h"
 #include "knclient/hud/support/HUDTestKit.h"

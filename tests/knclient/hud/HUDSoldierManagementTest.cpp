@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/game/links/SessionManager.h"
 #include "knclient/game/links/SessionOutfits.h"
 #include "knclient/hud/HUDGameHudHost.h"

@@ -14,7 +14,7 @@
 #include "knclient/hud/squads/HUDSquadDefinitionEditSquadPage.h"
 #include "knclient/hud/support/SquadDefinitionPagesKit.h"
 #include "knclient/messages/OutfitEvent.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIDropdownbox.h"
 #include "ui/widgets/UITextbox.h"

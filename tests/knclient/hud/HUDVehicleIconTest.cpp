@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/hud/status/HUDVehicleDirectionIndicator.h"
 #include "knclient/hud/status/HUDVehicleStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"

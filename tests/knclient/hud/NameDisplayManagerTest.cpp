@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/FacadeFixture.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/hud/support/HUDTestKit.h"

@@ -12,7 +12,7 @@
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
-#include "knshare/ClientBattleplanManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 
 namespace {
 

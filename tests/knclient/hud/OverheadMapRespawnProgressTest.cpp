@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "ui/UIPage.h"

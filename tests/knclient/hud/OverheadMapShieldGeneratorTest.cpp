@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/mappanes/OverheadMapEmpireBenefitsList.h"
 #include "knclient/hud/mappanes/OverheadMapShieldGeneratorInfo.h"
 #include "knclient/hud/mappanes/OverheadMapToolbarToggle.h"
 #include "knclient/hud/support/HUDTestKit.h"
-#include "knshare/EmpireBenefits.h"
+#include "knshare/zones/EmpireBenefits.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"

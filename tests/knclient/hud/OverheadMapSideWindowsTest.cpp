@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/mappanes/OverheadMapContinentInfo.h"
 #include "knclient/hud/mappanes/OverheadMapFacilityInfo.h"
@@ -15,12 +15,12 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knobjects/shared/properties/GameProperties.h"
-#include "knshare/ClientBattleplanManager.h"
-#include "knshare/EmpireBenefits.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneCaptureFlagInfo.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ClientBattleplanManager.h"
+#include "knshare/zones/EmpireBenefits.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneCaptureFlagInfo.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/hud/map/OverheadMapSquadMarks.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/support/CodeCounter.h"
@@ -31,8 +31,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knshare/Waypoint.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/Waypoint.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"

@@ -12,7 +12,7 @@
 #include "knclient/ui/overlay/UIOverlayBox.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knobjects/shared/buildings/MapProperties.h"
-#include "knshare/TacticsCell.h"
+#include "knshare/zones/TacticsCell.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"

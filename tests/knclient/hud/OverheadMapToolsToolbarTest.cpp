@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/hud/map/OverheadMapBattleplan.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/mappanes/OverheadMapToolbarBattleplan.h"
@@ -20,8 +20,8 @@
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
-#include "knshare/ClientBattleplanManager.h"
-#include "knshare/Waypoint.h"
+#include "knshare/zones/ClientBattleplanManager.h"
+#include "knshare/zones/Waypoint.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/hud/mappanes/OverheadMapContinentInfo.h"
@@ -24,7 +24,7 @@
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIText.h"

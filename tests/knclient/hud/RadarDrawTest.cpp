@@ -11,7 +11,7 @@
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/widgets/UIText.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingManager.h"
-#include "knobjects/shared/buildings/ShieldGenerator.h"
+#include "knobjects/shared/buildings/generators/ShieldGenerator.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/registry/ObjectPath.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

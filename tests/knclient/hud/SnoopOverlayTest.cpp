@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameClock.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/chat/SnoopOverlay.h"
 #include "knclient/hud/support/HUDTestKit.h"

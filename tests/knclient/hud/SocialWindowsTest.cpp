@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
 #include "core/Services.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/social/FriendsList.h"
 #include "knclient/hud/social/HUDAddSoulMark.h"
 #include "knclient/hud/social/HUDSoulMark.h"

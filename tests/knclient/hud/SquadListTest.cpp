@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/squads/SquadList.h"

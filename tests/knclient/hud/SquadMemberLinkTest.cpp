@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/support/SquadTestKit.h"

@@ -4,7 +4,7 @@
 // statistics records.
 #include <string>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/views/StatisticsDisplayLists.h"

@@ -12,7 +12,7 @@
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/windows/TrainingSelect.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/ArgList.h"
+#include "core/text/ArgList.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapTestSupport.h"
 

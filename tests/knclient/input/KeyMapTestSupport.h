@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
-#include "core/TextConversion.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
+#include "core/text/TextConversion.h"
 #include "knclient/input/KeyMapHost.h"
 #include "knclient/input/KeyMapManager.h"
 #include "support/TempFolder.h"
@@ -92,7 +92,7 @@ public:
     KeyMapManager& manager() { return KeyMapManager::GetInstance(); }
 };
 
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/LogDeviceManager.h"
 
 // Makes a recording device the default log device for its lifetime.
 class RecordedLog {

@@ -3,16 +3,16 @@
 #include <set>
 
 #include "ZoneMapFixture.h"
-#include "core/CRandom.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/CRandom.h"
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientBuildingLink.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/ZoneDataMessageApplier.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "ZoneMapFixture.h"
-#include "core/AsciiDatabaseReader.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
-#include "knshare/ZoneBuildingLink.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 #include "samplecontent/SampleContent.h"
 #include "support/AssetTestFolder.h"
 

@@ -5,7 +5,7 @@
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/widgets/UIImageFrame.h"
 
 namespace maptest {

@@ -16,7 +16,7 @@
 #include "knclient/map/ZoneDataHost.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knshare/ZoneDataTestSupport.h"
-#include "knshare/ZoneMapSettings.h"
+#include "knshare/zones/ZoneMapSettings.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UITextStyle.h"
 

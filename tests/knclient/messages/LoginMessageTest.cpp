@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/LogDeviceManager.h"
-#include "core/MemoryLogDevice.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/diagnostics/MemoryLogDevice.h"
 
 #include "knclient/net/NetMessageTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "knclient/messages/GameplayTestSupport.h"
 #include "knclient/messages/MissionKillTriggerMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/messages/LoginMessage.h"
 
 namespace {

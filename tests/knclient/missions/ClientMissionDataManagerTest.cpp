@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MissionTestSupport.h"
-#include "core/AsciiDatabaseReader.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/AsciiDatabaseReader.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/ui/StringTable.h"
 #include "support/AssetTestFolder.h"
 #include "support/TempFolder.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionTestSupport.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/missions/ChatMissionCommands.h"

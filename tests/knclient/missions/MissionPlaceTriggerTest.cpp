@@ -7,7 +7,7 @@
 #include "knclient/game/links/InspectedObjectMessage.h"
 #include "knclient/game/links/PersonalWaypointMessage.h"
 #include "knclient/missions/MissionPlaceTriggers.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 

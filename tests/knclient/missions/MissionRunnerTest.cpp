@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionTestSupport.h"
-#include "core/CrashContext.h"
+#include "core/diagnostics/CrashContext.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionNotices.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

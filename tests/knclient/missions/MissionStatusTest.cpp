@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/status/MissionStatus.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/hud/views/CharacterInfoOverlay.h"

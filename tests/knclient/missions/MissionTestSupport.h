@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "../game/KorvaneGameTestSupport.h"
-#include "core/AsciiDatabaseReader.h"
-#include "core/LogDeviceManager.h"
-#include "core/MemoryLogDevice.h"
 #include "core/Services.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/diagnostics/MemoryLogDevice.h"
+#include "core/files/AsciiDatabaseReader.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/MissionHost.h"

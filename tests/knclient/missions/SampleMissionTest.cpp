@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MissionTestSupport.h"
-#include "core/DataBaseManager.h"
 #include "core/TimedEvent.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/ui/StringTable.h"
 #include "samplecontent/SampleContent.h"

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "MapObjectTestSupport.h"
-#include "core/DataBaseManager.h"
-#include "game_engine/AnimationPackageFactory.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/objects/buildings/ClientAnimatedBarrier.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/StaticModelRecord.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "packwriter/PackWriter.h"
 
 using mapobjtest::MapObjectFixture;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "avatar/AvatarTestSupport.h"
-#include "core/Angle.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/WireTrianglePool.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/ClientSettings.h"

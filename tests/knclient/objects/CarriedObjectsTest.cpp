@@ -19,7 +19,7 @@
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
-#include "knobjects/shared/buildings/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Projectile.h"

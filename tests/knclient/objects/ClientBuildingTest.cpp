@@ -9,7 +9,7 @@
 
 #include "MapObjectTestSupport.h"
 #include "core/TimedEvent.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/BuildingPort.h"
 #include "knclient/game/objects/ClientObjectLink.h"

@@ -11,7 +11,7 @@
 #include "knclient/objects/buildings/ClientWarpgate.h"
 #include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/registry/ObjectPath.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../game_engine/MeshItemTestSupport.h"
-#include "game_engine/CustomMaterial.h"
+#include "game_engine/materials/CustomMaterial.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"

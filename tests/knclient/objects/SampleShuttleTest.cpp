@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "animwriter/AnimWriter.h"
-#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "MapObjectTestSupport.h"
-#include "core/CRandom.h"
-#include "game_engine/AnimationPackageFactory.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/items/ClientShifter.h"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "MapObjectTestSupport.h"
-#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientTeleportPad.h"
-#include "knobjects/shared/buildings/TeleportPad.h"
+#include "knobjects/shared/buildings/pads/TeleportPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "support/NoticeCounter.h"
 

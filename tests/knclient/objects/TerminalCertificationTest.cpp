@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MapObjectTestSupport.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"

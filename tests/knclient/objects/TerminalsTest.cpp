@@ -24,7 +24,7 @@
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"

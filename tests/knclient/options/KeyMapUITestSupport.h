@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/Joystick.h"
 #include "knclient/input/KeyMap.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/engine/ClientSettingsEngine.h"
 #include "knclient/options/OptionsTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsTestSupport.h"

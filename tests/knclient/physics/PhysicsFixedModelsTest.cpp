@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/world/CollisionZone.h"
 #include "knclient/physics/ModelUserData.h"
 #include "knclient/physics/PhysicsWorldFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/FacadeFixture.h"
 #include "game_engine/world/CollisionZone.h"
 #include "game_engine/world/TriangleSet.h"

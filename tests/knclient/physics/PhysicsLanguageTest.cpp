@@ -1,7 +1,7 @@
 #include <cfloat>
 #include <string>
 
-#include "core/ArgList.h"
+#include "core/text/ArgList.h"
 #include "knclient/physics/PhysicsFactoryFixture.h"
 #include "knclient/physics/PhysicsScriptReaders.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordTestSupport.h"
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/properties/ClientBallProperties.h"
 #include "knclient/properties/ClientDeployableProperties.h"
 #include "knclient/properties/ClientExplosiveProperties.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordTestSupport.h"
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 

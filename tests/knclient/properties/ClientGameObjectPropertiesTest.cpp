@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordTestSupport.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 
 namespace proptest {
 namespace {

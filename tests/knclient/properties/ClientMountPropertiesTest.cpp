@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "RecordTestSupport.h"
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/properties/ClientBuildingAvatarMountZone.h"
 #include "knclient/properties/ClientMountZoneProperties.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"

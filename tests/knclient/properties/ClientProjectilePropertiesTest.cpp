@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "RecordTestSupport.h"
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 
 namespace proptest {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "RecordTestSupport.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/Properties.h"
 
 // Table tests of a record's keys: every row names a key, the field it fills

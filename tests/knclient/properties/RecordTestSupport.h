@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "support/ObjectTestFixture.h"
 

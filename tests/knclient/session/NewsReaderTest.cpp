@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "SessionTestSupport.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/session/NewsReader.h"
 #include "support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlaySessionTestSupport.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/net/KorvaneBitStream.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "knclient/session/LoginComm.h"
 #include "knclient/session/SessionReceivers.h"
 

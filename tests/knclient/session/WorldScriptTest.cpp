@@ -24,7 +24,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knshare/TacticsCell.h"
+#include "knshare/zones/TacticsCell.h"
 #include "samplecontent/SampleContent.h"
 #include "samplecontent/SampleTransport.h"
 #include "support/TempFolder.h"

@@ -9,10 +9,10 @@
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/session/EmpireRecordsUpdate.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneDataRecord.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneDataRecord.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 
 namespace zonedataapplitest {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/shell/CrashReportDialog.h"
 #include "knclient/shell/support/SmtpSink.h"
 #include "support/ObjectTestFixture.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/WireTrianglePool.h"
+#include "core/text/CommandParser.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "knclient/shell/ShellFixture.h"
 #include "knclient/sound/SoundTestFixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
 #include "core/Services.h"
+#include "core/text/CommandParser.h"
 #include "knclient/input/KeyChord.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapManager.h"

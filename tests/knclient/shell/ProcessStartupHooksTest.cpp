@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
 #include "core/Services.h"
-#include "core/StringRef.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneCommandParser.h"
 #include "knclient/shell/SystemRequirements.h"

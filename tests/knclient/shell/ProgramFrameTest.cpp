@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "knclient/game/links/ClientSessions.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/shell/KorvaneUIHost.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
 #include "core/GameClock.h"
 #include "core/Services.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputDeviceSet.h"

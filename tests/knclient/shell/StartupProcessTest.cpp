@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CrashFilter.h"
+#include "core/diagnostics/CrashFilter.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/shell/CrashMailer.h"
 #include "knclient/shell/LoginToken.h"

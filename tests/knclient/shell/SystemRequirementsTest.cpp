@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PlatformInfo.h"
+#include "core/diagnostics/PlatformInfo.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/ClientSettingsEngine.h"
 #include "platform/os/MessageBox.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"

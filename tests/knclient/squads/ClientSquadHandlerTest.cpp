@@ -11,8 +11,8 @@
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/SquadHandlerHost.h"
-#include "knshare/SquadPlatoon.h"
-#include "knshare/Waypoint.h"
+#include "knshare/social/SquadPlatoon.h"
+#include "knshare/zones/Waypoint.h"
 
 namespace squadhandlertest {
 

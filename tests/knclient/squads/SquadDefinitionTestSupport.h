@@ -15,7 +15,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knshare/SquadDefinitionMessage.h"
+#include "knshare/social/SquadDefinitionMessage.h"
 #include "support/EmptyObjectManager.h"
 
 namespace squaddeftest {

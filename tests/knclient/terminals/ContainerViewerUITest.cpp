@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DataBaseManager.h"
 #include "core/Services.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/InventoryTestSupport.h"
 #include "knclient/messages/KeepAliveMessage.h"

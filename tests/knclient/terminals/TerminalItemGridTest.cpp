@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/ui/ColorManager.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"

@@ -8,7 +8,7 @@
 
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/ui/CUIWeatherOverlay.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace weathermarkerstest_detail {
 

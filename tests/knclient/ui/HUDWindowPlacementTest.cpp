@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/IniFile.h"
 #include "core/Services.h"
+#include "core/files/IniFile.h"
 #include "knclient/ui/HUDWindow.h"
 #include "support/ObjectTestFixture.h"
 #include "support/TempFolder.h"

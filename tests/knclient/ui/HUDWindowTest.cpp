@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/IniFile.h"
 #include "core/Services.h"
+#include "core/files/IniFile.h"
 #include "support/TempFolder.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/input/InputEvents.h"
 
 namespace {

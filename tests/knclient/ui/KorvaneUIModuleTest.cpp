@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LogDevices.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/LogDevices.h"
+#include "core/text/TextConversion.h"
 #include "knclient/ui/KNUIStringFactory.h"
 #include "knclient/ui/support/UIModuleFixture.h"
 #include "ui/UIPage.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/KeyMapHost.h"

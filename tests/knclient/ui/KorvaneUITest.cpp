@@ -10,7 +10,7 @@
 
 #include "core/GameClock.h"
 #include "core/Services.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "support/AssetTestFolder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "ui/widgets/UIText.h"
 
 namespace skelscript_detail {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../input/KeyMapTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapManager.h"
 #include "samplecontent/SampleContent.h"

@@ -6,8 +6,8 @@
 
 #include "../../knshare/ZoneDataTestSupport.h"
 #include "WorldTestSupport.h"
-#include "core/CommandParser.h"
 #include "core/Services.h"
+#include "core/text/CommandParser.h"
 
 namespace framehittest {
 

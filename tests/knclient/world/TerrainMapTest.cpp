@@ -6,7 +6,7 @@
 
 #include "../../knshare/ZoneDataTestSupport.h"
 #include "WorldTestSupport.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "worldwriter/WorldWriter.h"
 
 namespace terrainmaptest {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/BoundingVolume.h"
 #include "core/Services.h"
+#include "core/math/BoundingVolume.h"
 #include "knclient/world/WorldDataThunk.h"
 
 namespace worldtest {

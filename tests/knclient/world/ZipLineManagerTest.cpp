@@ -6,7 +6,7 @@
 
 #include "../../knshare/ZoneDataTestSupport.h"
 #include "WorldTestSupport.h"
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/engine/weather/KeyCurve.h"
 #include "knclient/engine/weather/SphereModeler.h"
 #include "knclient/engine/weather/WeatherDevice.h"

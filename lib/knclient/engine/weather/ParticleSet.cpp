@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/CRandom.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/CRandom.h"
 #include "platform/device/Device.h"
 
 namespace dev = platform::device;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 namespace platform::device {
 class Device;

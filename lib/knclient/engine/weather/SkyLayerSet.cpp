@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/Resource.h"
+#include "core/files/Resource.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "core/ByteReader.h"
-#include "core/CRandom.h"
-#include "core/ChunkFile.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "game_engine/DxTex.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/ChunkFile.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
-#include "game_engine/TextureFactory.h"
 #include "game_engine/TimeOfDayCycle.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/textures/DxTex.h"
+#include "game_engine/textures/TextureFactory.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/weather/CloudLayer.h"
@@ -21,7 +21,7 @@
 #include "knclient/engine/weather/WeatherAudio.h"
 #include "knclient/engine/weather/WeatherLightning.h"
 #include "knclient/world/TerrainMap.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "platform/device/Device.h"
 
 namespace {

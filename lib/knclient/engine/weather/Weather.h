@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/weather/WeatherDevice.h"
 
 namespace engine3d {

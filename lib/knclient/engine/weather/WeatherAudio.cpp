@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/sound/SoundSystem.h"
 
 CWeatherAudio::CWeatherAudio(SoundSystem* sound, std::function<uint32_t()> now)

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "platform/sound/AudioDevice.h"
 
 class SoundSystem;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/engine/weather/KeyCurve.h"
 #include "knclient/engine/weather/WeatherDevice.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
 class SoundSystem;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/WideText.h"
+#include "core/text/WideText.h"
 #include "knclient/game/links/FriendsGameHost.h"
 #include "knclient/messages/OutfitEvent.h"
 #include "ui/UIData.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/GameClock.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

@@ -1,7 +1,7 @@
 #include "knclient/game/links/EngineWorldHost.h"
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/objects/NearbyObjectProcessor.h"
@@ -9,8 +9,8 @@
 
 #include <utility>
 
-#include "core/StringRef.h"
-#include "core/Utf8.h"
+#include "core/text/StringRef.h"
+#include "core/text/Utf8.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/KorvaneEngine.h"
@@ -31,8 +31,8 @@
 #include "knclient/world/ZipLineManager.h"
 #include "knclient/world/map/MapManager.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 
 EngineWorldHost::EngineWorldHost(engine3d::Engine3d& engine, SoundSystem* sound,
                                  MapManagerObjectSource::HandleBinder binder)

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "ui/UITypes.h"
 
 class AvatarAwardMessage;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 

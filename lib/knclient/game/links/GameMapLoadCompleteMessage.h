@@ -1,5 +1,5 @@
 #pragma once
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
 // Notice code 19: the zone is entered and the map is complete.  No subject.

@@ -1,6 +1,6 @@
 #include "knclient/game/links/GameSoundWorld.h"
 
-#include "core/Resource.h"
+#include "core/files/Resource.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/properties/PropertiesManager.h"

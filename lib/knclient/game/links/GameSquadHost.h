@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 class VoiceHostInfo;
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // A manager the game session owns for its whole life: set up once when the
 // session initialises, run each frame, started afresh when the world is

@@ -2,14 +2,14 @@
 
 #include "knclient/session/ZoneDataMessageApplier.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knshare/AvatarRegistryLinks.h"
-#include "knshare/EmpireBenefits.h"
 #include "knshare/EventManager.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadManager.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/social/AvatarRegistryLinks.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadManager.h"
+#include "knshare/zones/EmpireBenefits.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneTable.h"
 
 bool SquadManagerLookup::IsKnown(int32_t id, bool platoon) {
     SquadManager* squads = SquadManager::GetInstance();

@@ -2,7 +2,7 @@
 #include "knclient/game/objects/SoldierKitPort.h"
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/WaypointRenderer.h"
@@ -15,12 +15,12 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadPlatoon.h"
-#include "knshare/Waypoint.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadPlatoon.h"
+#include "knshare/zones/Waypoint.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneTable.h"
 
 SessionSquadHandler::SessionSquadHandler(KorvaneGame& game)
     : mGame(game), mHandler(std::make_unique<ClientSquadHandler>(*this)) {}

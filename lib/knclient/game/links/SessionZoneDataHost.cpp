@@ -3,7 +3,7 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/Outfit.h"
+#include "knshare/social/Outfit.h"
 
 int32_t SessionZoneDataHost::GetPlayerEmpire() {
     return mGame.GetPlayerEmpire();

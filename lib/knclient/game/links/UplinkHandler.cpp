@@ -10,7 +10,7 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/BattleplanMessage.h"
-#include "knshare/ClientBattleplanManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -11,7 +11,7 @@
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/game/session/KorvaneGame.h"
-#include "knobjects/shared/buildings/ShieldGenerator.h"
+#include "knobjects/shared/buildings/generators/ShieldGenerator.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/CrashFilter.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
+#include "core/diagnostics/CrashFilter.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeconstructEffect.h"
@@ -18,7 +18,7 @@
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
-#include "knobjects/shared/buildings/ShieldGenerator.h"
+#include "knobjects/shared/buildings/generators/ShieldGenerator.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

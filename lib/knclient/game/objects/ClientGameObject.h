@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/ClockObserver.h"
-#include "core/KorvaneSearch.h"
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/KorvaneSearch.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "knclient/game/objects/ClientObjectFlags.h"

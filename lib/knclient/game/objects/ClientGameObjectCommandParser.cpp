@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
-#include "core/Vector3d.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/ObjectCreateMessage.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 
 class GameObject;
 class GameObjectManager;

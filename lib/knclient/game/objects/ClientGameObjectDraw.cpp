@@ -5,8 +5,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/Quaternion.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeconstructEffect.h"

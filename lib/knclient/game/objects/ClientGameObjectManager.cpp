@@ -6,7 +6,7 @@
 
 #include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/game/objects/ClientGameObject.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ClockObserver.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
 #include "knclient/game/objects/ClientClassChoice.h"

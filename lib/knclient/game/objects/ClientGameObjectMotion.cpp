@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
-#include "core/CrashFilter.h"
 #include "core/FileLocal.h"
 #include "core/TimedEvent.h"
+#include "core/diagnostics/CrashFilter.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/ClientSettings.h"

@@ -1,7 +1,7 @@
 // The client object as the object physics sees it: its kind, shared pose,
 // containers, radii and the step and contact notifications.  The soldier,
 // vehicle and frame classes answer their own roles on top.
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"

@@ -1,12 +1,12 @@
 #include "knclient/game/objects/ClientGameStateManager.h"
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

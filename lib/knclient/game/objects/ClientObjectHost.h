@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/objects/ObjectPort.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UITypes.h"

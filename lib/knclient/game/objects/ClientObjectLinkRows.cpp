@@ -4,7 +4,7 @@
 // shared one.
 #include <vector>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/links/SessionManager.h"
 #include "knclient/game/objects/BuildingPort.h"
 #include "knclient/game/objects/ClientGameObject.h"

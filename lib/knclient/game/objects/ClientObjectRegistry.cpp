@@ -1,6 +1,6 @@
 #include "knclient/game/objects/ClientObjectRegistry.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/GameObject.h"
 

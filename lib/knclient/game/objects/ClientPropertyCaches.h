@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 class ClientGameObjectProperties;
 class Properties;

@@ -16,7 +16,7 @@
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
@@ -29,8 +29,8 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 

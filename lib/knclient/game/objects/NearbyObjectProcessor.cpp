@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "core/math/CRandom.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameWorldHost.h"
@@ -23,11 +23,11 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/buildings/DoorLock.h"
-#include "knobjects/shared/buildings/TeleportPad.h"
-#include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/pads/TeleportPad.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -38,8 +38,8 @@
 #include "knobjects/shared/terminals/Terminal.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -1,6 +1,6 @@
 #include "knclient/game/objects/SessionObjectMessages.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/FavoritesMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"

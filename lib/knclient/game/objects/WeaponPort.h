@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 class GameObject;
 struct CrosshairColors;

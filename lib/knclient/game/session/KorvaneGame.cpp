@@ -8,7 +8,7 @@
 
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
 #include "knclient/game/links/GameHud.h"
@@ -38,8 +38,8 @@
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 

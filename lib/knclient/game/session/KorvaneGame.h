@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/links/GameStateBits.h"
 #include "knclient/game/links/LoadMapRequest.h"
 #include "knclient/game/links/SessionManager.h"

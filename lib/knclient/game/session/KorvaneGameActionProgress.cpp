@@ -7,8 +7,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierPort.h"

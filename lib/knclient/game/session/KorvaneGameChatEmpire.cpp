@@ -7,7 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
@@ -23,8 +23,8 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knshare/EmpireIncentives.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/EmpireIncentives.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include "core/FileLocal.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierPort.h"
@@ -11,7 +11,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -1,7 +1,7 @@
 // Damage the player takes, turned into the HUD's flash and direction marker,
 // and the deaths the server reports.
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ObjectKind.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Vector3d.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ObjectKind.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/CRandom.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/BuildingPort.h"

@@ -12,7 +12,7 @@
 #include "knclient/sound/MusicManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/EmpireIncentives.h"
+#include "knshare/zones/EmpireIncentives.h"
 
 namespace {
 namespace FILE_LOCAL {

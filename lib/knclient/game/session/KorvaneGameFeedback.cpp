@@ -7,8 +7,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
 #include "core/TimedEvent.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameWorldHost.h"
@@ -37,7 +37,7 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
-#include "knshare/EmpireIncentives.h"
+#include "knshare/zones/EmpireIncentives.h"
 
 namespace {
 namespace FILE_LOCAL {

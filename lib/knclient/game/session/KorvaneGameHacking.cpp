@@ -16,9 +16,9 @@
 #include "knobjects/shared/registry/MyThunk.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneBuildingLink.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneBuildingLink.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 namespace {
 

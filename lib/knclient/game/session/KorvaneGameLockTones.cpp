@@ -1,7 +1,7 @@
 // The warning tones while enemy weapons lock onto the player: one locking
 // tone however many weapons are locking, replaced by the locked tone once
 // any of them has locked.
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/WeaponPort.h"
 #include "knclient/game/session/KorvaneGame.h"

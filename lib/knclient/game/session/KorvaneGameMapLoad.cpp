@@ -1,11 +1,11 @@
 #include <chrono>
 #include "core/FileLocal.h"
 
-#include "core/CommandParser.h"
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
-#include "core/NamePool.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/CommandParser.h"
+#include "core/text/NamePool.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameMapLoadCompleteMessage.h"
@@ -26,8 +26,8 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/GroundCoverToGameObject.h"
-#include "knshare/MapName.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/MapName.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

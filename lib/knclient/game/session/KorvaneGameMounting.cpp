@@ -3,9 +3,9 @@
 // own event handling or to the client vehicles.
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Angle.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ObjectKind.h"

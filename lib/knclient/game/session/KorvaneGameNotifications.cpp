@@ -4,7 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ClientScenePort.h"
@@ -29,7 +29,7 @@
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/EmpireBenefits.h"
+#include "knshare/zones/EmpireBenefits.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -1,6 +1,6 @@
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ObjectKind.h"
 #include "knclient/game/objects/SoldierKitPort.h"

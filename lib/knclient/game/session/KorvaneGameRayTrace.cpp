@@ -1,7 +1,7 @@
 // The crosshair's ray and what it may stop at.
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/InspectedObjectMessage.h"
 #include "knclient/game/objects/ClientObjectHost.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Matrix.h"
-#include "core/Rotation.h"
-#include "core/Utf8.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
+#include "core/math/Rotation.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ClientScenePort.h"
 #include "knclient/game/objects/ObjectKind.h"

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Matrix.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ProjectilePort.h"
 #include "knclient/game/session/KorvaneGame.h"

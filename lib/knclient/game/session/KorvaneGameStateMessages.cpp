@@ -2,8 +2,8 @@
 // the attribute messages.
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientObjectHost.h"

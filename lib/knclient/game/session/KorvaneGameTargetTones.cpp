@@ -1,6 +1,6 @@
 // The tones of the player's own seeking and locking weapons, and the aim
 // target reports they send.
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/WeaponPort.h"
 #include "knclient/game/session/KorvaneGame.h"

@@ -1,4 +1,4 @@
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/options/Settings.h"

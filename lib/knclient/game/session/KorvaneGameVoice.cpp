@@ -6,7 +6,7 @@
 
 #include "core/FileLocal.h"
 #include "core/Services.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/VoiceOptionsLink.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/BuildingPort.h"
 #include "knclient/game/objects/ClientObjectHost.h"
@@ -28,7 +28,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -22,13 +22,13 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
-#include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knshare/DroppodLandingGrid.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/DroppodLandingGrid.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

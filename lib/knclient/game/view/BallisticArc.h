@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // Where a shot launched from start with the velocity under the gravity first
 // meets the world (terrain, static structures and objects other than the

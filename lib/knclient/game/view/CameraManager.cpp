@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
-#include "core/CRandom.h"
 #include "core/GameClock.h"
+#include "core/math/Angle.h"
+#include "core/math/CRandom.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"

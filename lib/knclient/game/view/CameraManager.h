@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;

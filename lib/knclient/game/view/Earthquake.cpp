@@ -1,7 +1,7 @@
 #include "knclient/game/view/Earthquake.h"
 
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/TimedEvent.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "knclient/sound/SoundEmitter.h"
 

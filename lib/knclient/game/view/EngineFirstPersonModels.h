@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "knclient/game/view/KorvaneFirstPerson.h"
 

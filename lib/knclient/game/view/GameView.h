@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/view/CameraManager.h"
 
 class KorvaneEngine;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/KorvaneFirstPerson.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/view/ViewForward.h"
 
 void SpectatorCamera::SetPose(const Vector3d& position, const CameraAngles& angles) {

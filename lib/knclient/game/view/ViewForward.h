@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Matrix.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
 
 inline Vector3d ViewForward(const std::array<int32_t, 3>& angles) {
     Matrix rotation;

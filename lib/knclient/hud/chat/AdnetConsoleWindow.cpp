@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Services.h"
-#include "core/TextConversion.h"
-#include "core/Utf8.h"
+#include "core/text/TextConversion.h"
+#include "core/text/Utf8.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

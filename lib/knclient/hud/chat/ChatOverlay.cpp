@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/FileLocal.h"
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/chat/ChatManagerLink.h"

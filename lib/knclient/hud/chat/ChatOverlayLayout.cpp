@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/chat/ChatManagerLink.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "ui/widgets/UICheckbox.h"

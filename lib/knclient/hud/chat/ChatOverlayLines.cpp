@@ -1,7 +1,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/hud/chat/ChatManagerLink.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/messages/ChatMsg.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"

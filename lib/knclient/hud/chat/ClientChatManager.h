@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/chat/ChatManagerLink.h"
 #include "knclient/hud/chat/ChatRateLimit.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CRandom.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
-#include "core/WideText.h"
+#include "core/math/CRandom.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideText.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
@@ -22,7 +22,7 @@
 #include "knclient/messages/ZoneInfoMessage.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

@@ -4,7 +4,7 @@
 // (the asset list, the world events, the module pair).
 #include <cstdint>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"

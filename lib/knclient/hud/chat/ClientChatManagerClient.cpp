@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/AssetFile.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
 #include "core/Services.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
-#include "core/WideText.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideText.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/TimeOfDayCycle.h"
 #include "knclient/engine/ClientSettings.h"
@@ -31,7 +31,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "platform/os/File.h"
 
 namespace {

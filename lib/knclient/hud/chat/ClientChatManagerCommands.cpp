@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/Log.h"
 #include "core/Services.h"
-#include "core/TextConversion.h"
-#include "core/WideText.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideText.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
@@ -21,8 +21,8 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
-#include "knshare/ChatFilter.h"
-#include "knshare/ChatMessageInfo.h"
+#include "knshare/social/ChatFilter.h"
+#include "knshare/social/ChatMessageInfo.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "core/CrashFilter.h"
-#include "core/Log.h"
-#include "core/TextConversion.h"
-#include "core/Utf8.h"
-#include "core/WideText.h"
+#include "core/diagnostics/CrashFilter.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
+#include "core/text/Utf8.h"
+#include "core/text/WideText.h"
 #include "knclient/game/links/AdnetConsole.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
@@ -32,8 +32,8 @@
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/ChatFilter.h"
-#include "knshare/Outfit.h"
+#include "knshare/social/ChatFilter.h"
+#include "knshare/social/Outfit.h"
 #include "platform/os/File.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UITextStyle.h"

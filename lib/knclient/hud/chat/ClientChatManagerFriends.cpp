@@ -1,6 +1,6 @@
 // The chat commands of the friends and ignore lists: each becomes a request
 // of the friends manager, one per named player.
-#include "core/WideText.h"
+#include "core/text/WideText.h"
 #include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"

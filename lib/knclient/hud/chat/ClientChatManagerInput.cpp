@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "core/WideText.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/text/WideText.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"

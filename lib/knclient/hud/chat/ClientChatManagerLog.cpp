@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/Utf8.h"
-#include "core/WideText.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/Utf8.h"
+#include "core/text/WideText.h"
 #include "knclient/hud/chat/AppendFile.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ClientChatManager.h"

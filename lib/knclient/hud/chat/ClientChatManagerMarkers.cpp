@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/WideText.h"
+#include "core/text/WideText.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"

@@ -4,7 +4,7 @@
 // own record too.
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ChatMissionLink.h"
 #include "knclient/hud/chat/ClientChatManager.h"

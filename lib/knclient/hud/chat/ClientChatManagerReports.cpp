@@ -7,18 +7,18 @@
 #include <sstream>
 #include <string>
 
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
-#include "core/WideText.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideText.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/EmpireIncentives.h"
 #include "knshare/EventManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/EmpireIncentives.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WideText.h"
+#include "core/text/WideText.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"

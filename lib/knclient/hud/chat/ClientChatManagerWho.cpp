@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "core/TextConversion.h"
-#include "core/WideText.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideText.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/AdvancedAbilityProperties.h"
 #include "knobjects/shared/avatar/AwardStatisticProperties.h"
 #include "knobjects/shared/avatar/ImplantProperties.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/MapProperties.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/properties/Properties.h"
@@ -24,7 +24,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -1,6 +1,6 @@
 #include "knclient/hud/chat/HUDVoiceHost.h"
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

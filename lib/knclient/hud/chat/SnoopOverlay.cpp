@@ -10,8 +10,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/Utf8.h"
 #include "knclient/hud/chat/AppendFile.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"

@@ -9,8 +9,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
-#include "core/WideFormat.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideFormat.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"

@@ -2,9 +2,9 @@
 
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadMember.h"
-#include "knshare/Waypoint.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/zones/Waypoint.h"
 
 bool HUDMapSquadLink::GetWaypoint(int32_t id, MapWaypoint& waypoint) {
     ClientSquadHandler* squads = ClientSquadHandler::GetInstance();

@@ -13,7 +13,7 @@
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayQuads.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
-#include "knshare/ClientBattleplanManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 
 namespace {
 namespace FILE_LOCAL {

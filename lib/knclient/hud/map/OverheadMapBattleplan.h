@@ -8,7 +8,7 @@
 
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/overlay/UIOverlayObject.h"
-#include "knshare/ClientBattleplan.h"
+#include "knshare/zones/ClientBattleplan.h"
 
 class OverheadMapUI;
 class UIOverlayLayer;

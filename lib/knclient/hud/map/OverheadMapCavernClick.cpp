@@ -12,7 +12,7 @@
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"

@@ -9,7 +9,7 @@
 
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"

@@ -9,9 +9,9 @@
 
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/UIOverheadMap.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 #include "ui/UIPage.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/styles/UITextStyle.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapUI.h"
@@ -16,7 +16,7 @@
 #include "knclient/world/ZipLineManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectPath.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "core/IniFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/map/OverheadMapTacticalDisplay.h"
 #include "knclient/hud/map/OverheadMapTacticalOverlayControls.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/mappanes/OverheadMapToolbar.h"
-#include "knshare/TacticsCell.h"
+#include "knshare/zones/TacticsCell.h"
 
 namespace {
 namespace FILE_LOCAL {

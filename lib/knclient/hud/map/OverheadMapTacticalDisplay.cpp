@@ -2,7 +2,7 @@
 
 #include "core/FileLocal.h"
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/MapLayerSource.h"
@@ -12,8 +12,8 @@
 #include "knclient/ui/overlay/UIOverlayQuads.h"
 #include "knobjects/shared/buildings/MapProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
-#include "knshare/TacticsCell.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/TacticsCell.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIPage.h"
 
 namespace {

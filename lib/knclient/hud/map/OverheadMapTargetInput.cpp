@@ -10,9 +10,9 @@
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneTable.h"
-#include "knshare/ZoneWarpgateLink.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneTable.h"
+#include "knshare/zones/ZoneWarpgateLink.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 

@@ -10,7 +10,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
-#include "knshare/ClientBattleplanManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UITextbox.h"

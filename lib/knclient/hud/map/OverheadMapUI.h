@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/ui/HUDWindow.h"

@@ -9,8 +9,8 @@
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIPage.h"
 
 namespace {

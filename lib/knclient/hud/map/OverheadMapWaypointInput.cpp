@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 

@@ -3,7 +3,7 @@
 
 #include "knclient/game/links/SessionManager.h"
 #include "knclient/hud/map/OverheadMapBattleplan.h"
-#include "knshare/ClientBattleplanManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 
 class KorvaneGame;
 

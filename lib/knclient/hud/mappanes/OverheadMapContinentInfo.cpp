@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/StringTable.h"
-#include "knshare/EmpireIncentives.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/EmpireIncentives.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIText.h"

@@ -6,7 +6,7 @@
 
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knshare/DamageTokens.h"
-#include "knshare/EmpireBenefits.h"
+#include "knshare/zones/EmpireBenefits.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/hud/mappanes/OverheadMapSideWindow.h"
 #include "ui/UIRef.h"
 

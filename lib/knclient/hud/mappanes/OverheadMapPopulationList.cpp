@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/mappanes/OverheadMapContinentInfo.h"
 #include "knclient/map/ClientZoneDataManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIPage.h"

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "core/StringRef.h"
-#include "core/WideFormat.h"
+#include "core/text/StringRef.h"
+#include "core/text/WideFormat.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knobjects/shared/buildings/ShieldGeneratorProperties.h"
+#include "knobjects/shared/buildings/generators/ShieldGeneratorProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIPage.h"

@@ -6,7 +6,7 @@
 
 #include "knclient/hud/map/OverheadMapBattleplan.h"
 #include "knclient/hud/map/OverheadMapUI.h"
-#include "knshare/ClientBattleplanManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"

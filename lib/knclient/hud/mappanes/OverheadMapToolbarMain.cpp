@@ -1,7 +1,7 @@
 #include "knclient/hud/mappanes/OverheadMapToolbarMain.h"
 
 #include "knclient/hud/map/OverheadMapUI.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BallisticAim.h"
-#include "core/Log.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/BallisticAim.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/ui/ColorManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/links/SessionManager.h"
 #include "knclient/hud/radar/NameTagSource.h"
 #include "knclient/hud/radar/WorldCanvas.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 class GameObject;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/options/Settings.h"
 #include "knclient/ui/UIOverheadMap.h"

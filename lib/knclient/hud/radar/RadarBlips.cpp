@@ -7,13 +7,13 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/ui/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIText.h"

@@ -4,7 +4,7 @@
 
 #include "core/FileLocal.h"
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/UIOverheadMap.h"

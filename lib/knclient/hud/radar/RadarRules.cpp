@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "knclient/ui/SkelEngineCanvas.h"
 #include "knclient/ui/SkelTextureCanvas.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
-#include "game_engine/ScreenBatches.h"
+#include "game_engine/render/ScreenBatches.h"
 #include "ui/UICanvas.h"
 
 namespace engine3d {

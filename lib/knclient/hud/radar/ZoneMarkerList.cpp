@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/Log.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/Utf8.h"
 #include "platform/os/File.h"
 
 namespace {

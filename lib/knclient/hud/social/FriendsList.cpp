@@ -1,6 +1,6 @@
 #include "knclient/hud/social/FriendsList.h"
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/hud/HUD.h"
 #include "ui/UIDataSource.h"
 #include "ui/UITypeIds.h"

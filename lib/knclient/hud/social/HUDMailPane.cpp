@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"

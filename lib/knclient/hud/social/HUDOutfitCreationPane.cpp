@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
-#include "core/WideFormat.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideFormat.h"
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/ui/KorvaneUI.h"

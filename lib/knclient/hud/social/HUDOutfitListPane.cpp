@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -8,8 +8,8 @@
 #include "knclient/messages/OutfitEvent.h"
 #include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knshare/Outfit.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/social/Outfit.h"
+#include "knshare/zones/ZoneTable.h"
 
 void HUDOutfitMessages::HandleOutfitBenefit(const OutfitBenefitMessage& message) {
     const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();

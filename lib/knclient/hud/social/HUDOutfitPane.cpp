@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "core/IniFile.h"
-#include "core/WideFormat.h"
+#include "core/files/IniFile.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"

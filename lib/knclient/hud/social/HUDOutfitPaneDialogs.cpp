@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"
@@ -19,7 +19,7 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/EmpireNames.h"
-#include "knshare/NameValidation.h"
+#include "knshare/social/NameValidation.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIRef.h"

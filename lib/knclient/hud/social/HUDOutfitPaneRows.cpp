@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
-#include "core/WideFormat.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/squads/ClientOutfit.h"

@@ -2,8 +2,8 @@
 // row, and the search that goes to the world server with its cool-down.
 #include <vector>
 
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"

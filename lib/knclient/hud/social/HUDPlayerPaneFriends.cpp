@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 #include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDPlayerPane.h"

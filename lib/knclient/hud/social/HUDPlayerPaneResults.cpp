@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
-#include "knshare/ClientSquadSummaryDefinition.h"
+#include "knshare/social/ClientSquadSummaryDefinition.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
@@ -16,8 +16,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/properties/GameProperties.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadMember.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadMember.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIListbox.h"

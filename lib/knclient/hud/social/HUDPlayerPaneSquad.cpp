@@ -2,7 +2,7 @@
 // columns, which buttons show, and the confirmations of the squad actions.
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"
 #include "knclient/squads/ClientSquad.h"
@@ -10,11 +10,11 @@
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
-#include "knshare/Squad.h"
-#include "knshare/SquadMember.h"
-#include "knshare/SquadPlatoon.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/social/Squad.h"
+#include "knshare/social/SquadMember.h"
+#include "knshare/social/SquadPlatoon.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIButton.h"

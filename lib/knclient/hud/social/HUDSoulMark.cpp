@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDAddSoulMark.h"
 #include "knclient/messages/AvatarAwardMessage.h"

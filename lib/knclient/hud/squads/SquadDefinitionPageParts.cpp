@@ -15,7 +15,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Certifications.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/SquadDetailDefinition.h"
+#include "knshare/social/SquadDetailDefinition.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIWidget.h"

@@ -1,7 +1,7 @@
 #include "knclient/hud/squads/SquadOrderDialog.h"
 
 #include "core/GameClock.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"

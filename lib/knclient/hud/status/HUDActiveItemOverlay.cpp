@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/IniFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

@@ -18,7 +18,7 @@
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
 #include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"

@@ -1,6 +1,6 @@
 #include "knclient/hud/status/HUDAwardPopup.h"
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/sound/SoundSystem.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/ui/ColorManager.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIImage.h"

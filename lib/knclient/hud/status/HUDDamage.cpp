@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/GameClock.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/registry/GameObject.h"

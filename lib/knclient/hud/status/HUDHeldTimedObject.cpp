@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/StringRef.h"
-#include "core/Utf8.h"
+#include "core/text/StringRef.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
@@ -14,8 +14,8 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/CaptureFlag.h"
-#include "knobjects/shared/buildings/ZureModule.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "ui/UITypeIds.h"

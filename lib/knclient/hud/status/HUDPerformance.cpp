@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/ui/ColorManager.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"

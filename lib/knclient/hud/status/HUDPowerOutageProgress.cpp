@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/FileLocal.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUDSizeLayouts.h"
 #include "knclient/ui/StringTable.h"

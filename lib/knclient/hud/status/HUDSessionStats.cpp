@@ -6,8 +6,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/IniFile.h"
-#include "core/StringRef.h"
+#include "core/files/IniFile.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/properties/PropertiesManager.h"

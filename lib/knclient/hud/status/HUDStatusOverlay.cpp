@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
 #include "ui/widgets/UIProgressbar.h"

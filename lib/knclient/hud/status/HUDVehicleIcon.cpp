@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/IniFile.h"
-#include "core/TextConversion.h"
+#include "core/files/IniFile.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/status/HUDVehicleDirectionIndicator.h"
 #include "knclient/ui/KorvaneUIHud.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/IniFile.h"
-#include "core/TextConversion.h"
+#include "core/files/IniFile.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/text/StringRef.h"
 #include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
-#include "core/TextConversion.h"
-#include "core/WideFormat.h"
+#include "core/text/StringRef.h"
+#include "core/text/TextConversion.h"
+#include "core/text/WideFormat.h"
 #include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/hud/views/AvatarViewer.h"
 #include "knclient/ui/ColorManager.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 
 // One line of a certification list: a category heading or a certification.

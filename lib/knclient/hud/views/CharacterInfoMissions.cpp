@@ -17,7 +17,7 @@
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knshare/EventManager.h"
 #include "knshare/MissionData.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/widgets/UIListbox.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/ClockObserver.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/avatar/ShortcutTable.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"

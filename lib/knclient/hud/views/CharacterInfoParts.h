@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UIWidget.h"
 #include "ui/widgets/UICheckbox.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 #include "knclient/game/links/SessionManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

@@ -15,7 +15,7 @@
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knshare/UplinkZoneRules.h"
+#include "knshare/zones/UplinkZoneRules.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "knclient/hud/views/HUDView.h"
 #include "ui/UIRef.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/AssetFile.h"
-#include "core/Log.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/AssetFile.h"
+#include "core/text/StringRef.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/AwardTables.h"
 #include "knobjects/shared/properties/PropertiesManager.h"

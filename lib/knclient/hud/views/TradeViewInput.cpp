@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierPort.h"
 #include "knclient/game/session/KorvaneGame.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
-#include "core/WideFormat.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/WideFormat.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

@@ -3,8 +3,8 @@
 #include <deque>
 #include <string>
 
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/text/StringRef.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/GameClock.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
-#include "core/Utf8.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
+#include "core/text/Utf8.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/ui/StringTable.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/session/KorvaneComm.h"
@@ -12,7 +12,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/EmpireNames.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "core/Log.h"
-#include "core/TextConversion.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
@@ -12,7 +12,7 @@
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIData.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidgetListening.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ObjectKind.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"

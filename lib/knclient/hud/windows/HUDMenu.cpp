@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "core/WideFormat.h"
+#include "core/text/WideFormat.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"

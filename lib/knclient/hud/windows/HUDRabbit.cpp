@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/IniFile.h"
-#include "core/Log.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/IniFile.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/GameWorldHost.h"

@@ -1,7 +1,7 @@
 #include "knclient/hud/windows/HUDShortcutsOverlay.h"
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/GridCellAtPoint.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/session/KorvaneGlobals.h"
 #include "knclient/ui/StringTable.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/AsciiDatabaseReader.h"
 #include "core/FileLocal.h"
 #include "core/Services.h"
+#include "core/files/AsciiDatabaseReader.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/windows/ExclamationHelp.h"
 #include "knclient/ui/KorvaneUI.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 
 class AsciiDatabaseReader;
 

@@ -1,7 +1,7 @@
 #include "knclient/hud/windows/TrainingSelect.h"
 #include "knclient/game/objects/SoldierPort.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ObjectKind.h"
 #include "knclient/game/session/KorvaneGame.h"
@@ -11,7 +11,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 #include "ui/UIMessage.h"
 #include "ui/UITypeIds.h"
 #include "ui/widgets/UIButton.h"

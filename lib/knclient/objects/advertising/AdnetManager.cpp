@@ -10,10 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/DataBaseManager.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/game/links/AdnetConsole.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
-#include "core/Rotation.h"
+#include "core/math/Angle.h"
+#include "core/math/Rotation.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/AdnetConsole.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/game/links/BillboardVideoManager.h"
 #include "knclient/objects/buildings/ClientMapObject.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"

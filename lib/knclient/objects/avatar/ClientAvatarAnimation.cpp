@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"

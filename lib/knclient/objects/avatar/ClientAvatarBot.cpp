@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/CRandom.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/CRandom.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"

@@ -3,7 +3,7 @@
 // contact away (true) or to push back as usual (false).
 #include <cmath>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBuilding.h"

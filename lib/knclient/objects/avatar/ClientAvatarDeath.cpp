@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"

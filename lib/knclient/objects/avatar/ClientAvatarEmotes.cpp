@@ -5,8 +5,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/CRandom.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MyThunk.h"

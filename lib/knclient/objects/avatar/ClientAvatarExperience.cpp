@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/Resource.h"
-#include "core/ResourceRecord.h"
+#include "core/files/Resource.h"
+#include "core/files/ResourceRecord.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/KorvaneGame.h"

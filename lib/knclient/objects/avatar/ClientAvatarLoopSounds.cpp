@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdio>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientAvatarProperties.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/KorvaneGame.h"

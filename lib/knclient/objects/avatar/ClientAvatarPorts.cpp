@@ -2,7 +2,7 @@
 // operations under another name: uses, reloads, guided and melee shots, his
 // seat's weapon and the weapons that lock on, emotes, experience events and
 // his cloaked display.
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knclient/objects/CloakHandler.h"

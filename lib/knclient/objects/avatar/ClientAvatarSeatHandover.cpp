@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/KorvaneGame.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"

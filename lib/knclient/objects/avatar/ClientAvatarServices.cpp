@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game_engine/Engine3d.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBall.h"

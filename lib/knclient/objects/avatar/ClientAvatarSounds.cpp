@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"

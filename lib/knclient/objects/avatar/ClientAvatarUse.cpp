@@ -1,6 +1,6 @@
 // Leaving seats and buildings, the training selection of a training
 // building's seat, and asking for the training zone.
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
@@ -21,7 +21,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

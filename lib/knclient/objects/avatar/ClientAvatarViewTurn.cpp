@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "game_engine/Engine3d.h"
-#include "game_engine/GammaFader.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/GammaFader.h"
+#include "game_engine/render/RenderCore.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"

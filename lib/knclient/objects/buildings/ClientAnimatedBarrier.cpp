@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdlib>
 
-#include "core/CrashFilter.h"
-#include "core/Log.h"
+#include "core/diagnostics/CrashFilter.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knobjects/shared/buildings/AnimatedBarrier.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

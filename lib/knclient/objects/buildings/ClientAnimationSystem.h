@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "knclient/engine/DeferredCommandQueue.h"

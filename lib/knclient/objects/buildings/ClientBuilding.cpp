@@ -4,9 +4,9 @@
 
 #include <limits>
 
-#include "core/Log.h"
-#include "core/Matrix.h"
 #include "core/TimedEvent.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
@@ -16,11 +16,11 @@
 #include "knclient/properties/ClientBuildingProperties.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knshare/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
 
 namespace {
 

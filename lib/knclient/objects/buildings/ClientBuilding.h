@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "knclient/game/objects/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Matrix.h"
-#include "core/Utf8.h"
+#include "core/math/Matrix.h"
+#include "core/text/Utf8.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/KorvaneGame.h"
@@ -15,7 +15,7 @@
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/properties/ClientBuildingProperties.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/terminals/MainTerminal.h"

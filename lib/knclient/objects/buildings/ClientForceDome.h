@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/objects/BuildingPort.h"
 #include "knclient/objects/buildings/ClientMapObject.h"
 #include "knclient/objects/weapons/EffectHolder.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/buildings/ClientBarrier.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "knclient/game/objects/ClientGameObject.h"

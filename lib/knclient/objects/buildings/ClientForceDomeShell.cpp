@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/PhysicsModelDef.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/links/GameHud.h"

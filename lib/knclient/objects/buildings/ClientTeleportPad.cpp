@@ -7,7 +7,7 @@
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/properties/ClientFacilityProperties.h"
-#include "knobjects/shared/buildings/TeleportPad.h"
+#include "knobjects/shared/buildings/pads/TeleportPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 

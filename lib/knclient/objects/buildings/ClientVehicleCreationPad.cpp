@@ -14,7 +14,7 @@
 #include "knclient/objects/ContentName.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundRequest.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

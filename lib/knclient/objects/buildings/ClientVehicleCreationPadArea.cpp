@@ -1,12 +1,12 @@
 // The creation pad's debug view: its trigger area and its footprint.
 #include <cmath>
 
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 bool ClientVehicleCreationPad::IsInTriggerArea(const GameObject& object) const {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/LeafNodeInfo.h"
 #include "knclient/engine/KorvaneEngine.h"
@@ -14,7 +14,7 @@
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/Warpgate.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

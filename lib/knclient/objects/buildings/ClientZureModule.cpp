@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/CRandom.h"
 #include "core/GameClock.h"
-#include "core/Matrix.h"
-#include "core/TextConversion.h"
+#include "core/math/CRandom.h"
+#include "core/math/Matrix.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
@@ -15,8 +15,8 @@
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
-#include "knobjects/shared/buildings/ZureModule.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/objects/buildings/ClientBall.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 

@@ -1,15 +1,15 @@
 #include "knclient/objects/buildings/ClientZureReceptacle.h"
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/ZureModule.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
-#include "knobjects/shared/buildings/ZureReceptacle.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureReceptacle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knshare/ZoneDataManager.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "knclient/objects/buildings/ClientMapObject.h"
-#include "knobjects/shared/buildings/ZureReceptacle.h"
+#include "knobjects/shared/buildings/zure/ZureReceptacle.h"
 
 // A receptacle shows which kind of module it holds as a key of its map mesh
 // state, and lights the module node of that kind.  Once active it answers

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/items/Armor.h"
 
 class ClientArmorProperties;

@@ -1,8 +1,8 @@
 #include "knclient/objects/items/ClientShifter.h"
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"

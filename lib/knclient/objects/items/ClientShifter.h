@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObject.h"
 

@@ -2,13 +2,13 @@
 
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "knobjects/shared/items/ItemProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
-#include "knshare/EmpireBenefits.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/EmpireBenefits.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
+#include "knshare/zones/ZoneTable.h"
 
 BuildingRequirements BuildingRequirements::Read(const GameObject* building,
                                                 ClientGameObjectManager* manager,

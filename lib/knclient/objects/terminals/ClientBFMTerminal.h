@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
 
 // The battle-frame terminal: frames (page 0), pilot weapons (1) and gunner

@@ -6,7 +6,7 @@
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
 namespace {

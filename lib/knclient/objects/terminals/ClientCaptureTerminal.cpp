@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"

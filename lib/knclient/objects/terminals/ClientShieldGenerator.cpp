@@ -15,7 +15,7 @@
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/ShieldGenerator.h"
+#include "knobjects/shared/buildings/generators/ShieldGenerator.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/StateBits.h"

@@ -5,7 +5,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
+#include "game_engine/render/RenderCore.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/SessionManager.h"

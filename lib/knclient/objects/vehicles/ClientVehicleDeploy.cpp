@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
+#include "game_engine/materials/Material.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/UseItemMessage.h"
@@ -17,7 +17,7 @@
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

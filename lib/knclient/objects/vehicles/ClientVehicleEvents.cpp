@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Resource.h"
+#include "core/files/Resource.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Angle.h"
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
+#include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/session/KorvaneGame.h"

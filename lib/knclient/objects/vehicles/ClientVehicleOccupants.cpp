@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"

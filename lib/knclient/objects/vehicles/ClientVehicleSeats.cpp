@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/ContentName.h"

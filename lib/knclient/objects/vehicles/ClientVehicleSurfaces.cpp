@@ -9,7 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
+#include "game_engine/materials/Material.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/objects/ClientObjectFlags.h"

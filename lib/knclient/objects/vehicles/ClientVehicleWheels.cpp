@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/objects/ContentName.h"

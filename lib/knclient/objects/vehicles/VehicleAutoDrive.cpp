@@ -7,8 +7,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"

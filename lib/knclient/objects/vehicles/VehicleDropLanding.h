@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
 class ClientVehicle;

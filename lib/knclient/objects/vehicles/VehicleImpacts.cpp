@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/messages/HitMessage.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/objects/vehicles/effects/VehicleContactAccumulator.h"
 
 class ClientGameObject;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
 class ClientGameObject;

@@ -1,7 +1,7 @@
 // The spawn vehicle's moving fixed models: each physics deploy entry names
 // a fixed model of one part, which slides with the deploy so that the
 // vehicle's opened sides stop soldiers and shots where they are drawn.
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"

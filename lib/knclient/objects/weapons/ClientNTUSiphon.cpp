@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
@@ -13,7 +13,7 @@
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knobjects/shared/buildings/NTUSiphon.h"
+#include "knobjects/shared/buildings/generators/NTUSiphon.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ProjectilePort.h"
 #include "knclient/objects/weapons/ClientProjectileState.h"

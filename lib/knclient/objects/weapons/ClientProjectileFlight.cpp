@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/SpherePack.h"
 #include "knclient/engine/DeferredCommandQueue.h"

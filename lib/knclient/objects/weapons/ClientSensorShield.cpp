@@ -1,6 +1,6 @@
 #include "knclient/objects/weapons/ClientSensorShield.h"
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/properties/ClientDeployableProperties.h"
 #include "knobjects/shared/registry/GameObject.h"

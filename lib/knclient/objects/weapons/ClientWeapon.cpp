@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 #include "game_engine/effects/E3D_EffectRaytraceCallback.h"
 #include "knclient/game/objects/WeaponPort.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/objects/ClientGameObject.h"
 
 class ClientProjectileState;

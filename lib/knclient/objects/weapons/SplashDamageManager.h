@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/links/SessionManager.h"
 #include "knobjects/shared/registry/MyThunk.h"
 

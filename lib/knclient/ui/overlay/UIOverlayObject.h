@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/ui/overlay/UIOverlayFlashValue.h"
 #include "knclient/ui/overlay/UIOverlayView.h"
 #include "ui/UITypes.h"

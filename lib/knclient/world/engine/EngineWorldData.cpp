@@ -3,8 +3,8 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MyThunk.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/WireTrianglePool.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "game_engine/world/Engine3dWorld.h"
 
 void EngineWorldData::SetObjectMeshSystem(const GameObject* object, E3DHandle system) {

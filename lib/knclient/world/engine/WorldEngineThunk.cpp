@@ -1,7 +1,7 @@
 #include "knclient/world/engine/WorldEngineThunk.h"
 
 #include "game_engine/Engine3d.h"
-#include "game_engine/Material.h"
+#include "game_engine/materials/Material.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/Universe.h"
 

@@ -6,11 +6,11 @@
 #include <cstdarg>
 #include <map>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
-#include "game_engine/PortalSystemState.h"
+#include "game_engine/portal/PortalSystemState.h"
 #include "game_engine/world/LeafNodeInfo.h"
 
 namespace engine3d {

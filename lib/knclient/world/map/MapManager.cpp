@@ -5,18 +5,18 @@
 #include <cstring>
 #include <string>
 
-#include "core/DataBaseManager.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MyThunk.h"
+#include "knclient/world/map/MapManagerInterface.h"
+#include "knclient/world/map/TiledMapHelper.h"
 #include "knobjects/shared/buildings/MapProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
-#include "knshare/MapContents.h"
-#include "knclient/world/map/MapManagerInterface.h"
-#include "knshare/MapName.h"
-#include "knclient/world/map/TiledMapHelper.h"
+#include "knshare/zones/MapContents.h"
+#include "knshare/zones/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
-#include "knshare/PlacedObjectRecord.h"
+#include "knshare/zones/PlacedObjectRecord.h"
 
 class MapContents;
 class MapManagerInterface;

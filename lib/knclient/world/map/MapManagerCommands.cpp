@@ -9,12 +9,12 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/world/map/MapManager.h"
-#include "knshare/MapName.h"
-#include "knshare/OwnedBatchFile.h"
 #include "knclient/world/map/TiledMapHelper.h"
+#include "knshare/OwnedBatchFile.h"
+#include "knshare/zones/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {

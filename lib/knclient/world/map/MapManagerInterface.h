@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // What the map manager tells its owner (the engine front) while a map loads.
 class MapManagerInterface {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knclient/world/map/MapManager.h"
 #include "knclient/world/map/TiledMapHelper.h"
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
-#include "core/Output.h"
+#include "core/diagnostics/Log.h"
+#include "core/diagnostics/Output.h"
+#include "core/files/DataBaseManager.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "knclient/world/map/MapManager.h"
 #include "knclient/world/map/MapManagerInterface.h"
 #include "knclient/world/map/TiledMapHelper.h"
-#include "knshare/MapContents.h"
 #include "knshare/OwnedBatchFile.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/MapContents.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -8,14 +8,14 @@
 
 #include "core/FileLocal.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/Engine3dAliases.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/GroundCoverToGameObject.h"
-#include "knshare/MapName.h"
 #include "knshare/OwnedBatchFile.h"
+#include "knshare/zones/MapName.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/CommandParser.h"
+#include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
 class GameObjectManager;

@@ -7,8 +7,8 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/LetterClass.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
+#include "core/text/LetterClass.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/avatar/Certifications.h"

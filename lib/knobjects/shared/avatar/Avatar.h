@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/avatar/ShortcutTable.h"
 #include "knobjects/shared/registry/GameObject.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
+#include "core/math/Quaternion.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
 class AvatarProperties;

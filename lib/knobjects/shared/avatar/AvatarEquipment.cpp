@@ -4,23 +4,23 @@
 #include <memory>
 
 #include "core/FileLocal.h"
-#include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/BallProperties.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knobjects/shared/registry/GameObjectStates.h"
-#include "knobjects/shared/properties/GameProperties.h"
-#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/items/ItemProperties.h"
+#include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
-#include "knobjects/shared/buildings/ZureModule.h"
 
 namespace {
 namespace FILE_LOCAL {

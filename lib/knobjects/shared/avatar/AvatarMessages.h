@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
+#include "knobjects/shared/avatar/ShortcutTable.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knobjects/shared/avatar/ShortcutTable.h"
 
 class Armor;
 class GameObject;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 

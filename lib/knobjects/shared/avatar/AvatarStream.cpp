@@ -4,19 +4,19 @@
 
 #include "core/BitStream.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "knobjects/shared/items/Armor.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/avatar/Certifications.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/avatar/RankTables.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/properties/GameProperties.h"
+#include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
-#include "knobjects/shared/properties/GameProperties.h"
-#include "knobjects/shared/avatar/Implants.h"
-#include "knobjects/shared/properties/PropertiesManager.h"
-#include "knobjects/shared/avatar/RankTables.h"
 
 namespace {
 namespace FILE_LOCAL {

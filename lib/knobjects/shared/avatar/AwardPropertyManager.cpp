@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/AsciiDatabaseReader.h"
 #include "core/FileLocal.h"
 #include "core/Services.h"
+#include "core/files/AsciiDatabaseReader.h"
 
 namespace {
 namespace FILE_LOCAL {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/NamePool.h"
-#include "core/StringRef.h"
+#include "core/text/CommandParser.h"
+#include "core/text/NamePool.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/avatar/AwardProperties.h"
 
 class AsciiDatabaseReader;

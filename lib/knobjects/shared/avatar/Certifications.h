@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 
 // One character's held certifications with the grant and revoke rules of the

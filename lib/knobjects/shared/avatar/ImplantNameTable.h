@@ -3,7 +3,7 @@
 // The names of implants (numbers 0..9) and battle-frame variants (0..8) that
 // messages and screens refer to by number.
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The interned implant name of a number 0..9; the null name otherwise.
 StringRef ImplantNameFromType(int type);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // Turns a movement order (move in a direction, move to a point, stand still)
 // into a bounded change of velocity for one frame.  It keeps no reference to

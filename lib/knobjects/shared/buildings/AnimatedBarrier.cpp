@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // Small fixed name tables of the facility game: the kinds of carryable balls,
 // the weapon hard points of a battle frame and the viruses that can be

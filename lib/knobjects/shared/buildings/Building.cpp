@@ -9,11 +9,11 @@
 
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
 #include "knobjects/shared/buildings/BuildingProperties.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/BuildingZoneData.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"

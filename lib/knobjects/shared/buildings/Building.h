@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/OwningVector.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knobjects/shared/buildings/MapObject.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 

@@ -5,11 +5,11 @@
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/BuildingZoneData.h"
-#include "knobjects/shared/terminals/CaptureTerminal.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 
 namespace {
 namespace FILE_LOCAL {

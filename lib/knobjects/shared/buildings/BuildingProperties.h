@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/buildings/BuildingAvatarMountZoneProperties.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/BitStream.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/DoorLock.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/Properties.h"
 
 // A warpgate link of a map: the far zone's code ("z1", "home1" ...), the far

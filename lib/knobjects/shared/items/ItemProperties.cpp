@@ -9,7 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 

@@ -1,6 +1,6 @@
 #include "knobjects/shared/items/NanoDispenser.h"
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "knobjects/shared/weapons/Ammunition.h"

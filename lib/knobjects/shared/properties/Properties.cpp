@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 
 namespace {

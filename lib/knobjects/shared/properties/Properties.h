@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // A sound or effect reference of a record: a name and two floats (for sounds
 // the minimum and maximum hearing distance).

@@ -2,7 +2,7 @@
 #include <map>
 #include <memory>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 
 // The records of one class, built on the first request for a type name with

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/NamePool.h"
-#include "core/Resource.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
+#include "core/files/Resource.h"
+#include "core/text/NamePool.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/avatar/RankTables.h"
 #include "knobjects/shared/properties/AllPropertyRecords.h"

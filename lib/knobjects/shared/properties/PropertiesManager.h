@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/PropertyStore.h"
 
 class Resource;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <typeindex>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 class GameObjectProperties;
 class PropertiesManager;

@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 class Properties;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/PropertyFieldKey.h"
 
 // The key table of a record class: each key atom names one PropertyFieldKey

@@ -6,11 +6,11 @@
 #include <stdexcept>
 
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "knobjects/shared/registry/EmpireNames.h"
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
+#include "core/diagnostics/Log.h"
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
+#include "knobjects/shared/registry/EmpireNames.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/MyThunk.h"
 
 GameObject::GameObject(GameObjectProperties* properties, uint16_t guid)

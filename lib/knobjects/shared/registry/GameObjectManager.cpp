@@ -5,8 +5,8 @@
 #include <new>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
 #include "core/Services.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/buildings/BuildingManager.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

@@ -1,7 +1,7 @@
 // Objects made from an object block: the head names the type and the
 // identifier, the object reads its state and its subtree.
 #include "core/BitStream.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 

@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "core/CrashFilter.h"
-#include "core/Log.h"
+#include "core/diagnostics/CrashFilter.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 static_assert(GameObjectPool::Fits<GameObject>(), "GameObject outgrew its pool chunk");

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Matrix.h"
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
+#include "core/math/Matrix.h"
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 
 const GameObjectProperties& GameObject::GetRecord() const {
     if (mProperties != nullptr) {

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "core/Quaternion.h"
-#include "core/Vector3d.h"
+#include "core/math/Angle.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarBot.h"
+#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 

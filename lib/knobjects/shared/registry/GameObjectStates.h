@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 
 // The object guides another (a missile); the guided object carries the

@@ -6,8 +6,8 @@
 
 #include "core/BitStream.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
+#include "core/diagnostics/Log.h"
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"

@@ -6,8 +6,8 @@
 // manager (GameObjectManager::SetEngine).
 #include <cstdint>
 
-#include "core/Matrix.h"
-#include "core/Vector3d.h"
+#include "core/math/Matrix.h"
+#include "core/math/Vector3d.h"
 
 // What a ray trace found.
 struct RayTraceHit {

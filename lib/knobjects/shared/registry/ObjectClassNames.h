@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
 // One row of the class-name table: the object class named in an entry's

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // One point of an object path.  Its effective location is position + offset;
 // the lengths describe the segment to the next point and stay -1 until

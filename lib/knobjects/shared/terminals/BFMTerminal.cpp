@@ -1,10 +1,10 @@
 #include "knobjects/shared/terminals/BFMTerminal.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/ObserverSmartPtr.h"
 #include "knobjects/shared/terminals/Terminal.h"
 

@@ -2,7 +2,7 @@
 
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/VehicleLandingPad.h"
+#include "knobjects/shared/buildings/pads/VehicleLandingPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"

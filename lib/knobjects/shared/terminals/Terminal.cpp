@@ -1,11 +1,11 @@
 #include "knobjects/shared/terminals/Terminal.h"
 
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <map>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 
 // The sale entry of one item of a terminal's sale list (the client's terminal

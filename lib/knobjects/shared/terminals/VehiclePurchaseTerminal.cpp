@@ -1,8 +1,8 @@
 #include "knobjects/shared/terminals/VehiclePurchaseTerminal.h"
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/buildings/BallProperties.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/OwningVector.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 class InventoryGrid;

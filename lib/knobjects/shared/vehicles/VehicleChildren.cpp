@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/items/InventoryGrid.h"

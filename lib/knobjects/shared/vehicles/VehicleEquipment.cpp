@@ -8,16 +8,16 @@
 #include <new>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
-#include "knobjects/shared/items/InventoryGrid.h"
-#include "knobjects/shared/weapons/TurretWeaponNames.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
@@ -25,8 +25,8 @@
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/weapons/TurretWeaponNames.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knobjects/shared/buildings/ZureModule.h"
 
 namespace {
 namespace FILE_LOCAL {

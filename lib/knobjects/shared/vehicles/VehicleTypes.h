@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The small integer that stands for a vehicle's class name, so that vehicle
 // rules test one number instead of comparing names.

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // Which weapons of a vehicle may be armed together, looked up by the two
 // weapons' class names.  The vehicle data carries no rows of the table yet,

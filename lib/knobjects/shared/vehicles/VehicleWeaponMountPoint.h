@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPointProperties.h"
 
 class GameObject;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "core/BitStream.h"
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 
 namespace {
 namespace FILE_LOCAL {

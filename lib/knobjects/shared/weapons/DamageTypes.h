@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The damage kind of a word: "direct" 0, "splash" 1, "aggravated" 2,
 // "radiation" 3, "collision" 4, "siphon" 5; -1 for any other word.

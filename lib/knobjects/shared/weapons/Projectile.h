@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/MyThunk.h"
 

@@ -3,16 +3,16 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
-#include "core/Matrix.h"
+#include "core/diagnostics/Log.h"
+#include "core/math/Matrix.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectState.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
-#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {

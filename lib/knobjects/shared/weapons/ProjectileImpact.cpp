@@ -1,16 +1,16 @@
 // Path-check results, impact actions and the endings of a projectile.
-#include "core/CrashFilter.h"
 #include "core/FileLocal.h"
+#include "core/diagnostics/CrashFilter.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Door.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "knobjects/shared/weapons/ProjectileMessages.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/RadiationCloud.h"
-#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 namespace FILE_LOCAL {

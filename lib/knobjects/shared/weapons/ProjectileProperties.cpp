@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
+#include "core/math/CRandom.h"
 #include "knobjects/shared/items/NumberedKey.h"
 #include "knobjects/shared/properties/RecordKeyTable.h"
 

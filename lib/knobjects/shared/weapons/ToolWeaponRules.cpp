@@ -1,6 +1,6 @@
 #include "knobjects/shared/weapons/ToolWeaponRules.h"
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 bool ToolWeaponRules::WithinReach(const GameObject* a, const GameObject* b, float reach) {

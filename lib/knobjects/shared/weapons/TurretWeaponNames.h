@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 
 // The turret weapon types that the object model tells apart by name
 // ("phalanx_avcombo", "phalanx_flakcombo", interned on first use, so the

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/items/InventoryObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/weapons/ComponentDamageTable.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/weapons/Ammunition.h"

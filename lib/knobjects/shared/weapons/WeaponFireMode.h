@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knobjects/shared/items/ItemProperties.h"
 
 // One fire mode of a weapon record, addressed by the number that follows

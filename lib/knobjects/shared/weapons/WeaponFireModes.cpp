@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "core/FileLocal.h"
-#include "core/Log.h"
-#include "knobjects/shared/weapons/Ammunition.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
-#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/items/ItemProperties.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponFireMode.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"

@@ -2,15 +2,15 @@
 // cone of fire and the reach of a shot.
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
-#include "core/RandomFraction.h"
-#include "knobjects/shared/weapons/Ammunition.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
+#include "core/math/RandomFraction.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/StreamTruncation.h"
+#include "knobjects/shared/weapons/Ammunition.h"
 #include "knobjects/shared/weapons/ComponentDamageTable.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
-#include "knobjects/shared/registry/StreamTruncation.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "knobjects/shared/weapons/WeaponFireMode.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Resource.h"
 #include "core/engine3d/CommandParser.h"
+#include "core/files/Resource.h"
 #include "game_engine/FacadeFixture.h"
 #include "knclient/engine/weather/SkyLayerSet.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/engine/weather/WeatherAudio.h"
 #include "knclient/sound/SoundSystem.h"
 #include "packwriter/PackWriter.h"

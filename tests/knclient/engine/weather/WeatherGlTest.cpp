@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/ByteReader.h"
-#include "core/StringRef.h"
-#include "game_engine/DxTex.h"
-#include "game_engine/RenderCore.h"
+#include "core/text/StringRef.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/textures/DxTex.h"
 #include "knclient/engine/weather/ParticleSet.h"
 #include "knclient/engine/weather/Storm.h"
 #include "knclient/engine/weather/WeatherLightning.h"

@@ -8,7 +8,7 @@
 #include "knclient/engine/weather/WeatherAudio.h"
 #include "knclient/engine/weather/WeatherLightning.h"
 #include "knclient/engine/weather/WeatherTestSupport.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 

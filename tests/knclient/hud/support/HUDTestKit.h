@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextConversion.h"
+#include "core/text/TextConversion.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ChatManagerLink.h"

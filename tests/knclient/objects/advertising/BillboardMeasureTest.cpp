@@ -10,8 +10,8 @@
 
 #include "../MapObjectTestSupport.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/MeshState.h"
-#include "game_engine/RenderGlobals.h"
+#include "game_engine/mesh/MeshState.h"
+#include "game_engine/render/RenderGlobals.h"
 #include "knclient/game/links/BillboardVideoManager.h"
 #include "knclient/objects/advertising/ClientBillboard.h"
 #include "knclient/sound/SoundSystem.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AvatarTestSupport.h"
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AvatarTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/SoldierPort.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AvatarTestSupport.h"
-#include "core/CRandom.h"
 #include "core/GameClock.h"
+#include "core/math/CRandom.h"
 #include "knclient/game/FirstPersonTestModels.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/session/KorvaneGame.h"

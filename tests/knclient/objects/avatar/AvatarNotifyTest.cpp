@@ -11,7 +11,7 @@
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/LightSetup.h"
+#include "game_engine/materials/LightSetup.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/ClientSessions.h"
 #include "knclient/game/objects/ClientObjectLink.h"

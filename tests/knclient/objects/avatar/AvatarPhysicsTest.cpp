@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "AvatarTestSupport.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"

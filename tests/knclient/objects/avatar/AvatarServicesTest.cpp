@@ -7,7 +7,7 @@
 
 #include "AvatarTestSupport.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/ChatMsg.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

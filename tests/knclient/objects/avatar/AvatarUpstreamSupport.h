@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/game/links/KorvaneCommGameHost.h"
 #include "knclient/session/KorvaneComm.h"

@@ -11,7 +11,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
-#include "knshare/ZoneTable.h"
+#include "knshare/zones/ZoneTable.h"
 
 namespace {
 

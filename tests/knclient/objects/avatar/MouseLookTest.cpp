@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "AvatarTestSupport.h"
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/links/ClientSessions.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/view/CameraManager.h"

@@ -4,9 +4,9 @@
 
 #include "AvatarTestSupport.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/WireTrianglePool.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"

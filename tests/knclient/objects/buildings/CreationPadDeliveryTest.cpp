@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "game_engine/AnimationPackageFactory.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/WireTrianglePool.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/animation/MeshControl.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundRequest.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "support/ObjectTestFixture.h"
 

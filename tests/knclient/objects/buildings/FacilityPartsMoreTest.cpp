@@ -15,8 +15,8 @@
 #include "knclient/objects/buildings/ClientZureReceptacle.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/buildings/ZureModule.h"
-#include "knobjects/shared/buildings/ZureReceptacle.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureReceptacle.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 
 using mapobjtest::MapObjectFixture;

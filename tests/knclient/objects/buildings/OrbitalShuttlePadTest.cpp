@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/session/KorvaneGame.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/MeshFactory.h"
-#include "game_engine/MeshItem.h"
 #include "game_engine/SwapPackage.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/mesh/MeshFactory.h"
+#include "game_engine/mesh/MeshItem.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/TerminalPort.h"

@@ -16,10 +16,10 @@
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
-#include "knshare/EmpireBenefits.h"
-#include "knshare/ZoneBuildingInfo.h"
-#include "knshare/ZoneDataManager.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
+#include "knshare/zones/EmpireBenefits.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
+#include "knshare/zones/ZoneDataManager.h"
 
 using mapobjtest::MapObjectFixture;
 

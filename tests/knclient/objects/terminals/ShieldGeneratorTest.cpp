@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/world/RangeSearchManager.h"

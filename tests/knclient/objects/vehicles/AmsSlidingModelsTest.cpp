@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/StaticModelRecord.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/CommandParser.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/CommandParser.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ClientFrameVehicleTestSupport.h"
-#include "core/CommandParser.h"
 #include "core/Services.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"

@@ -3,7 +3,7 @@
 // the seats' mount and dismount animations, and the flight pack's wings at
 // take-off and landing.
 #include "ClientFrameVehicleGroundSupport.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"

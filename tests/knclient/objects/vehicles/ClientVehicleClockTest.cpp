@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/links/GameSoundWorld.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/effectpackages/EffectControl.h"
 #include "game_engine/effectpackages/EffectPackage.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/view/ViewForward.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/avatar/ClientAvatar.h"

@@ -13,8 +13,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"

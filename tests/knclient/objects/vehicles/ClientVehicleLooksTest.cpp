@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/Material.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/Material.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"

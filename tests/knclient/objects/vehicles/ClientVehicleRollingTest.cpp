@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"

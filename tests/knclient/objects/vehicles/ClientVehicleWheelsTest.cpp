@@ -12,11 +12,11 @@
 #include <set>
 
 #include "ClientVehicleTestSupport.h"
-#include "game_engine/CustomMaterial.h"
-#include "game_engine/Material.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/Material.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"

@@ -11,7 +11,7 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"

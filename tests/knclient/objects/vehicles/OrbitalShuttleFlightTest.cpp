@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/game/objects/BuildingPort.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"

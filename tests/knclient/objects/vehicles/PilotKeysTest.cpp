@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../avatar/AvatarTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "samplecontent/SampleContent.h"

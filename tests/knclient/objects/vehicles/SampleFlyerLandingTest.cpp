@@ -14,7 +14,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "FlightPhysicsTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/CommandParser.h"
 #include "core/Services.h"
-#include "game_engine/AnimationPackageFactory.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"

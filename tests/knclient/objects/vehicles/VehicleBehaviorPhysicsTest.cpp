@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
-#include "core/DataBaseManager.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"

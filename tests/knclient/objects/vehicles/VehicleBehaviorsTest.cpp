@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "ClientVehicleTestSupport.h"
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/WireTrianglePool.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"

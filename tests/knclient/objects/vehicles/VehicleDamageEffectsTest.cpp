@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "VehicleTestSupport.h"
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knclient/objects/vehicles/effects/VehicleDamageEffects.h"
 
 using vehtest::kFadeIn;

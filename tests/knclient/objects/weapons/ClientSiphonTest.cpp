@@ -19,7 +19,7 @@
 #include "knclient/objects/weapons/ClientNTUSiphon.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
-#include "knobjects/shared/buildings/NTUSiphon.h"
+#include "knobjects/shared/buildings/generators/NTUSiphon.h"
 #include "knobjects/shared/items/ArmorSiphon.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"

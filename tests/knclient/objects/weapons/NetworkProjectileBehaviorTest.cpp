@@ -6,8 +6,8 @@
 
 #include "ProjectileTestSupport.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/RenderCore.h"
-#include "game_engine/WireTrianglePool.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/VehicleStateMessage.h"

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "WeaponTestSupport.h"
-#include "game_engine/AnimationPackageFactory.h"
 #include "game_engine/animation/AnimationFactory.h"
 #include "game_engine/animation/AnimationTestSupport.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/WeaponPort.h"
 #include "knclient/properties/ClientWeaponProperties.h"

@@ -11,7 +11,7 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "WeaponTestSupport.h"
-#include "game_engine/AnimationPackageFactory.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/ActionResultMessage.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CrashContext.h"
+#include "core/diagnostics/CrashContext.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/shell/StartupHooks.h"
 

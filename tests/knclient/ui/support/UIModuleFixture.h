@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DataBaseManager.h"
-#include "core/LogDeviceManager.h"
-#include "core/StringRef.h"
+#include "core/diagnostics/LogDeviceManager.h"
+#include "core/files/DataBaseManager.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/ui/KorvaneUI.h"

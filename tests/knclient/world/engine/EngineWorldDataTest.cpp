@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "../../../game_engine/world/WorldFacadeFixture.h"
-#include "core/CommandParser.h"
 #include "core/Services.h"
-#include "game_engine/DeferredRenderQueues.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/Engine3dAliases.h"
-#include "game_engine/Material.h"
-#include "game_engine/WireTrianglePool.h"
-#include "knobjects/shared/buildings/Building.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/render/DeferredRenderQueues.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "knclient/world/FrameHitDetectionManager.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/ZipLineManager.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "platform/device/RecordingDevice.h"
 #include "support/ObjectTestFixture.h"
 

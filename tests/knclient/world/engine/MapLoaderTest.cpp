@@ -11,12 +11,12 @@
 #include "../../../game_engine/world/WorldFacadeFixture.h"
 #include "core/LocalGuidFactory.h"
 #include "game_engine/Engine3dGlobals.h"
-#include "game_engine/MeshState.h"
+#include "game_engine/mesh/MeshState.h"
+#include "knclient/world/map/MapObjectSort.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knshare/GroundCoverToGameObject.h"
-#include "knclient/world/map/MapObjectSort.h"
 #include "support/ObjectTestFixture.h"
 
 namespace {

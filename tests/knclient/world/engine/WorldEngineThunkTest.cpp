@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../../../game_engine/world/WorldFacadeFixture.h"
-#include "game_engine/Material.h"
-#include "game_engine/MaterialFactory.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "game_engine/world/RangeSearchManager.h"
 #include "game_engine/world/RayTraceFactory.h"
 #include "game_engine/world/SpherePackFactory.h"

@@ -10,12 +10,12 @@
 
 #include "../../../game_engine/TextureTestSupport.h"
 #include "MapManagerTestSupport.h"
-#include "core/DataBaseManager.h"
-#include "game_engine/Material.h"
-#include "game_engine/Mesh.h"
-#include "game_engine/MeshSection.h"
-#include "game_engine/MeshSystem.h"
-#include "game_engine/UberMesh.h"
+#include "core/files/DataBaseManager.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/mesh/Mesh.h"
+#include "game_engine/mesh/MeshSection.h"
+#include "game_engine/mesh/MeshSystem.h"
+#include "game_engine/mesh/UberMesh.h"
 #include "support/ObjectTestFixture.h"
 #include "ubrwriter/UberFileWriter.h"
 

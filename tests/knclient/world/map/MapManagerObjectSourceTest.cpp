@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "MapManagerTestSupport.h"
-#include "core/AsciiDatabaseReader.h"
 #include "core/LocalGuidFactory.h"
+#include "core/files/AsciiDatabaseReader.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "samplecontent/SampleContent.h"
 #include "support/ObjectTestFixture.h"

@@ -9,12 +9,12 @@
 
 #include "../../../game_engine/world/WorldFacadeFixture.h"
 #include "../../../knshare/ZoneDataTestSupport.h"
-#include "core/CommandParser.h"
+#include "core/text/CommandParser.h"
 #include "game_engine/world/LeafNodeInfo.h"
-#include "knshare/MapContents.h"
 #include "knclient/world/map/MapManager.h"
 #include "knclient/world/map/MapManagerInterface.h"
 #include "knclient/world/map/TiledMapHelper.h"
+#include "knshare/zones/MapContents.h"
 #include "mapcontentswriter/MapContentsWriter.h"
 #include "packwriter/PackWriter.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "core/CRandom.h"
+#include "core/math/CRandom.h"
 #include "knobjects/shared/avatar/AvatarBot.h"
 #include "knobjects/shared/registry/GameObjectStates.h"
 #include "knobjects/shared/weapons/Weapon.h"

@@ -5,22 +5,22 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "knobjects/shared/items/Armor.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarMessages.h"
-#include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/avatar/Certifications.h"
+#include "knobjects/shared/avatar/Implants.h"
+#include "knobjects/shared/buildings/Ball.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectState.h"
-#include "knobjects/shared/avatar/Implants.h"
-#include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
-#include "knobjects/shared/buildings/ZureModule.h"
 #include "support/ObjectTestFixture.h"
 
 namespace avatar_equipment_test {

@@ -8,9 +8,9 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/zure/ZureModule.h"
+#include "knobjects/shared/buildings/zure/ZureReceptacle.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"
-#include "knobjects/shared/buildings/ZureModule.h"
-#include "knobjects/shared/buildings/ZureReceptacle.h"
 #include "support/ObjectTestFixture.h"
 
 namespace objtest {

@@ -7,10 +7,10 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
+#include "knobjects/shared/buildings/generators/ShieldGenerator.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/terminals/DispenserTerminal.h"
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
-#include "knobjects/shared/buildings/ShieldGenerator.h"
 #include "support/ObjectTestFixture.h"
 
 namespace basedevices_test {

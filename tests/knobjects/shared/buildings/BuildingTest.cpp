@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/buildings/BuildingManager.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
-#include "knobjects/shared/buildings/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/BuildingZoneData.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
+#include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
 #include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/terminals/MedicalTerminal.h"
 #include "support/ObjectTestFixture.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "knobjects/shared/buildings/DoorLock.h"
+#include "knobjects/shared/terminals/CaptureTerminal.h"
 #include "support/ObjectTestFixture.h"
 
 namespace objtest {

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "knobjects/shared/buildings/AnimatedBarrier.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/AnimatedBarrier.h"
 #include "knobjects/shared/buildings/Ball.h"
 #include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/Monolith.h"
-#include "knobjects/shared/buildings/MonolithUnit.h"
-#include "knobjects/shared/buildings/OrbitalShuttlePad.h"
-#include "knobjects/shared/buildings/SpawnPoint.h"
-#include "knobjects/shared/buildings/SpawnTube.h"
-#include "knobjects/shared/buildings/TeleportPad.h"
+#include "knobjects/shared/buildings/pads/OrbitalShuttlePad.h"
+#include "knobjects/shared/buildings/pads/SpawnPoint.h"
+#include "knobjects/shared/buildings/pads/SpawnTube.h"
+#include "knobjects/shared/buildings/pads/TeleportPad.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/VehicleLandingPad.h"
+#include "knobjects/shared/buildings/zure/Monolith.h"
+#include "knobjects/shared/buildings/zure/MonolithUnit.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
-#include "knobjects/shared/buildings/VehicleLandingPad.h"
 #include "support/ObjectTestFixture.h"
 
 namespace objtest {

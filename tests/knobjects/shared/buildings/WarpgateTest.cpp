@@ -5,10 +5,10 @@
 #include <string>
 
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
-#include "knobjects/shared/buildings/VehicleCreationPad.h"
-#include "knobjects/shared/buildings/Warpgate.h"
 #include "support/ObjectTestFixture.h"
 
 namespace objtest {

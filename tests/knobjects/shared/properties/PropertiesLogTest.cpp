@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LogDeviceManager.h"
+#include "core/diagnostics/LogDeviceManager.h"
 #include "support/GameObjectsFixture.h"
 
 namespace {

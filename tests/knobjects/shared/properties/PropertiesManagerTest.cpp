@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandParser.h"
-#include "core/Resource.h"
-#include "core/ResourceRecord.h"
+#include "core/files/Resource.h"
+#include "core/files/ResourceRecord.h"
+#include "core/text/CommandParser.h"
 #include "knobjects/shared/properties/PropertiesCache.h"
 #include "support/GameObjectsFixture.h"
 

@@ -5,16 +5,16 @@
 
 #include "knobjects/shared/buildings/BallProperties.h"
 #include "knobjects/shared/buildings/BallTypeNames.h"
+#include "knobjects/shared/buildings/pads/SpawnPointProperties.h"
+#include "knobjects/shared/buildings/pads/SpawnTubeProperties.h"
+#include "knobjects/shared/buildings/pads/WarpgateProperties.h"
+#include "knobjects/shared/buildings/zure/ZureModuleProperties.h"
+#include "knobjects/shared/buildings/zure/ZureReceptacleProperties.h"
+#include "knobjects/shared/items/ShifterProperties.h"
 #include "knobjects/shared/weapons/HEMineProperties.h"
 #include "knobjects/shared/weapons/MotionSensorProperties.h"
 #include "knobjects/shared/weapons/RadiationCloudProperties.h"
 #include "knobjects/shared/weapons/SensorShieldProperties.h"
-#include "knobjects/shared/items/ShifterProperties.h"
-#include "knobjects/shared/buildings/SpawnPointProperties.h"
-#include "knobjects/shared/buildings/SpawnTubeProperties.h"
-#include "knobjects/shared/buildings/WarpgateProperties.h"
-#include "knobjects/shared/buildings/ZureModuleProperties.h"
-#include "knobjects/shared/buildings/ZureReceptacleProperties.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include "core/BitStream.h"
 #include "knobjects/shared/buildings/Billboard.h"
-#include "knobjects/shared/weapons/Boomer.h"
-#include "knobjects/shared/weapons/BoomerTrigger.h"
+#include "knobjects/shared/buildings/zure/ZureModuleFactory.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPointProperties.h"
 #include "knobjects/shared/vehicles/VehicleMessages.h"
-#include "knobjects/shared/buildings/ZureModuleFactory.h"
+#include "knobjects/shared/weapons/Boomer.h"
+#include "knobjects/shared/weapons/BoomerTrigger.h"
 #include "support/ObjectTestFixture.h"
 
 namespace objtest {

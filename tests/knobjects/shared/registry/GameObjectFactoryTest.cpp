@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
+#include "knobjects/shared/buildings/pads/SpawnPoint.h"
 #include "knobjects/shared/weapons/Ammunition.h"
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
-#include "knobjects/shared/buildings/SpawnPoint.h"
 #include "support/ObjectTestFixture.h"
 
 namespace objtest {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "knobjects/shared/buildings/FacilityBenefitShield.h"
+#include "knobjects/shared/buildings/generators/FacilityBenefitShield.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "support/ObjectTestFixture.h"
 

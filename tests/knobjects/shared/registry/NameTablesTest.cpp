@@ -6,12 +6,12 @@
 #include "core/BitStream.h"
 #include "knobjects/shared/avatar/AwardTables.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
-#include "knobjects/shared/weapons/DamageTypes.h"
+#include "knobjects/shared/avatar/RankTables.h"
+#include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
+#include "knobjects/shared/properties/Properties.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/ObjectClassNames.h"
-#include "knobjects/shared/properties/Properties.h"
-#include "knobjects/shared/avatar/RankTables.h"
-#include "knobjects/shared/buildings/ZureModuleTypes.h"
+#include "knobjects/shared/weapons/DamageTypes.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "knobjects/shared/buildings/generators/ShieldGeneratorProperties.h"
 #include "knobjects/shared/terminals/CaptureTerminalProperties.h"
 #include "knobjects/shared/terminals/MainTerminalProperties.h"
-#include "knobjects/shared/buildings/ShieldGeneratorProperties.h"
 #include "knobjects/shared/terminals/TerminalProperties.h"
 
 namespace {

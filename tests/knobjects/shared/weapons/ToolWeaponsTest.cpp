@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "core/BitStream.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/CertificationTable.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/generators/NTUSiphon.h"
 #include "knobjects/shared/items/Applicator.h"
 #include "knobjects/shared/items/ApplicatorProperties.h"
 #include "knobjects/shared/items/ArmorSiphon.h"
-#include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/terminals/Bank.h"
-#include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/avatar/CertificationTable.h"
-#include "knobjects/shared/weapons/HandGrenade.h"
 #include "knobjects/shared/items/InventoryObjectProperties.h"
-#include "knobjects/shared/buildings/NTUSiphon.h"
 #include "knobjects/shared/items/NanoDispenser.h"
 #include "knobjects/shared/items/RemoteElectronicsKit.h"
 #include "knobjects/shared/items/UplinkDevice.h"
+#include "knobjects/shared/terminals/Bank.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/weapons/HandGrenade.h"
 #include "support/ObjectTestFixture.h"
 
 namespace objtest {

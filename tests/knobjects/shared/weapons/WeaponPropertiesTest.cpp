@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
+#include "core/diagnostics/Log.h"
 #include "knobjects/shared/avatar/CertificationTable.h"
 #include "knobjects/shared/weapons/WeaponProperties.h"
 #include "support/ObjectTestFixture.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/BitStream.h"
-#include "core/CRandom.h"
-#include "core/Matrix.h"
-#include "core/RandomFraction.h"
-#include "knobjects/shared/weapons/Ammunition.h"
+#include "core/math/CRandom.h"
+#include "core/math/Matrix.h"
+#include "core/math/RandomFraction.h"
 #include "knobjects/shared/avatar/Avatar.h"
-#include "knobjects/shared/weapons/ComponentDamageTable.h"
 #include "knobjects/shared/items/InventoryGrid.h"
+#include "knobjects/shared/weapons/Ammunition.h"
+#include "knobjects/shared/weapons/ComponentDamageTable.h"
 #include "knobjects/shared/weapons/Projectile.h"
 #include "support/ObjectTestFixture.h"
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Quaternion.h"
-#include "core/Vector3d.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehavior.h"
 
 class ClientVehicle;

@@ -4,7 +4,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Quaternion.h"
-#include "core/Vector3d.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
 #include "knclient/game/objects/ClientGameObject.h"
 
 class FrameVehicleStateMessage;

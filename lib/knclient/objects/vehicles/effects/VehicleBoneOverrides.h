@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 
 // The turns and slides a vehicle gathers for the bones of its main mesh
 // between two clock ticks: each bone's sums, written to the mesh once per

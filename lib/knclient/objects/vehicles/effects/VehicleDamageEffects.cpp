@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/CRandom.h"
-#include "core/StringRef.h"
+#include "core/math/CRandom.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectRequests.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectRequests.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 
 class ClientPhysicsDeployProperties;
 struct StaticModelRecord;

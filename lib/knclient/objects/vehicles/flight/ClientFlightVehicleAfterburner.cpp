@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"

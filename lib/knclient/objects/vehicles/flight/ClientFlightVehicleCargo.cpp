@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"

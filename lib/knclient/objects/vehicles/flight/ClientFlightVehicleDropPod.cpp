@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/session/KorvaneGame.h"

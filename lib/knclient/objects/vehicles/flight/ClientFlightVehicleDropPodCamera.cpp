@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"

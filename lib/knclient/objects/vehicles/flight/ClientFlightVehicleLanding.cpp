@@ -7,7 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
@@ -18,7 +18,7 @@
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/world/TerrainMap.h"
-#include "knobjects/shared/buildings/VehicleLandingPad.h"
+#include "knobjects/shared/buildings/pads/VehicleLandingPad.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"

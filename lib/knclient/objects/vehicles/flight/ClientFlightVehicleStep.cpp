@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/physics/Physics_C.h"

@@ -1,7 +1,7 @@
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/sound/SoundRequest.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "knclient/objects/vehicles/flight/ShuttleEffectSequencer.h"
 
 // The orbital shuttle's animation timing: the lengths of its two

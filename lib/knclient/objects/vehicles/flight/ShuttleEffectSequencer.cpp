@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectRequests.h"
 #include "knobjects/shared/properties/Properties.h"

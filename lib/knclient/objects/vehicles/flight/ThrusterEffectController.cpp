@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/StringRef.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectRequests.h"
 

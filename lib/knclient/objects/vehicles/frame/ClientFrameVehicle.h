@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/Quaternion.h"
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "game_engine/world/SpherePack.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/session/KorvaneGame.h"

@@ -5,9 +5,9 @@
 // walk animations trigger and the volume of the looping jet sound.
 #include <cmath>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/CRandom.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"

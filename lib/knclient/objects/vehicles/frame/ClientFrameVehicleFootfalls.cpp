@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/CRandom.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/CRandom.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"

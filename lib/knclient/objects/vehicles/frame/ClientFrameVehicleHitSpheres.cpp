@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BoundingSphere.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/BoundingSphere.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CrashFilter.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
-#include "core/Quaternion.h"
+#include "core/diagnostics/CrashFilter.h"
+#include "core/math/Matrix.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"

@@ -10,7 +10,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
-#include "core/Matrix.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
 
 // A walking battle frame's measure of its own walk animation: which of its

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
+#include "core/math/Angle.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"

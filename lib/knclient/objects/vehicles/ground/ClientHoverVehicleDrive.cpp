@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Angle.h"
 #include "core/FileLocal.h"
-#include "core/Matrix.h"
+#include "core/math/Angle.h"
+#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/game/session/KorvaneGame.h"

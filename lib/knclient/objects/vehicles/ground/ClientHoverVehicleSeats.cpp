@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/StringRef.h"
 #include "core/TimedEvent.h"
+#include "core/text/StringRef.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"

@@ -1,0 +1,9 @@
+#include "knobjects/shared/buildings/generators/GeneratorBase.h"
+
+#include "knobjects/shared/properties/GameObjectProperties.h"
+
+void GeneratorBase::HandleEvent(int32_t kind, int32_t a, int32_t b) {
+    (void)kind;
+    (void)a;
+    (void)b;
+}
