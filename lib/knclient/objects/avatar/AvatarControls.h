@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringRef.h"
-#include "core/Vector3d.h"
+#include "core/math/Vector3d.h"
+#include "core/text/StringRef.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientObjectHost.h"
