@@ -502,7 +502,7 @@ public:
     static constexpr int32_t kStepReloadDone = 29;
     static constexpr int32_t kStepActionWait = 30;
 
-    // --- the held weapon's shots (ClientAvatarFireAnimation.cpp) -------------------------
+    // --- the held weapon's shots (AvatarArmsFireAnimation.cpp) -------------------------
     // The timed event of a shot whose animation waits for the weapon's
     // fire delay.
     static constexpr int32_t kEventFireAnimation = 18;
@@ -729,7 +729,7 @@ public:
     // a finished fade-in drops the record.
     void UpdateSeatFade(float dt);
     virtual void UpdateHelpWindow(float dt) { (void)dt; }
-    // --- the heavy exosuit's ability (ClientAvatarCapacitor.cpp) ----------------------------
+    // --- the heavy exosuit's ability (AvatarLooksCapacitor.cpp) ----------------------------
     // How a hit shows on the soldier: kDamageFlagBody always, with
     // kDamageFlagHeavy for the heavy suit and kDamageFlagShielded while the
     // suit's shield is up or the personal shield implant runs (the hit then
