@@ -219,7 +219,7 @@ TEST_F(HUDAlarmTest, ACyrillicMessageSurvivesTheLayoutFileAsUtf8) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("\xD0\xA7\xD0\xB0\xD0\xB9"), std::string::npos) << bytes;
 
-    HUDAlarm loaded;
+    HUDAlarm loaded(hud->Context());
     ASSERT_TRUE(loaded.LoadWindowSettings("Alarm", IniFile(LayoutFile())));
     EXPECT_EQ(loaded.GetMessage(), message);
     EXPECT_TRUE(loaded.IsUsingTime());
@@ -232,7 +232,7 @@ TEST_F(HUDAlarmTest, ABadStoredTimeLeavesTheTimeOfDayMode) {
     ASSERT_TRUE(file.WriteBool("Alarm", "usetime", true));
     ASSERT_TRUE(file.WriteString("Alarm", "time", "25:00"));
     ASSERT_TRUE(file.WriteInt("Alarm", "hours", -4));
-    HUDAlarm loaded;
+    HUDAlarm loaded(hud->Context());
     ASSERT_TRUE(loaded.LoadWindowSettings("Alarm", file));
     EXPECT_FALSE(loaded.IsUsingTime());
     EXPECT_EQ(loaded.GetHours(), 0);

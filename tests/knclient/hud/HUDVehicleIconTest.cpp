@@ -245,7 +245,7 @@ TEST_F(HUDVehicleIconTest, TheDialTakesTheUsersColoursAndTheToggleIsSaved) {
     EXPECT_FALSE(dial->mPage->IsVisible());
     // A window of the same name reads the switch back from the layout file.
     {
-        HUDVehicleIcon again;
+        HUDVehicleIcon again(hud->Context());
         ASSERT_TRUE(again.AttachWidget(AddPage("VehicleIconsAgain", UIRect(0, 0, 50, 50))));
         EXPECT_NE(again.GetIconFlags() & HUDVehicleIcon::kShowDirectionIndicator, 0u);
         again.SetName(icon->GetName());

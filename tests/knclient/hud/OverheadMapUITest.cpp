@@ -174,7 +174,7 @@ TEST_F(OverheadMapUITest, RespawnWindowsRunToTheFirstMissingNumberAndNeedAMapWin
                 EXPECT_TRUE(window->AddChild(respawn.Get()));
             }
         }
-        OverheadMapUI window;
+        OverheadMapUI window(hud->Context());
         EXPECT_TRUE(window.AttachWidget(page));
         EXPECT_EQ(window.GetRespawnWindowCount(), c.windows);
         EXPECT_EQ(window.HasRespawnProgress(), c.mapWindow);
@@ -426,7 +426,7 @@ TEST_F(OverheadMapUITest, OptionsStartAtTheDefaultsAndAChangeWritesEveryKey) {
 
     // Keyless options never reach the file: a layout that sets every key off
     // leaves them as they were.
-    OverheadMapUI other;
+    OverheadMapUI other(hud->Context());
     const IniFile file(path);
     for (const std::string& key : keys) {
         if (key[0] == 'v') {

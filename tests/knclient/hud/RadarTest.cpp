@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/files/IniFile.h"
+#include "knclient/ui/support/ClientContextFixture.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -37,7 +38,8 @@ protected:
     }
     testsupport::EmptyObjectManager objects;
     CodeLog log;
-    Radar radar;
+    ClientContextParts parts;
+    Radar radar{parts.context};
 };
 
 TEST_F(RadarZoomTest, StepsBroadcastAndStopAtTheEndsUnlessWrapped) {
@@ -82,7 +84,8 @@ TEST_F(RadarZoomTest, StepsBroadcastAndStopAtTheEndsUnlessWrapped) {
 }
 
 TEST(RadarRange, TheShownRangeMovesTwoMetresAFrameOntoTheWantedOne) {
-    Radar radar;
+    ClientContextParts parts;
+    Radar radar(parts.context);
     radar.SetRange(195.0f, false);
     EXPECT_EQ(radar.GetRange(), 200.0f);
     EXPECT_EQ(radar.GetTargetRange(), 195.0f);
@@ -113,14 +116,16 @@ TEST(RadarLayout, OnlyATableRangeIsTakenFromTheLayout) {
     } cases[] = {{"150", 2}, {"100", 1}, {"50", 0}, {"abc", 2}, {"-100", 2}};
     for (const auto& c : cases) {
         ASSERT_TRUE(file.WriteString("Radar", "distance", c.distance));
-        Radar radar;
+        ClientContextParts parts;
+        Radar radar(parts.context);
         ASSERT_TRUE(radar.LoadWindowSettings("Radar", file));
         EXPECT_EQ(radar.GetRangeIndex(), c.index) << c.distance;
         EXPECT_EQ(radar.GetRange(), Radar::kSteps[c.index]) << c.distance;
     }
     // The user's options (steps 0, 1 and 2 by default) win over the
     // layout's ranges; the ring comes from the section.
-    Radar radar;
+    ClientContextParts parts;
+    Radar radar(parts.context);
     ASSERT_TRUE(file.WriteFloat("Radar", "inside_range", 40.0));
     ASSERT_TRUE(file.WriteBool("Radar", "squad_exp_range_ring", false));
     ASSERT_TRUE(radar.LoadWindowSettings("Radar", file));
@@ -247,7 +252,8 @@ TEST(RadarStealth, BallCarriersAlwaysShowAndOwnShieldsHideEnemies) {
 }
 
 TEST(RadarBlips, JammingKeepsTheLastAlertAndShowsNothing) {
-    Radar radar;
+    ClientContextParts parts;
+    Radar radar(parts.context);
     RadarCoverage coverage;
     coverage.empire = 1;
     RadarObjectFacts carrier;

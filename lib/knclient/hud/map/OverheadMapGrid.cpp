@@ -194,7 +194,7 @@ bool OverheadMapUI::HandleWheel(const UIMessage& message) {
         message.wheelDelta == 0) {
         return false;
     }
-    const KorvaneUI* ui = KorvaneUI::GetInstance();
+    const KorvaneUI* ui = mContext.ui;
     const bool reversed = ui != nullptr && (ui->GetOptionFlags() & kOptionWheelReversed) != 0;
     const bool in = reversed ? message.wheelDelta < 0 : message.wheelDelta > 0;
     if (in && mZoomLevel < kMaxZoomLevel) {

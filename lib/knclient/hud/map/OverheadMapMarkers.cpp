@@ -217,7 +217,7 @@ void OverheadMapUI::OnZoneEntered() {
         // record keeps the portal leaf of its start, which names the building
         // it stands in, and its height, which names the floor.
         ZipLineManager& paths = ZipLineManager::GetInstance();
-        engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+        engine3d::Engine3d* engine = mContext.engine;
         for (int32_t index = 0; index < paths.GetPathCount(); ++index) {
             const ObjectPath* path = paths.GetPath(index);
             Vector3d start;

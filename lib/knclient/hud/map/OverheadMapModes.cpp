@@ -28,7 +28,7 @@ void OverheadMapUI::ResetZoom() {
 }
 
 void OverheadMapUI::CloseMapWhenAsked(bool close) {
-    KorvaneUI* ui = KorvaneUI::GetInstance();
+    KorvaneUI* ui = mContext.ui;
     if (close && ui != nullptr && ui->IsOverheadMapMode()) {
         (void)ui->ToggleOverheadMap(true);
     }

@@ -145,7 +145,7 @@ void OverheadMapUI::SetTextInput(bool on) {
     if ((mInputState & kInputTextBox) == 0 && on) {
         return;
     }
-    if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+    if (KorvaneUI* ui = mContext.ui) {
         (void)ui->SetKeyboardCapture(on);
     }
     if (on) {

@@ -87,7 +87,7 @@ bool OverheadMapUI::gTacticalShowDetection = true;
 int32_t OverheadMapUI::gTacticalInfluenceGain = 50;
 int32_t OverheadMapUI::gTacticalDetectionOpacity = 50;
 
-OverheadMapUI::OverheadMapUI() {
+OverheadMapUI::OverheadMapUI(const ClientContext& context) : mContext(context) {
     // The option defaults: the ordinary map shows nearly everything, the
     // respawn map only spheres of influence, squads, texts and waypoints.
     for (int32_t bit :
@@ -541,14 +541,14 @@ void OverheadMapUI::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mCloseButton) {
-        KorvaneUI* ui = KorvaneUI::GetInstance();
+        KorvaneUI* ui = mContext.ui;
         if (ui != nullptr && ui->IsOverheadMapMode()) {
             (void)ui->ToggleOverheadMap(false);
         }
         return;
     }
     if (button == mHelpButton) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = mContext.ui) {
             ui->ShowHelpTopic("MapView");
         }
         return;

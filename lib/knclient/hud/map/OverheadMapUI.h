@@ -10,6 +10,7 @@
 #include "core/math/Vector3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/map/MapLayerSource.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -104,7 +105,7 @@ public:
     static int32_t gTacticalInfluenceGain;
     static int32_t gTacticalDetectionOpacity;
 
-    OverheadMapUI();
+    explicit OverheadMapUI(const ClientContext& context);
     ~OverheadMapUI() override;
 
     // --- the window (OverheadMapUI.cpp) ---------------------------------------------
@@ -789,6 +790,7 @@ public:
     static uint32_t SwapRedBlue(uint32_t colour);
 
 private:
+    const ClientContext& mContext;
     struct TitleButton {
         UIButton* button = nullptr;
         HUDWindow* window = nullptr;

@@ -211,7 +211,7 @@ void OverheadMapUI::CreateSelectionBox() {
     mSelectionBox = std::make_unique<UIOverlayBox>(nullptr, true);
     mSelectionBox->SetVisible(false);
     mSelectionBox->mDropShadow = true;
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mContext.engine;
     if (engine != nullptr && engine->GetThunk() != nullptr) {
         const engine3d::E3DHandle material =
             engine->GetThunk()->LocateMaterial(InternName("ui_null"));

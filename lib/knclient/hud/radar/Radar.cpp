@@ -52,7 +52,7 @@ RadarOptions ReadUserOptions(const RadarOptions& fallback) {
 
 }  // namespace
 
-Radar::Radar() = default;
+Radar::Radar(const ClientContext& context) : mContext(context) {}
 
 Radar::~Radar() {
     ReleasePool();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "knclient/hud/radar/RadarRules.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class ClientBuildingInfo;
@@ -99,7 +100,7 @@ public:
     // The finder's colour when its widget has none.
     static constexpr uint32_t kDefaultFinderColour = 0xFF00FFFFu;
 
-    Radar();
+    explicit Radar(const ClientContext& context);
     ~Radar() override;
 
     void SetFieldOfView(float radians);
@@ -210,6 +211,7 @@ public:
     const RadarRingLook& GetRingLook() const { return mRing; }
 
 private:
+    const ClientContext& mContext;
     // The flashes every blip of a kind shares, started once.
     struct Flashes;
     static Flashes& SharedFlashes();

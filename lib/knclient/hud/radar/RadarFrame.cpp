@@ -450,7 +450,7 @@ bool Radar::Update(GameObjectManager* objects, float dt) {
         if (MapSquadLink* squads = MapSquadLink::Get()) {
             (void)squads->GetPlayerSquadRing(choice, rangeState, flashing);
         }
-        UpdateSquadRing(choice, rangeState, flashing, GameClock::Get()->now);
+        UpdateSquadRing(choice, rangeState, flashing, mContext.clock.now);
     }
     return true;
 }

@@ -70,7 +70,7 @@ void Radar::UpdateSquadRing(int32_t colourChoice, int32_t rangeState, bool flash
     in.flashing = flashing;
     in.width = mMapPage->GetSize().x;
     in.height = mMapPage->GetSize().y;
-    const ColorManager& colours = ColorManager::Instance();
+    const ColorManager& colours = mContext.colours;
     in.colourA = FILE_LOCAL::Argb(colours.GetColor(23));
     in.colourB = FILE_LOCAL::Argb(colours.GetColor(24));
     if (!flashing) {

@@ -48,6 +48,8 @@ HUDOutfitListPane::~HUDOutfitListPane() {
     HUDOutfitListPane::DetachWidget();
 }
 
+HUDOutfitListPane::HUDOutfitListPane(const ClientContext& context) : mContext(context) {}
+
 bool HUDOutfitListPane::AttachWidget(UIWidget* widget) {
     if (widget == nullptr || !HUDWindow::AttachWidget(widget)) {
         return widget == nullptr;
@@ -119,7 +121,7 @@ void HUDOutfitListPane::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mHelpButton) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = mContext.ui) {
             ui->ShowHelpTopic(FILE_LOCAL::kListingHelpTopic);
         }
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UIButton;
@@ -17,7 +18,7 @@ class HUDOutfitListPane : public HUDWindow {
 public:
     static constexpr const char* kListingSource = "/DataSources.OutfitListing";
 
-    HUDOutfitListPane() = default;
+    explicit HUDOutfitListPane(const ClientContext& context);
     ~HUDOutfitListPane() override;
 
     // One row per announced outfit, updated in place with sorting off.
@@ -32,6 +33,7 @@ public:
     void OnButtonPressed(UIWidget* button) override;
 
 private:
+    const ClientContext& mContext;
     void UpdateListingRow(UIDataSource& source, UIData* row, const ClientSimpleOutfit& outfit);
     UIDataSource* Source() const;
 

@@ -134,6 +134,8 @@ SquadList::~SquadList() {
     }
 }
 
+SquadList::SquadList(const ClientContext& context) : mContext(context) {}
+
 bool SquadList::AttachWidget(UIWidget* widget) {
     if (widget == nullptr || !HUDWindow::AttachWidget(widget)) {
         return true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "ui/UIWidget.h"
 
@@ -51,7 +52,7 @@ public:
     static constexpr int32_t kFirstTellAction = 121;
     static constexpr int32_t kLastTellAction = 130;
 
-    SquadList() = default;
+    explicit SquadList(const ClientContext& context);
     ~SquadList() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -87,6 +88,7 @@ public:
     int32_t GetCellWidth() const { return mCellWidth; }
 
 private:
+    const ClientContext& mContext;
     // A tell to the member through the HUD (the cursor comes with it).
     void BeginTellTo(const std::u16string& name);
     const SquadListCell* CellAt(UIPoint point) const;

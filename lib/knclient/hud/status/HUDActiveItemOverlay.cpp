@@ -102,7 +102,7 @@ GameObject* AmmoChild(GameObject* weapon) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDActiveItemOverlay::HUDActiveItemOverlay() {
+HUDActiveItemOverlay::HUDActiveItemOverlay(const ClientContext& context) : mContext(context) {
     if (GameObjectManager* objects = HUDView::SessionObjects()) {
         mFollowingCode = objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
     }
@@ -438,7 +438,7 @@ void HUDActiveItemOverlay::SetLookingForSquad(bool on) {
     // it: both boxes say the same.
     const ClientSquadHandler* squads = ClientSquadHandler::GetInstance();
     const bool leader = squads != nullptr && squads->IsLocalSquadLeader();
-    StringTable& words = StringTable::GetInstance();
+    StringTable& words = mContext.strings;
     mLookingForSquad->SetLocalText(words.Lookup(leader ? "@LFSM" : "@L"));
     std::u16string tip;
     (void)words.ExpandInto(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UITypes.h"
@@ -74,7 +75,7 @@ public:
     // The screen the layout assumes without a root page.
     static constexpr UIPoint kDefaultScreen{800, 600};
 
-    HUDActiveItemOverlay();
+    explicit HUDActiveItemOverlay(const ClientContext& context);
     ~HUDActiveItemOverlay() override;
     // Follows the change of player once the session's objects exist (the
     // HUD is made before the game's session) and takes up a player chosen
@@ -191,6 +192,7 @@ public:
     int32_t GetSlotRefreshes() const { return mSlotRefreshes; }
 
 private:
+    const ClientContext& mContext;
     // The session's client objects, or null without a session.
     static ClientObjectHost* ClientObjects();
     // Every visible slot of the strip, the vehicle's and the frame's, told by `update`.

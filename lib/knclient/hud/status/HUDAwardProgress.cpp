@@ -101,6 +101,8 @@ HUDAwardProgress::~HUDAwardProgress() {
     Follow(nullptr);
 }
 
+HUDAwardProgress::HUDAwardProgress(const ClientContext& context) : mContext(context) {}
+
 bool HUDAwardProgress::AttachWidget(UIWidget* widget) {
     if (widget == nullptr || !HUDWindow::AttachWidget(widget)) {
         return false;

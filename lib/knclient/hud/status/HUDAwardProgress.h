@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UIDataSource.h"
@@ -28,7 +29,7 @@ public:
     // leave the list empty.
     static constexpr int32_t kNothingShown = -1;
 
-    HUDAwardProgress() = default;
+    explicit HUDAwardProgress(const ClientContext& context);
     ~HUDAwardProgress() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -56,6 +57,7 @@ public:
     GameObject* GetFollowedAvatar() const { return mAvatar; }
 
 private:
+    const ClientContext& mContext;
     void BuildRows();
     static void ResetRow(UIData* row);
     void Follow(GameObject* avatar);

@@ -30,6 +30,8 @@ std::u16string Widen(const char* text) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+HUDCombatEngineering::HUDCombatEngineering(const ClientContext& context) : mContext(context) {}
+
 HUDCombatEngineering::~HUDCombatEngineering() {
     if (GetWidget() != nullptr) {
         DetachWidget();
@@ -108,7 +110,7 @@ void HUDCombatEngineering::WriteCounter(size_t counter) {
     char line[32];
     std::snprintf(line, sizeof line, "%u/%u", value.count, value.limit);
     text->SetLocalText(FILE_LOCAL::Widen(line));
-    text->SetTextColor(ColorManager::Instance().GetColor(ColourOf(value.count, value.limit)));
+    text->SetTextColor(mContext.colours.GetColor(ColourOf(value.count, value.limit)));
 }
 
 void HUDCombatEngineering::SetLimit(size_t counter, uint32_t value) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UIImage;
@@ -28,7 +29,7 @@ public:
     static constexpr int32_t kRedColour = 61;
     enum View : int32_t { kCompact = 0, kFull = 1, kHidden = 2 };
 
-    HUDCombatEngineering() = default;
+    explicit HUDCombatEngineering(const ClientContext& context);
     ~HUDCombatEngineering() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -51,6 +52,7 @@ public:
     static int32_t ColourOf(uint32_t count, uint32_t limit);
 
 private:
+    const ClientContext& mContext;
     struct Counter {
         uint32_t limit = 0;
         uint32_t count = 0;

@@ -66,6 +66,8 @@ HUDHeldTimedObject::~HUDHeldTimedObject() {
     Unfollow();
 }
 
+HUDHeldTimedObject::HUDHeldTimedObject(const ClientContext& context) : mContext(context) {}
+
 bool HUDHeldTimedObject::AttachWidget(UIWidget* widget) {
     if (widget == nullptr) {
         return true;
@@ -207,8 +209,7 @@ void HUDHeldTimedObject::ShowHeldObject() {
         tints.normal = FILE_LOCAL::FromRgb(ZureModuleTypeColor(type));
         tints.urgent = UIColor(255, 0, 0, 0);
         tints.warning = UIColor(245, 202, 0, 0);
-        destination =
-            StringTable::GetInstance().GetString(ZureModuleTypeTextKey(type, module->GetFlag4()));
+        destination = mContext.strings.GetString(ZureModuleTypeTextKey(type, module->GetFlag4()));
         ShowCountdownOf(false, module->GetTimerEnd(), tints, icon, destination);
         return;
     }

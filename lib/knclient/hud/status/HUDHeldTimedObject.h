@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 #include "ui/UITypes.h"
@@ -44,7 +45,7 @@ public:
         UIColor warning{255, 255, 0, 255};
     };
 
-    HUDHeldTimedObject() = default;
+    explicit HUDHeldTimedObject(const ClientContext& context);
     ~HUDHeldTimedObject() override;
 
     // True; a null page binds nothing.
@@ -79,6 +80,7 @@ public:
     bool IsTicking() const { return mTickEvent != nullptr; }
 
 private:
+    const ClientContext& mContext;
     void Follow(GameObject* avatar);
     void Unfollow();
     void ScheduleTick();

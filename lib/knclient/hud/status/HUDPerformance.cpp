@@ -23,6 +23,8 @@ int32_t GradeAbove(double value, double doubtful, double bad) {
 
 HUDPerformance::~HUDPerformance() = default;
 
+HUDPerformance::HUDPerformance(const ClientContext& context) : mContext(context) {}
+
 void HUDPerformance::Show(Figure figure, const char* text, int32_t grade) {
     UIText* widget = mFigures[figure];
     if (widget == nullptr) {
@@ -33,7 +35,7 @@ void HUDPerformance::Show(Figure figure, const char* text, int32_t grade) {
         wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
     }
     widget->SetLocalText(wide);
-    widget->SetTextColor(ColorManager::Instance().GetColor(kGoodColour + grade));
+    widget->SetTextColor(mContext.colours.GetColor(kGoodColour + grade));
 }
 
 void HUDPerformance::SetPing(int32_t milliseconds) {

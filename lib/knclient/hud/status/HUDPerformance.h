@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "ui/UIRef.h"
 #include "ui/widgets/UIText.h"
@@ -25,7 +26,7 @@ public:
     static constexpr const char* kFigureNames[kFigureCount] = {"Ping", "Loss", "Framerate",
                                                                "Upstream", "Downstream"};
 
-    HUDPerformance() = default;
+    explicit HUDPerformance(const ClientContext& context);
     ~HUDPerformance() override;
 
     // Milliseconds: bad above 500, doubtful above 300.
@@ -67,6 +68,7 @@ public:
     }
 
 private:
+    const ClientContext& mContext;
     // Sets the figure's text and the colour of its grade (0 good, 1
     // doubtful, 2 bad); nothing without the text.
     void Show(Figure figure, const char* text, int32_t grade);

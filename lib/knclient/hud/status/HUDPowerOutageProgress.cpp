@@ -47,6 +47,8 @@ void Show(UIWidget* widget, bool shown) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
+HUDPowerOutageProgress::HUDPowerOutageProgress(const ClientContext& context) : mContext(context) {}
+
 HUDPowerOutageProgress::~HUDPowerOutageProgress() {
     CancelRefresh();
     if (GetWidget() != nullptr) {
@@ -295,7 +297,7 @@ void HUDPowerOutageProgress::Refresh() {
         }
         std::u16string text;
         if (done) {
-            text = StringTable::GetInstance().Lookup(FILE_LOCAL::kDoneKey);
+            text = mContext.strings.Lookup(FILE_LOCAL::kDoneKey);
         } else {
             char percent[32];
             std::snprintf(percent, sizeof percent, "%d%%", static_cast<int32_t>(progress * 100.0f));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UICheckbox;
@@ -40,7 +41,7 @@ public:
         UIPoint iconLocation;
     };
 
-    HUDPowerOutageProgress() = default;
+    explicit HUDPowerOutageProgress(const ClientContext& context);
     ~HUDPowerOutageProgress() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -83,6 +84,7 @@ public:
     UIWidget* GetFullPage() const { return mFullPage; }
 
 private:
+    const ClientContext& mContext;
     bool Accepts(int32_t empire);
     void ScheduleRefresh();
     void CancelRefresh();

@@ -42,6 +42,8 @@ HUDScores::~HUDScores() {
     }
 }
 
+HUDScores::HUDScores(const ClientContext& context) : mContext(context) {}
+
 bool HUDScores::AttachWidget(UIWidget* widget) {
     if (!HUDWindow::AttachWidget(widget)) {
         return false;
@@ -110,7 +112,7 @@ void HUDScores::OnPagePacked(UIWidget* page) {
 
 void HUDScores::SetScores(const GameScoreUpdateMessage& message) {
     if (mTitleText != nullptr) {
-        mTitleText->SetLocalText(StringTable::GetInstance().Lookup(FILE_LOCAL::kTitleKey));
+        mTitleText->SetLocalText(mContext.strings.Lookup(FILE_LOCAL::kTitleKey));
     }
     if (mTimeText != nullptr) {
         char16_t time[32];

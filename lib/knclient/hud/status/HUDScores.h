@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class GameScoreUpdateMessage;
@@ -18,7 +19,7 @@ public:
     // What a row keeps beside the list's width.
     static constexpr int32_t kRowMargin = 50;
 
-    HUDScores() = default;
+    explicit HUDScores(const ClientContext& context);
     ~HUDScores() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -38,6 +39,7 @@ public:
     UIDataSource* GetScoreSource() const { return mScoreSource; }
 
 private:
+    const ClientContext& mContext;
     void Listen(bool on);
     int32_t RowWidth() const;
 

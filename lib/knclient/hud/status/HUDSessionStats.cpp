@@ -70,6 +70,8 @@ HUDSessionStats::~HUDSessionStats() {
     CancelRefresh();
 }
 
+HUDSessionStats::HUDSessionStats(const ClientContext& context) : mContext(context) {}
+
 bool HUDSessionStats::AttachWidget(UIWidget* widget) {
     if (widget == nullptr) {
         return true;
@@ -194,7 +196,7 @@ void HUDSessionStats::UpdateSessionTime() {
     if (time == nullptr || statistics == nullptr) {
         return;
     }
-    const GameClock* clock = GameClock::Get();
+    const GameClock* clock = &mContext.clock;
     const uint32_t now = clock != nullptr ? clock->now : 0;
     const uint32_t elapsed = now - statistics->GetSessionStartTime();
     char text[32];

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -40,7 +41,7 @@ public:
     static constexpr int kMinuteEventId = 0;
     static constexpr uint32_t kMinuteMilliseconds = 60000;
 
-    HUDSessionStats() = default;
+    explicit HUDSessionStats(const ClientContext& context);
     ~HUDSessionStats() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -63,6 +64,7 @@ public:
     bool HasRefreshEvent() const { return mRefreshEvent != nullptr; }
 
 private:
+    const ClientContext& mContext;
     void ScheduleRefresh();
     void CancelRefresh();
     void StopListening();

@@ -112,7 +112,7 @@ void ForEachMountButton(UIPage& page, Visit&& visit) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDVehicleIcon::HUDVehicleIcon() = default;
+HUDVehicleIcon::HUDVehicleIcon(const ClientContext& context) : mContext(context) {}
 
 HUDVehicleIcon::~HUDVehicleIcon() {
     if (mPage != nullptr) {
@@ -361,7 +361,7 @@ void HUDVehicleIcon::StopShieldFlash() {
         return;
     }
     if (mShield != nullptr) {
-        UIManager::GetInstance()->CancelEffector(mShieldFlash.Get(), mShield);
+        mContext.uiManager.CancelEffector(mShieldFlash.Get(), mShield);
         mShield->SetOpacity(FILE_LOCAL::kShieldOpacity);
         mShield->SetThickness(mMaxThickness);
     }
@@ -396,7 +396,7 @@ void HUDVehicleIcon::SetShieldLevel(float level) {
     if (level < FILE_LOCAL::kFlashLevel && !mShieldFlash) {
         // After its corrections: 0 to 0.8 at 0.5 a second.
         mShieldFlash = MakeUIRef<InfiniteOpacityEffector>(0.0f, 0.8f, 2.0f, 0.5f, false);
-        UIManager::GetInstance()->ExecuteEffector(mShieldFlash.Get(), mShield);
+        mContext.uiManager.ExecuteEffector(mShieldFlash.Get(), mShield);
     } else if (level >= FILE_LOCAL::kFlashLevel && mShieldFlash) {
         StopShieldFlash();
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "ui/UIRef.h"
 
@@ -33,7 +34,7 @@ public:
     // The shield ring's full thickness when its widget names none.
     static constexpr float kDefaultMaxThickness = 50.0f;
 
-    HUDVehicleIcon();
+    explicit HUDVehicleIcon(const ClientContext& context);
     ~HUDVehicleIcon() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -90,6 +91,7 @@ public:
     }
 
 private:
+    const ClientContext& mContext;
     void StopShieldFlash();
     void ShowShieldRing();
     void ColourFrameComponents(Vehicle& vehicle);

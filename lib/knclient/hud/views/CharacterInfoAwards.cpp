@@ -200,7 +200,7 @@ void CharacterInfoOverlay::OnAwardSelected() {
     }
     DropAwardSelection();
     if (row != nullptr) {
-        if (KorvaneUI* ui = KorvaneUI::GetInstance()) {
+        if (KorvaneUI* ui = mContext.ui) {
             ui->ShowOKDialogText("@AwardNotDisplayable");
         }
     }

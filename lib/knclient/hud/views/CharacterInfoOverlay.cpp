@@ -155,6 +155,8 @@ CharacterInfoOverlay::~CharacterInfoOverlay() {
     UnbindAvatar();
 }
 
+CharacterInfoOverlay::CharacterInfoOverlay(const ClientContext& context) : mContext(context) {}
+
 void CharacterInfoOverlay::SetMissionLink(CharacterMissionLink* link) {
     FILE_LOCAL::MissionLinkSlot() = link;
 }

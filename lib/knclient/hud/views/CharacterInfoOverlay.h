@@ -5,6 +5,7 @@
 
 #include "core/ClockObserver.h"
 #include "core/text/StringRef.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/avatar/ShortcutTable.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
@@ -96,7 +97,7 @@ public:
     enum SlotWidget : int32_t { kImplantGrid, kImplantProgress, kImplantCheck };
     enum DisplayWidget : int32_t { kDisplayPage, kDisplayName, kDisplayIcon };
 
-    CharacterInfoOverlay() = default;
+    explicit CharacterInfoOverlay(const ClientContext& context);
     ~CharacterInfoOverlay() override;
 
     // The Missions tab reaches the training missions through here.
@@ -175,6 +176,7 @@ public:
     int32_t GetFrameSteps() const { return mFrameSteps; }
 
 private:
+    const ClientContext& mContext;
     template <class T>
     T* Get(Widget which) const {
         return static_cast<T*>(mWidgets[which]);

@@ -151,7 +151,7 @@ void CharacterInfoOverlay::RefreshBlackOpsTimer() {
         return;
     }
     const uint32_t end = mAvatar->GetCountdownEnd();
-    const uint32_t now = GameClock::Get()->wallSeconds;
+    const uint32_t now = mContext.clock.wallSeconds;
     char16_t text[32];
     timer->SetLocalText(FormatDuration(text, end > now ? end - now : 0, true));
 }
@@ -297,11 +297,11 @@ void CharacterInfoOverlay::RefreshImplantSlot(int32_t slot) {
     if (!initialised) {
         opacity = 0.5f;
     } else if (state == Implants::kStateActive) {
-        colour = ColorManager::Instance().GetColor(FILE_LOCAL::kColourActive);
+        colour = mContext.colours.GetColor(FILE_LOCAL::kColourActive);
     } else if (state == Implants::kStateActivating) {
-        colour = ColorManager::Instance().GetColor(FILE_LOCAL::kColourActivating);
+        colour = mContext.colours.GetColor(FILE_LOCAL::kColourActivating);
     } else if (state == Implants::kStateDeactivating) {
-        colour = ColorManager::Instance().GetColor(FILE_LOCAL::kColourDeactivating);
+        colour = mContext.colours.GetColor(FILE_LOCAL::kColourDeactivating);
     }
     (void)row->SetProperty("opacity", FILE_LOCAL::FloatText(opacity));
     (void)row->SetProperty("imagecolor", FILE_LOCAL::ColourText(colour));

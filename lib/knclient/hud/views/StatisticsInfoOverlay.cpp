@@ -67,6 +67,8 @@ StatisticsInfoOverlay::~StatisticsInfoOverlay() {
     }
 }
 
+StatisticsInfoOverlay::StatisticsInfoOverlay(const ClientContext& context) : mContext(context) {}
+
 bool StatisticsInfoOverlay::AttachWidget(UIWidget* widget) {
     if (widget == nullptr) {
         return true;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -25,7 +26,7 @@ public:
     static constexpr const char* kTabNames[kTabCount] = {"Kill", "Assist", "Facility", "Support"};
     static constexpr int32_t kNoEmpire = 3;
 
-    StatisticsInfoOverlay() = default;
+    explicit StatisticsInfoOverlay(const ClientContext& context);
     ~StatisticsInfoOverlay() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -54,6 +55,7 @@ public:
     UIListbox* GetTabList(int32_t tab) const;
 
 private:
+    const ClientContext& mContext;
     struct Tab {
         UICheckbox* check = nullptr;
         UIPage* page = nullptr;

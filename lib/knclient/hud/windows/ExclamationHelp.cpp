@@ -40,6 +40,8 @@ ExclamationHelp::~ExclamationHelp() {
     Follow(false);
 }
 
+ExclamationHelp::ExclamationHelp(const ClientContext& context) : mContext(context) {}
+
 bool ExclamationHelp::IsOptionOn() {
     return Settings::GetInstance().GetBool(kOption);
 }
@@ -161,7 +163,7 @@ void ExclamationHelp::QueueHelp(StringRef helpKey, GameObject* subject, GameObje
         avatar->IsKindOf(ObjectClassId::Avatar)) {
         static_cast<Avatar*>(avatar)->AddFirstTimeEvent(subject->GetXpEvent());
     }
-    AddEntry(StringTable::GetInstance().Lookup(helpKey.c_str()), 0.0f, displayTime, 1, atFront);
+    AddEntry(mContext.strings.Lookup(helpKey.c_str()), 0.0f, displayTime, 1, atFront);
 }
 
 void ExclamationHelp::AddTimedHelp(const std::u16string& text, float delay, float displayTime,

@@ -5,6 +5,7 @@
 
 #include "core/TimedEvent.h"
 #include "core/text/StringRef.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
@@ -40,7 +41,7 @@ public:
     static constexpr const char* kAlertSound = "help_alert.wav";
     static constexpr const char* kOption = "game exclamationhelp";
 
-    ExclamationHelp() = default;
+    explicit ExclamationHelp(const ClientContext& context);
     ~ExclamationHelp() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -75,6 +76,7 @@ public:
     UIButton* GetCancelButton() const { return mCancelButton; }
 
 private:
+    const ClientContext& mContext;
     void ShowText(const std::u16string& text);
     void Follow(bool on);
     static bool IsOptionOn();

@@ -114,6 +114,8 @@ HUDAlarm::~HUDAlarm() {
 
 // --- time of day ---------------------------------------------------------------
 
+HUDAlarm::HUDAlarm(const ClientContext& context) : mContext(context) {}
+
 bool HUDAlarm::ParseTimeOfDay(const std::u16string& text, TimeOfDay& out) {
     int32_t fields[3] = {0, 0, 0};
     size_t count = 0;
@@ -241,7 +243,7 @@ bool HUDAlarm::LoadWindowSettings(const char* section, const IniFile& file) {
     // UTF-8, so a message outside Latin-1 survives the file.
     mMessage = Utf8ToWide(file.ReadString(section, FILE_LOCAL::kMessageKey, ""));
     if (mMessage.empty()) {
-        mMessage = StringTable::GetInstance().Lookup("@AlarmDefaultMessage");
+        mMessage = mContext.strings.Lookup("@AlarmDefaultMessage");
     }
     mUseTime = file.ReadBool(section, FILE_LOCAL::kUseTimeKey, false);
     mOnStartup = file.ReadBool(section, FILE_LOCAL::kOnStartupKey, false);
@@ -469,7 +471,7 @@ void HUDAlarm::ShowWithMessage(const char* key) {
         klog::Info("HUDAlarm", "OnTimedEvent", "No HUD to show the alarm in");
         return;
     }
-    hud->ShowDialogText(std::u16string(StringTable::GetInstance().Lookup(key)) + mMessage);
+    hud->ShowDialogText(std::u16string(mContext.strings.Lookup(key)) + mMessage);
 }
 
 bool HUDAlarm::OnTimedEvent(uint32_t now, TimedEvent* event) {
@@ -555,7 +557,7 @@ void HUDAlarm::UpdateTexts() {
     const uint32_t wall = FILE_LOCAL::WallSeconds();
     if (mStatusText != nullptr) {
         std::u16string text;
-        StringTable& strings = StringTable::GetInstance();
+        StringTable& strings = mContext.strings;
         if (mExpired) {
             const std::u16string at = FILE_LOCAL::ClockText(mExpiredAt);
             FormatText(text, strings.Lookup("@AlarmTextExpired"), at.c_str());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/TimedEvent.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 
 class UIButton;
@@ -30,7 +31,7 @@ public:
         int32_t seconds = 0;
     };
 
-    HUDAlarm() = default;
+    explicit HUDAlarm(const ClientContext& context);
     ~HUDAlarm() override;
 
     // True; with a page, finds the widgets, loads the layout and starts the
@@ -80,6 +81,7 @@ public:
     uint32_t GetTimeLeft(int id) const;
 
 private:
+    const ClientContext& mContext;
     void FindWidgets(UIWidget* page);
     // Every button, box and slider of the page heard (on) or let go.
     void ListenToWidgets(bool on);
