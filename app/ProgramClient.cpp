@@ -158,8 +158,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
         return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(*mUIHost, *mUIHost));
     };
     // The help window, made on the first topic asked for.
-    KorvaneUI::Creators().helpPage = [](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
-        return std::make_unique<HelpPageWindow>();
+    KorvaneUI::Creators().helpPage = [](KorvaneUI& ui) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<HelpPageWindow>(ui.Context());
     };
     // The front-end screens are the modules of their pages: the splash is
     // the first screen, the loading screen covers each map load.

@@ -72,8 +72,8 @@ bool ShowHelp(std::istringstream& in, std::string& error) {
         error = ui == nullptr ? "no UI module for the help window" : "helptopic needs a TOPIC";
         return false;
     }
-    KorvaneUI::Creators().helpPage = [](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
-        return std::make_unique<HelpPageWindow>();
+    KorvaneUI::Creators().helpPage = [](KorvaneUI& module) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<HelpPageWindow>(module.Context());
     };
     ui->ShowHelpTopic(topic, false);
     return true;

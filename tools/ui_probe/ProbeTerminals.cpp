@@ -267,8 +267,8 @@ bool ShowTerminalRows(KorvaneUI& ui, std::istringstream& in, std::string& error)
         };
         rules.armorOk = [](StringRef name) { return name != InternName("jeep"); };
         (void)FillVehicleRows(
-            *rows, {Row("jeep", TerminalItem::kAvailable), Row("buggy", TerminalItem::kAvailable)},
-            rules);
+            ui.Context(), *rows,
+            {Row("jeep", TerminalItem::kAvailable), Row("buggy", TerminalItem::kAvailable)}, rules);
     }
     page->SetVisible(true);
     return true;

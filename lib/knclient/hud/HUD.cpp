@@ -187,8 +187,8 @@ void HUD::CreatePagelessObjects() {
     mGunnerVisor = std::make_unique<GunnerVisor>(GetPage());
     mGunnerVisor->BuildGeometry();
     mControllers[0] = std::make_unique<HUDUpgradeTurret>();
-    mControllers[1] = std::make_unique<HUDUploadVirus>();
-    mControllers[2] = std::make_unique<HUDUplinkAbilitiesPane>();
+    mControllers[1] = std::make_unique<HUDUploadVirus>(mContext);
+    mControllers[2] = std::make_unique<HUDUplinkAbilitiesPane>(mContext);
     mDragAndDrop = std::make_unique<HUDDragAndDropManager>(*this);
     mDamage = std::make_unique<HUDDamage>(GetPage());
     mIcons[0] = std::make_unique<HUDIconRadar>();
@@ -211,7 +211,7 @@ void HUD::BindPageObjects(UIPage* page) {
     }
     (void)mMinimizeBar->AttachWidget(
         static_cast<UIWidget*>(page->GetObjectFromPathTyped("Minimize", UITypeId::Page)));
-    mGrief = std::make_unique<HUDGrief>();
+    mGrief = std::make_unique<HUDGrief>(mContext);
     (void)mGrief->Attach(page);
     mUnarmedCrosshair =
         static_cast<UIPage*>(page->GetObjectFromPathTyped("UnarmedCrosshair", UITypeId::Page));

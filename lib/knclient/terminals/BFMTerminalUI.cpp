@@ -214,7 +214,7 @@ void BFMTerminalUI::FillItemGrid() {
 }
 
 VehicleRowRules BFMTerminalUI::ChassisRules(Avatar& avatar) const {
-    return VehicleRowRulesFor(avatar, GetPage(),
+    return VehicleRowRulesFor(Context(), avatar, GetPage(),
                               mChassisListbox != nullptr ? mChassisListbox->GetSize().x : 0);
 }
 
@@ -223,7 +223,7 @@ void BFMTerminalUI::FillChassisList() {
     if (avatar == nullptr || mChassisDataSource == nullptr || GetSelectedTab() != kChassis) {
         return;
     }
-    (void)FillVehicleRows(*mChassisDataSource, BuildEntries(), ChassisRules(*avatar));
+    (void)FillVehicleRows(Context(), *mChassisDataSource, BuildEntries(), ChassisRules(*avatar));
 }
 
 void BFMTerminalUI::SelectChassisRow(int32_t index) {

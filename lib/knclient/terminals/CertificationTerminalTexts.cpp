@@ -23,8 +23,8 @@ namespace FILE_LOCAL {
 constexpr int32_t kNoEmpireSuffix = 3;
 constexpr uint32_t kNeedsImprint = 1u << 2;
 
-std::u16string Text(const std::string& key) {
-    return StringTable::GetInstance().GetString(key.c_str());
+std::u16string Text(StringTable& strings, const std::string& key) {
+    return strings.GetString(key.c_str());
 }
 
 }  // namespace FILE_LOCAL
@@ -45,7 +45,7 @@ std::u16string CertificationTerminalUI::EmpireText(const std::string& key, Strin
             full += std::string("_") + code;
         }
     }
-    return FILE_LOCAL::Text(full);
+    return FILE_LOCAL::Text(Context().strings, full);
 }
 
 std::u16string CertificationTerminalUI::GetTitle(StringRef name) const {
@@ -75,27 +75,28 @@ void CertificationTerminalUI::UpdateInfoText() {
         const StringRef name = InternName(row->GetName().c_str());
         if (acquired) {
             if (IsDefaultCertification(name)) {
-                text = FILE_LOCAL::Text("@CertificationIsPermanent") + terminaltexts::kSeparator;
+                text = FILE_LOCAL::Text(Context().strings, "@CertificationIsPermanent") +
+                       terminaltexts::kSeparator;
             }
         } else if ((GetCertificationInfo(name).flags & FILE_LOCAL::kNeedsImprint) != 0 &&
                    !avatar->TestAvatarFlag(Avatar::kImprinted)) {
             const int64_t needed = std::max<int64_t>(
                 0, static_cast<int64_t>(avatar->GetBfmImprintCaptureRequirement()) -
                        static_cast<int64_t>(avatar->GetCavernCaptures()));
-            text = FILE_LOCAL::Text("@CertificationRequiresBFMImprint^" + std::to_string(needed) +
-                                    "~") +
+            text = FILE_LOCAL::Text(Context().strings, "@CertificationRequiresBFMImprint^" +
+                                                           std::to_string(needed) + "~") +
                    terminaltexts::kSeparator;
         } else if (avatar->GetCertifications() == nullptr ||
                    avatar->HasAllCertifications(GetCertificationPrerequisites(name))) {
             if (avatar->GetAvailableCertificationPoints() < price) {
-                text =
-                    FILE_LOCAL::Text("@CertificationNotEnoughPoints") + terminaltexts::kSeparator;
+                text = FILE_LOCAL::Text(Context().strings, "@CertificationNotEnoughPoints") +
+                       terminaltexts::kSeparator;
             }
         } else {
             std::vector<StringRef> missing;
             avatar->GetCertifications()->GetMissingPrerequisites(missing, name);
             text = terminaltexts::CheckedFormat(
-                       "@CertificationHasPrerequisite",
+                       Context().strings, "@CertificationHasPrerequisite",
                        {WideArg(missing.empty() ? std::u16string() : GetTitle(missing.front()))}) +
                    terminaltexts::kSeparator;
         }
@@ -111,7 +112,8 @@ void CertificationTerminalUI::UpdateInfoText() {
                 continue;
             }
             if (first) {
-                text += u"\n\n" + FILE_LOCAL::Text("@CertificationPrerequisiteMessage");
+                text += u"\n\n" +
+                        FILE_LOCAL::Text(Context().strings, "@CertificationPrerequisiteMessage");
                 first = false;
             }
             text += u"\n  " + GetTitle(other);
@@ -131,8 +133,8 @@ void CertificationTerminalUI::UpdateAvailablePoints() {
         return;
     }
     const int32_t points = ListIndex() == 0 ? avatar->GetAvailableCertificationPoints() : 0;
-    mAvailableCurrency->SetLocalText(
-        terminaltexts::CheckedFormat("@CertificationAvailableCredits", {WideArg(points)}));
+    mAvailableCurrency->SetLocalText(terminaltexts::CheckedFormat(
+        Context().strings, "@CertificationAvailableCredits", {WideArg(points)}));
 }
 
 void CertificationTerminalUI::UpdateUnlearnTime() {
@@ -155,8 +157,8 @@ void CertificationTerminalUI::UpdateUnlearnTime() {
     const uint32_t minutes = (left - hours * 3600) / 60;
     char16_t clock[32] = {};
     (void)FormatHoursMinutesSeconds(clock, hours, minutes, left % 60, false);
-    mUnlearnTime->SetLocalText(
-        terminaltexts::CheckedFormat("@CertificationUnlearnTimeRemaining", {WideArg(clock)}));
+    mUnlearnTime->SetLocalText(terminaltexts::CheckedFormat(
+        Context().strings, "@CertificationUnlearnTimeRemaining", {WideArg(clock)}));
     (void)mUnlearnTime->SetVisible(true);
     (void)mUnlearnRect->SetVisible(true);
 }

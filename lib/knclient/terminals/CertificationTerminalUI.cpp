@@ -353,7 +353,7 @@ void CertificationTerminalUI::Sell() {
     if (text != nullptr) {
         const double minutes = static_cast<double>(avatar->GetCertNeutralizationMinutes());
         text->SetLocalText(terminaltexts::CheckedFormat(
-            "@ConfirmNeutralizeCertification",
+            Context().strings, "@ConfirmNeutralizeCertification",
             {WideArg(minutes), WideArg(GetTitle(InternName(row->GetName().c_str())))}));
     }
 }

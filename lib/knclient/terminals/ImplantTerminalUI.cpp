@@ -373,6 +373,6 @@ void ImplantTerminalUI::UpdateAvailableSlots() {
             }
         }
     }
-    mAvailableCurrency->SetLocalText(
-        terminaltexts::CheckedFormat("@ImplantAvailableCredits", {WideArg(free)}));
+    mAvailableCurrency->SetLocalText(terminaltexts::CheckedFormat(
+        Context().strings, "@ImplantAvailableCredits", {WideArg(free)}));
 }

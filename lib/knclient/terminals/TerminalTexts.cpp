@@ -21,8 +21,9 @@
 
 namespace terminaltexts {
 
-std::u16string CheckedFormat(const char* key, std::initializer_list<WideArg> args) {
-    const std::u16string format = StringTable::GetInstance().GetString(key);
+std::u16string CheckedFormat(StringTable& strings, const char* key,
+                             std::initializer_list<WideArg> args) {
+    const std::u16string format = strings.GetString(key);
     std::u16string out;
     if (WideFormatAppendArgs(out, format, std::span<const WideArg>(args.begin(), args.size())) <
         0) {

@@ -6,6 +6,7 @@
 #include "core/text/WideFormat.h"
 
 class Avatar;
+class StringTable;
 class TerminalUI;
 class UIDataSource;
 struct TerminalItem;
@@ -17,7 +18,8 @@ namespace terminaltexts {
 // The string-table text of the key used as a printf format with the
 // arguments.  A text whose conversions do not match the arguments is shown
 // as it stands and logged once per key.
-std::u16string CheckedFormat(const char* key, std::initializer_list<WideArg> args);
+std::u16string CheckedFormat(StringTable& strings, const char* key,
+                             std::initializer_list<WideArg> args);
 
 // The line break and white colour code that separate a warning from the
 // description below it.

@@ -2,6 +2,7 @@
 
 #include "core/GameClock.h"
 #include "core/text/TextConversion.h"
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
@@ -52,15 +53,16 @@ std::u16string PurchaseDelayText(uint32_t seconds) {
     return FormatDuration(buffer, seconds, true);
 }
 
-VehicleRowRules VehicleRowRulesFor(Avatar& avatar, UIBaseObject* root, int32_t listboxWidth) {
+VehicleRowRules VehicleRowRulesFor(const ClientContext& context, Avatar& avatar, UIBaseObject* root,
+                                   int32_t listboxWidth) {
     VehicleRowRules rules;
     rules.listboxWidth = listboxWidth;
     Avatar* player = &avatar;
     rules.armorOk = [player](StringRef type) {
         return DriverAcceptsArmor(type, player->GetArmorType());
     };
-    rules.delayLeft = [player](StringRef type) -> uint32_t {
-        const uint32_t now = GameClock::Get()->wallSeconds;
+    rules.delayLeft = [player, &clock = context.clock](StringRef type) -> uint32_t {
+        const uint32_t now = clock.wallSeconds;
         const uint32_t end = player->GetPurchaseTimer(type);
         return end > now ? end - now : 0;
     };
@@ -88,10 +90,10 @@ VehicleRowRules VehicleRowRulesFor(Avatar& avatar, UIBaseObject* root, int32_t l
     return rules;
 }
 
-int32_t FillVehicleRows(UIDataSource& rows, const std::vector<TerminalItem>& entries,
-                        const VehicleRowRules& rules) {
+int32_t FillVehicleRows(const ClientContext& context, UIDataSource& rows,
+                        const std::vector<TerminalItem>& entries, const VehicleRowRules& rules) {
     rows.Clear();
-    const std::u16string colour = ColorManager::Instance().GetColorString(FILE_LOCAL::kRowColour);
+    const std::u16string colour = context.colours.GetColorString(FILE_LOCAL::kRowColour);
     int32_t count = 0;
     for (const TerminalItem& entry : entries) {
         if (entry.Test(TerminalItem::kLocked) || entry.typeName.c_str() == nullptr) {
@@ -101,9 +103,8 @@ int32_t FillVehicleRows(UIDataSource& rows, const std::vector<TerminalItem>& ent
         row->SetName(entry.typeName.c_str());
         const bool armorOk = !rules.armorOk || rules.armorOk(entry.typeName);
         (void)row->SetProperty(
-            "ValidArmor", armorOk
-                              ? std::u16string()
-                              : std::u16string(StringTable::GetInstance().Lookup("@InvalidArmor")));
+            "ValidArmor",
+            armorOk ? std::u16string() : std::u16string(context.strings.Lookup("@InvalidArmor")));
         (void)row->SetProperty("armorok", armorOk ? u"true" : u"false");
         (void)row->SetProperty("internationalize", entry.displayName);
         (void)row->SetProperty(

@@ -9,6 +9,7 @@
 #include "knclient/terminals/TerminalItemGrid.h"
 
 class Avatar;
+struct ClientContext;
 class UIBaseObject;
 class UIDataSource;
 
@@ -34,14 +35,15 @@ std::u16string PurchaseDelayText(uint32_t seconds);
 // The rules of the player's avatar: its armour, its purchase delays and the
 // icon styles below `root` ("/ItemIcons1GridHigh.<type>_<empire>", then
 // "/ItemIcons1GridHigh.<type>").
-VehicleRowRules VehicleRowRulesFor(Avatar& avatar, UIBaseObject* root, int32_t listboxWidth);
+VehicleRowRules VehicleRowRulesFor(const ClientContext& context, Avatar& avatar, UIBaseObject* root,
+                                   int32_t listboxWidth);
 
 // Rebuilds the rows of the data source: one per entry not marked locked,
 // named after the type, with its text, the armour warning, the delay, the
 // colour and the icon laid 25 from the list's right edge.  Answers the
 // number of rows.
-int32_t FillVehicleRows(UIDataSource& rows, const std::vector<TerminalItem>& entries,
-                        const VehicleRowRules& rules);
+int32_t FillVehicleRows(const ClientContext& context, UIDataSource& rows,
+                        const std::vector<TerminalItem>& entries, const VehicleRowRules& rules);
 
 // Rewrites the "time" of every row from its type's delay; true when a delay
 // ran out (a row's time became empty).

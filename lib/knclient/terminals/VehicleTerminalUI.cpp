@@ -146,7 +146,7 @@ std::vector<TerminalItem> VehicleTerminalUI::BuildEntries() const {
 }
 
 VehicleRowRules VehicleTerminalUI::RowRules(Avatar& avatar) const {
-    return VehicleRowRulesFor(avatar, mPage,
+    return VehicleRowRulesFor(Context(), avatar, mPage,
                               mVehicleListbox != nullptr ? mVehicleListbox->GetSize().x : 0);
 }
 
@@ -156,7 +156,7 @@ void VehicleTerminalUI::FillItemGrid() {
     if (avatar == nullptr || mVehicleDataSource == nullptr) {
         return;
     }
-    (void)FillVehicleRows(*mVehicleDataSource, BuildEntries(), RowRules(*avatar));
+    (void)FillVehicleRows(Context(), *mVehicleDataSource, BuildEntries(), RowRules(*avatar));
 }
 
 void VehicleTerminalUI::OnShow(UIWidget* widget) {

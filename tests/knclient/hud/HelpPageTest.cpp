@@ -29,7 +29,7 @@ protected:
     ~HelpPageTest() override { ClientChatManager::SetGMClient(false); }
 
     void Attach() {
-        help = std::make_unique<HelpPage>();
+        help = std::make_unique<HelpPage>(hud->Context());
         UILoader loader(SampleUiFolder());
         page = loader.Load("ui_help.inc", root.Get());
         ASSERT_TRUE(page) << "the sample help markup did not load";

@@ -202,7 +202,7 @@ void HUDUplinkAbilitiesPane::UpdateTimers() {
         FILE_LOCAL::SetRow(row, "IsVisible", u"true");
         std::u16string time;
         if (avatar->IsUplinkReady(ability)) {
-            time = StringTable::GetInstance().GetString("@UplinkAbilitiesReady");
+            time = mContext.strings.GetString("@UplinkAbilitiesReady");
         } else {
             char16_t buffer[32];
             time = FormatDuration(buffer, avatar->GetUplinkTimeRemaining(ability) / 1000, true);
@@ -231,7 +231,7 @@ bool HUDUplinkAbilitiesPane::TryUseAbility(int32_t ability) {
         return false;
     }
     if (ability == kOrbitalStrike) {
-        KorvaneUI* ui = KorvaneUI::GetInstance();
+        KorvaneUI* ui = mContext.ui;
         HUD* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
         if (hud != nullptr && !hud->IsOverheadMapOpen()) {
             (void)ui->ToggleOverheadMap(true);

@@ -4,6 +4,7 @@
 
 #include "core/ClockObserver.h"
 #include "knclient/hud/windows/HUDDialogController.h"
+#include "knclient/ui/ClientContext.h"
 
 class GameObject;
 class UIButton;
@@ -22,7 +23,8 @@ public:
     static constexpr uint32_t kRefreshMilliseconds = 500;
     static constexpr int32_t kClockCategory = 20;
 
-    HUDUplinkAbilitiesPane() : HUDDialogController("/Dialogs.UplinkAbilityTimer") {}
+    explicit HUDUplinkAbilitiesPane(const ClientContext& context)
+        : HUDDialogController("/Dialogs.UplinkAbilityTimer"), mContext(context) {}
     ~HUDUplinkAbilitiesPane() override;
 
     // The rows and buttons whose "abilityId" names an ability.
@@ -53,6 +55,7 @@ public:
     uint32_t GetNextUpdate() const { return mNextUpdate; }
 
 private:
+    const ClientContext& mContext;
     void StopClock();
 
     UIButton* mCancelButton = nullptr;

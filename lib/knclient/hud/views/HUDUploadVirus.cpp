@@ -74,7 +74,7 @@ void HUDUploadVirus::UpdateStateText(int32_t virus) {
     if (mStateText == nullptr) {
         return;
     }
-    StringTable& strings = StringTable::GetInstance();
+    StringTable& strings = mContext.strings;
     if (virus == kNoVirus) {
         mStateText->SetLocalText(strings.GetString("@FacilityInfoNormal"));
         return;

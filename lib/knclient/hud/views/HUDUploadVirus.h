@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "knclient/hud/windows/HUDDialogController.h"
+#include "knclient/ui/ClientContext.h"
 
 class GameObject;
 class UIButton;
@@ -18,7 +19,8 @@ public:
     static constexpr int32_t kNoVirus = 8;
     static constexpr int32_t kVirusStateKind = 9;
 
-    HUDUploadVirus() : HUDDialogController("/Dialogs.UploadVirusDialog") {}
+    explicit HUDUploadVirus(const ClientContext& context)
+        : HUDDialogController("/Dialogs.UploadVirusDialog"), mContext(context) {}
     ~HUDUploadVirus() override;
 
     void Bind() override;
@@ -49,6 +51,7 @@ public:
     UIButton* GetCancelButton() const { return mCancelButton; }
 
 private:
+    const ClientContext& mContext;
     void Unwatch();
 
     GameObject* mTerminal = nullptr;

@@ -38,6 +38,8 @@ HUDGrief::~HUDGrief() {
     }
 }
 
+HUDGrief::HUDGrief(const ClientContext& context) : mContext(context) {}
+
 bool HUDGrief::Attach(UIPage* page) {
     mIndicator =
         page != nullptr
@@ -144,7 +146,7 @@ void HUDGrief::FadeIn() {
         FILE_LOCAL::Fade(mIndicator, 1.0f, FILE_LOCAL::kFadeInSpeed);
         return;
     }
-    UIManager::GetInstance()->CancelEffectorsForTarget(mIndicator);
+    mContext.uiManager.CancelEffectorsForTarget(mIndicator);
     mIndicator->SetOpacity(1.0f);
 }
 

@@ -16,7 +16,7 @@ public:
     // Seconds the indicator stays after a change.
     static constexpr float kDisplayTime = 3.0f;
 
-    HUDGrief() = default;
+    explicit HUDGrief(const ClientContext& context);
     virtual ~HUDGrief();
     HUDGrief(const HUDGrief&) = delete;
     HUDGrief& operator=(const HUDGrief&) = delete;
@@ -42,6 +42,7 @@ public:
     const std::string& GetCurrentIcon() const { return mCurrentIcon; }
 
 private:
+    const ClientContext& mContext;
     UIPage* mIndicator = nullptr;
     UIImage* mIcon = nullptr;
     UIText* mText = nullptr;

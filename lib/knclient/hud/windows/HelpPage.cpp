@@ -67,7 +67,7 @@ std::u16string KeyText(const std::u16string& key) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HelpPage::HelpPage() = default;
+HelpPage::HelpPage(const ClientContext& context) : mContext(context) {}
 
 HelpPage::~HelpPage() {
     HelpPage::DetachWidget();
@@ -153,8 +153,7 @@ void HelpPage::AddTopicRows(UIBaseObject* container) {
                 continue;
             }
             const std::u16string wideKey = ToWideString(key);
-            (void)row->SetProperty("Internationalize",
-                                   StringTable::GetInstance().Lookup(key.c_str()));
+            (void)row->SetProperty("Internationalize", mContext.strings.Lookup(key.c_str()));
             if (FILE_LOCAL::RowFlag(row, "command")) {
                 (void)row->SetProperty("Text", wideKey);
             } else if (!FILE_LOCAL::HasRowProperty(row, "Text")) {
@@ -231,7 +230,7 @@ void HelpPage::ShowRowText(UIData* row) {
     if (FILE_LOCAL::RowFlag(row, "command")) {
         std::string command;
         (void)ToNarrowString(text, command);
-        StringTable& strings = StringTable::GetInstance();
+        StringTable& strings = mContext.strings;
         const char16_t* usage = strings.FindString(command + "_usage");
         const char16_t* help = strings.FindString(command + "_help");
         mTopicText->SetLocalText(std::u16string(usage != nullptr ? usage : u"") + u"\n\n" +
@@ -403,7 +402,7 @@ void HelpPage::BuildFieldManual() {
         }
         UIRef<UIBaseObject> copy = mTextTemplate->DuplicateObject();
         UIRef<UIText> paragraph(static_cast<UIText*>(copy.Get()));
-        paragraph->SetLocalText(StringTable::GetInstance().ExpandText(ToWideString(name)));
+        paragraph->SetLocalText(mContext.strings.ExpandText(ToWideString(name)));
         paragraph->SetVisible(true);
         if (mTextPage->AddChild(paragraph.Get())) {
             mParagraphs.push_back(paragraph);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 #include "ui/UIBaseObject.h"
@@ -24,7 +25,7 @@ class UIText;
 // (its string-table key, then its text) and "gmonly".
 class HelpPage : public HUDWindow {
 public:
-    HelpPage();
+    explicit HelpPage(const ClientContext& context);
     ~HelpPage() override;
 
     bool AttachWidget(UIWidget* widget) override;
@@ -50,6 +51,7 @@ public:
     size_t GetParagraphCount() const { return mParagraphs.size(); }
 
 private:
+    const ClientContext& mContext;
     void AddTopicRows(UIBaseObject* container);
     // The listed rows again from the full data (reset: the full data is
     // copied anew first).
@@ -83,7 +85,8 @@ private:
 // attached to the "ui_help.inc" page, asked to show topics.
 class HelpPageWindow : public KorvaneUIWindow {
 public:
-    HelpPageWindow() : mPage(std::make_unique<HelpPage>()) {}
+    explicit HelpPageWindow(const ClientContext& context)
+        : mPage(std::make_unique<HelpPage>(context)) {}
     void Attach(UIPage* page) override;
     void SetVisible(bool on) override;
     bool IsVisible() const override;
