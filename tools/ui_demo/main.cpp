@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "knclient/ui/SkelEngineCanvas.h"
-#include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/UIFontAtlas.h"
+#include "knclient/ui/canvas/SkelEngineCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "platform/gl/GlDirect3D.h"
 #include "platform/input/SdlClipboard.h"
 #include "platform/input/SdlInputDevices.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 
 namespace ui_probe {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 #include "ui/UIEventCallback.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"

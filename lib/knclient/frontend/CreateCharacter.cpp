@@ -11,7 +11,7 @@
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "ui/UIData.h"

@@ -5,7 +5,7 @@
 #include "core/diagnostics/Log.h"
 #include "core/text/CommandParser.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "ui/UITypeIds.h"
 #include "ui/styles/UIImageStyle.h"
 #include "ui/widgets/UIImage.h"

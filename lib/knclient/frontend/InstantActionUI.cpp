@@ -3,7 +3,7 @@
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 #include "ui/UIMessage.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"

@@ -13,7 +13,7 @@
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"

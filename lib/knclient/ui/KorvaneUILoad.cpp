@@ -1,12 +1,12 @@
 // Markup loading through the client's loader, with the client's own widget
 // tags, and the one-time localisation of a page's texts.
 #include "core/text/TextConversion.h"
-#include "knclient/ui/CUIWeatherOverlay.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knclient/ui/SkelLoader.h"
 #include "knclient/ui/StringTable.h"
-#include "knclient/ui/UIGameObjectView.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/canvas/SkelLoader.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
+#include "knclient/ui/overlay/CUIWeatherOverlay.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/markup/UILoaderExtension.h"

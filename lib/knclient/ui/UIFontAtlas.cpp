@@ -1,7 +1,7 @@
 #include "knclient/ui/UIFontAtlas.h"
 
 #include "core/diagnostics/Log.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "ui/styles/UIFontCharacter.h"
 #include "ui/styles/UITextStyle.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "knclient/frontend/support/FrontEndFixture.h"
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"

@@ -1,7 +1,7 @@
 // The splash sequence inside the UI module over the sample content's page.
 #include "knclient/frontend/SplashScreen.h"
 #include "knclient/frontend/support/FrontEndFixture.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIText.h"

@@ -27,7 +27,7 @@
 #include "knclient/messages/WarpgateRequest.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/session/ServerConnection.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knshare/zones/ZoneBuildingInfo.h"
 #include "knshare/zones/ZoneDataRecord.h"

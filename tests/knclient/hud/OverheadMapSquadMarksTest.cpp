@@ -21,7 +21,7 @@
 #include "knclient/squads/ClientSquad.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/SquadMapMarks.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayBox.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"

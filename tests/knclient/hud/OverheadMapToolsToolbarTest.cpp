@@ -16,7 +16,7 @@
 #include "knclient/hud/support/SquadTestKit.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/messages/BattleplanMessage.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayText.h"

@@ -19,7 +19,7 @@
 #include "knclient/hud/views/HUDDeployableDeconstruct.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knclient/ui/overlay/UIOverlayText.h"

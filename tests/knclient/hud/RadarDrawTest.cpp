@@ -5,7 +5,7 @@
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/radar/Radar.h"
 #include "knclient/hud/support/HUDTestKit.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"

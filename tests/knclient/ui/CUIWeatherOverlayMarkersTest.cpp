@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "knclient/engine/weather/Weather.h"
-#include "knclient/ui/CUIWeatherOverlay.h"
+#include "knclient/ui/overlay/CUIWeatherOverlay.h"
 #include "knshare/zones/ZoneTable.h"
 
 namespace weathermarkerstest_detail {

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "knclient/ui/CUIWeatherOverlay.h"
-#include "knclient/ui/UIGameObjectView.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
+#include "knclient/ui/overlay/CUIWeatherOverlay.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "ui/UIManager.h"
 #include "ui/support/RasterCanvas.h"

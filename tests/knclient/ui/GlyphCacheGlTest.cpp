@@ -10,8 +10,8 @@
 
 #include "knclient/ui/CCachedFont.h"
 #include "knclient/ui/CFontManager.h"
-#include "knclient/ui/SkelEngineCanvas.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelEngineCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "knclient/ui/support/DeviceGlyphTextures.h"
 #include "platform/gl/GlTestSupport.h"
 #include "ui/UIManager.h"

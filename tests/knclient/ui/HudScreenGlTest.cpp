@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "knclient/ui/SkelEngineCanvas.h"
+#include "knclient/ui/canvas/SkelEngineCanvas.h"
 #include "knclient/ui/support/DeviceGlyphTextures.h"
 #include "knclient/ui/support/UIModuleFixture.h"
 #include "platform/gl/GlTestSupport.h"

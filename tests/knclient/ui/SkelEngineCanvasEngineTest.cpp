@@ -4,8 +4,8 @@
 
 #include "../../game_engine/FacadeFixture.h"
 #include "game_engine/MyThunk.h"
-#include "knclient/ui/SkelEngineCanvas.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelEngineCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "knclient/ui/SkelEngineCanvas.h"
-#include "knclient/ui/SkelTextureCanvas.h"
 #include "knclient/ui/UIFontAtlas.h"
+#include "knclient/ui/canvas/SkelEngineCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "platform/gl/GlTestSupport.h"
 #include "support/TempFolder.h"
 #include "ui/styles/UIFontCharacter.h"

@@ -1,5 +1,5 @@
 // The client's markup loader over the asset database.
-#include "knclient/ui/SkelLoader.h"
+#include "knclient/ui/canvas/SkelLoader.h"
 
 #include <gtest/gtest.h>
 

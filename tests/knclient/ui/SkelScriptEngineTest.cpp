@@ -1,7 +1,7 @@
 // The client's widget-script host: UI command words are allowed from the
 // start, a line runs as exactly its text, and a statement with a second
 // text runs nothing.
-#include "knclient/ui/SkelScriptEngine.h"
+#include "knclient/ui/canvas/SkelScriptEngine.h"
 
 #include <gtest/gtest.h>
 

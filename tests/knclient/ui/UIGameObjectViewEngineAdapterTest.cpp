@@ -1,6 +1,6 @@
 // The object views' engine states over the whole engine (recording device):
 // what the adapter sets, the engine gives back.
-#include "knclient/ui/UIGameObjectViewEngineAdapter.h"
+#include "knclient/ui/canvas/UIGameObjectViewEngineAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
 class ClientGameObject;

@@ -10,7 +10,7 @@
 #include "knclient/map/ClientBuildingInfo.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/map/MapLayerSource.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knshare/zones/ZoneTable.h"
 #include "ui/UIManager.h"

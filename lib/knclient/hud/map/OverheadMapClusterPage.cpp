@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knshare/zones/ZoneTable.h"
 #include "ui/UIMessage.h"

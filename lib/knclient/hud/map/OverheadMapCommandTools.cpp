@@ -10,7 +10,7 @@
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/hud/map/OverheadMapBattleplan.h"
 #include "knclient/hud/mappanes/OverheadMapToolbarFlash.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knshare/zones/ClientBattleplanManager.h"

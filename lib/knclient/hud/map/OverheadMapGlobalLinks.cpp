@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "knclient/map/ClientZoneDataManager.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knshare/zones/ZoneBuildingInfo.h"
 #include "knshare/zones/ZoneTable.h"
 #include "knshare/zones/ZoneWarpgateLink.h"

@@ -7,7 +7,7 @@
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLinePoint.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knclient/ui/overlay/UIOverlayQuads.h"

@@ -5,7 +5,7 @@
 #include "core/FileLocal.h"
 
 #include "core/text/StringRef.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "ui/UIManager.h"
 

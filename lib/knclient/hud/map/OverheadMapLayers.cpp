@@ -6,7 +6,7 @@
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/mappanes/OverheadMapToolbar.h"
 #include "knclient/map/ClientZoneDataManager.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knshare/zones/ClientBattleplanManager.h"

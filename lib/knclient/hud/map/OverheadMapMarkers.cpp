@@ -9,7 +9,7 @@
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knclient/ui/overlay/UIOverlayText.h"

@@ -7,7 +7,7 @@
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knshare/zones/ZoneTable.h"
 

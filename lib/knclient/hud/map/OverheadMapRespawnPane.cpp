@@ -6,7 +6,7 @@
 
 #include "core/text/StringRef.h"
 #include "knclient/hud/map/OverheadMapUI.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knshare/zones/ZoneTable.h"

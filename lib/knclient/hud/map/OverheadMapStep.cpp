@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "knclient/options/Settings.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"

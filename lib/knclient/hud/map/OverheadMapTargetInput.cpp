@@ -7,7 +7,7 @@
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/BuildingTypeGroups.h"
 #include "knclient/map/ClientZoneDataManager.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knshare/zones/ZoneBuildingInfo.h"

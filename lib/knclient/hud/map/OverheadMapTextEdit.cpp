@@ -8,7 +8,7 @@
 
 #include "knclient/hud/map/OverheadMapBattleplan.h"
 #include "knclient/ui/KorvaneUI.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayText.h"
 #include "knshare/zones/ClientBattleplanManager.h"
 #include "ui/UIManager.h"

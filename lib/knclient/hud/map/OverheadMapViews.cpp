@@ -6,7 +6,7 @@
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knshare/zones/ZoneBuildingInfo.h"

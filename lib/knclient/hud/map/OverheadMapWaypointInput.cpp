@@ -14,7 +14,7 @@
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/hud/map/OverheadMapSquadMarks.h"
 #include "knclient/hud/map/OverheadMapUI.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayBox.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"

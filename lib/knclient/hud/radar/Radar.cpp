@@ -6,7 +6,7 @@
 #include "core/files/IniFile.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/options/Settings.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "ui/UIPage.h"

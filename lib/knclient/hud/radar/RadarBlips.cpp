@@ -9,7 +9,7 @@
 
 #include "core/math/Angle.h"
 #include "knclient/hud/map/OverheadMapUI.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"

@@ -7,7 +7,7 @@
 #include "core/math/Angle.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/ui/ColorManager.h"
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "ui/UIWidget.h"

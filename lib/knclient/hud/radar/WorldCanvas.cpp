@@ -7,8 +7,8 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/render/RenderCore.h"
-#include "knclient/ui/SkelEngineCanvas.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelEngineCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "knclient/frontend/FrontEndScreens.h"
 #include "knclient/frontend/FrontEndServices.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "knclient/ui/support/UIModuleFixture.h"
 
 namespace frontendtest {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "knclient/ui/GlyphTextureHost.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 #include "platform/device/Device.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"

@@ -1,4 +1,4 @@
-#include "knclient/ui/SkelLoader.h"
+#include "knclient/ui/canvas/SkelLoader.h"
 
 #include <algorithm>
 

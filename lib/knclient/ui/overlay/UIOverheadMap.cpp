@@ -1,4 +1,4 @@
-#include "knclient/ui/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverheadMap.h"
 
 #include <algorithm>
 #include <cmath>

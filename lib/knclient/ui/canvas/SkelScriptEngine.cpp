@@ -1,4 +1,4 @@
-#include "knclient/ui/SkelScriptEngine.h"
+#include "knclient/ui/canvas/SkelScriptEngine.h"
 
 #include "ui/script/UIScriptEngine.h"
 

@@ -1,4 +1,4 @@
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "knclient/ui/CUIWeatherOverlay.h"
+#include "knclient/ui/overlay/CUIWeatherOverlay.h"
 
 #include <algorithm>
 #include <cmath>

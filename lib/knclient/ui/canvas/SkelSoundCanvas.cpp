@@ -1,4 +1,4 @@
-#include "knclient/ui/SkelSoundCanvas.h"
+#include "knclient/ui/canvas/SkelSoundCanvas.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "knclient/ui/SkelEngineCanvas.h"
+#include "knclient/ui/canvas/SkelEngineCanvas.h"
 
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
-#include "knclient/ui/SkelTextureCanvas.h"
+#include "knclient/ui/canvas/SkelTextureCanvas.h"
 
 namespace dev = platform::device;
 

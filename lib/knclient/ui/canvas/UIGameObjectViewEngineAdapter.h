@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game_engine/EngineHandle.h"
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 
 namespace engine3d {
 class Engine3d;

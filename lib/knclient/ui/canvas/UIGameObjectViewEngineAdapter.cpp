@@ -1,4 +1,4 @@
-#include "knclient/ui/UIGameObjectViewEngineAdapter.h"
+#include "knclient/ui/canvas/UIGameObjectViewEngineAdapter.h"
 
 #include "core/math/Vector3d.h"
 #include "core/text/StringRef.h"

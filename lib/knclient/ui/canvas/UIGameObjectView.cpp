@@ -1,4 +1,4 @@
-#include "knclient/ui/UIGameObjectView.h"
+#include "knclient/ui/canvas/UIGameObjectView.h"
 
 #include "ui/UICanvas.h"
 
