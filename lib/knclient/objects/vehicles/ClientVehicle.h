@@ -18,6 +18,7 @@
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/VehicleSurfaces.h"
+#include "knclient/objects/vehicles/VehicleTurretPush.h"
 #include "knclient/objects/vehicles/VehicleWater.h"
 #include "knclient/objects/vehicles/VehicleZoneMarkers.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
@@ -76,6 +77,7 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleDropLanding;
     friend class VehicleAutoDrive;
     friend class VehicleZoneMarkers;
+    friend class VehicleTurretPush;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -1310,31 +1312,11 @@ public:
     // of the server.
     void OnDeployPartContact(StringRef part, const Vector3d& point);
 
-    // --- turret pushes (ClientVehicleTurretPush.cpp) -----------------------------------
-    // A deployed turret whose collision part meets something is pushed back
-    // toward home once a frame, 45 units for each contact of the frame, and
-    // may not swing back toward the obstacle for a second.
-    struct TurretPart {
-        StringRef name;
-        int32_t mount = -1;
-        TimedEvent* event = nullptr;
-    };
-    struct TurretContact {
-        StringRef name;
-        Vector3d position;
-        int32_t count = 0;
-    };
-    // Deployed, every weapon mount naming its turret collision part (its
-    // deployed yaw joint) gets a record; any other state drops them and
-    // ends their pushes.
-    void RefreshTurretParts(int32_t deployState);
-    void AddTurretPart(StringRef name, int32_t mount);
-    const std::vector<TurretPart>& GetTurretParts() const { return mTurretParts; }
-    const TurretContact* GetTurretContact() const { return mTurretContact.get(); }
-    // The pending contact (mVehicleFlags bit 29) turns its turret back.
-    void ApplyTurretPush();
-    // The push of the record's mount is over (its timed event fired).
-    void EndTurretPush(const TimedEvent* event);
+    // --- turret pushes (VehicleTurretPush) ----------------------------------------------
+    using TurretPart = VehicleTurretPush::TurretPart;
+    using TurretContact = VehicleTurretPush::TurretContact;
+    VehicleTurretPush& GetTurretPush() { return mTurretPush; }
+    const VehicleTurretPush& GetTurretPush() const { return mTurretPush; }
     // Every bone the deploy parts, the weapon mounts, the steering wheel,
     // the wheels and the turning parts use gets its entry in the bone sums.
     void RegisterOverrideBones();
@@ -1482,8 +1464,6 @@ protected:
     uint32_t mZoneMessageTime = 0;
     float mInclineTime = 0.0f;
     std::vector<std::unique_ptr<ClientWheel>> mWheels;
-    std::vector<TurretPart> mTurretParts;
-    std::unique_ptr<TurretContact> mTurretContact;
     std::vector<GameObject*> mWeaponChildren;
     GameObject* mPrimaryWeapon = nullptr;
     uint16_t mCreationPadGuid = 0;
@@ -1494,4 +1474,5 @@ protected:
     VehicleDropLanding mDropLanding{*this};
     VehicleAutoDrive mAutoDrive{*this};
     VehicleZoneMarkers mZoneMarkers{*this};
+    VehicleTurretPush mTurretPush{*this};
 };

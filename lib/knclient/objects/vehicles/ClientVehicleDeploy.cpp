@@ -191,7 +191,7 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
     if (mKind == kVehicleFlail || mKind == kVehicleSwitchblade) {
         mVehicleFlags.Set(kPhysicsFrozen, state != kUndeployed);
         // Deployed, their turrets give way to what they touch.
-        RefreshTurretParts(state);
+        mTurretPush.RefreshTurretParts(state);
     }
     // Folded up or deployed, the moving parts' names are known; on the way
     // out they come with the fixed body.

@@ -76,21 +76,7 @@ void ClientVehicle::OnDeployPartContact(StringRef part, const Vector3d& point) {
     }
     if (vehicle->GetDeployState() == Vehicle::kDeployed) {
         // A turret part: the frame's contacts are counted for its push.
-        const bool turret =
-            std::any_of(mTurretParts.begin(), mTurretParts.end(),
-                        [&](const TurretPart& known) { return known.name == part; });
-        if (!turret) {
-            return;
-        }
-        if (mTurretContact == nullptr) {
-            mTurretContact = std::make_unique<TurretContact>();
-        }
-        if (mVehicleFlags.Test(kTurretContactPending)) {
-            ++mTurretContact->count;
-        } else {
-            mVehicleFlags.Set(kTurretContactPending);
-            *mTurretContact = TurretContact{part, point, 1};
-        }
+        mTurretPush.CountContact(part, point);
         return;
     }
     if (!mMovingParts.HasMovingPartName(part) || vehicle->GetDeployState() != kDeploying ||

@@ -142,7 +142,7 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
             forget();
             return true;
         case kEventTurretPush:
-            EndTurretPush(event);
+            mTurretPush.EndTurretPush(event);
             forget();
             return true;
         case kEventBailLanding:

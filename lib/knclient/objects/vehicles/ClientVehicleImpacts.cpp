@@ -236,7 +236,7 @@ void ClientVehicle::UpdateImpactTracking(float dt) {
     const bool tracked = mImpacts.BeginImpactFrame();
     // A turret's contact of the frame turns it back whether or not the
     // impacts are tracked.
-    ApplyTurretPush();
+    mTurretPush.ApplyTurretPush();
     if (!tracked) {
         return;
     }

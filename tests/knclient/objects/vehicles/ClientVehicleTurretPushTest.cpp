@@ -119,15 +119,15 @@ TEST_F(ClientVehicleTurretPushTest, DeployedTheTurretPartIsKnownAndFoldingUpEnds
     vehicletest::ScriptedVehicle* blade = MakeDeployed("switchblade", 100);
     vehicletest::ScriptedVehicle* rover = MakeDeployed("blade_rover", 110);
     ASSERT_TRUE(blade && rover);
-    ASSERT_EQ(blade->GetTurretParts().size(), 1u);
-    EXPECT_EQ(blade->GetTurretParts()[0].name, InternName("turret_yaw"));
-    EXPECT_EQ(blade->GetTurretParts()[0].mount, 1);
-    EXPECT_TRUE(rover->GetTurretParts().empty()) << "only the flail and the switchblade";
+    ASSERT_EQ(blade->GetTurretPush().GetTurretParts().size(), 1u);
+    EXPECT_EQ(blade->GetTurretPush().GetTurretParts()[0].name, InternName("turret_yaw"));
+    EXPECT_EQ(blade->GetTurretPush().GetTurretParts()[0].mount, 1);
+    EXPECT_TRUE(rover->GetTurretPush().GetTurretParts().empty()) << "only the flail and the switchblade";
     // Deployed again the record is not doubled.
     blade->GetVehicle()->SetDeployState(1);
-    EXPECT_TRUE(blade->GetTurretParts().empty());
+    EXPECT_TRUE(blade->GetTurretPush().GetTurretParts().empty());
     blade->GetVehicle()->SetDeployState(3);
-    ASSERT_EQ(blade->GetTurretParts().size(), 1u);
+    ASSERT_EQ(blade->GetTurretPush().GetTurretParts().size(), 1u);
 
     // A push under way ends with the records when the turret folds up.
     Mount(*blade)->SetAimAngles(0, 0, 1000);
@@ -135,7 +135,7 @@ TEST_F(ClientVehicleTurretPushTest, DeployedTheTurretPartIsKnownAndFoldingUpEnds
     EndFrame(*blade);
     ASSERT_TRUE(Arcs(*blade).on);
     blade->GetVehicle()->SetDeployState(1);
-    EXPECT_TRUE(blade->GetTurretParts().empty());
+    EXPECT_TRUE(blade->GetTurretPush().GetTurretParts().empty());
     EXPECT_FALSE(Arcs(*blade).on);
     Advance(1000);
     EXPECT_FALSE(Arcs(*blade).on);
@@ -172,8 +172,8 @@ TEST_F(ClientVehicleTurretPushTest, AContactTurnsTheTurretBackAndHoldsItsSwingOn
     // to the left stops where it stands; the right keeps its arc.
     blade->OnDeployPartContact(part, turret + left + ahead * 0.5f);
     blade->OnDeployPartContact(part, turret + left);
-    ASSERT_NE(blade->GetTurretContact(), nullptr);
-    EXPECT_EQ(blade->GetTurretContact()->count, 2);
+    ASSERT_NE(blade->GetTurretPush().GetTurretContact(), nullptr);
+    EXPECT_EQ(blade->GetTurretPush().GetTurretContact()->count, 2);
     EndFrame(*blade);
     EXPECT_EQ(Yaw(*blade), 910);
     EXPECT_EQ(notices.count, 1);

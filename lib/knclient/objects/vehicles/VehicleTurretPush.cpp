@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleTurretPush.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
@@ -52,7 +53,28 @@ int32_t ArcAt(const std::vector<int32_t>& arcs, size_t index) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientVehicle::AddTurretPart(StringRef name, int32_t mount) {
+VehicleTurretPush::VehicleTurretPush(ClientVehicle& vehicle) : mVehicle(vehicle) {}
+
+VehicleTurretPush::~VehicleTurretPush() = default;
+
+void VehicleTurretPush::CountContact(StringRef part, const Vector3d& point) {
+    const bool turret = std::any_of(mTurretParts.begin(), mTurretParts.end(),
+                                    [&](const TurretPart& known) { return known.name == part; });
+    if (!turret) {
+        return;
+    }
+    if (mTurretContact == nullptr) {
+        mTurretContact = std::make_unique<TurretContact>();
+    }
+    if (mVehicle.mVehicleFlags.Test(ClientVehicle::kTurretContactPending)) {
+        ++mTurretContact->count;
+    } else {
+        mVehicle.mVehicleFlags.Set(ClientVehicle::kTurretContactPending);
+        *mTurretContact = TurretContact{part, point, 1};
+    }
+}
+
+void VehicleTurretPush::AddTurretPart(StringRef name, int32_t mount) {
     if (!FILE_LOCAL::IsNamed(name)) {
         return;
     }
@@ -64,8 +86,8 @@ void ClientVehicle::AddTurretPart(StringRef name, int32_t mount) {
     mTurretParts.push_back({name, mount, nullptr});
 }
 
-void ClientVehicle::RefreshTurretParts(int32_t deployState) {
-    const Vehicle* vehicle = GetVehicle();
+void VehicleTurretPush::RefreshTurretParts(int32_t deployState) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     if (deployState == Vehicle::kDeployed) {
         if (vehicle == nullptr) {
             return;
@@ -86,14 +108,14 @@ void ClientVehicle::RefreshTurretParts(int32_t deployState) {
     // From the last to the first: each push ends with its record.
     while (!mTurretParts.empty()) {
         TurretPart& part = mTurretParts.back();
-        (void)ClientGameObject::CancelTimedEvent(part.event);
+        (void)mVehicle.ClientGameObject::CancelTimedEvent(part.event);
         FILE_LOCAL::ReleaseArcOverride(vehicle, part.mount);
         mTurretParts.pop_back();
     }
 }
 
-void ClientVehicle::EndTurretPush(const TimedEvent* event) {
-    const Vehicle* vehicle = GetVehicle();
+void VehicleTurretPush::EndTurretPush(const TimedEvent* event) {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     for (TurretPart& part : mTurretParts) {
         if (event == nullptr || part.event != event) {
             continue;
@@ -103,13 +125,13 @@ void ClientVehicle::EndTurretPush(const TimedEvent* event) {
     }
 }
 
-void ClientVehicle::ApplyTurretPush() {
+void VehicleTurretPush::ApplyTurretPush() {
     using namespace FILE_LOCAL;
-    if (!mVehicleFlags.Test(kTurretContactPending)) {
+    if (!mVehicle.mVehicleFlags.Test(ClientVehicle::kTurretContactPending)) {
         return;
     }
-    mVehicleFlags.Clear(kTurretContactPending);
-    Vehicle* vehicle = GetVehicle();
+    mVehicle.mVehicleFlags.Clear(ClientVehicle::kTurretContactPending);
+    Vehicle* vehicle = mVehicle.GetVehicle();
     if (vehicle == nullptr || mTurretContact == nullptr) {
         return;
     }
@@ -121,17 +143,17 @@ void ClientVehicle::ApplyTurretPush() {
     ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
     const VehicleWeaponMountPointProperties* p =
         mount != nullptr ? mount->GetProperties() : nullptr;
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle body = GetMeshSequence(0);
+    engine3d::Engine3d* engine = mVehicle.Engine();
+    const ClientVehicle::E3DHandle body = mVehicle.GetMeshSequence(0);
     if (client == nullptr || p == nullptr || engine == nullptr || body.IsNull() ||
-        client->attachBones.empty() || mVehicleProperties == nullptr ||
-        !IsNamed(mVehicleProperties->deployReferenceBoneName)) {
+        client->attachBones.empty() || mVehicle.mVehicleProperties == nullptr ||
+        !IsNamed(mVehicle.mVehicleProperties->deployReferenceBoneName)) {
         return;
     }
     // The side of the contact: where it lies from the turret bone, against
     // the direction to the body's reference bone, seen from above.
     const int32_t reference =
-        engine->GetBoneIndex(body, mVehicleProperties->deployReferenceBoneName);
+        engine->GetBoneIndex(body, mVehicle.mVehicleProperties->deployReferenceBoneName);
     Vector3d turret;
     Vector3d ahead;
     if (reference < 0 || !engine->GetBonePos(body, client->attachBones.front(), turret) ||
@@ -158,13 +180,14 @@ void ClientVehicle::ApplyTurretPush() {
     const int32_t stored = pushed & 16383;
     if (stored != (angles[2] & 16383)) {
         mount->SetAimAngles(angles[0], angles[1], stored);
-        if (GameObjectManager* objects = GetGameObject()->GetManager()) {
-            GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
+        if (GameObjectManager* objects = mVehicle.GetGameObject()->GetManager()) {
+            GameObjectMessage message(Vehicle_ClientStateChanged, mVehicle.GetGameObject());
             objects->NotifyObjectObservers(&message);
             objects->NotifyCodeObservers(&message);
         }
     }
-    (void)ClientGameObject::CancelTimedEvent(record->event);
-    record->event = ScheduleTimedEvent(kEventTurretPush, kPushHoldMs, 0, 0, 0);
-    SetTurretJointYaw(*mount, {angles[0], angles[1], -pushed});
+    (void)mVehicle.ClientGameObject::CancelTimedEvent(record->event);
+    record->event =
+        mVehicle.ScheduleTimedEvent(ClientVehicle::kEventTurretPush, kPushHoldMs, 0, 0, 0);
+    mVehicle.SetTurretJointYaw(*mount, {angles[0], angles[1], -pushed});
 }
