@@ -1177,22 +1177,6 @@ public:
     bool IsVehicleKind39() const { return mKind == 39; }
     bool IsSpitfireKind() const { return mKind == 17 || mKind == 37 || mKind == 38; }
 
-    // --- value stepping ---------------------------------------------------------------
-    // A float on its way to a target; the target is kept once reached.
-    struct SteppedFloat {
-        float value = 0.0f;
-        float reached = 0.0f;
-    };
-    // The value a step toward the target, never past it; answers the
-    // stepped value before it was held at the target.
-    static int32_t ApproachInt(int32_t& value, int32_t step, int32_t target);
-    static void ApproachFloat(SteppedFloat& record, float step, float target);
-    // The value moved by delta and held at the floor (ceiling); true when
-    // it was held.
-    static bool AddWithFloorInt(int32_t& value, int32_t delta, int32_t floor);
-    static bool AddWithFloor(float& value, float delta, float floor);
-    static bool AddWithCeilingInt(int32_t& value, int32_t delta, int32_t ceiling);
-    static bool AddWithCeiling(float& value, float delta, float ceiling);
     // The flail's designated targets: an aim reticule for each squad
     // waypoint of the zone on screen, from the player's gun (its muzzle,
     // its shell's speed and gravity).

@@ -8,6 +8,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/objects/vehicles/VehicleValueSteps.h"
 #include "knobjects/shared/registry/GameObjectState.h"
 
 namespace {
@@ -144,20 +145,20 @@ TEST(ClientVehicleValueSteps, StepsStopAtTheirTargetsFloorsAndCeilings) {
     };
     for (const IntCase& c : approaches) {
         int32_t value = c.value;
-        EXPECT_EQ(ClientVehicle::ApproachInt(value, c.step, c.target), c.answer) << c.value;
+        EXPECT_EQ(valuestep::ApproachInt(value, c.step, c.target), c.answer) << c.value;
         EXPECT_EQ(value, c.expected) << c.value;
     }
 
-    ClientVehicle::SteppedFloat record;
+    valuestep::SteppedFloat record;
     record.value = 0.0f;
     record.reached = -1.0f;
-    ClientVehicle::ApproachFloat(record, 0.75f, 1.0f);
+    valuestep::ApproachFloat(record, 0.75f, 1.0f);
     EXPECT_FLOAT_EQ(record.value, 0.75f);
     EXPECT_FLOAT_EQ(record.reached, -1.0f) << "not there yet";
-    ClientVehicle::ApproachFloat(record, 0.75f, 1.0f);
+    valuestep::ApproachFloat(record, 0.75f, 1.0f);
     EXPECT_FLOAT_EQ(record.value, 1.0f);
     EXPECT_FLOAT_EQ(record.reached, 1.0f);
-    ClientVehicle::ApproachFloat(record, 0.25f, 0.0f);
+    valuestep::ApproachFloat(record, 0.25f, 0.0f);
     EXPECT_FLOAT_EQ(record.value, 0.75f);
 
     struct LimitCase {
@@ -174,13 +175,13 @@ TEST(ClientVehicleValueSteps, StepsStopAtTheirTargetsFloorsAndCeilings) {
     for (const LimitCase& c : limits) {
         float value = c.value;
         auto whole = static_cast<int32_t>(c.value);
-        const bool held = c.floor ? ClientVehicle::AddWithFloor(value, c.delta, c.limit)
-                                  : ClientVehicle::AddWithCeiling(value, c.delta, c.limit);
+        const bool held = c.floor ? valuestep::AddWithFloor(value, c.delta, c.limit)
+                                  : valuestep::AddWithCeiling(value, c.delta, c.limit);
         const bool heldInt =
-            c.floor ? ClientVehicle::AddWithFloorInt(whole, static_cast<int32_t>(c.delta),
-                                                     static_cast<int32_t>(c.limit))
-                    : ClientVehicle::AddWithCeilingInt(whole, static_cast<int32_t>(c.delta),
-                                                       static_cast<int32_t>(c.limit));
+            c.floor ? valuestep::AddWithFloorInt(whole, static_cast<int32_t>(c.delta),
+                                                 static_cast<int32_t>(c.limit))
+                    : valuestep::AddWithCeilingInt(whole, static_cast<int32_t>(c.delta),
+                                                   static_cast<int32_t>(c.limit));
         EXPECT_FLOAT_EQ(value, c.expected) << c.delta;
         EXPECT_EQ(held, c.held) << c.delta;
         EXPECT_EQ(whole, static_cast<int32_t>(c.expected)) << c.delta;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleValueSteps.h"
 #include "knclient/properties/ClientDeployProperties.h"
 
 namespace {
@@ -17,14 +17,14 @@ int32_t StepAngle(int32_t current, int32_t target, int32_t rate, float dt) {
     if (step == 0 && dt > 0.0f) {
         step = 1;
     }
-    (void)ClientVehicle::ApproachInt(current, step, target);
+    (void)valuestep::ApproachInt(current, step, target);
     return current;
 }
 
 float StepFloat(float current, float target, float rate, float dt) {
-    ClientVehicle::SteppedFloat record;
+    valuestep::SteppedFloat record;
     record.value = current;
-    ClientVehicle::ApproachFloat(record, std::fabs(rate) * dt, target);
+    valuestep::ApproachFloat(record, std::fabs(rate) * dt, target);
     return record.value;
 }
 

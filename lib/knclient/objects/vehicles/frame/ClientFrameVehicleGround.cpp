@@ -8,6 +8,7 @@
 #include "core/FileLocal.h"
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/objects/vehicles/VehicleValueSteps.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"
@@ -71,7 +72,7 @@ int32_t Wrap8192(int32_t angle) {
 }
 
 int32_t StepToward(int32_t value, int32_t target) {
-    (void)ClientVehicle::ApproachInt(value, kTiltStep, target);
+    (void)valuestep::ApproachInt(value, kTiltStep, target);
     return value;
 }
 

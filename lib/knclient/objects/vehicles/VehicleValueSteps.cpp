@@ -1,14 +1,18 @@
 // The small stepping helpers the deploying parts and the aircraft and
 // battle frames move their values with.
-#include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleValueSteps.h"
 
-int32_t ClientVehicle::ApproachInt(int32_t& value, int32_t step, int32_t target) {
+#include <algorithm>
+
+namespace valuestep {
+
+int32_t ApproachInt(int32_t& value, int32_t step, int32_t target) {
     const int32_t stepped = value < target ? value + step : value - step;
     value = value < target ? std::min(stepped, target) : std::max(stepped, target);
     return stepped;
 }
 
-void ClientVehicle::ApproachFloat(SteppedFloat& record, float step, float target) {
+void ApproachFloat(SteppedFloat& record, float step, float target) {
     record.value = record.value < target ? std::min(record.value + step, target)
                                          : std::max(record.value - step, target);
     if (record.value == target) {
@@ -16,7 +20,7 @@ void ClientVehicle::ApproachFloat(SteppedFloat& record, float step, float target
     }
 }
 
-bool ClientVehicle::AddWithFloorInt(int32_t& value, int32_t delta, int32_t floor) {
+bool AddWithFloorInt(int32_t& value, int32_t delta, int32_t floor) {
     value += delta;
     if (value < floor) {
         value = floor;
@@ -25,7 +29,7 @@ bool ClientVehicle::AddWithFloorInt(int32_t& value, int32_t delta, int32_t floor
     return false;
 }
 
-bool ClientVehicle::AddWithFloor(float& value, float delta, float floor) {
+bool AddWithFloor(float& value, float delta, float floor) {
     value += delta;
     if (value < floor) {
         value = floor;
@@ -34,7 +38,7 @@ bool ClientVehicle::AddWithFloor(float& value, float delta, float floor) {
     return false;
 }
 
-bool ClientVehicle::AddWithCeilingInt(int32_t& value, int32_t delta, int32_t ceiling) {
+bool AddWithCeilingInt(int32_t& value, int32_t delta, int32_t ceiling) {
     value += delta;
     if (value > ceiling) {
         value = ceiling;
@@ -43,7 +47,7 @@ bool ClientVehicle::AddWithCeilingInt(int32_t& value, int32_t delta, int32_t cei
     return false;
 }
 
-bool ClientVehicle::AddWithCeiling(float& value, float delta, float ceiling) {
+bool AddWithCeiling(float& value, float delta, float ceiling) {
     value += delta;
     if (value > ceiling) {
         value = ceiling;
@@ -51,3 +55,5 @@ bool ClientVehicle::AddWithCeiling(float& value, float delta, float ceiling) {
     }
     return false;
 }
+
+}  // namespace valuestep
