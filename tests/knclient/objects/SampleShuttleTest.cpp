@@ -84,14 +84,14 @@ TEST_F(SampleShuttleTest, ItsClipsAreBoundAndTheLiftOffPlaysOverTwentySeconds) {
     ASSERT_NE(shuttle, nullptr);
     ASSERT_TRUE(shuttle->IsOrbitalShuttle());
     ASSERT_FALSE(shuttle->GetAnimationSystem().IsNull());
-    const ShuttleTiming& timing = *shuttle->GetShuttleTiming();
+    const ShuttleTiming& timing = *shuttle->GetShuttle().GetShuttleTiming();
     EXPECT_NEAR(timing.liftoffLength, 20.0f, 1e-3f);
     EXPECT_NEAR(timing.landingLength, 20.0f, 1e-3f);
     EXPECT_FLOAT_EQ(timing.durationA, 20.0f);
     EXPECT_FLOAT_EQ(timing.durationB, 20.0f);
     manager->BroadcastCode(ClientFlightVehicle::kCodeShuttleLiftoff);
-    EXPECT_TRUE(shuttle->GetShuttleFlags().Test(ClientFlightVehicle::kShuttleLiftingOff));
-    EXPECT_NEAR(shuttle->GetShuttleInfo()->fadeStart, 16.0f, 1e-3f);
+    EXPECT_TRUE(shuttle->GetShuttle().GetShuttleFlags().Test(ClientFlightVehicle::kShuttleLiftingOff));
+    EXPECT_NEAR(shuttle->GetShuttle().GetShuttleInfo()->fadeStart, 16.0f, 1e-3f);
 }
 
 }  // namespace

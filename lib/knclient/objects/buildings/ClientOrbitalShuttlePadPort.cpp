@@ -8,7 +8,7 @@ void ClientOrbitalShuttlePad::SetShuttlePad(float value, int32_t position) {
     // The pad's value is its shuttle's extra flight time.
     auto* shuttle = As<ClientFlightVehicle>(ClientGameObject::Of(GetDockedShuttle()));
     if (shuttle != nullptr && shuttle->IsOrbitalShuttle()) {
-        shuttle->SetShuttleExtraDuration(value);
+        shuttle->GetShuttle().SetShuttleExtraDuration(value);
     }
 }
 

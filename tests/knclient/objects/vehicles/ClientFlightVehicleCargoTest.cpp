@@ -585,7 +585,7 @@ TEST_F(ClientFlightVehicleCargoTest, ThePilotAboardIsMarkedAndALoadedVehicleIsHe
     Avatar* pilot = Player(50);
     ASSERT_NE(pilot, nullptr);
     Seat(lodestar, pilot, 0);
-    EXPECT_TRUE(lodestar->GetShuttleFlags().Test(Flight::kShuttlePlayerAboard));
+    EXPECT_TRUE(lodestar->GetShuttle().GetShuttleFlags().Test(Flight::kShuttlePlayerAboard));
     ClientMountPoint* bay = lodestar->GetCargoMountRecord(1);
     ASSERT_NE(bay, nullptr);
     bay->state = 2;
@@ -602,7 +602,7 @@ TEST_F(ClientFlightVehicleCargoTest, ThePilotAboardIsMarkedAndALoadedVehicleIsHe
     // The pilot gets out: no longer marked aboard.
     lodestar->GetVehicle()->RemoveChild(pilot);
     ASSERT_EQ(pilot->GetParent(), nullptr);
-    EXPECT_FALSE(lodestar->GetShuttleFlags().Test(Flight::kShuttlePlayerAboard));
+    EXPECT_FALSE(lodestar->GetShuttle().GetShuttleFlags().Test(Flight::kShuttlePlayerAboard));
     EXPECT_FALSE(lodestar->GetFlightFlags().Test(Flight::kGriefShown));
 }
 

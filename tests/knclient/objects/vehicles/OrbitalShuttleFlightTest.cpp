@@ -156,7 +156,7 @@ TEST_F(OrbitalShuttleFlightTest, SetUpReadsTheTimingAndRestsOnlineOrOffline) {
         Flight* shuttle = MakeShuttle("orbital_shuttle", offline ? 61 : 60);
         ASSERT_NE(shuttle, nullptr);
         ASSERT_FALSE(shuttle->GetAnimationSystem().IsNull());
-        const ShuttleTiming* timing = shuttle->GetShuttleTiming();
+        const ShuttleTiming* timing = shuttle->GetShuttle().GetShuttleTiming();
         ASSERT_NE(timing, nullptr);
         EXPECT_NEAR(timing->liftoffLength, 4.0f, 1e-4f);
         EXPECT_NEAR(timing->landingLength, 2.0f, 1e-4f);
@@ -164,8 +164,8 @@ TEST_F(OrbitalShuttleFlightTest, SetUpReadsTheTimingAndRestsOnlineOrOffline) {
         EXPECT_FLOAT_EQ(timing->durationB, 6.0f);
         EXPECT_FLOAT_EQ(timing->holdHeight, 300.0f);
         EXPECT_FLOAT_EQ(timing->stasisTime, 1.0f);
-        ASSERT_NE(shuttle->GetShuttleInfo(), nullptr);
-        EXPECT_NE(shuttle->GetShuttleInfo()->sequencer, nullptr);
+        ASSERT_NE(shuttle->GetShuttle().GetShuttleInfo(), nullptr);
+        EXPECT_NE(shuttle->GetShuttle().GetShuttleInfo()->sequencer, nullptr);
         EXPECT_EQ(shuttle->GetFlightStateCode(),
                   offline ? Flight::kShuttleDocked : Flight::kShuttleResting);
     }
@@ -183,20 +183,20 @@ TEST_F(OrbitalShuttleFlightTest, TheLiftOffCodePlaysOverTheLandDurationAndOnlyOn
     for (const auto& row : rows) {
         Flight* shuttle = MakeShuttle("orbital_shuttle", guid++);
         ASSERT_NE(shuttle, nullptr);
-        shuttle->SetShuttleExtraDuration(row.extra);
+        shuttle->GetShuttle().SetShuttleExtraDuration(row.extra);
         manager->BroadcastCode(Flight::kCodeShuttleLiftoff);
-        const OrbitalShuttleInfo& info = *shuttle->GetShuttleInfo();
+        const OrbitalShuttleInfo& info = *shuttle->GetShuttle().GetShuttleInfo();
         for (uint32_t bit : {Flight::kShuttleLiftingOff, Flight::kShuttleTakeoffSound,
                              Flight::kShuttleClipHandling}) {
-            EXPECT_TRUE(shuttle->GetShuttleFlags().Test(bit)) << bit;
+            EXPECT_TRUE(shuttle->GetShuttle().GetShuttleFlags().Test(bit)) << bit;
         }
-        EXPECT_FALSE(shuttle->GetShuttleFlags().Test(Flight::kShuttleLanding));
+        EXPECT_FALSE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleLanding));
         EXPECT_NEAR(info.fadeStart, row.fadeStart, 1e-4f) << row.extra;
         EXPECT_NEAR(info.takeoffDelay, row.takeoffDelay, 1e-3f) << row.extra;
         EXPECT_FLOAT_EQ(info.elapsed, 0.0f);
         // A second lift-off while the first runs changes nothing.
-        shuttle->GetShuttleInfo()->elapsed = 1.5f;
-        EXPECT_FALSE(shuttle->StartShuttleLiftoff());
+        shuttle->GetShuttle().GetShuttleInfo()->elapsed = 1.5f;
+        EXPECT_FALSE(shuttle->GetShuttle().StartShuttleLiftoff());
         manager->BroadcastCode(Flight::kCodeShuttleLiftoff);
         EXPECT_FLOAT_EQ(info.elapsed, 1.5f);
     }
@@ -213,20 +213,20 @@ TEST_F(OrbitalShuttleFlightTest, ALandingFarFromThePlayerLeavesTheFadeAndClipAlo
         Flight* shuttle = MakeShuttle("orbital_shuttle", guid++);
         ASSERT_NE(shuttle, nullptr);
         (void)Player(static_cast<uint16_t>(guid + 100), Vector3d(row.distance, 0.0f, 0.0f));
-        OrbitalShuttleInfo& info = *shuttle->GetShuttleInfo();
+        OrbitalShuttleInfo& info = *shuttle->GetShuttle().GetShuttleInfo();
         info.elapsed = 5.0f;
         info.fadeStart = 5.0f;
         manager->BroadcastCode(Flight::kCodeShuttleLanding);
-        EXPECT_TRUE(shuttle->GetShuttleFlags().Test(Flight::kShuttleLanding));
-        EXPECT_TRUE(shuttle->GetShuttleFlags().Test(Flight::kShuttleLandingSound));
-        EXPECT_TRUE(shuttle->GetShuttleFlags().Test(Flight::kShuttleClipHandling));
+        EXPECT_TRUE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleLanding));
+        EXPECT_TRUE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleLandingSound));
+        EXPECT_TRUE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleClipHandling));
         // 3 s over the speed of the 2 s clip played over 6 s.
         EXPECT_NEAR(info.landingDelay, 9.0f, 1e-3f);
-        EXPECT_EQ(shuttle->GetShuttleFlags().Test(Flight::kShuttleCustomClip), row.near);
-        EXPECT_FLOAT_EQ(shuttle->GetAppliedFarClip(), row.near ? Flight::kShuttleFarClip : 0.0f);
+        EXPECT_EQ(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleCustomClip), row.near);
+        EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetAppliedFarClip(), row.near ? Flight::kShuttleFarClip : 0.0f);
         EXPECT_FLOAT_EQ(info.elapsed, row.near ? 0.0f : 5.0f);
         EXPECT_NEAR(info.fadeStart, row.near ? 4.8f : 5.0f, 1e-4f);
-        EXPECT_FALSE(shuttle->StartShuttleLanding());
+        EXPECT_FALSE(shuttle->GetShuttle().StartShuttleLanding());
     }
 }
 
@@ -241,14 +241,14 @@ TEST_F(OrbitalShuttleFlightTest, TheFarClipBlendsBelowEightHundred) {
                 {550.0f, 5000.0f, 3875.0f},
                 {799.0f, 2750.0f, 2750.0f}};
     for (const auto& row : rows) {
-        EXPECT_NEAR(Flight::ShuttleFarClip(row.height, row.current), row.clip, 0.01f) << row.height;
+        EXPECT_NEAR(FlightShuttle::ShuttleFarClip(row.height, row.current), row.clip, 0.01f) << row.height;
     }
 }
 
 TEST_F(OrbitalShuttleFlightTest, TheClimbSwitchesTheClipOnAtThreeHundredAndTheDescentOff) {
     Flight* shuttle = MakeShuttle("bare_shuttle", 60);
     ASSERT_NE(shuttle, nullptr);
-    StateBits<8>& flags = shuttle->ShuttleFlags();
+    StateBits<8>& flags = shuttle->GetShuttle().ShuttleFlags();
     flags.Set(Flight::kShuttleLiftingOff);
     flags.Set(Flight::kShuttleClipHandling);
     // Without a light set-up the engine's far distance is 8192.
@@ -259,27 +259,27 @@ TEST_F(OrbitalShuttleFlightTest, TheClimbSwitchesTheClipOnAtThreeHundredAndTheDe
         float applied;
     } climb[] = {{299.0f, false, 0.0f},
                  {300.0f, true, c},
-                 {550.0f, true, Flight::ShuttleFarClip(550.0f, c)},
+                 {550.0f, true, FlightShuttle::ShuttleFarClip(550.0f, c)},
                  {900.0f, true, 2750.0f}};
     for (const auto& row : climb) {
         Place(*shuttle, row.height);
-        shuttle->UpdateShuttle(0.1f);
+        shuttle->GetShuttle().UpdateShuttle(0.1f);
         EXPECT_EQ(flags.Test(Flight::kShuttleCustomClip), row.custom) << row.height;
-        EXPECT_NEAR(shuttle->GetAppliedFarClip(), row.applied, 0.01f) << row.height;
+        EXPECT_NEAR(shuttle->GetShuttle().GetAppliedFarClip(), row.applied, 0.01f) << row.height;
     }
-    EXPECT_NEAR(shuttle->GetShuttleInfo()->elapsed, 0.4f, 1e-5f);
+    EXPECT_NEAR(shuttle->GetShuttle().GetShuttleInfo()->elapsed, 0.4f, 1e-5f);
     flags.Clear(Flight::kShuttleLiftingOff);
     flags.Set(Flight::kShuttleLanding);
     const struct {
         float height;
         bool custom;
         float applied;
-    } descent[] = {{400.0f, true, Flight::ShuttleFarClip(400.0f, c)}, {300.0f, false, 0.0f}};
+    } descent[] = {{400.0f, true, FlightShuttle::ShuttleFarClip(400.0f, c)}, {300.0f, false, 0.0f}};
     for (const auto& row : descent) {
         Place(*shuttle, row.height);
-        shuttle->UpdateShuttle(0.1f);
+        shuttle->GetShuttle().UpdateShuttle(0.1f);
         EXPECT_EQ(flags.Test(Flight::kShuttleCustomClip), row.custom) << row.height;
-        EXPECT_NEAR(shuttle->GetAppliedFarClip(), row.applied, 0.01f) << row.height;
+        EXPECT_NEAR(shuttle->GetShuttle().GetAppliedFarClip(), row.applied, 0.01f) << row.height;
     }
 }
 
@@ -302,11 +302,11 @@ TEST_F(OrbitalShuttleFlightTest, APassengersCameraIsHeldAtTheHoldHeightAndLooksU
         shuttle->GetStateBits().Clear(ClientVehicle::kEyePoseCached);
         Vector3d eye;
         std::array<int32_t, 3> angles{};
-        shuttle->GetShuttleEyePose(nullptr, eye, angles);
+        shuttle->GetShuttle().GetShuttleEyePose(nullptr, eye, angles);
         EXPECT_FLOAT_EQ(eye.z, row.eyeZ) << row.height;
         EXPECT_FLOAT_EQ(eye.x, 10.0f);
         EXPECT_EQ(angles[1], row.pitch) << row.height;
-        EXPECT_EQ(shuttle->GetShuttleFlags().Test(Flight::kShuttleCameraHeld), row.held);
+        EXPECT_EQ(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleCameraHeld), row.held);
     }
 }
 
@@ -325,21 +325,21 @@ TEST_F(OrbitalShuttleFlightTest, TheStasisTimerRestartsOnlyAfterThePassengerIsPu
             player->SetActive(true);
             EXPECT_TRUE(player->SetParent(shuttle->GetGameObject(), 0));
         }
-        shuttle->ShuttleFlags().Set(Flight::kShuttleCameraHeld);
-        shuttle->UpdateShuttle(0.5f);
-        EXPECT_FLOAT_EQ(shuttle->GetShuttleTiming()->stasisTimer, 0.5f);
-        shuttle->UpdateShuttle(0.6f);
-        EXPECT_FLOAT_EQ(shuttle->GetShuttleTiming()->stasisTimer, row.timer) << row.aboard;
+        shuttle->GetShuttle().ShuttleFlags().Set(Flight::kShuttleCameraHeld);
+        shuttle->GetShuttle().UpdateShuttle(0.5f);
+        EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetShuttleTiming()->stasisTimer, 0.5f);
+        shuttle->GetShuttle().UpdateShuttle(0.6f);
+        EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetShuttleTiming()->stasisTimer, row.timer) << row.aboard;
     }
 }
 
 TEST_F(OrbitalShuttleFlightTest, TheLiftOffFadeStartsAtItsMarkAndTakesOneSecond) {
     Flight* shuttle = MakeShuttle("bare_shuttle", 60);
     ASSERT_NE(shuttle, nullptr);
-    EXPECT_EQ(shuttle->GetShuttleFadeAlpha(), -1);
-    shuttle->ShuttleFlags().Set(Flight::kShuttleLiftingOff);
-    shuttle->ShuttleFlags().Set(Flight::kShuttleClipHandling);
-    OrbitalShuttleInfo& info = *shuttle->GetShuttleInfo();
+    EXPECT_EQ(shuttle->GetShuttle().GetShuttleFadeAlpha(), -1);
+    shuttle->GetShuttle().ShuttleFlags().Set(Flight::kShuttleLiftingOff);
+    shuttle->GetShuttle().ShuttleFlags().Set(Flight::kShuttleClipHandling);
+    OrbitalShuttleInfo& info = *shuttle->GetShuttle().GetShuttleInfo();
     info.fadeStart = 6.4f;
     const struct {
         float elapsed;
@@ -348,14 +348,14 @@ TEST_F(OrbitalShuttleFlightTest, TheLiftOffFadeStartsAtItsMarkAndTakesOneSecond)
     // Drawn each frame with the fade's alpha (the frame itself leaves it).
     for (const auto& row : rows) {
         info.elapsed = row.elapsed;
-        EXPECT_EQ(shuttle->GetShuttleFadeAlpha(), row.alpha) << row.elapsed;
-        shuttle->UpdateShuttle(0.0f);
+        EXPECT_EQ(shuttle->GetShuttle().GetShuttleFadeAlpha(), row.alpha) << row.elapsed;
+        shuttle->GetShuttle().UpdateShuttle(0.0f);
         shuttle->Render(ClientRenderContext());
         EXPECT_EQ(shuttle->GetAlpha(), static_cast<uint32_t>(row.alpha)) << row.elapsed;
     }
     // Once the fade stops the shuttle is drawn opaque again.
-    shuttle->ShuttleFlags().Clear(Flight::kShuttleLiftingOff);
-    shuttle->UpdateShuttle(0.0f);
+    shuttle->GetShuttle().ShuttleFlags().Clear(Flight::kShuttleLiftingOff);
+    shuttle->GetShuttle().UpdateShuttle(0.0f);
     EXPECT_EQ(shuttle->GetAlpha(), 0u);
     shuttle->Render(ClientRenderContext());
     EXPECT_EQ(shuttle->GetAlpha(), 255u);
@@ -364,18 +364,18 @@ TEST_F(OrbitalShuttleFlightTest, TheLiftOffFadeStartsAtItsMarkAndTakesOneSecond)
 TEST_F(OrbitalShuttleFlightTest, TheStatusesStartTheirEffectPhases) {
     Flight* shuttle = MakeShuttle("bare_shuttle", 60);
     ASSERT_NE(shuttle, nullptr);
-    const ShuttleEffectSequencer& effects = *shuttle->GetShuttleInfo()->sequencer;
-    shuttle->ShuttleFlags().Set(Flight::kShuttleClipHandling);
+    const ShuttleEffectSequencer& effects = *shuttle->GetShuttle().GetShuttleInfo()->sequencer;
+    shuttle->GetShuttle().ShuttleFlags().Set(Flight::kShuttleClipHandling);
     shuttle->SetFlightStatus(Flight::kShuttleWarmUp);
     EXPECT_EQ(effects.GetPhase(), ShuttleEffectSequencer::kLaunch);
-    EXPECT_FALSE(shuttle->GetShuttleFlags().Test(Flight::kShuttleClipHandling));
+    EXPECT_FALSE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleClipHandling));
     shuttle->SetFlightStatus(Flight::kShuttleLiftOff);
     EXPECT_EQ(effects.GetPhase(), ShuttleEffectSequencer::kLaunch);
     shuttle->SetFlightStatus(Flight::kShuttleComingDown);
     EXPECT_EQ(effects.GetPhase(), ShuttleEffectSequencer::kLand);
-    shuttle->ShuttleFlags().Set(Flight::kShuttleCustomClip);
+    shuttle->GetShuttle().ShuttleFlags().Set(Flight::kShuttleCustomClip);
     shuttle->SetFlightStatus(Flight::kShuttleResting);
-    EXPECT_FALSE(shuttle->GetShuttleFlags().Test(Flight::kShuttleCustomClip));
+    EXPECT_FALSE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleCustomClip));
 }
 
 TEST_F(OrbitalShuttleFlightTest, OfflineThePadAndTheAnimationEventsRunTheWholeCycle) {
@@ -393,16 +393,16 @@ TEST_F(OrbitalShuttleFlightTest, OfflineThePadAndTheAnimationEventsRunTheWholeCy
     EXPECT_EQ(shuttle->GetFlightStateCode(), Flight::kShuttleWarmUp);
     RunEvents(4000);
     EXPECT_EQ(shuttle->GetFlightStateCode(), Flight::kShuttleLiftOff);
-    EXPECT_TRUE(shuttle->GetShuttleFlags().Test(Flight::kShuttleLiftingOff));
+    EXPECT_TRUE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleLiftingOff));
     // The lift-off animation's end: the shuttle comes down again.
     shuttle->OnAnimationEvent(0);
-    shuttle->UpdateShuttle(0.0f);
+    shuttle->GetShuttle().UpdateShuttle(0.0f);
     EXPECT_EQ(shuttle->GetFlightStateCode(), Flight::kShuttleComingDown);
-    EXPECT_TRUE(shuttle->GetShuttleFlags().Test(Flight::kShuttleLanding));
-    EXPECT_EQ(shuttle->GetShuttleInfo()->slot, -1);
+    EXPECT_TRUE(shuttle->GetShuttle().GetShuttleFlags().Test(Flight::kShuttleLanding));
+    EXPECT_EQ(shuttle->GetShuttle().GetShuttleInfo()->slot, -1);
     // The landing's end: the nearest pad takes it in.
     shuttle->OnAnimationEvent(1);
-    shuttle->UpdateShuttle(0.0f);
+    shuttle->GetShuttle().UpdateShuttle(0.0f);
     EXPECT_EQ(pad->GetDockedShuttle(), shuttle->GetGameObject());
 }
 
@@ -417,12 +417,12 @@ TEST_F(OrbitalShuttleFlightTest, TheSessionsTimesReachTheShuttleThroughTheLink) 
     link.BuildingOf(*pad).DockShuttle(*shuttle->GetGameObject(), 0);
     // An offset of 0 is no offset; a positive one is added once.
     link.StartShuttleCountdown(*shuttle->GetGameObject(), *pad, 0.0f);
-    EXPECT_FLOAT_EQ(shuttle->GetShuttleInfo()->animTimeOffset, -1.0f);
+    EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetShuttleInfo()->animTimeOffset, -1.0f);
     link.StartShuttleCountdown(*shuttle->GetGameObject(), *pad, 2.5f);
-    EXPECT_FLOAT_EQ(shuttle->GetShuttleInfo()->animTimeOffset, 2.5f);
+    EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetShuttleInfo()->animTimeOffset, 2.5f);
     // The pad's value is its shuttle's extra duration.
     link.BuildingOf(*pad).SetShuttlePad(1.5f, 1);
-    EXPECT_FLOAT_EQ(shuttle->GetShuttleInfo()->messageTime, 1.5f);
+    EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetShuttleInfo()->messageTime, 1.5f);
 }
 
 TEST_F(OrbitalShuttleFlightTest, TheShuttlesCentreIsTheTopOfItsMesh) {
@@ -472,12 +472,12 @@ TEST_F(OrbitalShuttleFlightTest, ThePadThatTakesTheShuttleInPlacesItAndOfflineGi
         pad->AddChild(&shared, pad->GetChildCount());
         ASSERT_EQ(shared.GetParent(), pad);
         EXPECT_FLOAT_EQ(shared.GetPosition().z, 5.0f) << row.offline;
-        EXPECT_FLOAT_EQ(shuttle->GetShuttleTiming()->padPosition.x, 10.0f);
+        EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetShuttleTiming()->padPosition.x, 10.0f);
         EXPECT_EQ(shared.GetEmpire(), row.taken) << row.offline << row.padEmpire;
-        EXPECT_EQ(shuttle->GetWatchedPad() == pad, row.watching);
+        EXPECT_EQ(shuttle->GetShuttle().GetWatchedPad() == pad, row.watching);
         pad->SetEmpire(2);
         EXPECT_EQ(shared.GetEmpire(), row.afterTurn) << row.offline << row.padEmpire;
-        EXPECT_EQ(shuttle->GetWatchedPad(), nullptr) << "code 47 ends the watch";
+        EXPECT_EQ(shuttle->GetShuttle().GetWatchedPad(), nullptr) << "code 47 ends the watch";
         // Taken off the pad elsewhere, it goes back to the pad's place.
         shared.SetPosition(Vector3d(0, 0, 300));
         pad->RemoveChild(&shared);

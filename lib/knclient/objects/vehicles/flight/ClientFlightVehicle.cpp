@@ -74,7 +74,7 @@ ClientFlightVehicle::~ClientFlightVehicle() {
     // The height check must not fire on a gone aircraft.
     (void)ClientGameObject::CancelTimedEvent(mHeightEvent);
     WatchAvatar(mWatchedAvatar, false);
-    WatchShuttlePad(nullptr);
+    mShuttle.WatchShuttlePad(nullptr);
     LowerCargoShield();
     EndRoosterTail();
     ResetAircraftSounds();
@@ -249,19 +249,19 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
                 SetReleasedCargo(nullptr);
             } else if (message->mSubject != nullptr && message->mSubject == mWatchedAvatar) {
                 mWatchedAvatar = nullptr;
-            } else if (message->mSubject != nullptr && message->mSubject == mWatchedPad) {
-                WatchShuttlePad(nullptr);
+            } else if (message->mSubject != nullptr && message->mSubject == mShuttle.GetWatchedPad()) {
+                mShuttle.WatchShuttlePad(nullptr);
             }
             break;
         case GameObject_ParentChanged:
             if (message->mSubject == GetGameObject() && IsOrbitalShuttle()) {
                 const auto* moved = static_cast<GameObjectParentChangedMessage*>(message);
-                OnShuttleParentChanged(moved->mNewParent, moved->mOldParent);
+                mShuttle.OnShuttleParentChanged(moved->mNewParent, moved->mOldParent);
             }
             break;
         case GameObject_EmpireChanged:
-            if (message->mSubject != nullptr && message->mSubject == mWatchedPad) {
-                OnShuttlePadEmpireChanged(mWatchedPad);
+            if (message->mSubject != nullptr && message->mSubject == mShuttle.GetWatchedPad()) {
+                mShuttle.OnShuttlePadEmpireChanged(mShuttle.GetWatchedPad());
             }
             break;
         case Avatar_EquipmentLockTimeChanged:
@@ -270,10 +270,10 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
             }
             break;
         case kCodeShuttleLiftoff:
-            (void)StartShuttleLiftoff();
+            (void)mShuttle.StartShuttleLiftoff();
             break;
         case kCodeShuttleLanding:
-            (void)StartShuttleLanding();
+            (void)mShuttle.StartShuttleLanding();
             break;
         case Vehicle_FlightStatusChanged:
             if (message->mSubject == GetGameObject()) {
@@ -315,8 +315,8 @@ void ClientFlightVehicle::OnFlightStatusChanged(int32_t newStatus, int32_t oldSt
     }
     mStateBits.Clear(kRefreshPending);
     if (IsOrbitalShuttle()) {
-        if (mShuttleInfo != nullptr && mShuttleInfo->sequencer != nullptr) {
-            OnShuttleStatusChanged(newStatus);
+        if (mShuttle.GetShuttleInfo() != nullptr && mShuttle.GetShuttleInfo()->sequencer != nullptr) {
+            mShuttle.OnShuttleStatusChanged(newStatus);
         }
         return;
     }

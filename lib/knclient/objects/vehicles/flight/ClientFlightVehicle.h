@@ -9,6 +9,7 @@
 #include "core/text/StringRef.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/flight/FlightShuttle.h"
 #include "knclient/physics/PhysicsOwner.h"
 
 class ClientFlightVehicleProperties;
@@ -46,6 +47,9 @@ struct ClientMountPoint;
 // ClientFlightVehicleMotion.cpp (a remote aircraft's motion, the physics
 // step's end, translucency and the felt blows).
 class ClientFlightVehicle : public ClientVehicle {
+    // The aircraft's parts reach its own state as it does.
+    friend class FlightShuttle;
+
 public:
     // The session's aircraft rows (ClientVehiclePort.cpp).
     bool GetVehicleReadout(VehicleReadout& out) override;
@@ -346,63 +350,26 @@ public:
     // The base's rebuild; an orbital shuttle then rests on its pad and sets
     // up its two animations and its effect sequencer.
     void SwitchDeployState() override;
-    // Code 225: the lift-off animation over duration A plus the extra
-    // duration.  False (nothing changed) while a lift-off runs or without
-    // the shuttle's records or animation system.
-    bool StartShuttleLiftoff();
-    // Code 226: the landing animation over duration B plus the extra
-    // duration.
-    bool StartShuttleLanding();
-    // The frame: the passenger's hold, the far clip, the animations, the
-    // effect sequencer and, offline, the next step of the cycle.
-    void UpdateShuttle(float dt);
-    void AdvanceShuttleAnimations(float dt);
-    // Where a passenger's eye is: held where the shuttle crossed the hold
-    // height, looking up at it once it is more than 5 m higher.
-    void GetShuttleEyePose(const ClientGameObject* occupant, Vector3d& position,
-                           std::array<int32_t, 3>& orientation);
+    // The shuttle itself (FlightShuttle).
+    FlightShuttle& GetShuttle() { return mShuttle; }
+    const FlightShuttle& GetShuttle() const { return mShuttle; }
     void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
                          std::array<int32_t, 3>& orientation) const override;
-    // The delayed take-off and landing sounds.
-    void UpdateShuttleSounds(float dt);
     void OnAnimationEvent(int32_t slot) override;
-    // From the network layer: a time added once to the next animation
-    // step, and the extra duration of both animations (seconds).
-    void SetShuttleAnimTime(float seconds);
     // The session's countdown offset reaches an orbital shuttle once.
     void AddShuttleOffset(float seconds) override {
         if (IsOrbitalShuttle() && seconds > 0.0f) {
-            SetShuttleAnimTime(seconds);
+            mShuttle.SetShuttleAnimTime(seconds);
         }
     }
-    void SetShuttleExtraDuration(float seconds);
     // The shuttle with a mesh: the place of bone 0 of mesh 0 (sounds and
     // the shuttle's other users aim there); other aircraft the object's.
     using ClientVehicle::GetCenter;
     void GetCenter(Vector3d& position) const override;
-    // Code 55 of the shuttle itself: a new parent (its pad) takes it in; an
-    // old one gives it back to the pad position.  Offline an unowned
-    // shuttle takes its pad's empire, or watches the pad's code 47.
-    void OnShuttleParentChanged(GameObject* newParent, GameObject* oldParent);
-    // Code 47 of the watched pad.
-    void OnShuttlePadEmpireChanged(GameObject* pad);
-    GameObject* GetWatchedPad() const { return mWatchedPad; }
-    void WatchShuttlePad(GameObject* pad);
     // Drawing: nothing without `flightrender`, nor for a shuttle resting
     // (status 15) outside any container; a shuttle lifting off is drawn
     // with its fade's alpha, and opaque once the fade has stopped.
     void Render(const ClientRenderContext& context) override;
-    // The custom far clip at a height: 2750 from 800 up, blended below.
-    static float ShuttleFarClip(float height, float current);
-    // The alpha the lift-off fade gives (0..255; the current alpha before
-    // the fade's mark); -1 when no fade runs.
-    int32_t GetShuttleFadeAlpha() const;
-    ShuttleTiming* GetShuttleTiming() const { return mShuttleTiming.get(); }
-    OrbitalShuttleInfo* GetShuttleInfo() const { return mShuttleInfo.get(); }
-    const StateBits<8>& GetShuttleFlags() const { return mShuttleFlags; }
-    StateBits<8>& ShuttleFlags() { return mShuttleFlags; }
-    // The custom far clip last applied to mesh 0; 0 when off.
-    float GetAppliedFarClip() const { return mAppliedFarClip; }
 
     // --- the drop pod (ClientFlightVehicleDropPod.cpp) ------------------------------------
     // Bits of the pod record's flag word this file sets.
@@ -619,24 +586,16 @@ private:
     void ResetAircraftSounds();
     void WatchAvatar(GameObject* avatar, bool on);
     bool IsTilted(int32_t angle) const;
-    void SetUpShuttle();
     void UnlinkCargo();
     void LinkCargo(GameObject* vehicle);
     // One skid value stepped toward out (0) or in (`maximum`) by the state.
     float StepSkidValue(float value, float maximum, float step) const;
     void StartChannel(uint32_t channel, float fade);
     void StopChannel(uint32_t channel, float fade);
-    void OnShuttleStatusChanged(int32_t newStatus);
-    void ApplyFarClip(bool on, float distance);
-    bool IsPlayerNear(float range) const;
     void PodFallEyePose(Vector3d& position, std::array<int32_t, 3>& orientation);
     // The cinematic camera's flight after the pod; true once it is over.
     bool PodCatchUpEye(const Vector3d& pod, Vector3d& position);
     void PodChaseEye(const Vector3d& pod, Vector3d& position);
-    float ShuttleNumber(const char* key, float fallback) const;
-    void StepShuttleSound(bool pending, uint32_t bit, float& delay,
-                          std::unique_ptr<SoundEmitter>& emitter, const char* key, uint32_t mode,
-                          const Vector3d& at, float dt);
 
     ClientFlightVehicleProperties* mProperties = nullptr;
     StateBits<32> mFlightFlags;
@@ -701,10 +660,6 @@ private:
     float mLastShake = 0.0f;
     float mShakeAmplitude = 0.0f;
     GameObject* mWatchedAvatar = nullptr;
-    GameObject* mWatchedPad = nullptr;
-    std::unique_ptr<ShuttleTiming> mShuttleTiming;
-    std::unique_ptr<OrbitalShuttleInfo> mShuttleInfo;
-    StateBits<8> mShuttleFlags;
     DropPodLaunch mPodLaunch;
     GameObject* mCargoVehicle = nullptr;
     GameObject* mCargoReleased = nullptr;
@@ -718,6 +673,6 @@ private:
     float mWingExtension = 0.0f;
     int32_t mTailBone = -1;
     float mTailLength = 0.0f;
-    float mAppliedFarClip = 0.0f;
     TimedEvent* mHeightEvent = nullptr;
+    FlightShuttle mShuttle{*this};
 };

@@ -61,7 +61,7 @@ void ClientFlightVehicle::OnChildBoarded(GameObject* child) {
             }
         }
         if (child == player) {
-            mShuttleFlags.Set(kShuttlePlayerAboard);
+            mShuttle.ShuttleFlags().Set(kShuttlePlayerAboard);
             WatchAvatar(mWatchedAvatar, false);
             WatchAvatar(player, true);
             CheckGriefLock(player);
@@ -152,7 +152,7 @@ void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
         return;
     }
     if (child == player) {
-        mShuttleFlags.Clear(kShuttlePlayerAboard);
+        mShuttle.ShuttleFlags().Clear(kShuttlePlayerAboard);
         WatchAvatar(player, false);
         mFlightFlags.Clear(kGriefShown);
     }

@@ -50,7 +50,7 @@ void ClientFlightVehicle::GetChildEyePose(const ClientGameObject* child, Vector3
                                           std::array<int32_t, 3>& orientation) const {
     auto* self = const_cast<ClientFlightVehicle*>(this);
     if (IsOrbitalShuttle()) {
-        self->GetShuttleEyePose(child, position, orientation);
+        self->mShuttle.GetShuttleEyePose(child, position, orientation);
         return;
     }
     if (IsDropPod()) {

@@ -163,9 +163,9 @@ bool ClientFlightVehicle::Update(float dt) {
     if (mFlightFlags.Test(kCarryingCargo)) {
         UpdateCargoPhysics();
     }
-    if (IsOrbitalShuttle() && mShuttleTiming != nullptr) {
-        UpdateShuttle(dt);
-        UpdateShuttleSounds(dt);
+    if (IsOrbitalShuttle() && mShuttle.GetShuttleTiming() != nullptr) {
+        mShuttle.UpdateShuttle(dt);
+        mShuttle.UpdateShuttleSounds(dt);
     }
     UpdateCargoBay(dt);
     UpdateMovingParts(dt);
