@@ -72,7 +72,7 @@ void ClientFlightVehicle::StartFreeFall(const DroppodFreefallingMessage& message
     const Vector3d third(static_cast<float>(message.mOrientation2[0]),
                          static_cast<float>(message.mOrientation2[1]),
                          static_cast<float>(message.mOrientation2[2]));
-    LaunchDropPod(block(message.mVector), block(message.mStartPosition), block(message.mTimesMs),
+    mDropPodFlight.LaunchDropPod(block(message.mVector), block(message.mStartPosition), block(message.mTimesMs),
                   third, orientation);
 }
 

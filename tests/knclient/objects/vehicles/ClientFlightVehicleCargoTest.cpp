@@ -160,11 +160,11 @@ TEST_F(ClientFlightVehicleCargoTest, APodIsHeldAtItsStartUntilTheDropsBegin) {
     TestAircraft* pod = MakeAircraft("droppod", 40);
     ASSERT_NE(pod, nullptr);
     const Vector3d start(100.0f, 200.0f, 1000.0f);
-    pod->LaunchDropPod(Vector3d(3.0f, 0.0f, -4.0f), start, Vector3d(0, 0, 900), Vector3d(),
+    pod->GetDropPodFlight().LaunchDropPod(Vector3d(3.0f, 0.0f, -4.0f), start, Vector3d(0, 0, 900), Vector3d(),
                        {100, 200, 300});
     EXPECT_EQ(pod->GetFlightStateCode(), Flight::kPodFalling);
-    EXPECT_FLOAT_EQ(pod->GetPodLaunch().direction.x, 0.6f);
-    EXPECT_FLOAT_EQ(pod->GetPodLaunch().direction.z, -0.8f);
+    EXPECT_FLOAT_EQ(pod->GetDropPodFlight().GetPodLaunch().direction.x, 0.6f);
+    EXPECT_FLOAT_EQ(pod->GetDropPodFlight().GetPodLaunch().direction.z, -0.8f);
     EXPECT_TRUE(pod->GetDropPod()->TestFlag(Flight::kPodLaunched));
     EXPECT_TRUE(pod->GetDropPod()->TestFlag(Flight::kPodApplyStart));
     for (int frame = 0; frame < 3; ++frame) {
@@ -172,7 +172,7 @@ TEST_F(ClientFlightVehicleCargoTest, APodIsHeldAtItsStartUntilTheDropsBegin) {
         Vector3d velocity(5.0f, 5.0f, 5.0f);
         std::array<int32_t, 3> angles{};
         bool hold = false;
-        const float lift = pod->DropPodDescent(start, angles, velocity, hold, kStep);
+        const float lift = pod->GetDropPodFlight().DropPodDescent(start, angles, velocity, hold, kStep);
         EXPECT_FLOAT_EQ(lift, 500.0f * 9.81f) << frame;
         EXPECT_TRUE(hold);
         EXPECT_FLOAT_EQ(velocity.Length(), 0.0f);
@@ -188,9 +188,9 @@ TEST_F(ClientFlightVehicleCargoTest, OnlyAPodLaunchesAndAZeroDirectionStaysZero)
     TestAircraft* jet = MakeAircraft("lodestar", 41);
     ASSERT_NE(pod, nullptr);
     ASSERT_NE(jet, nullptr);
-    pod->LaunchDropPod(Vector3d(), Vector3d(1, 2, 3), Vector3d(), Vector3d(), {0, 0, 0});
-    EXPECT_FLOAT_EQ(pod->GetPodLaunch().direction.Length(), 0.0f);
-    jet->LaunchDropPod(Vector3d(0, 0, -1), Vector3d(1, 2, 3), Vector3d(), Vector3d(), {0, 0, 0});
+    pod->GetDropPodFlight().LaunchDropPod(Vector3d(), Vector3d(1, 2, 3), Vector3d(), Vector3d(), {0, 0, 0});
+    EXPECT_FLOAT_EQ(pod->GetDropPodFlight().GetPodLaunch().direction.Length(), 0.0f);
+    jet->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, -1), Vector3d(1, 2, 3), Vector3d(), Vector3d(), {0, 0, 0});
     EXPECT_EQ(jet->GetFlightStateCode(), Flight::kLanded);
     EXPECT_FLOAT_EQ(jet->GetGameObject()->GetPosition().z, 50.0f);
 }
@@ -198,14 +198,14 @@ TEST_F(ClientFlightVehicleCargoTest, OnlyAPodLaunchesAndAZeroDirectionStaysZero)
 TEST_F(ClientFlightVehicleCargoTest, TheLastStretchLevelsThePodAndSlowsItToATenth) {
     TestAircraft* pod = MakeAircraft("droppod", 40);
     ASSERT_NE(pod, nullptr);
-    pod->LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 30), Vector3d(), Vector3d(), {0, 0, 0});
+    pod->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 30), Vector3d(), Vector3d(), {0, 0, 0});
     game->SetStateBit(KorvaneGame::kBitZoneEntered);
     // Roll and pitch approach 0 by at least 10 units a step; below the
     // soft-landing height the descent is a tenth of the rate.
     std::array<int32_t, 3> angles = {100, 16380, 500};
     Vector3d velocity(0.0f, 0.0f, -50.0f);
     bool hold = false;
-    const float lift = pod->DropPodDescent(Vector3d(0, 0, 15), angles, velocity, hold, kStep);
+    const float lift = pod->GetDropPodFlight().DropPodDescent(Vector3d(0, 0, 15), angles, velocity, hold, kStep);
     EXPECT_EQ(angles, (std::array<int32_t, 3>{90, 0, 500}));
     EXPECT_FLOAT_EQ(velocity.z, -0.1f * 20.0f);
     EXPECT_FLOAT_EQ(lift, 500.0f * 9.81f);
@@ -225,17 +225,17 @@ TEST_F(ClientFlightVehicleCargoTest, ATouchdownLandsThePodAndALaunchedPodPutsIts
         ASSERT_NE(pod, nullptr);
         pod->SetFlightStatus(Flight::kPodFalling);
         if (row.launched) {
-            pod->LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 30), Vector3d(), Vector3d(),
+            pod->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 30), Vector3d(), Vector3d(),
                                {0, 0, 0});
         }
         pod->SetFlightSpeedValue(12.0f);
-        pod->OnDropPodTouchdown();
+        pod->GetDropPodFlight().OnDropPodTouchdown();
         EXPECT_EQ(pod->GetFlightStateCode(), Flight::kLanded);
         EXPECT_FLOAT_EQ(pod->GetFlightSpeedValue(), 0.0f);
-        EXPECT_FLOAT_EQ(pod->GetPodLaunch().dismountTimer, row.timer) << row.launched;
-        pod->UpdateDropPodDismount(1.5f);
-        EXPECT_FLOAT_EQ(pod->GetPodLaunch().frameTime, 1.5f);
-        EXPECT_FLOAT_EQ(pod->GetPodLaunch().dismountTimer, row.launched ? 0.5f : 0.0f);
+        EXPECT_FLOAT_EQ(pod->GetDropPodFlight().GetPodLaunch().dismountTimer, row.timer) << row.launched;
+        pod->GetDropPodFlight().UpdateDropPodDismount(1.5f);
+        EXPECT_FLOAT_EQ(pod->GetDropPodFlight().GetPodLaunch().frameTime, 1.5f);
+        EXPECT_FLOAT_EQ(pod->GetDropPodFlight().GetPodLaunch().dismountTimer, row.launched ? 0.5f : 0.0f);
         EXPECT_TRUE(physics.held);
     }
 }
@@ -243,10 +243,10 @@ TEST_F(ClientFlightVehicleCargoTest, ATouchdownLandsThePodAndALaunchedPodPutsIts
 TEST_F(ClientFlightVehicleCargoTest, TheCinematicCameraRisesInExactlyTwentySevenFrames) {
     TestAircraft* pod = MakeAircraft("droppod", 40);
     ASSERT_NE(pod, nullptr);
-    pod->LaunchDropPod(Vector3d(0, 0, 1), Vector3d(0, 0, 100), Vector3d(), Vector3d(), {0, 0, 0});
+    pod->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, 1), Vector3d(0, 0, 100), Vector3d(), Vector3d(), {0, 0, 0});
     std::vector<float> heights;
     for (int frame = 0; frame < 30; ++frame) {
-        heights.push_back(pod->DropPodRampEye().z);
+        heights.push_back(pod->GetDropPodFlight().DropPodRampEye().z);
     }
     EXPECT_FLOAT_EQ(heights[0], 100.0f);
     EXPECT_NEAR(heights[1], 100.0f + 1000.0f / 27.0f, 1e-3f);

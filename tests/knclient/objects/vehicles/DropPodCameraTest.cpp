@@ -65,7 +65,7 @@ protected:
         auto* pod = dynamic_cast<Flight*>(Client(shared));
         EXPECT_NE(pod, nullptr);
         if (pod != nullptr) {
-            pod->LaunchDropPod(Vector3d(0, 0, 1), start, watch, Vector3d(), {0, 0, 0});
+            pod->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, 1), start, watch, Vector3d(), {0, 0, 0});
         }
         return pod;
     }
@@ -117,7 +117,7 @@ TEST_F(DropPodCameraTest, TheCinematicCameraWaitsAtTheWatchPointThenFliesAfterTh
     EXPECT_FALSE(pod->GetDropPod()->TestFlag(DropPodSoundState::kFlagReset));
     const float q = 1.0f + 3.0f;
     const float climb = (9.0f * 4.905f + 12.0f + q * fall.z - q * q * 4.905f) / 3.0f;
-    EXPECT_NEAR(pod->GetPodLaunch().catchUp.z, climb, 1e-3f);
+    EXPECT_NEAR(pod->GetDropPodFlight().GetPodLaunch().catchUp.z, climb, 1e-3f);
     EXPECT_FLOAT_EQ(eye.z, watch.z) << "still watching for the first second";
     // At one second the flight starts; half a second in it has come down.
     Frame(*pod, 0.5f, Vector3d(0, 0, 700), fall);

@@ -79,7 +79,7 @@ protected:
             ADD_FAILURE() << "the pod has no effect set";
             return nullptr;
         }
-        pod->LaunchDropPod(Vector3d(0, 0, -1), kStart, Vector3d(), Vector3d(), {0, 0, 0});
+        pod->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, -1), kStart, Vector3d(), Vector3d(), {0, 0, 0});
         pod->GetGameObject()->SetVelocity(Vector3d(0, 0, -5));
         return pod;
     }
@@ -142,7 +142,7 @@ TEST_F(DropPodImpactTest, ThePodStrikesWithTheChannelOfWhatLiesBelow) {
         std::array<int32_t, 3> orientation{};
         Vector3d velocity(0, 0, -5);
         bool hold = false;
-        (void)pods[i]->DropPodDescent(kStart, orientation, velocity, hold, 1.0f / 60.0f);
+        (void)pods[i]->GetDropPodFlight().DropPodDescent(kStart, orientation, velocity, hold, 1.0f / 60.0f);
         // Further down only when the first trace found nothing.
         EXPECT_EQ(rays.immediate.size() - traced, 2 + row.answers.size()) << row.what;
         const VehicleEffectSet& effects = *pods[i]->GetVehicleEffects();
@@ -165,7 +165,7 @@ TEST_F(DropPodImpactTest, TheTouchdownReportGoesOutWithNoStateIndex) {
     // Its drive input and brake go with it.
     pod->GetVehicle()->SetSteeringInput(1.0f);
     pod->GetVehicle()->SetBraking(true);
-    pod->OnDropPodTouchdown();
+    pod->GetDropPodFlight().OnDropPodTouchdown();
     const std::vector<std::string> sent = upstream.Sent("VehicleStateMessage");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find(" objectGuid=70 "), std::string::npos) << sent[0];

@@ -55,7 +55,7 @@ protected:
             ADD_FAILURE() << "the pod has no descent record or no effect set";
             return nullptr;
         }
-        pod->LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 900), Vector3d(50, 0, 0), Vector3d(),
+        pod->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 900), Vector3d(50, 0, 0), Vector3d(),
                            {0, 0, 0});
         pod->SetBehavior(std::make_unique<NetworkVehicleBehavior>());
         return pod;

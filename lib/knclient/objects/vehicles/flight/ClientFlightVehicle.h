@@ -9,6 +9,7 @@
 #include "core/text/StringRef.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/flight/FlightDropPod.h"
 #include "knclient/objects/vehicles/flight/FlightShuttle.h"
 #include "knclient/physics/PhysicsOwner.h"
 
@@ -49,6 +50,7 @@ struct ClientMountPoint;
 class ClientFlightVehicle : public ClientVehicle {
     // The aircraft's parts reach its own state as it does.
     friend class FlightShuttle;
+    friend class FlightDropPod;
 
 public:
     // The session's aircraft rows (ClientVehiclePort.cpp).
@@ -382,48 +384,13 @@ public:
                               kChannelMiddle = 262144, kChannelFast = 524288;
     static constexpr float kPodHighLevel = 525.0f;
     static constexpr int32_t kPodRampFrames = 27;
-    // What the launch gave the pod and what its descent and camera keep.
-    struct DropPodLaunch {
-        Vector3d direction;
-        Vector3d start;
-        Vector3d watch;
-        Vector3d third;
-        std::array<int32_t, 3> orientation{};
-        float dismountTimer = 0.0f;
-        float frameTime = 0.0f;
-        int32_t rampStep = 0;
-        // The camera: the chase camera's zoom (0..1), the wobble's phases,
-        // the time waited and flown after the pod and the catch-up flight.
-        float zoom = 0.0f;
-        int32_t pitchPhase = 0;
-        int32_t yawPhase = 0;
-        float cameraTime = 0.0f;
-        Vector3d catchUp;
-    };
-    // The network layer's launch: the pod waits at the start, falling.
-    void LaunchDropPod(const Vector3d& direction, const Vector3d& start, const Vector3d& watch,
-                       const Vector3d& third, const std::array<int32_t, 3>& orientation);
-    // One descent step in status 9 from the flight step: may turn the
-    // orientation and sets the velocity for the physics; returns the upward
-    // force.  `hold`: the pod is held at its start.
-    float DropPodDescent(const Vector3d& position, std::array<int32_t, 3>& orientation,
-                         Vector3d& velocity, bool& hold, float dt);
+    // The pod's descent, touchdown and camera (FlightDropPod).
+    using DropPodLaunch = FlightDropPod::DropPodLaunch;
+    FlightDropPod& GetDropPodFlight() { return mDropPodFlight; }
+    const FlightDropPod& GetDropPodFlight() const { return mDropPodFlight; }
     // What a pod lands on, traced straight down: 1 an object (or nothing
     // found), 6 terrain of snow or ice, 0 other terrain.
     virtual int32_t GetPodLandingSurface();
-    void OnDropPodTouchdown();
-    void UpdateDropPodDismount(float dt);
-    // A pod moved by the network (from UpdateWheels): its height bands and
-    // descent channels from where the server puts it; landed, every channel
-    // stops.
-    void UpdateRemoteDropPod(float dt);
-    // The cinematic camera's rise before the drop begins.
-    Vector3d DropPodRampEye();
-    // A passenger's eye (ClientFlightVehicleDropPodCamera.cpp): falling, the
-    // cinematic or the chase camera; landed, the seat's eye; once a frame.
-    void GetDropPodEyePose(const ClientGameObject* occupant, Vector3d& position,
-                           std::array<int32_t, 3>& orientation);
-    const DropPodLaunch& GetPodLaunch() const { return mPodLaunch; }
     // A world contact: no blow while landing or resting on bad ground; a
     // falling pod touches down; a locally flown aircraft keeps what it flew
     // into for the bump damping.
@@ -590,12 +557,6 @@ private:
     void LinkCargo(GameObject* vehicle);
     // One skid value stepped toward out (0) or in (`maximum`) by the state.
     float StepSkidValue(float value, float maximum, float step) const;
-    void StartChannel(uint32_t channel, float fade);
-    void StopChannel(uint32_t channel, float fade);
-    void PodFallEyePose(Vector3d& position, std::array<int32_t, 3>& orientation);
-    // The cinematic camera's flight after the pod; true once it is over.
-    bool PodCatchUpEye(const Vector3d& pod, Vector3d& position);
-    void PodChaseEye(const Vector3d& pod, Vector3d& position);
 
     ClientFlightVehicleProperties* mProperties = nullptr;
     StateBits<32> mFlightFlags;
@@ -660,7 +621,6 @@ private:
     float mLastShake = 0.0f;
     float mShakeAmplitude = 0.0f;
     GameObject* mWatchedAvatar = nullptr;
-    DropPodLaunch mPodLaunch;
     GameObject* mCargoVehicle = nullptr;
     GameObject* mCargoReleased = nullptr;
     E3DHandle mShieldSequence;
@@ -675,4 +635,5 @@ private:
     float mTailLength = 0.0f;
     TimedEvent* mHeightEvent = nullptr;
     FlightShuttle mShuttle{*this};
+    FlightDropPod mDropPodFlight{*this};
 };

@@ -198,7 +198,7 @@ void ClientFlightVehicle::UpdateAfterburnerSound(float dt) {
 void ClientFlightVehicle::UpdateWheels(float dt) {
     ClientVehicle::UpdateWheels(dt);
     if (IsDropPod()) {
-        UpdateRemoteDropPod(dt);
+        mDropPodFlight.UpdateRemoteDropPod(dt);
     }
     if (mFlightFlags.Test(kHasAfterburners) && !IsControlledLocally()) {
         RechargeAfterburner(dt);

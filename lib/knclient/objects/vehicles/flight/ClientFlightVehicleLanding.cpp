@@ -170,7 +170,7 @@ bool ClientFlightVehicle::Update(float dt) {
     UpdateCargoBay(dt);
     UpdateMovingParts(dt);
     if (IsDropPod()) {
-        UpdateDropPodDismount(dt);
+        mDropPodFlight.UpdateDropPodDismount(dt);
     }
     UpdatePlayerSeatNearGround();
     if ((mAuxFlags & kAuxEvent10) != 0 && shared.GetParent() == nullptr) {

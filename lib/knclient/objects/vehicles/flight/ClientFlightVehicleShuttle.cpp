@@ -79,3 +79,17 @@ void ClientFlightVehicle::Render(const ClientRenderContext& context) {
         SetAlpha(255, 0, 0, 0, true);
     }
 }
+
+void ClientFlightVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d& position,
+                                          std::array<int32_t, 3>& orientation) const {
+    auto* self = const_cast<ClientFlightVehicle*>(this);
+    if (IsOrbitalShuttle()) {
+        self->mShuttle.GetShuttleEyePose(child, position, orientation);
+        return;
+    }
+    if (IsDropPod()) {
+        self->mDropPodFlight.GetDropPodEyePose(child, position, orientation);
+        return;
+    }
+    ClientVehicle::GetChildEyePose(child, position, orientation);
+}

@@ -157,7 +157,7 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
         Vector3d moving;
         physics->GetVelocityVector(moving);
         bool hold = false;
-        const float lift = DropPodDescent(at, pose, moving, hold, dt);
+        const float lift = mDropPodFlight.DropPodDescent(at, pose, moving, hold, dt);
         physics->SetVelocityVector(moving);
         physics->AddForce(Vector3d(0.0f, 0.0f, lift));
         physics->SetOrientation(pose.data());

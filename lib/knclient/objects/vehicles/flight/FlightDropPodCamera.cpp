@@ -11,6 +11,7 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/flight/FlightDropPod.h"
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -46,46 +47,32 @@ float PodSine(int32_t phase) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientFlightVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d& position,
-                                          std::array<int32_t, 3>& orientation) const {
-    auto* self = const_cast<ClientFlightVehicle*>(this);
-    if (IsOrbitalShuttle()) {
-        self->mShuttle.GetShuttleEyePose(child, position, orientation);
-        return;
-    }
-    if (IsDropPod()) {
-        self->GetDropPodEyePose(child, position, orientation);
-        return;
-    }
-    ClientVehicle::GetChildEyePose(child, position, orientation);
-}
-
-void ClientFlightVehicle::GetDropPodEyePose(const ClientGameObject* occupant, Vector3d& position,
+void FlightDropPod::GetDropPodEyePose(const ClientGameObject* occupant, Vector3d& position,
                                             std::array<int32_t, 3>& orientation) {
     // One pose a frame: the ramp and the wobble step once per frame however
     // often the view asks.
-    if (mStateBits.Test(kEyePoseCached)) {
-        position = mEyePosition;
-        orientation = mEyeOrientation;
+    if (mAircraft.mStateBits.Test(ClientFlightVehicle::kEyePoseCached)) {
+        position = mAircraft.mEyePosition;
+        orientation = mAircraft.mEyeOrientation;
         return;
     }
-    const int32_t status = GetFlightStateCode();
-    if (status == kPodFalling && mDropPod != nullptr && mProperties != nullptr) {
+    const int32_t status = mAircraft.GetFlightStateCode();
+    if (status == ClientFlightVehicle::kPodFalling && mAircraft.mDropPod != nullptr && mAircraft.mProperties != nullptr) {
         PodFallEyePose(position, orientation);
-    } else if (status == kLanded) {
+    } else if (status == ClientFlightVehicle::kLanded) {
         // Landed, the seat's own eye.
-        ClientVehicle::GetOccupantEyePose(occupant, position, orientation);
+        mAircraft.ClientVehicle::GetOccupantEyePose(occupant, position, orientation);
     }
-    mEyePosition = position;
-    mEyeOrientation = orientation;
-    mStateBits.Set(kEyePoseCached);
+    mAircraft.mEyePosition = position;
+    mAircraft.mEyeOrientation = orientation;
+    mAircraft.mStateBits.Set(ClientFlightVehicle::kEyePoseCached);
 }
 
-void ClientFlightVehicle::PodFallEyePose(Vector3d& position, std::array<int32_t, 3>& orientation) {
+void FlightDropPod::PodFallEyePose(Vector3d& position, std::array<int32_t, 3>& orientation) {
     using namespace FILE_LOCAL;
-    const ClientFlightVehicleProperties& record = *mProperties;
-    const Vector3d pod = GetGameObject()->GetPosition();
-    KorvaneGame* game = Session();
+    const ClientFlightVehicleProperties& record = *mAircraft.mProperties;
+    const Vector3d pod = mAircraft.GetGameObject()->GetPosition();
+    KorvaneGame* game = mAircraft.Session();
     const bool begun = game != nullptr && game->TestStateBit(KorvaneGame::kBitZoneEntered);
     bool chase = !record.TestFlightFlag(ClientFlightVehicleProperties::kFreeFallCinematicCamera);
     if (!chase && !begun) {
@@ -99,7 +86,7 @@ void ClientFlightVehicle::PodFallEyePose(Vector3d& position, std::array<int32_t,
         position = watch;
         if (pod.z >= watch.z + radius) {
             ++mPodLaunch.rampStep;
-            mFlightFlags.Clear(kDropPodCamera);
+            mAircraft.mFlightFlags.Clear(ClientFlightVehicle::kDropPodCamera);
         } else if (pod.z <= watch.z) {
             chase = PodCatchUpEye(pod, position);
         }
@@ -108,8 +95,8 @@ void ClientFlightVehicle::PodFallEyePose(Vector3d& position, std::array<int32_t,
         PodChaseEye(pod, position);
     }
     orientation = PodLookAt(position, pod);
-    if (mFlightFlags.Test(kDropPodCamera)) {
-        DropPodLaunch& launch = mPodLaunch;
+    if (mAircraft.mFlightFlags.Test(ClientFlightVehicle::kDropPodCamera)) {
+        ClientFlightVehicle::DropPodLaunch& launch = mPodLaunch;
         launch.yawPhase =
             (launch.yawPhase + PodUnits(record.freeFallCameraYawFreq * kPodWobbleStep)) &
             kAngleMask;
@@ -124,9 +111,9 @@ void ClientFlightVehicle::PodFallEyePose(Vector3d& position, std::array<int32_t,
     }
 }
 
-bool ClientFlightVehicle::PodCatchUpEye(const Vector3d& pod, Vector3d& position) {
+bool FlightDropPod::PodCatchUpEye(const Vector3d& pod, Vector3d& position) {
     using namespace FILE_LOCAL;
-    const ClientFlightVehicleProperties& record = *mProperties;
+    const ClientFlightVehicleProperties& record = *mAircraft.mProperties;
     const float c = record.freeFallSecondsToCatchUp;
     // No catch-up time: straight to the chase camera (nothing divides by 0).
     if (c <= 0.0f) {
@@ -134,10 +121,10 @@ bool ClientFlightVehicle::PodCatchUpEye(const Vector3d& pod, Vector3d& position)
     }
     const float w = record.freeFallSecondsToWatchBeforeCatchUp;
     const float radius = record.freeFallCameraRadius;
-    if (mDropPod->TestFlag(DropPodSoundState::kFlagReset)) {
-        mDropPod->SetFlag(DropPodSoundState::kFlagReset, false);
+    if (mAircraft.mDropPod->TestFlag(DropPodSoundState::kFlagReset)) {
+        mAircraft.mDropPod->SetFlag(DropPodSoundState::kFlagReset, false);
         const float q = w + c;
-        const Vector3d u = GetGameObject()->GetVelocity();
+        const Vector3d u = mAircraft.GetGameObject()->GetVelocity();
         const Vector3d target = pod + u * q;
         mPodLaunch.catchUp =
             Vector3d((target.x - pod.x) / c, (target.y - pod.y) / c,
@@ -149,7 +136,7 @@ bool ClientFlightVehicle::PodCatchUpEye(const Vector3d& pod, Vector3d& position)
         return true;
     }
     if (time >= w) {
-        mFlightFlags.Set(kDropPodCamera);
+        mAircraft.mFlightFlags.Set(ClientFlightVehicle::kDropPodCamera);
         const float t = time - w;
         const Vector3d& v = mPodLaunch.catchUp;
         position =
@@ -159,17 +146,17 @@ bool ClientFlightVehicle::PodCatchUpEye(const Vector3d& pod, Vector3d& position)
     return false;
 }
 
-void ClientFlightVehicle::PodChaseEye(const Vector3d& pod, Vector3d& position) {
+void FlightDropPod::PodChaseEye(const Vector3d& pod, Vector3d& position) {
     using namespace FILE_LOCAL;
-    const ClientFlightVehicleProperties& record = *mProperties;
+    const ClientFlightVehicleProperties& record = *mAircraft.mProperties;
     if (record.TestFlightFlag(ClientFlightVehicleProperties::kFreeFallCameraRotates)) {
         mPodLaunch.orientation[2] = MaskHeading(
             mPodLaunch.orientation[2] +
             PodUnits(mPodLaunch.frameTime * record.freeFallRotationSpeed * kAngleUnitsPerDegree));
     }
     float distance = record.freeFallCameraRadius;
-    if (mDropPod->TestFlag(kPodNearGround)) {
-        mFlightFlags.Clear(kDropPodCamera);
+    if (mAircraft.mDropPod->TestFlag(ClientFlightVehicle::kPodNearGround)) {
+        mAircraft.mFlightFlags.Clear(ClientFlightVehicle::kDropPodCamera);
         mPodLaunch.zoom = std::min(1.0f, mPodLaunch.zoom + mPodLaunch.frameTime);
         distance -= distance * mPodLaunch.zoom * 0.5f;
     }
