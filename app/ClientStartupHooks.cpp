@@ -70,7 +70,11 @@ void ClientStartupHooks::CreateApplication() {
                                return mClient != nullptr ? &mClient->GetUIHost() : nullptr;
                            },
                            [this] {
-                               KorvaneEngine* front = KorvaneEngine::GetInstance();
+                               // The engine front is made at the first map load.
+                               KorvaneEngine* front = KorvaneEngine::Instance();
+                               if (front == nullptr) {
+                                   front = Services::Install(std::make_unique<KorvaneEngine>());
+                               }
                                front->CreateGroundCover(GetGameObjects());
                                if (mBuildingHost == nullptr) {
                                    mBuildingHost = std::make_unique<ProgramBuildingHost>();

@@ -20,6 +20,7 @@
 #include "core/diagnostics/Log.h"
 #include "core/diagnostics/LogDeviceManager.h"
 #include "knclient/shell/Startup.h"
+#include "knclient/shell/StartupServices.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Every service is made by the start-up at its step: one the program
+    // reaches before its step, or that no step makes, stops it naming the
+    // class instead of being made quietly on first use.
+    Services::AllowMadeOnFirstUse(false);
+    InstallStartupServices(StartupStep::kOutputLog);
     LogDeviceManager* logs = LogDeviceManager::Get();
     logs->RegisterFactory(kConsoleLogType,
                           std::make_unique<NoPropsLogDeviceFactory<ConsoleLogDevice>>());

@@ -33,7 +33,7 @@ GameClock::~GameClock() {
 }
 
 GameClock* GameClock::Get() {
-    return Services::Obtain<GameClock>();
+    return &Services::Require<GameClock>();
 }
 
 void GameClock::DestroyInstance() {

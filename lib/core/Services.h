@@ -19,8 +19,11 @@
 // - Destroyed in reverse.  ShutDown destroys the services the hub owns, the
 //   last installed first, and empties their slots.  InstalledTypes gives the
 //   installation order, which the start-up test compares with its list.
-// - Made on first use (Obtain) only for tests and tools, which read a
-//   service nobody installed; it is then destroyed with the rest.
+// - Read through Require, which stops the program, naming the class, when
+//   the service is missing.  Made on first use (Obtain, or Require where it
+//   is allowed) only for tests and tools, which read a service nobody
+//   installed; it is then destroyed with the rest.  The program allows none
+//   (AllowMadeOnFirstUse).
 // - Replaced in tests.  ScopedService puts a test's own object into a slot
 //   for a scope and gives the previous one back afterwards.  No static
 //   initialiser fills a slot: slots start empty.
@@ -35,13 +38,32 @@ public:
     static T* Get() {
         return Slot<T>();
     }
-    // The service of the class, made (and owned) on first use.
+    // The service of the class, which its owner installed at its step.  A
+    // missing one is a fault of the start-up order, and the program stops
+    // with a message naming the class; where tests and tools allow services
+    // made on first use, one is made (`make` gives it) instead.
+    template <class T, class Make>
+    static T& Require(Make make) {
+        if (T* service = Slot<T>()) {
+            return *service;
+        }
+        if (!MadeOnFirstUseAllowed()) {
+            Missing(typeid(T));
+        }
+        T* made = Install(make());
+        NoteMadeOnFirstUse(typeid(T));
+        return *made;
+    }
+    template <class T>
+    static T& Require() {
+        return Require<T>([] { return std::make_unique<T>(); });
+    }
+    // The service of the class, made (and owned) on first use: for tests
+    // and tools only, which read a service nobody installed.  The program
+    // allows none, and a missing service stops it as in Require.
     template <class T>
     static T* Obtain() {
-        if (Slot<T>() == nullptr) {
-            Install(std::make_unique<T>());
-        }
-        return Slot<T>();
+        return &Require<T>();
     }
     // Owns the service and puts it into its slot; the slot's previous object
     // is destroyed when the hub owned it.  Gives the service back.
@@ -100,8 +122,17 @@ public:
     static T* Exchange(T* service) {
         return std::exchange(Slot<T>(), service);
     }
-    // Destroys every service the hub owns, the last installed first.
+    // Destroys every service the hub owns, the last installed first, and
+    // forgets which were made on first use.
     static void ShutDown();
+    // Whether a missing service may be made on first use.  Tests and tools
+    // allow it (the default); the program turns it off before its start-up,
+    // so that a service its table does not make stops it at the first use.
+    static void AllowMadeOnFirstUse(bool allowed);
+    static bool MadeOnFirstUseAllowed();
+    // The classes made on first use since the last ShutDown, in order (the
+    // start-up test expects none once the table has run).
+    static std::vector<const std::type_info*> MadeOnFirstUseTypes();
     // The classes of the services the hub owns, in installation order (the
     // start-up test compares it with the start-up order).
     static std::vector<const std::type_info*> InstalledTypes();
@@ -138,6 +169,9 @@ private:
         std::vector<std::unique_ptr<HolderBase>> items;
     };
     static std::vector<std::unique_ptr<HolderBase>>& Owned();
+    static void NoteMadeOnFirstUse(const std::type_info& type);
+    // Prints which service is missing on standard error and aborts.
+    [[noreturn]] static void Missing(const std::type_info& type);
     static bool& Exited();
     // Each service leaves the list before it is destroyed, so that its
     // destructor may still use the hub.

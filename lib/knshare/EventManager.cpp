@@ -11,7 +11,7 @@
 #include "knobjects/shared/registry/EmpireNames.h"
 
 EventManager* EventManager::Get() {
-    return Services::Obtain<EventManager>();
+    return &Services::Require<EventManager>();
 }
 
 void EventManager::DestroyInstance() {

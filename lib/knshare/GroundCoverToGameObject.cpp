@@ -3,7 +3,7 @@
 #include "core/Services.h"
 
 GroundCoverToGameObject* GroundCoverToGameObject::GetInstance() {
-    return Services::Obtain<GroundCoverToGameObject>();
+    return &Services::Require<GroundCoverToGameObject>();
 }
 
 void GroundCoverToGameObject::DeleteInstance() {

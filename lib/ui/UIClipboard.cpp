@@ -4,7 +4,7 @@
 #include "core/text/Utf8.h"
 
 UIClipboard& UIClipboard::GetInstance() {
-    return *Services::Obtain<UIClipboard>();
+    return Services::Require<UIClipboard>();
 }
 
 void UIClipboard::SetText(const std::u16string& text) {

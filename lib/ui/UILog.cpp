@@ -10,7 +10,7 @@ UILog::UILog() : UILog("ui.log") {}
 UILog::UILog(std::string path) : mPath(std::move(path)) {}
 
 UILog& UILog::Get() {
-    return *Services::Obtain<UILog>();
+    return Services::Require<UILog>();
 }
 
 std::ofstream& UILog::Stream() {

@@ -84,7 +84,7 @@ UICanvas* UIManager::GetCanvas(std::string_view group, std::string_view name) {
 }
 
 UIManager* UIManager::GetInstance() {
-    return Services::Obtain<UIManager>();
+    return &Services::Require<UIManager>();
 }
 
 UIManager* UIManager::Find() {

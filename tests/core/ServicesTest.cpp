@@ -96,6 +96,48 @@ TEST(ServicesTest, ObtainMakesOnFirstUseOnly) {
     EXPECT_EQ(Services::Get<LazyService>(), nullptr);
 }
 
+struct MissingService {
+    int value = 0;
+};
+
+// A service the start-up never installed stops the program, naming the
+// class, where made-on-first-use is off (as in the program); tests and tools
+// get one made and the hub remembers it.
+TEST(ServicesTest, RequireStopsNamingTheClassWhenFirstUseIsOff) {
+    Services::ShutDown();
+    EXPECT_DEATH(
+        {
+            Services::AllowMadeOnFirstUse(false);
+            (void)Services::Require<MissingService>();
+        },
+        "MissingService.*never installed");
+    EXPECT_DEATH(
+        {
+            Services::AllowMadeOnFirstUse(false);
+            (void)Services::Obtain<MissingService>();
+        },
+        "MissingService");
+    ASSERT_TRUE(Services::MadeOnFirstUseAllowed());
+    EXPECT_TRUE(Services::MadeOnFirstUseTypes().empty());
+    MissingService& made = Services::Require<MissingService>();
+    EXPECT_EQ(Services::Get<MissingService>(), &made);
+    ASSERT_EQ(Services::MadeOnFirstUseTypes().size(), 1u);
+    EXPECT_EQ(*Services::MadeOnFirstUseTypes()[0], typeid(MissingService));
+    Services::ShutDown();
+    EXPECT_TRUE(Services::MadeOnFirstUseTypes().empty());
+}
+
+TEST(ServicesTest, RequireGivesTheInstalledServiceWithFirstUseOff) {
+    MissingService own;
+    ScopedService<MissingService> scope(&own);
+    const size_t madeBefore = Services::MadeOnFirstUseTypes().size();
+    Services::AllowMadeOnFirstUse(false);
+    MissingService& found = Services::Require<MissingService>();
+    Services::AllowMadeOnFirstUse(true);
+    EXPECT_EQ(&found, &own);
+    EXPECT_EQ(Services::MadeOnFirstUseTypes().size(), madeBefore);
+}
+
 TEST(ServicesTest, ScopedServiceStandsInAndGivesTheSlotBack) {
     Journal().clear();
     FirstService* installed = Services::Install(std::make_unique<FirstService>());

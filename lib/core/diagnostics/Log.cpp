@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/Services.h"
 #include "core/diagnostics/LogDeviceManager.h"
 
 std::string GetLogLevelName(int32_t level) {
@@ -88,7 +89,9 @@ namespace klog {
 
 void LogV(int32_t level, const char* category, const char* source, const char* format,
           va_list args) {
-    LogDeviceManager* manager = LogDeviceManager::Get();
+    // Before the start-up installs the registry, and after it is gone, a
+    // line goes nowhere.
+    LogDeviceManager* manager = Services::Get<LogDeviceManager>();
     LogDevice* device = manager != nullptr ? manager->GetDefaultDevice() : nullptr;
     if (device != nullptr) {
         device->LogV(level, category, source, format, args);

@@ -5,10 +5,11 @@
 #include "core/diagnostics/MemoryLogDevice.h"
 
 LogDeviceManager* LogDeviceManager::Get() {
-    if (LogDeviceManager* manager = Services::Get<LogDeviceManager>()) {
-        return manager;
-    }
-    return Services::Install(std::unique_ptr<LogDeviceManager>(new LogDeviceManager()));
+    return &Services::Require<LogDeviceManager>(&Create);
+}
+
+std::unique_ptr<LogDeviceManager> LogDeviceManager::Create() {
+    return std::unique_ptr<LogDeviceManager>(new LogDeviceManager());
 }
 
 bool LogDeviceManager::Destroy() {

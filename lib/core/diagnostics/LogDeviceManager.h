@@ -42,6 +42,8 @@ public:
     static constexpr const char* kDefaultDeviceName = "Default Device";
 
     static LogDeviceManager* Get();
+    // A new registry holding the null default device (the start-up installs it).
+    static std::unique_ptr<LogDeviceManager> Create();
     static bool Destroy();
 
     virtual ~LogDeviceManager();

@@ -43,13 +43,14 @@ bool PowerSchemeOk(const std::string& governor) {
 }  // namespace
 
 PlatformInfo* PlatformInfo::Get() {
+    return &Services::Require<PlatformInfo>(&Create);
+}
+
+std::unique_ptr<PlatformInfo> PlatformInfo::Create() {
     using namespace FILE_LOCAL;
-    if (PlatformInfo* info = Services::Get<PlatformInfo>()) {
-        return info;
-    }
     static PlatformProbes systemProbes;
-    return Services::Install(std::make_unique<PlatformInfo>(
-        gProbes != nullptr ? *gProbes : systemProbes, CurrentDirectory()));
+    return std::make_unique<PlatformInfo>(gProbes != nullptr ? *gProbes : systemProbes,
+                                          CurrentDirectory());
 }
 
 void PlatformInfo::DestroyInstance() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "core/diagnostics/PlatformProbes.h"
@@ -18,6 +19,9 @@ public:
     // (the system's otherwise) in the current directory; making it writes the
     // report.
     static PlatformInfo* Get();
+    // A record read through the probes SetProbes gave (the system's when
+    // none), over the current folder; the start-up installs it.
+    static std::unique_ptr<PlatformInfo> Create();
     static void DestroyInstance();
     // The probes the first Instance uses (not owned; null: the system's).
     static void SetProbes(PlatformProbes* probes);

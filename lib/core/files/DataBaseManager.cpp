@@ -67,7 +67,7 @@ void Warn(const char* operation, const char* format, const char* text) {
 }  // namespace
 
 DataBaseManager& DataBaseManager::GetInstance() {
-    return *Services::Obtain<DataBaseManager>();
+    return Services::Require<DataBaseManager>();
 }
 
 DataBaseManager& DataBaseManager::CreateInstance(std::string startDirectory) {

@@ -8,5 +8,5 @@ int32_t CRandom::Next() {
 }
 
 CRandom& CRandom::Global() {
-    return *Services::Obtain<CRandom>();
+    return Services::Require<CRandom>();
 }

@@ -95,7 +95,7 @@ int32_t DetailFloraDensity(int32_t count) {
 }  // namespace
 
 ClientSettings& ClientSettings::Get() {
-    return *Services::Obtain<ClientSettings>();
+    return Services::Require<ClientSettings>();
 }
 
 void ClientSettings::SetFilePaths(const std::string& machineIni, const std::string& clientIni) {

@@ -183,7 +183,7 @@ void KorvaneEngine::CreateGroundCover(Resource* records) {
 }
 
 KorvaneEngine* KorvaneEngine::GetInstance() {
-    return Services::Obtain<KorvaneEngine>();
+    return &Services::Require<KorvaneEngine>();
 }
 
 KorvaneEngine* KorvaneEngine::Instance() {

@@ -28,7 +28,7 @@ int32_t Fail(const char* text) {
 }  // namespace
 
 InputDeviceSet& InputDeviceSet::Get() {
-    return *Services::Obtain<InputDeviceSet>();
+    return Services::Require<InputDeviceSet>();
 }
 
 int32_t SetUpMouse() {

@@ -2,7 +2,7 @@
 #include "knclient/input/InputEvents.h"
 
 InputQueues& InputQueues::Get() {
-    return *Services::Obtain<InputQueues>();
+    return Services::Require<InputQueues>();
 }
 
 void InputQueues::Clear() {

@@ -28,7 +28,7 @@ bool SecretFieldFocused() {
 }  // namespace
 
 InputSystem& InputSystem::Get() {
-    return *Services::Obtain<InputSystem>();
+    return Services::Require<InputSystem>();
 }
 
 InputSystem::~InputSystem() {

@@ -12,10 +12,6 @@ using platform::input::ReadResult;
 
 namespace {
 
-struct JoystickSlot {
-    std::unique_ptr<DirectInputJoystick> joystick;
-};
-
 bool EqualsNoCase(const std::string& a, const char* b) {
     const size_t n = std::strlen(b);
     if (a.size() != n) {
@@ -75,7 +71,7 @@ DirectInputJoystick::DirectInputJoystick(platform::input::InputDevices* devices)
 }
 
 DirectInputJoystick* DirectInputJoystick::GetInstance() {
-    JoystickSlot* slot = Services::Obtain<JoystickSlot>();
+    JoystickSlot* slot = &Services::Require<JoystickSlot>();
     if (!slot->joystick) {
         slot->joystick = std::make_unique<DirectInputJoystick>(InputDeviceSet::Get().GetDevices());
     }

@@ -155,3 +155,9 @@ private:
     int32_t mDeviceCount = 0;
     int32_t mCurrent = 0;
 };
+
+// The hub's slot for the one joystick reader (installed with the shell);
+// the first GetInstance makes it over the devices then set.
+struct JoystickSlot {
+    std::unique_ptr<DirectInputJoystick> joystick;
+};

@@ -36,7 +36,7 @@ std::u16string Format(const std::u16string& format, const std::u16string& argume
 }  // namespace
 
 KeyMapCommands& KeyMapCommands::Instance() {
-    return *Services::Obtain<KeyMapCommands>();
+    return Services::Require<KeyMapCommands>();
 }
 
 void KeyMapCommands::EnsureRegistered() {

@@ -12,10 +12,6 @@
 
 namespace {
 
-struct ManagerSlot {
-    std::unique_ptr<KeyMapManager> manager;
-};
-
 // The avatar's notices that reset the key state: died, respawned, going
 // away, deleted.
 constexpr uint32_t kNoticeDied = 44;
@@ -53,7 +49,7 @@ KeyMapManager::~KeyMapManager() {
 }
 
 KeyMapManager& KeyMapManager::GetInstance() {
-    ManagerSlot* slot = Services::Obtain<ManagerSlot>();
+    KeyMapManagerSlot* slot = &Services::Require<KeyMapManagerSlot>();
     if (!slot->manager) {
         slot->manager = std::make_unique<KeyMapManager>();
     }
@@ -61,12 +57,12 @@ KeyMapManager& KeyMapManager::GetInstance() {
 }
 
 KeyMapManager* KeyMapManager::FindInstance() {
-    ManagerSlot* slot = Services::Get<ManagerSlot>();
+    KeyMapManagerSlot* slot = Services::Get<KeyMapManagerSlot>();
     return slot != nullptr ? slot->manager.get() : nullptr;
 }
 
 void KeyMapManager::DestroyInstance() {
-    if (ManagerSlot* slot = Services::Get<ManagerSlot>()) {
+    if (KeyMapManagerSlot* slot = Services::Get<KeyMapManagerSlot>()) {
         slot->manager.reset();
     }
 }

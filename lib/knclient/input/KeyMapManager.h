@@ -196,3 +196,9 @@ inline int32_t KeyMapSetFromName(const std::string& word) {
 inline bool FindActionByName(std::string_view text, int32_t& action) {
     return KeyMap::FindActionByName(text, action);
 }
+
+// The hub's slot for the key maps (installed with the shell); the first
+// GetInstance makes the manager.
+struct KeyMapManagerSlot {
+    std::unique_ptr<KeyMapManager> manager;
+};

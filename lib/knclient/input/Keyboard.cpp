@@ -11,11 +11,7 @@
 
 using platform::input::ReadResult;
 
-namespace {
-struct KeyboardSlot {
-    std::unique_ptr<Win32Keyboard> keyboard;
-};
-}  // namespace
+namespace {}  // namespace
 
 Win32Keyboard::Win32Keyboard(platform::input::InputDevices* devices, TickSource ticks)
     : mDevices(devices), mTicks(std::move(ticks)) {
@@ -32,7 +28,7 @@ Win32Keyboard::Win32Keyboard(platform::input::InputDevices* devices, TickSource 
 }
 
 Win32Keyboard* Win32Keyboard::GetInstance() {
-    KeyboardSlot* slot = Services::Obtain<KeyboardSlot>();
+    KeyboardSlot* slot = &Services::Require<KeyboardSlot>();
     if (!slot->keyboard) {
         slot->keyboard = std::make_unique<Win32Keyboard>(InputDeviceSet::Get().GetDevices());
     }

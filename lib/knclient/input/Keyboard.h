@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/input/InputDevices.h"
@@ -61,4 +62,10 @@ private:
     uint32_t mRepeatInterval = kDefaultInterval;
     uint32_t mRepeatDelay = kDefaultDelay;
     std::vector<platform::input::KeyData> mBuffer;
+};
+
+// The hub's slot for the one keyboard (installed with the shell); the first
+// GetInstance makes the keyboard over the devices then set.
+struct KeyboardSlot {
+    std::unique_ptr<Win32Keyboard> keyboard;
 };

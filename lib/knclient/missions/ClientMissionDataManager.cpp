@@ -34,7 +34,7 @@ ClientMissionDataManager::ClientMissionDataManager(std::string rootDirectory)
 ClientMissionDataManager::~ClientMissionDataManager() = default;
 
 ClientMissionDataManager& ClientMissionDataManager::Get() {
-    return *Services::Obtain<ClientMissionDataManager>();
+    return Services::Require<ClientMissionDataManager>();
 }
 
 ClientMissionData* ClientMissionDataManager::Find(StringRef name) const {

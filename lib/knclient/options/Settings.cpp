@@ -10,17 +10,15 @@
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsHost.h"
 
-namespace {
+SettingsSlot::SettingsSlot() = default;
 
-// The hub's slot for the options object and the live host it made.
-struct SettingsSlot {
-    std::unique_ptr<OptionsHost> liveHost;
-    std::unique_ptr<Settings> settings;
-    ~SettingsSlot() {
-        settings.reset();
-        liveHost.reset();
-    }
-};
+// The options go before the host they were made over.
+SettingsSlot::~SettingsSlot() {
+    settings.reset();
+    liveHost.reset();
+}
+
+namespace {
 
 bool HasControlCharacter(const std::string& text) {
     for (unsigned char c : text) {
@@ -79,7 +77,7 @@ Settings::~Settings() {
 }
 
 Settings& Settings::GetInstance() {
-    SettingsSlot* slot = Services::Obtain<SettingsSlot>();
+    SettingsSlot* slot = &Services::Require<SettingsSlot>();
     if (!slot->settings) {
         OptionsHost* host = Services::Get<OptionsHost>();
         if (host == nullptr) {

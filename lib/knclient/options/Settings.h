@@ -217,3 +217,12 @@ private:
     // re-creates; each holds the curves of every axis.
     std::unique_ptr<ResponseSet> mProfiles[kJoystickDeviceCount][kJoystickModeCount];
 };
+
+// The hub's slot for the options object and the live host it made; the
+// start-up installs it with the shell, GetInstance fills it.
+struct SettingsSlot {
+    std::unique_ptr<OptionsHost> liveHost;
+    std::unique_ptr<Settings> settings;
+    SettingsSlot();
+    ~SettingsSlot();
+};

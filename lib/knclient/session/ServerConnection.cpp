@@ -50,7 +50,7 @@ void ConnectionCallbackInterface::onReceive(const uint8_t* data, uint32_t length
 // ---------------------------------------------------------------- CPConnectionCallback
 
 CPConnectionCallback& CPConnectionCallback::Get() {
-    return *Services::Obtain<CPConnectionCallback>();
+    return Services::Require<CPConnectionCallback>();
 }
 
 void CPConnectionCallback::OnRoutePacket(UdpConnection* connection, const unsigned char* data,

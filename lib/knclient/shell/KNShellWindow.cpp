@@ -42,7 +42,7 @@ KNShell::~KNShell() {
 }
 
 KNShell& KNShell::GetInstance() {
-    return *Services::Obtain<KNShell>();
+    return Services::Require<KNShell>();
 }
 
 KNShell* KNShell::Running() {

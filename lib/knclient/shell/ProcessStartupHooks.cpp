@@ -141,9 +141,11 @@ void ProcessStartupHooks::FillAngleTables() {
 void ProcessStartupHooks::CreateParsers() {
     mParser = std::make_unique<CommandParser>();
     mKorvaneParser = KorvaneCommandParser::Create();
-    // A database made before the console (by an early reader) could not
-    // register its commands; the one made here, over the same folder, does.
-    const std::string root = DataBaseManager::GetInstance().GetWorkingDirectory();
+    // A database installed before the console (a test's or a tool's) could
+    // not register its commands; the one made here, over the same folder
+    // (the current one when there was none), does.
+    const DataBaseManager* early = Services::Get<DataBaseManager>();
+    const std::string root = early != nullptr ? early->GetWorkingDirectory() : std::string();
     DataBaseManager::CreateInstance(root).fullDisclosure = mDuplicateReport;
 }
 

@@ -9,10 +9,19 @@
 #include "core/diagnostics/PlatformInfo.h"
 #include "core/math/CRandom.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/links/AdnetConsole.h"
+#include "knclient/game/links/BillboardVideoManager.h"
+#include "knclient/hud/chat/AdnetConsoleWindow.h"
+#include "knclient/hud/windows/TimedHelpManager.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
 #include "knclient/input/InputSystem.h"
+#include "knclient/input/Joystick.h"
+#include "knclient/input/KeyMapCommands.h"
+#include "knclient/input/KeyMapManager.h"
+#include "knclient/input/Keyboard.h"
 #include "knclient/missions/ClientMissionDataManager.h"
+#include "knclient/options/Settings.h"
 #include "knclient/session/ServerConnection.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/SystemRequirements.h"
@@ -22,7 +31,10 @@
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
 #include "knclient/world/ZipLineManager.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 #include "knshare/EventManager.h"
 #include "knshare/GroundCoverToGameObject.h"
 #include "knshare/social/ChatFilter.h"
@@ -36,9 +48,16 @@ namespace {
 namespace FILE_LOCAL {
 
 template <class T>
+std::unique_ptr<T> Default() {
+    return std::make_unique<T>();
+}
+
+// Installs the service unless its slot already holds one (a test's or a
+// tool's); `Create` makes those that take what they read at construction.
+template <class T, std::unique_ptr<T> (*Create)() = &Default<T>>
 void Make() {
     if (Services::Get<T>() == nullptr) {
-        (void)Services::Install(std::make_unique<T>());
+        (void)Services::Install(Create());
     }
 }
 
@@ -49,10 +68,10 @@ struct Row {
 
 // In start-up order; the hub destroys them from the bottom up.
 constexpr std::array kServices = {
-    Row{StartupStep::kOutputLog, [] { (void)LogDeviceManager::Get(); }},
-    Row{StartupStep::kRequirementCheck, [] { (void)PlatformInfo::Get(); }},
+    Row{StartupStep::kOutputLog, &Make<LogDeviceManager, &LogDeviceManager::Create>},
+    Row{StartupStep::kRequirementCheck, &Make<PlatformInfo, &PlatformInfo::Create>},
     Row{StartupStep::kRequirementCheck, &Make<ClientSettings>},
-    Row{StartupStep::kRequirementCheck, [] { (void)SystemRequirements::GetInstance(); }},
+    Row{StartupStep::kRequirementCheck, &Make<SystemRequirements, &SystemRequirements::Create>},
     Row{StartupStep::kExecutor, &Make<GameClock>},
     Row{StartupStep::kSoundSystem, &Make<SoundSystem>},
     Row{StartupStep::kSoundSystem, &Make<MusicManager>},
@@ -64,6 +83,9 @@ constexpr std::array kServices = {
     Row{StartupStep::kGameObjects, &Make<ChatFilter>},
     Row{StartupStep::kGameObjects, &Make<DroppodLandingGrid>},
     Row{StartupStep::kGameObjects, &Make<ClientMissionDataManager>},
+    Row{StartupStep::kGameObjects, &Make<Avatar::RegistryChecks>},
+    Row{StartupStep::kGameObjects, &Make<GameObjectManager::ExperienceEventLink>},
+    Row{StartupStep::kGameObjects, &Make<ClientBattleplanManager::LocalPlayer>},
     Row{StartupStep::kShell, &Make<KNShell>},
     Row{StartupStep::kShell, &Make<UILog>},
     Row{StartupStep::kShell, &Make<UIClipboard>},
@@ -71,11 +93,20 @@ constexpr std::array kServices = {
     Row{StartupStep::kShell, &Make<InputQueues>},
     Row{StartupStep::kShell, &Make<InputDeviceSet>},
     Row{StartupStep::kShell, &Make<InputSystem>},
+    Row{StartupStep::kShell, &Make<KeyboardSlot>},
+    Row{StartupStep::kShell, &Make<JoystickSlot>},
+    Row{StartupStep::kShell, &Make<KeyMapCommands>},
+    Row{StartupStep::kShell, &Make<KeyMapManagerSlot>},
+    Row{StartupStep::kShell, &Make<SettingsSlot>},
     Row{StartupStep::kShell, &Make<CPConnectionCallback>},
     Row{StartupStep::kShell, &Make<TerrainMap>},
     Row{StartupStep::kShell, &Make<WaterMap>},
     Row{StartupStep::kShell, &Make<ZipLineManager>},
     Row{StartupStep::kShell, &Make<KorvanePathManager>},
+    Row{StartupStep::kShell, &Make<AdnetConsoleState>},
+    Row{StartupStep::kShell, &Make<AdnetConsoleSlot>},
+    Row{StartupStep::kShell, &Make<BillboardVideoManager>},
+    Row{StartupStep::kShell, &Make<TimedHelpManager>},
 };
 
 }  // namespace FILE_LOCAL

@@ -52,11 +52,11 @@ constexpr PresetRow kPresets[3] = {
 }  // namespace
 
 SystemRequirements& SystemRequirements::GetInstance() {
-    if (SystemRequirements* requirements = Services::Get<SystemRequirements>()) {
-        return *requirements;
-    }
-    return *Services::Install(
-        std::make_unique<SystemRequirements>(*PlatformInfo::Get(), ClientSettings::Get()));
+    return Services::Require<SystemRequirements>(&Create);
+}
+
+std::unique_ptr<SystemRequirements> SystemRequirements::Create() {
+    return std::make_unique<SystemRequirements>(*PlatformInfo::Get(), ClientSettings::Get());
 }
 
 SystemRequirements::SystemRequirements(PlatformInfo& platform, ClientSettings& settings)

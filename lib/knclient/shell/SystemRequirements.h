@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 class ClientSettings;
 class PlatformInfo;
@@ -21,6 +22,8 @@ public:
 
     // The process's object, on the process's platform record and settings.
     static SystemRequirements& GetInstance();
+    // A checker over the platform record and the client settings.
+    static std::unique_ptr<SystemRequirements> Create();
 
     SystemRequirements(PlatformInfo& platform, ClientSettings& settings);
 

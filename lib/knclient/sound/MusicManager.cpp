@@ -28,7 +28,7 @@ MusicManager::~MusicManager() {
 }
 
 MusicManager& MusicManager::GetInstance() {
-    return *Services::Obtain<MusicManager>();
+    return Services::Require<MusicManager>();
 }
 
 void MusicManager::SetSoundVolume(platform::sound::SampleHandle handle, float volume) {

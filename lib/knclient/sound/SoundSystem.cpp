@@ -52,7 +52,7 @@ SoundSystem::~SoundSystem() {
 }
 
 SoundSystem& SoundSystem::GetInstance() {
-    return *Services::Obtain<SoundSystem>();
+    return Services::Require<SoundSystem>();
 }
 
 void SoundSystem::SetFrameTimeSource(std::function<float()> source) {

@@ -70,7 +70,7 @@ bool ReadNumberedKey(const GameObject& building, const char* prefix, int number,
 }  // namespace
 
 KorvanePathManager& KorvanePathManager::GetInstance() {
-    return *Services::Obtain<KorvanePathManager>();
+    return Services::Require<KorvanePathManager>();
 }
 
 void KorvanePathManager::BuildBuildingPaths(const std::vector<GameObject*>& objects) {

@@ -38,7 +38,7 @@ int SampleIndex(float coordinate) {
 }  // namespace
 
 TerrainMap& TerrainMap::Get() {
-    return *Services::Obtain<TerrainMap>();
+    return Services::Require<TerrainMap>();
 }
 
 TerrainMap::TerrainMap() = default;

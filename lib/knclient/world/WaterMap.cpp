@@ -14,7 +14,7 @@
 #include "knshare/zones/MapName.h"
 
 WaterMap& WaterMap::Get() {
-    return *Services::Obtain<WaterMap>();
+    return Services::Require<WaterMap>();
 }
 
 void WaterMap::Clear() {

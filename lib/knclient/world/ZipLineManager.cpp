@@ -20,7 +20,7 @@
 #include "knshare/zones/MapName.h"
 
 ZipLineManager& ZipLineManager::GetInstance() {
-    return *Services::Obtain<ZipLineManager>();
+    return Services::Require<ZipLineManager>();
 }
 
 ZipLineManager::ZipLineManager() : extension_(InternName("zpl")) {}

@@ -9,7 +9,7 @@
 #include "core/text/WideText.h"
 
 ChatFilter& ChatFilter::Get() {
-    return *Services::Obtain<ChatFilter>();
+    return Services::Require<ChatFilter>();
 }
 
 void ChatFilter::Load() {

@@ -15,15 +15,15 @@ ClientBattleplanManager::~ClientBattleplanManager() {
 }
 
 ClientBattleplanManager::LocalIdentity& ClientBattleplanManager::Local() {
-    return Services::Obtain<LocalPlayer>()->identity;
+    return Services::Require<LocalPlayer>().identity;
 }
 
 void ClientBattleplanManager::SetLocalPlayerSource(const BattleplanLocalPlayer* source) {
-    Services::Obtain<LocalPlayer>()->source = source;
+    Services::Require<LocalPlayer>().source = source;
 }
 
 void ClientBattleplanManager::RefreshLocalIdentity() {
-    const BattleplanLocalPlayer* source = Services::Obtain<LocalPlayer>()->source;
+    const BattleplanLocalPlayer* source = Services::Require<LocalPlayer>().source;
     if (source == nullptr) {
         return;
     }

@@ -27,7 +27,7 @@ void LogRefused(const char* fileName, const char* why) {
 }  // namespace
 
 DroppodLandingGrid& DroppodLandingGrid::Get() {
-    return *Services::Obtain<DroppodLandingGrid>();
+    return Services::Require<DroppodLandingGrid>();
 }
 
 void DroppodLandingGrid::Clear() {

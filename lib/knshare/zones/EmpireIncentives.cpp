@@ -5,7 +5,7 @@
 #include "knshare/zones/ZoneTable.h"
 
 EmpireIncentives& GetEmpireIncentives() {
-    return *Services::Obtain<EmpireIncentives>();
+    return Services::Require<EmpireIncentives>();
 }
 
 void EmpireIncentives::Reset() {

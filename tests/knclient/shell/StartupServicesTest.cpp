@@ -10,10 +10,21 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/GameClock.h"
 #include "core/Services.h"
+#include "core/math/CRandom.h"
+#include "knclient/game/links/AdnetConsole.h"
+#include "knclient/game/links/BillboardVideoManager.h"
+#include "knclient/hud/windows/TimedHelpManager.h"
+#include "knclient/input/KeyMapCommands.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/shell/ProcessStartupHooks.h"
 #include "knclient/shell/Startup.h"
 #include "knclient/shell/StartupServices.h"
+#include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knshare/zones/ClientBattleplanManager.h"
+#include "knshare/zones/EmpireIncentives.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -62,26 +73,99 @@ TEST(StartupServicesTest, TheHubInstallsInTheStartUpOrder) {
     // platform record and the settings; the executor's threads; the sound
     // system; the tables; the console and packs; the game-object records.
     const std::vector<std::string> startUp = {
-        "LogDeviceManager",   "PlatformInfo",
-        "ClientSettings",     "SystemRequirements",
-        "GameClock",          "SoundSystem",
-        "MusicManager",       "CRandom",
-        "DataBaseManager",    "AwardPropertyManager",
-        "EmpireIncentives",   "GroundCoverToGameObject",
-        "EventManager",       "ChatFilter",
-        "DroppodLandingGrid", "ClientMissionDataManager",
+        "LogDeviceManager",
+        "PlatformInfo",
+        "ClientSettings",
+        "SystemRequirements",
+        "GameClock",
+        "SoundSystem",
+        "MusicManager",
+        "CRandom",
+        "DataBaseManager",
+        "AwardPropertyManager",
+        "EmpireIncentives",
+        "GroundCoverToGameObject",
+        "EventManager",
+        "ChatFilter",
+        "DroppodLandingGrid",
+        "ClientMissionDataManager",
+        "Avatar::RegistryChecks",
+        "GameObjectManager::ExperienceEventLink",
+        "ClientBattleplanManager::LocalPlayer",
     };
     EXPECT_EQ(hooks.beforeShell, startUp);
     // Then the window shell and what it and the client UI use.
     std::vector<std::string> withShell = startUp;
-    for (const char* name : {"KNShell", "UILog", "UIClipboard", "UIManager", "InputQueues",
-                             "InputDeviceSet", "InputSystem", "CPConnectionCallback", "TerrainMap",
-                             "WaterMap", "ZipLineManager", "KorvanePathManager"}) {
+    for (const char* name : {"KNShell",
+                             "UILog",
+                             "UIClipboard",
+                             "UIManager",
+                             "InputQueues",
+                             "InputDeviceSet",
+                             "InputSystem",
+                             "KeyboardSlot",
+                             "JoystickSlot",
+                             "KeyMapCommands",
+                             "KeyMapManagerSlot",
+                             "SettingsSlot",
+                             "CPConnectionCallback",
+                             "TerrainMap",
+                             "WaterMap",
+                             "ZipLineManager",
+                             "KorvanePathManager",
+                             "AdnetConsoleState",
+                             "AdnetConsoleSlot",
+                             "BillboardVideoManager",
+                             "TimedHelpManager"}) {
         withShell.emplace_back(name);
     }
     EXPECT_EQ(hooks.withShell, withShell);
+    // The start-up made every service it reached at its step.
+    EXPECT_TRUE(Services::MadeOnFirstUseTypes().empty());
     Services::ShutDown();
     EXPECT_TRUE(Services::InstalledTypes().empty());
+}
+
+// While the shell runs, what the program reaches through the accessors that
+// used to make their service on first use finds the start-up's own.
+class ReachingHooks final : public ProcessStartupHooks {
+public:
+    bool InstallCrashHandler(const std::string&) override { return true; }
+    void RegisterExitGuard() override {}
+    void RemoveCrashHandler() override {}
+    void RunShell() override {
+        InstallStartupServices(StartupStep::kShell);
+        Reach();
+        for (const std::type_info* type : Services::MadeOnFirstUseTypes()) {
+            made.push_back(Readable(*type));
+        }
+    }
+    static void Reach();
+    std::vector<std::string> made;
+};
+
+void ReachingHooks::Reach() {
+    AdnetConsole::Info("line");
+    (void)BillboardVideoManager::Instance();
+    (void)TimedHelpManager::Instance();
+    (void)KeyMapCommands::Instance();
+    (void)KeyMapManager::GetInstance();
+    ClientBattleplanManager::SetLocalPlayerSource(nullptr);
+    Avatar::SetKnownEventCheck(nullptr);
+    GameObjectManager::SetExperienceEventLoader(nullptr);
+    (void)CRandom::Global();
+    (void)GetEmpireIncentives();
+    (void)GameClock::Get();
+}
+
+TEST(StartupServicesTest, NothingTheProgramReachesIsMadeOnFirstUse) {
+    const ScopedWorkingFolder here;
+    Services::ShutDown();
+    ReachingHooks hooks;
+    Startup startup({"", 0, nullptr}, hooks);
+    ASSERT_EQ(startup.Run(), Startup::kExitNormal);
+    EXPECT_EQ(hooks.made, std::vector<std::string>{});
+    Services::ShutDown();
 }
 
 }  // namespace

@@ -4,14 +4,8 @@
 
 namespace {
 
-// The process-wide state of the console.
-struct AdnetConsoleState {
-    std::deque<AdnetConsoleRecord> history;
-    AdnetConsoleView* view = nullptr;
-};
-
 AdnetConsoleState& State() {
-    return *Services::Obtain<AdnetConsoleState>();
+    return Services::Require<AdnetConsoleState>();
 }
 
 }  // namespace

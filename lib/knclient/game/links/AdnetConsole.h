@@ -50,3 +50,9 @@ public:
 private:
     static void Add(int32_t level, const std::string& text);
 };
+
+// The process-wide state of the console (installed with the shell).
+struct AdnetConsoleState {
+    std::deque<AdnetConsoleRecord> history;
+    AdnetConsoleView* view = nullptr;
+};

@@ -20,7 +20,7 @@ bool SameHandle(const E3DHandle& a, const E3DHandle& b) {
 }  // namespace
 
 BillboardVideoManager& BillboardVideoManager::Instance() {
-    return *Services::Obtain<BillboardVideoManager>();
+    return Services::Require<BillboardVideoManager>();
 }
 
 bool BillboardVideoManager::IsCurrent(E3DHandle video) const {

@@ -24,15 +24,8 @@ namespace {
 // The chat type of the request for the next billboard and of its answer.
 constexpr uint32_t kWarpToBillboardType = 221;
 
-// The one console window.  A window closed by its own button is kept
-// (hidden and detached) until the next Show or the HUD's end replaces it,
-// so it is never deleted from inside its own callback.
-struct AdnetConsoleSlot {
-    std::unique_ptr<AdnetConsoleWindow> window;
-};
-
 AdnetConsoleSlot& Slot() {
-    return *Services::Obtain<AdnetConsoleSlot>();
+    return Services::Require<AdnetConsoleSlot>();
 }
 
 template <class T>

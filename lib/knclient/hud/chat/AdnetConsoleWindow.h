@@ -60,3 +60,10 @@ private:
     UIDataSource* mRows = nullptr;
     bool mWatchingMapLoaded = false;
 };
+
+// The one console window, installed with the shell.  A window closed by its
+// own button is kept (hidden and detached) until the next Show or the HUD's
+// end replaces it, so it is never deleted from inside its own callback.
+struct AdnetConsoleSlot {
+    std::unique_ptr<AdnetConsoleWindow> window;
+};

@@ -29,7 +29,7 @@ ExclamationHelp* Popup() {
 }  // namespace
 
 TimedHelpManager& TimedHelpManager::Instance() {
-    return *Services::Obtain<TimedHelpManager>();
+    return Services::Require<TimedHelpManager>();
 }
 
 TimedHelpManager::TimedHelpManager(std::string rootDirectory)

@@ -236,7 +236,7 @@ bool Avatar::HasBfmFavoriteOfType(StringRef frameType) const {
 // --- first-time events -------------------------------------------------------------------------
 
 void Avatar::SetKnownEventCheck(EventNameCheck check) {
-    Services::Obtain<RegistryChecks>()->knownEvent = check;
+    Services::Require<RegistryChecks>().knownEvent = check;
 }
 
 void Avatar::AddFirstTimeEvent(StringRef name) {

@@ -521,7 +521,7 @@ bool SquadExists(int32_t id, bool platoon) {
 }  // namespace
 
 void Avatar::SetSquadCheck(SquadCheck check) {
-    Services::Obtain<RegistryChecks>()->squad = check;
+    Services::Require<RegistryChecks>().squad = check;
 }
 
 bool Avatar::CanUseUplink(int32_t kind) const {

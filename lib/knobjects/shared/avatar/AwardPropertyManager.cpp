@@ -23,7 +23,7 @@ int64_t ReadLeadingNumber(const std::string& text) {
 }  // namespace
 
 AwardPropertyManager* AwardPropertyManager::Get() {
-    return Services::Obtain<AwardPropertyManager>();
+    return &Services::Require<AwardPropertyManager>();
 }
 
 AwardPropertyManager* AwardPropertyManager::CreateInstance(const std::string& rootDirectory) {

@@ -69,7 +69,7 @@ bool GameObjectManager::Initialize() {
 }
 
 void GameObjectManager::SetExperienceEventLoader(ExperienceEventLoader loader) {
-    Services::Obtain<ExperienceEventLink>()->load = loader;
+    Services::Require<ExperienceEventLink>().load = loader;
 }
 
 std::unique_ptr<BuildingManager> GameObjectManager::CreateBuildingManager() {
