@@ -107,7 +107,7 @@ TEST_F(BarriersTest, TheForceFieldFollowsItsOwnersEmpireAndStateBit) {
 
     // A neutral owner never raises it, whatever its bit says.
     plant->SetEmpire(3);
-    plant->SetStateBit6(true);
+    plant->SetBarrierRaised(true);
     EXPECT_FALSE(barrier->IsForceFieldOn());
     EXPECT_EQ(queue.GetSoundCount(), 0u);
 
@@ -135,7 +135,7 @@ TEST_F(BarriersTest, TheForceFieldFollowsItsOwnersEmpireAndStateBit) {
     EXPECT_FALSE(static_cast<const engine3d::Effect*>(again.record->object)
                      ->HasState(engine3d::EffectState::Terminate));
 
-    plant->SetStateBit6(false);
+    plant->SetBarrierRaised(false);
     EXPECT_FALSE(barrier->IsForceFieldOn());
     ASSERT_EQ(queue.GetSoundCount(), 2u);
     EXPECT_STREQ(queue.GetSound(1).name.c_str(), "ff_off.wav");
@@ -150,12 +150,12 @@ TEST_F(BarriersTest, TheOwnerGoingAwayEndsTheWatchAndKeepsTheField) {
     barrier->SetUpBarrier(InternName(ClientBarrier::kForceFieldModel), -1.0f, nullptr);
     barrier->SetOwner(plant);
     plant->SetEmpire(2);
-    plant->SetStateBit6(true);
+    plant->SetBarrierRaised(true);
     ASSERT_TRUE(barrier->IsForceFieldOn());
     plant->SendMessage(GameObject_Deleting);
     EXPECT_EQ(barrier->GetOwner(), nullptr);
     EXPECT_TRUE(barrier->IsForceFieldOn());
-    plant->SetStateBit6(false);
+    plant->SetBarrierRaised(false);
     EXPECT_TRUE(barrier->IsForceFieldOn()) << "no longer watched";
 }
 

@@ -154,7 +154,7 @@ TEST_F(ClientBuildingTest, ServerAttributesReachTheSharedBuilding) {
 
     // The barrier flag: raised, it starts the dome-pending wait once.
     EXPECT_TRUE(tower->SetAttribute(67, 1));
-    EXPECT_NE(shared.GetBuildingFlags() & Building::kStateBit6, 0u);
+    EXPECT_NE(shared.GetBuildingFlags() & Building::kBarrierBit, 0u);
     EXPECT_TRUE(tower->IsDomePending());
     clock.Advance(300);
     manager->GetTimedEventManager()->Update(clock.Now());
@@ -162,7 +162,7 @@ TEST_F(ClientBuildingTest, ServerAttributesReachTheSharedBuilding) {
     EXPECT_TRUE(tower->SetAttribute(67, 1));
     EXPECT_FALSE(tower->IsDomePending()) << "already set: no new wait";
     EXPECT_TRUE(tower->SetAttribute(67, 0));
-    EXPECT_EQ(shared.GetBuildingFlags() & Building::kStateBit6, 0u);
+    EXPECT_EQ(shared.GetBuildingFlags() & Building::kBarrierBit, 0u);
 }
 
 TEST_F(ClientBuildingTest, DomeActionsSwitchTheFlagAndOnlyLoudChangesSpeak) {

@@ -135,10 +135,10 @@ struct FirstPersonWeapon {
     bool laze = false;
     bool hasLazePoint = false;
     Vector3d lazePoint;
-    // The fire mode draws a beam; its projectile type may leave bit 26 out
-    // of the beam's collision flags.
+    // The fire mode draws a beam; a projectile type that travels inside
+    // shields leaves the shield zones (bit 26) out of its collision flags.
     bool beam = false;
-    bool beamSkipsBit26 = false;
+    bool beamTravelsInsideShields = false;
     // The fire mode's shot waits for its charge delay (the fire animation
     // then plays when it fires).
     bool delaysShot = false;
@@ -345,9 +345,9 @@ public:
     // Code 197: the fire loop's start and end, the charge effects.
     void OnFiringChanged();
     // The beam's collision flags: the empires other than the player's
-    // (bits 23, 24, 25 for empires 0, 1, 2, bit 29 for 3) and bit 26 unless
-    // the projectile type leaves it out.
-    static uint32_t BeamCollisionFlags(int32_t playerEmpire, bool skipBit26);
+    // (bits 23, 24, 25 for empires 0, 1, 2, bit 29 for 3) and the shield
+    // zones (bit 26) unless the projectile travels inside shields.
+    static uint32_t BeamCollisionFlags(int32_t playerEmpire, bool travelsInsideShields);
     // Animation events of the bound slots (the fire starts, the switch).
     void AnimationDone(int slot) override { (void)slot; }
     void AnimationEvent(int slot, float time) override;

@@ -448,7 +448,7 @@ void KorvaneFirstPerson::OnFiringChanged() {
     }
 }
 
-uint32_t KorvaneFirstPerson::BeamCollisionFlags(int32_t playerEmpire, bool skipBit26) {
+uint32_t KorvaneFirstPerson::BeamCollisionFlags(int32_t playerEmpire, bool travelsInsideShields) {
     constexpr uint32_t kEmpireBits[] = {1u << 23, 1u << 24, 1u << 25, 1u << 29};
     uint32_t flags = 0;
     for (int32_t empire = 0; empire < 4; ++empire) {
@@ -456,7 +456,7 @@ uint32_t KorvaneFirstPerson::BeamCollisionFlags(int32_t playerEmpire, bool skipB
             flags |= kEmpireBits[empire];
         }
     }
-    return skipBit26 ? flags : flags | (1u << 26);
+    return travelsInsideShields ? flags : flags | (1u << 26);
 }
 
 void KorvaneFirstPerson::AnimationEvent(int slot, float time) {
@@ -479,7 +479,7 @@ void KorvaneFirstPerson::AnimationEvent(int slot, float time) {
         } else if (info.beam && mAvatar != nullptr) {
             mModels.CreateEffect(FirstPersonModels::kBeamEffect, beam, mAvatar->GetGuid(),
                                  BeamCollisionFlags(static_cast<int32_t>(mAvatar->GetEmpire()),
-                                                    info.beamSkipsBit26));
+                                                    info.beamTravelsInsideShields));
         }
     } else if (slot == kFlipSwitch && info.chainblade) {
         ScrollChainblade();

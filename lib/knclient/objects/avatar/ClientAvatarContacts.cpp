@@ -230,7 +230,7 @@ bool AvatarPhysics::BuildingFieldContact() {
     }
     AddFieldContact();
     const int32_t empire = building->GetEmpire();
-    if ((building->GetBuildingFlags() & Building::kStateBit6) == 0 ||
+    if ((building->GetBuildingFlags() & Building::kBarrierBit) == 0 ||
         empire == mSoldier.mGameObject->GetEmpire() || empire == GameObject::kNeutralEmpire) {
         return true;
     }

@@ -139,8 +139,8 @@ bool ClientBuilding::SetAttribute(uint32_t id, int32_t value) {
             return true;
         }
         case 67: {
-            const bool wasSet = (building->GetBuildingFlags() & Building::kStateBit6) != 0;
-            building->SetStateBit6(value != 0);
+            const bool wasSet = (building->GetBuildingFlags() & Building::kBarrierBit) != 0;
+            building->SetBarrierRaised(value != 0);
             if (value != 0 && !wasSet) {
                 RestartDomePending();
             }
@@ -230,7 +230,7 @@ void ClientBuilding::Notify(GameObjectMessage* message) {
                 }
             }
             UpdateFlagKey(false);
-            if ((building->GetBuildingFlags() & Building::kStateBit6) != 0) {
+            if ((building->GetBuildingFlags() & Building::kBarrierBit) != 0) {
                 RestartDomePending();
             }
             break;

@@ -190,7 +190,7 @@ bool ClientVehicle::PassesBuildingBarrier(float value) {
         mStateBits.Set(kBarrierPassed);
         return true;
     }
-    if ((building->GetBuildingFlags() & Building::kStateBit6) == 0) {
+    if ((building->GetBuildingFlags() & Building::kBarrierBit) == 0) {
         return true;
     }
     const bool friendly = building->GetEmpire() == shared.GetEmpire() || building->GetEmpire() == 3;

@@ -33,7 +33,9 @@ public:
         kShuttleLandedBit = 1u << 3,
         kVtBuildingBit = 1u << 4,
         kOrbitalBuildingBit = 1u << 5,
-        kStateBit6 = 1u << 6,
+        // The entry barrier keeps out soldiers and vehicles of other empires
+        // (the server's attribute 67).
+        kBarrierBit = 1u << 6,
         kForceDomeBit = 1u << 7,
     };
     // Benefit bits.
@@ -133,7 +135,7 @@ public:
     void SetPowerState(int32_t state);
     void SetFriendlyDensity(int32_t empire, int32_t level);
     void SetEnemyDensity(int32_t empire, int32_t level);
-    void SetStateBit6(bool on);
+    void SetBarrierRaised(bool on);
     void SetOwnerOutfitId(int32_t id);
     void SetStatusValue(int32_t value);
     bool SetForceDomeState(bool on, bool quiet);

@@ -189,11 +189,11 @@ void Building::SetEnemyDensity(int32_t empire, int32_t level) {
     SendDensity(mEnemyDensity, empire, level, Building_EnemyDensityChanged);
 }
 
-void Building::SetStateBit6(bool on) {
-    if (((mBuildingFlags & kStateBit6) != 0) == on) {
+void Building::SetBarrierRaised(bool on) {
+    if (((mBuildingFlags & kBarrierBit) != 0) == on) {
         return;
     }
-    mBuildingFlags = on ? (mBuildingFlags | kStateBit6) : (mBuildingFlags & ~kStateBit6);
+    mBuildingFlags = on ? (mBuildingFlags | kBarrierBit) : (mBuildingFlags & ~kBarrierBit);
     SendMessage(Building_Flag6Changed);
 }
 

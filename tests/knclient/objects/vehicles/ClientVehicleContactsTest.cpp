@@ -592,7 +592,7 @@ TEST_F(ClientVehicleContactsTest, AnArmouredCarrierRamsThroughAnEnemyBaseAtUpToF
     }
     Board(rammer, 153, 0, true);
     EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "an open base";
-    depot->SetStateBit6(true);
+    depot->SetBarrierRaised(true);
     EXPECT_FALSE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "another empire's";
     depot->SetEmpire(1);
     EXPECT_TRUE(rammer->FilterPhysicsContact(Vector3d(), 9, 0.0f)) << "its own empire's";

@@ -581,9 +581,9 @@ TEST_F(BuildingTest, DensitiesOutfitDomeAndOtherStateNotices) {
     EXPECT_EQ(building->GetOwnerOutfitValue(), 0);
     building->SetStatusValue(3);
     building->SetStatusValue(3);
-    building->SetStateBit6(true);
-    building->SetStateBit6(true);
-    EXPECT_NE(building->GetBuildingFlags() & Building::kStateBit6, 0u);
+    building->SetBarrierRaised(true);
+    building->SetBarrierRaised(true);
+    EXPECT_NE(building->GetBuildingFlags() & Building::kBarrierBit, 0u);
     building->SetBuildingName(u"Hollow Gate");
     building->SetBuildingName(u"Hollow Gate");
     building->SetBenefitFlags(3);
