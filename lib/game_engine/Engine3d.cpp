@@ -89,7 +89,20 @@ Engine3d* Engine3d::Instance() {
 
 Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingValues>& sizing,
                    const char* uberName, EngineFolders folders)
-    : files_(files), sizing_(sizing), folders_(std::move(folders)) {
+    : Engine3dMeshes(*this),
+      Engine3dLooks(*this),
+      Engine3dAnimation(*this),
+      Engine3dQuadTrees(*this),
+      Engine3dMeshStates(*this),
+      Engine3dSpherePacks(*this),
+      Engine3dCollision(*this),
+      Engine3dPackages(*this),
+      Engine3dEffects(*this),
+      Engine3dResources(*this),
+      Engine3dTextures(*this),
+      files_(files),
+      sizing_(sizing),
+      folders_(std::move(folders)) {
     Services::Register<Engine3d>(this);
     KorvaneSearch::SetSpherePackListenerHook(&RegisterSearchListener);
 

@@ -1,4 +1,6 @@
 // The facade's animation-system, bone-template and animation-setting operations.
+#include "game_engine/Engine3dAnimation.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,27 +28,27 @@ const BoneTemplate* AsTemplate(E3DHandle h) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-E3DHandle Engine3d::CreateAnimationSystem(E3DHandle handle, StringRef package) {
+E3DHandle Engine3dAnimation::CreateAnimationSystem(E3DHandle handle, StringRef package) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "CreateAnimationSystem");
-    if (sequence == nullptr || packages_ == nullptr) {
+    if (sequence == nullptr || engine_.packages_ == nullptr) {
         return {};
     }
-    AnimationSystem* system = sequence->AttachAnimationSystem(package, *packages_);
+    AnimationSystem* system = sequence->AttachAnimationSystem(package, *engine_.packages_);
     if (system == nullptr) {
         return {};
     }
     // Records of systems gone with their sequences are dropped here.
-    std::erase_if(animationHandles_,
+    std::erase_if(engine_.animationHandles_,
                   [](const std::unique_ptr<EngineHandle>& h) { return h->Record() == nullptr; });
     auto record = std::make_unique<EngineHandle>();
     record->Install(system, HandleTag::AnimationSystem);
     system->SetHandle(record.get());
     const E3DHandle out = E3DHandle::Of(*record);
-    animationHandles_.push_back(std::move(record));
+    engine_.animationHandles_.push_back(std::move(record));
     return out;
 }
 
-bool Engine3d::ReleaseAnimationSystem(E3DHandle handle) {
+bool Engine3dAnimation::ReleaseAnimationSystem(E3DHandle handle) {
     if (handle.record != nullptr && handle.record->tag != HandleTag::AnimationSystem) {
         return false;
     }
@@ -56,21 +58,22 @@ bool Engine3d::ReleaseAnimationSystem(E3DHandle handle) {
         EngineHandle* record = system->GetHandle();
         system->SetHandle(nullptr);
         released = system->GetSequence().RemoveAnimationSystem(system);
-        std::erase_if(animationHandles_, [record](const std::unique_ptr<EngineHandle>& h) {
+        std::erase_if(engine_.animationHandles_, [record](const std::unique_ptr<EngineHandle>& h) {
             return h.get() == record;
         });
     }
-    std::erase_if(animationHandles_,
+    std::erase_if(engine_.animationHandles_,
                   [](const std::unique_ptr<EngineHandle>& h) { return h->Record() == nullptr; });
     return released;
 }
 
-int32_t Engine3d::ComputeRefPose(E3DHandle handle, int32_t x, int32_t y) {
+int32_t Engine3dAnimation::ComputeRefPose(E3DHandle handle, int32_t x, int32_t y) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "ComputeRefPose");
     return system != nullptr && system->ComputeRefPose(x, y) ? 1 : 0;
 }
 
-int32_t Engine3d::ReserveAnimIndex(E3DHandle handle, int32_t count, E3D_AnimationCallback* notify) {
+int32_t Engine3dAnimation::ReserveAnimIndex(E3DHandle handle, int32_t count,
+                                            E3D_AnimationCallback* notify) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "ReserveAnimIndex");
     if (system == nullptr) {
         return 0;
@@ -79,24 +82,24 @@ int32_t Engine3d::ReserveAnimIndex(E3DHandle handle, int32_t count, E3D_Animatio
     return 1;
 }
 
-int32_t Engine3d::AnimId(E3DHandle handle, int32_t slot, StringRef name) {
+int32_t Engine3dAnimation::AnimId(E3DHandle handle, int32_t slot, StringRef name) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "AnimId");
     return system != nullptr && system->AnimId(slot, name) ? 1 : 0;
 }
 
-bool Engine3d::RegisterAudioCallback(E3DHandle handle, E3D_AudioCallback* callback) {
+bool Engine3dAnimation::RegisterAudioCallback(E3DHandle handle, E3D_AudioCallback* callback) {
     return Validate::With<AnimationSystem>(
         handle, "RegisterAudioCallback",
         [&](AnimationSystem& system) { system.RegisterAudioCallback(callback); });
 }
 
-int32_t Engine3d::HasTrigger(E3DHandle handle, StringRef name) {
+int32_t Engine3dAnimation::HasTrigger(E3DHandle handle, StringRef name) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "HasTrigger");
     return system != nullptr && system->HasTrigger(name) ? 1 : 0;
 }
 
-bool Engine3d::TriggerAnimation(E3DHandle handle, StringRef name, float mode,
-                                E3DHandle boneTemplate, int32_t& second) {
+bool Engine3dAnimation::TriggerAnimation(E3DHandle handle, StringRef name, float mode,
+                                         E3DHandle boneTemplate, int32_t& second) {
     second = 0;
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "TriggerAnimation");
     if (system == nullptr) {
@@ -105,8 +108,8 @@ bool Engine3d::TriggerAnimation(E3DHandle handle, StringRef name, float mode,
     return system->TriggerAnimation(name, mode, FILE_LOCAL::AsTemplate(boneTemplate));
 }
 
-int32_t Engine3d::TriggerAnimation(E3DHandle handle, int32_t slot, float mode,
-                                   E3DHandle boneTemplate) {
+int32_t Engine3dAnimation::TriggerAnimation(E3DHandle handle, int32_t slot, float mode,
+                                            E3DHandle boneTemplate) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "TriggerAnimation");
     if (system == nullptr) {
         return 0;
@@ -114,8 +117,8 @@ int32_t Engine3d::TriggerAnimation(E3DHandle handle, int32_t slot, float mode,
     return system->TriggerAnimation(slot, mode, FILE_LOCAL::AsTemplate(boneTemplate)) ? 1 : 0;
 }
 
-int32_t Engine3d::TriggerAnimationEndingTransition(E3DHandle handle, StringRef name, float mode,
-                                                   E3DHandle boneTemplate) {
+int32_t Engine3dAnimation::TriggerAnimationEndingTransition(E3DHandle handle, StringRef name,
+                                                            float mode, E3DHandle boneTemplate) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "TriggerAnimation");
     if (system == nullptr) {
         return 0;
@@ -124,32 +127,32 @@ int32_t Engine3d::TriggerAnimationEndingTransition(E3DHandle handle, StringRef n
     return system->TriggerAnimation(name, mode, FILE_LOCAL::AsTemplate(boneTemplate)) ? 1 : 0;
 }
 
-bool Engine3d::ReleaseAllInfluence(E3DHandle handle, bool forget) {
+bool Engine3dAnimation::ReleaseAllInfluence(E3DHandle handle, bool forget) {
     return Validate::With<AnimationSystem>(
         handle, "ReleaseAllInfluence",
         [&](AnimationSystem& system) { system.ReleaseAllInfluence(forget); });
 }
 
-float Engine3d::GetAnimationDuration(E3DHandle handle, StringRef name) {
+float Engine3dAnimation::GetAnimationDuration(E3DHandle handle, StringRef name) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "GetAnimationDuration");
     return system != nullptr ? system->GetAnimationDuration(name) : 0.0f;
 }
 
-float Engine3d::GetAnimationDuration(E3DHandle handle, int32_t slot) {
+float Engine3dAnimation::GetAnimationDuration(E3DHandle handle, int32_t slot) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "GetAnimationDuration");
     return system != nullptr ? system->GetAnimationDuration(slot) : 0.0f;
 }
 
-int32_t Engine3d::SetAnimationTime(E3DHandle handle, int32_t slot, float time) {
+int32_t Engine3dAnimation::SetAnimationTime(E3DHandle handle, int32_t slot, float time) {
     AnimationSystem* system = Validate::Get<AnimationSystem>(handle, "SetAnimationTime");
     return system != nullptr && system->SetAnimationTime(slot, time) ? 1 : 0;
 }
 
-E3DHandle Engine3d::LocateBoneTemplate(StringRef name) {
-    return boneTemplates_->LocateBoneTemplate(name);
+E3DHandle Engine3dAnimation::LocateBoneTemplate(StringRef name) {
+    return engine_.boneTemplates_->LocateBoneTemplate(name);
 }
 
-bool Engine3d::ProcessAnims(E3DHandle handle, float dt) {
+bool Engine3dAnimation::ProcessAnims(E3DHandle handle, float dt) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ProcessAnims");
     if (sequence == nullptr || sequence->GetAnimationSystemCount() == 0) {
         return false;
@@ -158,46 +161,46 @@ bool Engine3d::ProcessAnims(E3DHandle handle, float dt) {
     return true;
 }
 
-void Engine3d::AdjustAnimationSpeed(E3DHandle handle, float factor) {
+void Engine3dAnimation::AdjustAnimationSpeed(E3DHandle handle, float factor) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "AdjustAnimationSpeed");
         sequence != nullptr) {
         sequence->SetSpeedFactor(factor);
     }
 }
 
-void Engine3d::ResumeNormalAnimSpeed(E3DHandle handle) {
+void Engine3dAnimation::ResumeNormalAnimSpeed(E3DHandle handle) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ResumeNormalAnimSpeed");
         sequence != nullptr) {
         sequence->SetSpeedFactor(1.0f);
     }
 }
 
-float Engine3d::GetAnimSpeedAdjustment(E3DHandle handle) {
+float Engine3dAnimation::GetAnimSpeedAdjustment(E3DHandle handle) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetAnimSpeedAdjustment");
     return sequence != nullptr ? sequence->GetSpeedFactor() : 1.0f;
 }
 
-void Engine3d::SetAnimationLODBias(E3DHandle handle, float distance) {
+void Engine3dAnimation::SetAnimationLODBias(E3DHandle handle, float distance) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetAnimationLODBias");
         sequence != nullptr) {
         sequence->SetAnimationDistance(distance * distance);
     }
 }
 
-bool Engine3d::SetAnimateOnDraw(E3DHandle handle, bool on) {
+bool Engine3dAnimation::SetAnimateOnDraw(E3DHandle handle, bool on) {
     return Validate::With<MeshSequence>(handle, "blah", [&](MeshSequence& sequence) {
         sequence.SetFlag(MeshSequence::kAnimateWhileDrawing, on);
     });
 }
 
-void Engine3d::SetNeverThrottleAnimation(E3DHandle handle, bool on) {
+void Engine3dAnimation::SetNeverThrottleAnimation(E3DHandle handle, bool on) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetForceFullRes");
         sequence != nullptr) {
         sequence->SetFlag(MeshSequence::kNeverThrottle, on);
     }
 }
 
-int32_t Engine3d::GetLocomotionIndex(StringRef name) {
+int32_t Engine3dAnimation::GetLocomotionIndex(StringRef name) {
     static const StringRef kNames[3] = {InternName("walk"), InternName("run"), InternName("land")};
     for (int32_t i = 0; i < 3; ++i) {
         if (kNames[i] == name) {
@@ -207,19 +210,19 @@ int32_t Engine3d::GetLocomotionIndex(StringRef name) {
     return -1;
 }
 
-bool Engine3d::OpenAnimationPack(StringRef name, int32_t slot) {
+bool Engine3dAnimation::OpenAnimationPack(StringRef name, int32_t slot) {
     // A slot outside 0..10 opens nothing; the answer is true either way.
-    (void)animations_->OpenPack(name, slot);
+    (void)engine_.animations_->OpenPack(name, slot);
     return true;
 }
 
-void Engine3d::SetAnimationCacheLimits(float minimum, float maximum) {
-    animations_->SetUnloadLimits(minimum, maximum);
+void Engine3dAnimation::SetAnimationCacheLimits(float minimum, float maximum) {
+    engine_.animations_->SetUnloadLimits(minimum, maximum);
 }
 
-void Engine3d::WriteAnimationCache() {
+void Engine3dAnimation::WriteAnimationCache() {
     // Nothing is written when the file cannot be made.
-    (void)animations_->WriteAnimationCache();
+    (void)engine_.animations_->WriteAnimationCache();
 }
 
 }  // namespace engine3d

@@ -1,5 +1,7 @@
 // The facade's collision-zone, ray-trace, bounding-volume and surface-map
 // operations.
+#include "game_engine/Engine3dCollision.h"
+
 #include <utility>
 
 #include "core/FileLocal.h"
@@ -34,38 +36,41 @@ const T* Records(const std::vector<T>& list, int32_t& count) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-E3DHandle Engine3d::CreateCollisionZone() {
-    return world_->zones.emplace_back(std::make_unique<CollisionZone>(universe_.get()))->Handle();
+E3DHandle Engine3dCollision::CreateCollisionZone() {
+    return engine_.world_->zones
+        .emplace_back(std::make_unique<CollisionZone>(engine_.universe_.get()))
+        ->Handle();
 }
 
-bool Engine3d::ReleaseCollisionZone(E3DHandle handle) {
+bool Engine3dCollision::ReleaseCollisionZone(E3DHandle handle) {
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "ReleaseCollisionZone");
-    return zone != nullptr && Engine3dWorld::Erase(world_->zones, zone);
+    return zone != nullptr && Engine3dWorld::Erase(engine_.world_->zones, zone);
 }
 
-bool Engine3d::SetAcquireRegion(E3DHandle handle, float radius) {
+bool Engine3dCollision::SetAcquireRegion(E3DHandle handle, float radius) {
     return Validate::With<CollisionZone>(
         handle, "SetAcquireRegion", [&](CollisionZone& zone) { zone.SetAcquireRegion(radius); });
 }
 
-bool Engine3d::SetAcquireRegion(E3DHandle handle, const Vector3d& low, const Vector3d& high,
-                                float radius, float value) {
+bool Engine3dCollision::SetAcquireRegion(E3DHandle handle, const Vector3d& low,
+                                         const Vector3d& high, float radius, float value) {
     return Validate::With<CollisionZone>(handle, "SetAcquireRegion", [&](CollisionZone& zone) {
         zone.SetAcquireRegion(low, high, radius, value);
     });
 }
 
-bool Engine3d::Clear(E3DHandle handle) {
+bool Engine3dCollision::Clear(E3DHandle handle) {
     return Validate::With<CollisionZone>(handle, "Clear",
                                          [&](CollisionZone& zone) { zone.Clear(); });
 }
 
-bool Engine3d::Acquire(E3DHandle handle, const Vector3d& position, const char* file, int line) {
+bool Engine3dCollision::Acquire(E3DHandle handle, const Vector3d& position, const char* file,
+                                int line) {
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "Acquire");
     return zone != nullptr && zone->Acquire(position, file, line);
 }
 
-bool Engine3d::Render(E3DHandle handle) {
+bool Engine3dCollision::Render(E3DHandle handle) {
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "Render");
     if (zone == nullptr) {
         return false;
@@ -75,62 +80,63 @@ bool Engine3d::Render(E3DHandle handle) {
     return true;
 }
 
-bool Engine3d::IsDirty(E3DHandle handle) {
+bool Engine3dCollision::IsDirty(E3DHandle handle) {
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "IsDirty");
     return zone != nullptr && zone->IsDirty();
 }
 
-bool Engine3d::GetLastQueryLocation(E3DHandle handle, Vector3d& out) {
+bool Engine3dCollision::GetLastQueryLocation(E3DHandle handle, Vector3d& out) {
     return Validate::With<CollisionZone>(handle, "GetLastQueryLocation", [&](CollisionZone& zone) {
         out = zone.GetLastQueryLocation();
     });
 }
 
-const CollisionCylinder* Engine3d::GetCylinders(E3DHandle handle, int32_t& count) {
+const CollisionCylinder* Engine3dCollision::GetCylinders(E3DHandle handle, int32_t& count) {
     count = 0;
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetCylinders");
     return zone != nullptr ? FILE_LOCAL::Records(zone->GetCylinders(), count) : nullptr;
 }
 
-const CollisionSphere* Engine3d::GetSpheres(E3DHandle handle, int32_t& count) {
+const CollisionSphere* Engine3dCollision::GetSpheres(E3DHandle handle, int32_t& count) {
     count = 0;
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetSpheres");
     return zone != nullptr ? FILE_LOCAL::Records(zone->GetSpheres(), count) : nullptr;
 }
 
-const CollisionBox* Engine3d::GetOBBs(E3DHandle handle, int32_t& count) {
+const CollisionBox* Engine3dCollision::GetOBBs(E3DHandle handle, int32_t& count) {
     count = 0;
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetOBBs");
     return zone != nullptr ? FILE_LOCAL::Records(zone->GetOBBs(), count) : nullptr;
 }
 
-const CollisionTri* Engine3d::GetWorld(E3DHandle handle, int32_t& count) {
+const CollisionTri* Engine3dCollision::GetWorld(E3DHandle handle, int32_t& count) {
     count = 0;
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetWorld");
     return zone != nullptr ? zone->GetWorld(count) : nullptr;
 }
 
-bool Engine3d::SetCollisionZoneState(E3DHandle handle, uint32_t state) {
+bool Engine3dCollision::SetCollisionZoneState(E3DHandle handle, uint32_t state) {
     return Validate::With<CollisionZone>(handle, "SetCollisionZoneState",
                                          [&](CollisionZone& zone) { zone.SetState(state); });
 }
 
-bool Engine3d::SetMaxTriangles(E3DHandle handle, int32_t count) {
+bool Engine3dCollision::SetMaxTriangles(E3DHandle handle, int32_t count) {
     return Validate::With<CollisionZone>(handle, "SetMaxTriangles",
                                          [&](CollisionZone& zone) { zone.SetMaxTriangles(count); });
 }
 
-bool Engine3d::SetWaterOffset(E3DHandle handle, float offset) {
+bool Engine3dCollision::SetWaterOffset(E3DHandle handle, float offset) {
     return Validate::With<CollisionZone>(handle, "SetWaterOffset",
                                          [&](CollisionZone& zone) { zone.SetWaterOffset(offset); });
 }
 
-float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position) {
+float Engine3dCollision::GetGroundZ(E3DHandle handle, const Vector3d& position) {
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetGroundZ");
     return zone != nullptr ? zone->GetGroundZ(position) : 0.0f;
 }
 
-float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position, Vector3d& normal, float) {
+float Engine3dCollision::GetGroundZ(E3DHandle handle, const Vector3d& position, Vector3d& normal,
+                                    float) {
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "GetGroundZ");
     float height = 0.0f;
     if (zone == nullptr || !zone->FindGround(position, height, normal)) {
@@ -139,60 +145,62 @@ float Engine3d::GetGroundZ(E3DHandle handle, const Vector3d& position, Vector3d&
     return height;
 }
 
-bool Engine3d::IsFlatSurface(E3DHandle handle, const Vector3d& position, float radius,
-                             int32_t& count, float limit) {
+bool Engine3dCollision::IsFlatSurface(E3DHandle handle, const Vector3d& position, float radius,
+                                      int32_t& count, float limit) {
     count = 0;
     CollisionZone* zone = Validate::Get<CollisionZone>(handle, "IsFlatSurface");
     return zone != nullptr && zone->IsFlatSurface(position, radius, count, limit);
 }
 
-RayTraceTask* Engine3d::RayTrace(const Vector3d& start, const Vector3d& end, int32_t ignoreId,
-                                 uint32_t flags, E3D_RayTraceCallback* filter) {
-    monitor_->StartCounter(FILE_LOCAL::kImmediateTraceCounter);
-    RayTraceTask* hit = rayTraces_->RayTrace(start, end, ignoreId, flags, filter);
-    monitor_->StopCounter(FILE_LOCAL::kImmediateTraceCounter);
+RayTraceTask* Engine3dCollision::RayTrace(const Vector3d& start, const Vector3d& end,
+                                          int32_t ignoreId, uint32_t flags,
+                                          E3D_RayTraceCallback* filter) {
+    engine_.monitor_->StartCounter(FILE_LOCAL::kImmediateTraceCounter);
+    RayTraceTask* hit = engine_.rayTraces_->RayTrace(start, end, ignoreId, flags, filter);
+    engine_.monitor_->StopCounter(FILE_LOCAL::kImmediateTraceCounter);
     return hit;
 }
 
-bool Engine3d::QueueRayTrace(const Vector3d& start, const Vector3d& end,
-                             E3D_RayTraceCallback* callback, void* userData, int32_t ignoreId,
-                             int32_t type, uint32_t flags) {
-    return rayTraces_->QueueRayTrace(start, end, callback, userData, ignoreId, type, flags);
+bool Engine3dCollision::QueueRayTrace(const Vector3d& start, const Vector3d& end,
+                                      E3D_RayTraceCallback* callback, void* userData,
+                                      int32_t ignoreId, int32_t type, uint32_t flags) {
+    return engine_.rayTraces_->QueueRayTrace(start, end, callback, userData, ignoreId, type, flags);
 }
 
-bool Engine3d::CancelRayTraces(E3D_RayTraceCallback* callback) {
-    (void)rayTraces_->CancelRayTraces(callback);
+bool Engine3dCollision::CancelRayTraces(E3D_RayTraceCallback* callback) {
+    (void)engine_.rayTraces_->CancelRayTraces(callback);
     return true;
 }
 
-void Engine3d::ServiceRayTraces() {
-    monitor_->StartCounter(FILE_LOCAL::kTraceServiceCounter);
-    rayTraces_->ServiceRayTraces();
-    monitor_->StopCounter(FILE_LOCAL::kTraceServiceCounter);
+void Engine3dCollision::ServiceRayTraces() {
+    engine_.monitor_->StartCounter(FILE_LOCAL::kTraceServiceCounter);
+    engine_.rayTraces_->ServiceRayTraces();
+    engine_.monitor_->StopCounter(FILE_LOCAL::kTraceServiceCounter);
 }
 
-void Engine3d::EndWorldFrame(float dt) {
+void Engine3dCollision::EndWorldFrame(float dt) {
     (void)dt;
     ServiceRayTraces();
 }
 
-int32_t Engine3d::GetPendingRayTraceCount() const {
-    return rayTraces_->GetPendingCount();
+int32_t Engine3dCollision::GetPendingRayTraceCount() const {
+    return engine_.rayTraces_->GetPendingCount();
 }
 
-E3DHandle Engine3d::CreateBoundingVolumeSystem(StringRef name,
-                                               const std::vector<E3D_BoundingVolume*>& volumes) {
-    return world_->volumes.emplace_back(std::make_unique<BoundingVolumeRecord>(name, volumes))
+E3DHandle Engine3dCollision::CreateBoundingVolumeSystem(
+    StringRef name, const std::vector<E3D_BoundingVolume*>& volumes) {
+    return engine_.world_->volumes
+        .emplace_back(std::make_unique<BoundingVolumeRecord>(name, volumes))
         ->Handle();
 }
 
-bool Engine3d::ReleaseBoundingVolumeSystem(E3DHandle handle) {
+bool Engine3dCollision::ReleaseBoundingVolumeSystem(E3DHandle handle) {
     auto* record = Validate::Get<BoundingVolumeRecord>(handle, HandleTag::BoundingVolumeSystem,
                                                        "ReleaseBoundingVolumeSystem");
-    return record != nullptr && Engine3dWorld::Erase(world_->volumes, record);
+    return record != nullptr && Engine3dWorld::Erase(engine_.world_->volumes, record);
 }
 
-bool Engine3d::RenderBoundingVolumeSystem(E3DHandle handle) {
+bool Engine3dCollision::RenderBoundingVolumeSystem(E3DHandle handle) {
     auto* record = Validate::Get<BoundingVolumeRecord>(handle, HandleTag::BoundingVolumeSystem,
                                                        "RenderBoundingVolumeSystem");
     if (record == nullptr) {
@@ -201,39 +209,40 @@ bool Engine3d::RenderBoundingVolumeSystem(E3DHandle handle) {
     // The render core's view planes, inside on their negative side.
     ViewPlane planes[6];
     for (int i = 0; i < 6; ++i) {
-        const FrustumPlane& p = core_->GetFrustum().Plane(i);
+        const FrustumPlane& p = engine_.core_->GetFrustum().Plane(i);
         planes[i] = ViewPlane::Make(p.a, p.b, p.c, p.d);
     }
     record->system.Render(planes);
     return true;
 }
 
-bool Engine3d::LoadSurfaceMap(const char* fileName) {
+bool Engine3dCollision::LoadSurfaceMap(const char* fileName) {
     // The map's name comes from outside: it must stay a plain content name.
     if (fileName == nullptr || !platform::os::IsSafeContentName(fileName)) {
         klog::Warning("Engine3d", "LoadSurfaceMap", "refused surface map name \"%s\"",
                       fileName != nullptr ? fileName : "(null)");
         return false;
     }
-    if (world_->surfaceMap == nullptr) {
-        world_->surfaceMap = std::make_unique<SurfaceMap>();
+    if (engine_.world_->surfaceMap == nullptr) {
+        engine_.world_->surfaceMap = std::make_unique<SurfaceMap>();
     }
-    return world_->surfaceMap->Load(fileName);
+    return engine_.world_->surfaceMap->Load(fileName);
 }
 
-bool Engine3d::GetSurfaceInfo(int32_t x, int32_t y, int* firstType, int* secondType, float* ground,
-                              float* upper, float* water, bool& marker, bool& inWater) {
-    if (world_->surfaceMap == nullptr) {
+bool Engine3dCollision::GetSurfaceInfo(int32_t x, int32_t y, int* firstType, int* secondType,
+                                       float* ground, float* upper, float* water, bool& marker,
+                                       bool& inWater) {
+    if (engine_.world_->surfaceMap == nullptr) {
         return false;
     }
     marker = false;
-    const uint32_t answer =
-        world_->surfaceMap->Query(x, y, firstType, secondType, ground, upper, water, &marker);
+    const uint32_t answer = engine_.world_->surfaceMap->Query(x, y, firstType, secondType, ground,
+                                                              upper, water, &marker);
     inWater = (answer & SurfaceMap::kWater) != 0;
     return (answer & SurfaceMap::kFirstType) != 0;
 }
 
-const char* Engine3d::GetKindName(int32_t kind) {
+const char* Engine3dCollision::GetKindName(int32_t kind) {
     return SurfaceTypeName(kind);
 }
 

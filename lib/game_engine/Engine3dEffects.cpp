@@ -1,5 +1,7 @@
 // The facade's effect operations: running effects, effectors, the effect
 // pools, the addenda and the shield-sphere table the effect factory reads.
+#include "game_engine/Engine3dEffects.h"
+
 #include <algorithm>
 
 #include "core/FileLocal.h"
@@ -46,18 +48,19 @@ struct Placement {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const int32_t* angles,
-                                 E3DHandle instance, int32_t attachment, uint32_t flags) {
+E3DHandle Engine3dEffects::CreateEffect(StringRef name, const Vector3d* position,
+                                        const int32_t* angles, E3DHandle instance,
+                                        int32_t attachment, uint32_t flags) {
     MeshSequence* sequence = nullptr;
     if (!Validate::GetOptional(instance, "CreateEffect", sequence)) {
         return {};
     }
-    if (effects_ == nullptr) {
+    if (engine_.effects_ == nullptr) {
         return {};
     }
     const FILE_LOCAL::Placement at(position, angles);
-    Effect* effect = effects_->CreateEffectByName(name, at.position, at.orientation, sequence,
-                                                  attachment, nullptr, false, int(flags), 0);
+    Effect* effect = engine_.effects_->CreateEffectByName(
+        name, at.position, at.orientation, sequence, attachment, nullptr, false, int(flags), 0);
     // A finite effect on an instance runs its course unwatched: the caller
     // gets a handle only for what stays until it is terminated.
     if (effect != nullptr && sequence != nullptr &&
@@ -67,43 +70,44 @@ E3DHandle Engine3d::CreateEffect(StringRef name, const Vector3d* position, const
     return FILE_LOCAL::HandleOf(effect);
 }
 
-E3DHandle Engine3d::CreateEffectWithParameters(StringRef name, const RayTraceRequest& parameters,
-                                               const Vector3d* position, const int32_t* angles,
-                                               uint32_t flags) {
-    if (effects_ == nullptr) {
+E3DHandle Engine3dEffects::CreateEffectWithParameters(StringRef name,
+                                                      const RayTraceRequest& parameters,
+                                                      const Vector3d* position,
+                                                      const int32_t* angles, uint32_t flags) {
+    if (engine_.effects_ == nullptr) {
         return {};
     }
     const FILE_LOCAL::Placement at(position, angles);
-    return FILE_LOCAL::HandleOf(effects_->CreateEffectWithHit(name, &parameters, at.position,
-                                                              at.orientation, int(flags), 0));
+    return FILE_LOCAL::HandleOf(engine_.effects_->CreateEffectWithHit(
+        name, &parameters, at.position, at.orientation, int(flags), 0));
 }
 
-E3DHandle Engine3d::CreateEffectAt(StringRef name, uint32_t, const Vector3d& position,
-                                   const int32_t angles[3], int mode) {
-    if (effects_ == nullptr) {
+E3DHandle Engine3dEffects::CreateEffectAt(StringRef name, uint32_t, const Vector3d& position,
+                                          const int32_t angles[3], int mode) {
+    if (engine_.effects_ == nullptr) {
         return {};
     }
     const int32_t orientation[3] = {angles[0], angles[1], angles[2]};
-    return FILE_LOCAL::HandleOf(effects_->CreateEffectByName(name, position, orientation, nullptr,
-                                                             0, nullptr, false, mode, 0));
+    return FILE_LOCAL::HandleOf(engine_.effects_->CreateEffectByName(
+        name, position, orientation, nullptr, 0, nullptr, false, mode, 0));
 }
 
-bool Engine3d::TerminateEffect(E3DHandle h) {
+bool Engine3dEffects::TerminateEffect(E3DHandle h) {
     return Validate::With<Effect>(h, "TerminateEffect", [](Effect& e) { e.Terminate(); });
 }
 
-bool Engine3d::TerminateEffectDeSpool(E3DHandle h, const Vector3d& position,
-                                      const Vector3d& direction) {
+bool Engine3dEffects::TerminateEffectDeSpool(E3DHandle h, const Vector3d& position,
+                                             const Vector3d& direction) {
     return Validate::With<Effect>(h, "TerminateEffectDeSpool",
                                   [&](Effect& e) { e.TerminateDeSpool(position, direction); });
 }
 
-bool Engine3d::GetEffectPosition(E3DHandle h, Vector3d& out) {
+bool Engine3dEffects::GetEffectPosition(E3DHandle h, Vector3d& out) {
     return Validate::With<Effect>(h, "GetEffectPosition",
                                   [&](Effect& e) { out = e.worldPosition; });
 }
 
-bool Engine3d::SetEffectPosition(E3DHandle h, const Vector3d& p) {
+bool Engine3dEffects::SetEffectPosition(E3DHandle h, const Vector3d& p) {
     return Validate::With<Effect>(h, "SetEffectPosition", [&](Effect& e) {
         if (e.attachObject != nullptr) {
             e.position = p;
@@ -121,151 +125,156 @@ bool Engine3d::SetEffectPosition(E3DHandle h, const Vector3d& p) {
     });
 }
 
-bool Engine3d::SetEffectOrientation(E3DHandle h, const int32_t angles[3]) {
+bool Engine3dEffects::SetEffectOrientation(E3DHandle h, const int32_t angles[3]) {
     return Validate::With<Effect>(h, "SetEffectOrientation", [&](Effect& e) {
         const int32_t copy[3] = {angles[0], angles[1], angles[2]};
         e.SetOrientation(copy);
     });
 }
 
-bool Engine3d::SetEffectPosSpool(E3DHandle h, const Vector3d& position, const Vector3d& reference) {
+bool Engine3dEffects::SetEffectPosSpool(E3DHandle h, const Vector3d& position,
+                                        const Vector3d& reference) {
     return Validate::With<Effect>(h, "SetEffectPosSpool",
                                   [&](Effect& e) { e.SetPosSpool(position, reference); });
 }
 
-bool Engine3d::SetEffectEndPoint(E3DHandle h, const Vector3d& end) {
+bool Engine3dEffects::SetEffectEndPoint(E3DHandle h, const Vector3d& end) {
     return Validate::With<Effect>(h, "SetEffectEndPoint", [&](Effect& e) { e.SetEndPoint(end); });
 }
 
-bool Engine3d::SetModulateColor(E3DHandle h, uint32_t colour) {
+bool Engine3dEffects::SetModulateColor(E3DHandle h, uint32_t colour) {
     return Validate::With<Effect>(h, "SetModulateColor",
                                   [&](Effect& e) { e.SetModulateColor(colour); });
 }
 
-bool Engine3d::SetRawColor(E3DHandle h, uint32_t colour) {
+bool Engine3dEffects::SetRawColor(E3DHandle h, uint32_t colour) {
     return Validate::With<Effect>(h, "SetRawColor", [&](Effect& e) { e.SetRawColor(colour); });
 }
 
-void Engine3d::SetGlobalAlpha(E3DHandle h, int32_t alpha) {
+void Engine3dEffects::SetGlobalAlpha(E3DHandle h, int32_t alpha) {
     (void)Validate::With<Effect>(h, "SetGlobalAlpha", [&](Effect& e) { e.SetGlobalAlpha(alpha); });
 }
 
-bool Engine3d::FadeOut(E3DHandle h, float time, bool terminate) {
+bool Engine3dEffects::FadeOut(E3DHandle h, float time, bool terminate) {
     return Validate::With<Effect>(h, "FadeOut", [&](Effect& e) { e.FadeOut(time, terminate); });
 }
 
-bool Engine3d::HideEffect(E3DHandle h) {
+bool Engine3dEffects::HideEffect(E3DHandle h) {
     return Validate::With<Effect>(h, "HideEffect", [](Effect& e) { e.SetHiddenByRequest(true); });
 }
 
-bool Engine3d::ShowEffect(E3DHandle h) {
+bool Engine3dEffects::ShowEffect(E3DHandle h) {
     return Validate::With<Effect>(h, "ShowEffect", [](Effect& e) { e.SetHiddenByRequest(false); });
 }
 
-bool Engine3d::DisableEffect(E3DHandle h) {
+bool Engine3dEffects::DisableEffect(E3DHandle h) {
     return Validate::With<Effect>(h, "DisableEffect", [](Effect& e) { e.Disable(); });
 }
 
-void Engine3d::ExecuteRenderImmediate(E3DHandle h, int32_t) {
+void Engine3dEffects::ExecuteRenderImmediate(E3DHandle h, int32_t) {
     if (Effect* effect = Validate::Get<Effect>(h, "ExecuteRenderImmediate");
-        effect != nullptr && effects_ != nullptr) {
-        effects_->ExecuteRenderImmediate(*effect, core_->GetFrameTime());
+        effect != nullptr && engine_.effects_ != nullptr) {
+        engine_.effects_->ExecuteRenderImmediate(*effect, engine_.core_->GetFrameTime());
     }
 }
 
-E3DHandle Engine3d::GetReprogrammedEffect(E3DHandle h) {
+E3DHandle Engine3dEffects::GetReprogrammedEffect(E3DHandle h) {
     Effect* effect = Validate::Get<Effect>(h, "GetReprogrammedEffect");
-    if (effect == nullptr || effects_ == nullptr) {
+    if (effect == nullptr || engine_.effects_ == nullptr) {
         return FILE_LOCAL::HandleOf(effect);
     }
-    return FILE_LOCAL::HandleOf(effects_->GetReprogrammedEffect(effect));
+    return FILE_LOCAL::HandleOf(engine_.effects_->GetReprogrammedEffect(effect));
 }
 
-bool Engine3d::SetEffectRaytrace(E3DHandle h, bool on, int32_t value, void* data) {
+bool Engine3dEffects::SetEffectRaytrace(E3DHandle h, bool on, int32_t value, void* data) {
     return Validate::With<Effect>(h, "SetEffectRaytrace",
                                   [&](Effect& e) { e.SetRaytrace(on, value, data); });
 }
 
-bool Engine3d::SetEffectRaytraceCollisionZoneFlags(E3DHandle h, uint32_t flags) {
+bool Engine3dEffects::SetEffectRaytraceCollisionZoneFlags(E3DHandle h, uint32_t flags) {
     return Validate::With<Effect>(h, "SetEffectRaytraceCollisionZoneFlags",
                                   [&](Effect& e) { e.AddRaytraceFlags(flags); });
 }
 
-E3DHandle Engine3d::LocateEffector(StringRef name) {
-    Effector* effector = effects_ != nullptr
-                             ? effects_->LocateEffector(name, EffectFactory::AnyEffector, nullptr)
-                             : nullptr;
+E3DHandle Engine3dEffects::LocateEffector(StringRef name) {
+    Effector* effector =
+        engine_.effects_ != nullptr
+            ? engine_.effects_->LocateEffector(name, EffectFactory::AnyEffector, nullptr)
+            : nullptr;
     return effector != nullptr ? effector->GetHandle() : E3DHandle{};
 }
 
-E3DHandle Engine3d::ExecuteEffector(E3DHandle h, const Vector3d& position, const int32_t angles[3],
-                                    E3DHandle instance, int32_t value) {
+E3DHandle Engine3dEffects::ExecuteEffector(E3DHandle h, const Vector3d& position,
+                                           const int32_t angles[3], E3DHandle instance,
+                                           int32_t value) {
     auto* effector = Validate::Get<Effector>(h, "ExecuteEffector:Effector");
     if (effector == nullptr) {
         return {};
     }
     MeshSequence* sequence = nullptr;
     if (!Validate::GetOptional(instance, "ExecuteEffector:MeshSequence", sequence) ||
-        effects_ == nullptr) {
+        engine_.effects_ == nullptr) {
         return {};
     }
     const int32_t orientation[3] = {angles[0], angles[1], angles[2]};
-    return FILE_LOCAL::HandleOf(effects_->CreateEffect(effector, position, orientation, sequence,
-                                                       value, nullptr, false, 0));
+    return FILE_LOCAL::HandleOf(engine_.effects_->CreateEffect(effector, position, orientation,
+                                                               sequence, value, nullptr, false, 0));
 }
 
-void Engine3d::ConfigureEffectPools(uint32_t high, uint32_t medium, uint32_t low) {
-    if (effects_ != nullptr) {
-        effects_->SetEffectLimits(high, medium, low);
+void Engine3dEffects::ConfigureEffectPools(uint32_t high, uint32_t medium, uint32_t low) {
+    if (engine_.effects_ != nullptr) {
+        engine_.effects_->SetEffectLimits(high, medium, low);
     }
 }
 
-bool Engine3d::SuspendEffects() {
-    if (effects_ != nullptr) {
-        effects_->KillAllEffects();
-    }
-    return true;
-}
-
-bool Engine3d::ResumeEffects() {
-    if (effects_ != nullptr) {
-        effects_->ReloadEffectors();
+bool Engine3dEffects::SuspendEffects() {
+    if (engine_.effects_ != nullptr) {
+        engine_.effects_->KillAllEffects();
     }
     return true;
 }
 
-float Engine3d::GetEffectTimeScale() const {
-    return effects_ != nullptr ? effects_->TimeScale() : 1.0f;
-}
-
-bool Engine3d::GetAddendumValue(StringRef name, int32_t key, float& out) const {
-    return addenda_ != nullptr && addenda_->GetNudge(name, key, out);
-}
-
-bool Engine3d::LookupAlias(StringRef meshSystem, StringRef& out) const {
-    return addenda_ != nullptr && addenda_->LookupAlias(meshSystem, out);
-}
-
-bool Engine3d::SetAddendumPoints(StringRef meshSystem, int32_t count, const float* points,
-                                 float value) {
-    if (addenda_ != nullptr) {
-        (void)addenda_->SetOutline(meshSystem, count, points, value);
+bool Engine3dEffects::ResumeEffects() {
+    if (engine_.effects_ != nullptr) {
+        engine_.effects_->ReloadEffectors();
     }
     return true;
 }
 
-const float* Engine3d::GetAddendumPoints(StringRef meshSystem, int32_t& count, float& value) const {
-    if (addenda_ == nullptr) {
+float Engine3dEffects::GetEffectTimeScale() const {
+    return engine_.effects_ != nullptr ? engine_.effects_->TimeScale() : 1.0f;
+}
+
+bool Engine3dEffects::GetAddendumValue(StringRef name, int32_t key, float& out) const {
+    return engine_.addenda_ != nullptr && engine_.addenda_->GetNudge(name, key, out);
+}
+
+bool Engine3dEffects::LookupAlias(StringRef meshSystem, StringRef& out) const {
+    return engine_.addenda_ != nullptr && engine_.addenda_->LookupAlias(meshSystem, out);
+}
+
+bool Engine3dEffects::SetAddendumPoints(StringRef meshSystem, int32_t count, const float* points,
+                                        float value) {
+    if (engine_.addenda_ != nullptr) {
+        (void)engine_.addenda_->SetOutline(meshSystem, count, points, value);
+    }
+    return true;
+}
+
+const float* Engine3dEffects::GetAddendumPoints(StringRef meshSystem, int32_t& count,
+                                                float& value) const {
+    if (engine_.addenda_ == nullptr) {
         return nullptr;
     }
     int n = count;
-    const float* points = addenda_->GetOutline(meshSystem, n, value);
+    const float* points = engine_.addenda_->GetOutline(meshSystem, n, value);
     count = n;
     return points;
 }
 
-bool Engine3d::AddShieldSphere(const Vector3d& centre, float radius, uint32_t key, uint8_t active) {
-    RenderFacadeState& state = Facade();
+bool Engine3dEffects::AddShieldSphere(const Vector3d& centre, float radius, uint32_t key,
+                                      uint8_t active) {
+    RenderFacadeState& state = engine_.Facade();
     if (FILE_LOCAL::FindShield(state, key) != state.shields.data() + state.shieldCount) {
         return true;
     }
@@ -273,14 +282,14 @@ bool Engine3d::AddShieldSphere(const Vector3d& centre, float radius, uint32_t ke
         return false;
     }
     state.shields[size_t(state.shieldCount++)] = {active, key, centre, radius, radius * radius};
-    if (effects_ != nullptr) {
-        effects_->SetForceDomes(state.shields.data(), state.shieldCount);
+    if (engine_.effects_ != nullptr) {
+        engine_.effects_->SetForceDomes(state.shields.data(), state.shieldCount);
     }
     return true;
 }
 
-bool Engine3d::RemoveShieldSphere(uint32_t key) {
-    RenderFacadeState& state = Facade();
+bool Engine3dEffects::RemoveShieldSphere(uint32_t key) {
+    RenderFacadeState& state = engine_.Facade();
     ForceDome* used = state.shields.data() + state.shieldCount;
     ForceDome* found = FILE_LOCAL::FindShield(state, key);
     if (found == used) {
@@ -288,14 +297,14 @@ bool Engine3d::RemoveShieldSphere(uint32_t key) {
     }
     std::move(found + 1, used, found);
     --state.shieldCount;
-    if (effects_ != nullptr) {
-        effects_->SetForceDomes(state.shields.data(), state.shieldCount);
+    if (engine_.effects_ != nullptr) {
+        engine_.effects_->SetForceDomes(state.shields.data(), state.shieldCount);
     }
     return true;
 }
 
-bool Engine3d::SetShieldSphereActive(uint32_t key, uint8_t active) {
-    RenderFacadeState& state = Facade();
+bool Engine3dEffects::SetShieldSphereActive(uint32_t key, uint8_t active) {
+    RenderFacadeState& state = engine_.Facade();
     ForceDome* found = FILE_LOCAL::FindShield(state, key);
     if (found == state.shields.data() + state.shieldCount) {
         return false;
@@ -304,17 +313,17 @@ bool Engine3d::SetShieldSphereActive(uint32_t key, uint8_t active) {
     return true;
 }
 
-void Engine3d::ClearShieldSpheres() {
-    RenderFacadeState& state = Facade();
+void Engine3dEffects::ClearShieldSpheres() {
+    RenderFacadeState& state = engine_.Facade();
     state.shieldCount = 0;
-    if (effects_ != nullptr) {
-        effects_->SetForceDomes(state.shields.data(), 0);
+    if (engine_.effects_ != nullptr) {
+        engine_.effects_->SetForceDomes(state.shields.data(), 0);
     }
 }
 
-bool Engine3d::LocateShieldSphere(const Vector3d& position) {
-    if (effects_ != nullptr) {
-        effects_->SelectDome(position);
+bool Engine3dEffects::LocateShieldSphere(const Vector3d& position) {
+    if (engine_.effects_ != nullptr) {
+        engine_.effects_->SelectDome(position);
     }
     return true;
 }

@@ -1,4 +1,6 @@
 // The facade's model-instance appearance operations.
+#include "game_engine/Engine3dLooks.h"
+
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
@@ -12,7 +14,7 @@
 
 namespace engine3d {
 
-int32_t Engine3d::SetSkin(E3DHandle handle, StringRef skin, StringRef mode) {
+int32_t Engine3dLooks::SetSkin(E3DHandle handle, StringRef skin, StringRef mode) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSkin");
     MeshSequenceBase* base = sequence != nullptr ? sequence->GetBase() : nullptr;
     if (base == nullptr || base->meshSystem == nullptr) {
@@ -22,25 +24,25 @@ int32_t Engine3d::SetSkin(E3DHandle handle, StringRef skin, StringRef mode) {
                                                                                               : 0;
 }
 
-int32_t Engine3d::ShowMaterial(E3DHandle handle, StringRef material, int32_t) {
+int32_t Engine3dLooks::ShowMaterial(E3DHandle handle, StringRef material, int32_t) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ShowMaterial");
     if (sequence == nullptr) {
         return 0;
     }
-    sequence->ShowMaterial(materials_->LocateMaterial(material));
+    sequence->ShowMaterial(engine_.materials_->LocateMaterial(material));
     return 1;
 }
 
-int32_t Engine3d::HideMaterial(E3DHandle handle, StringRef material, int32_t) {
+int32_t Engine3dLooks::HideMaterial(E3DHandle handle, StringRef material, int32_t) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "HideMaterial");
     if (sequence == nullptr) {
         return 0;
     }
-    sequence->HideMaterial(materials_->LocateMaterial(material));
+    sequence->HideMaterial(engine_.materials_->LocateMaterial(material));
     return 1;
 }
 
-int32_t Engine3d::SetSwapPackage(E3DHandle handle, StringRef package, StringRef value) {
+int32_t Engine3dLooks::SetSwapPackage(E3DHandle handle, StringRef package, StringRef value) {
     // The mesh-system form shares the name: the handle's kind tells them apart.
     if (handle.record != nullptr && handle.record->tag == HandleTag::MeshSystem) {
         MeshSystem* system = Validate::Get<MeshSystem>(handle, "SetSwapPackage");
@@ -50,19 +52,19 @@ int32_t Engine3d::SetSwapPackage(E3DHandle handle, StringRef package, StringRef 
     return sequence != nullptr && sequence->SetSwapPackage(package, value) ? 1 : 0;
 }
 
-bool Engine3d::RemoveMaterial(E3DHandle handle, StringRef name) {
+bool Engine3dLooks::RemoveMaterial(E3DHandle handle, StringRef name) {
     return Validate::With<MeshSequence>(handle, "RemoveMaterial", [&](MeshSequence& sequence) {
         (void)sequence.RemoveMaterial(name);
     });
 }
 
-bool Engine3d::SwapMaterial(E3DHandle handle, StringRef from, StringRef to, StringRef value) {
+bool Engine3dLooks::SwapMaterial(E3DHandle handle, StringRef from, StringRef to, StringRef value) {
     return Validate::With<MeshSequence>(handle, "SwapMaterial", [&](MeshSequence& sequence) {
         sequence.SwapMaterial(from, to, value);
     });
 }
 
-int32_t Engine3d::SetSpeedRollUV(E3DHandle handle, E3DHandle material, float u, float v) {
+int32_t Engine3dLooks::SetSpeedRollUV(E3DHandle handle, E3DHandle material, float u, float v) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSpeedRollUV");
     Material* m = Validate::Get<Material>(material, "SetSpeedRollUV");
     if (sequence == nullptr || m == nullptr) {
@@ -71,7 +73,7 @@ int32_t Engine3d::SetSpeedRollUV(E3DHandle handle, E3DHandle material, float u, 
     return sequence->SetSpeedRollUV(m, u, v) ? 1 : 0;
 }
 
-int32_t Engine3d::SetSpeedRotateUV(E3DHandle handle, E3DHandle material, float speed) {
+int32_t Engine3dLooks::SetSpeedRotateUV(E3DHandle handle, E3DHandle material, float speed) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSpeedRotateUV");
     Material* m = Validate::Get<Material>(material, "SetSpeedRotateUV");
     if (sequence == nullptr || m == nullptr) {
@@ -80,8 +82,8 @@ int32_t Engine3d::SetSpeedRotateUV(E3DHandle handle, E3DHandle material, float s
     return sequence->SetSpeedRotateUV(m, speed) ? 1 : 0;
 }
 
-int32_t Engine3d::SetAlpha(E3DHandle handle, int32_t alpha, int32_t fadeA, int32_t fadeB,
-                           bool children) {
+int32_t Engine3dLooks::SetAlpha(E3DHandle handle, int32_t alpha, int32_t fadeA, int32_t fadeB,
+                                bool children) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetAlpha");
     if (sequence == nullptr) {
         return 0;
@@ -90,36 +92,36 @@ int32_t Engine3d::SetAlpha(E3DHandle handle, int32_t alpha, int32_t fadeA, int32
     return 1;
 }
 
-bool Engine3d::SetFirstPassState(E3DHandle handle, bool on, bool children) {
+bool Engine3dLooks::SetFirstPassState(E3DHandle handle, bool on, bool children) {
     return Validate::With<MeshSequence>(handle, "SetFirstPassState", [&](MeshSequence& sequence) {
         sequence.SetFirstPassState(on, children);
     });
 }
 
-bool Engine3d::SetTfactor(E3DHandle handle, uint32_t colour, bool children) {
+bool Engine3dLooks::SetTfactor(E3DHandle handle, uint32_t colour, bool children) {
     return Validate::With<MeshSequence>(handle, "SetTfactor", [&](MeshSequence& sequence) {
         sequence.SetSecondPassColour(colour, children);
     });
 }
 
-bool Engine3d::SetSecondPassMaterial(E3DHandle handle, StringRef material, bool children) {
+bool Engine3dLooks::SetSecondPassMaterial(E3DHandle handle, StringRef material, bool children) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetSecondPassMaterial");
     // An unknown name is no material: nothing changes.
-    if (sequence == nullptr || material.IsNull() || !materials_->MaterialExists(material)) {
+    if (sequence == nullptr || material.IsNull() || !engine_.materials_->MaterialExists(material)) {
         return false;
     }
-    sequence->SetSecondPass(materials_->LocateMaterial(material), children);
+    sequence->SetSecondPass(engine_.materials_->LocateMaterial(material), children);
     return true;
 }
 
-bool Engine3d::RemoveSecondPassMaterial(E3DHandle handle, bool children) {
+bool Engine3dLooks::RemoveSecondPassMaterial(E3DHandle handle, bool children) {
     return Validate::With<MeshSequence>(
         handle, "RemoveSecondPassMaterial",
         [&](MeshSequence& sequence) { sequence.RemoveSecondPass(children); });
 }
 
-int32_t Engine3d::SurfaceEffectAlphaChange(E3DHandle handle, int32_t target, float speed,
-                                           int32_t fadeA, int32_t fadeB, bool children) {
+int32_t Engine3dLooks::SurfaceEffectAlphaChange(E3DHandle handle, int32_t target, float speed,
+                                                int32_t fadeA, int32_t fadeB, bool children) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SurfaceEffectAlphaChange");
     if (sequence == nullptr) {
         return 255;
@@ -127,78 +129,78 @@ int32_t Engine3d::SurfaceEffectAlphaChange(E3DHandle handle, int32_t target, flo
     return sequence->StartAlphaChange(target, speed, fadeA, fadeB, children);
 }
 
-bool Engine3d::SurfaceEffectSecondPassChange(E3DHandle handle, StringRef material, uint32_t colour,
-                                             float fadeIn, float hold, float fadeOut,
-                                             bool children) {
+bool Engine3dLooks::SurfaceEffectSecondPassChange(E3DHandle handle, StringRef material,
+                                                  uint32_t colour, float fadeIn, float hold,
+                                                  float fadeOut, bool children) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SurfaceEffectSecondPassChange");
-    if (sequence == nullptr || material.IsNull() || !materials_->MaterialExists(material)) {
+    if (sequence == nullptr || material.IsNull() || !engine_.materials_->MaterialExists(material)) {
         return false;
     }
-    sequence->StartSecondPass(materials_->LocateMaterial(material), colour, fadeIn, hold, fadeOut,
-                              children);
+    sequence->StartSecondPass(engine_.materials_->LocateMaterial(material), colour, fadeIn, hold,
+                              fadeOut, children);
     return true;
 }
 
-bool Engine3d::CancelSurfaceEffects(E3DHandle handle, bool children) {
+bool Engine3dLooks::CancelSurfaceEffects(E3DHandle handle, bool children) {
     return Validate::With<MeshSequence>(
         handle, "CancelSurfaceEffects",
         [&](MeshSequence& sequence) { sequence.CancelSurfaceEffects(children); });
 }
 
-bool Engine3d::SetShadowState(E3DHandle handle, bool on) {
+bool Engine3dLooks::SetShadowState(E3DHandle handle, bool on) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetShadowState");
     return sequence != nullptr && sequence->SetShadowState(on);
 }
 
-bool Engine3d::SetCustomYonState(E3DHandle handle, bool on, float distance) {
+bool Engine3dLooks::SetCustomYonState(E3DHandle handle, bool on, float distance) {
     return Validate::With<MeshSequence>(handle, "SetCustomYonState", [&](MeshSequence& sequence) {
         sequence.SetCustomYonState(on, distance);
     });
 }
 
-bool Engine3d::SetFogState(E3DHandle handle, bool on) {
+bool Engine3dLooks::SetFogState(E3DHandle handle, bool on) {
     return Validate::With<MeshSequence>(handle, "SetFogState",
                                         [&](MeshSequence& sequence) { sequence.SetFogState(on); });
 }
 
-bool Engine3d::SetOutside(E3DHandle handle, bool outside) {
+bool Engine3dLooks::SetOutside(E3DHandle handle, bool outside) {
     return Validate::With<MeshSequence>(
         handle, "SetOutside", [&](MeshSequence& sequence) { sequence.SetOutside(outside); });
 }
 
-bool Engine3d::SetLightModulation(E3DHandle handle, float, float, float) {
+bool Engine3dLooks::SetLightModulation(E3DHandle handle, float, float, float) {
     return Validate::Get<MeshSequence>(handle, "SetLightModulation") != nullptr;
 }
 
-bool Engine3d::ClearLightModulation(E3DHandle handle) {
+bool Engine3dLooks::ClearLightModulation(E3DHandle handle) {
     return Validate::Get<MeshSequence>(handle, "ClearLightModulation") != nullptr;
 }
 
-int32_t Engine3d::FadeOutDecals(E3DHandle handle, float time) {
+int32_t Engine3dLooks::FadeOutDecals(E3DHandle handle, float time) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "FadeOutDecals");
     return sequence != nullptr && sequence->FadeOutDecals(time) ? 1 : 0;
 }
 
-bool Engine3d::ReleaseDecals(E3DHandle handle) {
+bool Engine3dLooks::ReleaseDecals(E3DHandle handle) {
     return Validate::With<MeshSequence>(handle, "ReleaseDecals",
                                         [&](MeshSequence& sequence) { sequence.ReleaseDecals(); });
 }
 
-void Engine3d::SetRaytraceStatus(E3DHandle handle, bool on) {
+void Engine3dLooks::SetRaytraceStatus(E3DHandle handle, bool on) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetRaytraceStatus");
         sequence != nullptr) {
         sequence->SetFlag(MeshSequence::kNoRaytrace, !on);
     }
 }
 
-void Engine3d::SetForceFullRes(E3DHandle handle, bool on) {
+void Engine3dLooks::SetForceFullRes(E3DHandle handle, bool on) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetForceFullRes");
         sequence != nullptr) {
         sequence->SetFlag(MeshSequence::kFullResolution, on);
     }
 }
 
-void Engine3d::AddFullSkeletonMesh(StringRef mesh) {
+void Engine3dLooks::AddFullSkeletonMesh(StringRef mesh) {
     if (mesh.IsNull() || std::find(fullSkeletonMeshes_.begin(), fullSkeletonMeshes_.end(), mesh) !=
                              fullSkeletonMeshes_.end()) {
         return;
@@ -206,9 +208,9 @@ void Engine3d::AddFullSkeletonMesh(StringRef mesh) {
     fullSkeletonMeshes_.push_back(mesh);
 }
 
-void Engine3d::CullMeshRaytracing(E3DHandle handle, bool on) {
+void Engine3dLooks::CullMeshRaytracing(E3DHandle handle, bool on) {
     if (handle.record != nullptr && handle.record->tag == HandleTag::MeshState) {
-        CullMeshStateLeaf(handle, leafflag::kNoRayTrace, on, "CullMeshRaytracing");
+        engine_.CullMeshStateLeaf(handle, leafflag::kNoRayTrace, on, "CullMeshRaytracing");
         return;
     }
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "CullMeshRaytracing");
@@ -217,9 +219,9 @@ void Engine3d::CullMeshRaytracing(E3DHandle handle, bool on) {
     }
 }
 
-void Engine3d::CullMeshRendering(E3DHandle handle, bool on) {
+void Engine3dLooks::CullMeshRendering(E3DHandle handle, bool on) {
     if (handle.record != nullptr && handle.record->tag == HandleTag::MeshState) {
-        CullMeshStateLeaf(handle, leafflag::kNoDraw, on, "CullMeshRendering");
+        engine_.CullMeshStateLeaf(handle, leafflag::kNoDraw, on, "CullMeshRendering");
         return;
     }
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "CullMeshRendering");
@@ -228,7 +230,7 @@ void Engine3d::CullMeshRendering(E3DHandle handle, bool on) {
     }
 }
 
-int32_t Engine3d::GetCurrentLOD(E3DHandle handle) {
+int32_t Engine3dLooks::GetCurrentLOD(E3DHandle handle) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetCurrentLOD");
     if (sequence == nullptr) {
         return 100;

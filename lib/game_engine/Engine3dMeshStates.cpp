@@ -1,5 +1,7 @@
 // The facade's mesh-state operations: the run-time records of doors, lifts,
 // lights and other animated parts of placed interiors.
+#include "game_engine/Engine3dMeshStates.h"
+
 #include <utility>
 
 #include "core/FileLocal.h"
@@ -25,42 +27,44 @@ LeafNode* LeafOf(const MeshState& state) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool Engine3d::SetMeshStateGuid(E3DHandle handle, int32_t guid) {
+bool Engine3dMeshStates::SetMeshStateGuid(E3DHandle handle, int32_t guid) {
     return Validate::With<MeshState>(handle, "SetMeshStateGuid",
                                      [&](MeshState& state) { state.SetGuid(guid); });
 }
 
-bool Engine3d::OpenMeshState(E3DHandle handle, int32_t value) {
+bool Engine3dMeshStates::OpenMeshState(E3DHandle handle, int32_t value) {
     return Validate::With<MeshState>(handle, "OpenMeshState",
                                      [&](MeshState& state) { (void)state.Open(value); });
 }
 
-bool Engine3d::CloseMeshState(E3DHandle handle, int32_t value) {
+bool Engine3dMeshStates::CloseMeshState(E3DHandle handle, int32_t value) {
     return Validate::With<MeshState>(handle, "CloseMeshState",
                                      [&](MeshState& state) { (void)state.Close(value); });
 }
 
-StringRef Engine3d::GetMeshStateName(E3DHandle handle) {
+StringRef Engine3dMeshStates::GetMeshStateName(E3DHandle handle) {
     // A refused call leaves the slot with the last good answer.
     if (MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateName"); state != nullptr) {
-        world_->meshStateName = state->GetItem() != nullptr ? state->GetItem()->name : StringRef();
+        engine_.world_->meshStateName =
+            state->GetItem() != nullptr ? state->GetItem()->name : StringRef();
     }
-    return world_->meshStateName;
+    return engine_.world_->meshStateName;
 }
 
-bool Engine3d::IsMeshStateOutside(E3DHandle handle) {
+bool Engine3dMeshStates::IsMeshStateOutside(E3DHandle handle) {
     MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateName");
     const MeshItem* item = state != nullptr ? state->GetItem() : nullptr;
     return item != nullptr &&
            (item->group == MeshItem::kOutsideRegion || item->kind == MeshItem::kOutsideRegion);
 }
 
-bool Engine3d::HideMeshState(E3DHandle handle) {
+bool Engine3dMeshStates::HideMeshState(E3DHandle handle) {
     return Validate::With<MeshState>(handle, "HideMeshState",
                                      [&](MeshState& state) { state.SetFlags(MeshState::kHidden); });
 }
 
-bool Engine3d::GetMeshStateLocation(E3DHandle handle, Vector3d& position, int32_t angles[3]) {
+bool Engine3dMeshStates::GetMeshStateLocation(E3DHandle handle, Vector3d& position,
+                                              int32_t angles[3]) {
     return Validate::With<MeshState>(handle, "GetMeshStateLocation:int", [&](MeshState& state) {
         Quaternion rotation;
         state.GetLocation(position, rotation);
@@ -68,96 +72,98 @@ bool Engine3d::GetMeshStateLocation(E3DHandle handle, Vector3d& position, int32_
     });
 }
 
-E3DHandle Engine3d::GetMeshStateSequence(E3DHandle handle) {
+E3DHandle Engine3dMeshStates::GetMeshStateSequence(E3DHandle handle) {
     MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateSequence");
     MeshSequence* sequence = state != nullptr ? state->GetSequence(false) : nullptr;
     return sequence != nullptr ? sequence->GetHandle() : E3DHandle{};
 }
 
-E3DHandle Engine3d::GetMeshStateParent(E3DHandle handle) {
+E3DHandle Engine3dMeshStates::GetMeshStateParent(E3DHandle handle) {
     MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateParent");
     LeafNode* leaf = state != nullptr ? FILE_LOCAL::LeafOf(*state) : nullptr;
     return leaf != nullptr ? leaf->Handle() : E3DHandle{};
 }
 
-int32_t Engine3d::GetMeshStateInstanceInfo(E3DHandle handle) {
+int32_t Engine3dMeshStates::GetMeshStateInstanceInfo(E3DHandle handle) {
     MeshState* state = Validate::Get<MeshState>(handle, "GetMeshStateInstanceInfo");
     return state != nullptr && state->GetItem() != nullptr ? state->GetItem()->number : 0;
 }
 
-bool Engine3d::SetMeshStateKey(E3DHandle handle, StringRef key, StringRef rule,
-                               StringRef material) {
+bool Engine3dMeshStates::SetMeshStateKey(E3DHandle handle, StringRef key, StringRef rule,
+                                         StringRef material) {
     MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->PlayItemEffectKey(key, rule, material);
 }
 
-bool Engine3d::ToggleMeshStateKey(E3DHandle handle, StringRef key, int32_t kind, StringRef name) {
+bool Engine3dMeshStates::ToggleMeshStateKey(E3DHandle handle, StringRef key, int32_t kind,
+                                            StringRef name) {
     MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->ToggleMeshStateKey(key, kind, name);
 }
 
-bool Engine3d::ClearMeshStateKey(E3DHandle handle, int32_t kind) {
+bool Engine3dMeshStates::ClearMeshStateKey(E3DHandle handle, int32_t kind) {
     MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->ClearMeshStateKey(kind);
 }
 
-bool Engine3d::SendMeshStateCommand(E3DHandle handle, int32_t kind, StringRef text) {
+bool Engine3dMeshStates::SendMeshStateCommand(E3DHandle handle, int32_t kind, StringRef text) {
     MeshState* state = Validate::Get<MeshState>(handle, "meshstate");
     return state != nullptr && state->PlayKey(kind, text);
 }
 
-bool Engine3d::FadeInKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
+bool Engine3dMeshStates::FadeInKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
     MeshState* state = Validate::Get<MeshState>(handle, "FadeInKey");
     return state != nullptr && state->FadeInKey(key, time, kind);
 }
 
-bool Engine3d::FadeOutKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
+bool Engine3dMeshStates::FadeOutKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
     MeshState* state = Validate::Get<MeshState>(handle, "FadeOutKey");
     return state != nullptr && state->FadeOutKey(key, time, kind);
 }
 
-bool Engine3d::ToggleKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
+bool Engine3dMeshStates::ToggleKey(E3DHandle handle, StringRef key, float time, int32_t kind) {
     MeshState* state = Validate::Get<MeshState>(handle, "ToggleKey");
     return state != nullptr && state->ToggleKey(key, time, kind);
 }
 
-bool Engine3d::TriggerAnimation(E3DHandle handle, StringRef name, int32_t kind) {
+bool Engine3dMeshStates::TriggerAnimation(E3DHandle handle, StringRef name, int32_t kind) {
     MeshState* state = Validate::Get<MeshState>(handle, "TriggerAnimation");
     return state != nullptr && state->TriggerAnimation(name, kind);
 }
 
-bool Engine3d::StopAnimation(E3DHandle handle, StringRef name, int32_t kind) {
+bool Engine3dMeshStates::StopAnimation(E3DHandle handle, StringRef name, int32_t kind) {
     MeshState* state = Validate::Get<MeshState>(handle, "StopAnimation");
     return state != nullptr && state->StopAnimation(name, kind);
 }
 
-bool Engine3d::SetInteriorLighting(E3DHandle handle, StringRef name, float time) {
+bool Engine3dMeshStates::SetInteriorLighting(E3DHandle handle, StringRef name, float time) {
     MeshState* state = Validate::Get<MeshState>(handle, "SetInteriorLighting");
     return state != nullptr && state->SetInteriorLighting(name, time, MeshState::kScopeOwner);
 }
 
-bool Engine3d::IsVisible(E3DHandle handle) {
+bool Engine3dMeshStates::IsVisible(E3DHandle handle) {
     MeshState* state = Validate::Get<MeshState>(handle, "IsVisible");
     return state != nullptr && state->IsVisible();
 }
 
-bool Engine3d::SetTfactor(E3DHandle handle, uint32_t colour) {
+bool Engine3dMeshStates::SetTfactor(E3DHandle handle, uint32_t colour) {
     return Validate::With<MeshState>(handle, "SetTfactor",
                                      [&](MeshState& state) { (void)state.SetTfactor(colour); });
 }
 
-bool Engine3d::SetAlpha(E3DHandle handle, float a, float b, float c, float d) {
+bool Engine3dMeshStates::SetAlpha(E3DHandle handle, float a, float b, float c, float d) {
     MeshState* state = Validate::Get<MeshState>(handle, "SetAlpha");
     return state != nullptr && state->SetAlpha(a, b, c, d);
 }
 
-bool Engine3d::PE_IsEditable(E3DHandle handle) {
+bool Engine3dMeshStates::PE_IsEditable(E3DHandle handle) {
     MeshState* state = Validate::Get<MeshState>(handle, "PE_IsEditable");
     return state != nullptr && state->GetItem() != nullptr &&
            (state->GetItem()->flags & MeshItem::kListedState) != 0;
 }
 
-void Engine3d::CullMeshStateLeaf(E3DHandle handle, uint32_t flag, bool on, const char* op) {
+void Engine3dMeshStates::CullMeshStateLeaf(E3DHandle handle, uint32_t flag, bool on,
+                                           const char* op) {
     MeshState* state = Validate::Get<MeshState>(handle, op);
     LeafNode* leaf = state != nullptr ? FILE_LOCAL::LeafOf(*state) : nullptr;
     if (leaf == nullptr) {

@@ -1,4 +1,6 @@
 // The facade's mesh-system, model-instance and bone operations.
+#include "game_engine/Engine3dMeshes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -46,12 +48,12 @@ const Matrix* BoneWorld(MeshSequence* sequence, int32_t bone) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-E3DHandle Engine3d::LoadMeshSystem(StringRef name, bool& loaded) {
+E3DHandle Engine3dMeshes::LoadMeshSystem(StringRef name, bool& loaded) {
     loaded = false;
-    if (meshes_ == nullptr || name.IsNull() || std::strcmp(name.c_str(), "null") == 0) {
+    if (engine_.meshes_ == nullptr || name.IsNull() || std::strcmp(name.c_str(), "null") == 0) {
         return {};
     }
-    MeshSystem* system = meshes_->LocateMeshSystem(name, loaded);
+    MeshSystem* system = engine_.meshes_->LocateMeshSystem(name, loaded);
     if (system == nullptr) {
         return {};
     }
@@ -61,57 +63,57 @@ E3DHandle Engine3d::LoadMeshSystem(StringRef name, bool& loaded) {
     return E3DHandle::Of(system->handle);
 }
 
-E3DHandle Engine3d::CreateEmptyMeshSystem(StringRef name, bool withPortals) {
-    if (meshes_ == nullptr) {
+E3DHandle Engine3dMeshes::CreateEmptyMeshSystem(StringRef name, bool withPortals) {
+    if (engine_.meshes_ == nullptr) {
         return {};
     }
-    std::unique_ptr<MeshSystem> system = meshes_->CreateEmptyMeshSystem(name, withPortals);
+    std::unique_ptr<MeshSystem> system = engine_.meshes_->CreateEmptyMeshSystem(name, withPortals);
     if (system == nullptr) {
         return {};
     }
     const E3DHandle handle = E3DHandle::Of(system->handle);
-    builtMeshSystems_.push_back(std::move(system));
+    engine_.builtMeshSystems_.push_back(std::move(system));
     return handle;
 }
 
-bool Engine3d::ReleaseMeshSystemByName(StringRef name) {
-    return meshes_ != nullptr && meshes_->ReleaseMeshSystemByName(name);
+bool Engine3dMeshes::ReleaseMeshSystemByName(StringRef name) {
+    return engine_.meshes_ != nullptr && engine_.meshes_->ReleaseMeshSystemByName(name);
 }
 
-bool Engine3d::ReleaseMeshSystem(E3DHandle handle) {
+bool Engine3dMeshes::ReleaseMeshSystem(E3DHandle handle) {
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "ReleaseMeshSystem");
-    if (system == nullptr || meshes_ == nullptr) {
+    if (system == nullptr || engine_.meshes_ == nullptr) {
         return false;
     }
-    for (auto it = builtMeshSystems_.begin(); it != builtMeshSystems_.end(); ++it) {
+    for (auto it = engine_.builtMeshSystems_.begin(); it != engine_.builtMeshSystems_.end(); ++it) {
         if (it->get() == system) {
             std::unique_ptr<MeshSystem> owned = std::move(*it);
-            builtMeshSystems_.erase(it);
-            return meshes_->ReleaseMeshSystem(std::move(owned));
+            engine_.builtMeshSystems_.erase(it);
+            return engine_.meshes_->ReleaseMeshSystem(std::move(owned));
         }
     }
     // A cached mesh system is released by name.
     return false;
 }
 
-bool Engine3d::RenderMeshSystem(E3DHandle handle, const Matrix* world, const Vector3d&) {
+bool Engine3dMeshes::RenderMeshSystem(E3DHandle handle, const Matrix* world, const Vector3d&) {
     return Validate::With<MeshSystem>(handle, "RenderMeshSystem",
                                       [&](MeshSystem& system) { system.Render(world, nullptr); });
 }
 
-bool Engine3d::GetMeshSystemBound(E3DHandle handle, Vector3d& low, Vector3d& high) {
+bool Engine3dMeshes::GetMeshSystemBound(E3DHandle handle, Vector3d& low, Vector3d& high) {
     return Validate::With<MeshSystem>(handle, "GetMeshSystemBound", [&](MeshSystem& system) {
         low = {system.bounds.min[0], system.bounds.min[1], system.bounds.min[2]};
         high = {system.bounds.max[0], system.bounds.max[1], system.bounds.max[2]};
     });
 }
 
-bool Engine3d::PerformCallbacks(E3DHandle handle, E3D_MeshCallback& callback) {
+bool Engine3dMeshes::PerformCallbacks(E3DHandle handle, E3D_MeshCallback& callback) {
     return Validate::With<MeshSystem>(
         handle, "PerformCallbacks", [&](MeshSystem& system) { system.PerformCallbacks(callback); });
 }
 
-bool Engine3d::CollectMeshSystem(E3DHandle handle) {
+bool Engine3dMeshes::CollectMeshSystem(E3DHandle handle) {
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "CollectMeshSystem");
     if (system == nullptr) {
         return false;
@@ -121,27 +123,27 @@ bool Engine3d::CollectMeshSystem(E3DHandle handle) {
     return true;
 }
 
-bool Engine3d::LocateMeshSystemPosition(E3DHandle handle, StringRef marker, Vector3d& position,
-                                        int32_t angles[3]) {
+bool Engine3dMeshes::LocateMeshSystemPosition(E3DHandle handle, StringRef marker,
+                                              Vector3d& position, int32_t angles[3]) {
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "LocateMeshSystemPosition");
     return system != nullptr && !marker.IsNull() &&
            system->LocatePosition(marker, position, angles);
 }
 
-bool Engine3d::MapFixup(E3DHandle handle, float& x, float& y) {
+bool Engine3dMeshes::MapFixup(E3DHandle handle, float& x, float& y) {
     x = y = 0.0f;
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "MapFixup");
     return system != nullptr && system->GetOrigin(x, y);
 }
 
-const uint8_t* Engine3d::GetUserData(E3DHandle handle, uint32_t& size) {
+const uint8_t* Engine3dMeshes::GetUserData(E3DHandle handle, uint32_t& size) {
     size = 0;
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "GetUserData");
     return system != nullptr ? system->GetUserData(size) : nullptr;
 }
 
-bool Engine3d::AddQuickTri(E3DHandle handle, E3DHandle material, int32_t format,
-                           const void* const vertices[3]) {
+bool Engine3dMeshes::AddQuickTri(E3DHandle handle, E3DHandle material, int32_t format,
+                                 const void* const vertices[3]) {
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "AddQuickTri");
     Material* m = Validate::Get<Material>(material, "AddQuickTri");
     if (system == nullptr || m == nullptr) {
@@ -150,7 +152,7 @@ bool Engine3d::AddQuickTri(E3DHandle handle, E3DHandle material, int32_t format,
     return system->AddQuickTri(m->name, format, vertices);
 }
 
-void Engine3d::RemoveMeshSectionsByMaterial(E3DHandle handle, E3DHandle material) {
+void Engine3dMeshes::RemoveMeshSectionsByMaterial(E3DHandle handle, E3DHandle material) {
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "RemoveMeshSectionsByMaterial");
     Material* m = Validate::Get<Material>(material, "RemoveMeshSectionsByMaterial");
     if (system != nullptr && m != nullptr) {
@@ -158,15 +160,16 @@ void Engine3d::RemoveMeshSectionsByMaterial(E3DHandle handle, E3DHandle material
     }
 }
 
-void Engine3d::RemoveMeshSectionsByMaterial(E3DHandle handle, StringRef material) {
+void Engine3dMeshes::RemoveMeshSectionsByMaterial(E3DHandle handle, StringRef material) {
     MeshSystem* system = Validate::Get<MeshSystem>(handle, "RemoveMeshSectionsByMaterial");
     if (system != nullptr && !material.IsNull()) {
-        system->RemoveMeshSectionsByMaterial(materials_->LocateMaterial(material));
+        system->RemoveMeshSectionsByMaterial(engine_.materials_->LocateMaterial(material));
     }
 }
 
-int32_t Engine3d::FindMeshSystemBoneIndex(StringRef systemName, StringRef bone) {
-    MeshSystem* system = meshes_ != nullptr ? meshes_->LocateMeshSystem(systemName) : nullptr;
+int32_t Engine3dMeshes::FindMeshSystemBoneIndex(StringRef systemName, StringRef bone) {
+    MeshSystem* system =
+        engine_.meshes_ != nullptr ? engine_.meshes_->LocateMeshSystem(systemName) : nullptr;
     if (system == nullptr || system->skeletons.empty()) {
         return -1;
     }
@@ -179,14 +182,14 @@ int32_t Engine3d::FindMeshSystemBoneIndex(StringRef systemName, StringRef bone) 
     return -1;
 }
 
-void Engine3d::AddKnownMeshName(StringRef name) {
-    if (meshes_ != nullptr) {
-        meshes_->AddKnownName(name);
+void Engine3dMeshes::AddKnownMeshName(StringRef name) {
+    if (engine_.meshes_ != nullptr) {
+        engine_.meshes_->AddKnownName(name);
     }
 }
 
-E3DHandle Engine3d::CreateMeshSequence(StringRef name) {
-    if (sequences_ == nullptr || name.IsNull()) {
+E3DHandle Engine3dMeshes::CreateMeshSequence(StringRef name) {
+    if (engine_.sequences_ == nullptr || name.IsNull()) {
         return {};
     }
     // A model name becomes a file name: one from outside must stay a plain name.
@@ -194,23 +197,23 @@ E3DHandle Engine3d::CreateMeshSequence(StringRef name) {
         klog::Warning("Engine3d", "CreateMeshSequence", "refused model name \"%s\"", name.c_str());
         return {};
     }
-    MeshSequence* sequence = sequences_->CreateMeshSequence(name);
+    MeshSequence* sequence = engine_.sequences_->CreateMeshSequence(name);
     return sequence != nullptr ? sequence->GetHandle() : E3DHandle{};
 }
 
-bool Engine3d::ReleaseMeshSequence(E3DHandle handle) {
+bool Engine3dMeshes::ReleaseMeshSequence(E3DHandle handle) {
     return Validate::With<MeshSequence>(handle, "ReleaseMeshSequence", [&](MeshSequence& sequence) {
-        sequences_->ReleaseMeshSequence(&sequence);
+        engine_.sequences_->ReleaseMeshSequence(&sequence);
     });
 }
 
-bool Engine3d::RenderMeshSequence(E3DHandle handle, float dt, const Vector3d& eye) {
+bool Engine3dMeshes::RenderMeshSequence(E3DHandle handle, float dt, const Vector3d& eye) {
     return Validate::With<MeshSequence>(handle, "RenderMeshSequence", [&](MeshSequence& sequence) {
         sequence.RenderMeshSequence(eye, dt);
     });
 }
 
-bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone) {
+bool Engine3dMeshes::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone) {
     MeshSequence* p = nullptr;
     MeshSequence* c = nullptr;
     if (!FILE_LOCAL::AttachPair(child, parent, c, p)) {
@@ -228,8 +231,8 @@ bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef paren
     return c->AttachTo(*p, 0, parentBone, false);
 }
 
-bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone,
-                              StringRef childBone) {
+bool Engine3dMeshes::AttachSequence(E3DHandle child, E3DHandle parent, StringRef parentBone,
+                                    StringRef childBone) {
     MeshSequence* p = nullptr;
     MeshSequence* c = nullptr;
     if (!FILE_LOCAL::AttachPair(child, parent, c, p)) {
@@ -238,21 +241,21 @@ bool Engine3d::AttachSequence(E3DHandle child, E3DHandle parent, StringRef paren
     return MeshSequence::AttachSequence(*p, *c, parentBone, childBone);
 }
 
-bool Engine3d::DetachSequence(E3DHandle handle) {
+bool Engine3dMeshes::DetachSequence(E3DHandle handle) {
     return Validate::With<MeshSequence>(
         handle, "DetachSequence", [&](MeshSequence& sequence) { sequence.DetachSequence(true); });
 }
 
-bool Engine3d::RenderSkeleton(E3DHandle handle, StringRef bone) {
+bool Engine3dMeshes::RenderSkeleton(E3DHandle handle, StringRef bone) {
     return Validate::With<MeshSequence>(handle, "RenderSkeleton", [&](MeshSequence& sequence) {
-        sequence.RenderSkeleton(bone, core_->GetWireTriangles());
+        sequence.RenderSkeleton(bone, engine_.core_->GetWireTriangles());
     });
 }
 
-bool Engine3d::IsInViewFrustum(const Vector3d& point, const Vector3d& second) const {
+bool Engine3dMeshes::IsInViewFrustum(const Vector3d& point, const Vector3d& second) const {
     float fov = 0, widthScale = 0, nearZ = 0, farZ = 0;
-    core_->GetProjection(fov, widthScale, nearZ, farZ);
-    const Matrix& view = core_->GetViewMatrix();
+    engine_.core_->GetProjection(fov, widthScale, nearZ, farZ);
+    const Matrix& view = engine_.core_->GetViewMatrix();
     auto outCode = [&](const Vector3d& p) {
         const Vector3d v = view.TransformPoint(p);
         uint32_t code = 0;
@@ -285,29 +288,29 @@ bool Engine3d::IsInViewFrustum(const Vector3d& point, const Vector3d& second) co
     if (!outside) {
         return true;
     }
-    const Vector3d& eye = core_->GetEye();
+    const Vector3d& eye = engine_.core_->GetEye();
     const float dx = point.x - eye.x, dy = point.y - eye.y, dz = point.z - eye.z;
     return dx * dx + dy * dy + dz * dz < 64.0f;
 }
 
-void Engine3d::SetSequenceLevelFloor(int32_t floor, bool drawFlag) {
-    if (sequences_ != nullptr) {
-        sequences_->levelFloor = floor;
-        sequences_->drawFlag = drawFlag;
+void Engine3dMeshes::SetSequenceLevelFloor(int32_t floor, bool drawFlag) {
+    if (engine_.sequences_ != nullptr) {
+        engine_.sequences_->levelFloor = floor;
+        engine_.sequences_->drawFlag = drawFlag;
     }
 }
 
-int32_t Engine3d::GetBoneIndex(E3DHandle handle, StringRef bone) {
+int32_t Engine3dMeshes::GetBoneIndex(E3DHandle handle, StringRef bone) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetBoneIndex");
     return sequence != nullptr ? sequence->GetBoneIndex(bone) : 0;
 }
 
-bool Engine3d::HasBone(E3DHandle handle, StringRef bone) {
+bool Engine3dMeshes::HasBone(E3DHandle handle, StringRef bone) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "HasBone");
     return sequence != nullptr && sequence->HasBone(bone);
 }
 
-bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
+bool Engine3dMeshes::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
     const Matrix* world =
         FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBonePos"), bone);
     if (world == nullptr) {
@@ -317,8 +320,8 @@ bool Engine3d::GetBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
     return true;
 }
 
-bool Engine3d::GetBoneOffsetPos(E3DHandle handle, int32_t bone, const Vector3d& offset,
-                                Vector3d& out) {
+bool Engine3dMeshes::GetBoneOffsetPos(E3DHandle handle, int32_t bone, const Vector3d& offset,
+                                      Vector3d& out) {
     const Matrix* world =
         FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneOffsetPos"), bone);
     if (world == nullptr) {
@@ -328,7 +331,7 @@ bool Engine3d::GetBoneOffsetPos(E3DHandle handle, int32_t bone, const Vector3d& 
     return true;
 }
 
-bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
+bool Engine3dMeshes::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
     const Matrix* world =
         FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneRot"), bone);
     if (world == nullptr) {
@@ -341,7 +344,7 @@ bool Engine3d::GetBoneRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
     return true;
 }
 
-bool Engine3d::GetBoneLocalRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
+bool Engine3dMeshes::GetBoneLocalRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetBoneLocalRot");
     const Matrix* local = sequence != nullptr ? sequence->GetBoneLocal(bone) : nullptr;
     if (local == nullptr) {
@@ -351,7 +354,7 @@ bool Engine3d::GetBoneLocalRot(E3DHandle handle, int32_t bone, int32_t out[3]) {
     return true;
 }
 
-bool Engine3d::GetBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
+bool Engine3dMeshes::GetBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
     const Matrix* world =
         FILE_LOCAL::BoneWorld(Validate::Get<MeshSequence>(handle, "GetBoneQuat"), bone);
     if (world == nullptr) {
@@ -361,7 +364,7 @@ bool Engine3d::GetBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
     return true;
 }
 
-Quaternion Engine3d::MatrixToQuaternion(const Matrix& matrix) {
+Quaternion Engine3dMeshes::MatrixToQuaternion(const Matrix& matrix) {
     const auto& m = matrix.m;
     float q[3] = {0, 0, 0};
     float w = 1;
@@ -394,27 +397,27 @@ Quaternion Engine3d::MatrixToQuaternion(const Matrix& matrix) {
     return out;
 }
 
-int32_t Engine3d::GetParentOfBone(E3DHandle handle, int32_t bone) {
+int32_t Engine3dMeshes::GetParentOfBone(E3DHandle handle, int32_t bone) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetParentOfBone");
     return sequence != nullptr ? sequence->GetParentOfBone(bone) : -1;
 }
 
-bool Engine3d::GetSkeletonBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
+bool Engine3dMeshes::GetSkeletonBonePos(E3DHandle handle, int32_t bone, Vector3d& out) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetSkeletonBonePos");
     return sequence != nullptr && sequence->GetSkeletonBonePos(bone, out);
 }
 
-bool Engine3d::GetSkeletonBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
+bool Engine3dMeshes::GetSkeletonBoneQuat(E3DHandle handle, int32_t bone, Quaternion& out) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetSkeletonBoneQuat");
     return sequence != nullptr && sequence->GetSkeletonBoneQuat(bone, out);
 }
 
-int32_t Engine3d::GetSkeletonBoneCount(E3DHandle handle) {
+int32_t Engine3dMeshes::GetSkeletonBoneCount(E3DHandle handle) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "GetSkeletonBoneCount");
     return sequence != nullptr ? sequence->GetBoneCount() : -1;
 }
 
-bool Engine3d::SetPos(E3DHandle handle, int32_t bone, const Vector3d& position) {
+bool Engine3dMeshes::SetPos(E3DHandle handle, int32_t bone, const Vector3d& position) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPos");
     // The root of an attached instance is placed by its parent.
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
@@ -424,7 +427,7 @@ bool Engine3d::SetPos(E3DHandle handle, int32_t bone, const Vector3d& position) 
     return true;
 }
 
-bool Engine3d::SetPos(E3DHandle handle, const Vector3d& position) {
+bool Engine3dMeshes::SetPos(E3DHandle handle, const Vector3d& position) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPos");
     if (sequence == nullptr || sequence->GetParent() == nullptr) {
         return false;
@@ -433,7 +436,7 @@ bool Engine3d::SetPos(E3DHandle handle, const Vector3d& position) {
     return true;
 }
 
-bool Engine3d::SetRot(E3DHandle handle, int32_t bone, const int32_t angles[3], int32_t mode) {
+bool Engine3dMeshes::SetRot(E3DHandle handle, int32_t bone, const int32_t angles[3], int32_t mode) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
@@ -442,15 +445,15 @@ bool Engine3d::SetRot(E3DHandle handle, int32_t bone, const int32_t angles[3], i
     return true;
 }
 
-void Engine3d::SetQuat(E3DHandle handle, int32_t bone, const Quaternion& q, int32_t mode) {
+void Engine3dMeshes::SetQuat(E3DHandle handle, int32_t bone, const Quaternion& q, int32_t mode) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetQuat");
     if (sequence != nullptr && !(bone == 0 && sequence->GetParent() != nullptr)) {
         sequence->SetQuat(bone, q, mode != 0);
     }
 }
 
-bool Engine3d::SetPosRot(E3DHandle handle, int32_t bone, const Vector3d& position,
-                         const int32_t angles[3]) {
+bool Engine3dMeshes::SetPosRot(E3DHandle handle, int32_t bone, const Vector3d& position,
+                               const int32_t angles[3]) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPosRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
@@ -459,7 +462,7 @@ bool Engine3d::SetPosRot(E3DHandle handle, int32_t bone, const Vector3d& positio
     return true;
 }
 
-bool Engine3d::SetBoneScale(E3DHandle handle, int32_t bone, float x, float y, float z) {
+bool Engine3dMeshes::SetBoneScale(E3DHandle handle, int32_t bone, float x, float y, float z) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPosRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
@@ -469,8 +472,8 @@ bool Engine3d::SetBoneScale(E3DHandle handle, int32_t bone, float x, float y, fl
     return true;
 }
 
-bool Engine3d::SetPosRotOffset(E3DHandle handle, int32_t bone, const Vector3d& position,
-                               const int32_t angles[3], const Vector3d& offset) {
+bool Engine3dMeshes::SetPosRotOffset(E3DHandle handle, int32_t bone, const Vector3d& position,
+                                     const int32_t angles[3], const Vector3d& offset) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SetPosRot");
     if (sequence == nullptr || (bone == 0 && sequence->GetParent() != nullptr)) {
         return false;
@@ -479,12 +482,12 @@ bool Engine3d::SetPosRotOffset(E3DHandle handle, int32_t bone, const Vector3d& p
     return true;
 }
 
-bool Engine3d::ResetRootNodeTransform(E3DHandle handle) {
+bool Engine3dMeshes::ResetRootNodeTransform(E3DHandle handle) {
     MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "ResetRootNodeTransform");
     return sequence != nullptr && sequence->ResetRootNodeTransform();
 }
 
-void Engine3d::SuppressAnimRot(E3DHandle handle, int32_t bone) {
+void Engine3dMeshes::SuppressAnimRot(E3DHandle handle, int32_t bone) {
     if (MeshSequence* sequence = Validate::Get<MeshSequence>(handle, "SuppressAnimRot");
         sequence != nullptr) {
         sequence->SuppressAnimRot(bone);

@@ -1,4 +1,6 @@
 // The facade's quad-tree, world, leaf-node and portal-editor operations.
+#include "game_engine/Engine3dQuadTrees.h"
+
 #include <array>
 #include <string>
 
@@ -58,36 +60,40 @@ PortalDrawContext InteriorContext(Engine3dWorld& w, RenderCore* core,
 }  // namespace FILE_LOCAL
 }  // namespace
 
-E3DHandle Engine3d::CreateQuadTree(float x0, float y0, float x1, float y1, int32_t maxDepth) {
+E3DHandle Engine3dQuadTrees::CreateQuadTree(float x0, float y0, float x1, float y1,
+                                            int32_t maxDepth) {
     // The mesh factory is made by Initialize: looked up when a leaf is added.
     auto locator = [this](const std::string& name) -> MeshSystem* {
-        return meshes_ != nullptr ? meshes_->LocateMeshSystem(InternName(name.c_str())) : nullptr;
+        return engine_.meshes_ != nullptr
+                   ? engine_.meshes_->LocateMeshSystem(InternName(name.c_str()))
+                   : nullptr;
     };
-    QuadTree& tree = *world_->quadTrees.emplace_back(std::make_unique<QuadTree>(
-        x0, y0, x1, y1, int(maxDepth), std::move(locator), &world_->geometry));
+    QuadTree& tree = *engine_.world_->quadTrees.emplace_back(std::make_unique<QuadTree>(
+        x0, y0, x1, y1, int(maxDepth), std::move(locator), &engine_.world_->geometry));
     return tree.Handle();
 }
 
-bool Engine3d::ReleaseQuadTree(E3DHandle handle) {
+bool Engine3dQuadTrees::ReleaseQuadTree(E3DHandle handle) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "ReleaseQuadTree");
     if (tree == nullptr) {
         return false;
     }
     // A released tree leaves the universe too, so no trace reaches it.
-    Engine3dWorld& w = *world_;
+    Engine3dWorld& w = *engine_.world_;
     if (tree == w.statics || tree == w.objects || tree == w.third) {
         w.statics = w.statics == tree ? nullptr : w.statics;
         w.objects = w.objects == tree ? nullptr : w.objects;
         w.third = w.third == tree ? nullptr : w.third;
-        universe_->SetWorld(universe_->GetMapName().c_str(), universe_->GetSpherePackFactory(),
-                            w.statics, w.objects, w.third);
+        engine_.universe_->SetWorld(engine_.universe_->GetMapName().c_str(),
+                                    engine_.universe_->GetSpherePackFactory(), w.statics, w.objects,
+                                    w.third);
     }
     return Engine3dWorld::Erase(w.quadTrees, tree);
 }
 
-bool Engine3d::AddQuadTree(E3DHandle handle, StringRef meshSystem, int32_t id,
-                           const Vector3d& position, const Vector3d& scale,
-                           const int32_t angles[3]) {
+bool Engine3dQuadTrees::AddQuadTree(E3DHandle handle, StringRef meshSystem, int32_t id,
+                                    const Vector3d& position, const Vector3d& scale,
+                                    const int32_t angles[3]) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "AddQuadTree");
     if (tree == nullptr || meshSystem.IsNull()) {
         return false;
@@ -96,12 +102,12 @@ bool Engine3d::AddQuadTree(E3DHandle handle, StringRef meshSystem, int32_t id,
                              {angles[0], angles[1], angles[2]});
 }
 
-bool Engine3d::DeleteFromQuadTree(E3DHandle handle, int32_t id) {
+bool Engine3dQuadTrees::DeleteFromQuadTree(E3DHandle handle, int32_t id) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "DeleteFromQuadTree");
     return tree != nullptr && tree->DeleteFromQuadTree(id);
 }
 
-bool Engine3d::TraverseQuadTree(E3DHandle handle, E3D_LeafNodeInterface& visitor) {
+bool Engine3dQuadTrees::TraverseQuadTree(E3DHandle handle, E3D_LeafNodeInterface& visitor) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "TraverseQuadTree");
     if (tree == nullptr) {
         return false;
@@ -112,24 +118,26 @@ bool Engine3d::TraverseQuadTree(E3DHandle handle, E3D_LeafNodeInterface& visitor
     return true;
 }
 
-bool Engine3d::RenderQuadTree(E3DHandle handle) {
+bool Engine3dQuadTrees::RenderQuadTree(E3DHandle handle) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "RenderQuadTree");
     if (tree == nullptr) {
         return false;
     }
-    MeshItemPortalDrawer items(meshRender_.get());
-    return tree->RenderQuadTree(
-        *core_, FILE_LOCAL::InteriorContext(*world_, core_.get(), *options_, items));
+    MeshItemPortalDrawer items(engine_.meshRender_.get());
+    return tree->RenderQuadTree(*engine_.core_,
+                                FILE_LOCAL::InteriorContext(*engine_.world_, engine_.core_.get(),
+                                                            *engine_.options_, items));
 }
 
-bool Engine3d::GetQuadTreeTri(E3DHandle handle, Vector3d& point, Vector3d& a, Vector3d& b,
-                              Vector3d& c) {
+bool Engine3dQuadTrees::GetQuadTreeTri(E3DHandle handle, Vector3d& point, Vector3d& a, Vector3d& b,
+                                       Vector3d& c) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "GetQuadTreeTri");
     return tree != nullptr && tree->GetQuadTreeTri(point, a, b, c);
 }
 
-bool Engine3d::GetMeshCallbacks(E3DHandle handle, const Vector3d* low, const Vector3d* high,
-                                E3D_MeshCallback* callback, uint32_t flags) {
+bool Engine3dQuadTrees::GetMeshCallbacks(E3DHandle handle, const Vector3d* low,
+                                         const Vector3d* high, E3D_MeshCallback* callback,
+                                         uint32_t flags) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "GetMeshCallbacks");
     if (tree == nullptr || low == nullptr || high == nullptr || callback == nullptr) {
         return false;
@@ -139,12 +147,12 @@ bool Engine3d::GetMeshCallbacks(E3DHandle handle, const Vector3d* low, const Vec
     return true;
 }
 
-bool Engine3d::GetMeshStates(E3DHandle handle, std::vector<E3DHandle>& out) {
+bool Engine3dQuadTrees::GetMeshStates(E3DHandle handle, std::vector<E3DHandle>& out) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "GetMeshStates");
     return tree != nullptr && tree->GetMeshStates(out);
 }
 
-E3DHandle Engine3d::LocatePortal(E3DHandle handle, const Vector3d& point) {
+E3DHandle Engine3dQuadTrees::LocatePortal(E3DHandle handle, const Vector3d& point) {
     if (QuadTree* tree = Validate::Get<QuadTree>(handle, "LocatePortal"); tree != nullptr) {
         int32_t region = -1;
         if (LeafNode* leaf = tree->LocatePortalLeaf(point, region); leaf != nullptr) {
@@ -152,58 +160,60 @@ E3DHandle Engine3d::LocatePortal(E3DHandle handle, const Vector3d& point) {
         }
     }
     // Nothing holds the point: this frame sees the outside only.
-    world_->locations.Clear(int32_t(gRenderFrameCount));
-    (void)world_->locations.Append(location::kOutside);
+    engine_.world_->locations.Clear(int32_t(gRenderFrameCount));
+    (void)engine_.world_->locations.Append(location::kOutside);
     return {};
 }
 
-bool Engine3d::SetProperName(E3DHandle handle, int32_t id, StringRef name) {
+bool Engine3dQuadTrees::SetProperName(E3DHandle handle, int32_t id, StringRef name) {
     QuadTree* tree = Validate::Get<QuadTree>(handle, "SetProperName");
     return tree != nullptr && !name.IsNull() && tree->SetProperName(id, name.c_str());
 }
 
-bool Engine3d::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle statics,
-                           E3DHandle objects, E3DHandle third) {
+bool Engine3dQuadTrees::SetUniverse(const char* mapName, E3DHandle spherePacks, E3DHandle statics,
+                                    E3DHandle objects, E3DHandle third) {
     SpherePackFactory* factory = nullptr;
     // A refused handle leaves factory null: the same as none.
     (void)Validate::GetOptional(spherePacks, "SetUniverse", factory);
     if (factory == nullptr) {
         // The world is being unloaded: nothing may still wait on it.
-        rayTraces_->ResetRayTraces();
-        rangeSearch_->Reset();
-        searchListeners_.clear();
-        ClearShieldSpheres();
-        if (decals_ != nullptr) {
-            decals_->Clear();
+        engine_.rayTraces_->ResetRayTraces();
+        engine_.rangeSearch_->Reset();
+        engine_.searchListeners_.clear();
+        engine_.ClearShieldSpheres();
+        if (engine_.decals_ != nullptr) {
+            engine_.decals_->Clear();
         }
     }
-    Engine3dWorld& w = *world_;
+    Engine3dWorld& w = *engine_.world_;
     w.statics = FILE_LOCAL::OptionalTree(statics);
     w.objects = FILE_LOCAL::OptionalTree(objects);
     w.third = FILE_LOCAL::OptionalTree(third);
-    universe_->SetWorld(mapName, static_cast<SpherePackFactory*>(factory), w.statics, w.objects,
-                        w.third);
+    engine_.universe_->SetWorld(mapName, static_cast<SpherePackFactory*>(factory), w.statics,
+                                w.objects, w.third);
     gRenderFrameCount += FILE_LOCAL::kFramesPerWorld;
     return true;
 }
 
-int32_t Engine3d::GetLocationId(const Vector3d& point) {
-    return universe_->GetLocationId(point);
+int32_t Engine3dQuadTrees::GetLocationId(const Vector3d& point) {
+    return engine_.universe_->GetLocationId(point);
 }
 
-bool Engine3d::GetWorldGroundZ(const Vector3d& point, float& height, Vector3d& normal) {
-    return universe_->GetGroundZ(point, height, normal);
+bool Engine3dQuadTrees::GetWorldGroundZ(const Vector3d& point, float& height, Vector3d& normal) {
+    return engine_.universe_->GetGroundZ(point, height, normal);
 }
 
-void Engine3d::PrefetchRegion(const Vector3d& centre, float halfWidth, uint32_t treeFlags) {
+void Engine3dQuadTrees::PrefetchRegion(const Vector3d& centre, float halfWidth,
+                                       uint32_t treeFlags) {
     const float box[6] = {centre.x - halfWidth, centre.y - halfWidth, -FILE_LOCAL::kPrefetchDepth,
                           centre.x + halfWidth, centre.y + halfWidth, FILE_LOCAL::kPrefetchDepth};
-    universe_->QueueRegion(box, treeFlags);
+    engine_.universe_->QueueRegion(box, treeFlags);
 }
 
-int32_t Engine3d::SelectNearestObject(const Vector3d& point, Vector3d* position, Vector3d* scale,
-                                      int32_t angles[3], int32_t idClass) {
-    QuadTree* tree = world_->objects;
+int32_t Engine3dQuadTrees::SelectNearestObject(const Vector3d& point, Vector3d* position,
+                                               Vector3d* scale, int32_t angles[3],
+                                               int32_t idClass) {
+    QuadTree* tree = engine_.world_->objects;
     if (tree == nullptr) {
         return 0;
     }
@@ -215,9 +225,9 @@ int32_t Engine3d::SelectNearestObject(const Vector3d& point, Vector3d* position,
     return id;
 }
 
-bool Engine3d::PlaceObject(StringRef meshSystem, const Vector3d& position, const Vector3d& scale,
-                           const int32_t angles[3]) {
-    QuadTree* tree = world_->objects;
+bool Engine3dQuadTrees::PlaceObject(StringRef meshSystem, const Vector3d& position,
+                                    const Vector3d& scale, const int32_t angles[3]) {
+    QuadTree* tree = engine_.world_->objects;
     if (tree == nullptr || meshSystem.IsNull()) {
         return false;
     }
@@ -230,7 +240,7 @@ bool Engine3d::PlaceObject(StringRef meshSystem, const Vector3d& position, const
     }
     // Inside a placed interior: the item joins that interior, in its frame,
     // at the editor's next apply.
-    if (meshes_ == nullptr || meshes_->LocateMeshSystem(meshSystem) == nullptr ||
+    if (engine_.meshes_ == nullptr || engine_.meshes_->LocateMeshSystem(meshSystem) == nullptr ||
         leaf->mesh == nullptr || leaf->mesh->portalSystem == nullptr) {
         return false;
     }
@@ -243,31 +253,31 @@ bool Engine3d::PlaceObject(StringRef meshSystem, const Vector3d& position, const
     for (size_t i = 0; i < 3; ++i) {
         placed.angles[i] = angles[i] - leaf->rotation[i];
     }
-    world_->editor->QueuePlacement(placed);
+    engine_.world_->editor->QueuePlacement(placed);
     return true;
 }
 
-int32_t Engine3d::RemoveObjectsNear(StringRef name, float radius, StringRef spared) {
-    QuadTree* tree = world_->objects;
+int32_t Engine3dQuadTrees::RemoveObjectsNear(StringRef name, float radius, StringRef spared) {
+    QuadTree* tree = engine_.world_->objects;
     if (tree == nullptr || name.IsNull()) {
         return 0;
     }
     return tree->RemoveObjectsNear(name.c_str(), radius, spared.IsNull() ? "" : spared.c_str());
 }
 
-E3DHandle Engine3d::LocateObject(StringRef name, const Vector3d& point, int32_t* kind,
-                                 Vector3d* position, int32_t angles[3]) {
-    QuadTree* tree = world_->objects;
+E3DHandle Engine3dQuadTrees::LocateObject(StringRef name, const Vector3d& point, int32_t* kind,
+                                          Vector3d* position, int32_t angles[3]) {
+    QuadTree* tree = engine_.world_->objects;
     return tree != nullptr ? tree->LocateObject(name, point, kind, position, angles) : E3DHandle{};
 }
 
-E3DHandle Engine3d::GetMeshState(int32_t id) {
-    QuadTree* tree = world_->objects;
+E3DHandle Engine3dQuadTrees::GetMeshState(int32_t id) {
+    QuadTree* tree = engine_.world_->objects;
     return tree != nullptr ? tree->GetMeshState(id) : E3DHandle{};
 }
 
-bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
-    Engine3dWorld& w = *world_;
+bool Engine3dQuadTrees::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
+    Engine3dWorld& w = *engine_.world_;
     w.locations.Clear(int32_t(gRenderFrameCount));
     // A new location starts with nothing suppressed.
     gPortalItemSuppression = 0;
@@ -284,8 +294,9 @@ bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
     const Matrix instance = leaf->Transform().world;
     const Vector3d local = leaf->Transform().inverse.TransformPoint(eye);
 
-    MeshItemPortalDrawer items(meshRender_.get());
-    const PortalDrawContext context = FILE_LOCAL::InteriorContext(w, core_.get(), *options_, items);
+    MeshItemPortalDrawer items(engine_.meshRender_.get());
+    const PortalDrawContext context =
+        FILE_LOCAL::InteriorContext(w, engine_.core_.get(), *engine_.options_, items);
 
     MeshItem::NextDrawStamp();
     const bool lightInstalled = context.Items().BeginDraw(state);
@@ -293,7 +304,7 @@ bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
     if (PortalRegion* region = system.LocateRegion(local); region != nullptr) {
         region->RenderFrom(context, eye, instance, outsideVisible, leaf->id, system, state);
     }
-    if (options_->IsFlagSet(e3dflag::kEditModeActive)) {
+    if (engine_.options_->IsFlagSet(e3dflag::kEditModeActive)) {
         outsideVisible = true;
     }
     system.FlushDeferredDraws(context);
@@ -307,7 +318,7 @@ bool Engine3d::RenderFromPortalLocation(E3DHandle handle, const Vector3d& eye) {
     return outsideVisible;
 }
 
-bool Engine3d::GetLeafNodeInfo(E3DHandle handle, LeafNodeInfo& out) {
+bool Engine3dQuadTrees::GetLeafNodeInfo(E3DHandle handle, LeafNodeInfo& out) {
     LeafNode* leaf = Validate::Get<LeafNode>(handle, "GetLeafNodeInfo");
     if (leaf == nullptr) {
         return false;
@@ -339,44 +350,46 @@ bool Engine3d::GetLeafNodeInfo(E3DHandle handle, LeafNodeInfo& out) {
     return true;
 }
 
-void Engine3d::BeginInteriorDraw(uint32_t colour) {
-    core_->SetWorldTransform(nullptr);
-    meshRender_->SetSecondListEnabled(true);
-    meshRender_->SetTranslucentPass(true);
-    core_->PushRenderState(0x404C, 0x1002, colour, 1024.0f, 1, 0.1f, 0.9f, 0xFFFFFFFFu, 0, 5, 6);
+void Engine3dQuadTrees::BeginInteriorDraw(uint32_t colour) {
+    engine_.core_->SetWorldTransform(nullptr);
+    engine_.meshRender_->SetSecondListEnabled(true);
+    engine_.meshRender_->SetTranslucentPass(true);
+    engine_.core_->PushRenderState(0x404C, 0x1002, colour, 1024.0f, 1, 0.1f, 0.9f, 0xFFFFFFFFu, 0,
+                                   5, 6);
 }
 
-int32_t Engine3d::EndInteriorDraw() {
-    meshRender_->FlushMeshQueues();
-    core_->PopRenderState();
-    meshRender_->SetSecondListEnabled(false);
-    meshRender_->SetTranslucentPass(false);
+int32_t Engine3dQuadTrees::EndInteriorDraw() {
+    engine_.meshRender_->FlushMeshQueues();
+    engine_.core_->PopRenderState();
+    engine_.meshRender_->SetSecondListEnabled(false);
+    engine_.meshRender_->SetTranslucentPass(false);
     return 0;
 }
 
-bool Engine3d::CreatePortalEditor() {
-    if (world_->editor == nullptr) {
-        world_->editor = std::make_unique<PortalEditor>(meshes_.get(), files_);
+bool Engine3dQuadTrees::CreatePortalEditor() {
+    if (engine_.world_->editor == nullptr) {
+        engine_.world_->editor =
+            std::make_unique<PortalEditor>(engine_.meshes_.get(), engine_.files_);
     }
     // The mesh factory is made by Initialize, perhaps after the editor.
-    world_->editor->SetMeshFactory(meshes_.get());
+    engine_.world_->editor->SetMeshFactory(engine_.meshes_.get());
     return true;
 }
 
-bool Engine3d::PortalEditorLoad(StringRef meshSystem) {
+bool Engine3dQuadTrees::PortalEditorLoad(StringRef meshSystem) {
     (void)CreatePortalEditor();
-    (void)world_->editor->QueueEditScript(meshSystem);
+    (void)engine_.world_->editor->QueueEditScript(meshSystem);
     return true;
 }
 
-bool Engine3d::PortalEditorApply() {
+bool Engine3dQuadTrees::PortalEditorApply() {
     (void)CreatePortalEditor();
-    world_->editor->Apply();
+    engine_.world_->editor->Apply();
     return true;
 }
 
-void Engine3d::AddDomeRule(const char* kind, int32_t value, const char* dome) {
-    universe_->AddDomeRule(kind, value, dome);
+void Engine3dQuadTrees::AddDomeRule(const char* kind, int32_t value, const char* dome) {
+    engine_.universe_->AddDomeRule(kind, value, dome);
 }
 
 }  // namespace engine3d

@@ -1,4 +1,6 @@
 // The facade's sphere-pack, portal-membership and search operations.
+#include "game_engine/Engine3dSpherePacks.h"
+
 #include <cstring>
 
 #include <utility>
@@ -60,31 +62,33 @@ private:
 }  // namespace FILE_LOCAL
 }  // namespace
 
-E3DHandle Engine3d::CreateSpherePackFactory() {
+E3DHandle Engine3dSpherePacks::CreateSpherePackFactory() {
     SpherePackFactory::Links links;
-    links.files = &files_;
-    links.search = rangeSearch_.get();
-    links.locations = universe_.get();
-    return world_->factories.emplace_back(std::make_unique<SpherePackFactory>(links))->Handle();
+    links.files = &engine_.files_;
+    links.search = engine_.rangeSearch_.get();
+    links.locations = engine_.universe_.get();
+    return engine_.world_->factories.emplace_back(std::make_unique<SpherePackFactory>(links))
+        ->Handle();
 }
 
-bool Engine3d::ReleaseSpherePackFactory(E3DHandle handle) {
+bool Engine3dSpherePacks::ReleaseSpherePackFactory(E3DHandle handle) {
     SpherePackFactory* factory =
         Validate::Get<SpherePackFactory>(handle, "ReleaseSpherePackFactory");
     if (factory == nullptr) {
         return false;
     }
     // The universe forgets a factory that goes.
-    if (universe_->GetSpherePackFactory() == factory) {
-        Engine3dWorld& w = *world_;
-        universe_->SetWorld(universe_->GetMapName().c_str(), nullptr, w.statics, w.objects,
-                            w.third);
+    if (engine_.universe_->GetSpherePackFactory() == factory) {
+        Engine3dWorld& w = *engine_.world_;
+        engine_.universe_->SetWorld(engine_.universe_->GetMapName().c_str(), nullptr, w.statics,
+                                    w.objects, w.third);
     }
-    return Engine3dWorld::Erase(world_->factories, factory);
+    return Engine3dWorld::Erase(engine_.world_->factories, factory);
 }
 
-E3DHandle Engine3d::CreateSpherePack(E3DHandle handle, const Vector3d& position, float radius,
-                                     void* userObject, int32_t guid, const char* typeName) {
+E3DHandle Engine3dSpherePacks::CreateSpherePack(E3DHandle handle, const Vector3d& position,
+                                                float radius, void* userObject, int32_t guid,
+                                                const char* typeName) {
     SpherePackFactory* factory = Validate::Get<SpherePackFactory>(handle, "CreateSpherePack");
     if (factory == nullptr) {
         return {};
@@ -93,7 +97,7 @@ E3DHandle Engine3d::CreateSpherePack(E3DHandle handle, const Vector3d& position,
     return pack != nullptr ? pack->Handle() : E3DHandle{};
 }
 
-bool Engine3d::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) {
+bool Engine3dSpherePacks::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) {
     SpherePackFactory* factory =
         Validate::Get<SpherePackFactory>(factoryHandle, "ReleaseSpherePack : (get factory)");
     if (factory == nullptr) {
@@ -120,12 +124,12 @@ bool Engine3d::ReleaseSpherePack(E3DHandle factoryHandle, E3DHandle packHandle) 
     }
     const bool released = factory->ReleaseSpherePack(pack);
     if (owner != nullptr) {
-        searchListeners_.erase(owner);
+        engine_.searchListeners_.erase(owner);
     }
     return released;
 }
 
-bool Engine3d::SetSpherePackPos(E3DHandle handle, const Vector3d& position) {
+bool Engine3dSpherePacks::SetSpherePackPos(E3DHandle handle, const Vector3d& position) {
     return Validate::With<SpherePack>(
         handle, "SetSpherePackPos", [&](SpherePack& pack) { pack.factory->Move(pack, position); });
 }
@@ -140,38 +144,39 @@ void MyThunk::FastSetSpherePackPos(E3DHandle handle, const Vector3d& position) {
     pack->factory->Move(*pack, position);
 }
 
-bool Engine3d::SetSpherePackPosRadius(E3DHandle handle, const Vector3d& position, float radius) {
+bool Engine3dSpherePacks::SetSpherePackPosRadius(E3DHandle handle, const Vector3d& position,
+                                                 float radius) {
     return Validate::With<SpherePack>(handle, "SetSpherePackPosRadius", [&](SpherePack& pack) {
         pack.factory->SetPosRadius(pack, position, radius);
     });
 }
 
-bool Engine3d::SetSpherePackRadius(E3DHandle handle, float radius) {
+bool Engine3dSpherePacks::SetSpherePackRadius(E3DHandle handle, float radius) {
     return Validate::With<SpherePack>(handle, "SetSpherePackRadius",
                                       [&](SpherePack& pack) { pack.SetRadius(radius); });
 }
 
-bool Engine3d::SetSpherePackCollisionCylinder(E3DHandle handle, float radius) {
+bool Engine3dSpherePacks::SetSpherePackCollisionCylinder(E3DHandle handle, float radius) {
     return Validate::With<SpherePack>(handle, "SetSpherePackCollisionCylinder",
                                       [&](SpherePack& pack) { pack.SetCylinderRadius(radius); });
 }
 
-bool Engine3d::SetSpherePackOffset(E3DHandle handle, const Vector3d& offset) {
+bool Engine3dSpherePacks::SetSpherePackOffset(E3DHandle handle, const Vector3d& offset) {
     return Validate::With<SpherePack>(handle, "SetSpherePackCollisionCylinder",
                                       [&](SpherePack& pack) { pack.SetOffset(offset); });
 }
 
-bool Engine3d::SetSpherePackHeightScale(E3DHandle handle, float value) {
+bool Engine3dSpherePacks::SetSpherePackHeightScale(E3DHandle handle, float value) {
     return Validate::With<SpherePack>(handle, "SetSpherePackHeightScale",
                                       [&](SpherePack& pack) { pack.heightScale = value; });
 }
 
-float Engine3d::GetSpherePackCylinderRadius(E3DHandle handle) {
+float Engine3dSpherePacks::GetSpherePackCylinderRadius(E3DHandle handle) {
     SpherePack* pack = Validate::Get<SpherePack>(handle, "GetSpherePackCylinderRadius");
     return pack != nullptr ? pack->cylinderRadius : 0.0f;
 }
 
-float Engine3d::GetSpherePackPosition(E3DHandle handle, Vector3d& centre) {
+float Engine3dSpherePacks::GetSpherePackPosition(E3DHandle handle, Vector3d& centre) {
     centre = {0, 0, 0};
     SpherePack* pack = Validate::Get<SpherePack>(handle, "GetSpherePackPosition");
     if (pack == nullptr) {
@@ -181,19 +186,19 @@ float Engine3d::GetSpherePackPosition(E3DHandle handle, Vector3d& centre) {
     return pack->radius;
 }
 
-bool Engine3d::SetSpherePackRaytrace(E3DHandle handle, bool traced) {
+bool Engine3dSpherePacks::SetSpherePackRaytrace(E3DHandle handle, bool traced) {
     return Validate::With<SpherePack>(handle, "SetSpherePackRaytrace", [&](SpherePack& pack) {
         FILE_LOCAL::SetFlag(pack, spflag::kNoRayTrace, !traced);
     });
 }
 
-bool Engine3d::SetSpherePackRaytraceCallback(E3DHandle handle,
-                                             E3D_SpherePackRaytraceCallback* callback) {
+bool Engine3dSpherePacks::SetSpherePackRaytraceCallback(E3DHandle handle,
+                                                        E3D_SpherePackRaytraceCallback* callback) {
     return Validate::With<SpherePack>(handle, "SetSpherePackRaytraceCallback",
                                       [&](SpherePack& pack) { pack.rayTraceCallback = callback; });
 }
 
-bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHandle) {
+bool Engine3dSpherePacks::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHandle) {
     SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackMeshSequence");
     MeshSequence* sequence = nullptr;
     if (pack == nullptr ||
@@ -207,23 +212,23 @@ bool Engine3d::SetSpherePackMeshSequence(E3DHandle handle, E3DHandle sequenceHan
     return true;
 }
 
-bool Engine3d::SetSpherePackAlwaysVisible(E3DHandle handle, bool on) {
+bool Engine3dSpherePacks::SetSpherePackAlwaysVisible(E3DHandle handle, bool on) {
     return Validate::With<SpherePack>(handle, "blah", [&](SpherePack& pack) {
         FILE_LOCAL::SetFlag(pack, spflag::kAlwaysPartly, on);
     });
 }
 
-bool Engine3d::SetSpherePackVisible(E3DHandle handle, bool on) {
+bool Engine3dSpherePacks::SetSpherePackVisible(E3DHandle handle, bool on) {
     return Validate::With<SpherePack>(
         handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kHidden, !on); });
 }
 
-bool Engine3d::SetSpherePackOutside(E3DHandle handle, bool on) {
+bool Engine3dSpherePacks::SetSpherePackOutside(E3DHandle handle, bool on) {
     return Validate::With<SpherePack>(
         handle, "blah", [&](SpherePack& pack) { FILE_LOCAL::SetFlag(pack, spflag::kOutside, on); });
 }
 
-bool Engine3d::IsOutside(E3DHandle handle) {
+bool Engine3dSpherePacks::IsOutside(E3DHandle handle) {
     // One name for two forms: the handle's tag picks the membership form.
     if (handle.record != nullptr && handle.record->tag == HandleTag::PortalMembership) {
         PortalMembership* membership = Validate::Get<PortalMembership>(handle, "IsOutside");
@@ -233,42 +238,46 @@ bool Engine3d::IsOutside(E3DHandle handle) {
     return pack != nullptr && pack->IsOutside();
 }
 
-bool Engine3d::SetSpherePackPortalState(E3DHandle handle, bool on) {
+bool Engine3dSpherePacks::SetSpherePackPortalState(E3DHandle handle, bool on) {
     return Validate::With<SpherePack>(handle, "SetSpherePackPortalState", [&](SpherePack& pack) {
-        pack.SetPortalState(on, universe_.get());
+        pack.SetPortalState(on, engine_.universe_.get());
     });
 }
 
-E3DHandle Engine3d::CreatePortalMembership() {
-    return world_->memberships.emplace_back(std::make_unique<PortalMembership>(universe_.get()))
+E3DHandle Engine3dSpherePacks::CreatePortalMembership() {
+    return engine_.world_->memberships
+        .emplace_back(std::make_unique<PortalMembership>(engine_.universe_.get()))
         ->Handle();
 }
 
-bool Engine3d::ReleasePortalMembership(E3DHandle handle) {
+bool Engine3dSpherePacks::ReleasePortalMembership(E3DHandle handle) {
     PortalMembership* membership =
         Validate::Get<PortalMembership>(handle, "ReleasePortalMembership");
-    return membership != nullptr && Engine3dWorld::Erase(world_->memberships, membership);
+    return membership != nullptr && Engine3dWorld::Erase(engine_.world_->memberships, membership);
 }
 
-int32_t Engine3d::NewPortalPos(E3DHandle handle, const Vector3d& position) {
+int32_t Engine3dSpherePacks::NewPortalPos(E3DHandle handle, const Vector3d& position) {
     PortalMembership* membership = Validate::Get<PortalMembership>(handle, "NewPortalPos");
     return membership != nullptr ? membership->Update(position) : location::kNone;
 }
 
-bool Engine3d::SetSpherePackListener(E3DHandle handle, E3D_SpherePackMessageInterface* listener,
-                                     uint32_t flags, uint32_t searchMask, uint32_t categoryMask) {
+bool Engine3dSpherePacks::SetSpherePackListener(E3DHandle handle,
+                                                E3D_SpherePackMessageInterface* listener,
+                                                uint32_t flags, uint32_t searchMask,
+                                                uint32_t categoryMask) {
     SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackListener");
-    return pack != nullptr &&
-           rangeSearch_->SetSpherePackListener(*pack, listener, flags, searchMask, categoryMask);
+    return pack != nullptr && engine_.rangeSearch_->SetSpherePackListener(*pack, listener, flags,
+                                                                          searchMask, categoryMask);
 }
 
-bool Engine3d::SetSpherePackSearchListener(E3DHandle handle, KorvaneSearch* owner, uint32_t flags,
-                                           uint32_t searchMask, uint32_t categoryMask) {
+bool Engine3dSpherePacks::SetSpherePackSearchListener(E3DHandle handle, KorvaneSearch* owner,
+                                                      uint32_t flags, uint32_t searchMask,
+                                                      uint32_t categoryMask) {
     SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackSearchListener");
     if (pack == nullptr || owner == nullptr) {
         return false;
     }
-    std::unique_ptr<SearchListener>& slot = searchListeners_[owner];
+    std::unique_ptr<SearchListener>& slot = engine_.searchListeners_[owner];
     if (slot == nullptr) {
         slot = std::make_unique<SearchListener>(*owner);
     }
@@ -278,19 +287,20 @@ bool Engine3d::SetSpherePackSearchListener(E3DHandle handle, KorvaneSearch* owne
         flags |= listenflag::kEnterLeave;
         searchMask |= listener.rangeMask;
     }
-    if (!rangeSearch_->SetSpherePackListener(*pack, &listener, flags, searchMask, categoryMask)) {
+    if (!engine_.rangeSearch_->SetSpherePackListener(*pack, &listener, flags, searchMask,
+                                                     categoryMask)) {
         return false;
     }
     // The messenger this listener hears through is the newest one.
     listener.messenger = pack->messenger;
     if (listening && pack->messenger->rangeSearch == nullptr) {
-        (void)rangeSearch_->SetSpherePackRangeSearch(*pack, listener.rangeMask,
-                                                     listener.rangeRadius, 2);
+        (void)engine_.rangeSearch_->SetSpherePackRangeSearch(*pack, listener.rangeMask,
+                                                             listener.rangeRadius, 2);
     }
     return true;
 }
 
-bool Engine3d::ListenToRange(E3DHandle handle, uint32_t searchMask, float radius) {
+bool Engine3dSpherePacks::ListenToRange(E3DHandle handle, uint32_t searchMask, float radius) {
     SpherePack* pack = Validate::Get<SpherePack>(handle, "ListenToRange");
     if (pack == nullptr || pack->messenger == nullptr) {
         return false;
@@ -310,39 +320,41 @@ bool Engine3d::ListenToRange(E3DHandle handle, uint32_t searchMask, float radius
     } else {
         messenger.listenerFlags &= ~listenflag::kEnterLeave;
     }
-    return rangeSearch_->SetSpherePackRangeSearch(*pack, on ? searchMask : 0, radius, 2);
+    return engine_.rangeSearch_->SetSpherePackRangeSearch(*pack, on ? searchMask : 0, radius, 2);
 }
 
-SearchListener* Engine3d::FindSearchListener(const KorvaneSearch* owner) const {
-    const auto found = searchListeners_.find(owner);
-    return found != searchListeners_.end() ? found->second.get() : nullptr;
+SearchListener* Engine3dSpherePacks::FindSearchListener(const KorvaneSearch* owner) const {
+    const auto found = engine_.searchListeners_.find(owner);
+    return found != engine_.searchListeners_.end() ? found->second.get() : nullptr;
 }
 
-bool Engine3d::SetSpherePackRangeSearch(E3DHandle handle, uint32_t searchMask, float radius,
-                                        int32_t kind) {
+bool Engine3dSpherePacks::SetSpherePackRangeSearch(E3DHandle handle, uint32_t searchMask,
+                                                   float radius, int32_t kind) {
     SpherePack* pack = Validate::Get<SpherePack>(handle, "SetSpherePackRangeSearch");
     return pack != nullptr &&
-           rangeSearch_->SetSpherePackRangeSearch(*pack, searchMask, radius, kind);
+           engine_.rangeSearch_->SetSpherePackRangeSearch(*pack, searchMask, radius, kind);
 }
 
-const SpherePackInfo* Engine3d::GetInRange(E3DHandle handle, uint32_t filter, int32_t& count) {
+const SpherePackInfo* Engine3dSpherePacks::GetInRange(E3DHandle handle, uint32_t filter,
+                                                      int32_t& count) {
     count = 0;
     SpherePack* pack = Validate::Get<SpherePack>(handle, "GetInRange");
-    return pack != nullptr ? rangeSearch_->GetInRange(*pack, filter, count) : nullptr;
+    return pack != nullptr ? engine_.rangeSearch_->GetInRange(*pack, filter, count) : nullptr;
 }
 
-const SpherePackInfo* Engine3d::FindSpherePacksInRadius(const Vector3d& point, float radius,
-                                                        uint32_t mask, int32_t& count, bool flat) {
-    SpherePackInfo* results = world_->results.data();
-    monitor_->StartCounter(FILE_LOCAL::kRangeTestCounter);
-    count = rangeSearch_->FindInRadius(point, radius, mask, results, Engine3dWorld::kResultRecords,
-                                       flat);
-    monitor_->StopCounter(FILE_LOCAL::kRangeTestCounter);
+const SpherePackInfo* Engine3dSpherePacks::FindSpherePacksInRadius(const Vector3d& point,
+                                                                   float radius, uint32_t mask,
+                                                                   int32_t& count, bool flat) {
+    SpherePackInfo* results = engine_.world_->results.data();
+    engine_.monitor_->StartCounter(FILE_LOCAL::kRangeTestCounter);
+    count = engine_.rangeSearch_->FindInRadius(point, radius, mask, results,
+                                               Engine3dWorld::kResultRecords, flat);
+    engine_.monitor_->StopCounter(FILE_LOCAL::kRangeTestCounter);
     return count > 0 ? results : nullptr;
 }
 
-const SpherePackInfo* Engine3d::GetSpherePackFromGuid(int32_t guid) {
-    SpherePackFactory* factory = universe_->GetSpherePackFactory();
+const SpherePackInfo* Engine3dSpherePacks::GetSpherePackFromGuid(int32_t guid) {
+    SpherePackFactory* factory = engine_.universe_->GetSpherePackFactory();
     if (factory == nullptr ||
         Validate::Get<SpherePackFactory>(factory->Handle(), "GetSpherePackFromGuid") == nullptr) {
         return nullptr;
@@ -351,27 +363,27 @@ const SpherePackInfo* Engine3d::GetSpherePackFromGuid(int32_t guid) {
     if (pack == nullptr) {
         return nullptr;
     }
-    SpherePackFactory::FillInfo(*pack, world_->guidRecord);
-    return &world_->guidRecord;
+    SpherePackFactory::FillInfo(*pack, engine_.world_->guidRecord);
+    return &engine_.world_->guidRecord;
 }
 
-const SpherePackInfo* Engine3d::GetVisibilityChange(int32_t& count) {
+const SpherePackInfo* Engine3dSpherePacks::GetVisibilityChange(int32_t& count) {
     count = 0;
-    SpherePackFactory* factory = universe_->GetSpherePackFactory();
+    SpherePackFactory* factory = engine_.universe_->GetSpherePackFactory();
     if (factory == nullptr ||
         Validate::Get<SpherePackFactory>(factory->Handle(), "GetVisibilityChange") == nullptr) {
         return nullptr;
     }
-    const FILE_LOCAL::CameraView view(*core_, world_->locations);
-    SpherePackInfo* results = world_->results.data();
+    const FILE_LOCAL::CameraView view(*engine_.core_, engine_.world_->locations);
+    SpherePackInfo* results = engine_.world_->results.data();
     count = factory->GetVisibilityChange(view, results, Engine3dWorld::kResultRecords);
     return count > 0 ? results : nullptr;
 }
 
-int32_t Engine3d::UpdateSearchAndPhysics(float seconds) {
+int32_t Engine3dSpherePacks::UpdateSearchAndPhysics(float seconds) {
     worldStep_ = seconds;
-    rangeSearch_->Update(seconds);
-    return physics_ != nullptr ? physics_->Simulate(seconds) : 0;
+    engine_.rangeSearch_->Update(seconds);
+    return engine_.physics_ != nullptr ? engine_.physics_->Simulate(seconds) : 0;
 }
 
 }  // namespace engine3d

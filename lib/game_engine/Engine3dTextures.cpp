@@ -1,5 +1,7 @@
 // The facade's texture and flat-file rows beyond the fast ones, and the
 // device's texture memory.
+#include "game_engine/Engine3dTextures.h"
+
 #include <vector>
 
 #include "game_engine/Engine3d.h"
@@ -15,7 +17,7 @@
 
 namespace engine3d {
 
-bool Engine3d::ForceTexture(E3DHandle handle, int stage, Texture* texture) {
+bool Engine3dTextures::ForceTexture(E3DHandle handle, int stage, Texture* texture) {
     Material* material = Validate::Get<Material>(handle, "ForceTexture");
     if (material == nullptr || texture == nullptr || stage < 0 || stage >= Material::kStages) {
         return false;
@@ -25,7 +27,8 @@ bool Engine3d::ForceTexture(E3DHandle handle, int stage, Texture* texture) {
     return true;
 }
 
-uint8_t* Engine3d::LockTexture(E3DHandle handle, int32_t& width, int32_t& height, int32_t& pitch) {
+uint8_t* Engine3dTextures::LockTexture(E3DHandle handle, int32_t& width, int32_t& height,
+                                       int32_t& pitch) {
     auto* texture = Validate::Get<Texture>(handle, "LockTexture");
     uint8_t* data = texture != nullptr ? texture->Lock(pitch) : nullptr;
     if (data != nullptr) {
@@ -35,7 +38,7 @@ uint8_t* Engine3d::LockTexture(E3DHandle handle, int32_t& width, int32_t& height
     return data;
 }
 
-int Engine3d::UnlockTexture(E3DHandle handle) {
+int Engine3dTextures::UnlockTexture(E3DHandle handle) {
     auto* texture = Validate::Get<Texture>(handle, "UnlockTexture");
     if (texture == nullptr || (texture->flags & texflag::kLocked) == 0) {
         return 0;
@@ -44,55 +47,56 @@ int Engine3d::UnlockTexture(E3DHandle handle) {
     return 1;
 }
 
-bool Engine3d::SetTextureFlatFile(StringRef name, uint32_t classBits, uint32_t loadMask,
-                                  bool loadNow) {
-    return thunk_->SetTextureFlatFile(name, classBits, loadMask, loadNow);
+bool Engine3dTextures::SetTextureFlatFile(StringRef name, uint32_t classBits, uint32_t loadMask,
+                                          bool loadNow) {
+    return engine_.thunk_->SetTextureFlatFile(name, classBits, loadMask, loadNow);
 }
 
-bool Engine3d::LoadTextureFromFlatFile(uint32_t classBits, StringRef name, int index) {
-    return thunk_->LoadTextureFromFlatFile(classBits, name, index);
+bool Engine3dTextures::LoadTextureFromFlatFile(uint32_t classBits, StringRef name, int index) {
+    return engine_.thunk_->LoadTextureFromFlatFile(classBits, name, index);
 }
 
-bool Engine3d::ReleaseFlatFile(E3DHandle handle) {
+bool Engine3dTextures::ReleaseFlatFile(E3DHandle handle) {
     auto* file = Validate::Get<FlatFile>(handle, "ReleaseFlatFile");
-    return file != nullptr && textures_->ReleaseFlatFile(*file);
+    return file != nullptr && engine_.textures_->ReleaseFlatFile(*file);
 }
 
-void Engine3d::SetMutuallyExclusiveTextures(int32_t count, const StringRef* names) {
+void Engine3dTextures::SetMutuallyExclusiveTextures(int32_t count, const StringRef* names) {
     if (count <= 0 || names == nullptr) {
         return;
     }
-    textures_->SetTextureLoader(TextureLoader::kMutuallyExclusive,
-                                std::vector<StringRef>(names, names + count));
+    engine_.textures_->SetTextureLoader(TextureLoader::kMutuallyExclusive,
+                                        std::vector<StringRef>(names, names + count));
 }
 
-void Engine3d::SetTextureLoadRate(int32_t rate) {
-    textures_->SetLoadRate(rate);
+void Engine3dTextures::SetTextureLoadRate(int32_t rate) {
+    engine_.textures_->SetLoadRate(rate);
 }
 
-void Engine3d::SetTextureOption(uint32_t word) {
-    textures_->SetOptionWord(word);
+void Engine3dTextures::SetTextureOption(uint32_t word) {
+    engine_.textures_->SetOptionWord(word);
 }
 
-void Engine3d::SetTextureSwitch(uint8_t value) {
-    textures_->SetSwitchByte(value);
+void Engine3dTextures::SetTextureSwitch(uint8_t value) {
+    engine_.textures_->SetSwitchByte(value);
 }
 
-int32_t Engine3d::LoadFlatFileTextures(int32_t sizeClass, StringRef flatFile, int32_t) {
-    return textures_->LoadSizeClass(sizeClass, flatFile);
+int32_t Engine3dTextures::LoadFlatFileTextures(int32_t sizeClass, StringRef flatFile, int32_t) {
+    return engine_.textures_->LoadSizeClass(sizeClass, flatFile);
 }
 
-bool Engine3d::UnloadFlatFileTextures(int32_t count, const StringRef* arguments) {
-    return count > 0 && arguments != nullptr && textures_->UnloadFlatFileTextures(arguments[0]);
+bool Engine3dTextures::UnloadFlatFileTextures(int32_t count, const StringRef* arguments) {
+    return count > 0 && arguments != nullptr &&
+           engine_.textures_->UnloadFlatFileTextures(arguments[0]);
 }
 
-uint32_t Engine3d::GetAvailableTextureMemory() const {
-    const platform::device::Device* device = GetDevice();
+uint32_t Engine3dTextures::GetAvailableTextureMemory() const {
+    const platform::device::Device* device = engine_.GetDevice();
     return device != nullptr ? device->GetAvailableTextureMem() : 0;
 }
 
-void Engine3d::ResetMaterialFactory() {
-    materials_->ReloadTextures();
+void Engine3dTextures::ResetMaterialFactory() {
+    engine_.materials_->ReloadTextures();
 }
 
 }  // namespace engine3d
