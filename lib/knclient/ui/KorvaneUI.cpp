@@ -65,7 +65,7 @@ KorvaneUI::KorvaneUI(int32_t mode, std::unique_ptr<KorvaneUISessions> sessions)
 
 KorvaneUI::~KorvaneUI() {
     // The sessions' object manager may outlive the module.
-    StopFollowingPlayerObject();
+    mObserver.StopFollowingPlayerObject();
     mSessions.reset();
     // The screens go in their order, then the HUD and the windows; the
     // registry only points at them.
@@ -268,7 +268,7 @@ bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) 
     using platform::device::WindowEventKind;
     switch (event.kind) {
         case WindowEventKind::kFocusLost:
-            ReleaseHeldCodes();
+            mInput.ReleaseHeldCodes();
             UIInputMethod::OnWindowFocusLost();
             break;
         case WindowEventKind::kFocusGained:

@@ -16,7 +16,9 @@
 #include "knclient/ui/KNUIModule.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "knclient/ui/KorvaneUIScreens.h"
-#include "knobjects/shared/registry/GameObjectObserver.h"
+#include "knclient/ui/frame/KorvaneUIFrame.h"
+#include "knclient/ui/frame/KorvaneUIInput.h"
+#include "knclient/ui/frame/KorvaneUIPlayerObserver.h"
 #include "ui/UIRef.h"
 
 class CFontManager;
@@ -253,10 +255,13 @@ struct KorvaneUICreators {
 // session, the key handlers that feed the key maps, and the owner of the
 // sessions.  This is its least form: the front-end screens and the HUD
 // attach to it later.
-class KorvaneUI : public KNUIModule,
-                  public InputInterface,
-                  public KeyMapHost,
-                  public GameObjectObserver {
+class KorvaneUI : public KNUIModule, public KeyMapHost {
+    // Its parts: the frame's steps, the input routing and the observer of
+    // the player, each made with the module and reading its state.
+    friend class KorvaneUIFrame;
+    friend class KorvaneUIInput;
+    friend class KorvaneUIPlayerObserver;
+
 public:
     // Control modes, for the joystick settings.
     static constexpr int32_t kControlGround = 0;
@@ -445,7 +450,9 @@ public:
     // The movement action (Forward 0, Backward 1, ...) was held at this
     // frame's key-map step, whether the free camera then took its key or
     // the game read it.
-    bool WasMovementActionHeld(int32_t action) const;
+    bool WasMovementActionHeld(int32_t action) const {
+        return mFrame.WasMovementActionHeld(action);
+    }
     // This frame's world pass asked for the loading page (no map drawn).
     bool DidWorldAskForLoadingPage() const { return mLoadingPageAsked; }
     // The frame's last step: the world (when every shown page lets it be
@@ -533,20 +540,8 @@ public:
                                               const std::string& configuration);
     const std::string& GetLayoutPath() const { return mLayoutFile.path; }
 
-    // Input of the frame.
-    bool OnMouse(const MouseEvent& event) override;
-    bool OnJoystickValue(const JoystickValueRecord& record) override;
-    bool OnValue(uint32_t value) override;
-    bool OnKeyUp(uint32_t keyCode, uint32_t character) override;
-    bool OnKeyDown(uint32_t keyCode, uint32_t character, uint32_t flag) override;
-    bool OnKeyPress(uint32_t keyCode, uint32_t character, uint32_t repeat) override;
-    bool OnJoystickPoll(Joystick* joystick) override;
-    bool OnData(const uint8_t* data, size_t length) override;
-    // The input method's notices: UI messages 30, 33, 31 and 32.
-    bool OnInputMethodNotice1() override;
-    bool OnInputMethodNotice2() override;
-    bool OnInputMethodNotice3() override;
-    bool OnInputMethodNotice4() override;
+    // Where the input system delivers the frame's input.
+    KorvaneUIInput& GetInput() { return mInput; }
 
     // What the key maps ask of the module: the shared string table's stored
     // text (false for a key it does not hold).
@@ -649,47 +644,15 @@ public:
     bool IsThirdPersonLocked() const { return mThirdPersonLock; }
     void SetThirdPersonLock(bool on) { mThirdPersonLock = on; }
 
-    // ---- The observer of the player (KorvaneUIPlayerObserver.cpp) ----
-    // Once a frame: follows the sessions' object manager for the player
-    // changes (code 0 of every object); the player avatar is watched for
-    // its parent (55), its end (44), charging (176), imprinting (101) and
-    // implant state (140), which the camera follows.
-    void FollowPlayerObject();
-    void NotifyObjectChanged(GameObjectMessage* message) override;
-    void OnMessage(GameObjectMessage* message);
-    GameObject* GetObservedAvatar() const { return mPlayerAvatar; }
+    // The observer of the player, which the frame runs once a frame.
+    KorvaneUIPlayerObserver& GetPlayerObserver() { return mObserver; }
+    // The player avatar the observer of the player watches (null: none).
+    GameObject* GetObservedAvatar() const { return mObserver.GetObservedAvatar(); }
 
 private:
     // The module is the driver of the frame, never one of the modules it
     // drives: the registry's frame does not reach it.
     void Update(uint32_t) override {}
-    void RunStep(FrameStep step, void (KorvaneUI::*operation)());
-    // The frame's steps (Update).
-    void CountDownScreenshot();
-    void StepClock();
-    void ClearCameraInput();
-    void TakeFrameTime();
-    void TakeKeyboardCapture();
-    void ComputeInputModes();
-    void BeginKeyboardFrame();
-    void SetKeyMapModifiers();
-    void DrainVoiceEvents();
-    void DispatchInput();
-    void UpdateWorldSession();
-    void BeginKeyMapsFrame();
-    void ApplyKeyMaps();
-    void UpdateUIManager();
-    void UpdateGame();
-    void UpdateModules();
-    void UpdateOptionsWindow();
-    void UpdateLinkDeadPage();
-    void ShowFrameRate();
-    void EndKeyboardFrame();
-    void DrawUnlessDeviceLost();
-    void UpdateIdle();
-    void EndKeyMapsFrame();
-    bool PageTest(int32_t test) const;
-    const std::vector<UIPage*>& ShownPagesForInput() const;
     // Step 3 of the draw: the world and the cursor from the shown pages.
     void DecideWorldAndCursor(bool& world, bool& cursor);
     // The markup's "Backdrop" page under the root, when it has one: shown
@@ -698,14 +661,6 @@ private:
     // page (those loaded on demand come after it).
     void ShowBackdrop(bool shown);
     void RenderUI(bool worldDrawn, bool loadingPage);
-    // The frame's offers of the movement keys to the free camera, and the
-    // overhead map's pan keys.
-    void OfferFreeCameraKeys(KeyMapManager& keys);
-    void PanOverheadMap(const KeyMapManager& keys);
-    // The options window's key-binding editor while it waits for input.
-    KorvaneUIKeyEditor* WaitingKeyEditor() const;
-    void NoteInput();
-    bool PostInputNotice(int32_t type);
     struct ModuleEntry {
         KNUIModule* module = nullptr;
         bool attached = false;
@@ -720,9 +675,6 @@ private:
     void FitFonts();
     UIPage* FindPage(const std::string& name) const;
     void HideForceClosedDialog();
-    void PressCode(uint32_t code);
-    void ReleaseCode(uint32_t code);
-    void ReleaseHeldCodes();
     void PrintQueuedHudTexts();
     // Escape's steps before the command table (action "@GA_ClearHUD").
     void PreprocessEscape();
@@ -730,10 +682,6 @@ private:
     bool RunWindowCommand(int32_t action, bool busy);
     void RunChatCommand(int32_t action);
     void ToggleThirdPersonCamera();
-    void StopFollowingPlayerObject();
-    void WatchPlayerAvatar(GameObject* avatar, bool on);
-    void OnPlayerObjectChanged(GameObject* object);
-    static uint16_t ReadKeyMapModifiers();
     UIPage* FindDialogsPage() const;
     bool ShowDialogCopy(UIWidget& dialog);
 
@@ -744,8 +692,6 @@ private:
     uint32_t mNow = 0;
     float mFrameSeconds = 0.0f;
     FrameObservers mFrameObservers;
-    // Bit n: movement action n was held at this frame's key-map step.
-    uint32_t mMovementHeld = 0;
     bool mGameKeyboard = false;
     bool mGameMouse = false;
     bool mUIKeyboard = false;
@@ -755,15 +701,9 @@ private:
     bool mThirdPersonRequest = false;
     bool mThirdPersonLock = false;
     int32_t mControlMode = -1;
-    // The object manager followed for the player changes, and the player
-    // avatar watched in it.
-    GameObjectManager* mFollowedObjects = nullptr;
-    GameObject* mPlayerAvatar = nullptr;
     uint32_t mLastInputTime = 0;
     bool mIdle = false;
     uint32_t mIdleTimeout = kDefaultIdleTimeout;
-    int32_t mSmoothX = 0;
-    int32_t mSmoothY = 0;
     int32_t mScreenshotCountdown = 0;
     KorvaneUIFrameDrawer* mFrameDrawer = nullptr;
     bool mWorldDrawn = false;
@@ -787,6 +727,10 @@ private:
     int32_t mScreenHeight = 0;
     HUDLayoutFile mLayoutFile;
     std::unique_ptr<KorvaneUISessions> mSessions;
+    KorvaneUIFrame mFrame{*this};
+    KorvaneUIInput mInput{*this};
+    // Destroyed before the sessions, whose objects hold its subscriptions.
+    KorvaneUIPlayerObserver mObserver{*this};
     std::unique_ptr<SkelTextureCanvasFactory> mTextureFactory;
     std::unique_ptr<SkelSoundCanvas> mSoundCanvas;
     std::unique_ptr<GlyphTextureHost> mGlyphTextures;

@@ -532,7 +532,7 @@ protected:
     void Poll() {
         ASSERT_EQ(PollMouse(), 0);
         ASSERT_EQ(PollMouse(), 0);
-        input.Dispatch(*ui);
+        input.Dispatch(ui->GetInput());
     }
 
     InputSystem input;

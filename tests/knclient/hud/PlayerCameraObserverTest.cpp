@@ -21,7 +21,7 @@ protected:
         objects.AddRecords({gametest::AvatarRecord(), gametest::DrivenJeepRecord()});
         sessions->objects = &objects;
         // The module's frame takes up the sessions' object manager.
-        ui->FollowPlayerObject();
+        ui->GetPlayerObserver().FollowPlayerObject();
     }
     Vehicle* MakeJeep(uint16_t guid) {
         auto* jeep = dynamic_cast<Vehicle*>(objects.Create("jeep", guid));
@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(avatar->GetParent(), jeep);
     }
     int32_t Watching(GameObject* avatar, uint32_t code) const {
-        return Subscriptions(*ui, avatar, code);
+        return Subscriptions(ui->GetPlayerObserver(), avatar, code);
     }
     static constexpr uint32_t kAvatarCodes[] = {
         GameObject_ParentChanged, GameObject_Destroyed, Avatar_ChargingModuleChanged,

@@ -159,7 +159,7 @@ TEST_F(KorvaneUIRoutingTest, HeldMovementKeysAreOfferedToTheFreeCamera) {
     Frame();
     ASSERT_TRUE(ui->IsGameKeyboard());
     EXPECT_TRUE(Lines("camera key").empty());
-    ASSERT_TRUE(ui->OnKeyDown(kKeyW, 0, 0));
+    ASSERT_TRUE(ui->GetInput().OnKeyDown(kKeyW, 0, 0));
     Frame();
     EXPECT_EQ(Lines("camera key"), std::vector<std::string>{"camera key 328"});
     // Not taken: the player walks.
@@ -175,9 +175,9 @@ TEST_F(KorvaneUIRoutingTest, HeldMovementKeysAreOfferedToTheFreeCamera) {
     sessions->cameraTakes = -1;
     // Strafing right is offered as 'd' on its own.
     // A released key still counts for the next frame.
-    ASSERT_TRUE(ui->OnKeyUp(kKeyW, 0));
+    ASSERT_TRUE(ui->GetInput().OnKeyUp(kKeyW, 0));
     Frame();
-    ASSERT_TRUE(ui->OnKeyDown(kKeyD, 0, 0));
+    ASSERT_TRUE(ui->GetInput().OnKeyDown(kKeyD, 0, 0));
     Frame();
     EXPECT_EQ(Lines("camera key"), std::vector<std::string>{"camera key 100"});
     EXPECT_TRUE(KeyMapManager::GetInstance().IsActionActive(5));
@@ -188,13 +188,13 @@ TEST_F(KorvaneUIRoutingTest, HeldMovementKeysAreOfferedToTheFreeCamera) {
 }
 
 TEST_F(KorvaneUIRoutingTest, PanKeysSetAndClearTheOverheadMapsBitsOnTheirEdges) {
-    ASSERT_TRUE(ui->OnKeyDown(kKeyUpArrow, 0, 0));
+    ASSERT_TRUE(ui->GetInput().OnKeyDown(kKeyUpArrow, 0, 0));
     Frame();
     EXPECT_EQ(Lines("hud pan"), std::vector<std::string>{"hud pan +1 -0"});
     Frame();
     EXPECT_TRUE(Lines("hud pan").empty());
     // A released key still counts for the next frame.
-    ASSERT_TRUE(ui->OnKeyUp(kKeyUpArrow, 0));
+    ASSERT_TRUE(ui->GetInput().OnKeyUp(kKeyUpArrow, 0));
     Frame();
     EXPECT_TRUE(Lines("hud pan").empty());
     Frame();
@@ -288,11 +288,11 @@ TEST_F(KorvaneUIRoutingTest, AWaitingKeyEditorTakesInputFirstAndTheControllerAlo
     const JoystickValueRecord buttons{0, kJoystickButtons, {1, 0, 0}};
     const auto feed = [&] {
         log.clear();
-        (void)ui->OnKeyDown(kKeyW, 0, 0);
-        (void)ui->OnKeyUp(kKeyW, 0);
-        (void)ui->OnMouse(MouseEvent{0x1, 0, 0, 0});
-        (void)ui->OnMouse(MouseEvent{0, 0, 0, 0});
-        (void)ui->OnJoystickValue(buttons);
+        (void)ui->GetInput().OnKeyDown(kKeyW, 0, 0);
+        (void)ui->GetInput().OnKeyUp(kKeyW, 0);
+        (void)ui->GetInput().OnMouse(MouseEvent{0x1, 0, 0, 0});
+        (void)ui->GetInput().OnMouse(MouseEvent{0, 0, 0, 0});
+        (void)ui->GetInput().OnJoystickValue(buttons);
         return Lines("editor");
     };
     // Not waiting, or waiting behind a hidden window: nothing reaches it.
@@ -305,7 +305,7 @@ TEST_F(KorvaneUIRoutingTest, AWaitingKeyEditorTakesInputFirstAndTheControllerAlo
                                                "editor joystick 4"};
     EXPECT_EQ(feed(), expected);
     // The key maps still hear the mouse.
-    (void)ui->OnMouse(MouseEvent{0x1, 0, 0, 0});
+    (void)ui->GetInput().OnMouse(MouseEvent{0x1, 0, 0, 0});
     EXPECT_TRUE(KeyMapManager::GetInstance().IsKeyDown(KorvaneUI::kFirstMouseCode));
 }
 

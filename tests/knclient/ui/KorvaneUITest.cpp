@@ -212,13 +212,13 @@ TEST_F(KorvaneUITest, CaptureTakesEffectAtTheNextFrameAndReleasesStillArrive) {
 TEST_F(KorvaneUITest, ButtonsWheelAndControllerPressesBecomeKeyCodes) {
     MouseEvent press;
     press.buttons = 0x2;  // the second button
-    EXPECT_TRUE(ui->OnMouse(press));
+    EXPECT_TRUE(ui->GetInput().OnMouse(press));
     EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
     EXPECT_EQ(Actions(), std::vector<int32_t>{33});
     // Held: no second action.
-    EXPECT_TRUE(ui->OnMouse(press));
+    EXPECT_TRUE(ui->GetInput().OnMouse(press));
     EXPECT_EQ(Actions().size(), 1u);
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{}));
     EXPECT_FALSE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
 
     struct Case {
@@ -233,7 +233,7 @@ TEST_F(KorvaneUITest, ButtonsWheelAndControllerPressesBecomeKeyCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(ui->OnJoystickValue(c.record));
+        EXPECT_TRUE(ui->GetInput().OnJoystickValue(c.record));
         EXPECT_TRUE(keys().IsKeyDown(c.code));
     }
     // The device heard of each event first: it holds what the events said,
@@ -242,8 +242,8 @@ TEST_F(KorvaneUITest, ButtonsWheelAndControllerPressesBecomeKeyCodes) {
     EXPECT_TRUE(DirectInputJoystick::PeekInstance()->IsButtonDown(3));
     EXPECT_EQ(DirectInputJoystick::PeekInstance()->GetHat(0), 0u);
     // The hats went back to centre and the button up.
-    EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickHats, {-1, -1, -1}}));
-    EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickButtons, {0, 0, 0}}));
+    EXPECT_TRUE(ui->GetInput().OnJoystickValue({0, kJoystickHats, {-1, -1, -1}}));
+    EXPECT_TRUE(ui->GetInput().OnJoystickValue({0, kJoystickButtons, {0, 0, 0}}));
     for (const Case& c : cases) {
         EXPECT_FALSE(keys().IsKeyDown(c.code)) << c.what;
     }
@@ -336,8 +336,8 @@ TEST_F(KorvaneUITest, TheMessageFilterPassesEverythingAndALostFocusLetsGoOfHeldK
     Frame(now += 16);
     MouseEvent held;
     held.buttons = 0x2;
-    EXPECT_TRUE(ui->OnMouse(held));
-    EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickButtons, {0x1, 0, 0}}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(held));
+    EXPECT_TRUE(ui->GetInput().OnJoystickValue({0, kJoystickButtons, {0x1, 0, 0}}));
     ASSERT_TRUE(keys().IsKeyDown(kKeyL));
     ASSERT_TRUE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
 
@@ -355,7 +355,7 @@ TEST_F(KorvaneUITest, TheMessageFilterPassesEverythingAndALostFocusLetsGoOfHeldK
     // The button still held when the focus is back goes down again, and
     // raises its action once more.
     const size_t actions = Actions().size();
-    EXPECT_TRUE(ui->OnMouse(held));
+    EXPECT_TRUE(ui->GetInput().OnMouse(held));
     EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
     EXPECT_EQ(Actions().size(), actions + 1);
 
@@ -600,12 +600,12 @@ TEST_F(KorvaneUIFrameTest, TheUIMouseIsAcceleratedAboveTheThreshold) {
     Frame(now += 10);
     ASSERT_TRUE(ui->IsUIMouse());
     manager->SetLastMouseCoord(UIPoint(100, 100));
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 10, 0, 0}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0, 10, 0, 0}));
     EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(125, 100));
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 2, 0, 0}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0, 2, 0, 0}));
     EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(127, 100));
     // The UI's mouse buttons never reach the key maps.
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0x2, 0, 0, 0}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0x2, 0, 0, 0}));
     EXPECT_FALSE(keys().IsKeyDown(KorvaneUI::kFirstMouseCode + 1));
 }
 
@@ -624,10 +624,10 @@ TEST_F(KorvaneUIFrameTest, AnExclusiveMouseIgnoresTheWindowsPointerPosition) {
     ASSERT_TRUE(ui->IsUIMouse());
     manager->SetLastMouseCoord(UIPoint(100, 100));
     // Slow moves (below the acceleration's threshold) go one to one.
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 1, 1, 0}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0, 1, 1, 0}));
     EXPECT_TRUE(ui->HandleWindowMessage(WindowEvent{WindowEventKind::kMouseMove, 0, 0}));
     EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(101, 101));
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, -1, 1, 0}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0, -1, 1, 0}));
     EXPECT_EQ(manager->GetLastMouseCoord(), UIPoint(100, 102));
     // Shared with the desktop, the window's pointer is the cursor.
     ClientSettings::Get().stateFlags &= ~ClientSettings::kStateExclusiveMouse;
@@ -641,18 +641,18 @@ TEST_F(KorvaneUIFrameTest, HatsPressEveryDirectionThatHoldsTheValueAndWheelsStay
         std::vector<uint32_t> down;
     } cases[] = {{4500, {0, 1}}, {31500, {0, 3}}, {9000, {1}}, {18000, {2}}, {-1, {}}};
     for (const auto& c : cases) {
-        EXPECT_TRUE(ui->OnJoystickValue({0, kJoystickHats, {c.value, -1, -1}}));
+        EXPECT_TRUE(ui->GetInput().OnJoystickValue({0, kJoystickHats, {c.value, -1, -1}}));
         for (uint32_t d = 0; d < 4; ++d) {
             const bool expected = std::find(c.down.begin(), c.down.end(), d) != c.down.end();
             EXPECT_EQ(keys().IsKeyDown(KorvaneUI::kFirstHatCode + d), expected)
                 << c.value << " direction " << d;
         }
     }
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 0, 0, 120}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0, 0, 0, 120}));
     EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 3, 0, 120}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0, 3, 0, 120}));
     EXPECT_TRUE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
-    EXPECT_TRUE(ui->OnMouse(MouseEvent{0, 0, 0, 0}));
+    EXPECT_TRUE(ui->GetInput().OnMouse(MouseEvent{0, 0, 0, 0}));
     EXPECT_FALSE(keys().IsKeyDown(KorvaneUI::kWheelUpCode));
 }
 
@@ -703,7 +703,7 @@ TEST_F(KorvaneUIFrameTest, IdleIsReportedOnceAndTheNextInputEndsIt) {
     Frame(now = 900016);
     EXPECT_EQ(std::count(log.begin(), log.end(), "generic 29"), 1);
     EXPECT_TRUE(ui->IsIdle());
-    EXPECT_TRUE(ui->OnKeyUp(kKeyL, 0));
+    EXPECT_TRUE(ui->GetInput().OnKeyUp(kKeyL, 0));
     Frame(now += 16);
     EXPECT_EQ(std::count(log.begin(), log.end(), "generic 30"), 1);
     EXPECT_FALSE(ui->IsIdle());

@@ -1,6 +1,8 @@
-// KorvaneUI: the observer of the player's object.  It follows the game
+// The client UI module's observer of the player's object.  It follows the game
 // session's player avatar (its parent, its state, its destruction) and keeps
 // the camera's first- and third-person state in line with it.
+#include "knclient/ui/frame/KorvaneUIPlayerObserver.h"
+
 #include <array>
 
 #include "core/FileLocal.h"
@@ -40,8 +42,9 @@ bool IsChargingOrImprinting(const GameObject& object) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneUI::FollowPlayerObject() {
-    GameObjectManager* objects = mSessions != nullptr ? mSessions->GetObjectManager() : nullptr;
+void KorvaneUIPlayerObserver::FollowPlayerObject() {
+    GameObjectManager* objects =
+        mUI.mSessions != nullptr ? mUI.mSessions->GetObjectManager() : nullptr;
     if (objects == mFollowedObjects) {
         return;
     }
@@ -57,14 +60,15 @@ void KorvaneUI::FollowPlayerObject() {
     }
     (void)objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
     // A player chosen before the manager was followed is taken up now.
-    if (GameObject* player = mSessions->GetPlayerObject()) {
+    if (GameObject* player = mUI.mSessions->GetPlayerObject()) {
         GameObjectMessage chosen(Game_PlayerAvatarChanged, player);
         OnMessage(&chosen);
     }
 }
 
-void KorvaneUI::StopFollowingPlayerObject() {
-    GameObjectManager* objects = mSessions != nullptr ? mSessions->GetObjectManager() : nullptr;
+void KorvaneUIPlayerObserver::StopFollowingPlayerObject() {
+    GameObjectManager* objects =
+        mUI.mSessions != nullptr ? mUI.mSessions->GetObjectManager() : nullptr;
     if (mFollowedObjects != nullptr && objects == mFollowedObjects) {
         WatchPlayerAvatar(mPlayerAvatar, false);
         objects->RemoveCodeObserver(this, Game_PlayerAvatarChanged);
@@ -74,7 +78,7 @@ void KorvaneUI::StopFollowingPlayerObject() {
     mFollowedObjects = nullptr;
 }
 
-void KorvaneUI::WatchPlayerAvatar(GameObject* avatar, bool on) {
+void KorvaneUIPlayerObserver::WatchPlayerAvatar(GameObject* avatar, bool on) {
     if (avatar == nullptr || mFollowedObjects == nullptr) {
         return;
     }
@@ -87,11 +91,11 @@ void KorvaneUI::WatchPlayerAvatar(GameObject* avatar, bool on) {
     }
 }
 
-void KorvaneUI::NotifyObjectChanged(GameObjectMessage* message) {
+void KorvaneUIPlayerObserver::NotifyObjectChanged(GameObjectMessage* message) {
     OnMessage(message);
 }
 
-void KorvaneUI::OnMessage(GameObjectMessage* message) {
+void KorvaneUIPlayerObserver::OnMessage(GameObjectMessage* message) {
     if (message == nullptr) {
         return;
     }
@@ -101,8 +105,8 @@ void KorvaneUI::OnMessage(GameObjectMessage* message) {
             OnPlayerObjectChanged(subject);
             return;
         case GameObject_Destroyed:
-            if (mSessions != nullptr && subject != nullptr && subject == mPlayerAvatar) {
-                mSessions->SetCameraMode(FILE_LOCAL::kDeathCamera);
+            if (mUI.mSessions != nullptr && subject != nullptr && subject == mPlayerAvatar) {
+                mUI.mSessions->SetCameraMode(FILE_LOCAL::kDeathCamera);
             }
             return;
         case GameObject_ParentChanged: {
@@ -111,15 +115,16 @@ void KorvaneUI::OnMessage(GameObjectMessage* message) {
             }
             GameObject* parent = subject->GetParent();
             if (parent != nullptr && parent->IsKindOf(ObjectClassId::Vehicle)) {
-                const bool allowed = mSessions == nullptr || mSessions->AllowsExternalView(*parent);
-                mThirdPersonAllowed = allowed;
-                mThirdPersonLock = !allowed;
+                const bool allowed =
+                    mUI.mSessions == nullptr || mUI.mSessions->AllowsExternalView(*parent);
+                mUI.mThirdPersonAllowed = allowed;
+                mUI.mThirdPersonLock = !allowed;
             } else {
-                mThirdPersonAllowed = true;
-                mThirdPersonLock = false;
+                mUI.mThirdPersonAllowed = true;
+                mUI.mThirdPersonLock = false;
             }
-            UpdateControlMode();
-            UpdateCameraMode();
+            mUI.UpdateControlMode();
+            mUI.UpdateCameraMode();
             return;
         }
         case Avatar_ImprintingChanged:
@@ -128,21 +133,21 @@ void KorvaneUI::OnMessage(GameObjectMessage* message) {
                 return;
             }
             if (FILE_LOCAL::IsChargingOrImprinting(*subject)) {
-                mThirdPersonAllowed = false;
-                if (mSessions != nullptr) {
-                    mSessions->SetCameraDistances(FILE_LOCAL::kBusyCameraDistance);
+                mUI.mThirdPersonAllowed = false;
+                if (mUI.mSessions != nullptr) {
+                    mUI.mSessions->SetCameraDistances(FILE_LOCAL::kBusyCameraDistance);
                 }
             } else {
-                mThirdPersonAllowed = true;
-                if (mSessions != nullptr) {
-                    mSessions->RestoreCameraDistances();
+                mUI.mThirdPersonAllowed = true;
+                if (mUI.mSessions != nullptr) {
+                    mUI.mSessions->RestoreCameraDistances();
                 }
             }
-            UpdateCameraMode();
+            mUI.UpdateCameraMode();
             return;
         case Avatar_ImplantStateChanged:
             if (subject != nullptr && subject == mPlayerAvatar) {
-                UpdateCameraMode();
+                mUI.UpdateCameraMode();
             }
             return;
         default:
@@ -150,26 +155,26 @@ void KorvaneUI::OnMessage(GameObjectMessage* message) {
     }
 }
 
-void KorvaneUI::OnPlayerObjectChanged(GameObject* object) {
+void KorvaneUIPlayerObserver::OnPlayerObjectChanged(GameObject* object) {
     if (mPlayerAvatar != nullptr) {
         WatchPlayerAvatar(mPlayerAvatar, false);
         mPlayerAvatar = nullptr;
         // The old soldier's screens close with him.
-        if (mHud != nullptr) {
-            mHud->CloseAllObjectViews();
+        if (mUI.mHud != nullptr) {
+            mUI.mHud->CloseAllObjectViews();
         }
     }
     if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
         mPlayerAvatar = object;
         WatchPlayerAvatar(object, true);
-        if (mSessions != nullptr) {
+        if (mUI.mSessions != nullptr) {
             if (object->IsDestroyed()) {
-                mSessions->SetCameraMode(FILE_LOCAL::kDeathCamera);
+                mUI.mSessions->SetCameraMode(FILE_LOCAL::kDeathCamera);
             } else {
-                mSessions->SetCameraMode(FILE_LOCAL::kFirstPersonCamera);
-                mThirdPersonRequest = false;
+                mUI.mSessions->SetCameraMode(FILE_LOCAL::kFirstPersonCamera);
+                mUI.mThirdPersonRequest = false;
             }
         }
     }
-    UpdateControlMode();
+    mUI.UpdateControlMode();
 }
