@@ -3,6 +3,7 @@
 #include "game_engine/Engine3dEffects.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
@@ -12,10 +13,16 @@
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/Effector.h"
 #include "game_engine/render/RenderCore.h"
-#include "game_engine/render/RenderFacadeState.h"
 #include "game_engine/resources/AddendumFactory.h"
 
 namespace engine3d {
+
+// The shield spheres the effect factory reads: the factory keeps a pointer
+// to the entries in use.
+struct ShieldSphereTable {
+    std::array<ForceDome, EffectFactory::kMaxForceDomes> shields{};
+    int shieldCount = 0;
+};
 
 namespace {
 namespace FILE_LOCAL {
@@ -25,7 +32,7 @@ E3DHandle HandleOf(const Effect* effect) {
 }
 
 // The table entry of a key, or the end of the used entries.
-ForceDome* FindShield(RenderFacadeState& state, uint32_t key) {
+ForceDome* FindShield(ShieldSphereTable& state, uint32_t key) {
     ForceDome* used = state.shields.data() + state.shieldCount;
     return std::find_if(state.shields.data(), used,
                         [key](const ForceDome& d) { return d.key == key; });
@@ -47,6 +54,17 @@ struct Placement {
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+Engine3dEffects::Engine3dEffects(Engine3d& engine) : engine_(engine) {}
+
+Engine3dEffects::~Engine3dEffects() = default;
+
+ShieldSphereTable& Engine3dEffects::Shields() {
+    if (shields_ == nullptr) {
+        shields_ = std::make_unique<ShieldSphereTable>();
+    }
+    return *shields_;
+}
 
 E3DHandle Engine3dEffects::CreateEffect(StringRef name, const Vector3d* position,
                                         const int32_t* angles, E3DHandle instance,
@@ -274,7 +292,7 @@ const float* Engine3dEffects::GetAddendumPoints(StringRef meshSystem, int32_t& c
 
 bool Engine3dEffects::AddShieldSphere(const Vector3d& centre, float radius, uint32_t key,
                                       uint8_t active) {
-    RenderFacadeState& state = engine_.Facade();
+    ShieldSphereTable& state = Shields();
     if (FILE_LOCAL::FindShield(state, key) != state.shields.data() + state.shieldCount) {
         return true;
     }
@@ -289,7 +307,7 @@ bool Engine3dEffects::AddShieldSphere(const Vector3d& centre, float radius, uint
 }
 
 bool Engine3dEffects::RemoveShieldSphere(uint32_t key) {
-    RenderFacadeState& state = engine_.Facade();
+    ShieldSphereTable& state = Shields();
     ForceDome* used = state.shields.data() + state.shieldCount;
     ForceDome* found = FILE_LOCAL::FindShield(state, key);
     if (found == used) {
@@ -304,7 +322,7 @@ bool Engine3dEffects::RemoveShieldSphere(uint32_t key) {
 }
 
 bool Engine3dEffects::SetShieldSphereActive(uint32_t key, uint8_t active) {
-    RenderFacadeState& state = engine_.Facade();
+    ShieldSphereTable& state = Shields();
     ForceDome* found = FILE_LOCAL::FindShield(state, key);
     if (found == state.shields.data() + state.shieldCount) {
         return false;
@@ -314,7 +332,7 @@ bool Engine3dEffects::SetShieldSphereActive(uint32_t key, uint8_t active) {
 }
 
 void Engine3dEffects::ClearShieldSpheres() {
-    RenderFacadeState& state = engine_.Facade();
+    ShieldSphereTable& state = Shields();
     state.shieldCount = 0;
     if (engine_.effects_ != nullptr) {
         engine_.effects_->SetForceDomes(state.shields.data(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math/Quaternion.h"
@@ -10,12 +11,15 @@
 
 namespace engine3d {
 
+struct ShieldSphereTable;
+
 // Running effects, effectors, the effect pools, addenda and shield spheres.
 // One face of the engine object, which inherits it; it reaches the
 // engine's services through the engine it is made with.
 class Engine3dEffects {
 public:
-    explicit Engine3dEffects(Engine3d& engine) : engine_(engine) {}
+    explicit Engine3dEffects(Engine3d& engine);
+    ~Engine3dEffects();
     Engine3dEffects(const Engine3dEffects&) = delete;
     Engine3dEffects& operator=(const Engine3dEffects&) = delete;
 
@@ -73,7 +77,11 @@ public:
     void ClearShieldSpheres();
 
 private:
+    ShieldSphereTable& Shields();
+
     Engine3d& engine_;
+    // Made on first use; it outlives the effect factory, which points into it.
+    std::unique_ptr<ShieldSphereTable> shields_;
 };
 
 }  // namespace engine3d

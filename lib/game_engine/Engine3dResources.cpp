@@ -17,7 +17,6 @@
 #include "game_engine/mesh/UberMesh.h"
 #include "game_engine/mesh/UberMeshManager.h"
 #include "game_engine/render/RenderCore.h"
-#include "game_engine/render/RenderFacadeState.h"
 #include "game_engine/render/VertexBuffer.h"
 #include "game_engine/resources/DynamicLightFactory.h"
 #include "game_engine/textures/Texture.h"
@@ -61,7 +60,7 @@ bool Engine3dResources::GetMaterialSize(E3DHandle handle, int stage, int size[2]
 }
 
 StringRef Engine3dResources::GetMaterialName(E3DHandle handle) {
-    StringRef& slot = engine_.Facade().materialName;
+    StringRef& slot = materialName_;
     if (Material* material = Validate::Get<Material>(handle, "GetMaterialName")) {
         slot = material->name;
     }
@@ -126,7 +125,7 @@ int Engine3dResources::GetRenderMode() const {
 }
 
 const StringRef* Engine3dResources::ListMaterials(const char* pattern, int32_t& count) {
-    std::vector<StringRef>& names = engine_.Facade().materialList;
+    std::vector<StringRef>& names = materialList_;
     names.clear();
     engine_.materials_->ListMaterials(pattern != nullptr ? pattern : "", names);
     count = static_cast<int32_t>(names.size());
@@ -295,7 +294,7 @@ LightRecord* Engine3dResources::SetCurrentLight(StringRef name, int32_t) {
 }
 
 StringRef Engine3dResources::GetCurrentLightName() {
-    StringRef& slot = engine_.Facade().lightName;
+    StringRef& slot = lightName_;
     slot = engine_.core_->GetCurrentLightName();
     return slot;
 }

@@ -79,6 +79,10 @@ public:
 
 private:
     Engine3d& engine_;
+    // The slots the name answers live in until the next call.
+    StringRef materialName_;
+    StringRef lightName_;
+    std::vector<StringRef> materialList_;
 };
 
 }  // namespace engine3d
