@@ -259,23 +259,24 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
                     "The client's session managers did not start");
     }
     // The squads and platoons the server reports, and the player's requests.
-    if (!game->InstallManager(SessionManagerKind::kSquadHandler,
-                              std::make_unique<SessionSquadHandler>(*game))) {
+    if (!game->Managers().InstallManager(SessionManagerKind::kSquadHandler,
+                                         std::make_unique<SessionSquadHandler>(*game))) {
         klog::Error("ProgramClient", "ProgramClient", "The squad handler did not start");
     }
-    if (!game->InstallManager(SessionManagerKind::kOutfits,
-                              std::make_unique<SessionOutfits>(*game))) {
+    if (!game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                         std::make_unique<SessionOutfits>(*game))) {
         klog::Error("ProgramClient", "ProgramClient", "The outfit manager did not start");
     }
     // The name tags, aim points and zone markers over the world.
-    if (!game->InstallManager(SessionManagerKind::kNameDisplay,
-                              std::make_unique<NameDisplayManager>(
-                                  std::make_unique<SessionNameTagSource>(*game), engine))) {
+    if (!game->Managers().InstallManager(
+            SessionManagerKind::kNameDisplay,
+            std::make_unique<NameDisplayManager>(std::make_unique<SessionNameTagSource>(*game),
+                                                 engine))) {
         klog::Error("ProgramClient", "ProgramClient", "The name display did not start");
     }
     // The commanders' battle plans on the overhead map, sent and received.
-    if (!game->InstallManager(SessionManagerKind::kBattleplans,
-                              std::make_unique<SessionBattleplans>(*game))) {
+    if (!game->Managers().InstallManager(SessionManagerKind::kBattleplans,
+                                         std::make_unique<SessionBattleplans>(*game))) {
         klog::Error("ProgramClient", "ProgramClient", "The battle plans did not start");
     }
     // A cloaked soldier fades further with the sight's zoom only in first
@@ -305,7 +306,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     if (engine != nullptr) {
         // The view's arms and weapon as the engine's model instances; the
         // client weapon names each weapon's first-person model.
-        game->SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(
+        game->FirstPersonView().SetFirstPersonModels(std::make_unique<EngineFirstPersonModels>(
             *engine,
             [](const Weapon& weapon) { return ClientWeapon::FirstPersonModelOf(weapon); }));
     }
@@ -353,12 +354,12 @@ ProgramClient::~ProgramClient() {
         // The engine's model instances go while the engine still exists
         // (the program gave them together with the world host).
         if (mWorldHost != nullptr) {
-            game->SetFirstPersonModels(nullptr);
+            game->FirstPersonView().SetFirstPersonModels(nullptr);
         }
         game->SetHost(nullptr);
         game->SetHud(nullptr);
         // The name tags hold widgets of the UI, which goes before the hub.
-        game->ReleaseNameDisplay();
+        game->Managers().ReleaseNameDisplay();
         game->SetWorld(nullptr);
         game->SetClientObjects(nullptr);
         game->SetSound({});

@@ -410,10 +410,10 @@ bool ProgramLogin::Start(ClientSettings& settings, KorvaneUI& ui, ClientSessions
     }
 
     SessionReceivers receivers;
-    receivers.game = &game;
+    receivers.game = &game.Receiver();
     // The world's game-wide messages (scores, game modes, experience, awards,
     // chat sounds and the rest) reach the game session through the router.
-    receivers.social.game = &game;
+    receivers.social.game = &game.Receiver();
     // The sessions reach the UI module's host through this login, which
     // hears the failures they show there.
     receivers.ui = this;

@@ -16,7 +16,7 @@ void ProgramOptionsHost::SetNameDisplayType(int32_t type) {
 
 void ProgramOptionsHost::SetHelpWatcher(bool on) {
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        game->SetHelpWatcher(on);
+        game->MapLoad().SetHelpWatcher(on);
     }
 }
 

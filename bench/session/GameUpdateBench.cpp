@@ -49,7 +49,7 @@ void BM_GameUpdate(benchmark::State& state) {
     KorvaneGame game;
     game.SetObjectManager(&manager);
     for (uint16_t i = 0; i < kWatched; ++i) {
-        game.WatchObject(objects[i], GameClock::Get()->now);
+        game.Watches().WatchObject(objects[i], GameClock::Get()->now);
     }
     for (auto _ : state) {
         game.Update(0.016f);

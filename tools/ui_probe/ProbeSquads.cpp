@@ -95,11 +95,11 @@ bool ShowSquadList(HUD& hud, std::string& error) {
 // first although its leader's name sorts last.
 bool PublishTwoSquads(std::string& error) {
     KorvaneGame* game = KorvaneGame::GetInstance();
-    if (game->GetSquadDefinitions() == nullptr) {
+    if (game->Managers().GetSquadDefinitions() == nullptr) {
         // The manager watches the session's objects: the probe has none yet.
         (void)game->CreateObjectManager();
     }
-    ClientSquadDefinitionManager* manager = game->GetSquadDefinitions();
+    ClientSquadDefinitionManager* manager = game->Managers().GetSquadDefinitions();
     if (manager == nullptr) {
         error = "the game has no squad-definition manager";
         return false;

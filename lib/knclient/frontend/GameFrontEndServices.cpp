@@ -167,9 +167,9 @@ UIGameObjectViewSubject* GameFrontEndServices::PrepareCharacterModel(uint16_t ob
 FrontEndServices::Incentive GameFrontEndServices::GetEmpireIncentive(int32_t empire) const {
     Incentive incentive;
     if (const KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        incentive.experience = game->GetEmpireExperienceBonus(empire);
-        incentive.health = game->GetEmpireHealthBonus(empire);
-        incentive.progress = game->GetEmpireIncentiveProgress(empire);
+        incentive.experience = game->Incentives().GetEmpireExperienceBonus(empire);
+        incentive.health = game->Incentives().GetEmpireHealthBonus(empire);
+        incentive.progress = game->Incentives().GetEmpireIncentiveProgress(empire);
     }
     return incentive;
 }
@@ -216,7 +216,7 @@ GameObjectManager* GameFrontEndServices::GetObjectManager() const {
 
 int32_t GameFrontEndServices::GetForcedEmpire() const {
     const KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? game->GetForcedEmpire() : FrontEndServices::GetForcedEmpire();
+    return game != nullptr ? game->Binds().GetForcedEmpire() : FrontEndServices::GetForcedEmpire();
 }
 
 void GameFrontEndServices::SendCharacterCreate(const std::u16string& name, int32_t head,

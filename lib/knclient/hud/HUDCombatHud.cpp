@@ -71,14 +71,16 @@ void HUDCombatHud::ShowDamageMarker(uint16_t guid, float damage, int32_t angle, 
 
 void HUDCombatHud::DrawNameTags(GameObject& avatar, int32_t mode) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {
+    if (SessionNameDisplay* display =
+            game != nullptr ? game->Managers().GetNameDisplay() : nullptr) {
         display->Draw(avatar, mode);
     }
 }
 
 void HUDCombatHud::SetNameDisplayMode(int32_t mode) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr) {
+    if (SessionNameDisplay* display =
+            game != nullptr ? game->Managers().GetNameDisplay() : nullptr) {
         display->SetMode(mode);
     }
 }

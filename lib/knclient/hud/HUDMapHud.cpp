@@ -108,7 +108,7 @@ bool HUDMapHud::OpenWarpDestinationWindow(GameObject& warpgate) {
     }
     // The gate the chosen destination is asked of.
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        game->SetNearbyWarpgate(&warpgate);
+        game->Warp().SetNearbyWarpgate(&warpgate);
     }
     map->EnterWarpgateMode();
     return true;

@@ -157,7 +157,8 @@ void HUD::ShowMaxHealthAdjustment() {
     if (game == nullptr) {
         return;
     }
-    const auto adjustment = static_cast<int32_t>(std::lround(game->GetMaxHealthAdjustment()));
+    const auto adjustment =
+        static_cast<int32_t>(std::lround(game->Incentives().GetMaxHealthAdjustment()));
     if (adjustment == mLastMaxHealthAdjustment) {
         return;
     }

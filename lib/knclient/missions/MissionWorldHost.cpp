@@ -41,7 +41,7 @@ void MissionWorldHost::ResetSocialState() {
     ClientChatManager::Instance().ResetWorldState();
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (ClientSquadDefinitionManager* definitions =
-            game != nullptr ? game->GetSquadDefinitions() : nullptr) {
+            game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr) {
         definitions->ClearState();
     }
 }

@@ -20,6 +20,6 @@ std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {
 }
 
 bool InstallClientManagers(KorvaneGame& game) {
-    return game.InstallManager(SessionManagerKind::kSplashDamage,
-                               std::make_unique<SplashDamageManager>(game));
+    return game.Managers().InstallManager(SessionManagerKind::kSplashDamage,
+                                          std::make_unique<SplashDamageManager>(game));
 }

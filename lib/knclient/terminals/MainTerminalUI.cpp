@@ -239,7 +239,7 @@ bool MainTerminalUI::PressCommandButton(UIWidget* button) {
         squads->SetUploading(true);
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        (void)game->SendSquadMainTerminal(static_cast<uint32_t>(number));
+        (void)game->Managers().SendSquadMainTerminal(static_cast<uint32_t>(number));
     }
     return false;
 }

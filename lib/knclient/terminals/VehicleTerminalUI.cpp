@@ -339,7 +339,7 @@ GameObject* VehicleTerminalUI::MakeVehicleOnPad(KorvaneGame& session, Avatar& pl
     vehicle->SetOwner(&player);
     if (GameObject* previous = player.GetControlledVehicle(); previous != nullptr) {
         // As if the world server had deleted it.
-        game->OnReceive(ObjectDeleteMessage(previous->GetGuid(), 1));
+        game->Receiver().OnReceive(ObjectDeleteMessage(previous->GetGuid(), 1));
     }
     player.SetControlledVehicle(vehicle);
     StringRef alternate;

@@ -49,7 +49,7 @@ TEST_F(ClientGameObjectManagerTest, TheHubsManagerMakesPooledObjectsWithSeatsAnd
 TEST_F(ClientGameObjectManagerTest, AMapLoadHandsTheManagerTheNewFactoryAndZone) {
     ASSERT_TRUE(game->CreateObjectManager());
     ClientGameObjectManager* owned = game->GetOwnedObjectManager();
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z2", 40000, 10, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z2", 40000, 10, 0, -1));
     EXPECT_EQ(owned->GetLocalGuidFactory(), game->GetGuidFactory());
     EXPECT_EQ(owned->GetCurrentZoneNumber(), 2);
 }

@@ -28,7 +28,7 @@ TEST_F(ClientObjectLinkTest, TheSessionsDeathOfThePlayerReachesItsClientHalf) {
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(client->TestFlag(ClientObjectFlags::kPlayerObject));
     EXPECT_EQ(link.GetOpacity(*avatar), 255);
-    game->OnReceive(GenericActionMessage(31));
+    game->Receiver().OnReceive(GenericActionMessage(31));
     EXPECT_EQ(client->GetAlpha(), 0u);
     EXPECT_EQ(link.GetOpacity(*avatar), 0);
 }

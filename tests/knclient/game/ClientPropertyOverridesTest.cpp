@@ -255,7 +255,7 @@ TEST_F(ClientGameStateManagerTest, TheSessionHandsItsMessageToTheGameStateAndApp
     EXPECT_EQ(session->GetManager(), manager);
     PropertyOverrideMessage message;
     message.mZones[0][kit]["maxhealth"] = "55";
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_FLOAT_EQ(MaxHealth("rifle_kit"), 55.0f);
     EXPECT_EQ(session->GetStoredOverrides().count(0), 1u);
     session->DropPropertyOverrides();

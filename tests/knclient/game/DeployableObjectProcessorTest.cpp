@@ -574,7 +574,7 @@ TEST_F(DeployableObjectProcessorTest, SpheresOfInfluenceWhileTheWorldIsConnected
     ScopedService<ZoneDataManager> scopedZones{&zones};
     ASSERT_TRUE(zones.Initialize(nullptr));
     // The map load starts the world afresh: the player comes after it.
-    ASSERT_TRUE(game->RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
     player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));
     player->SetEmpire(1);
     game->SetPlayerObject(player, 0, 0);

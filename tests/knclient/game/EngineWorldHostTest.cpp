@@ -273,10 +273,10 @@ TEST_F(EngineWorldHostTest, AnEarthquakeMessageRunsAnEarthquakeToItsEnd) {
     quake.mZoneId = static_cast<uint16_t>(game->GetZone());
     quake.mMagnitude = 3.0f;
     quake.mDuration = 1000;
-    game->OnReceive(quake);
+    game->Receiver().OnReceive(quake);
     ASSERT_NE(world.GetEarthquake(), nullptr);
     EXPECT_EQ(world.GetEarthquake()->GetSize(), 3);
-    EXPECT_TRUE(game->IsEarthquakeRunning());
+    EXPECT_TRUE(game->Zones().IsEarthquakeRunning());
     int frames = 0;
     float highest = 0.0f;
     while (world.GetEarthquake() != nullptr && frames < 400) {
@@ -289,10 +289,10 @@ TEST_F(EngineWorldHostTest, AnEarthquakeMessageRunsAnEarthquakeToItsEnd) {
         ++frames;
     }
     EXPECT_EQ(world.GetEarthquake(), nullptr);
-    EXPECT_FALSE(game->IsEarthquakeRunning());
+    EXPECT_FALSE(game->Zones().IsEarthquakeRunning());
     // The game properties' defaults: 0.85 reached within the 0.4 s fade-in.
     EXPECT_FLOAT_EQ(highest, GameProperties().earthquakeSoundVolume);
-    game->OnReceive(quake);
+    game->Receiver().OnReceive(quake);
     EXPECT_NE(world.GetEarthquake(), nullptr);
     game->SetWorld(nullptr);
     KorvaneGame::DestroyInstance();

@@ -35,7 +35,7 @@ TEST_F(GameViewTest, TheListenerFollowsTheCameraAtThePlayersEye) {
         player->SetPosition(at);
         view.Draw(0.05f, game.get());
         EXPECT_EQ(view.GetCamera().GetMode(), CameraManager::kFirstPerson);
-        const Vector3d eye = at + Vector3d(0, 0, KorvaneGame::kEyeHeight);
+        const Vector3d eye = at + Vector3d(0, 0, KorvaneGameFire::kEyeHeight);
         EXPECT_FLOAT_EQ(view.GetEye().z, eye.z);
         EXPECT_FLOAT_EQ(sound->GetListenerPosition().x, eye.x);
         EXPECT_FLOAT_EQ(sound->GetListenerPosition().y, eye.y);
@@ -56,7 +56,7 @@ TEST_F(GameViewTest, AnExternalViewMovesTheListenerOffThePlayer) {
     view.GetCamera().ToggleView();
     view.Draw(0.05f, game.get());
     EXPECT_NE(view.GetCamera().GetMode(), CameraManager::kFirstPerson);
-    const Vector3d eye(100, 100, KorvaneGame::kEyeHeight);
+    const Vector3d eye(100, 100, KorvaneGameFire::kEyeHeight);
     const Vector3d d = sound->GetListenerPosition() - eye;
     EXPECT_GT(d.Length(), 1.0f);
 }

@@ -180,13 +180,13 @@ protected:
     void Result(bool success, uint32_t type) {
         ActionResultMessage message;
         message.SetResult(success, type);
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
     void Progress(uint32_t type, uint32_t percent) {
         ActionProgressMessage message;
         message.mActionKind = type;
         message.mProgress = percent;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
     // The hub hears the music, which plays in a sanctuary zone: only there
     // does the variant count.
@@ -203,7 +203,7 @@ protected:
         RepairMessage message;
         message.mObjectGuid = guid;
         message.mValue = percent;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
 
     ActionObjects actionObjects;
@@ -296,18 +296,19 @@ TEST_F(KorvaneGameActionEventsTest, ProgressWithoutAnActionShowsItsBarByType) {
     EXPECT_EQ(eventsHud.progress, (std::vector<int32_t>{40, 70}));
     // A revive needs the applicator's revive mode.
     Progress(5, 30);
-    EXPECT_EQ(game->GetReviveWindow(), nullptr);
+    EXPECT_EQ(game->ActionBar().GetReviveWindow(), nullptr);
     actionObjects.reviveMode = true;
     clock.Advance(1000);
     Progress(5, 30);
-    ASSERT_NE(game->GetReviveWindow(), nullptr);
-    EXPECT_EQ(game->GetReviveWindow()->end - game->GetReviveWindow()->start, 8000u);
+    ASSERT_NE(game->ActionBar().GetReviveWindow(), nullptr);
+    EXPECT_EQ(game->ActionBar().GetReviveWindow()->end - game->ActionBar().GetReviveWindow()->start,
+              8000u);
     EXPECT_EQ(eventsHud.texts, std::vector<std::string>{"@ReviveProgress"});
     EXPECT_EQ(eventsHud.progress.back(), 0);
     // The server cancels the revive: the bar goes and the window is freed.
-    game->OnReceive(ActionCancelMessage(10, 14, 5));
+    game->Receiver().OnReceive(ActionCancelMessage(10, 14, 5));
     EXPECT_FALSE(eventsHud.bar.back());
-    EXPECT_EQ(game->GetReviveWindow(), nullptr);
+    EXPECT_EQ(game->ActionBar().GetReviveWindow(), nullptr);
 }
 
 TEST_F(KorvaneGameActionEventsTest, HackProgressTimesTheHackAndGeneratorRepairHealsItsParts) {
@@ -334,16 +335,16 @@ TEST_F(KorvaneGameActionEventsTest, CancelsAndTheirAcknowledge) {
     Avatar* player = MakePlayer(10);
     GameObject* rifle = Make("rifle", 13);
     player->AddChild(rifle, 2);
-    game->OnReceive(ActionCancelMessage(10, 13, 4));
+    game->Receiver().OnReceive(ActionCancelMessage(10, 13, 4));
     ASSERT_EQ(actionObjects.holsters.size(), 1u);
     EXPECT_EQ(actionObjects.holsters[0].slot, 2);
     EXPECT_EQ(eventsHud.noCertification, 1);
     // The acknowledge clears only an action that is no longer active.
     actionObjects.action = {rifle, true, 2, 5, 9};
-    game->OnReceive(ActionCancelAcknowledgeMessage());
+    game->Receiver().OnReceive(ActionCancelAcknowledgeMessage());
     EXPECT_EQ(actionObjects.action.kind, 2);
     actionObjects.action.active = false;
-    game->OnReceive(ActionCancelAcknowledgeMessage());
+    game->Receiver().OnReceive(ActionCancelAcknowledgeMessage());
     EXPECT_EQ(actionObjects.action.kind, 0);
     EXPECT_EQ(actionObjects.action.target, nullptr);
     EXPECT_EQ(actionObjects.action.start, 0u);
@@ -359,12 +360,12 @@ TEST_F(KorvaneGameActionEventsTest, RepairBarFollowsTheInspectedObjectOrItsLandi
     game->SetInspectedObject(jeep);
     Repair(20, 50);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    EXPECT_EQ(game->GetActionBarObject(), jeep);
+    EXPECT_EQ(game->ActionBar().GetActionBarObject(), jeep);
     EXPECT_EQ(eventsHud.progress.back(), 50);
     // Another object's repair hides the bar.
     Repair(21, 50);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    EXPECT_EQ(game->GetActionBarObject(), nullptr);
+    EXPECT_EQ(game->ActionBar().GetActionBarObject(), nullptr);
     // Done: the no-repair message, and the bar goes.
     Repair(20, 100);
     EXPECT_EQ(cameraHost.centerMessages.back(), "@NoRepairRequired|2000");
@@ -375,9 +376,9 @@ TEST_F(KorvaneGameActionEventsTest, RepairBarFollowsTheInspectedObjectOrItsLandi
     other->AddChild(pad, 0);
     game->SetInspectedObject(pad);
     Repair(21, 30);
-    EXPECT_EQ(game->GetActionBarObject(), pad);
+    EXPECT_EQ(game->ActionBar().GetActionBarObject(), pad);
     Repair(99, 30);
-    EXPECT_EQ(game->GetActionBarObject(), pad);
+    EXPECT_EQ(game->ActionBar().GetActionBarObject(), pad);
 }
 
 TEST_F(KorvaneGameActionEventsTest, ABarShownForTheInspectedObjectOutlastsTheNextFrame) {
@@ -400,7 +401,7 @@ TEST_F(KorvaneGameActionEventsTest, ABarShownForTheInspectedObjectOutlastsTheNex
         game->Update(0.0f);
         game->Update(0.0f);
         EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitActionBar));
-        EXPECT_EQ(game->GetActionBarObject(), c.inspected);
+        EXPECT_EQ(game->ActionBar().GetActionBarObject(), c.inspected);
         EXPECT_TRUE(eventsHud.bar.empty());
         // Once the crosshair leaves it, the next frame hides the bar.
         game->SetInspectedObject(nullptr);
@@ -415,21 +416,21 @@ TEST_F(KorvaneGameActionEventsTest, TheBarsObjectIsForgottenWhenItGoes) {
     GameObject* jeep = Make("jeep", 20);
     GameObject* other = Make("jeep", 21);
     // A bar the client avatar shows for an object nobody else watches.
-    game->SetActionProgress(20, true, 6);
-    ASSERT_EQ(game->GetActionBarObject(), jeep);
+    game->ActionBar().SetActionProgress(20, true, 6);
+    ASSERT_EQ(game->ActionBar().GetActionBarObject(), jeep);
     jeep->AssignFlag(GameObject::kFlagBusy, false);
     objects.DestroyGameObject(jeep, true);
     objects.ProcessFrame();
-    EXPECT_EQ(game->GetActionBarObject(), nullptr);
+    EXPECT_EQ(game->ActionBar().GetActionBarObject(), nullptr);
     // And the repair bar of an object the crosshair has since left.
     game->SetInspectedObject(other);
     Repair(21, 40);
     game->SetInspectedObject(nullptr);
-    ASSERT_EQ(game->GetActionBarObject(), other);
+    ASSERT_EQ(game->ActionBar().GetActionBarObject(), other);
     other->AssignFlag(GameObject::kFlagBusy, false);
     objects.DestroyGameObject(other, true);
     objects.ProcessFrame();
-    EXPECT_EQ(game->GetActionBarObject(), nullptr);
+    EXPECT_EQ(game->ActionBar().GetActionBarObject(), nullptr);
     game->Update(0.0f);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
 }
@@ -442,12 +443,12 @@ TEST_F(KorvaneGameActionEventsTest, VehicleTimersSetThePurchaseOrTheUseTimer) {
     purchase.mTimerName = "jeep";
     purchase.mDuration = 300;
     purchase.mIsPurchaseTimer = 1;
-    game->OnReceive(purchase);
+    game->Receiver().OnReceive(purchase);
     AvatarVehicleTimerMessage use;
     use.mAvatarGuid = 10;
     use.mTimerName = "lander";
     use.mDuration = 300;
-    game->OnReceive(use);
+    game->Receiver().OnReceive(use);
     EXPECT_EQ(player->GetPurchaseTimer(StringRef("jeep")), wall + 300);
     EXPECT_EQ(player->GetUseTimer(StringRef("lander")), wall + 300);
     EXPECT_EQ(player->GetPurchaseTimer(StringRef("lander")), 0u);
@@ -456,9 +457,9 @@ TEST_F(KorvaneGameActionEventsTest, VehicleTimersSetThePurchaseOrTheUseTimer) {
 TEST_F(KorvaneGameActionEventsTest, GrenadeStateGoesOnlyToAvatars) {
     Avatar* player = MakePlayer(10);
     GameObject* jeep = Make("jeep", 20);
-    game->OnReceive(AvatarGrenadeStateMessage(10, 1));
-    game->OnReceive(AvatarGrenadeStateMessage(20, 2));
-    game->OnReceive(AvatarGrenadeStateMessage(99, 2));
+    game->Receiver().OnReceive(AvatarGrenadeStateMessage(10, 1));
+    game->Receiver().OnReceive(AvatarGrenadeStateMessage(20, 2));
+    game->Receiver().OnReceive(AvatarGrenadeStateMessage(99, 2));
     EXPECT_EQ(player->GetStance(), 1);
     EXPECT_NE(jeep, nullptr);
 }
@@ -473,7 +474,7 @@ TEST_F(KorvaneGameActionEventsTest, TheDeathOfThePlayerCancelsItsActionAndRecord
     death.mSecondGuid = 11;
     death.mThirdGuid = 13;
     death.mPosition[0] = 120.0f;
-    game->OnReceive(death);
+    game->Receiver().OnReceive(death);
     EXPECT_EQ(player->GetDestroyedBy(), enemy);
     EXPECT_EQ(player->GetDestroyedWith(), rifle);
     EXPECT_EQ(player->GetPosition().x, 120.0f);
@@ -484,7 +485,7 @@ TEST_F(KorvaneGameActionEventsTest, TheDeathOfThePlayerCancelsItsActionAndRecord
     // Another avatar's death cancels nothing of the player's.
     death.mDestroyedGuid = 11;
     death.mSecondGuid = 10;
-    game->OnReceive(death);
+    game->Receiver().OnReceive(death);
     EXPECT_EQ(enemy->GetDestroyedBy(), player);
     EXPECT_EQ(actionObjects.cancels, 1);
     EXPECT_EQ(actionObjects.pendingCancels, 1);
@@ -497,10 +498,10 @@ TEST_F(KorvaneGameActionEventsTest,
     AggravatedDamageMessage message;
     message.mObjectGuid = 20;
     message.mValue = 7;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_TRUE(eventsHud.flashes.empty());
     message.mObjectGuid = 10;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(eventsHud.flashes, std::vector<float>{7.0f});
     // Every object hit shows its own reaction.
     ASSERT_EQ(actionObjects.reactions.size(), 2u);
@@ -514,22 +515,22 @@ TEST_F(KorvaneGameActionEventsTest, GeneratorAlarmsOnlyForThePlayersFacility) {
     GameObject* base = Make("genbase", 15);
     tower->AddChild(base, 0);
     GameObject* elsewhere = Make("tower", 16);
-    game->OnReceive(GenericObjectActionMessage(15, 15));
+    game->Receiver().OnReceive(GenericObjectActionMessage(15, 15));
     EXPECT_EQ(cameraHost.centerMessages,
               std::vector<std::string>{"@GeneratorUnderAttackMessage|2000"});
     EXPECT_EQ(cameraHost.chat, std::vector<std::string>{"@GeneratorUnderAttackMessage"});
     game->SetCurrentFacility(elsewhere);
-    game->OnReceive(GenericObjectActionMessage(15, 15));
-    game->OnReceive(GenericObjectActionMessage(15, 16));
+    game->Receiver().OnReceive(GenericObjectActionMessage(15, 15));
+    game->Receiver().OnReceive(GenericObjectActionMessage(15, 16));
     EXPECT_EQ(cameraHost.chat.size(), 1u);
     EXPECT_TRUE(eventsHud.generator.empty());
     game->SetCurrentFacility(tower);
-    game->OnReceive(GenericObjectActionMessage(15, 16));
-    game->OnReceive(GenericObjectActionMessage(15, 17));
+    game->Receiver().OnReceive(GenericObjectActionMessage(15, 16));
+    game->Receiver().OnReceive(GenericObjectActionMessage(15, 17));
     EXPECT_EQ(eventsHud.generator, (std::vector<bool>{true, false}));
     // An action the client object claims goes no further.
     actionObjects.claimed = 15;
-    game->OnReceive(GenericObjectActionMessage(15, 15));
+    game->Receiver().OnReceive(GenericObjectActionMessage(15, 15));
     EXPECT_EQ(cameraHost.chat.size(), 1u);
 }
 
@@ -539,13 +540,13 @@ TEST_F(KorvaneGameActionEventsTest, OrderTerminalCheckSendsTheThreeEmpires) {
     tower->SetEmpire(2);
     GameObject* kiosk = Make("kiosk", 17);
     tower->AddChild(kiosk, 0);
-    game->OnReceive(GenericObjectActionMessage(17, 52));
+    game->Receiver().OnReceive(GenericObjectActionMessage(17, 52));
     ASSERT_EQ(cameraHost.sent, std::vector<int>{239});
     EXPECT_NE(cameraHost.sentText[0].find("buildingEmpire=2"), std::string::npos)
         << cameraHost.sentText[0];
     EXPECT_NE(cameraHost.sentText[0].find("captureEmpire=3"), std::string::npos);
     // Not an order terminal: nothing is sent.
-    game->OnReceive(GenericObjectActionMessage(11, 52));
+    game->Receiver().OnReceive(GenericObjectActionMessage(11, 52));
     EXPECT_EQ(cameraHost.sent.size(), 1u);
 }
 
@@ -554,17 +555,17 @@ TEST_F(KorvaneGameActionEventsTest, ObjectActionsTwoPlaySoundsLinkAndRefuseCargo
     GameObject* rifle = Make("rifle", 13);
     GameObject* jeep = Make("jeep", 20);
     GameObject* lander = Make("lander", 21);
-    game->OnReceive(GenericObjectAction2Message(0, 10, 13));
-    game->OnReceive(GenericObjectAction2Message(1, 10, 13));
+    game->Receiver().OnReceive(GenericObjectAction2Message(0, 10, 13));
+    game->Receiver().OnReceive(GenericObjectAction2Message(1, 10, 13));
     // A vehicle is no inventory object.
-    game->OnReceive(GenericObjectAction2Message(1, 10, 20));
+    game->Receiver().OnReceive(GenericObjectAction2Message(1, 10, 20));
     EXPECT_EQ(actionObjects.drops, std::vector<GameObject*>{rifle});
     EXPECT_EQ(actionObjects.sounds, std::vector<GameObject*>{rifle});
-    game->OnReceive(GenericObjectAction2Message(2, 20, 21));
+    game->Receiver().OnReceive(GenericObjectAction2Message(2, 20, 21));
     EXPECT_EQ(jeep->GetLinkedObject(), lander);
-    game->OnReceive(GenericObjectAction2Message(3, 10, 20));
+    game->Receiver().OnReceive(GenericObjectAction2Message(3, 10, 20));
     EXPECT_TRUE(cameraHost.chat.empty());
-    game->OnReceive(GenericObjectAction2Message(3, 10, 21));
+    game->Receiver().OnReceive(GenericObjectAction2Message(3, 10, 21));
     EXPECT_EQ(cameraHost.chat, std::vector<std::string>{"@InvalidCargoHoldMessage^@lander~"});
     EXPECT_NE(player, nullptr);
 }
@@ -572,35 +573,35 @@ TEST_F(KorvaneGameActionEventsTest, ObjectActionsTwoPlaySoundsLinkAndRefuseCargo
 TEST_F(KorvaneGameActionEventsTest, PendingUseAndNextUseTime) {
     Avatar* player = MakePlayer(10);
     GameObject* jeep = Make("jeep", 20);
-    game->OnReceive(GenericObjectActionMessage(20, 21));
+    game->Receiver().OnReceive(GenericObjectActionMessage(20, 21));
     ASSERT_EQ(actionObjects.stateBits.size(), 1u);
     // The soldier's own bit of an outstanding use request.
     EXPECT_EQ(actionObjects.stateBits[0], (std::pair<uint32_t, bool>{8, false}));
     const uint32_t wall = GameClock::Get()->wallSeconds;
     player->SetUseTimer(jeep->GetClassName(), wall + 42);
-    game->OnReceive(GenericObjectActionMessage(20, 34));
+    game->Receiver().OnReceive(GenericObjectActionMessage(20, 34));
     EXPECT_EQ(cameraHost.centerMessages.back(), "@TimeUntilNextUse^42~|2000");
 }
 
 TEST_F(KorvaneGameActionEventsTest, TriggeredSoundsComeFromOurTableOnly) {
     TriggerSoundMessage message;
     message.SetSound(0, 10.0f, 20.0f, 0.0f, 35, 0.5f);
-    game->OnTriggerSound(message);
+    game->Receiver().OnTriggerSound(message);
     ASSERT_EQ(soundWorld.sounds.size(), 1u);
     EXPECT_EQ(soundWorld.sounds[0], std::string(TriggerSoundMessage::SoundName(0)) + "|10|35|5|66");
     message.SetSound(TriggerSoundMessage::kSoundCount, 10.0f, 20.0f, 0.0f, 35, 0.5f);
-    game->OnTriggerSound(message);
+    game->Receiver().OnTriggerSound(message);
     EXPECT_EQ(soundWorld.sounds.size(), 1u);
     EXPECT_EQ(logs.log->CountContaining("sound 21 is out of range"), 1);
 }
 
 TEST_F(KorvaneGameActionEventsTest, LaterGenericActionsReachTheirPlace) {
     Avatar* player = MakePlayer(10);
-    game->OnReceive(GenericActionMessage(31));
+    game->Receiver().OnReceive(GenericActionMessage(31));
     EXPECT_EQ(cameraHost.cameraModes, std::vector<int32_t>{3});
     EXPECT_EQ(actionObjects.deaths, std::vector<GameObject*>{player});
-    game->OnReceive(GenericActionMessage(41));
-    game->OnReceive(GenericActionMessage(42));
+    game->Receiver().OnReceive(GenericActionMessage(41));
+    game->Receiver().OnReceive(GenericActionMessage(42));
     EXPECT_EQ(cameraHost.flags,
               (std::vector<std::pair<uint32_t, bool>>{{0x20, true}, {0x20, false}}));
 }
@@ -609,20 +610,20 @@ TEST_F(KorvaneGameActionEventsTest, VoiceSquadWelcomeAndVehicleLinkActions) {
     Avatar* player = MakePlayer(10);
     GameObject* jeep = Make("jeep", 20);
     GameObject* lander = Make("lander", 21);
-    game->OnReceive(GenericActionMessage(5));
-    game->OnReceive(GenericActionMessage(6));
-    game->OnReceive(GenericActionMessage(44));
+    game->Receiver().OnReceive(GenericActionMessage(5));
+    game->Receiver().OnReceive(GenericActionMessage(6));
+    game->Receiver().OnReceive(GenericActionMessage(44));
     EXPECT_EQ(soundWorld.voiceCalls, (std::vector<std::string>{"connect", "stop", "squad"}));
-    game->OnReceive(GenericActionMessage(14));
+    game->Receiver().OnReceive(GenericActionMessage(14));
     EXPECT_EQ(eventsHud.welcomes, 1);
     // On foot, or in a vehicle without a link: no timed operation.
-    game->OnReceive(GenericActionMessage(38));
+    game->Receiver().OnReceive(GenericActionMessage(38));
     jeep->AddChild(player, 0);
-    game->OnReceive(GenericActionMessage(38));
+    game->Receiver().OnReceive(GenericActionMessage(38));
     EXPECT_TRUE(actionObjects.operations.empty());
     jeep->SetLinkedObject(lander);
-    game->OnReceive(GenericActionMessage(38));
-    game->OnReceive(GenericActionMessage(39));
+    game->Receiver().OnReceive(GenericActionMessage(38));
+    game->Receiver().OnReceive(GenericActionMessage(39));
     EXPECT_EQ(actionObjects.operations,
               (std::vector<std::pair<GameObject*, int32_t>>{{lander, 0}, {lander, 1}}));
 }
@@ -639,24 +640,24 @@ TEST_F(KorvaneGameActionEventsTest, EndingNightVisionHidesTheMarkedCloakedObject
     unmarked->AssignFlag(GameObject::kFlagCloaked, true);
     actionObjects.flagged[marked] = 0x10;
     actionObjects.flagged[visible] = 0x10;
-    game->BeginNightVision();
-    game->EndNightVision();
+    game->Lights().BeginNightVision();
+    game->Lights().EndNightVision();
     EXPECT_EQ(actionObjects.cloakShown,
               (std::vector<std::pair<GameObject*, bool>>{{marked, true}}));
 }
 
 TEST_F(KorvaneGameActionEventsTest, EndingTheBallGunLightClearsThePlayersLightFlag) {
     Avatar* player = MakePlayer(10);
-    game->BeginBallGunLight();
-    game->EndBallGunLight();
+    game->Lights().BeginBallGunLight();
+    game->Lights().EndBallGunLight();
     ASSERT_EQ(actionObjects.flagChanges.size(), 1u);
     EXPECT_EQ(actionObjects.flagChanges[0].object, player);
     EXPECT_EQ(actionObjects.flagChanges[0].mask, 0x100u);
     EXPECT_FALSE(actionObjects.flagChanges[0].on);
     // Plain night vision leaves the flag alone.
-    game->BeginNightVision();
-    game->EndBallGunLight();
-    game->EndNightVision();
+    game->Lights().BeginNightVision();
+    game->Lights().EndBallGunLight();
+    game->Lights().EndNightVision();
     EXPECT_EQ(actionObjects.flagChanges.size(), 1u);
 }
 
@@ -676,9 +677,9 @@ TEST_F(KorvaneGameActionEventsTest, TheFramesZoneCheckSetsTheVariantAndTheNextZo
     EXPECT_TRUE(variant());
     // Zoning out: the next zone's entry starts the music afresh, and outside
     // a sanctuary the check never sets the variant again.
-    game->OnBeginZoning();
+    game->Receiver().OnBeginZoning();
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuary));
-    game->EnterZone();
+    game->MapLoad().EnterZone();
     EXPECT_FALSE(variant());
     game->Update(2.5f);
     EXPECT_FALSE(variant());
@@ -689,7 +690,7 @@ TEST_F(KorvaneGameActionEventsTest, TheMusicVariantFollowsTheVehicleKindOrTheLas
     MusicManager music;
     HearSanctuaryMusic(music);
     const auto variant = [&]() {
-        game->UpdateMusicVariant();
+        game->FrameSteps().UpdateMusicVariant();
         return HasVariant(music);
     };
     // Without an avatar it is off.

@@ -33,19 +33,19 @@ protected:
 TEST_F(KorvaneGameActionsTest, NameTagsStepThroughThreeModes) {
     std::vector<int32_t> modes;
     for (int i = 0; i < 4; ++i) {
-        game->DoAction(99);
+        game->Actions().DoAction(99);
         modes.push_back(hud.nameMode);
     }
     EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 0, 1}));
 }
 
 TEST_F(KorvaneGameActionsTest, SquadMemberKeysAddressOthersWhileTheWindowShows) {
-    game->DoAction(122);
+    game->Actions().DoAction(122);
     EXPECT_TRUE(hud.chatTo.empty());
     hud.squadVisible = true;
-    game->DoAction(121);  // the player's own place
-    game->DoAction(122);
-    game->DoAction(130);  // a free place
+    game->Actions().DoAction(121);  // the player's own place
+    game->Actions().DoAction(122);
+    game->Actions().DoAction(130);  // a free place
     EXPECT_EQ(hud.chatTo, std::vector<std::string>{"member1"});
 }
 
@@ -57,28 +57,28 @@ TEST_F(KorvaneGameActionsTest, UseModesPickTheirTargets) {
     ASSERT_TRUE(terminal->IsKindOf(ObjectClassId::CaptureTerminal));
     game->SetInspectedObject(crate);
     game->SetUseMode(32);  // capture terminals only
-    game->DoAction(KorvaneGame::kActionUse);
+    game->Actions().DoAction(KorvaneGameActions::kActionUse);
     EXPECT_TRUE(clientObjects.uses.empty());
     game->SetInspectedObject(terminal);
-    game->DoAction(KorvaneGame::kActionUse);
+    game->Actions().DoAction(KorvaneGameActions::kActionUse);
     ASSERT_EQ(clientObjects.uses.size(), 1u);
     EXPECT_EQ(clientObjects.uses[0].target, terminal);
     EXPECT_FALSE(clientObjects.uses[0].flag);
     game->SetUseMode(2);
     game->SetInspectedObject(crate);
-    game->DoAction(KorvaneGame::kActionUse);
+    game->Actions().DoAction(KorvaneGameActions::kActionUse);
     ASSERT_EQ(clientObjects.uses.size(), 2u);
     EXPECT_EQ(clientObjects.uses[1].target, crate);
     (void)avatar;
 }
 
 TEST_F(KorvaneGameActionsTest, DeconstructionOnlineAsksTheServerAndAwaitsTheRespawn) {
-    game->OnLoginConnectionOpened();
+    game->Receiver().OnLoginConnectionOpened();
     MakePlayer(13);
     GameObject* pad = objects.Create("crate", 14);
     game->SetDeconstructTarget(pad);
     game->SetUseMode(50);
-    game->DoAction(KorvaneGame::kActionUse);
+    game->Actions().DoAction(KorvaneGameActions::kActionUse);
     EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 1);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitRespawnPending));
     // The new body the server gives brings the first-person view back, once.
@@ -105,7 +105,7 @@ TEST_F(KorvaneGameActionsTest, DropPodLaunchNeedsAWorldAndTheInterstellarMap) {
     hud.interstellar = true;
     Run("knc_launchdroppod");
     EXPECT_EQ(host.Count(DroppodLaunchRequestMessage::kOpcode), 0);  // offline
-    game->OnLoginConnectionOpened();
+    game->Receiver().OnLoginConnectionOpened();
     Run("knc_launchdroppod");
     EXPECT_EQ(host.Count(DroppodLaunchRequestMessage::kOpcode), 1);
     Run("knc_dismountdroppod");
@@ -120,7 +120,7 @@ TEST_F(KorvaneGameActionsTest, ShortcutsUseItemsByClassNameAndSpeakTheirText) {
         std::vector<std::pair<std::u16string, int32_t>> lines;
     } chatting;
     game->SetHud(&chatting);
-    game->OnLoginConnectionOpened();
+    game->Receiver().OnLoginConnectionOpened();
     Avatar* avatar = MakePlayer(30);
     GameObject* terminal = objects.Create("captureterminal", 31);
     avatar->AddChild(terminal, 6);
@@ -137,7 +137,7 @@ TEST_F(KorvaneGameActionsTest, ShortcutsUseItemsByClassNameAndSpeakTheirText) {
     missing.name = "nothing";
     avatar->SetShortcut(missing, 3);
     for (int32_t slot : {1, 2, 3, 4}) {
-        game->UseShortcut(slot);
+        game->Actions().UseShortcut(slot);
     }
     EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 1);
     ASSERT_EQ(chatting.lines.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(KorvaneGameActionsTest, ShortcutsUseItemsByClassNameAndSpeakTheirText) {
     EXPECT_EQ(chatting.lines[0].second, 2);
     // An avatar charging a module uses no shortcut.
     avatar->AssignAvatarFlag(Avatar::kChargingModule, true);
-    game->UseShortcut(1);
+    game->Actions().UseShortcut(1);
     EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 1);
     game->SetHud(&hud);
 }
@@ -162,7 +162,7 @@ TEST_F(KorvaneGameActionsTest, HideMapClosesAnOpenMapWithForce) {
 TEST_F(KorvaneGameActionsTest, CameraRayInspectsWhatItHitsAndClearsTheOutstandingBit) {
     MakePlayer(18);
     GameObject* crate = objects.Create("crate", 19);
-    ASSERT_TRUE(game->QueueCameraRay(Vector3d(0, 0, 0), Vector3d(10, 0, 0)));
+    ASSERT_TRUE(game->Crosshair().QueueCameraRay(Vector3d(0, 0, 0), Vector3d(10, 0, 0)));
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitCameraRay));
     RayTraceHit hit = objtest::ScriptedEngine::MakeHit(Vector3d(5, 0, 0), Vector3d(-1, 0, 0), 19);
     ASSERT_TRUE(engine3d.DeliverHit(hit));
@@ -197,7 +197,7 @@ TEST_F(KorvaneGameActionsTest, RayFilterPassesProjectilesAndHiddenEnemies) {
 }
 
 TEST_F(KorvaneGameActionsTest, DestroyingTheHubCancelsItsRays) {
-    ASSERT_TRUE(game->QueueCameraRay(Vector3d(0, 0, 0), Vector3d(10, 0, 0)));
+    ASSERT_TRUE(game->Crosshair().QueueCameraRay(Vector3d(0, 0, 0), Vector3d(10, 0, 0)));
     game.reset();
     EXPECT_EQ(engine3d.cancelCalls, 1);
     EXPECT_TRUE(engine3d.pending.empty());

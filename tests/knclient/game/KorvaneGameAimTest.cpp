@@ -124,7 +124,7 @@ protected:
         });
         auto models = std::make_unique<gametest::RecordingModels>();
         fp = models.get();
-        game->SetFirstPersonModels(std::move(models));
+        game->FirstPersonView().SetFirstPersonModels(std::move(models));
         game->SetClientObjects(&client);
         game->SetHud(&crosshairHud);
         game->SetWorld(&physicsWorld);
@@ -183,9 +183,9 @@ TEST_F(KorvaneGameAimTest, TheCameraRayLooksAlongTheCameraAndIgnoresThePlayersVe
     client.cameraAngles = {0, 0, 4096};
     GameObject* buggy = objects.Create("buggy", 40);
     buggy->AddChild(player, 0);
-    ASSERT_TRUE(game->QueueCameraRay());
+    ASSERT_TRUE(game->Crosshair().QueueCameraRay());
     // One ray at a time.
-    EXPECT_FALSE(game->QueueCameraRay());
+    EXPECT_FALSE(game->Crosshair().QueueCameraRay());
     ASSERT_EQ(engine.queued.size(), 1u);
     const objtest::TracedRay& ray = engine.queued[0];
     EXPECT_EQ(ray.kind, 3);
@@ -197,12 +197,12 @@ TEST_F(KorvaneGameAimTest, TheCameraRayLooksAlongTheCameraAndIgnoresThePlayersVe
     ASSERT_TRUE(engine.DeliverMiss());
     // On foot the player itself is ignored.
     buggy->RemoveChild(player);
-    ASSERT_TRUE(game->QueueCameraRay());
+    ASSERT_TRUE(game->Crosshair().QueueCameraRay());
     EXPECT_EQ(engine.queued.back().ignoreId, 10u);
     ASSERT_TRUE(engine.DeliverMiss());
     // Without a camera there is no ray.
     client.hasCamera = false;
-    EXPECT_FALSE(game->QueueCameraRay());
+    EXPECT_FALSE(game->Crosshair().QueueCameraRay());
 }
 
 TEST_F(KorvaneGameAimTest, TheTargetingTickQueuesTheRayAndColoursTheCrosshair) {
@@ -253,8 +253,8 @@ TEST_F(KorvaneGameAimTest, TheCrosshairColourFollowsTheWeaponAndTheTarget) {
         guid = static_cast<uint16_t>(guid + 2);
         client.readyBit = k.ready;
         client.alternateMode = k.alternate;
-        game->SetStateBit(KorvaneGame::kBitCrosshairEnemy, k.enemyBit);
-        game->UpdateCrosshairColor(k.target);
+        game->SetStateBit(KorvaneGameCrosshair::kBitCrosshairEnemy, k.enemyBit);
+        game->Crosshair().UpdateCrosshairColor(k.target);
         EXPECT_EQ(crosshairHud.color, k.color);
         EXPECT_EQ(crosshairHud.shape, k.shape);
         player->SetHeldObject(nullptr);
@@ -264,12 +264,12 @@ TEST_F(KorvaneGameAimTest, TheCrosshairColourFollowsTheWeaponAndTheTarget) {
     // An OICW's grenade sight on an enemy (weapon state bit 12).
     Weapon* oicw = Hold("oicw", 200);
     oicw->AssignState(12, true);
-    game->UpdateCrosshairColor(enemyNear);
+    game->Crosshair().UpdateCrosshairColor(enemyNear);
     EXPECT_EQ(crosshairHud.color, c.enemy);
     // Without a crosshair record the crosshair is left alone.
     client.hasColors = false;
     const int before = crosshairHud.crosshairs;
-    game->UpdateCrosshairColor(enemyNear);
+    game->Crosshair().UpdateCrosshairColor(enemyNear);
     EXPECT_EQ(crosshairHud.crosshairs, before);
 }
 
@@ -283,44 +283,44 @@ TEST_F(KorvaneGameAimTest, ALiveLockDecidesTheColourInFirstPerson) {
     ASSERT_NE(lock, nullptr);
     lock->SetTarget(enemy);
     lock->SetSubState(1);
-    game->UpdateCrosshairColor(farFriend);
+    game->Crosshair().UpdateCrosshairColor(farFriend);
     EXPECT_EQ(crosshairHud.color, UIColor(0, 255, 0, 255));
     lock->SetSubState(3);
-    game->UpdateCrosshairColor(farFriend);
+    game->Crosshair().UpdateCrosshairColor(farFriend);
     EXPECT_EQ(crosshairHud.color, UIColor(255, 0, 0, 255));
     // A destroyed lock target: only the empire counts, not the range.
     enemy->AssignFlag(GameObject::kFlagDestroyed, true);
-    game->UpdateCrosshairColor(farFriend);
+    game->Crosshair().UpdateCrosshairColor(farFriend);
     EXPECT_EQ(crosshairHud.color, client.colors.friendly);
     // From outside, the lock does not decide and the range does.
     client.external = true;
-    game->UpdateCrosshairColor(farFriend);
+    game->Crosshair().UpdateCrosshairColor(farFriend);
     EXPECT_EQ(crosshairHud.color, client.colors.outOfRange);
     lock->SetTarget(nullptr);
 }
 
 TEST_F(KorvaneGameAimTest, TheEmpireLabelRunsOutAndTakesTheSettingsColour) {
     game->SetPlayerObject(player, 0, 0);
-    game->ShowCrosshairEmpire(2, 2.5f * KorvaneGame::kTargetingTick);
-    game->UpdateCrosshairColor(nullptr);
+    game->Crosshair().ShowCrosshairEmpire(2, 2.5f * KorvaneGame::kTargetingTick);
+    game->Crosshair().UpdateCrosshairColor(nullptr);
     EXPECT_TRUE(crosshairHud.labelShown);
     EXPECT_EQ(crosshairHud.labelColor, UIColor(255, 175, 15, 255));
-    ClientSettings::Get().stateFlags |= KorvaneGame::kStateEmpireLabelColors;
-    game->UpdateCrosshairColor(nullptr);
+    ClientSettings::Get().stateFlags |= KorvaneGameCrosshair::kStateEmpireLabelColors;
+    game->Crosshair().UpdateCrosshairColor(nullptr);
     EXPECT_EQ(crosshairHud.labelColor, UIColor(2, 0, 0, 255));
-    game->UpdateCrosshairColor(nullptr);
+    game->Crosshair().UpdateCrosshairColor(nullptr);
     EXPECT_FALSE(crosshairHud.labelShown);
     // The player's own empire takes the own colour.
-    game->ShowCrosshairEmpire(1, 1.0f);
-    game->UpdateCrosshairColor(nullptr);
+    game->Crosshair().ShowCrosshairEmpire(1, 1.0f);
+    game->Crosshair().UpdateCrosshairColor(nullptr);
     EXPECT_EQ(crosshairHud.labelColor, UIColor(9, 9, 9, 255));
 }
 
 TEST_F(KorvaneGameAimTest, ThePhysicsIsDrawnOnlyWithTheDebugSwitch) {
-    game->DrawObjectOverlays(Vector3d(0, 0, 0), 1);
+    game->WorldDraw().DrawObjectOverlays(Vector3d(0, 0, 0), 1);
     EXPECT_EQ(physicsWorld.physicsDraws, 0);
     game->SetPhysicsDebugDraw(true);
-    game->DrawObjectOverlays(Vector3d(0, 0, 0), 1);
+    game->WorldDraw().DrawObjectOverlays(Vector3d(0, 0, 0), 1);
     EXPECT_EQ(physicsWorld.physicsDraws, 1);
 }
 
@@ -476,7 +476,7 @@ TEST_F(KorvaneGameAimTest, TheDrawStepPlacesTheArmsAtTheEyeOrHidesThem) {
     Hold("rifle", 11);
     game->SetPlayerObject(player, 0, 0);
     client.cameraAngles = {0, 0, 0};
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 1);
     EXPECT_EQ(fp->draws[FirstPersonModels::kWeapon], 1);
     EXPECT_NEAR(fp->armsPosition.x, 5.1f, 1e-5f);
@@ -485,7 +485,7 @@ TEST_F(KorvaneGameAimTest, TheDrawStepPlacesTheArmsAtTheEyeOrHidesThem) {
     EXPECT_EQ(fp->armsAngles[1], 10);
     // An avatar that looks from higher up carries its arms along.
     client.weapon.extraEyeHeight = 0.5f;
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_NEAR(fp->armsPosition.z, 0.7f, 1e-5f);
     client.weapon.extraEyeHeight = 0.0f;
     // The laser dot lies the rifle's 20 units ahead of the eye.
@@ -495,37 +495,37 @@ TEST_F(KorvaneGameAimTest, TheDrawStepPlacesTheArmsAtTheEyeOrHidesThem) {
     player->AssignFlag(GameObject::kFlagCloaked, true);
     player->SendMessage(GameObject_CloakChanged);
     client.opacity = 0;
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->alpha[FirstPersonModels::kArms].back(), 25);
     client.opacity = 240;
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->alpha[FirstPersonModels::kArms].back(), 255);
     // From outside nothing is drawn; the animations go on.
     client.external = true;
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 4);
     EXPECT_EQ(fp->advances[FirstPersonModels::kArms], 1);
     EXPECT_FALSE(game->GetFirstPerson()->IsDrawn());
     // Over the overhead map likewise.
     client.external = false;
     crosshairHud.mapOpen = true;
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 4);
     EXPECT_EQ(fp->advances[FirstPersonModels::kArms], 2);
     crosshairHud.mapOpen = false;
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 5);
     // Seated in a vehicle in first person: no arms, and they stand still.
     GameObject* buggy = objects.Create("buggy", 40);
     ASSERT_NE(buggy, nullptr);
     buggy->AddChild(player, 0);
     ASSERT_EQ(player->GetParent(), buggy);
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 5);
     EXPECT_EQ(fp->advances[FirstPersonModels::kArms], 2);
     EXPECT_FALSE(game->GetFirstPerson()->IsDrawn());
     buggy->RemoveChild(player);
-    game->DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(5, 5, 1.6f), 0.016f);
     EXPECT_EQ(fp->draws[FirstPersonModels::kArms], 6);
 }
 
@@ -537,7 +537,7 @@ TEST_F(KorvaneGameAimTest, AHolsterEndsInBareArmsAtTheNextFrame) {
     clock.Advance(200);
     game->GetTimedEvents()->Update(clock.Now());
     EXPECT_TRUE(view.IsRebuildPending());
-    game->DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.016f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.016f);
     EXPECT_FALSE(view.IsRebuildPending());
     EXPECT_EQ(fp->builds.back(), nullptr);
     (void)rifle;
@@ -642,7 +642,7 @@ TEST_F(KorvaneGameAimTest, AThrownGrenadeBringsTheNextToHandUntilNoneAreLeft) {
     due();  // the throw ends
     fp->played.clear();
     view.RequestIdleRefresh();
-    game->DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.3f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.3f);
     ASSERT_FALSE(fp->played.empty());
     EXPECT_EQ(fp->played.back(), "1:equip");
     // The equip's end has the next grenade in hand.
@@ -655,7 +655,7 @@ TEST_F(KorvaneGameAimTest, AThrownGrenadeBringsTheNextToHandUntilNoneAreLeft) {
     due();
     fp->played.clear();
     view.RequestIdleRefresh();
-    game->DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.3f);
+    game->FirstPersonView().DrawFirstPerson(Vector3d(0, 0, 1.6f), 0.3f);
     ASSERT_FALSE(fp->played.empty());
     EXPECT_EQ(fp->played.back(), "1:fire1_idle");
 }
@@ -702,7 +702,7 @@ TEST_F(KorvaneGameAimTest, ACyclingPartTurnsToTheNewFireModeOverItsLength) {
     Weapon* selector = Hold("selector", 11);
     game->SetPlayerObject(player, 0, 0);
     const Vector3d eye(0, 0, 1.6f);
-    game->DrawFirstPerson(eye, 0.25f);
+    game->FirstPersonView().DrawFirstPerson(eye, 0.25f);
     ASSERT_FALSE(fp->frames.empty());
     EXPECT_EQ(fp->frames.back(), "1:drum_turn@0.00");
     selector->SetFireMode(2);
@@ -710,12 +710,12 @@ TEST_F(KorvaneGameAimTest, ACyclingPartTurnsToTheNewFireModeOverItsLength) {
     // Half the length: half-way from mode 0's pose to mode 2's.
     const char* expected[] = {"1:drum_turn@0.50", "1:drum_turn@1.00", "1:drum_turn@1.00"};
     for (const char* frame : expected) {
-        game->DrawFirstPerson(eye, 0.25f);
+        game->FirstPersonView().DrawFirstPerson(eye, 0.25f);
         EXPECT_EQ(fp->frames.back(), frame);
     }
     // Back to mode 1 starts from where it stood.
     selector->SetFireMode(1);
-    game->DrawFirstPerson(eye, 0.25f);
+    game->FirstPersonView().DrawFirstPerson(eye, 0.25f);
     EXPECT_EQ(fp->frames.back(), "1:drum_turn@0.75");
 }
 

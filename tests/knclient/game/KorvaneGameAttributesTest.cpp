@@ -15,17 +15,17 @@ class KorvaneGameAttributesTest : public GameFixture {};
 TEST_F(KorvaneGameAttributesTest, AGameStateOverrideAnnouncesEachChangeOnce) {
     objtest::RecordingObserver observer;
     objects.AddCodeObserver(&observer, Game_ServerSettingChanged);
-    game->OnReceive(KorvaneAttributeMessage(900, 112, 5));
-    game->OnReceive(KorvaneAttributeMessage(900, 112, 5));
-    game->OnReceive(KorvaneAttributeMessage(900, 112, 6));
+    game->Receiver().OnReceive(KorvaneAttributeMessage(900, 112, 5));
+    game->Receiver().OnReceive(KorvaneAttributeMessage(900, 112, 5));
+    game->Receiver().OnReceive(KorvaneAttributeMessage(900, 112, 6));
     EXPECT_EQ(observer.Count(Game_ServerSettingChanged), 2);
     EXPECT_EQ(game->GetGameState()->GetOverrideCount(), 1u);
     objects.RemoveCodeObserverAll(&observer, Game_ServerSettingChanged);
 }
 
 TEST_F(KorvaneGameAttributesTest, AMapLoadForgetsTheZonesOverrides) {
-    game->OnReceive(KorvaneAttributeMessage(900, 112, 5));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    game->Receiver().OnReceive(KorvaneAttributeMessage(900, 112, 5));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     game->Update(0.0f);
     game->Update(0.0f);
     EXPECT_EQ(game->GetGameState()->GetOverrideCount(), 0u);
@@ -40,7 +40,7 @@ TEST_F(KorvaneGameAttributesTest, CombatEngineeringCountersGoToTheHud) {
     } counting;
     game->SetHud(&counting);
     for (uint32_t attribute : {82u, 83u, 104u, 105u}) {
-        game->OnReceive(KorvaneAttributeMessage(900, attribute, attribute * 10));
+        game->Receiver().OnReceive(KorvaneAttributeMessage(900, attribute, attribute * 10));
     }
     EXPECT_EQ(counting.counters, (std::vector<std::pair<int32_t, int32_t>>{{0, 830}, {21, 1040}}));
     game->SetHud(&hud);
@@ -55,17 +55,17 @@ TEST_F(KorvaneGameAttributesTest, AnAttributeTheClientObjectRefusesRefreshesTheP
     GameObject* player = objects.Create("crate", 20);
     objects.Create("crate", 21);
     game->SetPlayerObject(player, 0, 0);
-    game->OnReceive(KorvaneAttributeMessage(20, 55, 1));
-    game->OnReceive(KorvaneAttributeMessage(21, 55, 1));
+    game->Receiver().OnReceive(KorvaneAttributeMessage(20, 55, 1));
+    game->Receiver().OnReceive(KorvaneAttributeMessage(21, 55, 1));
     EXPECT_EQ(refreshing.refreshed, std::vector<uint32_t>{55});
     game->SetHud(&hud);
 }
 
 TEST_F(KorvaneGameAttributesTest, TheSessionsAttribute82SilencesTheCommandChatAndFreesIt) {
-    game->OnReceive(KorvaneAttributeMessage(900, 82, 1));
-    EXPECT_TRUE(game->IsCommandChatSilenced());
-    game->OnReceive(KorvaneAttributeMessage(900, 82, 0));
-    EXPECT_FALSE(game->IsCommandChatSilenced());
+    game->Receiver().OnReceive(KorvaneAttributeMessage(900, 82, 1));
+    EXPECT_TRUE(game->Respawn().IsCommandChatSilenced());
+    game->Receiver().OnReceive(KorvaneAttributeMessage(900, 82, 0));
+    EXPECT_FALSE(game->Respawn().IsCommandChatSilenced());
 }
 
 TEST_F(KorvaneGameAttributesTest, TheMapsAttributesReachItForKnownAndUnknownObjects) {
@@ -79,7 +79,7 @@ TEST_F(KorvaneGameAttributesTest, TheMapsAttributesReachItForKnownAndUnknownObje
     objects.Create("crate", 21);
     for (uint16_t guid : {21, 900}) {
         for (uint32_t attribute : {0u, 107u, 108u, 111u, 112u}) {
-            game->OnReceive(KorvaneAttributeMessage(guid, attribute, 7));
+            game->Receiver().OnReceive(KorvaneAttributeMessage(guid, attribute, 7));
         }
     }
     EXPECT_EQ(

@@ -113,7 +113,7 @@ TEST_F(KorvaneGameCombatChecksTest, AFireStartOnAWeaponStillFiringRestartsItsOld
     // again, and the weapon must not shoot the missed rounds at once.
     clock.Advance(10000);
     ASSERT_NE(weapon->GetNextShotTime(), clock.Now());
-    game->OnReceive(ChangeFireStateMessage(31, 1));
+    game->Receiver().OnReceive(ChangeFireStateMessage(31, 1));
     EXPECT_TRUE(weapon->IsFiring());
     EXPECT_EQ(weapon->GetNextShotTime(), clock.Now());
 }
@@ -132,12 +132,14 @@ TEST_F(KorvaneGameCombatChecksTest, TheServersWeaponNoticesPostTheirEvents) {
         bool empty;
     };
     const Case cases[] = {
-        {[&] { game->OnReceive(WeaponDryFireMessage(71)); }, Weapon::kEventOutOfAmmo, 0, true},
-        {[&] { game->OnReceive(WeaponJammedMessage(71)); }, Weapon::kEventCannotFire, 0, true},
+        {[&] { game->Receiver().OnReceive(WeaponDryFireMessage(71)); }, Weapon::kEventOutOfAmmo, 0,
+         true},
+        {[&] { game->Receiver().OnReceive(WeaponJammedMessage(71)); }, Weapon::kEventCannotFire, 0,
+         true},
         {[&] {
              WeaponFireMessage fire;
              fire.mWeaponGuid = 71;
-             game->OnReceive(fire);
+             game->Receiver().OnReceive(fire);
          },
          Weapon::kEventFired, 750, true},
     };
@@ -154,7 +156,7 @@ TEST_F(KorvaneGameCombatChecksTest, TheServersWeaponNoticesPostTheirEvents) {
 
     // New ammunition fills the box, clears the empty state and tells the
     // holder which weapon changed.
-    game->OnReceive(ChangeAmmoMessage(71, 12));
+    game->Receiver().OnReceive(ChangeAmmoMessage(71, 12));
     EXPECT_EQ(railgun->GetAmmoBox(-1)->GetQuantity(), 12);
     EXPECT_FALSE(railgun->TestState(Weapon::kStateEmpty));
     ASSERT_EQ(holder->GetEvents().size(), 1u);
@@ -162,9 +164,9 @@ TEST_F(KorvaneGameCombatChecksTest, TheServersWeaponNoticesPostTheirEvents) {
     EXPECT_EQ(holder->GetEvents()[0].a, 71);
 
     objects.Create("crate", 72);
-    game->OnReceive(WeaponDryFireMessage(73));
-    game->OnReceive(WeaponJammedMessage(72));
-    game->OnReceive(ChangeAmmoMessage(72, 1));
+    game->Receiver().OnReceive(WeaponDryFireMessage(73));
+    game->Receiver().OnReceive(WeaponJammedMessage(72));
+    game->Receiver().OnReceive(ChangeAmmoMessage(72, 1));
     EXPECT_TRUE(logs.log->Has("Received weapon dry fire message for object 73 that doesn't exist"));
     EXPECT_TRUE(
         logs.log->Has("Received weapon jammed message for object 72 which is not a weapon, it is "
@@ -189,14 +191,14 @@ TEST_F(KorvaneGameCombatChecksTest, AServerOverrideReachesOnlyTheVehicleThePlaye
     ServerVehicleOverrideMsg message;
     message.mLockDirection = 1;
     // Nobody to drive, then a player on foot: nothing to take over.
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     game->SetPlayerObject(player, 0, 0);
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_TRUE(client.overrides.empty());
 
     jeep->AddChild(player, 0);
     ASSERT_EQ(player->GetParent(), jeep);
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     ASSERT_EQ(client.overrides.size(), 1u);
     EXPECT_EQ(client.overrides[0].first, jeep);
     EXPECT_EQ(client.overrides[0].second, 1);
@@ -215,11 +217,11 @@ TEST_F(KorvaneGameCombatChecksTest, ASeatTheVehicleLacksChangesNothing) {
 
     // The avatar's own event handling runs at once: nothing queued is left.
     Avatar* avatar = MakeAvatar(40, false);
-    game->OnReceive(MountVehicleMsg(40, 41, 9));
+    game->Receiver().OnReceive(MountVehicleMsg(40, 41, 9));
     EXPECT_EQ(avatar->GetParent(), nullptr);
     EXPECT_EQ(logs.log->CountContaining("names seat 9 that vehicle 41 does not have"), 1);
 
-    game->OnReceive(MountVehicleMsg(40, 41, static_cast<uint32_t>(seat)));
+    game->Receiver().OnReceive(MountVehicleMsg(40, 41, static_cast<uint32_t>(seat)));
     EXPECT_EQ(avatar->GetParent(), jeep);
     EXPECT_EQ(jeep->GetMountPoint(seat)->GetOccupant(), avatar);
 }
@@ -238,7 +240,7 @@ TEST_F(KorvaneGameCombatChecksTest, ACargoStatusForAPlaceTheCarrierLacksOnlyRefr
     status.mMountPoint = 9;
     status.mStatus = 7;
     status.mOrientation = 1;
-    game->OnReceive(status);
+    game->Receiver().OnReceive(status);
     EXPECT_EQ(clientObjects.refreshed, std::vector<GameObject*>{lifter});
     EXPECT_TRUE(clientObjects.cargoIn.empty());
     EXPECT_TRUE(clientObjects.cargoOut.empty());
@@ -265,7 +267,7 @@ TEST_F(KorvaneGameCombatChecksTest, APathMountWithoutBothPointsChangesNothingAnd
     for (const Case& c : cases) {
         world.knownPath = c.knownPath;
         world.pathPoints = c.points;
-        game->OnReceive(mount);
+        game->Receiver().OnReceive(mount);
         EXPECT_TRUE(clientObjects.pathPoses.empty()) << c.points.size();
         EXPECT_EQ(logs.log->CountContaining("names path 2 without two points"), ++expected);
     }

@@ -60,7 +60,7 @@ TEST_F(KorvaneGameCombatNoticesTest, HeldSlot255HolstersThePlayersAvatar) {
     Avatar* avatar = MakeActiveAvatar(30);
     game->SetPlayerObject(avatar, 0, 0);
     ObjectHeldMessage held(ObjectHeldMessage::kNothingHeld, 30, 0);
-    game->OnReceive(held);
+    game->Receiver().OnReceive(held);
     ASSERT_EQ(clientObjects.holsters.size(), 1u);
     EXPECT_EQ(clientObjects.holsters[0].avatar, avatar);
     EXPECT_EQ(clientObjects.holsters[0].slot, -1);
@@ -70,8 +70,8 @@ TEST_F(KorvaneGameCombatNoticesTest, HeldSlot255HolstersThePlayersAvatar) {
 
 TEST_F(KorvaneGameCombatNoticesTest, HeldMessagesForUnknownOrOtherObjectsAreLogged) {
     objects.Create("crate", 31);
-    game->OnReceive(ObjectHeldMessage(2, 99, 0));
-    game->OnReceive(ObjectHeldMessage(2, 31, 0));
+    game->Receiver().OnReceive(ObjectHeldMessage(2, 99, 0));
+    game->Receiver().OnReceive(ObjectHeldMessage(2, 31, 0));
     EXPECT_TRUE(logs.log->Has("Received ObjectHeldMsg with unknown Guid: 99"));
     EXPECT_EQ(logs.log->CountContaining("that is not an Avatar, guid: 31, type: crate"), 1);
     EXPECT_TRUE(clientObjects.holsters.empty());
@@ -82,7 +82,7 @@ TEST_F(KorvaneGameCombatNoticesTest, AnotherPlayersAvatarTakesTheSlotsObjectAtOn
     GameObject* rifle = objects.Create("rifle", 33);
     ASSERT_NE(rifle, nullptr);
     other->AddChild(rifle, 0);
-    game->OnReceive(ObjectHeldMessage(0, 32, 0));
+    game->Receiver().OnReceive(ObjectHeldMessage(0, 32, 0));
     EXPECT_EQ(other->GetHeldObject(), rifle);
     EXPECT_TRUE(clientObjects.holsters.empty());
 }
@@ -100,7 +100,7 @@ TEST_F(KorvaneGameCombatNoticesTest, ArmourChangeKeepsSlots4And5AndTheBall) {
     ArmorChangedMessage message;
     message.mAvatarGuid = 40;
     message.mExosuit = static_cast<uint32_t>((avatar->GetArmorType() + 1) % 4);
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     for (uint32_t i = 0; i < std::size(slots); ++i) {
         bool kept = slots[i] == 4 || slots[i] == 5 || slots[i] == Avatar::kBallSlot;
         EXPECT_EQ(items[i]->GetParent() == avatar, kept) << "slot " << slots[i];
@@ -116,7 +116,7 @@ TEST_F(KorvaneGameCombatNoticesTest, ArmourChangeToTheSameSuitDoesNothing) {
     ArmorChangedMessage message;
     message.mAvatarGuid = 45;
     message.mExosuit = static_cast<uint32_t>(avatar->GetArmorType());
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(item->GetParent(), avatar);
 }
 
@@ -127,14 +127,14 @@ TEST_F(KorvaneGameCombatNoticesTest, ASecondShotOfAPendingDelayedWeaponSchedules
     Weapon::FireMessage shot(mortar, 1.0f);
     game->NotifyObjectChanged(&shot);
     game->NotifyObjectChanged(&shot);
-    EXPECT_EQ(game->GetDelayedShotCount(), 1u);
+    EXPECT_EQ(game->Shots().GetDelayedShotCount(), 1u);
     EXPECT_TRUE(clientObjects.shots.empty());
     clock.Advance(501);
     game->Update(0.0f);
     ASSERT_EQ(clientObjects.shots.size(), 1u);
     EXPECT_FALSE(clientObjects.shots[0].local);
     EXPECT_TRUE(clientObjects.shots[0].delayed);
-    EXPECT_EQ(game->GetDelayedShotCount(), 0u);
+    EXPECT_EQ(game->Shots().GetDelayedShotCount(), 0u);
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, AProjectileKindNotOnRemoteClientsSendsOnlyItsHit) {
@@ -168,19 +168,19 @@ TEST_F(KorvaneGameCombatNoticesTest, OwnRemoteKindReportsItsEndStateOnce) {
     // Not one of the player's own: another client reports it.
     EXPECT_EQ(host.Count(ProjectileStateMessage::kOpcode), 0);
     EXPECT_TRUE(host.hits.empty());
-    game->AddOwnProjectile(rocket);
+    game->Shots().AddOwnProjectile(rocket);
     // The detonation reaches the hub as a watcher of its own projectile.
     ProjectileDetonatedMessage detonated(rocket, nullptr, Vector3d(50, 0, 0), 3, 0, 0);
     objects.NotifyObjectObservers(&detonated);
     EXPECT_EQ(host.Count(ProjectileStateMessage::kOpcode), 1);
     EXPECT_EQ(host.hits.size(), 1u);
-    EXPECT_FALSE(game->IsOwnProjectile(rocket));
+    EXPECT_FALSE(game->Shots().IsOwnProjectile(rocket));
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, NoDetonationIsReportedWhileAMapLoads) {
     game->SetPlayerObject(MakeActiveAvatar(68), 0, 0);
     Projectile* bullet = MakeProjectile("bullet", 69);
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     // The request forgot the old world; the projectile of the new one goes off.
     bullet = MakeProjectile("bullet", 69);
     game->SetPlayerObject(MakeActiveAvatar(68), 0, 0);
@@ -193,21 +193,21 @@ TEST_F(KorvaneGameCombatNoticesTest, TheRadarForgetsItsBuildingOnThePlayersOwnSt
     MakeActiveAvatar(71);
     PlayerStateMessage state;
     state.mObjectGuid = 71;
-    game->OnReceive(state);
+    game->Receiver().OnReceive(state);
     EXPECT_EQ(hud.radarBuildingClears, 0);
     state.mObjectGuid = 70;
-    game->OnReceive(state);
+    game->Receiver().OnReceive(state);
     EXPECT_EQ(hud.radarBuildingClears, 1);
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, AnUnknownGuidOfAStateMessageIsLoggedAsTheNetworksError) {
     PlayerStateMessage state;
     state.mObjectGuid = 70;
-    game->OnReceive(state);
+    game->Receiver().OnReceive(state);
     objects.Create("crate", 71);
     VehicleStateMessage vehicle;
     vehicle.mObjectGuid = 71;
-    game->OnReceive(vehicle);
+    game->Receiver().OnReceive(vehicle);
     EXPECT_TRUE(
         logs.log->Has("Received avatar state for object 70, no object exists with that Guid"));
     EXPECT_TRUE(
@@ -226,11 +226,11 @@ TEST_F(KorvaneGameCombatNoticesTest, ShiftMovesTheFreeAvatarAndKeepsItsKindForTh
     shift.mHeading = 100;
     shift.mHasLashCounter = 1;
     shift.mLashCounter = 77;
-    game->OnReceive(shift);
+    game->Receiver().OnReceive(shift);
     EXPECT_FLOAT_EQ(avatar->GetPosition().x, 10.0f);
     EXPECT_EQ(avatar->GetOrientation()[2], 100);
-    EXPECT_EQ(game->GetAvatarValueA(), 5u);
-    EXPECT_EQ(game->GetAvatarValueB(), 77u);
+    EXPECT_EQ(game->StateReports().GetAvatarValueA(), 5u);
+    EXPECT_EQ(game->StateReports().GetAvatarValueB(), 77u);
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, TargetingInfoSetsHealthOfKnownObjectsOnly) {
@@ -238,7 +238,7 @@ TEST_F(KorvaneGameCombatNoticesTest, TargetingInfoSetsHealthOfKnownObjectsOnly) 
     TargetingInfoMessage info;
     info.AddEntry(99, 0.5f, 0.5f);
     info.AddEntry(73, 0.5f, 0.0f);
-    game->OnReceive(info);
+    game->Receiver().OnReceive(info);
     EXPECT_NEAR(crate->GetHealth(), 0.5f * crate->GetMaxHealth(), 0.5f);
 }
 
@@ -253,13 +253,13 @@ TEST_F(KorvaneGameCombatNoticesTest, DetachingLetsAvatarsOutAndDroppedItemsSound
     jeep->AddChild(avatar, 0);
     ObjectDetachMessage leave;
     leave.mChildGuid = 80;
-    game->OnReceive(leave);
+    game->Receiver().OnReceive(leave);
     EXPECT_EQ(avatar->GetParent(), nullptr);
     EXPECT_EQ(clientObjects.exits, std::vector<GameObject*>{jeep});
     ObjectDetachMessage drop;
     drop.mChildGuid = 82;
     drop.mPosition[2] = 1.5f;
-    game->OnReceive(drop);
+    game->Receiver().OnReceive(drop);
     EXPECT_EQ(rifle->GetParent(), nullptr);
     EXPECT_EQ(clientObjects.drops, std::vector<GameObject*>{rifle});
     EXPECT_EQ(clientObjects.visible.size(), 2u);
@@ -274,7 +274,7 @@ TEST_F(KorvaneGameCombatNoticesTest, AnAvatarAttachedToANonVehicleKeepsItsSeat) 
     attach.mChildGuid = 85;
     attach.mParentGuid = 87;
     attach.mSlot = 1;
-    game->OnReceive(attach);
+    game->Receiver().OnReceive(attach);
     EXPECT_TRUE(logs.log->Has(
         "Attempted to attach avatar with Guid 85 to non-vehicle object with Guid 87"));
     EXPECT_EQ(avatar->GetParent(), jeep);
@@ -290,12 +290,12 @@ TEST_F(KorvaneGameCombatNoticesTest, OnlyRoundsArrivingClearAWeaponsEmptyState) 
     QuantityDeltaUpdateMessage taken;
     taken.mObjectGuid = 84;
     taken.mValue = static_cast<uint32_t>(-3);
-    game->OnReceive(taken);
+    game->Receiver().OnReceive(taken);
     EXPECT_TRUE(rifle->TestState(Weapon::kStateEmpty));
     QuantityDeltaUpdateMessage given;
     given.mObjectGuid = 84;
     given.mValue = 5;
-    game->OnReceive(given);
+    game->Receiver().OnReceive(given);
     EXPECT_FALSE(rifle->TestState(Weapon::kStateEmpty));
 }
 

@@ -47,7 +47,7 @@ TEST_F(KorvaneGameCommandsTest, ClaimConfirmationSwitchesMode8To11AndUses) {
     game->SetUseMode(8);
     Run("knc_useitemnoconfirm claim");
     EXPECT_EQ(game->GetUseMode(), 11);
-    EXPECT_EQ(game->GetUseCount(), 1u);
+    EXPECT_EQ(game->Actions().GetUseCount(), 1u);
 }
 
 TEST_F(KorvaneGameCommandsTest, ConfirmationWithoutItsDialogDoesNothing) {
@@ -56,7 +56,7 @@ TEST_F(KorvaneGameCommandsTest, ConfirmationWithoutItsDialogDoesNothing) {
     Run("knc_useitemnoconfirm bogus");
     Run("knc_dismountdroppod");
     EXPECT_EQ(game->GetUseMode(), 9);
-    EXPECT_EQ(game->GetUseCount(), 0u);
+    EXPECT_EQ(game->Actions().GetUseCount(), 0u);
 }
 
 TEST_F(KorvaneGameCommandsTest, UseInClaimModeAsksForConfirmation) {

@@ -62,7 +62,7 @@ protected:
         message.mPosition[0] = 4096.0f;
         message.mMapValue = 5;
         message.mRestorePlayer = restore;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
 
     DeathHud deathHud;
@@ -140,34 +140,34 @@ TEST_F(KorvaneGameDeathTest, AnUnknownStateOnlyRecordsItself) {
 TEST_F(KorvaneGameDeathTest, SpawnOptionsAreBitsAndOutOfRangeOptionsAreRefused) {
     MakePlayer(31);
     game->SetStateBit(KorvaneGame::kBitOffline, false);
-    EXPECT_TRUE(game->SetSpawnOption(0, true));
-    EXPECT_TRUE(game->SetSpawnOption(31, true));
-    EXPECT_TRUE(game->SetSpawnOption(5, true));
-    EXPECT_TRUE(game->SetSpawnOption(5, false));
-    EXPECT_EQ(game->GetSpawnOptions(), 0x80000001u);
-    EXPECT_TRUE(game->IsSpawnOptionAllowed(0));
-    EXPECT_TRUE(game->IsSpawnOptionAllowed(31));
-    EXPECT_FALSE(game->IsSpawnOptionAllowed(5));
+    EXPECT_TRUE(game->Respawn().SetSpawnOption(0, true));
+    EXPECT_TRUE(game->Respawn().SetSpawnOption(31, true));
+    EXPECT_TRUE(game->Respawn().SetSpawnOption(5, true));
+    EXPECT_TRUE(game->Respawn().SetSpawnOption(5, false));
+    EXPECT_EQ(game->Respawn().GetSpawnOptions(), 0x80000001u);
+    EXPECT_TRUE(game->Respawn().IsSpawnOptionAllowed(0));
+    EXPECT_TRUE(game->Respawn().IsSpawnOptionAllowed(31));
+    EXPECT_FALSE(game->Respawn().IsSpawnOptionAllowed(5));
     for (uint32_t option : {32u, 40u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(option);
-        EXPECT_FALSE(game->SetSpawnOption(option, true));
-        EXPECT_FALSE(game->IsSpawnOptionAllowed(option));
+        EXPECT_FALSE(game->Respawn().SetSpawnOption(option, true));
+        EXPECT_FALSE(game->Respawn().IsSpawnOptionAllowed(option));
     }
-    EXPECT_EQ(game->GetSpawnOptions(), 0x80000001u);
+    EXPECT_EQ(game->Respawn().GetSpawnOptions(), 0x80000001u);
     EXPECT_EQ(logs.log->CountContaining("out of range"), 3);
     // Offline every option in the set is allowed.
     game->SetStateBit(KorvaneGame::kBitOffline);
-    EXPECT_TRUE(game->IsSpawnOptionAllowed(5));
-    EXPECT_FALSE(game->IsSpawnOptionAllowed(32));
+    EXPECT_TRUE(game->Respawn().IsSpawnOptionAllowed(5));
+    EXPECT_FALSE(game->Respawn().IsSpawnOptionAllowed(32));
 }
 
 TEST_F(KorvaneGameDeathTest, SilencingTwiceShowsOneColouredSystemLine) {
-    game->SetChatSilenced(true);
-    game->SetChatSilenced(true);
-    EXPECT_TRUE(game->IsCommandChatSilenced());
-    game->SetChatSilenced(false);
-    game->SetChatSilenced(false);
-    EXPECT_FALSE(game->IsCommandChatSilenced());
+    game->Respawn().SetChatSilenced(true);
+    game->Respawn().SetChatSilenced(true);
+    EXPECT_TRUE(game->Respawn().IsCommandChatSilenced());
+    game->Respawn().SetChatSilenced(false);
+    game->Respawn().SetChatSilenced(false);
+    EXPECT_FALSE(game->Respawn().IsCommandChatSilenced());
     EXPECT_EQ(deathHud.incoming,
               (std::vector<std::string>{"227 \\#10:text of @command_silence_on",
                                         "227 \\#10:text of @command_silence_off"}));
@@ -176,22 +176,22 @@ TEST_F(KorvaneGameDeathTest, SilencingTwiceShowsOneColouredSystemLine) {
 
 TEST_F(KorvaneGameDeathTest, ActionProgressShowsAndHidesTheBarOfTheObject) {
     Avatar* avatar = MakePlayer(32);
-    game->SetActionProgress(32, true, 6);
+    game->ActionBar().SetActionProgress(32, true, 6);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitActionBar));
-    EXPECT_EQ(game->GetActionBarObject(), avatar);
-    game->SetActionProgress(32, false, 6);
+    EXPECT_EQ(game->ActionBar().GetActionBarObject(), avatar);
+    game->ActionBar().SetActionProgress(32, false, 6);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
     EXPECT_EQ(deathHud.bar, (std::vector<bool>{true, false}));
 }
 
 TEST_F(KorvaneGameDeathTest, OnlyAnAvatarOutsideAContainerIsUncloaked) {
-    EXPECT_FALSE(game->UncloakPlayer());
+    EXPECT_FALSE(game->Respawn().UncloakPlayer());
     Avatar* avatar = MakePlayer(33);
-    EXPECT_TRUE(game->UncloakPlayer());
+    EXPECT_TRUE(game->Respawn().UncloakPlayer());
     GameObject* jeep = objects.Create("jeep", 34);
     ASSERT_NE(jeep, nullptr);
     jeep->AddChild(avatar, 0);
-    EXPECT_FALSE(game->UncloakPlayer());
+    EXPECT_FALSE(game->Respawn().UncloakPlayer());
 }
 
 }  // namespace

@@ -102,12 +102,12 @@ protected:
     std::string Format(uint32_t kind, uint32_t action) {
         DamageFeedbackMessage message;
         Fill(message, kind, action);
-        return game->FormatDamageFeedback(message);
+        return game->DeployFeedback().FormatDamageFeedback(message);
     }
     void Send(uint32_t kind, uint32_t action) {
         DamageFeedbackMessage message;
         Fill(message, kind, action);
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
     void Deployed(uint16_t guid, uint32_t result, uint32_t count, uint32_t limit) {
         ObjectDeployedMessage message;
@@ -116,7 +116,7 @@ protected:
         message.mResult = result;
         message.mCount = count;
         message.mMaximum = limit;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
 
     DeployMapHud mapHud;
@@ -161,18 +161,21 @@ TEST_F(KorvaneGameDeployFeedbackTest, NamesComeFromObjectsTypesOrTheServerAsArgu
     Fill(message, 4, 0, 7);
     message.mTargetGuid = 11;
     // What values beyond the table name nothing.
-    EXPECT_EQ(game->FormatDamageFeedback(message), "@YouHitMessage^@jeep~^25~^~");
+    EXPECT_EQ(game->DeployFeedback().FormatDamageFeedback(message), "@YouHitMessage^@jeep~^25~^~");
     message.mTargetGuid = 99;
     message.mStat = 4;
-    EXPECT_EQ(game->FormatDamageFeedback(message), "@YouHitMessage^@null~^25~^@personal_shield~");
+    EXPECT_EQ(game->DeployFeedback().FormatDamageFeedback(message),
+              "@YouHitMessage^@null~^25~^@personal_shield~");
     message.mTargetIsObject = 0;
     message.mTargetClassId = objects.GetTypeIndex("tower");
-    EXPECT_EQ(game->FormatDamageFeedback(message), "@YouHitMessage^@tower~^25~^@personal_shield~");
+    EXPECT_EQ(game->DeployFeedback().FormatDamageFeedback(message),
+              "@YouHitMessage^@tower~^25~^@personal_shield~");
     // A sender's name can never close its argument or open another key.
     DamageFeedbackMessage sender;
     Fill(sender, 8, 0);
     sender.mSourceName = u"Eve~^@Evil\n";
-    EXPECT_EQ(game->FormatDamageFeedback(sender), "@YouHaveBeenMessage^@damaged~^Eve@Evil~");
+    EXPECT_EQ(game->DeployFeedback().FormatDamageFeedback(sender),
+              "@YouHaveBeenMessage^@damaged~^Eve@Evil~");
 }
 
 TEST_F(KorvaneGameDeployFeedbackTest, DamageLinesStopWithTheShowDamageSwitchButHealLinesGoOn) {
@@ -232,9 +235,9 @@ TEST_F(KorvaneGameDeployFeedbackTest, DeployRequestsCountsComponentsAndBotAction
     request.mGuid1 = 11;
     request.mGuid2 = 10;
     request.mDeployState = 2;
-    game->OnReceive(request);
+    game->Receiver().OnReceive(request);
     request.mGuid1 = 13;
-    game->OnReceive(request);
+    game->Receiver().OnReceive(request);
     ASSERT_EQ(deployObjects.deploys.size(), 1u);
     EXPECT_EQ(deployObjects.deploys[0].vehicle, jeep);
     EXPECT_EQ(deployObjects.deploys[0].state, 2u);
@@ -243,27 +246,27 @@ TEST_F(KorvaneGameDeployFeedbackTest, DeployRequestsCountsComponentsAndBotAction
     ObjectDeployedCountMessage counts;
     counts.mBuildingGuid = 13;
     counts.mCounts = {{1, 2}, {3, 4}};
-    game->OnReceive(counts);
+    game->Receiver().OnReceive(counts);
     counts.mBuildingGuid = 11;
-    game->OnReceive(counts);
+    game->Receiver().OnReceive(counts);
     ASSERT_EQ(deployObjects.counts.size(), 1u);
     EXPECT_EQ(deployObjects.counts[0].first, tower);
 
-    game->OnReceive(TriggerBotAction(14, 0, 0, 0));
-    game->OnReceive(TriggerBotAction(14, 0, 1, 0));
-    game->OnReceive(TriggerBotAction(11, 0, 0, 0));
+    game->Receiver().OnReceive(TriggerBotAction(14, 0, 0, 0));
+    game->Receiver().OnReceive(TriggerBotAction(14, 0, 1, 0));
+    game->Receiver().OnReceive(TriggerBotAction(11, 0, 0, 0));
     ASSERT_EQ(deployObjects.animations.size(), 1u);
     EXPECT_EQ(deployObjects.animations[0].first, bot);
     EXPECT_LT(deployObjects.animations[0].second, 23u);
 }
 
 TEST_F(KorvaneGameDeployFeedbackTest, OwnIconsTakeTheOwnColourAndKeepItAfterAChange) {
-    game->AddDeployableIcon(50, 100.0f, 200.0f, 0, 10);
-    game->AddDeployableIcon(51, 100.0f, 200.0f, 9, 77);
-    game->AddDeployableIcon(52, 100.0f, 200.0f, 8, 77);
+    game->DeployFeedback().AddDeployableIcon(50, 100.0f, 200.0f, 0, 10);
+    game->DeployFeedback().AddDeployableIcon(51, 100.0f, 200.0f, 9, 77);
+    game->DeployFeedback().AddDeployableIcon(52, 100.0f, 200.0f, 8, 77);
     const std::vector<MapIconItem>& own = mapHud.Layer(0);
     ASSERT_EQ(own.size(), 1u);
-    EXPECT_EQ(own[0].id, 50u | KorvaneGame::kOwnIconBit);
+    EXPECT_EQ(own[0].id, 50u | KorvaneGameDeployFeedback::kOwnIconBit);
     EXPECT_EQ(own[0].colour, 0xFF332211u);
     EXPECT_TRUE(own[0].highlighted);
     EXPECT_EQ(own[0].scale, 2.0f);
@@ -273,14 +276,14 @@ TEST_F(KorvaneGameDeployFeedbackTest, OwnIconsTakeTheOwnColourAndKeepItAfterACha
     ASSERT_EQ(mapHud.Layer(11).size(), 1u);
     EXPECT_FALSE(mapHud.Layer(11)[0].highlighted);
     mapHud.ownColour = 0x00AABBCC;
-    game->RecolourOwnDeployableIcons();
+    game->DeployFeedback().RecolourOwnDeployableIcons();
     EXPECT_EQ(mapHud.Layer(0)[0].colour, 0xFFCCBBAAu);
     EXPECT_EQ(mapHud.Layer(10)[0].colour, 0xFFFFFFFFu);
     // Adding the same guid again replaces its icon.
-    game->AddDeployableIcon(50, 5.0f, 6.0f, 0, 10);
+    game->DeployFeedback().AddDeployableIcon(50, 5.0f, 6.0f, 0, 10);
     ASSERT_EQ(mapHud.Layer(0).size(), 1u);
     EXPECT_EQ(mapHud.Layer(0)[0].x, 5.0f);
-    game->RemoveDeployableIcon(50, 0);
+    game->DeployFeedback().RemoveDeployableIcon(50, 0);
     EXPECT_TRUE(mapHud.Layer(0).empty());
     // Leaving the world takes every icon with it.
     game->ResetWorldState();
@@ -292,9 +295,9 @@ TEST_F(KorvaneGameDeployFeedbackTest, DeployableListsAndColourChangesKeepTheSame
     DeployableObjectsInfoMessage added;
     added.AddEntry({70, 2, {120.0f, 40.0f, 0.0f}, 10});
     added.AddEntry({71, 4, {130.0f, 50.0f, 0.0f}, 77});
-    game->OnReceive(added);
+    game->Receiver().OnReceive(added);
     ASSERT_EQ(mapHud.Layer(2).size(), 1u);
-    EXPECT_EQ(mapHud.Layer(2)[0].id, 70u | KorvaneGame::kOwnIconBit);
+    EXPECT_EQ(mapHud.Layer(2)[0].id, 70u | KorvaneGameDeployFeedback::kOwnIconBit);
     EXPECT_EQ(mapHud.Layer(2)[0].y, 40.0f);
     ASSERT_EQ(mapHud.Layer(6).size(), 1u);
     // The sensor's range circle came with it.
@@ -310,41 +313,41 @@ TEST_F(KorvaneGameDeployFeedbackTest, DeployableListsAndColourChangesKeepTheSame
     DeployableObjectsInfoMessage removed;
     removed.mAdd = 0;
     removed.AddEntry({70, 2, {0.0f, 0.0f, 0.0f}, 0});
-    game->OnReceive(removed);
+    game->Receiver().OnReceive(removed);
     EXPECT_TRUE(mapHud.Layer(2).empty());
     EXPECT_TRUE(mapHud.Layer(3).empty());
     EXPECT_EQ(mapHud.Layer(6).size(), 1u);
 }
 
 TEST_F(KorvaneGameDeployFeedbackTest, LoadingAnotherMapClearsTheIconsOfTheZoneLeft) {
-    game->AddDeployableIcon(80, 1.0f, 2.0f, 0, 77);
-    game->AddDeployableIcon(81, 1.0f, 2.0f, 9, 77);
+    game->DeployFeedback().AddDeployableIcon(80, 1.0f, 2.0f, 0, 77);
+    game->DeployFeedback().AddDeployableIcon(81, 1.0f, 2.0f, 9, 77);
     ASSERT_EQ(mapHud.Layer(0).size(), 1u);
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 100, 10, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z1", 100, 10, 0, -1));
     ASSERT_NE(game->GetZone(), 0);
     EXPECT_TRUE(mapHud.Layer(0).empty());
     EXPECT_TRUE(mapHud.Layer(10).empty());
 }
 
 TEST_F(KorvaneGameDeployFeedbackTest, SensorsGetARangeCircleThatGoesWithThem) {
-    game->AddDeployableIcon(60, 1.0f, 2.0f, 2, 77);
+    game->DeployFeedback().AddDeployableIcon(60, 1.0f, 2.0f, 2, 77);
     // The shield's record has no range: no circle.
-    game->AddDeployableIcon(61, 1.0f, 2.0f, 11, 77);
+    game->DeployFeedback().AddDeployableIcon(61, 1.0f, 2.0f, 11, 77);
     ASSERT_EQ(mapHud.Layer(2).size(), 1u);
     ASSERT_EQ(mapHud.Layer(13).size(), 1u);
     ASSERT_EQ(mapHud.Layer(3).size(), 1u);
     EXPECT_EQ(mapHud.Layer(3)[0].id, 60u);
     EXPECT_EQ(mapHud.Layer(3)[0].colour, 0x80FFFFFFu);
     EXPECT_EQ(mapHud.Layer(3)[0].bounds[1], 25.0f);
-    game->RemoveDeployableIcon(60, 2);
+    game->DeployFeedback().RemoveDeployableIcon(60, 2);
     EXPECT_TRUE(mapHud.Layer(2).empty());
     EXPECT_TRUE(mapHud.Layer(3).empty());
     // A type beyond the table is refused with a log line.
-    game->AddDeployableIcon(62, 1.0f, 2.0f, 12, 77);
+    game->DeployFeedback().AddDeployableIcon(62, 1.0f, 2.0f, 12, 77);
     EXPECT_EQ(logs.log->CountContaining("deployable type 12 is out of range"), 1);
     // Without the map nothing is placed.
     mapHud.hasMap = false;
-    game->AddDeployableIcon(63, 1.0f, 2.0f, 0, 77);
+    game->DeployFeedback().AddDeployableIcon(63, 1.0f, 2.0f, 0, 77);
     mapHud.hasMap = true;
     EXPECT_TRUE(mapHud.Layer(0).empty());
 }

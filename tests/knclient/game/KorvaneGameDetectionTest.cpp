@@ -57,11 +57,11 @@ protected:
     }
     void GiveTargetingImplant() {
         ASSERT_TRUE(player->SetMaxImplants(1));
-        ASSERT_TRUE(player->SetImplant(0, KorvaneGame::kTargetingImplantType));
+        ASSERT_TRUE(player->SetImplant(0, KorvaneGameDetection::kTargetingImplantType));
         ASSERT_TRUE(player->SetImplantEnabled(0, true));
         player->GetImplants()->BeginActivation(0);
         ASSERT_TRUE(player->GetImplants()->FinishActivation(0));
-        ASSERT_TRUE(game->HasTargetingImplant());
+        ASSERT_TRUE(game->Detection().HasTargetingImplant());
     }
 
     ~KorvaneGameDetectionTest() override { objects.SetEngine(nullptr); }
@@ -73,43 +73,44 @@ protected:
 
 TEST_F(KorvaneGameDetectionTest, AFriendAt59UnitsIsFullyIdentifiedJustAfterATenthOfASecond) {
     Avatar* friendly = MakeAvatar(20, 0, Vector3d(59.0f, 0.0f, 0.0f));
-    game->UpdateDetection(0.1f);
-    ASSERT_NE(game->GetDetectionState(friendly), nullptr);
-    EXPECT_FLOAT_EQ(game->GetDetectionState(friendly)->level, 0.1f);
-    EXPECT_TRUE(game->IsDetected(friendly));
-    game->UpdateDetection(0.001f);
-    EXPECT_FLOAT_EQ(game->GetDetectionState(friendly)->level, KorvaneGame::kFullDetection);
+    game->Detection().UpdateDetection(0.1f);
+    ASSERT_NE(game->Detection().GetDetectionState(friendly), nullptr);
+    EXPECT_FLOAT_EQ(game->Detection().GetDetectionState(friendly)->level, 0.1f);
+    EXPECT_TRUE(game->Detection().IsDetected(friendly));
+    game->Detection().UpdateDetection(0.001f);
+    EXPECT_FLOAT_EQ(game->Detection().GetDetectionState(friendly)->level,
+                    KorvaneGameDetection::kFullDetection);
 }
 
 TEST_F(KorvaneGameDetectionTest, The250UnitScanRangeIncludesItsEdgeAndNothingBeyond) {
     Avatar* friendly = MakeAvatar(20, 0, Vector3d(50.0f, 0.0f, 0.0f));
     Avatar* enemy = MakeAvatar(21, 1, Vector3d(0.0f, 100.0f, 0.0f));
     Avatar* edge = MakeAvatar(22, 1, Vector3d(0.0f, -250.0f, 5.0f));
-    game->UpdateDetection(0.05f);
-    EXPECT_TRUE(game->IsDetected(friendly));
-    EXPECT_TRUE(game->IsInSightList(enemy));
+    game->Detection().UpdateDetection(0.05f);
+    EXPECT_TRUE(game->Detection().IsDetected(friendly));
+    EXPECT_TRUE(game->Detection().IsInSightList(enemy));
     // Exactly 250 across (height does not count) is scanned.
-    EXPECT_NE(game->GetDetectionState(edge), nullptr);
+    EXPECT_NE(game->Detection().GetDetectionState(edge), nullptr);
 
     friendly->SetPosition(Vector3d(250.01f, 0.0f, 0.0f));
     enemy->SetPosition(Vector3d(0.0f, 250.01f, 0.0f));
-    game->UpdateDetection(0.05f);
-    EXPECT_FALSE(game->IsDetected(friendly));
-    EXPECT_FALSE(game->IsInSightList(enemy));
+    game->Detection().UpdateDetection(0.05f);
+    EXPECT_FALSE(game->Detection().IsDetected(friendly));
+    EXPECT_FALSE(game->Detection().IsInSightList(enemy));
     std::vector<GameObject*> seen;
-    game->GetDetectedObjects(seen);
+    game->Detection().GetDetectedObjects(seen);
     EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(KorvaneGameDetectionTest, TheTargetingImplantBringsAnEnemyAt210IntoSightRange) {
     Avatar* enemy = MakeAvatar(21, 1, Vector3d(210.0f, 0.0f, 0.0f));
-    game->UpdateDetection(0.05f);
-    EXPECT_FALSE(game->IsInSightList(enemy));
+    game->Detection().UpdateDetection(0.05f);
+    EXPECT_FALSE(game->Detection().IsInSightList(enemy));
     EXPECT_EQ(host.Count(TargetingImplantRequest::kOpcode), 0);
 
     GiveTargetingImplant();
-    game->UpdateDetection(0.05f);
-    EXPECT_TRUE(game->IsInSightList(enemy));
+    game->Detection().UpdateDetection(0.05f);
+    EXPECT_TRUE(game->Detection().IsInSightList(enemy));
     ASSERT_EQ(host.Count(TargetingImplantRequest::kOpcode), 1);
 }
 
@@ -118,9 +119,9 @@ TEST_F(KorvaneGameDetectionTest, ATargetingReportNeverHoldsMoreThan64Entries) {
     for (uint16_t i = 0; i < 70; ++i) {
         MakeAvatar(static_cast<uint16_t>(100 + i), 1, Vector3d(100.0f + i, 0.0f, 0.0f));
     }
-    game->UpdateDetection(0.05f);
+    game->Detection().UpdateDetection(0.05f);
     ASSERT_EQ(host.Count(TargetingImplantRequest::kOpcode), 1);
-    game->RefreshTargetingImplant();
+    game->Detection().RefreshTargetingImplant();
     ASSERT_EQ(host.Count(TargetingImplantRequest::kOpcode), 2);
     ASSERT_EQ(host.targetingEntries.size(), 2u);
     for (size_t entries : host.targetingEntries) {
@@ -136,9 +137,10 @@ TEST_F(KorvaneGameDetectionTest, WithoutASquadAReportFrameIsAppliedLocallyAndNot
         engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(10.0f, 0.0f, 1.6f),
                                                                Vector3d(-1.0f, 0.0f, 0.0f), 21));
     }
-    game->UpdateDetection(0.5f);
-    game->UpdateDetection(0.6f);
-    EXPECT_FLOAT_EQ(game->GetDetectionState(enemy)->level, KorvaneGame::kFullDetection);
+    game->Detection().UpdateDetection(0.5f);
+    game->Detection().UpdateDetection(0.6f);
+    EXPECT_FLOAT_EQ(game->Detection().GetDetectionState(enemy)->level,
+                    KorvaneGameDetection::kFullDetection);
     ASSERT_EQ(client.recorded.size(), 1u);
     EXPECT_EQ(client.recorded[0].object, enemy);
     EXPECT_EQ(client.recorded[0].detector, 10);
@@ -146,7 +148,7 @@ TEST_F(KorvaneGameDetectionTest, WithoutASquadAReportFrameIsAppliedLocallyAndNot
 
     // In a squad the same report also goes to the server.
     player->SetSquadId(3);
-    game->UpdateDetection(1.0f);
+    game->Detection().UpdateDetection(1.0f);
     EXPECT_EQ(host.Count(ObjectDetectedMessage::kOpcode), 1);
 }
 
@@ -162,10 +164,10 @@ TEST_F(KorvaneGameDetectionTest, TheFrameScansOnlyWhileTheMapWindowExists) {
     game->SetHud(&mapHud);
     Avatar* friendly = MakeAvatar(20, 0, Vector3d(30.0f, 0.0f, 0.0f));
     game->Update(0.05f);
-    EXPECT_FALSE(game->IsDetected(friendly));
+    EXPECT_FALSE(game->Detection().IsDetected(friendly));
     mapHud.hasMap = true;
     game->Update(0.05f);
-    EXPECT_TRUE(game->IsDetected(friendly));
+    EXPECT_TRUE(game->Detection().IsDetected(friendly));
     game->SetHud(&hud);
 }
 
@@ -190,7 +192,7 @@ TEST_F(KorvaneGameDetectionTest, TheAmplifierFlagNeedsAnActiveImplantAnEnemyAndI
         SCOPED_TRACE(c.name);
         Avatar* listener = MakeAvatar(guid++, 0, Vector3d(0.0f, 0.0f, 0.0f));
         ASSERT_TRUE(listener->SetMaxImplants(1));
-        ASSERT_TRUE(listener->SetImplant(0, KorvaneGame::kAudioAmplifierImplantType));
+        ASSERT_TRUE(listener->SetImplant(0, KorvaneGameDetection::kAudioAmplifierImplantType));
         ASSERT_TRUE(listener->SetImplantEnabled(0, true));
         if (c.active) {
             listener->GetImplants()->BeginActivation(0);
@@ -201,7 +203,7 @@ TEST_F(KorvaneGameDetectionTest, TheAmplifierFlagNeedsAnActiveImplantAnEnemyAndI
         game->SetPlayerObject(c.avatar ? static_cast<GameObject*>(listener) : crate, 0, 0);
         Avatar* target = MakeAvatar(guid++, c.empire, Vector3d(0.0f, c.distance, 0.0f));
         client.marks.clear();
-        game->RefreshDetection(*target, 7);
+        game->Detection().RefreshDetection(*target, 7);
         ASSERT_EQ(client.marks.size(), 1u);
         EXPECT_EQ(client.marks[0].object, target);
         EXPECT_EQ(client.marks[0].value, 7u);
@@ -234,7 +236,7 @@ TEST_F(KorvaneGameDetectionTest, ANoiseIsHeardByAnEnemyAvatarWithAnActiveAmplifi
         Avatar* listener = MakeAvatar(guid++, 0, Vector3d(1.0f, 2.0f, 0.0f));
         if (c.installed) {
             ASSERT_TRUE(listener->SetMaxImplants(1));
-            ASSERT_TRUE(listener->SetImplant(0, KorvaneGame::kAudioAmplifierImplantType));
+            ASSERT_TRUE(listener->SetImplant(0, KorvaneGameDetection::kAudioAmplifierImplantType));
             ASSERT_TRUE(listener->SetImplantEnabled(0, true));
         }
         if (c.active) {
@@ -248,32 +250,32 @@ TEST_F(KorvaneGameDetectionTest, ANoiseIsHeardByAnEnemyAvatarWithAnActiveAmplifi
         // whatever its distance.
         Avatar* source = MakeAvatar(guid++, c.empire, Vector3d(1.0f, 2.0f + 400.0f, 0.0f));
         ClientGameObject client(source, nullptr);
-        const uint32_t before = game->GetNoiseReportCount();
-        EXPECT_EQ(game->ReportNoise(&client, c.moving), c.heard);
-        EXPECT_EQ(game->GetNoiseReportCount(), before + (c.heard ? 1u : 0u));
+        const uint32_t before = game->Feedback().GetNoiseReportCount();
+        EXPECT_EQ(game->Feedback().ReportNoise(&client, c.moving), c.heard);
+        EXPECT_EQ(game->Feedback().GetNoiseReportCount(), before + (c.heard ? 1u : 0u));
         if (c.heard) {
-            ASSERT_TRUE(game->GetLastNoiseReport().has_value());
-            EXPECT_EQ(game->GetLastNoiseReport()->guid, source->GetGuid());
-            EXPECT_FLOAT_EQ(game->GetLastNoiseReport()->distance, 400.0f);
-            EXPECT_EQ(game->GetLastNoiseReport()->moving, c.moving != 0);
+            ASSERT_TRUE(game->Feedback().GetLastNoiseReport().has_value());
+            EXPECT_EQ(game->Feedback().GetLastNoiseReport()->guid, source->GetGuid());
+            EXPECT_FLOAT_EQ(game->Feedback().GetLastNoiseReport()->distance, 400.0f);
+            EXPECT_EQ(game->Feedback().GetLastNoiseReport()->moving, c.moving != 0);
         }
     }
-    EXPECT_FALSE(game->ReportNoise(nullptr, 1)) << "no source, no report";
-    EXPECT_EQ(game->GetNoiseReportCount(), 2u);
+    EXPECT_FALSE(game->Feedback().ReportNoise(nullptr, 1)) << "no source, no report";
+    EXPECT_EQ(game->Feedback().GetNoiseReportCount(), 2u);
 }
 
 TEST_F(KorvaneGameDetectionTest, ANewPlayerObjectForgetsWhatTheOldOneSaw) {
     Avatar* friendly = MakeAvatar(20, 0, Vector3d(50.0f, 0.0f, 0.0f));
     Avatar* enemy = MakeAvatar(21, 1, Vector3d(0.0f, 100.0f, 0.0f));
-    game->UpdateDetection(0.05f);
-    ASSERT_TRUE(game->IsDetected(friendly));
-    ASSERT_TRUE(game->IsInSightList(enemy));
+    game->Detection().UpdateDetection(0.05f);
+    ASSERT_TRUE(game->Detection().IsDetected(friendly));
+    ASSERT_TRUE(game->Detection().IsInSightList(enemy));
     client.marks.clear();
 
     game->SetPlayerObject(MakeAvatar(22, 1, Vector3d(0.0f, 0.0f, 0.0f)), 0, 0);
-    EXPECT_FALSE(game->IsDetected(friendly));
-    EXPECT_FALSE(game->IsInSightList(enemy));
-    EXPECT_EQ(game->GetDetectionState(friendly), nullptr);
+    EXPECT_FALSE(game->Detection().IsDetected(friendly));
+    EXPECT_FALSE(game->Detection().IsInSightList(enemy));
+    EXPECT_EQ(game->Detection().GetDetectionState(friendly), nullptr);
     // Each forgotten object is told once that its mark is cleared.
     ASSERT_EQ(client.marks.size(), 2u);
     for (const auto& mark : client.marks) {

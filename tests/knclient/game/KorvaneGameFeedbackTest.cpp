@@ -115,7 +115,7 @@ protected:
             }
         }
     }
-    void Act(uint32_t code) { game->OnReceive(GenericActionMessage(code)); }
+    void Act(uint32_t code) { game->Receiver().OnReceive(GenericActionMessage(code)); }
     void Tick(uint32_t milliseconds) {
         clock.Advance(milliseconds);
         game->Update(0.0f);
@@ -131,9 +131,9 @@ TEST_F(KorvaneGameFeedbackTest, AHitHintShowsMagnitude20WithTheFlagTowardsTheSho
     MakePlayer(40);
     MakeAvatar(41, 0.0f, -50.0f);
     MakeAvatar(42, 10.0f, 10.0f);
-    game->OnReceive(HitHint(41, 40));
+    game->Receiver().OnReceive(HitHint(41, 40));
     // A hint aimed at somebody else shows nothing.
-    game->OnReceive(HitHint(41, 42));
+    game->Receiver().OnReceive(HitHint(41, 42));
     ASSERT_EQ(feedbackHud.markers.size(), 1u);
     EXPECT_EQ(feedbackHud.markers[0].guid, 41);
     EXPECT_EQ(feedbackHud.markers[0].damage, 20.0f);
@@ -150,7 +150,7 @@ void Damage(KorvaneGame& game, uint16_t victim, uint16_t attacker, uint32_t amou
     message.mAttackerGuid = attacker;
     message.mDamage = amount;
     message.mNoDirection = noDirection ? 1 : 0;
-    game.OnReceive(message);
+    game.Receiver().OnReceive(message);
 }
 
 TEST_F(KorvaneGameFeedbackTest, DamageOutsideThePlayersRootShowsAndPostsNothing) {
@@ -189,7 +189,7 @@ TEST_F(KorvaneGameFeedbackTest, DamageShowsTheFlashOrTheMarkerOfItsSource) {
     EXPECT_EQ(feedbackHud.markers[0].angle, 0);
     EXPECT_EQ(feedbackHud.markers[0].flag, 0);
     ASSERT_EQ(player->GetEvents().size(), 4u);
-    EXPECT_EQ(player->GetEvents().back().kind, KorvaneGame::kEventDamage);
+    EXPECT_EQ(player->GetEvents().back().kind, KorvaneGameFeedback::kEventDamage);
     EXPECT_EQ(player->GetEvents().back().a, 40);
 }
 
@@ -230,17 +230,17 @@ TEST_F(KorvaneGameFeedbackTest, HudAnglesAreRoundedUnitsOfAQuarterTurn) {
         {Vector3d(99.99995422363281f, 0.09587378799915314f, 0.0f), 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KorvaneGame::HudAngle(Vector3d(0.0f, 0.0f, 0.0f), c.to), c.angle);
+        EXPECT_EQ(KorvaneGameFeedback::HudAngle(Vector3d(0.0f, 0.0f, 0.0f), c.to), c.angle);
     }
 }
 
 TEST_F(KorvaneGameFeedbackTest, EmoteIdsBeyondElevenAreRefusedWithTheDebugLine) {
     Avatar* player = MakePlayer(43);
     Avatar* other = MakeAvatar(44, 1.0f, 1.0f);
-    game->OnReceive(EmoteMsg(43, 11));
-    game->OnReceive(EmoteMsg(44, 0));
-    game->OnReceive(EmoteMsg(44, 12));
-    game->OnReceive(EmoteMsg(99, 1));
+    game->Receiver().OnReceive(EmoteMsg(43, 11));
+    game->Receiver().OnReceive(EmoteMsg(44, 0));
+    game->Receiver().OnReceive(EmoteMsg(44, 12));
+    game->Receiver().OnReceive(EmoteMsg(99, 1));
     ASSERT_EQ(emoting.emotes.size(), 2u);
     EXPECT_EQ(emoting.emotes[0].avatar, player);
     EXPECT_EQ(emoting.emotes[0].emote, 11u);
@@ -332,7 +332,7 @@ TEST_F(KorvaneGameFeedbackTest, LongerImprintWarnsFiveSecondsBeforeItsEnd) {
 }
 
 TEST_F(KorvaneGameFeedbackTest, ErrorFeedbackQueuesTheErrorSound) {
-    game->PlayErrorFeedbackSound();
+    game->Feedback().PlayErrorFeedbackSound();
     EXPECT_EQ(sounding.sounds, std::vector<std::string>{"interface_feedback_error.wav"});
 }
 

@@ -94,7 +94,7 @@ TEST_F(KorvaneGameForwardsTest, GameVariablesTakeTheWindowsKindAndTheirType) {
         message.mVariable = c.type;
         message.mIndex = 2;
         message.mIntValue = c.value;
-        game->OnGameVarUpdate(message);
+        game->Receiver().OnGameVarUpdate(message);
         EXPECT_EQ(variableHud.variables, c.set);
     }
 }
@@ -105,7 +105,7 @@ TEST_F(KorvaneGameForwardsTest, PropertyOverridesOfTheWorldAndTheCurrentZoneReac
     const uint32_t crate = objects.GetTypeIndex(StringRef("crate"));
     message.mZones[0][crate]["maxhealth"] = "50";
     message.mZones[9][crate]["maxhealth"] = "70";
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     // Both are kept for later map loads; applying needs the client manager.
     const auto& stored = game->GetGameState()->GetStoredOverrides();
     ASSERT_EQ(stored.size(), 2u);
@@ -120,8 +120,8 @@ TEST_F(KorvaneGameForwardsTest, ACompletedMissionIsRecordedOnThePlayer) {
     done.SetName("train01");
     MissionActionMessage other(2);
     other.SetName("train02");
-    game->OnMissionAction(done);
-    game->OnMissionAction(other);
+    game->Receiver().OnMissionAction(done);
+    game->Receiver().OnMissionAction(other);
     EXPECT_TRUE(avatar->HasCompletedMission(StringRef("train01")));
     EXPECT_FALSE(avatar->HasCompletedMission(StringRef("train02")));
 }
@@ -132,9 +132,9 @@ TEST_F(KorvaneGameForwardsTest, GroupNamesFollowTheOption) {
     Avatar* squadmate = MakeAvatar(12, 1);
     Avatar* enemy = MakeAvatar(13, 2);
     // Without a player avatar option 0 counts everyone in, option 1 nobody.
-    EXPECT_TRUE(game->IsInPlayerGroup(enemy));
-    game->SetGroupNameOption(1);
-    EXPECT_FALSE(game->IsInPlayerGroup(ally));
+    EXPECT_TRUE(game->Managers().IsInPlayerGroup(enemy));
+    game->Managers().SetGroupNameOption(1);
+    EXPECT_FALSE(game->Managers().IsInPlayerGroup(ally));
 
     game->SetPlayerObject(player, 0, 0);
     player->SetSquadId(5);
@@ -147,10 +147,10 @@ TEST_F(KorvaneGameForwardsTest, GroupNamesFollowTheOption) {
         {0, true, true, false}, {1, false, true, false}, {2, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
-        game->SetGroupNameOption(c.option);
-        EXPECT_EQ(game->IsInPlayerGroup(ally), c.ally);
-        EXPECT_EQ(game->IsInPlayerGroup(squadmate), c.squadmate);
-        EXPECT_EQ(game->IsInPlayerGroup(enemy), c.enemy);
+        game->Managers().SetGroupNameOption(c.option);
+        EXPECT_EQ(game->Managers().IsInPlayerGroup(ally), c.ally);
+        EXPECT_EQ(game->Managers().IsInPlayerGroup(squadmate), c.squadmate);
+        EXPECT_EQ(game->Managers().IsInPlayerGroup(enemy), c.enemy);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(KorvaneGameForwardsTest, LinkDeadNoticesNeedThePlayerInOrUnderThatVehicle
     GameObject* jeep = objects.Create("jeep", 20);
     auto notify = [&](uint16_t avatar, uint32_t kind) {
         variableHud.notices.clear();
-        game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(avatar, 20, kind));
+        game->Receiver().OnLinkDeadAwareness(LinkDeadAwarenessMsg(avatar, 20, kind));
         return variableHud.notices;
     };
     // Landing and bad-position notices need only the player; driver notices
@@ -204,15 +204,15 @@ TEST_F(KorvaneGameForwardsTest, VehiclePowerFollowsTheServerForThePlayersOwnVehi
     message.mAvatarGuid = 10;
     message.mVehicleGuid = 20;
     message.mOffshoreState = 2;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(jeep->GetPowerState(), 0);
     jeep->AddChild(player, 0);
     ASSERT_EQ(player->GetParent(), jeep);
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(jeep->GetPowerState(), 2);
     EXPECT_TRUE(host.chat.empty());
     message.mOffshoreState = 0;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(jeep->GetPowerState(), 0);
     EXPECT_EQ(host.chat, std::vector<std::string>{"@VehiclePowerNormal"});
 }
@@ -225,13 +225,13 @@ TEST_F(KorvaneGameForwardsTest, ReleasedLockFollowingShotsHomeOnTheirTarget) {
     ASSERT_NE(fireForget, nullptr);
     seeker->SetTarget(target, true);
     fireForget->SetTarget(target, true);
-    game->AddOwnProjectile(seeker);
-    game->AddOwnProjectile(fireForget);
+    game->Shots().AddOwnProjectile(seeker);
+    game->Shots().AddOwnProjectile(fireForget);
     // Without a player avatar nothing is released.
-    game->ReleaseSteeredProjectiles();
+    game->Shots().ReleaseSteeredProjectiles();
     EXPECT_FALSE(seeker->GetStates().Has(GameObjectState::kGuidanceTarget));
     game->SetPlayerObject(MakeAvatar(10, 0), 0, 0);
-    game->ReleaseSteeredProjectiles();
+    game->Shots().ReleaseSteeredProjectiles();
     EXPECT_TRUE(seeker->GetStates().Has(GameObjectState::kGuidanceTarget));
     EXPECT_FALSE(fireForget->GetStates().Has(GameObjectState::kGuidanceTarget));
 }
@@ -244,8 +244,8 @@ class KorvaneGameSquadManagersTest : public GameFixture {};
 
 TEST_F(KorvaneGameSquadManagersTest, SquadAndTacticsStreamsReachTheSessionsManagers) {
     // A running session: the hub was given its object manager.
-    ClientSquadDefinitionManager* squads = game->GetSquadDefinitions();
-    TacticsLayer* tactics = game->GetTactics();
+    ClientSquadDefinitionManager* squads = game->Managers().GetSquadDefinitions();
+    TacticsLayer* tactics = game->Managers().GetTactics();
     ASSERT_NE(squads, nullptr);
     ASSERT_NE(tactics, nullptr);
 
@@ -257,7 +257,7 @@ TEST_F(KorvaneGameSquadManagersTest, SquadAndTacticsStreamsReachTheSessionsManag
     BitStream tacticsOut(32);
     cells.Pack(tacticsOut, 0);
     BitStream tacticsIn(tacticsOut.GetData(), tacticsOut.GetBytesWritten());
-    EXPECT_TRUE(game->OnTactics(TacticsMessage(), tacticsIn));
+    EXPECT_TRUE(game->Receiver().OnTactics(TacticsMessage(), tacticsIn));
     ASSERT_EQ(tactics->GetVector().GetCount(), 2u);
     EXPECT_TRUE(tactics->GetVector().At(0).IsActive());
 
@@ -269,13 +269,13 @@ TEST_F(KorvaneGameSquadManagersTest, SquadAndTacticsStreamsReachTheSessionsManag
     BitStream squadsOut(64);
     summaries.Pack(squadsOut, 0);
     BitStream squadsIn(squadsOut.GetData(), squadsOut.GetBytesWritten());
-    EXPECT_TRUE(game->OnReplicationStream(ReplicationStreamMessage(), squadsIn));
+    EXPECT_TRUE(game->Receiver().OnReplicationStream(ReplicationStreamMessage(), squadsIn));
     ASSERT_EQ(squads->GetSummaries().GetCount(), 1u);
     EXPECT_EQ(squads->GetSummaries().At(0).GetLeaderName(), u"Oz");
 }
 
 TEST_F(KorvaneGameSquadManagersTest, SquadRequestsGoUpstreamOnlyOnAWorldConnection) {
-    ClientSquadDefinitionManager* squads = game->GetSquadDefinitions();
+    ClientSquadDefinitionManager* squads = game->Managers().GetSquadDefinitions();
     ASSERT_NE(squads, nullptr);
     squads->Publish();
     EXPECT_TRUE(host.sent.empty());
@@ -288,17 +288,17 @@ TEST_F(KorvaneGameSquadManagersTest, TheManagersFollowTheObjectManager) {
     objtest::MountingObjectManager other;
     game->SetObjectManager(&other);
     // Made anew over the new manager: what the old ones held is gone.
-    ASSERT_NE(game->GetTactics(), nullptr);
-    EXPECT_EQ(game->GetTactics()->GetVector().GetCount(), 0u);
-    ASSERT_NE(game->GetSquadDefinitions(), nullptr);
+    ASSERT_NE(game->Managers().GetTactics(), nullptr);
+    EXPECT_EQ(game->Managers().GetTactics()->GetVector().GetCount(), 0u);
+    ASSERT_NE(game->Managers().GetSquadDefinitions(), nullptr);
     // Without a manager there is nobody to hand the streams to: the router
     // skips them.
     game->SetObjectManager(nullptr);
-    EXPECT_EQ(game->GetSquadDefinitions(), nullptr);
-    EXPECT_EQ(game->GetTactics(), nullptr);
+    EXPECT_EQ(game->Managers().GetSquadDefinitions(), nullptr);
+    EXPECT_EQ(game->Managers().GetTactics(), nullptr);
     BitStream empty(4);
-    EXPECT_FALSE(game->OnTactics(TacticsMessage(), empty));
-    EXPECT_FALSE(game->OnReplicationStream(ReplicationStreamMessage(), empty));
+    EXPECT_FALSE(game->Receiver().OnTactics(TacticsMessage(), empty));
+    EXPECT_FALSE(game->Receiver().OnReplicationStream(ReplicationStreamMessage(), empty));
     game->SetObjectManager(&objects);
 }
 
@@ -316,7 +316,7 @@ TEST_F(KorvaneGameSquadManagersTest, OnlyAMapObjectReadsItsStateBlock) {
     block.WriteUInt32(2, 2);
     block.WriteUInt32(0xFFFFFFFFu, 32);
     block.WriteUInt32(7, 8);
-    using Result = KorvaneGame::StateBlockResult;
+    using Result = GameMessageReceiver::StateBlockResult;
     struct Case {
         const char* what;
         uint16_t guid;
@@ -333,7 +333,7 @@ TEST_F(KorvaneGameSquadManagersTest, OnlyAMapObjectReadsItsStateBlock) {
         BitStream in(block.GetData(), block.GetBytesWritten());
         MapObjectStateBlockMessage message;
         message.mObjectGuid = c.guid;
-        EXPECT_EQ(game->OnReceive(message, in), c.result);
+        EXPECT_EQ(game->Receiver().OnReceive(message, in), c.result);
         if (c.logged != nullptr) {
             EXPECT_EQ(logs.log->CountContaining(c.logged), 1);
         }

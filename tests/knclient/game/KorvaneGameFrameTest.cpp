@@ -32,7 +32,7 @@ protected:
     // One report, 251 ms after the last.
     void Report() {
         clock.Advance(251);
-        ASSERT_TRUE(game->ReportPlayerState());
+        ASSERT_TRUE(game->StateReports().ReportPlayerState());
     }
 };
 
@@ -131,7 +131,7 @@ TEST_F(KorvaneGameFrameTest, InsideAnotherContainerOnlyKeepAlivesGoUp) {
 TEST_F(KorvaneGameFrameTest, OwnProjectilesReportWithAGrowingSequence) {
     GameObject* shell = objects.Create("shell", 16);
     ASSERT_NE(shell, nullptr);
-    game->AddOwnProjectile(shell);
+    game->Shots().AddOwnProjectile(shell);
     Report();
     Report();
     ASSERT_EQ(host.Count(ProjectileStateMessage::kOpcode), 2);
@@ -140,7 +140,7 @@ TEST_F(KorvaneGameFrameTest, OwnProjectilesReportWithAGrowingSequence) {
     // A projectile that goes leaves the list.
     objects.DestroyGameObject(shell, true);
     objects.ProcessFrame();
-    EXPECT_FALSE(game->IsOwnProjectile(shell));
+    EXPECT_FALSE(game->Shots().IsOwnProjectile(shell));
 }
 
 TEST_F(KorvaneGameFrameTest, ProgressOfAnImprintDividesByTheGamePropertiesTime) {
@@ -171,18 +171,18 @@ TEST_F(KorvaneGameFrameTest, ATimedUseEndsOnceWhenTheObjectLeavesTheCrosshair) {
     GameObject* tool = objects.Create("crate", 19);
     avatar->AddChild(tool, 0);
     avatar->SetHeldObject(tool);
-    game->SetActionTimes(clock.Now(), clock.Now() + 1000);
+    game->ActionBar().SetActionTimes(clock.Now(), clock.Now() + 1000);
     game->Update(0.0f);
     game->Update(0.0f);
     EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 1);
-    EXPECT_FALSE(game->HasActionTimes());
+    EXPECT_FALSE(game->ActionBar().HasActionTimes());
 }
 
 TEST_F(KorvaneGameFrameTest, ATimedUseShowsItsProgressOnTheInspectedObject) {
     MakePlayer(20);
     GameObject* terminal = objects.Create("crate", 21);
     game->SetInspectedObject(terminal);
-    game->SetActionTimes(clock.Now(), clock.Now() + 1000);
+    game->ActionBar().SetActionTimes(clock.Now(), clock.Now() + 1000);
     clock.Advance(400);
     game->Update(0.0f);
     EXPECT_EQ(hud.progress.back(), 40);
@@ -195,7 +195,7 @@ TEST_F(KorvaneGameFrameTest, AMovementChangeOfTheKeyMapsReportsThisFrame) {
     clientObjects.movementChanged = true;
     clock.Advance(10);
     game->ProcessKeyMap(keys);
-    EXPECT_TRUE(game->ReportPlayerState());
+    EXPECT_TRUE(game->StateReports().ReportPlayerState());
 }
 
 TEST_F(KorvaneGameFrameTest, SimulationOffStopsTheFrameAfterTheDeviceCheck) {

@@ -75,7 +75,7 @@ protected:
             {"kit", {{"type", "rek"}}},
             gametest::JeepRecord(),
         });
-        EXPECT_TRUE(game->RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
+        EXPECT_TRUE(game->MapLoad().RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
         avatar = static_cast<Avatar*>(objects.Create("avatar", 70));
         avatar->SetActive(true);
         avatar->SetEmpire(1);
@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(zones.LoadBuildingLinks(kZone));
         objects.SetMapObjectId(building, zones.facility);
     }
-    int32_t Check() { return game->CheckHackTarget(avatar, terminal); }
+    int32_t Check() { return game->WorldDraw().CheckHackTarget(avatar, terminal); }
 
     LinkedZones zones;
     ScopedService<ZoneDataManager> scopedZones{&zones};
@@ -156,13 +156,13 @@ TEST_F(KorvaneGameHackingTest, AnOrdinaryFacilityNeedsOneFriendlyLink) {
 TEST_F(KorvaneGameHackingTest, AVehicleIsJackableOnlyWhenTheMuzzleRayTouchesIt) {
     GameObject* jeep = objects.Create("jeep", 74);
     engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit({2, 0, 1}, {-1, 0, 0}, 74));
-    EXPECT_EQ(game->CheckHackTarget(avatar, jeep), 0);
+    EXPECT_EQ(game->WorldDraw().CheckHackTarget(avatar, jeep), 0);
     ASSERT_EQ(engine.immediate.size(), 1u);
     EXPECT_EQ(engine.immediate[0].end, Vector3d(3, 0, 1));
     EXPECT_EQ(engine.immediate[0].ignoreId, 70u);
     engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit({1, 0, 1}, {-1, 0, 0}, 0));
-    EXPECT_EQ(game->CheckHackTarget(avatar, jeep), 1);
-    EXPECT_EQ(game->CheckHackTarget(avatar, jeep), 1);
+    EXPECT_EQ(game->WorldDraw().CheckHackTarget(avatar, jeep), 1);
+    EXPECT_EQ(game->WorldDraw().CheckHackTarget(avatar, jeep), 1);
 }
 
 }  // namespace
@@ -197,32 +197,32 @@ TEST_F(KorvaneGameHackingTest, TheHackPromptSaysWhatTheKitWouldDoOrWhyNot) {
     ASSERT_EQ(GetHackAction(avatar, terminal), kHackCaptureBase);
     // Offline there are no links to ask about.
     game->SetStateBit(KorvaneGame::kBitOffline, true);
-    ASSERT_TRUE(game->ShowHackHint());
+    ASSERT_TRUE(game->WorldDraw().ShowHackHint());
     EXPECT_EQ(hud.prompts, std::vector<std::string>{"1:@HackCaptureBase"});
     game->SetStateBit(KorvaneGame::kBitOffline, false);
     hud.prompts.clear();
-    ASSERT_TRUE(game->ShowHackHint());
+    ASSERT_TRUE(game->WorldDraw().ShowHackHint());
     EXPECT_EQ(hud.prompts,
               std::vector<std::string>{"2:@HackThisFacilityNotLinkedToFriendlyFacility"});
     EXPECT_EQ(hackObjects.clientFlags, 0u);
     Link(2, 3, 1);
     hud.prompts.clear();
-    ASSERT_TRUE(game->ShowHackHint());
+    ASSERT_TRUE(game->WorldDraw().ShowHackHint());
     EXPECT_EQ(hud.prompts, std::vector<std::string>{"1:@HackCaptureBase"});
-    EXPECT_EQ(hackObjects.clientFlags, KorvaneGame::kClientFlagHackAllowed);
+    EXPECT_EQ(hackObjects.clientFlags, KorvaneGameWorldDraw::kClientFlagHackAllowed);
     // A running hack keeps the frame and shows nothing new.
     hud.prompts.clear();
     hackObjects.hacking = true;
-    EXPECT_TRUE(game->ShowHackHint());
+    EXPECT_TRUE(game->WorldDraw().ShowHackHint());
     EXPECT_TRUE(hud.prompts.empty());
     hackObjects.hacking = false;
     // Outside the scan's hacking range, or with another tool, the prompt is
     // the use hint's.
     game->SetNearbyState(0);
-    EXPECT_FALSE(game->ShowHackHint());
+    EXPECT_FALSE(game->WorldDraw().ShowHackHint());
     game->SetNearbyState(KorvaneGame::kNearbyHacking);
     avatar->SetHeldObject(tool);
-    EXPECT_FALSE(game->ShowHackHint());
+    EXPECT_FALSE(game->WorldDraw().ShowHackHint());
     EXPECT_TRUE(hud.prompts.empty());
     game->SetHud(nullptr);
 }

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(player->GetImplants()->FinishActivation(slot));
     }
     void Report(uint32_t action, uint32_t slot, uint32_t value) {
-        game->OnReceive(AvatarImplantMessage(50, action, slot, value));
+        game->Receiver().OnReceive(AvatarImplantMessage(50, action, slot, value));
     }
 
     Avatar* player = nullptr;
@@ -43,15 +43,15 @@ protected:
 TEST_F(KorvaneGameImplantsTest, SwitchAllOffLeavesAlwaysOnAndWeaponImplantsRunning) {
     Activate(0, 0);
     Activate(1, 1);
-    EXPECT_FALSE(game->DeactivateAllImplants());
-    EXPECT_FALSE(game->DeactivateImplant(0));
-    EXPECT_TRUE(game->DeactivateImplant(1));
+    EXPECT_FALSE(game->ImplantControl().DeactivateAllImplants());
+    EXPECT_FALSE(game->ImplantControl().DeactivateImplant(0));
+    EXPECT_TRUE(game->ImplantControl().DeactivateImplant(1));
     Activate(2, 2);
-    EXPECT_TRUE(game->DeactivateAllImplants());
+    EXPECT_TRUE(game->ImplantControl().DeactivateAllImplants());
     // On probation nothing may be switched off.
     player->SetImplantProbation(true);
-    EXPECT_FALSE(game->DeactivateAllImplants());
-    EXPECT_FALSE(game->DeactivateImplant(2));
+    EXPECT_FALSE(game->ImplantControl().DeactivateAllImplants());
+    EXPECT_FALSE(game->ImplantControl().DeactivateImplant(2));
 }
 
 TEST_F(KorvaneGameImplantsTest, OutOfRangeSlotsAndValuesAreDropped) {
@@ -62,8 +62,8 @@ TEST_F(KorvaneGameImplantsTest, OutOfRangeSlotsAndValuesAreDropped) {
     EXPECT_EQ(player->GetImplants()->GetImplantType(0), -1);
     Report(0, 0, 2);
     EXPECT_EQ(player->GetImplants()->GetImplantType(0), 2);
-    EXPECT_FALSE(game->DeactivateImplant(7));
-    EXPECT_FALSE(game->ActivateImplant(3));
+    EXPECT_FALSE(game->ImplantControl().DeactivateImplant(7));
+    EXPECT_FALSE(game->ImplantControl().ActivateImplant(3));
 }
 
 TEST_F(KorvaneGameImplantsTest, ReportsInstallEnableActivateAndClear) {

@@ -86,21 +86,21 @@ TEST_F(KorvaneGameInspectHelpTest, TheHintBuildingIsTheNearestWithAHintWhileOnFo
     GameObject* far = Make("tower", 21, 40.0f);
     Make("tower", 22, 30.0f);
     client.hinted = {far, objects.GetObject(22)};
-    game->FindNearestHintBuilding();
+    game->WorldDraw().FindNearestHintBuilding();
     EXPECT_EQ(game->GetUseHintBuilding(), objects.GetObject(22));
     client.hinted.insert(near);
-    game->FindNearestHintBuilding();
+    game->WorldDraw().FindNearestHintBuilding();
     EXPECT_EQ(game->GetUseHintBuilding(), near);
     // A building going away between scans is forgotten at once.
     objects.DestroyGameObject(near, true);
     objects.ProcessFrame();
     EXPECT_EQ(game->GetUseHintBuilding(), nullptr);
-    game->FindNearestHintBuilding();
+    game->WorldDraw().FindNearestHintBuilding();
     EXPECT_EQ(game->GetUseHintBuilding(), objects.GetObject(22));
     // Seated in something, the player gets no building hint.
     GameObject* jeep = Make("jeep", 23, 0.0f);
     jeep->AddChild(player, 0);
-    game->FindNearestHintBuilding();
+    game->WorldDraw().FindNearestHintBuilding();
     EXPECT_EQ(game->GetUseHintBuilding(), nullptr);
 }
 
@@ -130,15 +130,15 @@ TEST_F(KorvaneGameInspectHelpTest, HelpWaitsForTheInspectTimeNearTheObject) {
             client.marked.insert(object);
         }
         game->SetInspectedObject(object);
-        ASSERT_TRUE(game->TestStateBit(KorvaneGame::kBitInspectHelp));
-        const float start = game->GetInspectTimer();
-        game->UpdateInspectHelp(0.6f);
-        game->UpdateInspectHelp(0.6f);
+        ASSERT_TRUE(game->TestStateBit(KorvaneGameWorldDraw::kBitInspectHelp));
+        const float start = game->WorldDraw().GetInspectTimer();
+        game->WorldDraw().UpdateInspectHelp(0.6f);
+        game->WorldDraw().UpdateInspectHelp(0.6f);
         EXPECT_EQ(client.shown.size(), c.shown ? 1u : 0u);
-        EXPECT_EQ(game->TestStateBit(KorvaneGame::kBitInspectHelp), !c.shown);
+        EXPECT_EQ(game->TestStateBit(KorvaneGameWorldDraw::kBitInspectHelp), !c.shown);
         if (!c.shown) {
             // Skipped and far objects leave the timer alone.
-            EXPECT_FLOAT_EQ(game->GetInspectTimer(), start);
+            EXPECT_FLOAT_EQ(game->WorldDraw().GetInspectTimer(), start);
         }
         game->SetInspectedObject(nullptr);
     }
@@ -147,34 +147,34 @@ TEST_F(KorvaneGameInspectHelpTest, HelpWaitsForTheInspectTimeNearTheObject) {
 TEST_F(KorvaneGameInspectHelpTest, AnOpenWindowResetsTheTimerAndARefusedHelpIsRetried) {
     GameObject* box = Make("box", 40, 1.0f, 1);
     game->SetInspectedObject(box);
-    game->UpdateInspectHelp(0.6f);
-    EXPECT_FLOAT_EQ(game->GetInspectTimer(), 0.6f);
+    game->WorldDraw().UpdateInspectHelp(0.6f);
+    EXPECT_FLOAT_EQ(game->WorldDraw().GetInspectTimer(), 0.6f);
     helpHud.blocked = true;
-    game->UpdateInspectHelp(0.6f);
-    EXPECT_FLOAT_EQ(game->GetInspectTimer(), 0.0f);
+    game->WorldDraw().UpdateInspectHelp(0.6f);
+    EXPECT_FLOAT_EQ(game->WorldDraw().GetInspectTimer(), 0.0f);
     helpHud.blocked = false;
     client.helpShows = false;
-    game->UpdateInspectHelp(1.5f);
-    game->UpdateInspectHelp(0.1f);
+    game->WorldDraw().UpdateInspectHelp(1.5f);
+    game->WorldDraw().UpdateInspectHelp(0.1f);
     EXPECT_EQ(client.shown.size(), 2u);
-    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitInspectHelp));
+    EXPECT_TRUE(game->TestStateBit(KorvaneGameWorldDraw::kBitInspectHelp));
     game->SetInspectedObject(nullptr);
-    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitInspectHelp));
+    EXPECT_FALSE(game->TestStateBit(KorvaneGameWorldDraw::kBitInspectHelp));
 }
 
 TEST_F(KorvaneGameInspectHelpTest, NameTagsUseTheOverlaysModeAndHideUnderAFullScreenPage) {
     client.external = true;
-    game->DrawObjectOverlays(Vector3d(1.0f, 2.0f, 3.0f), 2);
+    game->WorldDraw().DrawObjectOverlays(Vector3d(1.0f, 2.0f, 3.0f), 2);
     EXPECT_EQ(game->GetNameDisplayMode(), 2);
     ASSERT_EQ(client.overlays.size(), 1u);
     EXPECT_EQ(client.overlays[0].player, player);
     EXPECT_TRUE(client.overlays[0].thirdPerson);
-    game->DrawNameTags();
+    game->WorldDraw().DrawNameTags();
     ASSERT_EQ(helpHud.tags.size(), 1u);
     EXPECT_EQ(helpHud.tags[0].avatar, player);
     EXPECT_EQ(helpHud.tags[0].mode, 2);
     helpHud.fullScreen = true;
-    game->DrawNameTags();
+    game->WorldDraw().DrawNameTags();
     EXPECT_EQ(helpHud.tags.size(), 1u);
 }
 

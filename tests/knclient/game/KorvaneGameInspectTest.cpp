@@ -80,7 +80,7 @@ protected:
         crate = objects.Create("crate", 20);
     }
     std::string Label(GameObject* object) {
-        game->UpdateInspectText(object);
+        game->Crosshair().UpdateInspectText(object);
         return inspectHud.lines.empty() ? "none" : inspectHud.lines.back();
     }
 
@@ -212,7 +212,7 @@ TEST_F(KorvaneGameInspectTest, TheTargetingTickHidesWhatThePlayerMayNotInspect) 
         if (c.otherContext) {
             client.otherContext.insert(crate);
         }
-        EXPECT_EQ(game->FilterInspectedObject(crate), c.kept ? crate : nullptr);
+        EXPECT_EQ(game->Crosshair().FilterInspectedObject(crate), c.kept ? crate : nullptr);
     }
     // A container in another context hides what it holds.
     crate->SetEmpire(0);
@@ -221,14 +221,14 @@ TEST_F(KorvaneGameInspectTest, TheTargetingTickHidesWhatThePlayerMayNotInspect) 
     client.flags = 0;
     box->AddChild(crate, 0);
     client.otherContext = {box};
-    EXPECT_EQ(game->FilterInspectedObject(crate), nullptr);
+    EXPECT_EQ(game->Crosshair().FilterInspectedObject(crate), nullptr);
     // A map object (a billboard here) stands for the game object it is linked
     // to.
     client.otherContext.clear();
-    EXPECT_EQ(game->FilterInspectedObject(marker), marker);
+    EXPECT_EQ(game->Crosshair().FilterInspectedObject(marker), marker);
     client.linked = crate;
-    EXPECT_EQ(game->FilterInspectedObject(marker), crate);
-    EXPECT_EQ(game->FilterInspectedObject(nullptr), nullptr);
+    EXPECT_EQ(game->Crosshair().FilterInspectedObject(marker), crate);
+    EXPECT_EQ(game->Crosshair().FilterInspectedObject(nullptr), nullptr);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ protected:
         UseItemMessage message;
         message.mUserGuid = user;
         message.mGuid3 = target;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
 
     ViewHud viewHud;
@@ -80,7 +80,7 @@ TEST_F(KorvaneGameItemUseTest, OnlyTheCorpseOfAnotherAvatarIsSearched) {
     other->AssignFlag(GameObject::kFlagDestroyed, true);
     Use(70, 71);
     ASSERT_EQ(player->GetEvents().size(), 1u);
-    EXPECT_EQ(player->GetEvents()[0].kind, KorvaneGame::kEventUseAvatar);
+    EXPECT_EQ(player->GetEvents()[0].kind, KorvaneGameImplants::kEventUseAvatar);
     EXPECT_EQ(player->GetEvents()[0].a, 71);
     // The search opens the corpse's items beside the player's own.
     EXPECT_EQ(viewHud.opened, std::vector<GameObject*>{other});
@@ -123,7 +123,7 @@ TEST_F(KorvaneGameItemUseTest, UsesAnnounceTheUsedItemAndTheVehicleAccess) {
     self.mUserGuid = 70;
     self.mItemGuid = 76;
     self.mGuid3 = 70;
-    game->OnReceive(self);
+    game->Receiver().OnReceive(self);
     Use(70, 76);
     EXPECT_EQ(listener.codes, (std::vector<uint32_t>{Avatar_UsedObject, Game_Notice292}));
     objects.RemoveCodeObserver(&listener, Game_Notice292);
@@ -134,20 +134,20 @@ TEST_F(KorvaneGameItemUseTest, UsesAnnounceTheUsedItemAndTheVehicleAccess) {
 TEST_F(KorvaneGameItemUseTest, UnuseClosesTheItemsViewOfThePlayer) {
     GameObject* jeep = Make("jeep", 74);
     Make("avatar", 75);
-    game->OnReceive(UnuseItemMessage(75, 74));
-    game->OnReceive(UnuseItemMessage(70, 74));
+    game->Receiver().OnReceive(UnuseItemMessage(75, 74));
+    game->Receiver().OnReceive(UnuseItemMessage(70, 74));
     EXPECT_EQ(viewHud.closed, std::vector<GameObject*>{jeep});
 }
 
 TEST_F(KorvaneGameItemUseTest, WithoutAServerTheUsedObjectsViewOpensForThePlayerOnly) {
     GameObject* jeep = Make("jeep", 90);
     Make("avatar", 91);
-    EXPECT_TRUE(game->OpenObjectView(70, 0, 90));
+    EXPECT_TRUE(game->Actions().OpenObjectView(70, 0, 90));
     EXPECT_EQ(viewHud.opened, std::vector<GameObject*>{jeep});
     // Another soldier's use, or an object nobody knows, opens nothing.
-    EXPECT_FALSE(game->OpenObjectView(91, 0, 90));
-    EXPECT_FALSE(game->OpenObjectView(70, 0, 99));
-    EXPECT_FALSE(game->OpenObjectView(99, 0, 90));
+    EXPECT_FALSE(game->Actions().OpenObjectView(91, 0, 90));
+    EXPECT_FALSE(game->Actions().OpenObjectView(70, 0, 99));
+    EXPECT_FALSE(game->Actions().OpenObjectView(99, 0, 90));
     EXPECT_EQ(viewHud.opened.size(), 1u);
     EXPECT_EQ(logs.log->CountContaining("No view opens for the use of object"), 3);
 }

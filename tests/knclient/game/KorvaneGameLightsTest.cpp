@@ -36,47 +36,47 @@ protected:
 };
 
 TEST_F(KorvaneGameLightsTest, EndingNightVisionDuringTheBallGunLightEndsBoth) {
-    game->BeginBallGunLight();
+    game->Lights().BeginBallGunLight();
     EXPECT_EQ(State(), 0x100000u | 0x8000000u);
     EXPECT_EQ(lit.light, "ballgun");
     EXPECT_FALSE(Lit());
     // Night vision is on already (the bit is shared): nothing more.
-    game->BeginNightVision();
-    game->EndNightVision();
+    game->Lights().BeginNightVision();
+    game->Lights().EndNightVision();
     EXPECT_EQ(State(), 0x8000000u);
     EXPECT_EQ(lit.light, "day");
     EXPECT_TRUE(Lit());
     // The ball gun's own end then needs both bits.
-    game->EndBallGunLight();
+    game->Lights().EndBallGunLight();
     EXPECT_EQ(State(), 0x8000000u);
     EXPECT_EQ(lit.switches, (std::vector<std::string>{"ballgun", "day"}));
 }
 
 TEST_F(KorvaneGameLightsTest, TheTeleportLightWaitsForNightVision) {
-    game->BeginNightVision();
-    game->BeginTeleportLight();
+    game->Lights().BeginNightVision();
+    game->Lights().BeginTeleportLight();
     EXPECT_EQ(State(), 0x100000u);
-    game->EndTeleportLight();
+    game->Lights().EndTeleportLight();
     EXPECT_EQ(lit.light, "shadowsight_vision");
-    game->EndNightVision();
-    game->BeginTeleportLight();
+    game->Lights().EndNightVision();
+    game->Lights().BeginTeleportLight();
     EXPECT_EQ(State(), 0x200000u);
     EXPECT_EQ(lit.light, "teleportation");
     // Night vision during the teleport light keeps the teleport light's end away.
-    game->BeginNightVision();
-    game->EndTeleportLight();
+    game->Lights().BeginNightVision();
+    game->Lights().EndTeleportLight();
     EXPECT_EQ(State(), 0x300000u);
-    game->EndNightVision();
+    game->Lights().EndNightVision();
     EXPECT_EQ(lit.light, "teleportation");
-    game->EndTeleportLight();
+    game->Lights().EndTeleportLight();
     EXPECT_EQ(State(), 0u);
     EXPECT_TRUE(Lit());
     EXPECT_EQ(lit.light, "day");
 }
 
 TEST_F(KorvaneGameLightsTest, BallGunEndRestoresTheLightOfItsStart) {
-    game->BeginBallGunLight();
-    game->EndBallGunLight();
+    game->Lights().BeginBallGunLight();
+    game->Lights().EndBallGunLight();
     EXPECT_EQ(State(), 0u);
     EXPECT_EQ(lit.light, "day");
     EXPECT_TRUE(Lit());

@@ -46,8 +46,8 @@ protected:
         return avatar;
     }
     GameObject* Choose(const std::vector<GameObject*>& candidates, GameObject* current) {
-        return game->ChooseLockTarget(*launcher, candidates, current, Vector3d(0, 0, 1.6f),
-                                      Vector3d(0, 0, 1.6f));
+        return game->LockOn().ChooseLockTarget(*launcher, candidates, current, Vector3d(0, 0, 1.6f),
+                                               Vector3d(0, 0, 1.6f));
     }
 
     objtest::ScriptedEngine engine;
@@ -97,7 +97,7 @@ class LockClientObjects : public gametest::RecordingClientObjects {
 public:
     bool IsViewExternal() override { return external; }
     bool TestClientFlags(GameObject&, uint32_t mask) override {
-        return mask == KorvaneGame::kClientFlagLockOn && lockAllowed;
+        return mask == KorvaneGameLockOn::kClientFlagLockOn && lockAllowed;
     }
     bool GetCameraPose(Vector3d& position, std::array<int32_t, 3>& angles) override {
         position = camera;
@@ -179,7 +179,7 @@ TEST_F(KorvaneGameLockOnDriverTest, LockOnRunsOnlyInFirstPersonForALivingActiveA
         player->AssignFlag(GameObject::kFlagActive, c.active);
         client.targets[launcher] = enemy;
         client.targetSets = 0;
-        game->UpdateLockOnTargets();
+        game->LockOn().UpdateLockOnTargets();
         EXPECT_EQ(client.targetSets, 1);
         EXPECT_EQ(client.targets[launcher], c.locks ? enemy : nullptr);
     }
@@ -198,7 +198,7 @@ TEST_F(KorvaneGameLockOnDriverTest, TheInspectedObjectJoinsTheConeOnlyWithinRang
         Avatar* inspected = MakeAvatar(21, 1, client.muzzle + Vector3d(c.distance, 0.0f, 0.0f));
         game->SetInspectedObject(inspected);
         std::vector<GameObject*> candidates;
-        game->CollectTargetCandidates(8.0f, 100.0f, true, candidates);
+        game->LockOn().CollectTargetCandidates(8.0f, 100.0f, true, candidates);
         EXPECT_EQ(candidates.size(), c.joins ? 1u : 0u);
         game->SetInspectedObject(nullptr);
         objects.DestroyGameObject(inspected, true);
@@ -215,8 +215,8 @@ TEST_F(KorvaneGameLockOnDriverTest, TheAimOriginIsTheMuzzleOnlyWhenAskedAndInFir
     for (const Case& c : cases) {
         client.external = c.external;
         std::vector<GameObject*> candidates;
-        game->CollectTargetCandidates(8.0f, 100.0f, c.useMuzzle, candidates);
-        EXPECT_EQ(game->GetAimOrigin(), c.fromMuzzle ? client.muzzle : client.camera);
+        game->LockOn().CollectTargetCandidates(8.0f, 100.0f, c.useMuzzle, candidates);
+        EXPECT_EQ(game->LockOn().GetAimOrigin(), c.fromMuzzle ? client.muzzle : client.camera);
     }
 }
 
@@ -235,15 +235,15 @@ public:
 TEST_F(KorvaneGameLockOnDriverTest, TheViewsWeaponModelGivesTheMuzzleBeforeTheClientObjects) {
     auto owned = std::make_unique<MuzzleModels>();
     MuzzleModels& models = *owned;
-    game->SetFirstPersonModels(std::move(owned));
+    game->FirstPersonView().SetFirstPersonModels(std::move(owned));
     ASSERT_NE(game->GetFirstPerson(), nullptr);
     std::vector<GameObject*> candidates;
-    game->CollectTargetCandidates(8.0f, 100.0f, true, candidates);
-    EXPECT_EQ(game->GetAimOrigin(), models.muzzle);
+    game->LockOn().CollectTargetCandidates(8.0f, 100.0f, true, candidates);
+    EXPECT_EQ(game->LockOn().GetAimOrigin(), models.muzzle);
     // Without a weapon model the client objects answer.
     models.hasMuzzle = false;
-    game->CollectTargetCandidates(8.0f, 100.0f, true, candidates);
-    EXPECT_EQ(game->GetAimOrigin(), client.muzzle);
+    game->LockOn().CollectTargetCandidates(8.0f, 100.0f, true, candidates);
+    EXPECT_EQ(game->LockOn().GetAimOrigin(), client.muzzle);
 }
 
 TEST_F(KorvaneGameLockOnDriverTest, AWeaponWithoutATargetingStateLocksNothing) {
@@ -251,7 +251,7 @@ TEST_F(KorvaneGameLockOnDriverTest, AWeaponWithoutATargetingStateLocksNothing) {
     client.cone = {enemy};
     launcher->GetStates().RemoveState(GameObjectState::kTargeting);
     client.targets[launcher] = enemy;
-    EXPECT_EQ(game->SelectLockOnTarget(*launcher), nullptr);
+    EXPECT_EQ(game->LockOn().SelectLockOnTarget(*launcher), nullptr);
     EXPECT_EQ(client.targets[launcher], nullptr);
 }
 

@@ -61,12 +61,12 @@ protected:
     }
     // Which tone plays: "", "locking" or "locked".
     std::string Tone() const {
-        const bool locking = game->TestStateBit(KorvaneGame::kBitLockingTone);
-        const bool locked = game->TestStateBit(KorvaneGame::kBitLockedTone);
+        const bool locking = game->TestStateBit(KorvaneGameLockOn::kBitLockingTone);
+        const bool locked = game->TestStateBit(KorvaneGameLockOn::kBitLockedTone);
         EXPECT_FALSE(locking && locked);
-        EXPECT_EQ(locking || locked, game->GetLockToneHandle() != 0);
-        if (game->GetLockToneHandle() != 0) {
-            EXPECT_TRUE(sound->IsSamplePlaying(game->GetLockToneHandle()));
+        EXPECT_EQ(locking || locked, game->LockOn().GetLockToneHandle() != 0);
+        if (game->LockOn().GetLockToneHandle() != 0) {
+            EXPECT_TRUE(sound->IsSamplePlaying(game->LockOn().GetLockToneHandle()));
         }
         return locking ? "locking" : locked ? "locked" : "";
     }
@@ -80,55 +80,55 @@ protected:
 };
 
 TEST_F(KorvaneGameLockTonesTest, TwoWeaponsLockingPlayOneToneThatALockReplaces) {
-    game->OnWeaponLocking(*first);
-    const uint32_t locking = game->GetLockToneHandle();
-    game->OnWeaponLocking(*second);
+    game->LockOn().OnWeaponLocking(*first);
+    const uint32_t locking = game->LockOn().GetLockToneHandle();
+    game->LockOn().OnWeaponLocking(*second);
     EXPECT_EQ(Tone(), "locking");
-    EXPECT_EQ(game->GetLockToneHandle(), locking);
-    EXPECT_EQ(game->GetLockingWeaponCount(), 2u);
+    EXPECT_EQ(game->LockOn().GetLockToneHandle(), locking);
+    EXPECT_EQ(game->LockOn().GetLockingWeaponCount(), 2u);
 
-    game->OnWeaponLocked(*first);
+    game->LockOn().OnWeaponLocked(*first);
     EXPECT_EQ(Tone(), "locked");
     EXPECT_FALSE(sound->IsSamplePlaying(locking));
     // The other weapon still locking keeps the locked tone.
-    game->OnWeaponLocking(*second);
+    game->LockOn().OnWeaponLocking(*second);
     EXPECT_EQ(Tone(), "locked");
 
-    game->OnWeaponLockReleased(*first);
-    game->OnWeaponLockReleased(*second);
+    game->LockOn().OnWeaponLockReleased(*first);
+    game->LockOn().OnWeaponLockReleased(*second);
     EXPECT_EQ(Tone(), "");
-    EXPECT_EQ(game->GetLockingWeaponCount(), 0u);
-    EXPECT_EQ(game->GetLockedWeaponCount(), 0u);
+    EXPECT_EQ(game->LockOn().GetLockingWeaponCount(), 0u);
+    EXPECT_EQ(game->LockOn().GetLockedWeaponCount(), 0u);
 }
 
 TEST_F(KorvaneGameLockTonesTest, LeavingTheWorldStopsTheToneAndForgetsTheLocks) {
-    game->OnWeaponLocking(*first);
-    game->OnWeaponLocked(*second);
-    const uint32_t tone = game->GetLockToneHandle();
+    game->LockOn().OnWeaponLocking(*first);
+    game->LockOn().OnWeaponLocked(*second);
+    const uint32_t tone = game->LockOn().GetLockToneHandle();
     ASSERT_NE(tone, 0u);
     game->ResetWorldState();
     EXPECT_EQ(Tone(), "");
     EXPECT_FALSE(sound->IsSamplePlaying(tone));
-    EXPECT_EQ(game->GetLockingWeaponCount(), 0u);
-    EXPECT_EQ(game->GetLockedWeaponCount(), 0u);
+    EXPECT_EQ(game->LockOn().GetLockingWeaponCount(), 0u);
+    EXPECT_EQ(game->LockOn().GetLockedWeaponCount(), 0u);
 }
 
 TEST_F(KorvaneGameLockTonesTest, AWeaponWithoutASoundOrAPlayerWithoutAvatarHearsNothing) {
     Weapon* silent =
         static_cast<Weapon*>(objects.Create("launcher", LockSoundObjects::kSilentGuid));
-    game->OnWeaponLocking(*silent);
+    game->LockOn().OnWeaponLocking(*silent);
     EXPECT_EQ(Tone(), "");
-    EXPECT_EQ(game->GetLockingWeaponCount(), 1u);
+    EXPECT_EQ(game->LockOn().GetLockingWeaponCount(), 1u);
     // The next lock change tries again with a weapon that has a tone.
-    game->OnWeaponLocking(*first);
+    game->LockOn().OnWeaponLocking(*first);
     EXPECT_EQ(Tone(), "locking");
-    game->OnWeaponLockReleased(*first);
-    game->OnWeaponLockReleased(*silent);
+    game->LockOn().OnWeaponLockReleased(*first);
+    game->LockOn().OnWeaponLockReleased(*silent);
 
     avatar->AssignFlag(GameObject::kFlagDestroyed, true);
-    game->OnWeaponLocking(*first);
+    game->LockOn().OnWeaponLocking(*first);
     EXPECT_EQ(Tone(), "");
-    EXPECT_EQ(game->GetLockingWeaponCount(), 0u);
+    EXPECT_EQ(game->LockOn().GetLockingWeaponCount(), 0u);
 }
 
 }  // namespace

@@ -113,10 +113,10 @@ protected:
     void InstallAll(bool starts = true) {
         const char* names[] = {"names", "splash", "squads", "outfits", "plans"};
         for (size_t kind = 0; kind < std::size(names); ++kind) {
-            EXPECT_EQ(
-                game->InstallManager(static_cast<SessionManagerKind>(kind),
-                                     std::make_unique<RecordingManager>(names[kind], log, starts)),
-                starts);
+            EXPECT_EQ(game->Managers().InstallManager(
+                          static_cast<SessionManagerKind>(kind),
+                          std::make_unique<RecordingManager>(names[kind], log, starts)),
+                      starts);
         }
         log.clear();
     }
@@ -126,12 +126,13 @@ protected:
 
 TEST_F(KorvaneGameManagersTest, EveryKindHasADoNothingManagerFromTheStart) {
     for (size_t kind = 0; kind < static_cast<size_t>(SessionManagerKind::kCount); ++kind) {
-        EXPECT_NE(game->GetManager(static_cast<SessionManagerKind>(kind)), nullptr) << kind;
+        EXPECT_NE(game->Managers().GetManager(static_cast<SessionManagerKind>(kind)), nullptr)
+            << kind;
     }
     // A re-run of the set-up replaces them and reports success.
     EXPECT_TRUE(game->Initialize());
     game->Update(0.01f);
-    game->LeaveWorld(false);
+    game->MapLoad().LeaveWorld(false);
 }
 
 TEST_F(KorvaneGameManagersTest, TheFrameRunsTheSocialManagersAndLeavingTheWorldResetsThem) {
@@ -141,28 +142,28 @@ TEST_F(KorvaneGameManagersTest, TheFrameRunsTheSocialManagersAndLeavingTheWorldR
     EXPECT_EQ(
         log, (std::vector<std::string>{"names 0.25", "squads 0.25", "outfits 0.25", "plans 0.25"}));
     log.clear();
-    game->LeaveWorld(false);
+    game->MapLoad().LeaveWorld(false);
     EXPECT_EQ(log, (std::vector<std::string>{"squads reset", "outfits reset", "plans reset"}));
     EXPECT_EQ(world.socialResets, 1);
 }
 
 TEST_F(KorvaneGameManagersTest, AFailedStartIsReportedAndTheManagerStaysInstalled) {
     InstallAll(false);
-    EXPECT_NE(game->GetManager(SessionManagerKind::kOutfits), nullptr);
+    EXPECT_NE(game->Managers().GetManager(SessionManagerKind::kOutfits), nullptr);
     game->Update(0.5f);
     EXPECT_EQ(log.size(), 4u);
     // The replacement starts only after the one it replaces has gone.
     log.clear();
-    EXPECT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
-                                     std::make_unique<RecordingManager>("new", log)));
+    EXPECT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                std::make_unique<RecordingManager>("new", log)));
     EXPECT_EQ(log, (std::vector<std::string>{"outfits gone", "new start"}));
 }
 
 TEST_F(KorvaneGameManagersTest, TheNameDisplayCanBeReleasedAndTheManagersGoInReverseOrder) {
     InstallAll();
-    game->ReleaseNameDisplay();
+    game->Managers().ReleaseNameDisplay();
     EXPECT_EQ(log, std::vector<std::string>{"names gone"});
-    EXPECT_EQ(game->GetManager(SessionManagerKind::kNameDisplay), nullptr);
+    EXPECT_EQ(game->Managers().GetManager(SessionManagerKind::kNameDisplay), nullptr);
     game->Update(0.01f);
     log.clear();
     game.reset();
@@ -172,23 +173,23 @@ TEST_F(KorvaneGameManagersTest, TheNameDisplayCanBeReleasedAndTheManagersGoInRev
 
 TEST_F(KorvaneGameManagersTest, TheOutfitRecordComesFromAnOutfitsManagerOnly) {
     // The do-nothing manager and a manager of another shape have no record.
-    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
-    EXPECT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
-                                     std::make_unique<RecordingManager>("plain", log)));
-    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+    EXPECT_EQ(game->Managers().GetOutfitRecord(), nullptr);
+    EXPECT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                std::make_unique<RecordingManager>("plain", log)));
+    EXPECT_EQ(game->Managers().GetOutfitRecord(), nullptr);
     // An outfits manager in another kind's slot is not asked.
-    EXPECT_TRUE(game->InstallManager(SessionManagerKind::kBattleplans,
-                                     std::make_unique<OwnOutfitManager>()));
-    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+    EXPECT_TRUE(game->Managers().InstallManager(SessionManagerKind::kBattleplans,
+                                                std::make_unique<OwnOutfitManager>()));
+    EXPECT_EQ(game->Managers().GetOutfitRecord(), nullptr);
 
-    EXPECT_TRUE(
-        game->InstallManager(SessionManagerKind::kOutfits, std::make_unique<OwnOutfitManager>()));
-    Outfit* own = game->GetOutfitRecord();
+    EXPECT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                std::make_unique<OwnOutfitManager>()));
+    Outfit* own = game->Managers().GetOutfitRecord();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetId(), 7);
     // Leaving the world resets the manager, and the record goes with it.
-    game->LeaveWorld(false);
-    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
+    game->MapLoad().LeaveWorld(false);
+    EXPECT_EQ(game->Managers().GetOutfitRecord(), nullptr);
 }
 
 TEST_F(KorvaneGameManagersTest, TheHubSearchesAndReadsThroughItsObjectManager) {
@@ -298,19 +299,19 @@ public:
 
 TEST_F(KorvaneGameManagersTest, TheNameDisplayOwnsTheModeAndItsCycle) {
     // The default slot keeps the mode without drawing anything.
-    ASSERT_NE(game->GetNameDisplay(), nullptr);
+    ASSERT_NE(game->Managers().GetNameDisplay(), nullptr);
     game->SetNameDisplayMode(2);
-    EXPECT_EQ(game->GetNameDisplay()->GetMode(), 2);
+    EXPECT_EQ(game->Managers().GetNameDisplay()->GetMode(), 2);
     // A replacement takes the user's mode over.
     auto made = std::make_unique<CountingNameDisplay>();
     CountingNameDisplay* names = made.get();
-    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kNameDisplay, std::move(made)));
+    ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kNameDisplay, std::move(made)));
     EXPECT_EQ(names->GetMode(), 2);
     // The name-tags action cycles through the display's rule.
-    game->DoAction(99);
+    game->Actions().DoAction(99);
     EXPECT_EQ(names->GetMode(), 0);
     EXPECT_EQ(game->GetNameDisplayMode(), 0);
-    game->DoAction(99);
+    game->Actions().DoAction(99);
     EXPECT_EQ(names->GetMode(), 1);
     game->SetNameDisplayMode(7);
     EXPECT_EQ(names->GetMode(), 0);
@@ -318,9 +319,9 @@ TEST_F(KorvaneGameManagersTest, TheNameDisplayOwnsTheModeAndItsCycle) {
     const int before = names->zoneResets;
     MakePlayer(10);
     EXPECT_EQ(names->zoneResets, before + 1);
-    game->ReleaseNameDisplay();
-    EXPECT_EQ(game->GetNameDisplay(), nullptr);
-    game->DoAction(99);  // nothing to cycle, nothing breaks
+    game->Managers().ReleaseNameDisplay();
+    EXPECT_EQ(game->Managers().GetNameDisplay(), nullptr);
+    game->Actions().DoAction(99);  // nothing to cycle, nothing breaks
 }
 
 }  // namespace

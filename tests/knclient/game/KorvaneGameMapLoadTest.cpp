@@ -61,10 +61,10 @@ TEST_F(KorvaneGameMapLoadTest, OfflineLoadRunsEveryStageAndEntersTheZone) {
 }
 
 TEST_F(KorvaneGameMapLoadTest, OnlineWithoutPlayerObjectWaitsInStage4) {
-    game->OnLoginConnectionOpened();
+    game->Receiver().OnLoginConnectionOpened();
     host.worldConnected = true;
     host.mapLoaded = true;
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 100, 10, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z1", 100, 10, 0, -1));
     for (int frame = 0; frame < 6; ++frame) {
         game->Update(0.01f);
     }
@@ -90,7 +90,7 @@ TEST_F(KorvaneGameMapLoadTest, HostileMapNamesRunNoConsoleLineAndLoadNothing) {
                            "name with space",
                            "x123456789012345678901234567890123"};
     for (const char* name : names) {
-        EXPECT_FALSE(game->RequestLoadMap(name, "", 1, 1, 0, -1)) << name;
+        EXPECT_FALSE(game->MapLoad().RequestLoadMap(name, "", 1, 1, 0, -1)) << name;
     }
     Run("knc_loadmap \"evil;map\"");
     EXPECT_EQ(game->GetLoadMapRequest(), nullptr);
@@ -101,7 +101,7 @@ TEST_F(KorvaneGameMapLoadTest, HostileMapNamesRunNoConsoleLineAndLoadNothing) {
 }
 
 TEST_F(KorvaneGameMapLoadTest, ChecksumMismatchLeavesBit12ClearAndWarnsAtZoneEntry) {
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, 12345));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, 12345));
     host.mapLoaded = true;
     for (int frame = 0; frame < 6; ++frame) {
         game->Update(0.01f);

@@ -66,7 +66,7 @@ protected:
     }
 
     void Load() {
-        ASSERT_TRUE(game->RequestLoadMap("testmap", "", 40000, 100, 1, -1));
+        ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 40000, 100, 1, -1));
         host.mapLoaded = true;
         for (int frame = 0; frame < 3; ++frame) {
             game->Update(0.01f);
@@ -121,7 +121,7 @@ TEST_F(KorvaneGameMapObjectsTest, ScriptObjectsComeOnlineOrWithTheDebugSwitch) {
         source.scriptGuids.clear();
         ClientSettings::Get().debugFlags = c.debugFlags;
         if (c.connected) {
-            game->OnLoginConnectionOpened();
+            game->Receiver().OnLoginConnectionOpened();
             host.worldConnected = true;
         }
         Load();
@@ -152,9 +152,9 @@ TEST_F(KorvaneGameMapObjectsTest, OfflineTheMapRecordPlacesTheShuttles) {
     Load();
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitOffline));
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
-    EXPECT_EQ(objects.GetObject(KorvaneGame::kFirstShuttleGuid), nullptr);
+    EXPECT_EQ(objects.GetObject(KorvaneGameMapLoad::kFirstShuttleGuid), nullptr);
     // Online the server sends them.
-    game->OnLoginConnectionOpened();
+    game->Receiver().OnLoginConnectionOpened();
     host.worldConnected = true;
     Load();
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));

@@ -57,19 +57,19 @@ TEST_F(KorvaneGameMountingTest, AMountPostsTheSeatUnlessTheSoldierAlreadySits) {
     Avatar* avatar = MakeAvatar(20);
     objects.Create("jeep", 21);
     // The seat travels in 8 bits: 0x100 names the jeep's only seat, 0.
-    game->OnReceive(MountVehicleMsg(20, 21, 0x100));
+    game->Receiver().OnReceive(MountVehicleMsg(20, 21, 0x100));
     ASSERT_EQ(avatar->GetEvents().size(), 1u);
-    EXPECT_EQ(avatar->GetEvents()[0].kind, KorvaneGame::kEventMount);
+    EXPECT_EQ(avatar->GetEvents()[0].kind, KorvaneGameMounting::kEventMount);
     EXPECT_EQ(avatar->GetEvents()[0].a, 21);
     EXPECT_EQ(avatar->GetEvents()[0].b, 0);
 
     GameObject* other = objects.Create("jeep", 22);
     other->AddChild(avatar, 0);
     const size_t before = avatar->GetEvents().size();
-    game->OnReceive(MountVehicleMsg(20, 21, 0));
+    game->Receiver().OnReceive(MountVehicleMsg(20, 21, 0));
     EXPECT_EQ(avatar->GetEvents().size(), before);
     // An unknown soldier changes nothing either.
-    game->OnReceive(MountVehicleMsg(99, 21, 0));
+    game->Receiver().OnReceive(MountVehicleMsg(99, 21, 0));
 }
 
 TEST_F(KorvaneGameMountingTest, ADismountPostsBailOrLeaveAfterTheSeatLetsTheAvatarOut) {
@@ -78,15 +78,15 @@ TEST_F(KorvaneGameMountingTest, ADismountPostsBailOrLeaveAfterTheSeatLetsTheAvat
         int32_t event;
         uint16_t guid;
     };
-    for (const Case& c :
-         {Case{1, KorvaneGame::kEventBail, 20}, Case{0, KorvaneGame::kEventDismount, 22}}) {
+    for (const Case& c : {Case{1, KorvaneGameMounting::kEventBail, 20},
+                          Case{0, KorvaneGameMounting::kEventDismount, 22}}) {
         SCOPED_TRACE(static_cast<int>(c.bail));
         Avatar* avatar = MakeAvatar(c.guid);
         GameObject* jeep = objects.Create("jeep", static_cast<uint16_t>(c.guid + 1));
         jeep->AddChild(avatar, 0);
         clientObjects.exits.clear();
         clientObjects.eventsAtExit.clear();
-        game->OnReceive(DismountVehicleMsg(c.guid, c.bail, 0));
+        game->Receiver().OnReceive(DismountVehicleMsg(c.guid, c.bail, 0));
         EXPECT_EQ(clientObjects.exits, std::vector<GameObject*>{jeep});
         EXPECT_EQ(clientObjects.eventsAtExit, std::vector<size_t>{0});
         ASSERT_EQ(avatar->GetEvents().size(), 1u);
@@ -94,19 +94,19 @@ TEST_F(KorvaneGameMountingTest, ADismountPostsBailOrLeaveAfterTheSeatLetsTheAvat
     }
     // Nobody to leave: nothing posted.
     Avatar* standing = MakeAvatar(24);
-    game->OnReceive(DismountVehicleMsg(24, 0, 0));
+    game->Receiver().OnReceive(DismountVehicleMsg(24, 0, 0));
     EXPECT_TRUE(standing->GetEvents().empty());
 }
 
 TEST_F(KorvaneGameMountingTest, ACargoDismountWithBailChangesNothing) {
     Convoy convoy = MakeConvoy();
     clientObjects.carrierPoints[0].occupant = convoy.jeep;
-    game->OnReceive(DismountVehicleCargoMsg(10, 11, 1, 0, 0));
+    game->Receiver().OnReceive(DismountVehicleCargoMsg(10, 11, 1, 0, 0));
     EXPECT_TRUE(clientObjects.cargoOut.empty());
     EXPECT_EQ(clientObjects.carrierPoints[0].state, 0);
     EXPECT_TRUE(host.centerMessages.empty());
 
-    game->OnReceive(DismountVehicleCargoMsg(10, 11, 0, 0, 0));
+    game->Receiver().OnReceive(DismountVehicleCargoMsg(10, 11, 0, 0, 0));
     EXPECT_EQ(clientObjects.cargoOut, std::vector<GameObject*>{convoy.jeep});
     EXPECT_EQ(clientObjects.carrierPoints[0].state, 1);
     EXPECT_EQ(host.centerMessages, std::vector<std::string>{"@CargoIsDismountingMessage|2000"});
@@ -115,17 +115,17 @@ TEST_F(KorvaneGameMountingTest, ACargoDismountWithBailChangesNothing) {
 TEST_F(KorvaneGameMountingTest, CargoMountFromTheVehicleSideChecksItsLinks) {
     Convoy convoy = MakeConvoy();
     // The jeep already hangs under the lifter: refused.
-    game->MountVehicle(10, 11, 12, 3);
+    game->Mounting().MountVehicle(10, 11, 12, 3);
     EXPECT_TRUE(clientObjects.cargoIn.empty());
 
     convoy.jeep->RemoveFromParent();
     clientObjects.carrierPoints[3].state = 4;
-    game->MountVehicle(10, 11, 12, 3);
+    game->Mounting().MountVehicle(10, 11, 12, 3);
     EXPECT_EQ(clientObjects.cargoIn, std::vector<GameObject*>{convoy.jeep});
     EXPECT_EQ(clientObjects.carrierPoints[3].previousState, 4);
     EXPECT_EQ(clientObjects.carrierPoints[3].state, 1);
     // A mount point the carrier lacks changes nothing more.
-    game->MountVehicle(10, 11, 12, 9);
+    game->Mounting().MountVehicle(10, 11, 12, 9);
     EXPECT_EQ(clientObjects.carrierPoints.count(9), 0u);
 }
 
@@ -138,7 +138,7 @@ TEST_F(KorvaneGameMountingTest, CargoStatusForAFlightVehicleCarrier) {
     status.mMountPoint = 3;
     status.mStatus = 7;
     status.mOrientation = 1;
-    game->OnReceive(status);
+    game->Receiver().OnReceive(status);
     EXPECT_EQ(clientObjects.carrierPoints[3].angularRate, 4096);
     EXPECT_EQ(clientObjects.carrierPoints[3].state, 7);
     EXPECT_EQ(clientObjects.carrierPoints[3].previousState, 2);
@@ -149,14 +149,14 @@ TEST_F(KorvaneGameMountingTest, CargoStatusForAFlightVehicleCarrier) {
     clientObjects.carrierPoints[3].occupant = convoy.jeep;
     status.mCargoGuid = 11;
     status.mOrientation = 2;
-    game->OnReceive(status);
+    game->Receiver().OnReceive(status);
     EXPECT_EQ(clientObjects.cargoIn, std::vector<GameObject*>{nullptr});
     EXPECT_EQ(clientObjects.cargoOut, std::vector<GameObject*>{nullptr});
     EXPECT_EQ(clientObjects.carrierPoints[3].angularRate, -4096);
 
     // Mount point 9 the carrier lacks: only a refresh.
     status.mMountPoint = 9;
-    game->OnReceive(status);
+    game->Receiver().OnReceive(status);
     EXPECT_EQ(clientObjects.refreshed, std::vector<GameObject*>{convoy.lifter});
     EXPECT_EQ(clientObjects.carrierPoints.count(9), 0u);
 }
@@ -173,7 +173,7 @@ TEST_F(KorvaneGameMountingTest, CargoStatusForAWeaponUnderAVehicleSetsItsAngle) 
     status.mCargoGuid = 31;
     status.mStatus = 2;
     status.mOrientation = 16389;
-    game->OnReceive(status);
+    game->Receiver().OnReceive(status);
     EXPECT_EQ(clientObjects.mountedPoint.angle, 5);
     EXPECT_EQ(clientObjects.mountedPoint.state, 2);
     EXPECT_EQ(clientObjects.mountedPoint.progress, 0.0f);
@@ -195,7 +195,7 @@ TEST_F(KorvaneGameMountingTest, APathRideStartsFourUnitsBeyondItsFirstPoint) {
     for (const Case& c : cases) {
         Vector3d start;
         std::array<int32_t, 3> angles{};
-        KorvaneGame::ComputePathMountPose(c.p0, c.p1, start, angles);
+        KorvaneGameMounting::ComputePathMountPose(c.p0, c.p1, start, angles);
         EXPECT_NEAR(start.x, c.start.x, 1e-4f);
         EXPECT_NEAR(start.y, c.start.y, 1e-4f);
         EXPECT_NEAR(start.z, c.start.z, 1e-4f);
@@ -208,13 +208,13 @@ TEST_F(KorvaneGameMountingTest, ADelayedPathMountNeedsBothPointsOfAKnownPath) {
     DelayedPathMountMsg mount;
     mount.mAvatarGuid = 20;
     mount.mPathIndex = 4;
-    game->OnReceive(mount);
+    game->Receiver().OnReceive(mount);
     EXPECT_TRUE(clientObjects.pathPoses.empty());
     EXPECT_EQ(logs.log->CountContaining("names path 4 without two points"), 1);
 
     world.knownPath = 4;
     world.pathPoints = {{1, 2, 3}, {1, 2, 3}};
-    game->OnReceive(mount);
+    game->Receiver().OnReceive(mount);
     ASSERT_EQ(clientObjects.pathPoses.size(), 1u);
     EXPECT_EQ(clientObjects.pathPoses[0].avatar, avatar);
     EXPECT_EQ(clientObjects.pathPoses[0].start, Vector3d(1, 2, 3));

@@ -12,14 +12,14 @@ protected:
         ObjectDeleteMessage message;
         message.mObjectGuid = guid;
         message.mMode = mode;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
     void Attach(uint16_t child, uint16_t parent, uint32_t slot) {
         ObjectAttachMessage message;
         message.mChildGuid = child;
         message.mParentGuid = parent;
         message.mSlot = slot;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
 };
 
@@ -37,8 +37,8 @@ TEST_F(KorvaneGameObjectsTest, AfterDeathAVisibleObjectStaysWatchedAndAHiddenOne
     hidden->AssignFlag(GameObject::kFlagVisible, false);
     Delete(50, 1);
     Delete(51, 1);
-    EXPECT_TRUE(game->IsWatched(seen));
-    EXPECT_FALSE(game->IsWatched(hidden));
+    EXPECT_TRUE(game->Watches().IsWatched(seen));
+    EXPECT_FALSE(game->Watches().IsWatched(hidden));
     // Only the visible one plays its death.
     EXPECT_EQ(clientObjects.deaths, std::vector<GameObject*>{seen});
     objects.ProcessFrame();
@@ -60,7 +60,7 @@ TEST_F(KorvaneGameObjectsTest, FadeSendsCode48AndDefers) {
     EXPECT_EQ(observer.Count(48), 1);
     EXPECT_EQ(fadesAtNotice, std::vector<size_t>{0});
     EXPECT_EQ(clientObjects.fades, std::vector<GameObject*>{object});
-    EXPECT_TRUE(game->IsWatched(object));
+    EXPECT_TRUE(game->Watches().IsWatched(object));
     objects.RemoveObjectObserver(&observer, object, 48);
 }
 
@@ -73,7 +73,7 @@ TEST_F(KorvaneGameObjectsTest, ThePlayersContainerIsDestroyedAtOnceWhateverTheMo
     ASSERT_EQ(player->GetParent(), box);
     game->SetPlayerObject(player, 0, 0);
     Delete(60, 3);
-    EXPECT_FALSE(game->IsWatched(box));
+    EXPECT_FALSE(game->Watches().IsWatched(box));
 }
 
 TEST_F(KorvaneGameObjectsTest, AttachThatWouldMakeAParentLoopIsRefused) {
@@ -100,7 +100,7 @@ TEST_F(KorvaneGameObjectsTest, SetCurrentAvatarMakesThePlayerObject) {
     GameObject* object = objects.Create("crate", 90);
     SetCurrentAvatarMessage message;
     message.mObjectGuid = 90;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(game->GetPlayerObject(), object);
 }
 
@@ -115,10 +115,10 @@ TEST_F(KorvaneGameNotificationsTest, DuplicateGuidOfAWatchedObjectGoesWithoutThe
     GameObject* live = objects.Create("crate", 101);
     ASSERT_NE(watched, nullptr);
     ASSERT_NE(live, nullptr);
-    game->WatchObject(watched, clock.Now());
+    game->Watches().WatchObject(watched, clock.Now());
     DuplicateGuidMessage first(100);
     game->NotifyObjectChanged(&first);
-    EXPECT_FALSE(game->IsWatched(watched));
+    EXPECT_FALSE(game->Watches().IsWatched(watched));
     EXPECT_EQ(logs.log->CountContaining("Forcible deletion"), 0);
     DuplicateGuidMessage second(101);
     game->NotifyObjectChanged(&second);
@@ -133,11 +133,11 @@ TEST_F(KorvaneGameNotificationsTest, DuplicateGuidOfAWatchedObjectGoesWithoutThe
 TEST_F(KorvaneGameNotificationsTest, AWatchedObjectDestroyedElsewhereLeavesTheList) {
     GameObject* object = objects.Create("crate", 110);
     ASSERT_NE(object, nullptr);
-    game->WatchObject(object, clock.Now());
+    game->Watches().WatchObject(object, clock.Now());
     game->SetPlayerObject(object, 0, 0);
     objects.DestroyGameObject(object, true);
     objects.ProcessFrame();
-    EXPECT_FALSE(game->IsWatched(object));
+    EXPECT_FALSE(game->Watches().IsWatched(object));
     EXPECT_EQ(game->GetPlayerObject(), nullptr);
 }
 

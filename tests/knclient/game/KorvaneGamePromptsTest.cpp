@@ -44,8 +44,8 @@ protected:
     }
     std::vector<std::string> Show() {
         hud.prompts.clear();
-        game->UpdateUseHint();
-        game->ShowUseHint();
+        game->UseHints().UpdateUseHint();
+        game->UseHints().ShowUseHint();
         return hud.prompts;
     }
     PromptObjects promptObjects;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(KorvaneGamePromptsTest, TheStrikeCountdownShowsWholeSecondsLeftRoundedUp) {
     // No player object at all: the countdown still wins.
-    game->StartStrikeCountdown(clock.Now() + 2001);
+    game->UseHints().StartStrikeCountdown(clock.Now() + 2001);
     EXPECT_EQ(Show(), std::vector<std::string>{"3|@UplinkOrbitalStrikeCountdown|3"});
     EXPECT_EQ(game->GetUseMode(), 97);
     clock.Advance(1001);
@@ -63,7 +63,7 @@ TEST_F(KorvaneGamePromptsTest, TheStrikeCountdownShowsWholeSecondsLeftRoundedUp)
     // Its time reached: nothing shown and the countdown ends.
     clock.Advance(1);
     EXPECT_TRUE(Show().empty());
-    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitStrikeCountdown));
+    EXPECT_FALSE(game->TestStateBit(KorvaneGameUseHints::kBitStrikeCountdown));
     EXPECT_EQ(Show(), std::vector<std::string>{});
     EXPECT_EQ(game->GetUseMode(), 0);
 }
@@ -73,8 +73,8 @@ TEST_F(KorvaneGamePromptsTest, TheCountdownOverridesEveryOtherCode) {
     game->SetInspectedObject(objects.Create("crate", 61));
     promptObjects.targetHint = 23;
     EXPECT_EQ(Show(), std::vector<std::string>{"0|@LockerInfo"});
-    game->StartStrikeCountdown(clock.Now() + 5000);
-    game->UpdateUseHint();
+    game->UseHints().StartStrikeCountdown(clock.Now() + 5000);
+    game->UseHints().UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 97);
 }
 
@@ -97,14 +97,14 @@ TEST_F(KorvaneGamePromptsTest, CodesShowTheirRowsAndUnknownOnesOnlyTheDefault) {
     MakePlayer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        game->SetUseHintCode(c.code);
+        game->UseHints().SetUseHintCode(c.code);
         EXPECT_EQ(Show(), c.shown);
         EXPECT_EQ(game->GetUseMode(), c.code);
     }
     Avatar* avatar = game->PlayerAvatar();
     avatar->SetSpectator(true);
     ASSERT_TRUE(avatar->TestAvatarFlag(Avatar::kSpectator));
-    game->SetUseHintCode(48);
+    game->UseHints().SetUseHintCode(48);
     EXPECT_EQ(Show(), std::vector<std::string>{"2|@SpectatorHUDMessage"});
 }
 
@@ -161,15 +161,15 @@ TEST_F(KorvaneGamePromptsTest, DeconstructionRefusalsComeBeforeTheTargetsHint) {
     };
     for (const Case& c : {Case{0, 50}, Case{1, 88}, Case{2, 90}, Case{3, 89}, Case{7, 91}}) {
         promptObjects.refusal = c.refusal;
-        game->UpdateUseHint();
+        game->UseHints().UpdateUseHint();
         EXPECT_EQ(game->GetUseMode(), c.code) << c.refusal;
     }
     game->SetNearbyState(0);
-    game->UpdateUseHint();
+    game->UseHints().UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 23);
     // A vehicle under the crosshair has no hint of its own here.
     game->SetInspectedObject(objects.Create("jeep", 63));
-    game->UpdateUseHint();
+    game->UseHints().UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 0);
 }
 
@@ -177,7 +177,7 @@ TEST_F(KorvaneGamePromptsTest, ADeploymentPromptNamesTheHintedVehicle) {
     MakePlayer();
     GameObject* jeep = objects.Create("jeep", 64);
     game->SetUseHintVehicle(jeep);
-    game->SetUseHintCode(58);
+    game->UseHints().SetUseHintCode(58);
     EXPECT_EQ(Show(), std::vector<std::string>{"3|@DeployVehicleToUseEquipment|jeep"});
 }
 

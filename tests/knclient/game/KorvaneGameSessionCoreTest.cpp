@@ -231,12 +231,12 @@ TEST_F(KorvaneGameSessionCoreTest, AServerShiftSettlesTheAvatarOnFootOnly) {
     PlayerStateShiftMessage shift;
     shift.mHasState = 1;
     shift.mVelocity[0] = 4.0f;
-    game->OnReceive(shift);
+    game->Receiver().OnReceive(shift);
     ASSERT_EQ(core.settled.size(), 1u);
     EXPECT_FLOAT_EQ(core.settled[0].second.x, 4.0f);
     auto* jeep = static_cast<Vehicle*>(objects.Create("jeep", 20));
     jeep->AddChild(avatar, 0);
-    game->OnReceive(shift);
+    game->Receiver().OnReceive(shift);
     EXPECT_EQ(core.settled.size(), 1u);
 }
 
@@ -253,30 +253,30 @@ TEST_F(KorvaneGameSessionCoreTest, FlaggedItemUsesFollowTheItemsClass) {
     ASSERT_NE(trigger, nullptr);
 
     // A trigger works on the avatar itself, target or not.
-    game->UseItem(nullptr, trigger, true);
+    game->Actions().UseItem(nullptr, trigger, true);
     ASSERT_EQ(core.uses.size(), 1u);
     EXPECT_EQ(core.uses.back().target, avatar);
 
     // A medical item in its self mode treats the avatar.
     medkit->SetFireMode(1);
     ASSERT_EQ(medkit->GetFireMode(), 1u);
-    game->UseItem(patient, medkit, true);
+    game->Actions().UseItem(patient, medkit, true);
     EXPECT_EQ(core.uses.back().target, avatar);
     medkit->SetFireMode(0);
 
     // A patient that is busy imprinting is refused by the HUD.
     patient->AssignAvatarFlag(Avatar::kImprinting, true);
     const size_t before = core.uses.size();
-    game->UseItem(patient, medkit, true);
+    game->Actions().UseItem(patient, medkit, true);
     EXPECT_EQ(core.uses.size(), before);
     ASSERT_EQ(coreHud.refusals.size(), 1u);
     EXPECT_EQ(coreHud.refusals[0], NoticeHud::UseRefusal::kTargetBusy);
     patient->AssignAvatarFlag(Avatar::kImprinting, false);
-    game->UseItem(patient, medkit, true);
+    game->Actions().UseItem(patient, medkit, true);
     EXPECT_EQ(core.uses.back().target, patient);
 
     // A wreck needs the certification for a medical item, not for a bank.
-    game->UseItem(wreck, medkit, true);
+    game->Actions().UseItem(wreck, medkit, true);
     EXPECT_EQ(coreHud.noCertification, 1);
     // Certified, the medical item still needs a use's worth of rounds.
     ASSERT_NE(avatar->GetCertifications(), nullptr);
@@ -285,11 +285,11 @@ TEST_F(KorvaneGameSessionCoreTest, FlaggedItemUsesFollowTheItemsClass) {
     avatar->GetCertifications()->SetSet(held);
     medkit->SetAmmoCount(0, -1);
     const size_t beforeWreck = core.uses.size();
-    game->UseItem(wreck, medkit, true);
+    game->Actions().UseItem(wreck, medkit, true);
     EXPECT_EQ(core.uses.size(), beforeWreck);
     EXPECT_EQ(coreHud.refusals.back(), NoticeHud::UseRefusal::kLowAmmunition);
     const size_t beforeBank = core.uses.size();
-    game->UseItem(wreck, bank, true);
+    game->Actions().UseItem(wreck, bank, true);
     EXPECT_EQ(core.uses.size(), beforeBank + 1);
     EXPECT_EQ(core.uses.back().target, wreck);
 }
@@ -298,15 +298,15 @@ TEST_F(KorvaneGameSessionCoreTest, AnUplinkOpensItsWindowThenFiresOnce) {
     MakePlayer(10);
     GameObject* uplink = objects.Create("uplink", 13);
     ASSERT_NE(uplink, nullptr);
-    game->UseItem(nullptr, uplink, true);
+    game->Actions().UseItem(nullptr, uplink, true);
     EXPECT_EQ(coreHud.uplinkOpened, 1);
     coreHud.uplinkOpen = true;
-    game->UseItem(nullptr, uplink, true);
+    game->Actions().UseItem(nullptr, uplink, true);
     EXPECT_EQ(coreHud.uplinkOpened, 1);
     // With a target chosen the strike goes out, and only once.
     game->SetStateBit(17);
-    game->UseItem(nullptr, uplink, true);
-    game->UseItem(nullptr, uplink, true);
+    game->Actions().UseItem(nullptr, uplink, true);
+    game->Actions().UseItem(nullptr, uplink, true);
     EXPECT_EQ(host.Count(UplinkRequest::kOpcode), 1);
     EXPECT_TRUE(game->TestStateBit(18));
     EXPECT_TRUE(core.uses.empty());
@@ -337,7 +337,7 @@ TEST_F(KorvaneGameSessionCoreTest, AnItemThatTakesTheTargetItselfActsOnlyForAFre
         core.accepts = c.accepts;
         core.busy = c.busy;
         core.clientFlags = c.clientFlags;
-        game->UseItem(crate, tool, true);
+        game->Actions().UseItem(crate, tool, true);
         EXPECT_EQ(core.uses.size(), c.uses) << c.what;
         EXPECT_EQ(core.actedOn.size(), c.actedOn) << c.what;
         if (c.actedOn != 0) {
@@ -369,7 +369,7 @@ TEST_F(KorvaneGameSessionCoreTest, UseModeFiftyThreeNeedsTheEmpireOrAUsableWreck
         crate->SetEmpire(c.empire);
         crate->AssignFlag(GameObject::kFlagDestroyed, c.wreck);
         core.states[crate] = c.state;
-        game->DoAction(KorvaneGame::kActionUse);
+        game->Actions().DoAction(KorvaneGameActions::kActionUse);
         EXPECT_EQ(core.uses.size(), c.used ? 1u : 0u) << c.what;
     }
 }
@@ -402,7 +402,7 @@ TEST_F(KorvaneGameSessionCoreTest, AHintVehicleIsUsedByThoseItLetsIn) {
         jeep->AssignFlag(GameObject::kFlagPrivileged, c.privileged);
         core.acceptsEmpire = c.acceptsEmpire;
         core.clientFlags = c.clientFlags;
-        game->DoAction(KorvaneGame::kActionUse);
+        game->Actions().DoAction(KorvaneGameActions::kActionUse);
         ASSERT_EQ(core.uses.size(), c.used ? 1u : 0u) << c.what;
         if (c.used) {
             EXPECT_EQ(core.uses[0].target, jeep) << c.what;
@@ -502,9 +502,9 @@ TEST_F(KorvaneGameSessionCoreTest, AMessageScriptRunsItsStepsOnceEach) {
         std::vector<std::string> sounds;
     } sounding;
     game->SetHost(&sounding);
-    game->StartMessageScript(
+    game->MessageScripts().StartMessageScript(
         {{"@first", "a.wav", 3000}, {"@second", "", 500}, {"@third", "c.wav", 0}}, 100);
-    EXPECT_EQ(game->GetMessageScriptStepsLeft(), 3u);
+    EXPECT_EQ(game->MessageScripts().GetMessageScriptStepsLeft(), 3u);
     for (uint32_t step : {100u, 3000u, 500u, 5000u}) {
         clock.Advance(step);
         game->Update(0.01f);
@@ -513,7 +513,7 @@ TEST_F(KorvaneGameSessionCoreTest, AMessageScriptRunsItsStepsOnceEach) {
     EXPECT_EQ(sounding.centerMessages,
               (std::vector<std::string>{"@first|2000", "@second|0", "@third|0"}));
     EXPECT_EQ(sounding.sounds, (std::vector<std::string>{"a.wav", "c.wav"}));
-    EXPECT_EQ(game->GetMessageScriptStepsLeft(), 0u);
+    EXPECT_EQ(game->MessageScripts().GetMessageScriptStepsLeft(), 0u);
     game->SetHost(&host);
 }
 

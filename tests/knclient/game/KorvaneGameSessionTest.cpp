@@ -45,7 +45,7 @@ class KorvaneGameSessionTest : public GameFixture {
 protected:
     void SetUp() override {
         SessionReceivers receivers;
-        receivers.game = game.get();
+        receivers.game = &game->Receiver();
         receivers.objects = &objects;
         comm.SetReceivers(receivers);
         ASSERT_TRUE(world.Start());
@@ -126,7 +126,7 @@ TEST_F(KorvaneGameSessionTest, ObjectsCreatedDuringTheLoadArriveAfterStage3) {
 
 TEST_F(KorvaneGameSessionTest, BeginZoningAndUpstreamReportsReachThePeer) {
     ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -138,7 +138,7 @@ TEST_F(KorvaneGameSessionTest, BeginZoningAndUpstreamReportsReachThePeer) {
     ASSERT_NE(avatar, nullptr);
     game->SetPlayerObject(avatar, 0, 0);
     clock.Advance(300);
-    ASSERT_TRUE(game->ReportPlayerState());
+    ASSERT_TRUE(game->StateReports().ReportPlayerState());
     EXPECT_TRUE(Pump([&] { return PeerSaw(PlayerStateMessageUpstream::kOpcode); }));
 }
 
@@ -247,7 +247,7 @@ TEST_F(KorvaneGameSessionTest, TheServersSeatAndCargoDecisionsReachTheObjects) {
     Arrive(packet);
     EXPECT_EQ(clientObjects.exits, std::vector<GameObject*>{jeep});
     ASSERT_EQ(avatar->GetEvents().size(), 1u);
-    EXPECT_EQ(avatar->GetEvents()[0].kind, KorvaneGame::kEventBail);
+    EXPECT_EQ(avatar->GetEvents()[0].kind, KorvaneGameMounting::kEventBail);
     EXPECT_EQ(clientObjects.carrierPoints[2].state, 5);
     EXPECT_EQ(clientObjects.carrierPoints[2].angularRate, -4096);
     avatar->AssignFlag(GameObject::kFlagBusy, false);
@@ -362,7 +362,7 @@ TEST_F(KorvaneGameSessionTest, TheZoneEntryBringsTheMapsPlacedObjects) {
     }
 
     ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -404,7 +404,7 @@ TEST_F(KorvaneGameSessionTest, TheWorldsDoorStateOpensAndClosesTheMapsOwnDoor) {
     peer.script.afterZoneEntry.push_back(
         testpeer::DoorStatePacket(objects, InternName("gate_door"), 1, true));
     ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);

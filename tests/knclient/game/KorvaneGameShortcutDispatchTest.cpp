@@ -26,7 +26,7 @@ protected:
         other = MakeActiveAvatar(71);
         crate = objects.Create("crate", 72);
         SessionReceivers receivers;
-        receivers.game = game.get();
+        receivers.game = &game->Receiver();
         comm.SetReceivers(receivers);
     }
     void SetUp() override { ASSERT_TRUE(comm.Initialize(false)); }

@@ -324,7 +324,7 @@ TEST_F(KorvaneGameShotsTest, ADelayedShotKeepsThePlayerBusyForTheDelay) {
     Fire(*weapon);
     ASSERT_EQ(client.busy.size(), 1u);
     EXPECT_FLOAT_EQ(client.busy[0], 0.3f);
-    EXPECT_EQ(game->GetDelayedShotCount(), 1u);
+    EXPECT_EQ(game->Shots().GetDelayedShotCount(), 1u);
 }
 
 TEST_F(KorvaneGameShotsTest, APlacedDeploymentEndsWithItsTimedEvent) {
@@ -458,7 +458,7 @@ TEST_F(KorvaneGameShotsTest, RemoteShotsOutOfSightAreCulledWhileTheTracerIsBusy)
         engine.queueLoad = c.queueLoad;
         engine.visible = c.visible;
         client.launched.clear();
-        game->SpawnRemoteProjectile(*weapon, 1.0f);
+        game->Fire().SpawnRemoteProjectile(*weapon, 1.0f);
         EXPECT_EQ(static_cast<int>(client.launched.size()), c.made);
         (void)target;
         game->SetPlayerObject(nullptr, 0, 0);
@@ -475,7 +475,7 @@ TEST_F(KorvaneGameShotsTest, AnAutoTargetingShooterLeadsItsHomingShotAtItsTarget
     Avatar* target = MakeActiveAvatar(300, Vector3d(100.0f, 0.0f, 0.0f));
     target->SetVelocity(Vector3d(0.0f, 10.0f, 0.0f));
     ASSERT_NE(shooter->StartAutoTargeting(300), nullptr);
-    game->SpawnRemoteProjectile(*weapon, 1.0f);
+    game->Fire().SpawnRemoteProjectile(*weapon, 1.0f);
     ASSERT_EQ(client.launched.size(), 1u);
     Projectile* projectile = client.launched[0];
     const GameObjectState* homing =
@@ -512,8 +512,8 @@ TEST_F(KorvaneGameShotsTest, AMuzzleModeTwoShotAimsAtTheCrosshairOrAlongTheEye) 
         client.firstPersonMuzzle = client.muzzle;
         std::array<int32_t, 3> aim{};
         std::vector<Projectile*> created;
-        KorvaneGame::SpawnRayHit rayHit;
-        ASSERT_TRUE(game->SpawnLocalProjectile(*weapon, 1.0f, aim, created, rayHit));
+        KorvaneGameFire::SpawnRayHit rayHit;
+        ASSERT_TRUE(game->Fire().SpawnLocalProjectile(*weapon, 1.0f, aim, created, rayHit));
         Vector3d wanted = c.expectedPoint - client.muzzle;
         wanted.Normalize();
         const Vector3d forward = ShotForward(aim);
@@ -537,7 +537,7 @@ TEST_F(KorvaneGameShotsTest, OnlyALongRangeShotReportsWhereItWillLand) {
         host.sent.clear();
         client.landingQueries.clear();
         Weapon* weapon = PlayerWeapon("rifle", c.clip);
-        game->OnLocalWeaponFired(*weapon, 1.0f, false);
+        game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
         EXPECT_EQ(host.Count(LongRangeProjectileInfoMessage::kOpcode), c.reports);
         ASSERT_EQ(static_cast<int>(client.landingQueries.size()), c.reports);
         if (c.reports != 0) {
@@ -553,7 +553,7 @@ TEST_F(KorvaneGameShotsTest, OnlyALongRangeShotReportsWhereItWillLand) {
 
 TEST_F(KorvaneGameShotsTest, AGuidedShotIsLinkedToItsWeaponAndKeepsThePlayerBusy) {
     Weapon* weapon = PlayerWeapon("rifle", "guided_clip");
-    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
     ASSERT_EQ(client.guided.size(), 1u);
     EXPECT_EQ(weapon->GetGuidedProjectile(), client.guided[0]);
     ASSERT_FALSE(client.busy.empty());
@@ -578,7 +578,7 @@ TEST_F(KorvaneGameShotsTest, AFireAndForgetShotHomesOnlyOnALockedTarget) {
             weapon->GetStates().AddState(std::make_unique<GameObjectStateTargeting>(enemy));
         ASSERT_NE(targeting, nullptr);
         targeting->SetSubState(c.subState);
-        game->OnLocalWeaponFired(*weapon, 1.0f, false);
+        game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
         ASSERT_EQ(client.launched.size(), 1u);
         const GameObjectState* homing =
             client.launched[0]->GetStates().FindState(GameObjectState::kGuidanceTarget);
@@ -613,7 +613,7 @@ TEST_F(KorvaneGameShotsTest, AShotLeavesTheFirstPersonMuzzleOnlyForThePlayerSeen
         Vector3d point;
         std::array<int32_t, 3> angles{};
         int32_t barrel = -1;
-        ASSERT_TRUE(game->GetMuzzle(*c.weapon, point, angles, barrel));
+        ASSERT_TRUE(game->Fire().GetMuzzle(*c.weapon, point, angles, barrel));
         EXPECT_FLOAT_EQ(point.x, c.point.x);
         EXPECT_FLOAT_EQ(point.z, c.point.z);
         EXPECT_EQ(barrel, c.barrel);
@@ -624,7 +624,7 @@ TEST_F(KorvaneGameShotsTest, AShotLeavesTheFirstPersonMuzzleOnlyForThePlayerSeen
     Vector3d point;
     std::array<int32_t, 3> angles{};
     int32_t barrel = 0;
-    EXPECT_FALSE(game->GetMuzzle(*own, point, angles, barrel));
+    EXPECT_FALSE(game->Fire().GetMuzzle(*own, point, angles, barrel));
 }
 
 TEST_F(KorvaneGameShotsTest, OnlyAChargedShotOfThePlayerReplaysTheArmsFireAnimation) {
@@ -649,7 +649,7 @@ TEST_F(KorvaneGameShotsTest, OnlyAChargedShotOfThePlayerReplaysTheArmsFireAnimat
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         models.played.clear();
-        game->OnLocalWeaponFired(*c.weapon, 1.0f, c.charged);
+        game->Fire().OnLocalWeaponFired(*c.weapon, 1.0f, c.charged);
         EXPECT_EQ(models.played.size(), c.plays);
     }
     EXPECT_EQ(models.played, (std::vector<std::string>{"0:fire1", "1:fire1"}));
@@ -661,9 +661,9 @@ TEST_F(KorvaneGameShotsTest, EachShotAddsTheFireModesRecoilToTheConeOfFire) {
     Weapon* weapon = PlayerWeapon("kicker");
     ASSERT_NE(weapon, nullptr);
     const float before = weapon->GetConeOfFire();
-    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
     EXPECT_FLOAT_EQ(weapon->GetConeOfFire(), before + 0.5f);
-    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
     EXPECT_FLOAT_EQ(weapon->GetConeOfFire(), before + 1.0f);
     game->SetPlayerObject(nullptr, 0, 0);
 }
@@ -683,7 +683,7 @@ TEST_F(KorvaneGameShotsTest, ASingleUseWeaponIsSpentWithItsLastRound) {
         SCOPED_TRACE(c.name);
         Weapon* weapon = PlayerWeapon(c.type);
         weapon->SetAmmoCount(c.rounds, -1);
-        game->OnLocalWeaponFired(*weapon, 1.0f, false);
+        game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
         objects.ProcessFrame();
         EXPECT_EQ(objects.GetObject(101) == nullptr, c.spent);
         game->SetPlayerObject(nullptr, 0, 0);
@@ -726,7 +726,7 @@ protected:
 };
 
 TEST_F(KorvaneGameDropTest, ADroppedShotFallsOntoTheAimPointOrDoesNotMove) {
-    const float fallSeconds = std::sqrt(100.0f * KorvaneGame::kFallTimeSquaredPerUnit);
+    const float fallSeconds = std::sqrt(100.0f * KorvaneGameFire::kFallTimeSquaredPerUnit);
     struct Case {
         const char* name;
         bool onVehicle;
@@ -753,7 +753,7 @@ TEST_F(KorvaneGameDropTest, ADroppedShotFallsOntoTheAimPointOrDoesNotMove) {
         }
         client.hasMount = c.hasMount;
         client.aim = c.aim;
-        const Vector3d velocity = game->GetDropVelocity(*weapon);
+        const Vector3d velocity = game->Fire().GetDropVelocity(*weapon);
         EXPECT_NEAR(velocity.x, c.expected.x, 1e-3f);
         EXPECT_NEAR(velocity.y, c.expected.y, 1e-3f);
         EXPECT_EQ(velocity.z, 0.0f);
@@ -820,7 +820,7 @@ TEST_F(KorvaneGameSecondStageTest, EachStageLeavesFromItsOwnStagePoint) {
         int32_t yaw;
     } expected[] = {{Vector3d(0.0f, 20.0f, 0.0f), 4096}, {Vector3d(-20.0f, 0.0f, 0.0f), 8192}};
     for (const Expected& e : expected) {
-        auto* next = static_cast<Projectile*>(game->SpawnSecondStageProjectile(first));
+        auto* next = static_cast<Projectile*>(game->Fire().SpawnSecondStageProjectile(first));
         ASSERT_NE(next, nullptr);
         EXPECT_NE(next->GetGuid(), 0) << "a stage of a shot with a guid takes one";
         EXPECT_EQ(next->GetEmpire(), 2);
@@ -836,14 +836,14 @@ TEST_F(KorvaneGameSecondStageTest, EachStageLeavesFromItsOwnStagePoint) {
 TEST_F(KorvaneGameSecondStageTest, AStageOfAnotherKindIsDestroyedAndNothingReturned) {
     objects.AddType("crate", 4);
     Projectile* first = MakeFirst("dud_cluster", 5000);
-    EXPECT_EQ(game->SpawnSecondStageProjectile(first), nullptr);
+    EXPECT_EQ(game->Fire().SpawnSecondStageProjectile(first), nullptr);
     EXPECT_EQ(client.stages[first], 0);
 }
 
 TEST_F(KorvaneGameSecondStageTest, TheLobCarriesTheStageDistanceInTheFallTime) {
     Projectile* first = MakeFirst("cluster", 0);
-    const float fall = std::sqrt(50.0f * KorvaneGame::kFallTimeSquaredPerUnit) -
-                       std::sqrt(10.0f * KorvaneGame::kFallTimeSquaredPerUnit);
+    const float fall = std::sqrt(50.0f * KorvaneGameFire::kFallTimeSquaredPerUnit) -
+                       std::sqrt(10.0f * KorvaneGameFire::kFallTimeSquaredPerUnit);
     struct Case {
         const char* name;
         bool along;
@@ -862,7 +862,7 @@ TEST_F(KorvaneGameSecondStageTest, TheLobCarriesTheStageDistanceInTheFallTime) {
         client.hasLazed = c.hasTarget;
         client.lazed = Vector3d(100.0f, 0.0f, 0.0f);
         client.arcTop = c.arcTop;
-        const Vector3d lob = game->GetLobVelocity(*first, 0);
+        const Vector3d lob = game->Fire().GetLobVelocity(*first, 0);
         EXPECT_NEAR(lob.x, 0.0f, 1e-3f);
         EXPECT_NEAR(lob.y, c.expectedY, 1e-3f);
     }

@@ -6,14 +6,14 @@
 namespace {
 
 TEST(KorvaneGameStagesTest, AlongTheOrientationEachAxisIsClampedTo400) {
-    KorvaneGame::StageLaunch launch;
+    KorvaneGameFire::StageLaunch launch;
     launch.alongOrientation = true;
     launch.inheritVelocity = true;
     launch.firstVelocity = Vector3d(450.0f, -450.0f, 10.0f);
     launch.firstOrientation = {0, 0, 0};
     Vector3d velocity;
     std::array<int32_t, 3> orientation{};
-    KorvaneGame::ComputeStageLaunch(launch, velocity, orientation);
+    KorvaneGameFire::ComputeStageLaunch(launch, velocity, orientation);
     EXPECT_FLOAT_EQ(velocity.x, 400.0f);
     EXPECT_FLOAT_EQ(velocity.y, -400.0f);
     EXPECT_FLOAT_EQ(velocity.z, 10.0f);
@@ -22,21 +22,21 @@ TEST(KorvaneGameStagesTest, AlongTheOrientationEachAxisIsClampedTo400) {
     launch.inheritVelocity = false;
     launch.initialSpeed = 100.0f;
     launch.lobVelocity = Vector3d(0.0f, 0.0f, 5.0f);
-    KorvaneGame::ComputeStageLaunch(launch, velocity, orientation);
+    KorvaneGameFire::ComputeStageLaunch(launch, velocity, orientation);
     EXPECT_NEAR(velocity.x, 100.0f, 1e-3f);
     EXPECT_NEAR(velocity.y, 0.0f, 1e-3f);
     EXPECT_NEAR(velocity.z, 5.0f, 1e-3f);
 }
 
 TEST(KorvaneGameStagesTest, FromAStagePointTheVelocityKeepsItsSize) {
-    KorvaneGame::StageLaunch launch;
+    KorvaneGameFire::StageLaunch launch;
     launch.inheritVelocity = true;
     launch.firstVelocity = Vector3d(450.0f, -450.0f, 0.0f);
     launch.initialSpeed = 0.0f;
     launch.stageDirection = Vector3d(1.0f, 0.0f, 0.0f);
     Vector3d velocity;
     std::array<int32_t, 3> orientation{};
-    KorvaneGame::ComputeStageLaunch(launch, velocity, orientation);
+    KorvaneGameFire::ComputeStageLaunch(launch, velocity, orientation);
     EXPECT_FLOAT_EQ(velocity.x, 450.0f);
     EXPECT_FLOAT_EQ(velocity.y, -450.0f);
     // Heading south-east: yaw −1/8 turn, masked into 0..16383.
@@ -47,7 +47,7 @@ TEST(KorvaneGameStagesTest, FromAStagePointTheVelocityKeepsItsSize) {
     launch.inheritVelocity = false;
     launch.initialSpeed = 10.0f;
     launch.stageDirection = Vector3d(0.0f, 0.0f, 1.0f);
-    KorvaneGame::ComputeStageLaunch(launch, velocity, orientation);
+    KorvaneGameFire::ComputeStageLaunch(launch, velocity, orientation);
     EXPECT_NEAR(velocity.z, 10.0f, 1e-4f);
     // Straight up: pitch a quarter turn up (negative), yaw 0.
     EXPECT_EQ(orientation[0], 0);

@@ -13,18 +13,18 @@ protected:
     void Begin(uint32_t checksum) {
         SyncMessage message;
         message.SetKind(SyncMessage::kBegin, checksum);
-        game->OnSync(message);
+        game->Receiver().OnSync(message);
     }
     void Send(const SyncObjectRecord& record) {
         SyncMessage message;
         message.SetKind(SyncMessage::kRecords, 0);
         message.AddRecord(record);
-        game->OnSync(message);
+        game->Receiver().OnSync(message);
     }
     void Report() {
         SyncMessage message;
         message.SetKind(SyncMessage::kReport, 0);
-        game->OnSync(message);
+        game->Receiver().OnSync(message);
     }
     // A record matching the local object except as the test changes it.
     SyncObjectRecord RecordOf(const GameObject& object) {
@@ -132,11 +132,11 @@ TEST_F(KorvaneGameSyncTest, DataChecksumMismatchEndsTheSession) {
     game->SetHost(&host2);
     SyncMessage same;
     same.SetKind(SyncMessage::kDataChecksum, objects.GetTypeNamesChecksum());
-    game->OnSync(same);
+    game->Receiver().OnSync(same);
     EXPECT_EQ(host2.resets, 0);
     SyncMessage other;
     other.SetKind(SyncMessage::kDataChecksum, objects.GetTypeNamesChecksum() + 1);
-    game->OnSync(other);
+    game->Receiver().OnSync(other);
     EXPECT_EQ(host2.resets, 1);
     EXPECT_EQ(host2.shown, "@InvalidDataChecksumMessage");
     game->SetHost(&host);

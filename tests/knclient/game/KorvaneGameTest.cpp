@@ -25,7 +25,7 @@ TEST_F(KorvaneGameHubTest, StateBitAbove33IsARangeError) {
 }
 
 TEST_F(KorvaneGameHubTest, LoginConnectionClearsOfflineBit) {
-    KorvaneGameInterface& receiver = *game;
+    KorvaneGameInterface& receiver = game->Receiver();
     receiver.OnLoginConnectionOpened();
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitOffline));
 }
@@ -61,11 +61,11 @@ TEST_F(KorvaneGameHubTest, WatchedObjectsGoAfter5000Milliseconds) {
     ASSERT_NE(old, nullptr);
     clock.Advance(10000);
     uint32_t now = clock.Now();
-    game->WatchObject(young, now - 4999);
-    game->WatchObject(old, now - 5001);
+    game->Watches().WatchObject(young, now - 4999);
+    game->Watches().WatchObject(old, now - 5001);
     game->Update(0.0f);
-    EXPECT_TRUE(game->IsWatched(young));
-    EXPECT_FALSE(game->IsWatched(old));
+    EXPECT_TRUE(game->Watches().IsWatched(young));
+    EXPECT_FALSE(game->Watches().IsWatched(old));
     objects.ProcessFrame();
     EXPECT_EQ(objects.GetObject(11), nullptr);
     EXPECT_EQ(objects.GetObject(10), young);
@@ -73,13 +73,13 @@ TEST_F(KorvaneGameHubTest, WatchedObjectsGoAfter5000Milliseconds) {
 
 TEST_F(KorvaneGameHubTest, StateReportsAreAtLeast250MillisecondsApartUnlessMovementChanged) {
     clock.Advance(1);
-    EXPECT_TRUE(game->ReportPlayerState());
+    EXPECT_TRUE(game->StateReports().ReportPlayerState());
     clock.Advance(249);
-    EXPECT_FALSE(game->ReportPlayerState());
-    game->OnMovementChanged();
-    EXPECT_TRUE(game->ReportPlayerState());
+    EXPECT_FALSE(game->StateReports().ReportPlayerState());
+    game->StateReports().OnMovementChanged();
+    EXPECT_TRUE(game->StateReports().ReportPlayerState());
     clock.Advance(251);
-    EXPECT_TRUE(game->ReportPlayerState());
+    EXPECT_TRUE(game->StateReports().ReportPlayerState());
     EXPECT_EQ(host.keepAlives, 3);
 }
 
@@ -90,12 +90,12 @@ TEST_F(KorvaneGameHubTest, UnknownPlayerGuidIsLoggedAndChangesNothing) {
 }
 
 TEST_F(KorvaneGameHubTest, SessionsSeeTheSharedObjectsThroughPlayObjects) {
-    EXPECT_EQ(game->GetClientObject(12), nullptr);
-    EXPECT_EQ(game->GetLocalPlayerObject(), nullptr);
+    EXPECT_EQ(game->Receiver().GetClientObject(12), nullptr);
+    EXPECT_EQ(game->Receiver().GetLocalPlayerObject(), nullptr);
     GameObject* object = objects.Create("crate", 12);
     ASSERT_NE(object, nullptr);
     object->SetPosition(Vector3d(1.0f, 2.0f, 3.0f));
-    PlayObjectInterface* view = game->GetClientObject(12);
+    PlayObjectInterface* view = game->Receiver().GetClientObject(12);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetGuid(), 12);
     EXPECT_EQ(view->GetObjectClassId(), object->GetTypeId());
@@ -103,8 +103,8 @@ TEST_F(KorvaneGameHubTest, SessionsSeeTheSharedObjectsThroughPlayObjects) {
     view->GetPosition(at);
     EXPECT_FLOAT_EQ(at[2], 3.0f);
     game->SetPlayerObject(object, 0, 0);
-    ASSERT_NE(game->GetLocalPlayerObject(), nullptr);
-    EXPECT_EQ(game->GetLocalPlayerObject()->GetGuid(), 12);
+    ASSERT_NE(game->Receiver().GetLocalPlayerObject(), nullptr);
+    EXPECT_EQ(game->Receiver().GetLocalPlayerObject()->GetGuid(), 12);
 }
 
 TEST_F(KorvaneGameHubTest, BendingPlaysAtMostFourSteps) {

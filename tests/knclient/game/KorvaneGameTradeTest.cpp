@@ -27,21 +27,21 @@ TEST_F(KorvaneGameTradeTest, TradesOnlyWithASoldierOfTheOwnEmpire) {
     ASSERT_NE(jeep, nullptr);
     jeep->SetEmpire(1);
     // Without a player avatar nobody may trade.
-    EXPECT_FALSE(game->CanTradeWith(*game->GetClientObject(20)));
+    EXPECT_FALSE(game->Receiver().CanTradeWith(*game->Receiver().GetClientObject(20)));
 
     Avatar* player = MakePlayer(10);
     player->SetEmpire(1);
-    EXPECT_TRUE(game->CanTradeWith(*game->GetClientObject(20)));
-    EXPECT_FALSE(game->CanTradeWith(*game->GetClientObject(30)));
+    EXPECT_TRUE(game->Receiver().CanTradeWith(*game->Receiver().GetClientObject(20)));
+    EXPECT_FALSE(game->Receiver().CanTradeWith(*game->Receiver().GetClientObject(30)));
     stranger->SetEmpire(2);
-    EXPECT_FALSE(game->CanTradeWith(*game->GetClientObject(20)));
+    EXPECT_FALSE(game->Receiver().CanTradeWith(*game->Receiver().GetClientObject(20)));
 }
 
 TEST_F(KorvaneGameTradeTest, TheTradeOptionChoosesWhoseInvitationsComeThrough) {
     Avatar* inviter = MakeActiveAvatar(20);
     inviter->SetEmpire(1);
     // Without the player's soldier no option accepts.
-    EXPECT_FALSE(game->AcceptsTradeFrom(*game->GetClientObject(20)));
+    EXPECT_FALSE(game->Receiver().AcceptsTradeFrom(*game->Receiver().GetClientObject(20)));
     Avatar* player = MakePlayer(10);
     player->SetEmpire(1);
     player->SetSquadId(4);
@@ -67,7 +67,8 @@ TEST_F(KorvaneGameTradeTest, TheTradeOptionChoosesWhoseInvitationsComeThrough) {
         inviter->SetSquadId(c.squad);
         inviter->SetPlatoonId(c.platoon);
         inviter->SetOutfitId(c.outfit);
-        EXPECT_EQ(game->AcceptsTradeFrom(*game->GetClientObject(20)), c.accepted);
+        EXPECT_EQ(game->Receiver().AcceptsTradeFrom(*game->Receiver().GetClientObject(20)),
+                  c.accepted);
     }
     // Squad 0 is no squad: two soldiers outside squads share nothing.
     player->SetSquadId(0);
@@ -77,11 +78,11 @@ TEST_F(KorvaneGameTradeTest, TheTradeOptionChoosesWhoseInvitationsComeThrough) {
     inviter->SetPlatoonId(0);
     inviter->SetOutfitId(0);
     ASSERT_TRUE(settings.SetInt("game ignore trade requests", 1));
-    EXPECT_FALSE(game->AcceptsTradeFrom(*game->GetClientObject(20)));
+    EXPECT_FALSE(game->Receiver().AcceptsTradeFrom(*game->Receiver().GetClientObject(20)));
     // Another empire never.
     ASSERT_TRUE(settings.SetInt("game ignore trade requests", 0));
     inviter->SetEmpire(2);
-    EXPECT_FALSE(game->AcceptsTradeFrom(*game->GetClientObject(20)));
+    EXPECT_FALSE(game->Receiver().AcceptsTradeFrom(*game->Receiver().GetClientObject(20)));
     ASSERT_TRUE(settings.SetInt("game ignore trade requests", 1));
 }
 
@@ -91,8 +92,8 @@ TEST_F(KorvaneGameTradeTest, ASoldierIsNamedByItsPlayer) {
     GameObject* jeep = objects.Create("jeep", 30);
     ASSERT_NE(jeep, nullptr);
     // The sessions' ignore test reads this name.
-    EXPECT_EQ(game->GetClientObject(20)->GetName(), "Pest");
-    EXPECT_EQ(game->GetClientObject(30)->GetName(), "jeep");
+    EXPECT_EQ(game->Receiver().GetClientObject(20)->GetName(), "Pest");
+    EXPECT_EQ(game->Receiver().GetClientObject(30)->GetName(), "jeep");
 }
 
 TEST_F(KorvaneGameTradeTest, TheIgnoreTestIsTheFriendsManagersWithoutCase) {
@@ -101,14 +102,14 @@ TEST_F(KorvaneGameTradeTest, TheIgnoreTestIsTheFriendsManagersWithoutCase) {
     added.SetResponse(ClientFriendsManager::kAddIgnored, 0, 1, 1);
     ASSERT_TRUE(added.AddEntry(u"Pest", false));
     friends.HandleFriendsResponse(added);
-    EXPECT_TRUE(game->IsIgnored("PEST"));
-    EXPECT_FALSE(game->IsIgnored("Pes"));
+    EXPECT_TRUE(game->Receiver().IsIgnored("PEST"));
+    EXPECT_FALSE(game->Receiver().IsIgnored("Pes"));
 
     FriendsResponse removed;
     removed.SetResponse(ClientFriendsManager::kRemoveIgnored, 0, 1, 1);
     ASSERT_TRUE(removed.AddEntry(u"Pest", false));
     friends.HandleFriendsResponse(removed);
-    EXPECT_FALSE(game->IsIgnored("pest"));
+    EXPECT_FALSE(game->Receiver().IsIgnored("pest"));
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ protected:
 
 TEST_F(KorvaneGameUseHintsTest, AFriendlyVehicleAheadOffersItsSeat) {
     GameObject* jeep = Jeep(91, {5, 0, 0}, 1);
-    game->UpdateVehicleUseHint({jeep});
+    game->UseHints().UpdateVehicleUseHint({jeep});
     EXPECT_EQ(game->GetUseHintVehicle(), jeep);
-    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
-    EXPECT_NE(game->GetUseHintSeatZone(), nullptr);
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), KorvaneGameUseHints::kUseHintMount);
+    EXPECT_NE(game->UseHints().GetUseHintSeatZone(), nullptr);
 }
 
 TEST_F(KorvaneGameUseHintsTest, AVehicleTooFarOrBehindGivesNoHint) {
@@ -64,22 +64,22 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleTooFarOrBehindGivesNoHint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x + c.at.z);
         GameObject* jeep = Jeep(guid++, c.at, 1);
-        game->UpdateVehicleUseHint({jeep});
-        EXPECT_EQ(game->GetUseHintCode(), 0);
+        game->UseHints().UpdateVehicleUseHint({jeep});
+        EXPECT_EQ(game->UseHints().GetUseHintCode(), 0);
         EXPECT_EQ(game->GetUseHintVehicle(), c.kept ? jeep : nullptr);
-        game->ClearUseHintVehicle();
+        game->UseHints().ClearUseHintVehicle();
     }
 }
 
 TEST_F(KorvaneGameUseHintsTest, AnEnemyVehicleGivesAHintOnlyWhenHacked) {
     GameObject* van = Jeep(95, {5, 0, 0}, 2, "van");
-    game->UpdateVehicleUseHint({van});
-    EXPECT_EQ(game->GetUseHintCode(), 0);
+    game->UseHints().UpdateVehicleUseHint({van});
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), 0);
     EXPECT_EQ(game->GetUseHintVehicle(), van);
     van->SetHacked(1, avatar, -1.0f, 0, 0);
     ASSERT_TRUE(van->IsHacked());
-    game->UpdateVehicleUseHint({van});
-    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintTrunk);
+    game->UseHints().UpdateVehicleUseHint({van});
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), KorvaneGameUseHints::kUseHintTrunk);
 }
 
 TEST_F(KorvaneGameUseHintsTest, ATrunkNearestButOutOfReachGivesNoCode) {
@@ -88,24 +88,25 @@ TEST_F(KorvaneGameUseHintsTest, ATrunkNearestButOutOfReachGivesNoCode) {
         int32_t code;
     };
     uint16_t guid = 97;
-    for (const Case& c : {Case{5.0f, KorvaneGame::kUseHintTrunk}, Case{6.25f, 0}, Case{6.3f, 0}}) {
+    for (const Case& c :
+         {Case{5.0f, KorvaneGameUseHints::kUseHintTrunk}, Case{6.25f, 0}, Case{6.3f, 0}}) {
         SCOPED_TRACE(c.x);
         GameObject* van = Jeep(guid++, {c.x, 0, 0}, 1, "van");
-        game->UpdateVehicleUseHint({van});
-        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        game->UseHints().UpdateVehicleUseHint({van});
+        EXPECT_EQ(game->UseHints().GetUseHintCode(), c.code);
         EXPECT_EQ(game->GetUseHintVehicle(), van);
-        game->ClearUseHintVehicle();
+        game->UseHints().ClearUseHintVehicle();
     }
 }
 
 TEST_F(KorvaneGameUseHintsTest, AGoneVehicleLeavesTheHint) {
     GameObject* jeep = Jeep(96, {5, 0, 0}, 1);
-    game->UpdateVehicleUseHint({jeep});
-    game->WatchUseHintVehicle();
+    game->UseHints().UpdateVehicleUseHint({jeep});
+    game->UseHints().WatchUseHintVehicle();
     objects.DestroyGameObject(jeep, true);
     objects.ProcessFrame();
     EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
-    EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
+    EXPECT_EQ(game->UseHints().GetUseHintSeatZone(), nullptr);
 }
 
 // Client objects whose buildings and force domes a test sets.
@@ -143,9 +144,9 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleInABuildingSpeaksOfTheBuilding) {
         int32_t code;
     };
     const Case cases[] = {
-        {0, false, KorvaneGame::kUseHintTrunk},
-        {1, false, KorvaneGame::kUseHintInBay},
-        {0, true, KorvaneGame::kUseHintBuildingCaptured},
+        {0, false, KorvaneGameUseHints::kUseHintTrunk},
+        {1, false, KorvaneGameUseHints::kUseHintInBay},
+        {0, true, KorvaneGameUseHints::kUseHintBuildingCaptured},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -154,11 +155,12 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleInABuildingSpeaksOfTheBuilding) {
             capture->SetCapturingEmpire(0, 60000, 0, false);
             ASSERT_TRUE(hangar->IsBeingCaptured());
         }
-        game->UpdateVehicleUseHint({van});
-        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        game->UseHints().UpdateVehicleUseHint({van});
+        EXPECT_EQ(game->UseHints().GetUseHintCode(), c.code);
         // The building's codes leave no vehicle behind.
-        EXPECT_EQ(game->GetUseHintVehicle() == nullptr, c.code != KorvaneGame::kUseHintTrunk);
-        game->ClearUseHintVehicle();
+        EXPECT_EQ(game->GetUseHintVehicle() == nullptr,
+                  c.code != KorvaneGameUseHints::kUseHintTrunk);
+        game->UseHints().ClearUseHintVehicle();
     }
     game->SetClientObjects(&clientObjects);
 }
@@ -168,18 +170,18 @@ TEST_F(KorvaneGameUseHintsTest, AVehicleUnderAnotherForceDomeOrWithItsHintHidden
     game->SetClientObjects(&placed);
     GameObject* jeep = Jeep(98, {5, 0, 0}, 1);
     placed.vehicleDome = 70;
-    game->UpdateVehicleUseHint({jeep});
-    EXPECT_EQ(game->GetUseHintCode(), 0);
+    game->UseHints().UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), 0);
     // The vehicle is still the one the hint keeps.
     EXPECT_EQ(game->GetUseHintVehicle(), jeep);
     // Nor does one whose client hides its hint.
     placed.vehicleDome = 0;
-    game->UpdateVehicleUseHint({jeep});
-    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
+    game->UseHints().UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), KorvaneGameUseHints::kUseHintMount);
     placed.hidesHint = true;
-    game->UpdateVehicleUseHint({jeep});
-    EXPECT_EQ(game->GetUseHintCode(), 0);
-    game->ClearUseHintVehicle();
+    game->UseHints().UpdateVehicleUseHint({jeep});
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), 0);
+    game->UseHints().ClearUseHintVehicle();
     game->SetClientObjects(&clientObjects);
 }
 
@@ -189,7 +191,7 @@ class EquipmentClientObjects : public gametest::RecordingClientObjects {
 public:
     bool RefusesEquipmentAccess(GameObject&) override { return refuses; }
     bool TestClientStateBit(GameObject&, uint32_t bit) override {
-        return closed && bit == KorvaneGame::kClientBitEquipmentClosed;
+        return closed && bit == KorvaneGameUseHints::kClientBitEquipmentClosed;
     }
     bool refuses = false;
     bool closed = false;
@@ -224,11 +226,11 @@ TEST_F(KorvaneGameUseHintsTest, AnEquipmentZoneNearerThanAnySeatGivesItsCode) {
         int32_t code;
     };
     const Case cases[] = {
-        {"depot", 0, false, false, KorvaneGame::kUseHintMount},
-        {"deployer", 0, false, false, KorvaneGame::kUseHintNotDeployed},
-        {"deployer", Vehicle::kDeployed, false, false, KorvaneGame::kUseHintMount},
-        {"guarded", 0, true, false, KorvaneGame::kUseHintEquipmentRefused},
-        {"guarded", 0, false, false, KorvaneGame::kUseHintMount},
+        {"depot", 0, false, false, KorvaneGameUseHints::kUseHintMount},
+        {"deployer", 0, false, false, KorvaneGameUseHints::kUseHintNotDeployed},
+        {"deployer", Vehicle::kDeployed, false, false, KorvaneGameUseHints::kUseHintMount},
+        {"guarded", 0, true, false, KorvaneGameUseHints::kUseHintEquipmentRefused},
+        {"guarded", 0, false, false, KorvaneGameUseHints::kUseHintMount},
         {"depot", 0, false, true, 0},
     };
     uint16_t guid = 100;
@@ -240,12 +242,12 @@ TEST_F(KorvaneGameUseHintsTest, AnEquipmentZoneNearerThanAnySeatGivesItsCode) {
         vehicle->SetDeployState(c.deployState);
         equipment.refuses = c.refuses;
         equipment.closed = c.closed;
-        game->UpdateVehicleUseHint({vehicle});
-        EXPECT_EQ(game->GetUseHintCode(), c.code);
-        EXPECT_EQ(game->GetUseHintEquipmentZone() != nullptr, c.code != 0);
-        EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
-        game->ClearUseHintVehicle();
-        EXPECT_EQ(game->GetUseHintEquipmentZone(), nullptr);
+        game->UseHints().UpdateVehicleUseHint({vehicle});
+        EXPECT_EQ(game->UseHints().GetUseHintCode(), c.code);
+        EXPECT_EQ(game->UseHints().GetUseHintEquipmentZone() != nullptr, c.code != 0);
+        EXPECT_EQ(game->UseHints().GetUseHintSeatZone(), nullptr);
+        game->UseHints().ClearUseHintVehicle();
+        EXPECT_EQ(game->UseHints().GetUseHintEquipmentZone(), nullptr);
     }
     game->SetClientObjects(&clientObjects);
 }
@@ -288,44 +290,44 @@ TEST_F(KorvaneGameUseHintsTest, ADriverNearACarriersCargoPlaceLearnsWhetherItFit
         int32_t code;
     };
     const Case cases[] = {
-        {Fit::kFits, KorvaneGame::kUseHintMount},
-        {Fit::kClassRefused, KorvaneGame::kUseHintCargoClassRefused},
-        {Fit::kVehicleRefuses, KorvaneGame::kUseHintCargoVehicleRefuses},
-        {Fit::kRefused1, KorvaneGame::kUseHintCargoRefused1},
-        {Fit::kRefused2, KorvaneGame::kUseHintCargoRefused2},
-        {Fit::kRefused, KorvaneGame::kUseHintCargoRefused},
+        {Fit::kFits, KorvaneGameUseHints::kUseHintMount},
+        {Fit::kClassRefused, KorvaneGameUseHints::kUseHintCargoClassRefused},
+        {Fit::kVehicleRefuses, KorvaneGameUseHints::kUseHintCargoVehicleRefuses},
+        {Fit::kRefused1, KorvaneGameUseHints::kUseHintCargoRefused1},
+        {Fit::kRefused2, KorvaneGameUseHints::kUseHintCargoRefused2},
+        {Fit::kRefused, KorvaneGameUseHints::kUseHintCargoRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         cargo.fit = c.fit;
-        game->UpdateVehicleUseHint({jeep, hauler});
-        EXPECT_EQ(game->GetUseHintCode(), c.code);
+        game->UseHints().UpdateVehicleUseHint({jeep, hauler});
+        EXPECT_EQ(game->UseHints().GetUseHintCode(), c.code);
         EXPECT_EQ(game->GetUseHintVehicle(), hauler);
-        EXPECT_EQ(game->GetUseHintCargoZone() != nullptr, c.fit == Fit::kFits);
+        EXPECT_EQ(game->UseHints().GetUseHintCargoZone() != nullptr, c.fit == Fit::kFits);
     }
     // An aircraft with cargo on the way shows its place but no code.
     cargo.fit = Fit::kFits;
     cargo.transit = true;
-    game->UpdateVehicleUseHint({hauler});
+    game->UseHints().UpdateVehicleUseHint({hauler});
     EXPECT_EQ(game->GetUseHintVehicle(), hauler);
-    EXPECT_EQ(game->GetUseHintCode(), 0);
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), 0);
     cargo.transit = false;
     // Beyond 2.5 units, or of another empire, a carrier offers nothing.
-    game->ClearUseHintVehicle();
+    game->UseHints().ClearUseHintVehicle();
     hauler->SetPosition({3.6f, 0, 0});
-    game->UpdateVehicleUseHint({hauler});
+    game->UseHints().UpdateVehicleUseHint({hauler});
     EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
     hauler->SetPosition({2, 0, 0});
     hauler->SetEmpire(2);
-    game->UpdateVehicleUseHint({hauler});
+    game->UseHints().UpdateVehicleUseHint({hauler});
     EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
     // An equipment zone for vehicles in reach.
     GameObject* pad = Jeep(93, {2, 0, 0}, 1, "pad");
-    game->UpdateVehicleUseHint({pad});
-    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
+    game->UseHints().UpdateVehicleUseHint({pad});
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), KorvaneGameUseHints::kUseHintMount);
     EXPECT_EQ(game->GetUseHintVehicle(), pad);
-    EXPECT_NE(game->GetUseHintEquipmentZone(), nullptr);
-    game->ClearUseHintVehicle();
+    EXPECT_NE(game->UseHints().GetUseHintEquipmentZone(), nullptr);
+    game->UseHints().ClearUseHintVehicle();
     jeep->RemoveChild(avatar);
     game->SetClientObjects(&clientObjects);
 }
@@ -338,7 +340,7 @@ TEST(KorvaneGameUseHintCodes, SeatRefusalsMapToTheirCodes) {
     const Case cases[] = {{3, 60},  {4, 75},  {12, 59}, {13, 61}, {14, 63}, {15, 64}, {16, 65},
                           {17, 66}, {18, 67}, {21, 73}, {22, 74}, {28, 78}, {2, 0},   {11, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(KorvaneGame::SeatRefusalHint(c.reason), c.code) << c.reason;
+        EXPECT_EQ(KorvaneGameUseHints::SeatRefusalHint(c.reason), c.code) << c.reason;
     }
 }
 

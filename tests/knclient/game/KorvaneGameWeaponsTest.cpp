@@ -118,7 +118,7 @@ TEST_F(KorvaneGameWeaponsTest, AShotSpawnsTheFireModesProjectilesAndNoneMeansOne
         Weapon* weapon = Arm(avatar, c.type, static_cast<uint16_t>(guid + 1));
         const int before = host.Count(WeaponFireMessage::kOpcode);
         const int existing = CountLocalProjectiles();
-        game->OnLocalWeaponFired(*weapon, 1.0f, false);
+        game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
         EXPECT_EQ(host.Count(WeaponFireMessage::kOpcode) - before, c.expected) << c.type;
         EXPECT_EQ(CountLocalProjectiles() - existing, c.expected) << c.type;
         guid = static_cast<uint16_t>(guid + 10);
@@ -138,9 +138,9 @@ TEST_F(KorvaneGameWeaponsTest, WithTheLocalGuidsUsedUpNoProjectileIsMadeAndEachS
     const char* line =
         "Our local guid factory for projectiles is out of guids!! (tried to create a projectile "
         "of class bullet)";
-    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
     EXPECT_EQ(logs.log->CountContaining(line), 1);
-    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
     EXPECT_EQ(logs.log->CountContaining(line), 2);
     EXPECT_EQ(host.Count(WeaponFireMessage::kOpcode), 0);
     EXPECT_EQ(CountLocalProjectiles(), 0);
@@ -151,7 +151,7 @@ TEST_F(KorvaneGameWeaponsTest, AProjectilesGuidGoesBackWhenItIsDestroyed) {
     game->SetPlayerObject(avatar, 0, 0);
     Weapon* weapon = Arm(avatar, "rifle", 101);
     const int free = game->GetProjectileGuidFactory()->CountFree();
-    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
     ASSERT_EQ(client.launches.size(), 1u);
     EXPECT_EQ(game->GetProjectileGuidFactory()->CountFree(), free - 1);
     objects.DestroyGameObject(client.launches[0].projectile, true);
@@ -172,7 +172,7 @@ TEST_F(KorvaneGameWeaponsTest, AShotBehindAWallStartsInFrontOfItAndImpactsAfterI
     client.eye = Vector3d(12.0f, 10.0f, 1.6f);
     engine.ScriptRayTrace(objtest::ScriptedEngine::MakeHit(Vector3d(11.0f, 10.0f, 1.6f),
                                                            Vector3d(-1.0f, 0.0f, 0.0f)));
-    game->OnLocalWeaponFired(*weapon, 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
     ASSERT_EQ(engine.immediate.size(), 1u);
     EXPECT_EQ(engine.immediate[0].ignoreId, 100u);
     EXPECT_EQ(engine.immediate[0].start, Vector3d(10.0f, 10.0f, 1.6f));
@@ -192,7 +192,7 @@ TEST_F(KorvaneGameWeaponsTest, ARemoteWeaponHintedWithinTwoRefirePeriodsOnlyCycl
     FireHintMessage hint;
     hint.SetWeaponGuid(201);
     hint.SetPosition(1.0f, 2.0f, 3.0f);
-    game->OnReceive(hint);
+    game->Receiver().OnReceive(hint);
     ASSERT_EQ(client.launches.size(), 1u);
     EXPECT_EQ(client.launches[0].projectile->GetGuid(), 0);
     EXPECT_EQ(client.launches[0].position, Vector3d(1.0f, 2.0f, 3.0f));
@@ -217,13 +217,13 @@ TEST_F(KorvaneGameWeaponsTest, ARemoteWeaponWithoutAmmunitionOrMeshSpawnsNothing
     auto* bare = static_cast<Weapon*>(objects.Create("rifle", 210));
     other->AddChild(bare, 1);
     bare->SetController(other);
-    game->SpawnRemoteProjectile(*bare, 1.0f);
+    game->Fire().SpawnRemoteProjectile(*bare, 1.0f);
     EXPECT_TRUE(
         logs.log->Has("Avatar Someone (guid 200) attempted to fire Weapon rifle (guid "
                       "210) without ammo object."));
     Weapon* loaded = Arm(other, "rifle", 220);
     client.hasMesh = false;
-    game->SpawnRemoteProjectile(*loaded, 1.0f);
+    game->Fire().SpawnRemoteProjectile(*loaded, 1.0f);
     EXPECT_TRUE(logs.log->Has("Could not create projectile of class bullet - mesh not found"));
     EXPECT_TRUE(client.launches.empty());
 }
@@ -234,12 +234,12 @@ TEST_F(KorvaneGameWeaponsTest, FireState57StartsFiringAt0nceAnd58StopsIt) {
     ChangeFireStateMessage start(201, 1);
     ASSERT_EQ(start.GetOpcode(), 57);
     clock.Advance(10000);
-    game->OnReceive(start);
+    game->Receiver().OnReceive(start);
     EXPECT_TRUE(weapon->IsFiring());
     EXPECT_TRUE(weapon->IsReadyToFire() || weapon->GetNextShotTime() == clock.Now());
     ChangeFireStateMessage stop(201, 0);
     ASSERT_EQ(stop.GetOpcode(), 58);
-    game->OnReceive(stop);
+    game->Receiver().OnReceive(stop);
     EXPECT_FALSE(weapon->IsFiring());
 }
 
@@ -253,7 +253,7 @@ TEST_F(KorvaneGameWeaponsTest, AReloadPostsToTheHoldingAvatarWithTheWeaponGuid) 
     reload.mWeaponGuid = 301;
     reload.mValue1 = 12;
     reload.mValue2 = 0;
-    game->OnReceive(reload);
+    game->Receiver().OnReceive(reload);
     EXPECT_FALSE(weapon->TestState(Weapon::kStateEmpty));
     EXPECT_EQ(weapon->GetAmmoBox(0)->GetQuantity(), 12);
     ASSERT_EQ(avatar->GetEvents().size(), 1u);
@@ -264,10 +264,10 @@ TEST_F(KorvaneGameWeaponsTest, AReloadPostsToTheHoldingAvatarWithTheWeaponGuid) 
 
 TEST_F(KorvaneGameWeaponsTest, WeaponMessagesForMissingOrOtherObjectsAreLogged) {
     objects.Create("crate", 400);
-    game->OnReceive(ReloadMessage(399));
-    game->OnReceive(ReloadMessage(400));
-    game->OnReceive(WeaponFireMessage());
-    game->OnReceive(ChangeFireModeMessage(400, 1));
+    game->Receiver().OnReceive(ReloadMessage(399));
+    game->Receiver().OnReceive(ReloadMessage(400));
+    game->Receiver().OnReceive(WeaponFireMessage());
+    game->Receiver().OnReceive(ChangeFireModeMessage(400, 1));
     EXPECT_TRUE(logs.log->Has("Attempted to reload object 399 that does not exist"));
     EXPECT_TRUE(logs.log->Has(
         "Attempted to reload object 400 that wasn't a weapon - object was of class (crate)"));

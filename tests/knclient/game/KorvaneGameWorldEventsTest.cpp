@@ -136,7 +136,7 @@ protected:
         BindPlayerMessage message;
         message.SetBind(action, name, show ? 1 : 0, available ? 1 : 0, slot, 4, 9, 100.0f, 200.0f,
                         30.0f);
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
     std::vector<std::string> Everything() const {
         std::vector<std::string> all = host.chat;
@@ -203,24 +203,24 @@ TEST_F(KorvaneGameWorldEventsTest, BindsStoreTheirRecordAndTellThePlayerByAction
         Bind(c.action, c.slot, c.show, true, "Ixtab");
         EXPECT_EQ(Everything(), c.seen);
         EXPECT_EQ(avatar->GetEvents().size(), c.events);
-        const KorvaneGame::BindRecord* record = game->GetBindRecord(c.slot);
+        const KorvaneGameBinds::BindRecord* record = game->Binds().GetBindRecord(c.slot);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->name, "Ixtab");
         EXPECT_EQ(record->zone, 4u);
         EXPECT_FLOAT_EQ(record->position.y, 200.0f);
-        EXPECT_NE(game->GetBindMask() & (1u << c.slot), 0u);
+        EXPECT_NE(game->Binds().GetBindMask() & (1u << c.slot), 0u);
     }
 }
 
 TEST_F(KorvaneGameWorldEventsTest, BindNamesAndTheAvailabilityMaskFollowTheMessages) {
     Bind(BindPlayerMessage::kAvailable, 2, false, true, "Amerish tower");
     Bind(BindPlayerMessage::kBound, 5, false, true, "Sanctuary");
-    EXPECT_EQ(game->GetAvailableBindNameSlot2(), "Amerish tower");
-    EXPECT_EQ(game->GetBindNameSlot5(), "Sanctuary");
-    EXPECT_EQ(game->GetBindMask(), (1u << 2) | (1u << 5));
+    EXPECT_EQ(game->Binds().GetAvailableBindNameSlot2(), "Amerish tower");
+    EXPECT_EQ(game->Binds().GetBindNameSlot5(), "Sanctuary");
+    EXPECT_EQ(game->Binds().GetBindMask(), (1u << 2) | (1u << 5));
     Bind(BindPlayerMessage::kUnavailable, 2, true, false);
-    EXPECT_EQ(game->GetAvailableBindNameSlot2(), "");
-    EXPECT_EQ(game->GetBindMask(), 1u << 5);
+    EXPECT_EQ(game->Binds().GetAvailableBindNameSlot2(), "");
+    EXPECT_EQ(game->Binds().GetBindMask(), 1u << 5);
     // Without an avatar a bound notice shows nothing.
     EXPECT_TRUE(host.chat.empty());
     EXPECT_TRUE(host.centerMessages.empty());
@@ -229,8 +229,8 @@ TEST_F(KorvaneGameWorldEventsTest, BindNamesAndTheAvailabilityMaskFollowTheMessa
 TEST_F(KorvaneGameWorldEventsTest, ABindSlotBeyondTheMaskIsDroppedWithOneLogLine) {
     MakePlayer(21);
     Bind(BindPlayerMessage::kBound, 40, true, true);
-    EXPECT_EQ(game->GetBindRecord(40), nullptr);
-    EXPECT_EQ(game->GetBindMask(), 0u);
+    EXPECT_EQ(game->Binds().GetBindRecord(40), nullptr);
+    EXPECT_EQ(game->Binds().GetBindMask(), 0u);
     EXPECT_TRUE(Everything().empty());
     EXPECT_EQ(logs.log->CountContaining("slot 40"), 1);
 }
@@ -264,7 +264,7 @@ TEST_F(KorvaneGameWorldEventsTest, BuildingsChangingHandsAreToldUnlessLoadingOrS
         host.chat.clear(), worldHud.calls.clear();
         // A map load starts from an empty world, so the tower comes after it.
         if (c.loading) {
-            ASSERT_TRUE(game->RequestLoadMap("map04", "z4", 1, 10, 0, 0));
+            ASSERT_TRUE(game->MapLoad().RequestLoadMap("map04", "z4", 1, 10, 0, 0));
         }
         GameObject* tower = objects.Create("tower", guid);
         ASSERT_NE(tower, nullptr);
@@ -273,7 +273,7 @@ TEST_F(KorvaneGameWorldEventsTest, BuildingsChangingHandsAreToldUnlessLoadingOrS
         SetEmpireMessage message;
         message.mObjectGuid = guid++;
         message.mEmpire = c.empire;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
         EXPECT_EQ(tower->GetEmpire(), static_cast<int32_t>(c.empire));
         EXPECT_EQ(Everything(), c.seen);
     }
@@ -285,9 +285,9 @@ TEST_F(KorvaneGameWorldEventsTest, AnUnchangedOrImpossibleEmpireChangesNothing) 
     SetEmpireMessage message;
     message.mObjectGuid = 310;
     message.mEmpire = 1;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     message.mEmpire = 9;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(tower->GetEmpire(), 1);
     EXPECT_TRUE(Everything().empty());
     EXPECT_EQ(logs.log->CountContaining("Empire 9"), 1);
@@ -321,7 +321,7 @@ TEST_F(KorvaneGameWorldEventsTest, DropPodAnswersPrintTheirErrorOrDriveTheWarpQu
         message.mZoneId = 6;
         message.mQueueValue1 = 3;
         message.mQueueValue2 = 45;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
         EXPECT_EQ(Everything(), c.seen);
         EXPECT_EQ(worldHud.queueOpen, c.openAfter);
     }
@@ -347,14 +347,14 @@ TEST_F(KorvaneGameWorldEventsTest, FavouritesAnswersShowOnlyIncompleteLoadsAndSa
         const int before = logs.log->CountContaining("invalid favorites type");
         FavoritesResponse message;
         message.SetResponse(22, c.type, c.action, c.result);
-        game->OnFavoritesResponse(message);
+        game->Receiver().OnFavoritesResponse(message);
         EXPECT_EQ(host.okDialogs, c.dialogs);
         EXPECT_EQ(logs.log->CountContaining("invalid favorites type") - before, c.logLines);
     }
     // A guid that names no avatar ends it silently.
     FavoritesResponse other;
     other.SetResponse(999, 0, 0, 1);
-    game->OnFavoritesResponse(other);
+    game->Receiver().OnFavoritesResponse(other);
     EXPECT_TRUE(host.okDialogs.empty());
 }
 
@@ -365,21 +365,21 @@ TEST_F(KorvaneGameWorldEventsTest, SpokenChatMarksTheSpeakerAndDismountClearsThe
     ChatMsg spoken;
     spoken.mChatType = 3;
     spoken.mName = u"IXTAB";
-    game->OnChat(spoken);
+    game->Receiver().OnChat(spoken);
     ASSERT_EQ(worldObjects.talk.size(), 1u);
     EXPECT_EQ(worldObjects.talk[0].substr(0, 3), "24@");
     // A sender not in the area, or a channel that is not spoken, changes nothing.
     spoken.mName = u"Nobody";
-    game->OnChat(spoken);
+    game->Receiver().OnChat(spoken);
     spoken.mName = u"Ixtab";
     spoken.mChatType = 7;
-    game->OnChat(spoken);
+    game->Receiver().OnChat(spoken);
     EXPECT_EQ(worldObjects.talk.size(), 1u);
 
     worldObjects.bits[30] = worldObjects.bits[31] = true;
     ChatMsg dismount;
     dismount.mChatType = 224;
-    game->OnChat(dismount);
+    game->Receiver().OnChat(dismount);
     EXPECT_FALSE(worldObjects.bits[30]);
     EXPECT_FALSE(worldObjects.bits[31]);
 
@@ -388,14 +388,14 @@ TEST_F(KorvaneGameWorldEventsTest, SpokenChatMarksTheSpeakerAndDismountClearsThe
     ChatMsg mount;
     mount.mChatType = 230;
     mount.mName = u"ixtab";
-    game->OnChat(mount);
+    game->Receiver().OnChat(mount);
     worldObjects.bits[1] = true;
-    game->OnChat(mount);
+    game->Receiver().OnChat(mount);
     EXPECT_EQ(worldObjects.pendingDropped, 0) << "the soldier's own bit 1 is not the player flag";
     worldObjects.flags = 1u << ClientObjectFlags::kPlayerObject;
-    game->OnChat(mount);
+    game->Receiver().OnChat(mount);
     other->SetHealth(0.0f);
-    game->OnChat(mount);
+    game->Receiver().OnChat(mount);
     EXPECT_EQ(worldObjects.pendingDropped, 1);
     (void)player;
 }
@@ -405,7 +405,7 @@ TEST_F(KorvaneGameWorldEventsTest, BeginZoningClosesTheMapsAndShowsTheLoadingPag
     worldHud.queueOpen = true;
     game->SetStateBit(KorvaneGame::kBitSanctuary, true);
     ClientSettings::Get().stateFlags = ClientSettings::kStateTrainingZone;
-    game->OnBeginZoning();
+    game->Receiver().OnBeginZoning();
     EXPECT_FALSE(worldHud.mapOpen);
     EXPECT_EQ(worldHud.toggles, std::vector<bool>{true});
     EXPECT_FALSE(worldHud.queueOpen);
@@ -438,12 +438,12 @@ TEST_F(KorvaneGameWorldEventsTest, MonolithHintsShowTheirTwoDigitKey) {
 
 TEST_F(KorvaneGameWorldEventsTest, WarpRequestsNeedAWarpgateAndCarryTheZone) {
     GameObject* gate = objects.Create("tower", 400);
-    EXPECT_FALSE(game->RequestWarp(nullptr));
-    EXPECT_FALSE(game->RequestWarpTo(7, 1));
+    EXPECT_FALSE(game->Warp().RequestWarp(nullptr));
+    EXPECT_FALSE(game->Warp().RequestWarpTo(7, 1));
     EXPECT_TRUE(host.sent.empty());
-    EXPECT_TRUE(game->RequestWarp(gate));
-    game->SetNearbyWarpgate(gate);
-    EXPECT_TRUE(game->RequestWarpTo(7, 1));
+    EXPECT_TRUE(game->Warp().RequestWarp(gate));
+    game->Warp().SetNearbyWarpgate(gate);
+    EXPECT_TRUE(game->Warp().RequestWarpTo(7, 1));
     EXPECT_EQ(host.Count(WarpgateRequest::kOpcode), 2);
 }
 
@@ -472,14 +472,14 @@ TEST_F(KorvaneGameWorldEventsTest, ShuttleTimesGoToPadsAndShuttlesAndTheCountdow
     message.mTime2 = 4000;
     message.mTime3 = 30000;
     message.mEntries[0] = {500, 501, 7};
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(worldObjects.shuttles,
               (std::vector<std::string>{"pad 500 7 1", "times 2000 4000", "countdown 501 500 30"}));
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitShuttleTimes));
     EXPECT_EQ(observer.Count(KorvaneGame::kCodeShuttleStateFirst + 2), 1);
     // The same state again: no countdown and no broadcast.
     worldObjects.shuttles.clear();
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(worldObjects.shuttles, (std::vector<std::string>{"pad 500 7 1", "times 2000 4000"}));
     EXPECT_EQ(observer.Count(KorvaneGame::kCodeShuttleStateFirst + 2), 1);
     objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeShuttleStateFirst + 2);
@@ -495,17 +495,17 @@ TEST_F(KorvaneGameWorldEventsTest, OxygenReachesThePlayerAndTheVehicleHeSitsIn) 
     message.mHasVehicle = 1;
     message.mVehicleGuid = 600;
     message.mVehicleLevel = 800;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(worldObjects.oxygen, std::vector<std::string>{"27 250 warn"});
     pod->AddChild(player, 0);
     ASSERT_EQ(player->GetParent(), pod);
     worldObjects.oxygen.clear();
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(worldObjects.oxygen, (std::vector<std::string>{"27 250 warn", "600 800"}));
     // Another avatar's oxygen is none of the player's business.
     worldObjects.oxygen.clear();
     message.mAvatarGuid = 28;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_TRUE(worldObjects.oxygen.empty());
 }
 
@@ -514,19 +514,19 @@ TEST_F(KorvaneGameWorldEventsTest, IncentivesLetTheHudTellTheMaximumHealthAdjust
     objtest::RecordingObserver observer;
     objects.AddCodeObserver(&observer, KorvaneGame::kCodeIncentivesChanged);
     EmpireIncentivesMessage message;
-    game->OnEmpireIncentives(message);
-    EXPECT_FLOAT_EQ(game->GetMaxHealthAdjustment(), 0.0f);
+    game->Receiver().OnEmpireIncentives(message);
+    EXPECT_FLOAT_EQ(game->Incentives().GetMaxHealthAdjustment(), 0.0f);
     // Figures travel as the bits of floats: a tenth more health.  Whether
     // the line is printed is the HUD's to decide; the session asks each time.
     message.SetFigure(1, 0, std::bit_cast<uint32_t>(0.1f));
-    game->OnEmpireIncentives(message);
-    EXPECT_NEAR(game->GetMaxHealthAdjustment(), 10.0f, 1e-4f);
+    game->Receiver().OnEmpireIncentives(message);
+    EXPECT_NEAR(game->Incentives().GetMaxHealthAdjustment(), 10.0f, 1e-4f);
     EXPECT_EQ(std::count(worldHud.calls.begin(), worldHud.calls.end(), "max health"), 2);
     EXPECT_TRUE(host.chat.empty());
     EXPECT_EQ(observer.Count(KorvaneGame::kCodeIncentivesChanged), 2);
     objects.RemoveCodeObserverAll(&observer, KorvaneGame::kCodeIncentivesChanged);
     // The figures stay process-wide: leave them as they were.
-    game->OnEmpireIncentives(EmpireIncentivesMessage());
+    game->Receiver().OnEmpireIncentives(EmpireIncentivesMessage());
 }
 
 TEST_F(KorvaneGameWorldEventsTest, ThePlayerHidesUnlessInsideAContainer) {
@@ -557,10 +557,10 @@ TEST_F(KorvaneGameWorldEventsTest, LocalObjectsArePlacedAndMayStartDead) {
 
 TEST_F(KorvaneGameWorldEventsTest, SquadMainTerminalNeedsASquad) {
     Avatar* avatar = MakePlayer(26);
-    EXPECT_FALSE(game->SendSquadMainTerminal(1));
+    EXPECT_FALSE(game->Managers().SendSquadMainTerminal(1));
     EXPECT_TRUE(host.sent.empty());
     avatar->SetSquadId(4);
-    EXPECT_TRUE(game->SendSquadMainTerminal(2));
+    EXPECT_TRUE(game->Managers().SendSquadMainTerminal(2));
     EXPECT_EQ(host.sent.size(), 1u);
 }
 
@@ -650,7 +650,7 @@ TEST_F(BuildingMusicTest, TheCuePlaysForTheFacilityThePlayerStandsIn) {
         SetEmpireMessage message;
         message.mObjectGuid = guid;
         message.mEmpire = c.empire;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
         EXPECT_EQ(music->GetState() == MusicManager::kCuePlaying ? music->GetCue() : kNone, c.cue);
         game->SetCurrentFacility(nullptr);
         guid = static_cast<uint16_t>(guid + 2);
@@ -672,7 +672,7 @@ TEST_F(KorvaneGameWorldEventsTest, ABuildingWithoutItsClientObjectKeepsItsOwner)
     SetEmpireMessage message;
     message.mObjectGuid = 320;
     message.mEmpire = 3;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(tower->GetEmpire(), 0);
     EXPECT_TRUE(Everything().empty());
     game->SetClientObjects(&worldObjects);

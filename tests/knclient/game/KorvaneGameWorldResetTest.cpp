@@ -58,14 +58,14 @@ protected:
         });
         game->SetHud(&resetHud);
         game->SetWorld(&resetWorld);
-        EXPECT_TRUE(game->InstallManager(SessionManagerKind::kNameDisplay,
-                                         std::make_unique<ResetNameDisplay>(log)));
+        EXPECT_TRUE(game->Managers().InstallManager(SessionManagerKind::kNameDisplay,
+                                                    std::make_unique<ResetNameDisplay>(log)));
         auto models = std::make_unique<gametest::RecordingModels>();
         arms = models.get();
-        game->SetFirstPersonModels(std::move(models));
+        game->FirstPersonView().SetFirstPersonModels(std::move(models));
     }
     ~KorvaneGameWorldResetTest() override {
-        (void)game->InstallManager(SessionManagerKind::kNameDisplay, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kNameDisplay, nullptr);
     }
 
     ResetSteps log;

@@ -126,7 +126,7 @@ protected:
     void Warp(uint32_t kind) {
         WarpgateResponse message;
         message.SetResponse(kind, 0, 4, 0);
-        game->OnWarpgateResponse(message);
+        game->Receiver().OnWarpgateResponse(message);
     }
 
     ZoneEventsHud eventsHud;
@@ -188,9 +188,9 @@ TEST_F(KorvaneGameZoneEventsTest, OutfitDomainsAreLeftOnlyPastTheMarginAndEntere
         SCOPED_TRACE(step.x);
         eventsHud.chat.clear();
         game->GetPlayerObject()->SetPosition(Vector3d(step.x, 0.0f, 0.0f));
-        game->CheckOutfitDomain();
+        game->Zones().CheckOutfitDomain();
         EXPECT_EQ(eventsHud.chat, step.chat);
-        EXPECT_EQ(game->GetOutfitDomainBuilding(), step.domain);
+        EXPECT_EQ(game->Zones().GetOutfitDomainBuilding(), step.domain);
     }
 }
 
@@ -220,13 +220,13 @@ TEST_F(KorvaneGameZoneEventsTest, AFacilityCountsFromItsRadiusInward) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         game->GetPlayerObject()->SetPosition(Vector3d(c.x, 0.0f, 50.0f));
-        game->UpdateCurrentFacility();
+        game->Zones().UpdateCurrentFacility();
         EXPECT_EQ(game->GetCurrentFacility(), c.facility);
     }
     // A neutral facility is no one's.
     far->SetEmpire(3);
     game->GetPlayerObject()->SetPosition(Vector3d(300.0f, 0.0f, 0.0f));
-    game->UpdateCurrentFacility();
+    game->Zones().UpdateCurrentFacility();
     EXPECT_EQ(game->GetCurrentFacility(), nullptr);
 }
 
@@ -242,10 +242,10 @@ TEST_F(KorvaneGameZoneEventsTest, TrainingZoneKickNeedsTheHelpWindow) {
         std::vector<std::string> helps;
     } helpHud;
     game->SetHud(&helpHud);
-    game->OnTrainingZoneKick();
+    game->Receiver().OnTrainingZoneKick();
     EXPECT_TRUE(host.chat.empty());
     helpHud.hasWindow = true;
-    game->OnTrainingZoneKick();
+    game->Receiver().OnTrainingZoneKick();
     EXPECT_EQ(host.chat, (std::vector<std::string>{"@TrainingZoneKickRankViolationChat"}));
     EXPECT_EQ(helpHud.helps.back(), "@TrainingZoneKickRankViolationHelp|20|1");
     game->SetHud(&eventsHud);
@@ -266,7 +266,7 @@ TEST_F(KorvaneGameZoneEventsTest, WarpgatesFollowTheirLinksOrTheSanctuary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + (c.linked ? " linked" : ""));
-        ASSERT_TRUE(game->RequestLoadMap("testmap", c.zone, 1, 1, 0, -1));
+        ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", c.zone, 1, 1, 0, -1));
         auto* gate = static_cast<Warpgate*>(objects.Create("gate", 80));
         ASSERT_NE(gate, nullptr);
         gate->SetWarpActive(!c.active);
@@ -276,7 +276,7 @@ TEST_F(KorvaneGameZoneEventsTest, WarpgatesFollowTheirLinksOrTheSanctuary) {
             eventsWorld.links[80] = 5;
             eventsWorld.activeZone = c.active ? 5 : -1;
         }
-        game->UpdateWarpgateDestinations();
+        game->Zones().UpdateWarpgateDestinations();
         EXPECT_EQ(gate->IsWarpActive(), c.active);
         objects.Reset();
         objects.ProcessFrame();
@@ -315,7 +315,7 @@ TEST_F(KorvaneGameZoneEventsTest, DropPodSearchMovesOffForbiddenPointsAndEndsWhe
     DataBaseManager::CreateInstance(folder.Path()).OpenPack("data");
 
     Vector3d point(300.0f, 300.0f, 0.0f);
-    ASSERT_TRUE(game->FindDropPodLandingPoint(4, point));
+    ASSERT_TRUE(game->Zones().FindDropPodLandingPoint(4, point));
     EXPECT_EQ(point.x, 256.0f);
     EXPECT_EQ(point.y, 256.0f);
 
@@ -324,11 +324,11 @@ TEST_F(KorvaneGameZoneEventsTest, DropPodSearchMovesOffForbiddenPointsAndEndsWhe
     eventsWorld.forbiddenX = 256.0f;
     eventsWorld.forbiddenY = 256.0f;
     point = Vector3d(300.0f, 260.0f, 0.0f);
-    ASSERT_TRUE(game->FindDropPodLandingPoint(4, point));
+    ASSERT_TRUE(game->Zones().FindDropPodLandingPoint(4, point));
     EXPECT_EQ(point.x, 768.0f);
     EXPECT_EQ(point.y, 256.0f);
     point = Vector3d(300.0f, 300.0f, 0.0f);
-    ASSERT_TRUE(game->FindDropPodLandingPoint(4, point));
+    ASSERT_TRUE(game->Zones().FindDropPodLandingPoint(4, point));
     EXPECT_EQ(point.x, 256.0f);
     EXPECT_EQ(point.y, 768.0f);
     EXPECT_TRUE(eventsHud.chat.empty());
@@ -336,7 +336,7 @@ TEST_F(KorvaneGameZoneEventsTest, DropPodSearchMovesOffForbiddenPointsAndEndsWhe
     // Nothing allowed anywhere: the search ends and the player is told.
     eventsWorld.forbidAll = true;
     point = Vector3d(300.0f, 300.0f, 0.0f);
-    EXPECT_FALSE(game->FindDropPodLandingPoint(4, point));
+    EXPECT_FALSE(game->Zones().FindDropPodLandingPoint(4, point));
     EXPECT_EQ(eventsHud.chat, (std::vector<std::string>{"@CouldNotFindValidLandingPos"}));
     DroppodLandingGrid::Get().Load("none", 0);
     DataBaseManager::DestroyInstance();
@@ -347,59 +347,59 @@ TEST_F(KorvaneGameZoneEventsTest, EarthquakesOnlyInTheZoneAndOneAtATime) {
     quake.mKind = 1;
     quake.mZoneId = 9;
     quake.mMagnitude = 2.6f;
-    game->OnReceive(quake);
+    game->Receiver().OnReceive(quake);
     EXPECT_TRUE(eventsWorld.quakes.empty());
-    EXPECT_FALSE(game->IsEarthquakeRunning());
+    EXPECT_FALSE(game->Zones().IsEarthquakeRunning());
 
     quake.mZoneId = static_cast<uint16_t>(game->GetZone());
-    game->OnReceive(quake);
-    game->OnReceive(quake);
+    game->Receiver().OnReceive(quake);
+    game->Receiver().OnReceive(quake);
     EXPECT_EQ(eventsWorld.quakes, (std::vector<int32_t>{3}));
-    game->OnEarthquakeFinished();
-    EXPECT_FALSE(game->IsEarthquakeRunning());
-    game->OnReceive(quake);
+    game->Zones().OnEarthquakeFinished();
+    EXPECT_FALSE(game->Zones().IsEarthquakeRunning());
+    game->Receiver().OnReceive(quake);
     EXPECT_EQ(eventsWorld.quakes.size(), 2u);
 }
 
 TEST_F(KorvaneGameZoneEventsTest, UplinkStrikeResultNeedsThePendingBit) {
     UplinkResponse response;
     response.SetResponse(5, 0);
-    game->OnUplinkResponse(response);
-    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitStrikeCountdown));
+    game->Receiver().OnUplinkResponse(response);
+    EXPECT_FALSE(game->TestStateBit(KorvaneGameUseHints::kBitStrikeCountdown));
 
     game->SetStateBit(KorvaneGame::kBitUplinkPending);
-    game->OnUplinkResponse(response);
+    game->Receiver().OnUplinkResponse(response);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitUplinkPending));
-    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitStrikeCountdown));
+    EXPECT_TRUE(game->TestStateBit(KorvaneGameUseHints::kBitStrikeCountdown));
 
     game->SetStateBit(KorvaneGame::kBitUplinkRequested);
     response.SetResponse(4, 0);
-    game->OnUplinkResponse(response);
+    game->Receiver().OnUplinkResponse(response);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitUplinkRequested));
 }
 
 TEST_F(KorvaneGameZoneEventsTest, StrikeMarkersUseThePlayersEmpireOrTheNoEmpireSet) {
     OrbitalStrikeWaypointMessage add;
     add.SetWaypoint(77, true, 10.0f, 20.0f);
-    game->OnOrbitalStrikeWaypoint(add);
+    game->Receiver().OnOrbitalStrikeWaypoint(add);
     EXPECT_EQ(eventsWorld.effects, (std::vector<std::string>{"orbital_strike_target_bo"}));
-    EXPECT_EQ(game->GetStrikeMarkerCount(), 1u);
+    EXPECT_EQ(game->Zones().GetStrikeMarkerCount(), 1u);
 
     OrbitalStrikeWaypointMessage remove;
     remove.SetWaypoint(77, false, 0.0f, 0.0f);
-    game->OnOrbitalStrikeWaypoint(remove);
+    game->Receiver().OnOrbitalStrikeWaypoint(remove);
     EXPECT_EQ(eventsWorld.effects.back(), "decal_strike_bo");
-    EXPECT_EQ(game->GetStrikeMarkerCount(), 0u);
+    EXPECT_EQ(game->Zones().GetStrikeMarkerCount(), 0u);
 
     // The player's own guid marks him as the strike's target.
     MakePlayer(50, 2);
     eventsWorld.effects.clear();
     add.SetWaypoint(50, true, 10.0f, 20.0f);
-    game->OnOrbitalStrikeWaypoint(add);
-    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitStrikeTargetChosen));
+    game->Receiver().OnOrbitalStrikeWaypoint(add);
+    EXPECT_TRUE(game->TestStateBit(KorvaneGameUseHints::kBitStrikeTargetChosen));
     EXPECT_EQ(eventsWorld.effects, (std::vector<std::string>{"orbital_strike_target_zu"}));
-    game->ClearStrikeMarkers();
-    EXPECT_EQ(game->GetStrikeMarkerCount(), 0u);
+    game->Zones().ClearStrikeMarkers();
+    EXPECT_EQ(game->Zones().GetStrikeMarkerCount(), 0u);
 }
 
 TEST_F(KorvaneGameZoneEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdjustment) {
@@ -408,7 +408,7 @@ TEST_F(KorvaneGameZoneEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdju
     ASSERT_NE(other, nullptr);
     BattleExperienceMessage message;
     message.SetExperience(61, 500, BattleExperienceMessage::kShowAdjustment);
-    game->OnBattleExperience(message);
+    game->Receiver().OnBattleExperience(message);
     EXPECT_EQ(other->GetBattleExperience(), 0u);
     EXPECT_TRUE(host.chat.empty());
 
@@ -416,7 +416,7 @@ TEST_F(KorvaneGameZoneEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdju
     GetEmpireIncentives().SetValues(0, 0, tiny);
     message.SetExperience(
         60, 100, BattleExperienceMessage::kShowAdjustment | BattleExperienceMessage::kRabbitBonus);
-    game->OnBattleExperience(message);
+    game->Receiver().OnBattleExperience(message);
     EXPECT_EQ(player->GetBattleExperience(), 100u);
     EXPECT_EQ(
         host.chat,
@@ -425,7 +425,7 @@ TEST_F(KorvaneGameZoneEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdju
 
     // No increase: nothing at all.
     host.chat.clear();
-    game->OnBattleExperience(message);
+    game->Receiver().OnBattleExperience(message);
     EXPECT_TRUE(host.chat.empty());
 
     const float some[EmpireIncentives::kValueCount] = {0.25f, 0, 0, 0, 0, 0, 0};
@@ -434,7 +434,7 @@ TEST_F(KorvaneGameZoneEventsTest, BattleExperienceOnlyForThePlayerAndRoundedAdju
                           BattleExperienceMessage::kShowAdjustment |
                               BattleExperienceMessage::kDueToSupport |
                               BattleExperienceMessage::kRabbitBonus);
-    game->OnBattleExperience(message);
+    game->Receiver().OnBattleExperience(message);
     EXPECT_TRUE(host.chat.empty());
     EXPECT_EQ(eventsHud.chat, (std::vector<std::string>{
                                   "@Award_IncreasedBattleExperienceDueToSupport|30",
@@ -446,12 +446,12 @@ TEST_F(KorvaneGameZoneEventsTest, PlacedEffectsQueueAndNamesLeavingTheContentAre
     for (const char* name : {"spark", "../spark", "a/b", "spark\\x"}) {
         TriggerEffectMessage message;
         message.SetEffect(0, name);
-        game->OnTriggerEffect(message);
+        game->Receiver().OnTriggerEffect(message);
     }
     // An effect on an object that does not exist is dropped.
     TriggerEffectMessage onObject;
     onObject.SetEffect(999, "spark");
-    game->OnTriggerEffect(onObject);
+    game->Receiver().OnTriggerEffect(onObject);
     EXPECT_EQ(eventsWorld.queued, (std::vector<std::string>{"spark|3"}));
 }
 
@@ -495,7 +495,7 @@ TEST_F(KorvaneGameZoneEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvata
     lash.mHasPosition = 1;
     lash.mClassId = 7;
     lash.mTargets = {31, 999, 32};
-    game->OnReceive(lash);
+    game->Receiver().OnReceive(lash);
     // Yaw is 16,384 units a turn: east 0, north a quarter turn; the targets
     // are aimed at a point raised above their feet, so the pitch is below 0.
     ASSERT_EQ(lashWorld.queued.size(), 3u);
@@ -508,10 +508,10 @@ TEST_F(KorvaneGameZoneEventsTest, ChainLashAimsEachLinkFromTheSourceAndHitsAvata
     // No targets, or a weapon type without a record: nothing at all.
     lashWorld.queued.clear();
     lash.mClassId = 8;
-    game->OnReceive(lash);
+    game->Receiver().OnReceive(lash);
     lash.mClassId = 7;
     lash.mTargets.clear();
-    game->OnReceive(lash);
+    game->Receiver().OnReceive(lash);
     EXPECT_TRUE(lashWorld.queued.empty());
     game->SetWorld(&eventsWorld);
     game->SetClientObjects(&clientObjects);
@@ -522,14 +522,14 @@ TEST_F(KorvaneGameZoneEventsTest, AWaypointAtThePlayerNeedsAZoneAPlaceAndAMapPoi
     game->SetSquadHandler(&squads);
     Avatar* avatar = MakePlayer(95);
     avatar->SetPosition(Vector3d(120.0f, 40.0f, 33.0f));
-    EXPECT_FALSE(game->SetWaypointAtPlayer(avatar));  // zone 0
+    EXPECT_FALSE(game->Zones().SetWaypointAtPlayer(avatar));  // zone 0
     // Loading the map starts the world afresh: a new avatar.
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z1", 1, 1, 0, -1));
     avatar = MakePlayer(95);
     avatar->SetPosition(Vector3d());
-    EXPECT_FALSE(game->SetWaypointAtPlayer(avatar));
+    EXPECT_FALSE(game->Zones().SetWaypointAtPlayer(avatar));
     avatar->SetPosition(Vector3d(120.0f, 40.0f, 33.0f));
-    EXPECT_TRUE(game->SetWaypointAtPlayer(avatar));
+    EXPECT_TRUE(game->Zones().SetWaypointAtPlayer(avatar));
     EXPECT_EQ(squads.waypoints,
               (std::vector<std::string>{"48 120 40 0 " + std::to_string(game->GetZone())}));
 }
@@ -568,7 +568,7 @@ TEST_F(KorvaneGameZoneEventsTest, ZipLineRidesStartAndReleaseTheAvatar) {
         message.mAction = c.action;
         message.mPathIndex = 4;
         message.mPosition[0] = c.speed;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
         EXPECT_EQ(zipObjects.velocities, c.velocities);
     }
     EXPECT_EQ(zipObjects.lines.size(), 4u);
@@ -602,7 +602,7 @@ TEST_F(KorvaneGameZoneEventsTest, EnvironmentalDamageReactsAndMarksOnlyThePlayer
         TriggerEnvironmentalDamageMessage message;
         message.mObjectGuid = c.guid;
         message.mKind = c.kind;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
     }
     EXPECT_EQ(reacting.reactions, (std::vector<uint16_t>{97, 98, 98}));
     EXPECT_EQ(eventsWorld.queued, (std::vector<std::string>{"water_damage|1", "lava_damage|1"}));
@@ -625,37 +625,37 @@ TEST_F(KorvaneGameZoneEventsTest, MapObjectsByNameAreBuildingsOrTheirChildren) {
     base->AddChild(pad, 0);
     std::vector<GameObject*> found;
     // Not before the map's shuttles are placed.
-    EXPECT_FALSE(game->FindMapObjectsByName(StringRef("shuttle_hangar"), found));
+    EXPECT_FALSE(game->Zones().FindMapObjectsByName(StringRef("shuttle_hangar"), found));
     game->SetStateBit(KorvaneGame::kBitSanctuaryLoad);
-    EXPECT_TRUE(game->FindMapObjectsByName(StringRef("shuttle_hangar"), found));
+    EXPECT_TRUE(game->Zones().FindMapObjectsByName(StringRef("shuttle_hangar"), found));
     EXPECT_EQ(found, (std::vector<GameObject*>{hangar}));
     found.clear();
-    EXPECT_TRUE(game->FindMapObjectsByName(StringRef("crate"), found));
+    EXPECT_TRUE(game->Zones().FindMapObjectsByName(StringRef("crate"), found));
     EXPECT_EQ(found, (std::vector<GameObject*>{pad}));
     found.clear();
-    EXPECT_FALSE(game->FindMapObjectsByName(StringRef("nothing"), found));
+    EXPECT_FALSE(game->Zones().FindMapObjectsByName(StringRef("nothing"), found));
 }
 
 TEST_F(KorvaneGameZoneEventsTest, AwardsAreGrantedAndRemovedByTheMessageState) {
     AvatarAwardMessage award;
     award.SetCompleted(12, 0, 0);
-    game->OnAvatarAward(award);
+    game->Receiver().OnAvatarAward(award);
     EXPECT_EQ(eventsHud.awardRefreshes, 0);
 
     Avatar* avatar = MakePlayer(90);
-    game->OnAvatarAward(award);
-    game->OnAvatarAward(award);
+    game->Receiver().OnAvatarAward(award);
+    game->Receiver().OnAvatarAward(award);
     EXPECT_EQ(avatar->GetAwards(), (std::set<int32_t>{12}));
     EXPECT_EQ(eventsHud.awardRefreshes, 2);
     // Only progress: the HUD is not touched.
     award.SetProgress(13, 1, 5, 0);
-    game->OnAvatarAward(award);
+    game->Receiver().OnAvatarAward(award);
     EXPECT_EQ(eventsHud.awardRefreshes, 2);
     // State 2 removes, also an award not held, and the pane refreshes.
     award.SetProgress(14, 0, 0, 2);
-    game->OnAvatarAward(award);
+    game->Receiver().OnAvatarAward(award);
     award.SetCompleted(12, 0, 2);
-    game->OnAvatarAward(award);
+    game->Receiver().OnAvatarAward(award);
     EXPECT_TRUE(avatar->GetAwards().empty());
     EXPECT_EQ(eventsHud.awardRefreshes, 4);
 }
@@ -714,21 +714,21 @@ TEST_F(KorvaneGameZoneEventsTest, OfflineVoiceReportsNotAvailable) {
         std::vector<std::string> chat;
     };
     const Case cases[] = {
-        {KorvaneGame::kVoiceHost, {"/vhost"}, {"@VoiceErrorInitializeFailed"}},
-        {KorvaneGame::kVoiceConnect, {"/vconnect"}, {"@VoiceErrorInitializeFailed"}},
-        {KorvaneGame::kVoiceIsConnected, {"/vstatus"}, {"@VoiceNotConnected"}},
-        {KorvaneGame::kVoiceDisconnect, {"/vdisconnect"}, {"@VoiceErrorInitializeFailed"}},
-        {KorvaneGame::kVoiceWho, {"/vwho"}, {"@VoiceNotConnected"}},
-        {KorvaneGame::kVoiceSetVoxLevel, {"/vlevel", "5"}, {"@VoiceErrorInitializeFailed"}},
+        {KorvaneGameVoice::kVoiceHost, {"/vhost"}, {"@VoiceErrorInitializeFailed"}},
+        {KorvaneGameVoice::kVoiceConnect, {"/vconnect"}, {"@VoiceErrorInitializeFailed"}},
+        {KorvaneGameVoice::kVoiceIsConnected, {"/vstatus"}, {"@VoiceNotConnected"}},
+        {KorvaneGameVoice::kVoiceDisconnect, {"/vdisconnect"}, {"@VoiceErrorInitializeFailed"}},
+        {KorvaneGameVoice::kVoiceWho, {"/vwho"}, {"@VoiceNotConnected"}},
+        {KorvaneGameVoice::kVoiceSetVoxLevel, {"/vlevel", "5"}, {"@VoiceErrorInitializeFailed"}},
         // Three words: the command does nothing.
-        {KorvaneGame::kVoiceSetVoxLevel, {"/vlevel", "5", "6"}, {}},
-        {KorvaneGame::kVoiceRemoteHost, {"/vremote"}, {}},
+        {KorvaneGameVoice::kVoiceSetVoxLevel, {"/vlevel", "5", "6"}, {}},
+        {KorvaneGameVoice::kVoiceRemoteHost, {"/vremote"}, {}},
         {281, {"/other"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         host.chat.clear();
-        game->HandleVoiceCommand(c.type, c.words);
+        game->VoiceChat().HandleVoiceCommand(c.type, c.words);
         EXPECT_EQ(host.chat, c.chat);
     }
     EXPECT_TRUE(squads.calls.empty());
@@ -737,32 +737,33 @@ TEST_F(KorvaneGameZoneEventsTest, OfflineVoiceReportsNotAvailable) {
 TEST_F(KorvaneGameZoneEventsTest, VoiceCommandsParseTheirWordsAndReportResults) {
     ScriptedVoice voice;
     RecordingSquads squads;
-    game->SetVoiceManager(&voice);
+    game->VoiceChat().SetVoiceManager(&voice);
     game->SetSquadHandler(&squads);
-    game->HandleVoiceCommand(KorvaneGame::kVoiceHost, {"/vhost", "4000", "2"});
-    game->HandleVoiceCommand(KorvaneGame::kVoiceRemoteHost, {"/vremote", "box", "4100"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceHost, {"/vhost", "4000", "2"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceRemoteHost,
+                                         {"/vremote", "box", "4100"});
     // A word that is no number ends the command.
-    game->HandleVoiceCommand(KorvaneGame::kVoiceHost, {"/vhost", "port"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceHost, {"/vhost", "port"});
     EXPECT_EQ(squads.calls, (std::vector<std::string>{"host 4000 2", "remote box 4100 0"}));
 
     // Enable vox: no word enables, a non-boolean word does nothing.
-    game->HandleVoiceCommand(KorvaneGame::kVoiceEnableVox, {"/vox"});
-    game->HandleVoiceCommand(KorvaneGame::kVoiceEnableVox, {"/vox", "maybe"});
-    game->HandleVoiceCommand(KorvaneGame::kVoiceEnableVox, {"/vox", "false"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceEnableVox, {"/vox"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceEnableVox, {"/vox", "maybe"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceEnableVox, {"/vox", "false"});
     EXPECT_EQ(host.chat, (std::vector<std::string>{"@VoiceVoxEnabled", "@VoiceVoxDisabled"}));
 
     host.chat.clear();
-    game->HandleVoiceCommand(KorvaneGame::kVoiceSetVoxLevel, {"/vlevel", "12"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceSetVoxLevel, {"/vlevel", "12"});
     EXPECT_EQ(eventsHud.chat, (std::vector<std::string>{"@VoiceVoxLevelSet|12"}));
     voice.result = 7;
-    game->HandleVoiceCommand(KorvaneGame::kVoiceKillHost, {"/vkill"});
-    game->HandleVoiceCommand(KorvaneGame::kVoiceDisconnect, {"/vdisc"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceKillHost, {"/vkill"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceDisconnect, {"/vdisc"});
     voice.result = VoiceManager::kNotConnected;
-    game->HandleVoiceCommand(KorvaneGame::kVoiceDisconnect, {"/vdisc"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceDisconnect, {"/vdisc"});
     voice.result = VoiceManager::kInvalidCodec;
-    game->HandleVoiceCommand(KorvaneGame::kVoiceSetCodec, {"/vcodec", "9"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceSetCodec, {"/vcodec", "9"});
     voice.connections = {"%s%n", "bob"};
-    game->HandleVoiceCommand(KorvaneGame::kVoiceWho, {"/vwho"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceWho, {"/vwho"});
     EXPECT_EQ(host.chat, (std::vector<std::string>{
                              "@VoiceErrorHostKillUnknown", "@VoiceErrorDisconnectFailed",
                              "@VoiceNotConnected", "1. %s%n", "2. bob", "2 connections."}));
@@ -830,7 +831,7 @@ TEST_F(KorvaneGameZoneEventsTest, AServerSequenceStartsAfterHalfASecondAndDropsU
     AudioSequenceMessage message;
     message.AddStep({"@first", "../../etc/passwd", 2000});
     message.AddStep({"@second", "b.wav", 0});
-    game->OnAudioSequence(message);
+    game->Receiver().OnAudioSequence(message);
     clock.Advance(499);
     game->Update(0.01f);
     EXPECT_TRUE(sounding.centerMessages.empty());
@@ -841,9 +842,9 @@ TEST_F(KorvaneGameZoneEventsTest, AServerSequenceStartsAfterHalfASecondAndDropsU
     EXPECT_EQ(sounding.centerMessages, (std::vector<std::string>{"@first|1000", "@second|0"}));
     EXPECT_EQ(sounding.sounds, std::vector<std::string>{"b.wav"});
     // An empty sequence ends a running one and schedules nothing.
-    game->OnAudioSequence(message);
-    game->OnAudioSequence(AudioSequenceMessage());
-    EXPECT_EQ(game->GetMessageScriptStepsLeft(), 0u);
+    game->Receiver().OnAudioSequence(message);
+    game->Receiver().OnAudioSequence(AudioSequenceMessage());
+    EXPECT_EQ(game->MessageScripts().GetMessageScriptStepsLeft(), 0u);
     game->SetHost(&host);
 }
 
@@ -890,7 +891,7 @@ TEST_F(KorvaneGameZoneEventsTest, RabbitRoundEndsPlayTheCueOfWinnerOrLoserAndAlw
         RabbitUpdateMessage message;
         message.mMask = c.mask;
         message.mEmpire = c.messageEmpire;
-        game->OnRabbitUpdate(message);
+        game->Receiver().OnRabbitUpdate(message);
         EXPECT_EQ(soundHost.sounds, c.capture ? std::vector<std::string>{"llu_capture.wav"}
                                               : std::vector<std::string>{});
         EXPECT_EQ(rabbitHud.shown, std::vector<uint32_t>{c.messageEmpire});
@@ -915,13 +916,13 @@ TEST_F(KorvaneGameZoneEventsTest, OnlyTheScoreBoardKindReachesTheScoreWindow) {
     message.mEntries.push_back({u"Bo", 2, 7});
     for (int32_t kind : {0, 1, -1, 0}) {
         message.mMode = kind;
-        game->OnGameScoreUpdate(message);
+        game->Receiver().OnGameScoreUpdate(message);
     }
     EXPECT_EQ(scoreHud.boards, (std::vector<size_t>{2, 2}));
     // Without a HUD the board goes nowhere.
     game->SetHud(nullptr);
     message.mMode = 0;
-    game->OnGameScoreUpdate(message);
+    game->Receiver().OnGameScoreUpdate(message);
     game->SetHud(&eventsHud);
 }
 
@@ -933,7 +934,7 @@ TEST_F(KorvaneGameZoneEventsTest, ZipLineReleaseLeavesTheAvatarWaitingForTheServ
         ZipLineMessage message;
         message.mAvatarGuid = 98;
         message.mAction = action;
-        game->OnReceive(message);
+        game->Receiver().OnReceive(message);
         EXPECT_EQ(rider->IsStale(), action == 2);
         EXPECT_EQ((rider->GetFlags() & 0x4u) != 0, action == 2);
     }
@@ -1038,7 +1039,7 @@ TEST_F(KorvaneGameZoneEventsTest, AFacilityChargesShieldsResuppliesAndServesFrom
         facility->SetBenefitFlags(c.benefits);
         facilityObjects.terminalTest = c.terminalTest;
         player->SetPosition(Vector3d(10.0f, 0.0f, 0.0f));
-        game->UpdateCurrentFacility();
+        game->Zones().UpdateCurrentFacility();
         EXPECT_EQ(game->GetCurrentFacility(), facility);
         EXPECT_EQ(host.sent, c.sent);
         EXPECT_EQ(facilityWorld.offers, c.offers);
@@ -1093,7 +1094,7 @@ TEST_F(KorvaneGameZoneEventsTest, ACarriedBallsTargetGetsThePersonalWaypointByEm
         markObjects.states[132] = c.ballState;
         squads.waypoints.clear();
         markObjects.marks.clear();
-        game->UpdateCarriedObjectWaypoint();
+        game->Zones().UpdateCarriedObjectWaypoint();
         EXPECT_EQ(squads.waypoints, c.waypoints);
         EXPECT_EQ(markObjects.marks, c.marks);
     }
@@ -1102,7 +1103,7 @@ TEST_F(KorvaneGameZoneEventsTest, ACarriedBallsTargetGetsThePersonalWaypointByEm
     carrier->PickUpBall(ball);
     ball->SetBallTarget(nullptr);
     squads.waypoints.clear();
-    game->UpdateCarriedObjectWaypoint();
+    game->Zones().UpdateCarriedObjectWaypoint();
     EXPECT_EQ(squads.waypoints, (std::vector<std::string>{"clear 53"}));
     game->SetSquadHandler(nullptr);
     game->SetClientObjects(&clientObjects);
@@ -1131,19 +1132,19 @@ TEST_F(KorvaneGameZoneEventsTest, OrbitalShuttlesDockOnEveryPadTheMapRecordNames
     (void)map.SetProperty("orbital_shuttle_name", "shuttle");
     (void)map.SetProperty("orbital_shuttle_parent_name", "shuttle_pad");
     (void)map.SetProperty("orbital_shuttle_z_rotation", "2");
-    game->CreateOrbitalShuttles(map, KorvaneGame::kFirstShuttleGuid);
+    game->MapLoad().CreateOrbitalShuttles(map, KorvaneGameMapLoad::kFirstShuttleGuid);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
-    EXPECT_EQ(objects.GetObject(KorvaneGame::kFirstShuttleGuid), nullptr);
+    EXPECT_EQ(objects.GetObject(KorvaneGameMapLoad::kFirstShuttleGuid), nullptr);
 
     // One shuttle a pad, whatever the count; the second has no client object.
     (void)map.SetProperty("num_orbital_shuttles", "5");
-    padObjects.noClient = KorvaneGame::kFirstShuttleGuid + 1;
-    game->CreateOrbitalShuttles(map, KorvaneGame::kFirstShuttleGuid);
+    padObjects.noClient = KorvaneGameMapLoad::kFirstShuttleGuid + 1;
+    game->MapLoad().CreateOrbitalShuttles(map, KorvaneGameMapLoad::kFirstShuttleGuid);
     EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
-    GameObject* shuttle = objects.GetObject(KorvaneGame::kFirstShuttleGuid);
+    GameObject* shuttle = objects.GetObject(KorvaneGameMapLoad::kFirstShuttleGuid);
     ASSERT_NE(shuttle, nullptr);
-    EXPECT_NE(objects.GetObject(KorvaneGame::kFirstShuttleGuid + 1), nullptr);
-    EXPECT_EQ(objects.GetObject(KorvaneGame::kFirstShuttleGuid + 2), nullptr);
+    EXPECT_NE(objects.GetObject(KorvaneGameMapLoad::kFirstShuttleGuid + 1), nullptr);
+    EXPECT_EQ(objects.GetObject(KorvaneGameMapLoad::kFirstShuttleGuid + 2), nullptr);
     EXPECT_EQ(padObjects.docked, (std::vector<std::string>{"151>17000@1"}));
     EXPECT_EQ(shuttle->GetPosition(), Vector3d(10.0f, 20.0f, 32.0f));
     EXPECT_EQ(shuttle->GetOrientation()[2], 100 + 2 * 45);
@@ -1171,7 +1172,7 @@ TEST_F(KorvaneGameZoneEventsTest, LoosePadsJoinTheNearestBuildingThatTakesPads) 
     near->SetPosition(Vector3d(100.0f, 0.0f, 0.0f));
     byShed->SetPosition(Vector3d(1900.0f, 0.0f, 0.0f));  // its nearest takes no pads
     faraway->SetPosition(Vector3d(0.0f, 900.0f, 0.0f));  // beyond the range
-    game->AttachVehiclePads();
+    game->MapLoad().AttachVehiclePads();
     // The shuttle pads come first, then the creation pads.
     EXPECT_EQ(near->GetParent(), bay);
     EXPECT_EQ(near->GetSlotIndex(), 1u);
@@ -1180,21 +1181,21 @@ TEST_F(KorvaneGameZoneEventsTest, LoosePadsJoinTheNearestBuildingThatTakesPads) 
     EXPECT_EQ(byShed->GetParent(), nullptr);
     EXPECT_EQ(faraway->GetParent(), nullptr);
     // A pad already owned stays where it is.
-    game->AttachVehiclePads();
+    game->MapLoad().AttachVehiclePads();
     EXPECT_EQ(near->GetSlotIndex(), 1u);
     EXPECT_EQ(creation->GetSlotIndex(), 2u);
 }
 
 TEST_F(KorvaneGameZoneEventsTest, RemovingAMissingStrikeMarkerOnlyClearsThePlayersTargetBit) {
     MakePlayer(51, 0);
-    game->SetStateBit(KorvaneGame::kBitStrikeTargetChosen);
+    game->SetStateBit(KorvaneGameUseHints::kBitStrikeTargetChosen);
     OrbitalStrikeWaypointMessage remove;
     remove.SetWaypoint(52, false, 0.0f, 0.0f);
-    game->OnOrbitalStrikeWaypoint(remove);
-    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitStrikeTargetChosen));
+    game->Receiver().OnOrbitalStrikeWaypoint(remove);
+    EXPECT_TRUE(game->TestStateBit(KorvaneGameUseHints::kBitStrikeTargetChosen));
     remove.SetWaypoint(51, false, 0.0f, 0.0f);
-    game->OnOrbitalStrikeWaypoint(remove);
-    EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitStrikeTargetChosen));
+    game->Receiver().OnOrbitalStrikeWaypoint(remove);
+    EXPECT_FALSE(game->TestStateBit(KorvaneGameUseHints::kBitStrikeTargetChosen));
     // No marker, so no decal and nothing released.
     EXPECT_TRUE(eventsWorld.effects.empty());
     EXPECT_TRUE(eventsWorld.released.empty());

@@ -28,7 +28,7 @@ protected:
 
     // Runs the offline load of the map to the end.
     void LoadOffline(const std::string& map, const std::string& zone) {
-        ASSERT_TRUE(game->RequestLoadMap(map, zone, 40000, 100, 1, -1));
+        ASSERT_TRUE(game->MapLoad().RequestLoadMap(map, zone, 40000, 100, 1, -1));
         host.mapLoaded = true;
         for (int frame = 0; frame < 6 && game->GetLoadMapRequest() != nullptr; ++frame) {
             game->Update(0.01f);
@@ -68,11 +68,11 @@ TEST_F(KorvaneGameZoneTest, TrainingFlagFollowsTheZoneKindAndLeavingClearsIt) {
     const Case cases[] = {
         {"tzshtr", true}, {"tzdrvs", true}, {"z1", false}, {"home1", false}, {"unknown", false}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(game->RequestLoadMap("testmap", c.zone, 1, 1, 0, -1));
+        ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", c.zone, 1, 1, 0, -1));
         EXPECT_EQ(KorvaneGame::IsTrainingZone(), c.training) << c.zone;
     }
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "tzshtr", 1, 1, 0, -1));
-    game->LeaveWorld(false);
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "tzshtr", 1, 1, 0, -1));
+    game->MapLoad().LeaveWorld(false);
     EXPECT_FALSE(KorvaneGame::IsTrainingZone());
     EXPECT_EQ(KorvaneGame::GetLastMapRequest().mapName, "testmap");
 }
@@ -117,7 +117,7 @@ TEST_F(KorvaneGameZoneTest, EnteringAZoneStartsItsMusic) {
 // audible once the player is in the zone, muted again while the player's
 // avatar keeps its sound off.
 TEST_F(KorvaneGameZoneTest, TheSessionsMuteReachesTheSoundSystem) {
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
     game->Update(0.01f);
     EXPECT_NE(sound.GetFlags() & SoundSystem::kMuted, 0u);
     // The server makes the player's avatar while the map loads.
@@ -135,28 +135,28 @@ TEST_F(KorvaneGameZoneTest, TheSessionsMuteReachesTheSoundSystem) {
 
 // The help option starts and stops the watcher on the player's avatar.
 TEST_F(KorvaneGameZoneTest, TheHelpOptionStartsAndStopsTheWatcher) {
-    game->SetHelpWatcher(true);
+    game->MapLoad().SetHelpWatcher(true);
     EXPECT_TRUE(host.helpWatchers.empty()) << "no avatar yet";
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z1", 40000, 100, 1, -1));
     Avatar* avatar = MakeAvatarPlayer(10);
     host.mapLoaded = true;
     for (int frame = 0; frame < 6 && game->GetLoadMapRequest() != nullptr; ++frame) {
         game->Update(0.01f);
     }
     ASSERT_EQ(host.helpWatchers, std::vector<GameObject*>{avatar});
-    game->SetHelpWatcher(true);
+    game->MapLoad().SetHelpWatcher(true);
     EXPECT_EQ(host.helpWatchers.size(), 1u) << "already running";
-    game->SetHelpWatcher(false);
+    game->MapLoad().SetHelpWatcher(false);
     EXPECT_EQ(host.helpWatchersStopped, 1);
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitTimedHelper));
-    game->SetHelpWatcher(false);
+    game->MapLoad().SetHelpWatcher(false);
     EXPECT_EQ(host.helpWatchersStopped, 1);
-    game->SetHelpWatcher(true);
+    game->MapLoad().SetHelpWatcher(true);
     EXPECT_EQ(host.helpWatchers, (std::vector<GameObject*>{avatar, avatar}));
 }
 
 TEST_F(KorvaneGameZoneTest, TheFirstStageMutesTheSoundSystem) {
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     game->Update(0.01f);
     EXPECT_NE(sound.GetFlags() & SoundSystem::kMuted, 0u);
 }
@@ -166,8 +166,8 @@ TEST_F(KorvaneGameZoneTest, LeavingTheWorldShowsTheReasonAndUndoesTheZone) {
     const std::string key = "@Kicked";
     const std::string first = "one";
     const std::string second = "two";
-    game->OnWorldDisconnected(false, &key, &first, &second);
-    game->OnWorldDisconnected(true, nullptr, nullptr, nullptr);
+    game->Receiver().OnWorldDisconnected(false, &key, &first, &second);
+    game->Receiver().OnWorldDisconnected(true, nullptr, nullptr, nullptr);
     EXPECT_EQ(host.linkLost, (std::vector<std::string>{"@Kicked|one|two", "quit|||"}));
     EXPECT_EQ(music.GetFlags() & MusicManager::kInZone, 0u);
     EXPECT_EQ(world.weatherResets, 2);

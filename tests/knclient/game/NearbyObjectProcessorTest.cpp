@@ -674,7 +674,7 @@ protected:
     ArrivalGateTest() {
         EXPECT_TRUE(zones.Initialize(nullptr));
         // The map load starts the world afresh: the player comes after it.
-        EXPECT_TRUE(game->RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
+        EXPECT_TRUE(game->MapLoad().RequestLoadMap("map01", "z1", 40000, 100, 1, -1));
         EXPECT_EQ(game->GetZone(), static_cast<int32_t>(kZone));
         player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));
         game->SetPlayerObject(player, 0, 0);
@@ -866,9 +866,9 @@ TEST_F(NearbyObjectProcessorTest,
     // The map load starts the world afresh: the player comes after it.  Its
     // second stage names the map (no server needed to step it).
     game->SetStateBit(KorvaneGame::kBitOffline, true);
-    ASSERT_TRUE(game->RequestLoadMap("map11", "z1", 40000, 100, 1, -1));
-    (void)game->LoadMap();
-    (void)game->LoadMap();
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("map11", "z1", 40000, 100, 1, -1));
+    (void)game->MapLoad().LoadMap();
+    (void)game->MapLoad().LoadMap();
     ASSERT_EQ(game->GetMapName(), "map11");
     game->SetStateBit(KorvaneGame::kBitOffline, false);
     player = MakeActiveAvatar(10, Vector3d(100.0f, 100.0f, 0.0f));

@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(SessionRegistryLinksTest, WorldSessionInstallsLookupsAndDestructionClearsThem) {
-    KorvaneGameInterface& receiver = *game;
+    KorvaneGameInterface& receiver = game->Receiver();
     receiver.OnWorldConnectionOpened();
     ASSERT_NE(game->GetRegistryLinks(), nullptr);
     EXPECT_NE(SquadLookup::Get(), nullptr);

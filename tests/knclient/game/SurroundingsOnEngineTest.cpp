@@ -161,18 +161,18 @@ TEST_F(SurroundingsOnEngineTest, EachScanHandsWhatTheSearchFoundToTheSessionsUse
     // The jeep's seat is a unit ahead of the player; the other jeep lies
     // beyond the 25-unit search.
     EXPECT_EQ(game->GetUseHintVehicle(), jeep);
-    EXPECT_EQ(game->GetUseHintCode(), KorvaneGame::kUseHintMount);
-    EXPECT_NE(game->GetUseHintSeatZone(), nullptr);
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), KorvaneGameUseHints::kUseHintMount);
+    EXPECT_NE(game->UseHints().GetUseHintSeatZone(), nullptr);
     // The scan also watches the target: once it goes, the hint goes with it.
     manager->DestroyGameObject(jeep, true);
     NextFrame();
     EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
-    EXPECT_EQ(game->GetUseHintSeatZone(), nullptr);
+    EXPECT_EQ(game->UseHints().GetUseHintSeatZone(), nullptr);
     // The next scan finds nothing in reach.
     RebuildSearch();
     nearby->Scan();
     EXPECT_EQ(game->GetUseHintVehicle(), nullptr);
-    EXPECT_EQ(game->GetUseHintCode(), 0);
+    EXPECT_EQ(game->UseHints().GetUseHintCode(), 0);
 }
 
 TEST_F(SurroundingsOnEngineTest, AServedZoneTheZoneTableDoesNotKnowIsScannedOnceEntered) {
@@ -198,11 +198,12 @@ TEST_F(SurroundingsOnEngineTest, AServedZoneTheZoneTableDoesNotKnowIsScannedOnce
         SCOPED_TRACE(c.what);
         game->SetStateBit(KorvaneGame::kBitZoneEntered, c.entered);
         game->SetBlockingValue(0, c.entered && !c.hinted ? 1 : 0);
-        game->ClearUseHintVehicle();
-        game->SetUseHintCode(0);
+        game->UseHints().ClearUseHintVehicle();
+        game->UseHints().SetUseHintCode(0);
         nearby->Scan();
         EXPECT_EQ(game->GetUseHintVehicle(), c.hinted ? jeep : nullptr);
-        EXPECT_EQ(game->GetUseHintCode(), c.hinted ? KorvaneGame::kUseHintMount : 0);
+        EXPECT_EQ(game->UseHints().GetUseHintCode(),
+                  c.hinted ? KorvaneGameUseHints::kUseHintMount : 0);
     }
     game->SetBlockingValue(0, 0);
 }

@@ -40,7 +40,7 @@ protected:
         objects.Initialize();
         objects.AddRecords({{"crate", {{"type", "generic"}}}, {"buggy", {{"type", "generic"}}}});
         SessionReceivers receivers;
-        receivers.game = game.get();
+        receivers.game = &game->Receiver();
         receivers.objects = &objects;
         comm.SetReceivers(receivers);
     }
@@ -86,13 +86,13 @@ protected:
     // map's featured zone.
     void ConnectInTheFeaturedZone() {
         SessionReceivers receivers;
-        receivers.game = game.get();
+        receivers.game = &game->Receiver();
         receivers.objects = &objects;
-        receivers.social.game = game.get();
+        receivers.social.game = &game->Receiver();
         comm.SetReceivers(receivers);
         ASSERT_TRUE(world.Connect(*game));
         ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-        ASSERT_TRUE(game->RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
+        ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
         host.mapLoaded = true;
         for (int frame = 0; frame < 3; ++frame) {
             game->Update(0.01f);
@@ -132,7 +132,7 @@ TEST_F(WorldScriptObjectsTest, CreateLinesMakeObjectsTheLaterLinesNameAndTheClie
 
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -185,7 +185,7 @@ TEST_F(WorldScriptObjectsTest, ACreateLineMayPutItsObjectIntoOneAnEarlierLineMad
 
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -277,7 +277,7 @@ TEST_F(WorldScriptObjectsTest, ASoldierMadeByACreateLineComesDressed) {
     ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -311,7 +311,7 @@ TEST_F(WorldScriptObjectsTest, ASoldierMadeByACreateLineComesDressed) {
 TEST_F(WorldScriptObjectsTest, ACreateLineWithAParentMakesTheObjectInItsSlot) {
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -439,7 +439,7 @@ TEST_F(WorldScriptObjectsTest, AnAnsweringCreateLineMakesItsObjectOnce) {
 
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -483,7 +483,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldHandsThePlayerTheFlagHeAsksFor) {
     const uint16_t ammoGuid = placed.at(samplecontent::kAmmoType);
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -567,7 +567,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldStartsTheTerminalAHurtPlayerAsksAnd
     placed.emplace("player", kPlayer);
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);
@@ -822,7 +822,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldSellsTheRifleAtTheEquipmentTerminal
     const uint16_t vehicles = placed.at(samplecontent::kVehicleTerminalType);
     ASSERT_TRUE(world.Connect(*game));
     ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "", 1, 1, 0, -1));
     host.mapLoaded = true;
     for (int frame = 0; frame < 3; ++frame) {
         game->Update(0.01f);

@@ -599,7 +599,7 @@ TEST_F(CharacterInfoTest, AwardProgressRowsByEmpireSortedAndUpdated) {
     // A qualified award moves above the rest with its count.
     AvatarAwardMessage message;
     message.SetQualified(static_cast<uint32_t>(AwardId("sample_guardian")), 2, 0);
-    game->OnAvatarAward(message);
+    game->Receiver().OnAvatarAward(message);
     const UIData* guardian = rows->GetChildById(AwardId("sample_guardian"));
     EXPECT_EQ(Property(guardian, "Status"), u"2");
     EXPECT_EQ(Property(guardian, "Progress"), u"2 of 2");
@@ -613,7 +613,7 @@ TEST_F(CharacterInfoTest, AwardProgressRowsByEmpireSortedAndUpdated) {
     EXPECT_EQ(names()[1], u"Quiet Service");
     // Taken away: back to not qualified, grey.
     message.SetCompleted(static_cast<uint32_t>(AwardId("sample_guardian")), 0, 2);
-    game->OnAvatarAward(message);
+    game->Receiver().OnAvatarAward(message);
     EXPECT_EQ(Property(guardian, "Status"), u"0");
     EXPECT_EQ(Property(guardian, "Color"), u"#808080");
     // The award progress button of the character window opens it.

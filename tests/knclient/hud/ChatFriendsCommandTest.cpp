@@ -84,13 +84,13 @@ TEST_F(ChatFriendsCommandTest, CommandsBecomeRequestsOnePerName) {
 TEST_F(ChatFriendsCommandTest, TheSessionsAnswerFeedsTheGamesIgnoreTest) {
     SessionOutfitMessages outfits(*game);
     Answer(outfits, ClientFriendsManager::kAddIgnored, u"bob");
-    EXPECT_TRUE(game->IsIgnored("BOB"));
+    EXPECT_TRUE(game->Receiver().IsIgnored("BOB"));
     // Removing in another case sends the stored spelling.
     manager.ProcessInput(u"/ignore remove Bob", u"", 2, 0);
     ASSERT_FALSE(sent.requests.empty());
     EXPECT_EQ(sent.requests.back(), (std::pair<uint32_t, std::u16string>{6, u"bob"}));
     Answer(outfits, ClientFriendsManager::kRemoveIgnored, u"bob");
-    EXPECT_FALSE(game->IsIgnored("bob"));
+    EXPECT_FALSE(game->Receiver().IsIgnored("bob"));
 }
 
 }  // namespace

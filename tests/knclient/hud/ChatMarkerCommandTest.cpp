@@ -40,14 +40,15 @@ protected:
         auto display = std::make_unique<NameDisplayManager>(std::make_unique<ZoneOnly>(), nullptr,
                                                             folder.Path());
         markers = display.get();
-        EXPECT_TRUE(game->InstallManager(SessionManagerKind::kNameDisplay, std::move(display)));
+        EXPECT_TRUE(
+            game->Managers().InstallManager(SessionManagerKind::kNameDisplay, std::move(display)));
     }
     ~ChatMarkerCommandTest() override {
         // The test manager's own client object is released with the soldier.
         if (soldier != nullptr) {
             soldier->SetClientObject(recorder);
         }
-        (void)game->InstallManager(SessionManagerKind::kNameDisplay, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kNameDisplay, nullptr);
         ClientChatManager::SetGMClient(false);
     }
 

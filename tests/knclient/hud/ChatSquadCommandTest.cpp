@@ -62,11 +62,11 @@ protected:
                                std::istreambuf_iterator<char>());
         english.ParseBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, false);
         manager.BuildCommandWords(english, nullptr);
-        EXPECT_TRUE(game->InstallManager(SessionManagerKind::kSquadHandler,
-                                         std::make_unique<SessionSquadHandler>(*game)));
+        EXPECT_TRUE(game->Managers().InstallManager(SessionManagerKind::kSquadHandler,
+                                                    std::make_unique<SessionSquadHandler>(*game)));
     }
     ~ChatSquadCommandTest() override {
-        (void)game->InstallManager(SessionManagerKind::kSquadHandler, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kSquadHandler, nullptr);
         game->SetHost(&host);
     }
     std::u16string LastSystem() const {
@@ -84,8 +84,8 @@ protected:
 };
 
 TEST_F(ChatSquadCommandTest, TheInstalledHandlerIsTheSessionsAndThePublishedOne) {
-    auto* installed =
-        dynamic_cast<SessionSquadHandler*>(game->GetManager(SessionManagerKind::kSquadHandler));
+    auto* installed = dynamic_cast<SessionSquadHandler*>(
+        game->Managers().GetManager(SessionManagerKind::kSquadHandler));
     ASSERT_NE(installed, nullptr);
     EXPECT_EQ(game->GetSquadHandler(), installed);
     EXPECT_EQ(ClientSquadHandler::GetInstance(), &installed->GetHandler());
@@ -203,17 +203,17 @@ TEST_F(ChatSquadCommandTest, TheSessionsMessagesReachTheInstalledManagers) {
     member.SetEvent(0, 7, 42);
     member.SetMember(u"Bob", 7, 0, 0);
     outfits.HandleOutfitMemberEvent(member);
-    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
-    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
-                                     std::make_unique<SessionOutfits>(*game)));
+    EXPECT_EQ(game->Managers().GetOutfitRecord(), nullptr);
+    ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                std::make_unique<SessionOutfits>(*game)));
     outfits.HandleOutfitMemberEvent(member);
-    Outfit* own = game->GetOutfitRecord();
+    Outfit* own = game->Managers().GetOutfitRecord();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetId(), 7);
     // Leaving the world forgets it.
-    game->LeaveWorld(false);
-    EXPECT_EQ(game->GetOutfitRecord(), nullptr);
-    (void)game->InstallManager(SessionManagerKind::kOutfits, nullptr);
+    game->MapLoad().LeaveWorld(false);
+    EXPECT_EQ(game->Managers().GetOutfitRecord(), nullptr);
+    (void)game->Managers().InstallManager(SessionManagerKind::kOutfits, nullptr);
 }
 
 }  // namespace
@@ -234,10 +234,10 @@ protected:
         ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
         game->SetHost(&sessionHost);
         ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
-        ASSERT_TRUE(game->InstallManager(SessionManagerKind::kSquadHandler,
-                                         std::make_unique<SessionSquadHandler>(*game)));
-        ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
-                                         std::make_unique<SessionOutfits>(*game)));
+        ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kSquadHandler,
+                                                    std::make_unique<SessionSquadHandler>(*game)));
+        ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                    std::make_unique<SessionOutfits>(*game)));
         MakePlayer(7)->SetDatabaseId(1000);
         // The command words of the sample's English table.
         std::ifstream in(hudtest::SampleUiFolder() + "/english.str", std::ios::binary);
@@ -247,8 +247,8 @@ protected:
         ClientChatManager::Instance().BuildCommandWords(english, nullptr);
     }
     void TearDown() override {
-        (void)game->InstallManager(SessionManagerKind::kSquadHandler, nullptr);
-        (void)game->InstallManager(SessionManagerKind::kOutfits, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kSquadHandler, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kOutfits, nullptr);
         game->SetHost(&host);
     }
     bool Pump(const std::function<bool()>& done) {
@@ -313,7 +313,8 @@ TEST_F(ChatSquadPeerTest, ATypedKickReachesTheWorldServerWithTheMembersId) {
 }
 
 TEST_F(ChatSquadPeerTest, AnOutfitLeaveReachesTheWorldServerWithThePlayersId) {
-    auto* outfits = dynamic_cast<SessionOutfits*>(game->GetManager(SessionManagerKind::kOutfits));
+    auto* outfits =
+        dynamic_cast<SessionOutfits*>(game->Managers().GetManager(SessionManagerKind::kOutfits));
     ASSERT_NE(outfits, nullptr);
     outfits->GetManager().RequestLeave();
     ASSERT_TRUE(Pump([&] { return Received<OutfitMembershipRequest>().size() == 1; }));

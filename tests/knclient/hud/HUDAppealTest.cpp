@@ -147,7 +147,7 @@ TEST_F(HUDAppealTest, ThePlainAddressOpensUnchangedAndTheTextNamesIt) {
 
 TEST_F(HUDAppealTest, TheQueryCarriesHostileNamesIntactThroughAnIndependentParser) {
     properties->gameFlags |= 1u << GameProperties::kUseVaxo;
-    ASSERT_TRUE(game->RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
     Player(u"A&B=C", u"x#y");
     const auto lines = PressLaunch();
     EXPECT_EQ(One(lines, "BASE"), "https://appeal.test.invalid/account");

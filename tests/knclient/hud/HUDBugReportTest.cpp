@@ -192,7 +192,7 @@ TEST_F(HUDBugReportTest, AReportFromWhereThePlayerStandsGoesOutOnceAndThanksTheP
     uint16_t guid = 41;
     for (const ZoneCase& zone : zones) {
         // A new zone starts without the avatar of the last one.
-        ASSERT_TRUE(game->RequestLoadMap("testmap", zone.code, 1, 1, 0, -1));
+        ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", zone.code, 1, 1, 0, -1));
         Avatar* player = MakePlayer(guid++);
         ASSERT_NE(player, nullptr);
         player->SetPosition(Vector3d(100.5, 200.25, 30.0));

@@ -215,7 +215,7 @@ TEST_F(HUDKeyCommandsTest, TheWelcomeEventShowsTheDialogAndTheMapCoversTheGame) 
         root->GetObjectFromPathTyped("Dialogs.WelcomeDialog", UITypeId::Page));
     ASSERT_NE(welcome, nullptr);
     EXPECT_FALSE(welcome->IsVisible());
-    game->OnReceive(GenericActionMessage(14));
+    game->Receiver().OnReceive(GenericActionMessage(14));
     EXPECT_TRUE(welcome->IsVisible());
 
     EXPECT_FALSE(hud->GetGameHudHost().Windows().IsFullScreenPageUp());
@@ -241,7 +241,7 @@ TEST_F(HUDKeyCommandsTest, TheMapsSecondDisplayKeyTogglesTheRadarsSquadRing) {
         before |= map->IsLayerOn(layer) ? 1u << layer : 0u;
     }
     const bool ring = radar->IsSquadRingShown();
-    EXPECT_TRUE(game->DoAction(102));
+    EXPECT_TRUE(game->Actions().DoAction(102));
     EXPECT_EQ(radar->IsSquadRingShown(), !ring);
     uint32_t after = 0;
     for (int32_t layer = 0; layer < 27; ++layer) {
@@ -249,7 +249,7 @@ TEST_F(HUDKeyCommandsTest, TheMapsSecondDisplayKeyTogglesTheRadarsSquadRing) {
     }
     EXPECT_EQ(after, before);
     EXPECT_TRUE(hud->IsOverheadMapOpen());
-    EXPECT_TRUE(game->DoAction(102));
+    EXPECT_TRUE(game->Actions().DoAction(102));
     EXPECT_EQ(radar->IsSquadRingShown(), ring);
     EXPECT_FALSE(ui->ToggleOverheadMap(false));
     game->SetHud(&this->GameParts::hud);

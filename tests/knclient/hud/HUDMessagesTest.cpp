@@ -414,16 +414,16 @@ TEST_F(HUDMessagesTest, NewIncentivesPrintAChangedMaximumHealthAdjustmentOnce) {
     // Figures travel as the bits of floats: a little over a tenth more.
     EmpireIncentivesMessage message;
     message.SetFigure(1, 0, std::bit_cast<uint32_t>(0.104f));
-    game->OnEmpireIncentives(message);
-    game->OnEmpireIncentives(message);
+    game->Receiver().OnEmpireIncentives(message);
+    game->Receiver().OnEmpireIncentives(message);
     ASSERT_EQ(chat.systemLines.size(), 1u);
     EXPECT_EQ(chat.systemLines[0], u"Your maximum health changed by 10.");
     // A reset forgets what was told, so the same value is told again.
     hud->CloseAllWindowsAndReset();
-    game->OnEmpireIncentives(message);
+    game->Receiver().OnEmpireIncentives(message);
     EXPECT_EQ(chat.systemLines.size(), 2u);
     // Back to none is a change too.
-    game->OnEmpireIncentives(EmpireIncentivesMessage());
+    game->Receiver().OnEmpireIncentives(EmpireIncentivesMessage());
     ASSERT_EQ(chat.systemLines.size(), 3u);
     EXPECT_EQ(chat.systemLines[2], u"Your maximum health changed by 0.");
     game->SetHud(&this->GameParts::hud);

@@ -45,8 +45,8 @@ protected:
     void Connect() {
         ASSERT_TRUE(link.Connect(*game));
         SessionReceivers receivers;
-        receivers.game = game.get();
-        receivers.social.game = game.get();
+        receivers.game = &game->Receiver();
+        receivers.social.game = &game->Receiver();
         receivers.hud = &hud->GetSessionReceiver();
         link.comm.SetReceivers(receivers);
     }
@@ -56,12 +56,12 @@ protected:
     void Knowledge(uint32_t character, const std::u16string& name, uint64_t certifications) {
         CharacterKnowledgeMessage message;
         message.SetKnowledge(character, name, certifications, 1, 0, 0);
-        game->OnCharacterKnowledge(message);
+        game->Receiver().OnCharacterKnowledge(message);
     }
     void Answer(uint32_t searchId, const std::vector<uint32_t>& characters) {
         AvatarSearchResponse message;
         message.SetResults(searchId, characters);
-        game->OnAvatarSearchResponse(message);
+        game->Receiver().OnAvatarSearchResponse(message);
     }
     std::vector<std::u16string> FindRows() const {
         std::vector<std::u16string> texts;
@@ -81,7 +81,7 @@ protected:
 TEST_F(HUDPlayerPaneSearchTest, TheServersAnswerToThePanesSearchFillsItsFindList) {
     Connect();
     ASSERT_NE(Pane(), nullptr);
-    ASSERT_NE(game->GetSquadDefinitions(), nullptr);
+    ASSERT_NE(game->Managers().GetSquadDefinitions(), nullptr);
     hud->ShowPlayerPane();
     Knowledge(2001, u"Ann", 0);
     Knowledge(2002, u"Lea", 0);
@@ -135,7 +135,7 @@ TEST_F(HUDPlayerPaneSearchTest, AnAnswerTheSquadFinderWaitsForStaysTheFinders) {
 
     // The finder asks candidates for a position equal to the pane's guid:
     // the answer under that id is the finder's while it waits.
-    ClientSquadDefinitionManager* definitions = game->GetSquadDefinitions();
+    ClientSquadDefinitionManager* definitions = game->Managers().GetSquadDefinitions();
     definitions->FindCandidates(kPlayerGuid);
     ASSERT_TRUE(definitions->TestFlag(ClientSquadDefinitionManager::kFlagFinding));
     Answer(kPlayerGuid, {2001});

@@ -36,7 +36,7 @@ protected:
         message.mIndex = empire;
         message.mValueMask = GameVarUpdate::kInt;
         message.mIntValue = value;
-        game->OnGameVarUpdate(message);
+        game->Receiver().OnGameVarUpdate(message);
     }
     void Run(uint32_t milliseconds) {
         clock.Advance(milliseconds);

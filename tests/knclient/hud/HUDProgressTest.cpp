@@ -118,7 +118,7 @@ TEST_F(HUDProgressTest, HubRepairProgressReachesTheBar) {
     RepairMessage message;
     message.mObjectGuid = 30;
     message.mValue = 40;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_TRUE(View()->IsVisible());
     EXPECT_FLOAT_EQ(hud->GetProgressBar()->GetProgress(), 0.4f);
     EXPECT_EQ(Label(), u"Repairing...");

@@ -80,7 +80,7 @@ protected:
         message.mValues[0] = e0;
         message.mValues[1] = e1;
         message.mValues[2] = e2;
-        game->OnRabbitUpdate(message);
+        game->Receiver().OnRabbitUpdate(message);
     }
     void SendCarrier(uint32_t empire, const std::u16string* name = nullptr) {
         RabbitUpdateMessage message;
@@ -89,7 +89,7 @@ protected:
         if (name != nullptr) {
             message.mName = *name;
         }
-        game->OnRabbitUpdate(message);
+        game->Receiver().OnRabbitUpdate(message);
     }
     void SendAt(float x, float y, float z) {
         RabbitUpdateMessage message;
@@ -97,7 +97,7 @@ protected:
         message.mPosition[0] = x;
         message.mPosition[1] = y;
         message.mPosition[2] = z;
-        game->OnRabbitUpdate(message);
+        game->Receiver().OnRabbitUpdate(message);
     }
     std::vector<std::string> Sounds() const {
         std::vector<std::string> out;
@@ -240,7 +240,7 @@ TEST_F(HUDRabbitTest, TheWaypointLeadsToTheRabbitUntilThePlayerCarriesIt) {
     carried.mEmpire = 1;
     carried.mName = other;
     carried.mPosition[0] = 110.0f;
-    game->OnRabbitUpdate(carried);
+    game->Receiver().OnRabbitUpdate(carried);
     EXPECT_FALSE(Window()->IsPlayerCarrier());
     EXPECT_EQ(squads.waypoints.back(), "55 110 0 0 " + zone);
     // The player's own name in another empire is not the player.
@@ -307,7 +307,7 @@ TEST_F(HUDRabbitTest, GameOverShowsTheWinnerThenClosesTheWindowTenMinutesLater) 
     RabbitUpdateMessage over;
     over.mMask = 0x90;
     over.mEmpire = 0;
-    game->OnRabbitUpdate(over);
+    game->Receiver().OnRabbitUpdate(over);
     EXPECT_EQ(squads.waypoints.back(), "clear 55");
     EXPECT_FALSE(Window()->HasUpdateEvent());
     EXPECT_TRUE(Window()->HasCloseEvent());
@@ -338,7 +338,7 @@ TEST_F(HUDRabbitTest, GameOverShowsTheWinnerThenClosesTheWindowTenMinutesLater) 
     SendScores(1, 1, 1);
     hud->DisplayMessage(u"", 0.0f, 0);
     over.mMask = 0x80;
-    game->OnRabbitUpdate(over);
+    game->Receiver().OnRabbitUpdate(over);
     EXPECT_FALSE(Window()->GetStatsButton()->IsVisible());
     EXPECT_EQ(hud->GetCentreMessageText()->GetLocalText(), u"");
     // A new game before the close keeps the window.
@@ -363,7 +363,7 @@ TEST_F(HUDRabbitTest, AResetShowsTheDefaultTextInTheCentreAndTheReasonInTheChat)
         RabbitUpdateMessage reset;
         reset.mMask = 0x100;
         reset.mValue5 = c.reason;
-        game->OnRabbitUpdate(reset);
+        game->Receiver().OnRabbitUpdate(reset);
         ASSERT_FALSE(chat.systemLines.empty());
         std::string line;
         (void)ToNarrowString(chat.systemLines.back(), line);

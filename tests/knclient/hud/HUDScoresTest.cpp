@@ -67,7 +67,7 @@ TEST_F(HUDScoresTest, AListShowsItsNamedPlayersHighestFirstUnderTitleAndTime) {
           {u"Ghost", 3, 50},
           {u"Cedar", 2, 7},
           {u"Dune", 0, 7}});
-    game->OnGameScoreUpdate(list);
+    game->Receiver().OnGameScoreUpdate(list);
     EXPECT_TRUE(Window()->IsWidgetVisible());
     EXPECT_EQ(Rows(),
               (std::vector<std::string>{"Birch #3030FF 10 " + width, "Cedar #FF00FF 7 " + width,
@@ -78,7 +78,7 @@ TEST_F(HUDScoresTest, AListShowsItsNamedPlayersHighestFirstUnderTitleAndTime) {
 
     // A list of another kind is not the score board; one with only unnamed
     // or empire-3 entries empties the list and keeps title and time.
-    game->OnGameScoreUpdate(GameScoreUpdateMessage{});
+    game->Receiver().OnGameScoreUpdate(GameScoreUpdateMessage{});
     EXPECT_EQ(Rows().size(), 4u);
     GameScoreUpdateMessage unnamed;
     Fill(unnamed, 90000, {{u"", 0, 1}, {u"Ghost", 3, 2}});

@@ -99,8 +99,8 @@ TEST_F(HUDSoldierManagementTest, TheWatchFollowsTheAvatarAndItsVehicleEnablesThe
     EXPECT_EQ(Subscriptions(*Window(), second, Avatar_ControlledVehicleChanged), 1);
     EXPECT_EQ(Subscriptions(*Window(), second, GameObject_Deleting), 1);
     // The outfit manager says the player may form an outfit now.
-    ASSERT_TRUE(
-        game->InstallManager(SessionManagerKind::kOutfits, std::make_unique<FormingOutfits>()));
+    ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                std::make_unique<FormingOutfits>()));
     hud->RefreshSoldierManagement();
     EXPECT_TRUE(Enabled(Launcher::kOutfitButton));
     // The watched avatar goes: the launcher forgets it.
@@ -115,14 +115,14 @@ TEST_F(HUDSoldierManagementTest, TheOutfitManagerRefreshesTheOutfitButtonThrough
     game->SetHud(hud->GetGameHud());
     auto made = std::make_unique<SessionOutfits>(*game);
     SessionOutfits* outfits = made.get();
-    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits, std::move(made)));
+    ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits, std::move(made)));
     Button(Launcher::kOutfitButton)->SetEnabled(true);
     // The world is left: the manager forgets the outfit and the launcher
     // hears of it.
     outfits->Reset();
     EXPECT_FALSE(Enabled(Launcher::kOutfitButton));
-    ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
-                                     std::make_unique<SessionOutfitManager>()));
+    ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                std::make_unique<SessionOutfitManager>()));
     game->SetHud(&this->GameParts::hud);
 }
 

@@ -33,7 +33,7 @@ protected:
         host.worldConnected = true;
     }
     void TearDown() override { page.Detach(); }
-    ClientSquadDefinitionManager* Manager() const { return game->GetSquadDefinitions(); }
+    ClientSquadDefinitionManager* Manager() const { return game->Managers().GetSquadDefinitions(); }
     UIListbox* List() const {
         return static_cast<UIListbox*>(
             root->GetObjectFromPathTyped("FavoritesPage.FavoritesListbox", UITypeId::Listbox));

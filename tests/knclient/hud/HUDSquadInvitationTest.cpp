@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         objects.Initialize();
         objects.AddRecords({gametest::AvatarRecord()});
-        ASSERT_TRUE(game->InstallManager(SessionManagerKind::kSquadHandler,
-                                         std::make_unique<SessionSquadHandler>(*game)));
+        ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kSquadHandler,
+                                                    std::make_unique<SessionSquadHandler>(*game)));
         MakePlayer(7)->SetDatabaseId(1000);
         game->SetHud(hud->GetGameHud());
         host.worldConnected = true;
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         game->SetHud(&this->GameParts::hud);
-        (void)game->InstallManager(SessionManagerKind::kSquadHandler, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kSquadHandler, nullptr);
     }
     size_t Requests() const {
         return static_cast<size_t>(

@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         objects.Initialize();
         objects.AddRecords({gametest::AvatarRecord(), gametest::DrivenJeepRecord()});
-        ASSERT_TRUE(game->InstallManager(SessionManagerKind::kSquadHandler,
-                                         std::make_unique<SessionSquadHandler>(*game)));
+        ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kSquadHandler,
+                                                    std::make_unique<SessionSquadHandler>(*game)));
         player = MakePlayer(7);
         player->SetDatabaseId(1000);
         game->SetHud(hud->GetGameHud());
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         hud->SetChatManager(nullptr);
         game->SetHud(&this->GameParts::hud);
-        (void)game->InstallManager(SessionManagerKind::kSquadHandler, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kSquadHandler, nullptr);
     }
 
     // Each message is written and read back from its bytes, as a received

@@ -89,7 +89,9 @@ protected:
         }
         return out;
     }
-    ClientSquadDefinitionManager& Manager() const { return *game->GetSquadDefinitions(); }
+    ClientSquadDefinitionManager& Manager() const {
+        return *game->Managers().GetSquadDefinitions();
+    }
 
     UIBaseObject* page = nullptr;
     HUDSquadRoleSearch search;

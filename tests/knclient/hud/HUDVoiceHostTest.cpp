@@ -196,8 +196,8 @@ protected:
     void SetUp() override {
         objects.Initialize();
         objects.AddRecords({gametest::AvatarRecord()});
-        ASSERT_TRUE(game->InstallManager(SessionManagerKind::kSquadHandler,
-                                         std::make_unique<SessionSquadHandler>(*game)));
+        ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kSquadHandler,
+                                                    std::make_unique<SessionSquadHandler>(*game)));
         MakePlayer(7)->SetDatabaseId(1000);
         SessionSquadMessages squads(*game);
         SquadMemberEvent event;
@@ -209,11 +209,11 @@ protected:
         squads.HandleSquadMemberEvent(event);
     }
     void TearDown() override {
-        (void)game->InstallManager(SessionManagerKind::kSquadHandler, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kSquadHandler, nullptr);
     }
     ClientSquadHandler& Handler() const {
         return static_cast<SessionSquadHandler*>(
-                   game->GetManager(SessionManagerKind::kSquadHandler))
+                   game->Managers().GetManager(SessionManagerKind::kSquadHandler))
             ->GetHandler();
     }
 };
@@ -221,20 +221,20 @@ protected:
 TEST_F(SquadVoiceHubTest, NoHostForASquadWithoutOneSetsOnlyTheVoiceFlag) {
     ASSERT_NE(Handler().GetOwnSquad(), nullptr);
     Handler().Update(0.0f);
-    game->OnVoiceHostInfo(VoiceHostInfo(VoiceHostInfo::kNoHost));
+    game->Receiver().OnVoiceHostInfo(VoiceHostInfo(VoiceHostInfo::kNoHost));
     EXPECT_EQ(Handler().GetFlags() & 0x6u, 0x4u);
 
     VoiceHostInfo info;
     info.SetHost(1, "10.0.0.2", 4200, 3);
-    game->OnVoiceHostInfo(info);
+    game->Receiver().OnVoiceHostInfo(info);
     EXPECT_TRUE(Handler().HasVoiceHost());
     EXPECT_FALSE(Handler().IsLocalVoiceHost());
 }
 
 TEST_F(SquadVoiceHubTest, TheVoiceCommandsReportTheMissingVoiceService) {
     // The session's own manager runs over the offline control.
-    game->HandleVoiceCommand(KorvaneGame::kVoiceHost, {"/vhost"});
-    game->HandleVoiceCommand(KorvaneGame::kVoiceSetVoxLevel, {"/vlevel", "5"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceHost, {"/vhost"});
+    game->VoiceChat().HandleVoiceCommand(KorvaneGameVoice::kVoiceSetVoxLevel, {"/vlevel", "5"});
     EXPECT_EQ(host.chat, (std::vector<std::string>{"@VoiceErrorInitializeFailed",
                                                    "@VoiceErrorInitializeFailed"}));
 }
@@ -243,7 +243,7 @@ TEST_F(SquadVoiceHubTest, TheVoiceInvitationNamesTheHostAndItsChannelAndAcceptJo
     game->SetHud(hud->GetGameHud());
     VoiceHostInfo info;
     info.SetHost(1, "10.0.0.2", 4200, 3);
-    game->OnVoiceHostInfo(info);
+    game->Receiver().OnVoiceHostInfo(info);
     auto* window = hud->GetWindowAs<HUDAcceptVoiceInvitation>(HUDRole::kVoiceInvitation);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetText(), nullptr);

@@ -58,12 +58,12 @@ protected:
         // The session's outfits ask the HUD itself which windows are shown.
         game->SetHud(hud->GetGameHud());
         ASSERT_TRUE(Pump([&] { return comm.IsConnected(); }));
-        ASSERT_TRUE(game->InstallManager(SessionManagerKind::kOutfits,
-                                         std::make_unique<SessionOutfits>(*game)));
+        ASSERT_TRUE(game->Managers().InstallManager(SessionManagerKind::kOutfits,
+                                                    std::make_unique<SessionOutfits>(*game)));
         MakePlayer(7)->SetDatabaseId(kSelf);
     }
     void TearDown() override {
-        (void)game->InstallManager(SessionManagerKind::kOutfits, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kOutfits, nullptr);
         game->SetHud(&this->GameParts::hud);
         game->SetHost(&host);
     }
@@ -113,7 +113,7 @@ protected:
         session.HandleOutfitMemberUpdate(standingReceived);
     }
     void Frame() {
-        game->GetManager(SessionManagerKind::kOutfits)->Update(0.0f);
+        game->Managers().GetManager(SessionManagerKind::kOutfits)->Update(0.0f);
         hud->UpdateGameFrame(0.0f);
     }
 

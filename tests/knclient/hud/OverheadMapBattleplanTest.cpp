@@ -260,12 +260,12 @@ class SessionBattleplansTest : public hudtest::HUDFixture {};
 
 TEST_F(SessionBattleplansTest, TheSessionsReceiverFeedsTheManagerWhichRunsEachFrame) {
     std::vector<uint32_t> sentCounts;
-    ASSERT_TRUE(game->InstallManager(
+    ASSERT_TRUE(game->Managers().InstallManager(
         SessionManagerKind::kBattleplans,
         std::make_unique<SessionBattleplans>(
             *game, [&](BattleplanMessage& m) { sentCounts.push_back(m.GetActionCount()); })));
-    auto* session =
-        static_cast<SessionBattleplans*>(game->GetManager(SessionManagerKind::kBattleplans));
+    auto* session = static_cast<SessionBattleplans*>(
+        game->Managers().GetManager(SessionManagerKind::kBattleplans));
     ASSERT_NE(session->GetManager(), nullptr);
     ASSERT_EQ(ClientBattleplanManager::GetInstance(), session->GetManager());
     // Another commander's plan arrives through the progress receiver.
@@ -275,9 +275,9 @@ TEST_F(SessionBattleplansTest, TheSessionsReceiverFeedsTheManagerWhichRunsEachFr
     EXPECT_EQ(session->GetManager()->GetPlanCount(), 1u);
     // The frame runs the plans; leaving the world empties them.
     session->Update(1.0f);
-    game->ResetSocialManagers();
+    game->Managers().ResetSocialManagers();
     EXPECT_EQ(session->GetManager()->GetPlanCount(), 0u);
-    EXPECT_TRUE(game->InstallManager(SessionManagerKind::kBattleplans, nullptr));
+    EXPECT_TRUE(game->Managers().InstallManager(SessionManagerKind::kBattleplans, nullptr));
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ protected:
 };
 
 TEST_F(OverheadMapRequestsTest, RespawnRequestsForUnavailableOptions) {
-    ASSERT_FALSE(game->IsSpawnOptionAllowed(4));
-    ASSERT_FALSE(game->IsSpawnOptionAllowed(9));
+    ASSERT_FALSE(game->Respawn().IsSpawnOptionAllowed(4));
+    ASSERT_FALSE(game->Respawn().IsSpawnOptionAllowed(9));
     // An unavailable kind asks for nothing in particular; kind 9 stays.
     map->RequestRespawn(4, 7, 4);
     map->RequestRespawn(9, 7, 4);

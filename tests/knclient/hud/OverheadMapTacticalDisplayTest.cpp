@@ -139,7 +139,7 @@ protected:
         BitStream out(256);
         cells.Pack(out, 0);
         BitStream in(out.GetData(), out.GetBytesWritten());
-        ASSERT_TRUE(game->OnTactics(TacticsMessage(), in));
+        ASSERT_TRUE(game->Receiver().OnTactics(TacticsMessage(), in));
     }
     // A 2 x 2 grid over the whole map.
     OverheadMapTacticalDisplay* ShowOnTwoByTwo() {
@@ -158,17 +158,17 @@ protected:
 
 TEST_F(OverheadMapTacticalDisplayTest, TheOverlayToggleMakesAndDropsTheObserverOfTheSessionsCells) {
     ASSERT_NE(map, nullptr);
-    ASSERT_NE(game->GetTactics(), nullptr);
+    ASSERT_NE(game->Managers().GetTactics(), nullptr);
     map->ShowTacticalOverlay(false);
     EXPECT_EQ(map->GetTacticalDisplay(), nullptr);
     hud->ToggleTacticalDisplay();
     ASSERT_NE(map->GetTacticalDisplay(), nullptr);
     EXPECT_TRUE(map->IsLayerOptionOn(OverheadMapUI::kLayerTactical));
-    EXPECT_EQ(game->GetTactics()->GetVector().GetObserver(), map->GetTacticalDisplay());
+    EXPECT_EQ(game->Managers().GetTactics()->GetVector().GetObserver(), map->GetTacticalDisplay());
     hud->ToggleTacticalDisplay();
     EXPECT_EQ(map->GetTacticalDisplay(), nullptr);
     EXPECT_FALSE(map->IsLayerOptionOn(OverheadMapUI::kLayerTactical));
-    EXPECT_NE(game->GetTactics()->GetVector().GetObserver(), nullptr);
+    EXPECT_NE(game->Managers().GetTactics()->GetVector().GetObserver(), nullptr);
 }
 
 TEST_F(OverheadMapTacticalDisplayTest, EachColouredCellGetsAFilledBoxOverItsRectangle) {
@@ -252,7 +252,7 @@ TEST_F(OverheadMapTacticalDisplayTest, DetachingTheMapWithTheOverlayOnFreesTheBo
     EXPECT_EQ(map->GetTacticalDisplay(), nullptr);
     cells.At(0).mFirstLevel.mValue = 3;
     Receive(cells);  // no observer left behind
-    EXPECT_NE(game->GetTactics()->GetVector().GetObserver(), nullptr);
+    EXPECT_NE(game->Managers().GetTactics()->GetVector().GetObserver(), nullptr);
 }
 
 }  // namespace

@@ -334,7 +334,7 @@ TEST_F(OverheadMapUITest, TheSessionsIconRecordsAreDrawnInTheEquipmentLayer) {
     EXPECT_EQ(seam.Map().GetMapLayer(999, 0), nullptr);
     EXPECT_EQ(seam.Map().GetMapLayer(4, 14), nullptr);
     game->SetHud(seam.Parts());
-    game->AddDeployableIcon(50, 100.0f, 200.0f, 0, 77);
+    game->DeployFeedback().AddDeployableIcon(50, 100.0f, 200.0f, 0, 77);
     std::vector<MapIconItem>* records = seam.Map().GetMapLayer(0, 0);
     ASSERT_NE(records, nullptr);
     ASSERT_EQ(records->size(), 1u);
@@ -348,7 +348,7 @@ TEST_F(OverheadMapUITest, TheSessionsIconRecordsAreDrawnInTheEquipmentLayer) {
     EXPECT_EQ(image->GetPosition().y, 200.0f);
     EXPECT_EQ(image->GetColor(false), OverheadMapUI::SwapRedBlue((*records)[0].colour));
     EXPECT_EQ(image->mStyle, map->GetMapImage(14));
-    game->ClearDeployableIcons();
+    game->DeployFeedback().ClearDeployableIcons();
     map->Update(5100);
     EXPECT_EQ(boomers->GetChildCount(), 0u);
     game->SetHud(&this->GameParts::hud);

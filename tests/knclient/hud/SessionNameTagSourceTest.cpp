@@ -162,8 +162,9 @@ TEST_F(SessionNameTagSourceTest, TheThresholdIsTheDetectionPassesLevelRate) {
         SCOPED_TRACE(c.who);
         other->SetEmpire(c.enemy ? (player->GetEmpire() + 1) % 3 : player->GetEmpire());
         other->SetPosition(Vector3d(c.x, 0.0, 0.0));
-        game->UpdateDetection(0.01f);
-        const KorvaneGame::DetectionState* state = game->GetDetectionState(other);
+        game->Detection().UpdateDetection(0.01f);
+        const KorvaneGameDetection::DetectionState* state =
+            game->Detection().GetDetectionState(other);
         ASSERT_NE(state, nullptr);
         NameTagFacts facts;
         ASSERT_TRUE(source.Describe(*other, *player, facts));
@@ -191,19 +192,19 @@ TEST_F(SessionNameTagSourceTest, ShadowsightAndTargetingRepliesComeFromTheSessio
     ASSERT_TRUE(source.Describe(*other, *player, facts));
     EXPECT_TRUE(facts.shadowsight);
 
-    game->UpdateDetection(0.1f);
-    ASSERT_NE(game->GetDetectionState(other), nullptr);
+    game->Detection().UpdateDetection(0.1f);
+    ASSERT_NE(game->Detection().GetDetectionState(other), nullptr);
     clock.Advance(10);
-    game->RefreshTargetingImplant();
+    game->Detection().RefreshTargetingImplant();
     clock.Advance(10);
     TargetingInfoMessage reply;
     reply.AddEntry(static_cast<uint16_t>(other->GetGuid()), 1.0f, 1.0f);
-    game->OnReceive(reply);
+    game->Receiver().OnReceive(reply);
     facts = NameTagFacts();
     ASSERT_TRUE(source.Describe(*other, *player, facts));
     EXPECT_TRUE(facts.targetingReplyFresh);
     clock.Advance(10);
-    game->RefreshTargetingImplant();
+    game->Detection().RefreshTargetingImplant();
     facts = NameTagFacts();
     ASSERT_TRUE(source.Describe(*other, *player, facts));
     EXPECT_FALSE(facts.targetingReplyFresh);
@@ -235,26 +236,27 @@ TEST_F(SessionNameTagSourceTest, ALinkDeadDriverIsMarkedUntilBackInControl) {
     const uint16_t self = static_cast<uint16_t>(player->GetGuid());
     EXPECT_FALSE(driverMarked());
     // "May be link-dead" changes nothing; "is link-dead" marks him.
-    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 0));
+    game->Receiver().OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 0));
     EXPECT_FALSE(driverMarked());
-    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 1));
+    game->Receiver().OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 1));
     EXPECT_TRUE(driverMarked());
     // Word about another player's vehicle is not the player's to take.
-    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(static_cast<uint16_t>(self + 5), 20, 6));
+    game->Receiver().OnLinkDeadAwareness(
+        LinkDeadAwarenessMsg(static_cast<uint16_t>(self + 5), 20, 6));
     EXPECT_TRUE(driverMarked());
-    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 6));
+    game->Receiver().OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 6));
     EXPECT_FALSE(driverMarked());
     // A deleted guid forgets the mark.
-    game->OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 5));
+    game->Receiver().OnLinkDeadAwareness(LinkDeadAwarenessMsg(self, 20, 5));
     EXPECT_TRUE(driverMarked());
     ObjectDeleteMessage gone;
     gone.mObjectGuid = static_cast<uint16_t>(other->GetGuid());
     gone.mMode = 0;
-    game->OnReceive(gone);
-    EXPECT_FALSE(game->IsLinkDead(*player));
+    game->Receiver().OnReceive(gone);
+    EXPECT_FALSE(game->Binds().IsLinkDead(*player));
     Avatar* again = MakeActiveAvatar(static_cast<uint16_t>(gone.mObjectGuid));
     ASSERT_NE(again, nullptr);
-    EXPECT_FALSE(game->IsLinkDead(*again));
+    EXPECT_FALSE(game->Binds().IsLinkDead(*again));
 }
 
 // The client avatar's own rule hides a name: here his type's record says

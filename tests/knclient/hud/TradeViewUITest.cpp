@@ -77,7 +77,7 @@ protected:
     void Connect() {
         ASSERT_TRUE(link.Connect(*game));
         SessionReceivers receivers;
-        receivers.game = game.get();
+        receivers.game = &game->Receiver();
         receivers.hud = &hud->GetSessionReceiver();
         link.comm.SetReceivers(receivers);
     }

@@ -129,7 +129,7 @@ TEST_F(TrainingWarningTest, AFriendlyHitInTrainingShowsItThroughTheWorldSession)
 
 TEST_F(TrainingWarningTest, TheGameSessionsWarningShowsIt) {
     game->SetHud(hud->GetGameHud());
-    game->OnReceive(GenericActionMessage(43));
+    game->Receiver().OnReceive(GenericActionMessage(43));
     EXPECT_TRUE(warning->IsWidgetVisible());
     game->SetHud(&this->GameParts::hud);
 }

@@ -77,7 +77,7 @@ TEST_F(WarpQueueDialogTest, TheHubsQueueResponseOpensTheDialogAndItsCloseShutsIt
     WarpgateResponse status;
     status.SetResponse(4, 0, 4, 0);
     status.SetQueueValues(12, 5);
-    game->OnWarpgateResponse(status);
+    game->Receiver().OnWarpgateResponse(status);
     EXPECT_TRUE(host.Map().IsWarpQueueOpen());
     EXPECT_EQ(Dialog()->GetPosition(), 5);
     EXPECT_EQ(Dialog()->GetQueueLength(), 12);
@@ -85,7 +85,7 @@ TEST_F(WarpQueueDialogTest, TheHubsQueueResponseOpensTheDialogAndItsCloseShutsIt
 
     WarpgateResponse closed;
     closed.SetResponse(3, 0, 4, 0);
-    game->OnWarpgateResponse(closed);
+    game->Receiver().OnWarpgateResponse(closed);
     EXPECT_FALSE(host.Map().IsWarpQueueOpen());
     EXPECT_FALSE(Dialog()->IsWidgetVisible());
 }

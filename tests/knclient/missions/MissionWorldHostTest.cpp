@@ -70,7 +70,7 @@ TEST_F(MissionWorldHostTest, TheSessionDrivesTheMissionThroughItsWorldHost) {
         EXPECT_TRUE(world.IsWarpgateLockedByMission());
         EXPECT_TRUE(escape.IsRecallBlocked()) << "the escape menu sees the mission's block";
 
-        game->LeaveWorld(false);
+        game->MapLoad().LeaveWorld(false);
         EXPECT_FALSE(IsMissionRunning());
         EXPECT_EQ(log.Count("'hosted' mission canceled."), 1);
         game->SetWorld(nullptr);

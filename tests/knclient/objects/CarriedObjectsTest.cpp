@@ -481,13 +481,13 @@ TEST_F(CarriedObjectsTest, TheSampleGrenadeThrowsItsShellAndTheSampleLauncherASh
     ClientWeapon* grenade = MakeWeapon(samplecontent::kHandGrenadeType, 331, player);
     ASSERT_NE(grenade, nullptr);
     Load(*grenade, samplecontent::kGrenadeAmmoType, 332);
-    game->OnLocalWeaponFired(*grenade->GetWeapon(), 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*grenade->GetWeapon(), 1.0f, false);
     EXPECT_EQ(shells(), 1);
 
     ClientWeapon* launcher = MakeWeapon(samplecontent::kGuidedLauncherType, 333, player);
     ASSERT_NE(launcher, nullptr);
     Load(*launcher, samplecontent::kGuidedAmmoType, 334);
-    game->OnLocalWeaponFired(*launcher->GetWeapon(), 1.0f, false);
+    game->Fire().OnLocalWeaponFired(*launcher->GetWeapon(), 1.0f, false);
     const GameObject* guided = player->GetGuidedObject();
     ASSERT_NE(guided, nullptr);
     EXPECT_EQ(guided->GetClassName(), InternName(samplecontent::kGuidedMissileType));

@@ -193,10 +193,10 @@ TEST_F(ClientBuildingTest, DeployedCountsArriveThroughTheSession) {
     ObjectDeployedCountMessage message;
     message.mBuildingGuid = 34;
     message.mCounts = {{1, 2}, {7, 3}};
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(tower->GetDeployedCounts(), (std::map<uint32_t, uint32_t>{{1, 2}, {7, 3}}));
     message.mCounts = {{4, 1}};
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(tower->GetDeployedCounts(), (std::map<uint32_t, uint32_t>{{4, 1}}))
         << "the table is replaced, not merged";
     tower->SetDeployedCounts(tower->GetDeployedCounts());
@@ -456,12 +456,12 @@ TEST_F(ClientBuildingTest, TheSessionsBuildingRowsAnswerFromTheTypesRecord) {
     // The nearby-object scan's building step picks the nearest building
     // with a hint for the player on foot: the watchtower, however far.
     game->SetClientObjects(link.get());
-    game->FindNearestHintBuilding();
+    game->WorldDraw().FindNearestHintBuilding();
     EXPECT_EQ(game->GetUseHintBuilding(), &Shared(watchtower));
     manager->DestroyGameObject(&Shared(watchtower), true);
     manager->ProcessFrame();
     EXPECT_EQ(game->GetUseHintBuilding(), nullptr) << "watched: a building that goes is forgotten";
-    game->FindNearestHintBuilding();
+    game->WorldDraw().FindNearestHintBuilding();
     EXPECT_EQ(game->GetUseHintBuilding(), nullptr) << "no other building offers a hint";
     game->SetClientObjects(&clientObjects);
 }

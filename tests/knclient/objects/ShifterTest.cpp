@@ -265,29 +265,29 @@ TEST_F(ShifterTest, TheSessionHearsAnUnseenShifterThroughThePlayersAmplifier) {
     ASSERT_NE(player, nullptr);
     player->SetEmpire(1);
     ASSERT_TRUE(player->SetMaxImplants(1));
-    ASSERT_TRUE(player->SetImplant(0, KorvaneGame::kAudioAmplifierImplantType));
+    ASSERT_TRUE(player->SetImplant(0, KorvaneGameDetection::kAudioAmplifierImplantType));
     ASSERT_TRUE(player->SetImplantEnabled(0, true));
     player->GetImplants()->BeginActivation(0);
     ASSERT_TRUE(player->GetImplants()->FinishActivation(0));
     game->SetPlayerObject(player, 0, 0);
     const Vector3d listener;
     shifter->UpdateStatusSounds(0.3f, listener);
-    EXPECT_EQ(game->GetNoiseReportCount(), 0u) << "not silent long enough";
+    EXPECT_EQ(game->Feedback().GetNoiseReportCount(), 0u) << "not silent long enough";
     shifter->UpdateStatusSounds(0.3f, listener);
     shifter->UpdateStatusSounds(0.1f, listener);
-    EXPECT_EQ(game->GetNoiseReportCount(), 2u);
-    ASSERT_TRUE(game->GetLastNoiseReport().has_value());
-    EXPECT_EQ(game->GetLastNoiseReport()->guid, 555);
-    EXPECT_FLOAT_EQ(game->GetLastNoiseReport()->distance, 30.0f);
-    EXPECT_TRUE(game->GetLastNoiseReport()->moving);
+    EXPECT_EQ(game->Feedback().GetNoiseReportCount(), 2u);
+    ASSERT_TRUE(game->Feedback().GetLastNoiseReport().has_value());
+    EXPECT_EQ(game->Feedback().GetLastNoiseReport()->guid, 555);
+    EXPECT_FLOAT_EQ(game->Feedback().GetLastNoiseReport()->distance, 30.0f);
+    EXPECT_TRUE(game->Feedback().GetLastNoiseReport()->moving);
     // Its hook's quiet value is a report that it stands still.
     shifter->NoiseHook(1);
-    EXPECT_EQ(game->GetNoiseReportCount(), 3u);
-    EXPECT_FALSE(game->GetLastNoiseReport()->moving);
+    EXPECT_EQ(game->Feedback().GetNoiseReportCount(), 3u);
+    EXPECT_FALSE(game->Feedback().GetLastNoiseReport()->moving);
     // Of the player's own empire it is not heard.
     shifter->GetGameObject()->SetEmpire(1);
     shifter->UpdateStatusSounds(0.1f, listener);
-    EXPECT_EQ(game->GetNoiseReportCount(), 3u);
+    EXPECT_EQ(game->Feedback().GetNoiseReportCount(), 3u);
     EXPECT_EQ(shifter->GetNoiseReports(), 4);
     game->SetPlayerObject(nullptr, 0, 0);
 }

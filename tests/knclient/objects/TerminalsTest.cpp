@@ -484,13 +484,13 @@ TEST_F(TerminalsTest, TheSessionsHackBarAndFinishedHackReachTheCaptureTerminal) 
     ActionProgressMessage progress;
     progress.mActionKind = 1;
     progress.mProgress = 10;
-    game->OnReceive(progress);
+    game->Receiver().OnReceive(progress);
     EXPECT_EQ(link.action.end - link.action.start, 900000u);
     // The server's success: the terminal's mesh state runs its own action.
     actions->shared.calls.clear();
     ActionResultMessage result;
     result.SetResult(true, 0);
-    game->OnReceive(result);
+    game->Receiver().OnReceive(result);
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- ToggleEffectKey null"}));
     EXPECT_FALSE(link.action.active);
     game->SetClientObjects(&clientObjects);
@@ -610,7 +610,7 @@ TEST_F(TerminalsTest, TheZonesCaptureFlagListRaisesAndClearsTheMonolithAlert) {
         entry.mBuilding2 = row.target;
         entry.mFlag = row.monolith;
         ASSERT_TRUE(message.AddFlag(entry));
-        game->OnCaptureFlags(message);
+        game->Receiver().OnCaptureFlags(message);
         EXPECT_EQ(client->GetMonolithAlert(), row.alert) << row.what;
     }
     EXPECT_EQ(StateCalls(), (std::vector<std::string>{"- FadeInKey monolith_alert",

@@ -293,7 +293,7 @@ TEST_F(AvatarViewerUITest, SearchingACorpseOpensItBesideTheOwnInventory) {
     UseItemMessage use;
     use.mUserGuid = player->GetGuid();
     use.mGuid3 = corpse->GetGuid();
-    game->OnReceive(use);
+    game->Receiver().OnReceive(use);
     EXPECT_EQ(hud->GetOpenViewCount(), 2u);
     EXPECT_TRUE(hud->IsInventoryOpen());
     auto* viewer =
@@ -306,7 +306,7 @@ TEST_F(AvatarViewerUITest, SearchingACorpseOpensItBesideTheOwnInventory) {
     EXPECT_TRUE(heavy->IsVisible());
     // The same answer again ends the search, and the server knows it.
     ASSERT_TRUE(link.Connect(*game));
-    game->OnReceive(use);
+    game->Receiver().OnReceive(use);
     EXPECT_FALSE(hud->IsViewOpen(viewer));
     EXPECT_TRUE(viewer->IsClosedByServer());
 }
@@ -321,7 +321,7 @@ TEST_F(AvatarViewerUITest, TheServersCloseLeavesTheCursorToTheViewsStillOpen) {
     use.mGuid3 = corpse->GetGuid();
     for (bool inventoryStays : {true, false}) {
         SCOPED_TRACE(inventoryStays);
-        game->OnReceive(use);
+        game->Receiver().OnReceive(use);
         ASSERT_EQ(hud->GetOpenViewCount(), 2u);
         hud->CaptureMouseCursor();
         ASSERT_TRUE(hud->IsCursorShown());
@@ -330,7 +330,7 @@ TEST_F(AvatarViewerUITest, TheServersCloseLeavesTheCursorToTheViewsStillOpen) {
         }
         // The server ends the search: the corpse's view goes, and the cursor
         // with it unless the inventory still needs it.
-        game->OnReceive(use);
+        game->Receiver().OnReceive(use);
         EXPECT_EQ(hud->GetOpenViewCount(), inventoryStays ? 1u : 0u);
         EXPECT_EQ(hud->IsCursorShown(), inventoryStays);
         hud->CloseAllObjectViews();
@@ -351,7 +351,7 @@ TEST_F(AvatarViewerUITest, TheCloseButtonLeavesTheCursorToTheViewsStillOpen) {
     use.mGuid3 = corpse->GetGuid();
     for (bool inventoryStays : {true, false}) {
         SCOPED_TRACE(inventoryStays);
-        game->OnReceive(use);
+        game->Receiver().OnReceive(use);
         ASSERT_EQ(hud->GetOpenViewCount(), 2u);
         hud->CaptureMouseCursor();
         if (!inventoryStays) {

@@ -145,7 +145,7 @@ TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {
         UseItemMessage use;
         use.mUserGuid = avatar->GetGuid();
         use.mGuid3 = used->GetGuid();
-        game->OnReceive(use);
+        game->Receiver().OnReceive(use);
         ASSERT_EQ(hud->GetOpenViewCount(), 1u) << c.record;
         auto* page = static_cast<UIPage*>(hudPage->GetObjectFromPathTyped(c.page, UITypeId::Page));
         ASSERT_NE(page, nullptr) << c.page;
@@ -159,7 +159,7 @@ TEST_F(TerminalScreenTest, UsingATerminalOpensTheScreenOfItsKind) {
     UseItemMessage foreign;
     foreign.mUserGuid = other->GetGuid();
     foreign.mGuid3 = terminal->GetGuid();
-    game->OnReceive(foreign);
+    game->Receiver().OnReceive(foreign);
     GameObject* crate = objects.Create("crate", guid++);
     hudHost.Windows().OpenUseScreen(*avatar, *crate);
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);

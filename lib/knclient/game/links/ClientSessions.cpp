@@ -131,7 +131,7 @@ bool ClientSessions::DrawWorld(float dt) {
 
 void ClientSessions::RaiseAction(int32_t action) {
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        (void)game->DoAction(action);
+        (void)game->Actions().DoAction(action);
     }
 }
 

@@ -75,7 +75,7 @@ bool ClientSessions::HasPlayerAvatar() const {
 
 void ClientSessions::UseQuickslot(int32_t slot) {
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        game->UseShortcut(slot);
+        game->Actions().UseShortcut(slot);
     }
 }
 

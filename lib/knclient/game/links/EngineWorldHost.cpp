@@ -319,12 +319,12 @@ void EngineWorldHost::ResetNearbyObjects() {
 }
 
 bool EngineWorldHost::SessionQuakeOwner::GetPosition(Vector3d& out) {
-    return game_.GetShakeSource(0, &out);
+    return game_.Zones().GetShakeSource(0, &out);
 }
 
 void EngineWorldHost::SessionQuakeOwner::Finished() {
     finished_ = true;
-    game_.OnEarthquakeFinished();
+    game_.Zones().OnEarthquakeFinished();
 }
 
 void EngineWorldHost::StartEarthquake(int32_t magnitude, uint32_t duration, float volume,

@@ -145,7 +145,7 @@ int32_t SessionOutfits::GetNameValidationMode() {
 // --- the session's messages --------------------------------------------------------------------
 
 ClientOutfitManager* SessionOutfitMessages::Manager() const {
-    auto* outfits = SessionOutfitsOf(mGame.GetManager(SessionManagerKind::kOutfits));
+    auto* outfits = SessionOutfitsOf(mGame.Managers().GetManager(SessionManagerKind::kOutfits));
     return outfits != nullptr ? &outfits->GetManager() : nullptr;
 }
 

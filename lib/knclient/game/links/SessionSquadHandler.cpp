@@ -133,7 +133,7 @@ void SessionSquadHandler::PrintLocalized(const std::string& key,
 }
 
 bool SessionSquadHandler::IsPendingDefinitionLeader(uint32_t characterId) {
-    const ClientSquadDefinitionManager* definitions = mGame.GetSquadDefinitions();
+    const ClientSquadDefinitionManager* definitions = mGame.Managers().GetSquadDefinitions();
     return definitions != nullptr && definitions->IsPendingLeader(characterId);
 }
 
@@ -355,7 +355,7 @@ bool SessionSquadHandler::IsSquadHomeBaseDialogOpen() {
 // --- the session's messages --------------------------------------------------------------------
 
 ClientSquadHandler* SessionSquadMessages::Handler() const {
-    auto* manager = SquadHandlerOf(mGame.GetManager(SessionManagerKind::kSquadHandler));
+    auto* manager = SquadHandlerOf(mGame.Managers().GetManager(SessionManagerKind::kSquadHandler));
     return manager != nullptr ? &manager->GetHandler() : nullptr;
 }
 

@@ -15,7 +15,7 @@ uint32_t SessionZoneDataHost::GetCurrentZone() {
 }
 
 bool SessionZoneDataHost::GetOutfitHeldFacility(uint32_t& zone, uint32_t& guid) {
-    const Outfit* outfit = mGame.GetOutfitRecord();
+    const Outfit* outfit = mGame.Managers().GetOutfitRecord();
     if (outfit == nullptr) {
         return false;
     }
@@ -43,7 +43,7 @@ GameObject* SessionZoneDataHost::FindMapObject(uint32_t guid) {
 }
 
 void SessionZoneDataHost::RefreshWarpgates() {
-    mGame.UpdateWarpgateDestinations();
+    mGame.Zones().UpdateWarpgateDestinations();
 }
 
 PropertiesManager* SessionZoneDataHost::GetProperties() {

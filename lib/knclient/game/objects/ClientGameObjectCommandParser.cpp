@@ -97,7 +97,7 @@ public:
     }
     void DeliverObjectDelete(const ObjectDeleteMessage& message) override {
         if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-            game->OnReceive(message);
+            game->Receiver().OnReceive(message);
         }
     }
 };

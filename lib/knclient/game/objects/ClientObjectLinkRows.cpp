@@ -24,8 +24,9 @@ void ClientObjectLink::ReportSplash(Projectile& projectile, const Vector3d& posi
     ClientGameObject* client = ClientOf(projectile);
     KorvaneGame* game = client != nullptr ? client->Session() : KorvaneGame::GetCurrent();
     SessionSplashDamage* splash =
-        game != nullptr ? SplashDamageOf(game->GetManager(SessionManagerKind::kSplashDamage))
-                        : nullptr;
+        game != nullptr
+            ? SplashDamageOf(game->Managers().GetManager(SessionManagerKind::kSplashDamage))
+            : nullptr;
     if (splash == nullptr) {
         klog::Error("ClientObjectLink", "ReportSplash",
                     "No splash damage manager: the splash of projectile %d is not reported",

@@ -225,9 +225,9 @@ void NearbyObjectProcessor::Scan() {
     }
     // The session picks its own use targets: a vehicle from the same list,
     // and the nearest building that offers a use hint.
-    mSession.UpdateVehicleUseHint(found);
-    mSession.WatchUseHintVehicle();
-    mSession.FindNearestHintBuilding();
+    mSession.UseHints().UpdateVehicleUseHint(found);
+    mSession.UseHints().WatchUseHintVehicle();
+    mSession.WorldDraw().FindNearestHintBuilding();
     const GameClock* clock = GameClock::Get();
     GatherNearest(found);
     RunHandlers(clock != nullptr ? clock->wallSeconds : 0, clock != nullptr ? clock->now : 0);
@@ -353,8 +353,8 @@ void NearbyObjectProcessor::GatherNearest(const std::vector<GameObject*>& object
 void NearbyObjectProcessor::RunHandlers(uint32_t seconds, uint32_t milliseconds) {
     HandleDoor(seconds);
     HandleMedical(seconds);
-    HandleServiceFlag(kRearm, KorvaneGame::kBitDriverUseA, seconds);
-    HandleServiceFlag(kBfm, KorvaneGame::kBitDriverUseB, seconds);
+    HandleServiceFlag(kRearm, KorvaneGameUseHints::kBitDriverUseA, seconds);
+    HandleServiceFlag(kBfm, KorvaneGameUseHints::kBitDriverUseB, seconds);
     HandleRepair(seconds);
     HandleWarpgate();
     HandleWarpZone();
@@ -649,7 +649,7 @@ void NearbyObjectProcessor::HandleWarpgate() {
             }
             (void)hud->map->OpenWarpDestinationWindow(*gate);
         } else {
-            (void)mSession.RequestWarp(gate);
+            (void)mSession.Warp().RequestWarp(gate);
             ShowMessage("@UsingWarpGate", false);
             if (TimedEventManager* events = mSession.GetTimedEvents()) {
                 (void)events->AddTimedEvent(kForgetWarpgate, 10000, 0, 0, 0, this);

@@ -79,11 +79,11 @@ KorvaneGame::KorvaneGame()
       mGuidFactory3(std::make_unique<LocalGuidFactory>(64535, 1000)) {
     mStateBits.Set(kBitOffline);
     mTimedEvents = std::make_unique<TimedEventManager>(NowMilliseconds());
-    CreateVoiceManager();
+    mVoiceChat.CreateVoiceManager();
     mNearbyObjects = std::make_unique<NearbyObjectProcessor>(*this);
     mDeployables = std::make_unique<DeployableObjectProcessor>(*this);
-    RegisterCommands();
-    mNextStateReport = NowMilliseconds();
+    mCommands.RegisterCommands();
+    mStateReports.mNextStateReport = NowMilliseconds();
     // The statistics live as long as the session; without them the session
     // goes on and the windows show nothing.
     mOwnsStatistics = ClientStatisticsHandler::Create();
@@ -97,15 +97,16 @@ bool KorvaneGame::Initialize() {
     // the result, and the manager stays.
     bool ready = true;
     for (size_t kind = 0; kind < mManagers.size(); ++kind) {
-        ready = InstallManager(static_cast<SessionManagerKind>(kind), nullptr) && ready;
+        ready =
+            mManagersPart.InstallManager(static_cast<SessionManagerKind>(kind), nullptr) && ready;
     }
     mGameState = std::make_unique<ClientGameStateManager>();
     // The client zone data loads over the object manager's records; while
     // the program has made none yet, CreateObjectManager sets it up.
     if (mObjectManager != nullptr || PropertiesManager::Instance() != nullptr) {
-        ready = SetUpZoneData() && ready;
+        ready = mManagersPart.SetUpZoneData() && ready;
     }
-    CreateSquadManagers();
+    mManagersPart.CreateSquadManagers();
     // One outfit-domain check is pending at a time, however often this runs.
     if (!mOutfitDomainPending) {
         mOutfitDomainPending = true;
@@ -120,7 +121,7 @@ bool KorvaneGame::Initialize() {
     return mGameState->Set(mObjectManager) && ready;
 }
 
-bool KorvaneGame::SetUpZoneData() {
+bool KorvaneGameManagers::SetUpZoneData() {
     // Zone data that another part installed (a tool, a test) stays.
     ZoneDataManager* installed = ZoneDataManager::Instance();
     if (installed != nullptr && ClientZoneDataManager::Instance() == nullptr) {
@@ -129,7 +130,7 @@ bool KorvaneGame::SetUpZoneData() {
     // Content without a record of any zone's map (the sample content, a
     // tool's) has no zone data to load: the session goes on without it.
     PropertiesManager* records =
-        mObjectManager != nullptr ? mObjectManager : PropertiesManager::Instance();
+        mGame.mObjectManager != nullptr ? mGame.mObjectManager : PropertiesManager::Instance();
     bool anyZoneMap = false;
     for (int32_t zone : GetZoneNumberList()) {
         anyZoneMap = anyZoneMap || (records != nullptr && !IsOrbitalStationZone(zone) &&
@@ -141,11 +142,11 @@ bool KorvaneGame::SetUpZoneData() {
         return true;
     }
     // The world session's links hold the zone data that goes now.
-    mRegistryLinks.reset();
-    if (mZoneDataHost == nullptr) {
-        mZoneDataHost = std::make_unique<SessionZoneDataHost>(*this);
+    mGame.mRegistryLinks.reset();
+    if (mGame.mZoneDataHost == nullptr) {
+        mGame.mZoneDataHost = std::make_unique<SessionZoneDataHost>(*(&mGame));
     }
-    if (!ClientZoneDataManager::CreateSingleton(mZoneDataHost.get())) {
+    if (!ClientZoneDataManager::CreateSingleton(mGame.mZoneDataHost.get())) {
         return false;
     }
     klog::Info("KorvaneGame", "SetUpZoneData", "%s",
@@ -153,8 +154,9 @@ bool KorvaneGame::SetUpZoneData() {
     return true;
 }
 
-bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<SessionManager> manager) {
-    std::unique_ptr<SessionManager>& slot = mManagers.at(static_cast<size_t>(kind));
+bool KorvaneGameManagers::InstallManager(SessionManagerKind kind,
+                                         std::unique_ptr<SessionManager> manager) {
+    std::unique_ptr<SessionManager>& slot = mGame.mManagers.at(static_cast<size_t>(kind));
     // The old manager goes before its successor starts: both may hold the
     // same process-wide registrations.
     slot.reset();
@@ -165,37 +167,37 @@ bool KorvaneGame::InstallManager(SessionManagerKind kind, std::unique_ptr<Sessio
     }
     // A replacement name display keeps the user's mode.
     if (auto* display = NameDisplayOf(manager.get())) {
-        display->SetMode(mNameDisplayMode);
+        display->SetMode(mGame.mNameDisplayMode);
     }
     slot = std::move(manager);
     return slot->Start();
 }
 
-SessionNameDisplay* KorvaneGame::GetNameDisplay() const {
+SessionNameDisplay* KorvaneGameManagers::GetNameDisplay() const {
     return NameDisplayOf(GetManager(SessionManagerKind::kNameDisplay));
 }
 
 void KorvaneGame::SetNameDisplayMode(int32_t mode) {
     mNameDisplayMode = mode >= 0 && mode <= 2 ? mode : 0;
-    if (SessionNameDisplay* display = GetNameDisplay()) {
+    if (SessionNameDisplay* display = mManagersPart.GetNameDisplay()) {
         display->SetMode(mNameDisplayMode);
     }
 }
 
-void KorvaneGame::UpdateManager(SessionManagerKind kind, float dt) {
-    if (SessionManager* manager = GetManager(kind)) {
+void KorvaneGameFrame::UpdateManager(SessionManagerKind kind, float dt) {
+    if (SessionManager* manager = mGame.Managers().GetManager(kind)) {
         manager->Update(dt);
     }
 }
 
-Outfit* KorvaneGame::GetOutfitRecord() const {
+Outfit* KorvaneGameManagers::GetOutfitRecord() const {
     // Any manager may hold the outfits' slot; only an outfits manager has a
     // record to give.
     const auto* outfits = OutfitManagerOf(GetManager(SessionManagerKind::kOutfits));
     return outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
 }
 
-void KorvaneGame::ResetSocialManagers() {
+void KorvaneGameManagers::ResetSocialManagers() {
     for (SessionManagerKind kind : {SessionManagerKind::kSquadHandler, SessionManagerKind::kOutfits,
                                     SessionManagerKind::kBattleplans}) {
         if (SessionManager* manager = GetManager(kind)) {
@@ -215,20 +217,20 @@ void KorvaneGame::SetHud(const GameHud& hud) {
 }
 
 KorvaneGame::~KorvaneGame() {
-    DestroyVoiceManager();
-    StopLockTone(kBitLockingTone);
-    StopLockTone(kBitLockedTone);
-    mLockingWeapons.clear();
-    mLockedWeapons.clear();
-    ClearStrikeMarkers();
+    mVoiceChat.DestroyVoiceManager();
+    mLockOn.StopLockTone(KorvaneGameLockOn::kBitLockingTone);
+    mLockOn.StopLockTone(KorvaneGameLockOn::kBitLockedTone);
+    mLockOn.mLockingWeapons.clear();
+    mLockOn.mLockedWeapons.clear();
+    mZones.ClearStrikeMarkers();
     ClearTimedEvents();
     SetInspectedObject(nullptr);
-    SetActionBarObject(nullptr);
-    ClearDetection();
-    ClearDrivenVehicles();
-    ClearUseHintVehicle();
-    while (!mOwnProjectiles.empty()) {
-        RemoveOwnProjectile(mOwnProjectiles.back().object);
+    mActionBar.SetActionBarObject(nullptr);
+    mDetector.ClearDetection();
+    mMounting.ClearDrivenVehicles();
+    mUseHints.ClearUseHintVehicle();
+    while (!mShots.mOwnProjectiles.empty()) {
+        mShots.RemoveOwnProjectile(mShots.mOwnProjectiles.back().object);
     }
     // No result may reach a destroyed hub.
     if (MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr) {
@@ -246,8 +248,8 @@ KorvaneGame::~KorvaneGame() {
         }
         mPlayerObject = nullptr;
     }
-    while (!mWatchedObjects.empty()) {
-        (void)Unwatch(mWatchedObjects.back().object);
+    while (!mWatches.mWatchedObjects.empty()) {
+        (void)mWatches.Unwatch(mWatches.mWatchedObjects.back().object);
     }
     // The managers may work over the object manager: they go first, in the
     // reverse order of their creation.
@@ -276,20 +278,22 @@ void KorvaneGame::LogError(const char* category, const char* format, ...) {
     klog::Error(category, "KNGame", "%s", text);
 }
 
-void KorvaneGame::ConsolePrint(const std::string& text) {
-    if (mHost != nullptr) {
-        mHost->ConsolePrint(text);
+void KorvaneGameCommands::ConsolePrint(const std::string& text) {
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ConsolePrint(text);
     }
 }
 
 // --- per frame ---------------------------------------------------------------
 
-void KorvaneGame::UpdateDeviceLost() {
+void KorvaneGameFrame::UpdateDeviceLost() {
     bool lost = (ClientSettings::Get().optionFlags & ClientSettings::kOptionDeviceLost) != 0;
-    if (mDeviceLost.has_value() && *mDeviceLost != lost && mObjectManager != nullptr) {
-        mObjectManager->BroadcastCode(lost ? kCodeDeviceLost : kCodeDeviceRestored);
+    if (mGame.mDeviceLost.has_value() && *mGame.mDeviceLost != lost &&
+        mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->BroadcastCode(lost ? KorvaneGame::kCodeDeviceLost
+                                                 : KorvaneGame::kCodeDeviceRestored);
     }
-    mDeviceLost = lost;
+    mGame.mDeviceLost = lost;
 }
 
 void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
@@ -320,8 +324,8 @@ void KorvaneGame::SetObjectManager(GameObjectManager* manager) {
             mDeployables->Activate(*manager);
         }
     }
-    CreateSquadManagers();
-    CreateFirstPerson();
+    mManagersPart.CreateSquadManagers();
+    mFirstPersonPart.CreateFirstPerson();
 }
 
 bool KorvaneGame::CreateObjectManager() {
@@ -343,7 +347,7 @@ bool KorvaneGame::CreateObjectManager() {
     SetObjectManager(mOwnedObjects.get());
     // The zone data's own result is Initialize's, not the object manager's.
     if (ZoneDataManager::Instance() == nullptr) {
-        (void)SetUpZoneData();
+        (void)mManagersPart.SetUpZoneData();
     }
     return ready;
 }
@@ -367,47 +371,47 @@ void KorvaneGame::WireClientObjects() {
     services.sound = mSound.sound;
 }
 
-void KorvaneGame::WatchObject(GameObject* object, uint32_t stamp) {
+void KorvaneGameWatches::WatchObject(GameObject* object, uint32_t stamp) {
     if (object != nullptr && !IsWatched(object)) {
         mWatchedObjects.push_back({stamp, object});
-        if (mObjectManager != nullptr) {
-            mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+        if (mGame.mObjectManager != nullptr) {
+            mGame.mObjectManager->AddObjectObserver((&mGame), object, GameObject_Deleting);
         }
     }
 }
 
-bool KorvaneGame::Unwatch(GameObject* object) {
+bool KorvaneGameWatches::Unwatch(GameObject* object) {
     size_t removed = std::erase_if(
         mWatchedObjects, [object](const WatchedObject& entry) { return entry.object == object; });
-    if (removed != 0 && mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+    if (removed != 0 && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
     }
     return removed != 0;
 }
 
-bool KorvaneGame::IsWatched(const GameObject* object) const {
+bool KorvaneGameWatches::IsWatched(const GameObject* object) const {
     return std::any_of(mWatchedObjects.begin(), mWatchedObjects.end(),
                        [object](const WatchedObject& entry) { return entry.object == object; });
 }
 
-void KorvaneGame::ReplaceWatchedSlot(GameObject*& slot, GameObject* object) {
-    if (slot != nullptr && mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, slot, GameObject_Deleting);
+void KorvaneGameWatches::ReplaceWatchedSlot(GameObject*& slot, GameObject* object) {
+    if (slot != nullptr && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), slot, GameObject_Deleting);
     }
     slot = object;
-    if (object != nullptr && mObjectManager != nullptr) {
-        mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+    if (object != nullptr && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->AddObjectObserver((&mGame), object, GameObject_Deleting);
     }
 }
 
-void KorvaneGame::ExpireWatchedObjects() {
+void KorvaneGameWatches::ExpireWatchedObjects() {
     uint32_t now = NowMilliseconds();
     // Destroying may notify observers that watch again; take the due ones out
     // first.
     std::vector<GameObject*> due;
     auto kept = std::remove_if(mWatchedObjects.begin(), mWatchedObjects.end(),
                                [&](const WatchedObject& entry) {
-                                   if (now - entry.stamp > kWatchMilliseconds) {
+                                   if (now - entry.stamp > KorvaneGame::kWatchMilliseconds) {
                                        due.push_back(entry.object);
                                        return true;
                                    }
@@ -415,48 +419,48 @@ void KorvaneGame::ExpireWatchedObjects() {
                                });
     mWatchedObjects.erase(kept, mWatchedObjects.end());
     for (GameObject* object : due) {
-        if (mObjectManager != nullptr) {
-            mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+        if (mGame.mObjectManager != nullptr) {
+            mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
         }
-        if (object == mPlayerObject) {
-            mPlayerObject = nullptr;
+        if (object == mGame.mPlayerObject) {
+            mGame.mPlayerObject = nullptr;
         }
-        if (mObjectManager != nullptr) {
-            mObjectManager->DestroyGameObject(object, true);
+        if (mGame.mObjectManager != nullptr) {
+            mGame.mObjectManager->DestroyGameObject(object, true);
         }
     }
 }
 
 void KorvaneGame::ResetWorldState() {
     // A lock warning of the old world stops with it.
-    StopLockTone(kBitLockingTone);
-    StopLockTone(kBitLockedTone);
-    mLockingWeapons.clear();
-    mLockedWeapons.clear();
-    ClearDetection();
-    std::vector<WatchedObject> watched = std::move(mWatchedObjects);
-    mWatchedObjects.clear();
+    mLockOn.StopLockTone(KorvaneGameLockOn::kBitLockingTone);
+    mLockOn.StopLockTone(KorvaneGameLockOn::kBitLockedTone);
+    mLockOn.mLockingWeapons.clear();
+    mLockOn.mLockedWeapons.clear();
+    mDetector.ClearDetection();
+    std::vector<KorvaneGameWatches::WatchedObject> watched = std::move(mWatches.mWatchedObjects);
+    mWatches.mWatchedObjects.clear();
     for (auto entry = watched.rbegin(); entry != watched.rend(); ++entry) {
         if (mObjectManager != nullptr) {
             mObjectManager->RemoveObjectObserver(this, entry->object, GameObject_Deleting);
             mObjectManager->DestroyGameObject(entry->object, true);
         }
     }
-    mCrosshairEmpire = 3;
-    mCrosshairLabelTime = 0.0f;
+    mCrosshair.mCrosshairEmpire = 3;
+    mCrosshair.mCrosshairLabelTime = 0.0f;
     SetInspectedObject(nullptr);
-    ClearDetection();
-    while (!mOwnProjectiles.empty()) {
-        RemoveOwnProjectile(mOwnProjectiles.back().object);
+    mDetector.ClearDetection();
+    while (!mShots.mOwnProjectiles.empty()) {
+        mShots.RemoveOwnProjectile(mShots.mOwnProjectiles.back().object);
     }
-    ClearUseHintVehicle();
+    mUseHints.ClearUseHintVehicle();
     if (mUseHintBuilding != nullptr && mObjectManager != nullptr) {
         mObjectManager->RemoveObjectObserver(this, mUseHintBuilding, GameObject_Deleting);
     }
     mUseHintBuilding = nullptr;
-    mEarthquake.reset();
-    ClearStrikeMarkers();
-    SetActionBarObject(nullptr);
+    mZones.mEarthquake.reset();
+    mZones.ClearStrikeMarkers();
+    mActionBar.SetActionBarObject(nullptr);
     mCrosshairHitPoint = Vector3d();
     mCurrentFacility = nullptr;
     mNearbyState = 0;
@@ -471,10 +475,10 @@ void KorvaneGame::ResetWorldState() {
     if (mHud != nullptr) {
         mHud->windows->ResetWorldWindows();
     }
-    if (SessionNameDisplay* display = GetNameDisplay()) {
+    if (SessionNameDisplay* display = mManagersPart.GetNameDisplay()) {
         display->Reset();
     }
-    ClearDeployableIcons();
+    mDeployFeedback.ClearDeployableIcons();
     if (mGameState != nullptr) {
         mGameState->DropPropertyOverrides();
     }
@@ -558,14 +562,14 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
     mAvatarValueA = valueA;
     mAvatarValueB = valueB;
     // What the old player saw is not the new one's.
-    ClearDetection();
-    if (SessionNameDisplay* display = GetNameDisplay()) {
+    mDetector.ClearDetection();
+    if (SessionNameDisplay* display = mManagersPart.GetNameDisplay()) {
         display->ResetZoneState();
     }
     mPlayerDomeGuid = 0;
     // A special light belongs to the player it was switched on for.
-    EndBallGunLight();
-    EndNightVision();
+    mLights.EndBallGunLight();
+    mLights.EndNightVision();
     mStateBits.Clear(17);
     mStateBits.Clear(16);
     mStateBits.Clear(18);
@@ -676,58 +680,58 @@ SharedPlayObject* KorvaneGame::ViewOf(GameObject& object) {
     return &view;
 }
 
-PlayObjectInterface* KorvaneGame::GetClientObject(uint16_t guid) {
-    GameObject* object = FindObjectByGuid(guid);
+PlayObjectInterface* GameMessageReceiver::GetClientObject(uint16_t guid) {
+    GameObject* object = mGame.FindObjectByGuid(guid);
     if (object == nullptr) {
         return nullptr;
     }
-    return ViewOf(*object);
+    return mGame.ViewOf(*object);
 }
 
-PlayObjectInterface* KorvaneGame::GetLocalPlayerObject() {
-    if (mPlayerObject == nullptr) {
+PlayObjectInterface* GameMessageReceiver::GetLocalPlayerObject() {
+    if (mGame.mPlayerObject == nullptr) {
         return nullptr;
     }
-    return ViewOf(*mPlayerObject);
+    return mGame.ViewOf(*mGame.mPlayerObject);
 }
 
 // --- session callbacks -----------------------------------------------------------
 
-void KorvaneGame::OnLoginConnectionOpened() {
-    mStateBits.Clear(kBitOffline);
-    if (mHost != nullptr) {
-        mHost->ShowLoginMessage("@Authenticating");
+void GameMessageReceiver::OnLoginConnectionOpened() {
+    mGame.mStateBits.Clear(KorvaneGame::kBitOffline);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowLoginMessage("@Authenticating");
     }
 }
 
-void KorvaneGame::OnLoginSucceeded(bool flag) {
+void GameMessageReceiver::OnLoginSucceeded(bool flag) {
     (void)flag;
-    if (mHost != nullptr) {
-        mHost->ShowServerSelection(nullptr);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowServerSelection(nullptr);
     }
 }
 
-void KorvaneGame::OnLoginFailed() {
-    if (mHost != nullptr) {
-        mHost->ShowLoginMessage("@loginconnectionfailed");
+void GameMessageReceiver::OnLoginFailed() {
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowLoginMessage("@loginconnectionfailed");
     }
 }
 
-void KorvaneGame::OnLoginAttempt(int attempt) {
+void GameMessageReceiver::OnLoginAttempt(int attempt) {
     (void)attempt;
-    if (mHost != nullptr) {
-        mHost->ShowLoginMessage("@Connecting");
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowLoginMessage("@Connecting");
     }
 }
 
-void KorvaneGame::OnLoginConnectionClosed(bool closedByThisSide) {
+void GameMessageReceiver::OnLoginConnectionClosed(bool closedByThisSide) {
     if (closedByThisSide) {
         if (CommandParser* parser = CommandParser::GetGlobal()) {
             const char* quit[] = {"quit"};
             parser->ExecuteTokens(StringRef("quit"), 1, quit);
         }
-    } else if (mHost != nullptr) {
-        mHost->ShowLoginMessage("@LoginDisconnected");
+    } else if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowLoginMessage("@LoginDisconnected");
     }
 }
 
@@ -739,18 +743,34 @@ void KorvaneGame::StartWorldSession() {
     }
 }
 
-void KorvaneGame::OnWorldConnectionOpened() {
-    StartWorldSession();
+void GameMessageReceiver::OnWorldConnectionOpened() {
+    mGame.StartWorldSession();
 }
 
-void KorvaneGame::ShowTransferFailed(const char* key) {
-    ResetWorldState();
-    if (mHost != nullptr) {
-        mHost->ShowServerSelection(key);
+void GameMessageReceiver::ShowTransferFailed(const char* key) {
+    mGame.ResetWorldState();
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowServerSelection(key);
     }
 }
 
-void KorvaneGame::OnWorldDisconnected(bool expected, const std::string* text1,
-                                      const std::string* text2, const std::string* text3) {
-    LeaveWorld(expected, text1, text2, text3);
+void GameMessageReceiver::OnWorldDisconnected(bool expected, const std::string* text1,
+                                              const std::string* text2, const std::string* text3) {
+    mGame.MapLoad().LeaveWorld(expected, text1, text2, text3);
+}
+
+SessionManager* KorvaneGameManagers::GetManager(SessionManagerKind kind) const {
+    return mGame.mManagers[static_cast<size_t>(kind)].get();
+}
+
+void KorvaneGameManagers::ReleaseNameDisplay() {
+    mGame.mManagers[static_cast<size_t>(SessionManagerKind::kNameDisplay)].reset();
+}
+
+ClientSquadDefinitionManager* KorvaneGameManagers::GetSquadDefinitions() const {
+    return mGame.mSquadDefinitions.get();
+}
+
+TacticsLayer* KorvaneGameManagers::GetTactics() const {
+    return mGame.mTactics.get();
 }

@@ -55,22 +55,22 @@ void ClearAction(ClientAvatarAction& action) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::OnReceive(const ActionResultMessage& message) {
+void GameMessageReceiver::OnReceive(const ActionResultMessage& message) {
     using namespace FILE_LOCAL;
     const bool success = message.IsSuccess();
-    if (mPlayerObject != nullptr) {
-        mPlayerObject->PostEvent(kEventActionResult, success ? 1 : 0, 0);
+    if (mGame.mPlayerObject != nullptr) {
+        mGame.mPlayerObject->PostEvent(KorvaneGame::kEventActionResult, success ? 1 : 0, 0);
     }
-    if (mHud != nullptr) {
-        mHud->player->OnActionResult(success);
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->OnActionResult(success);
     }
-    Avatar* avatar = PlayerAvatar();
-    ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
-                                     ? mClientObjects->SoldierOf(*avatar).GetCurrentAction()
+    Avatar* avatar = mGame.PlayerAvatar();
+    ClientAvatarAction* action = avatar != nullptr && mGame.mClientObjects != nullptr
+                                     ? mGame.mClientObjects->SoldierOf(*avatar).GetCurrentAction()
                                      : nullptr;
     // The result ends the player's pending use of an object.
-    if (avatar != nullptr && mClientObjects != nullptr) {
-        mClientObjects->SoldierOf(*avatar).ClearPendingAction();
+    if (avatar != nullptr && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->SoldierOf(*avatar).ClearPendingAction();
     }
     if (success) {
         if (avatar == nullptr) {
@@ -83,7 +83,7 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
             GameObject* target = action->target;
             if (action->kind == kHack && target != nullptr &&
                 target->IsKindOf(ObjectClassId::CaptureTerminal)) {
-                (void)mClientObjects->TerminalOf(*target).SetMeshState(kHackedMeshState);
+                (void)mGame.mClientObjects->TerminalOf(*target).SetMeshState(kHackedMeshState);
             }
             ClearAction(*action);
         }
@@ -116,19 +116,20 @@ void KorvaneGame::OnReceive(const ActionResultMessage& message) {
         }
     }
     if (key != nullptr) {
-        ShowHUDMessage(key);
+        mGame.ShowHUDMessage(key);
     }
     ClearAction(*action);
 }
 
-void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
+void GameMessageReceiver::OnReceive(const ActionProgressMessage& message) {
     using namespace FILE_LOCAL;
-    Avatar* avatar = PlayerAvatar();
+    Avatar* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
-    ClientAvatarAction* action =
-        mClientObjects != nullptr ? mClientObjects->SoldierOf(*avatar).GetCurrentAction() : nullptr;
+    ClientAvatarAction* action = mGame.mClientObjects != nullptr
+                                     ? mGame.mClientObjects->SoldierOf(*avatar).GetCurrentAction()
+                                     : nullptr;
     const uint32_t type = message.mActionKind;
     const auto percent = static_cast<int32_t>(message.mProgress);
     if (action != nullptr && action->active) {
@@ -138,11 +139,11 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
         }
         if (type == kProgressHack && target->IsKindOf(ObjectClassId::CaptureTerminal)) {
             action->start = Now();
-            const float seconds = mClientObjects->TerminalOf(*target).GetHackSeconds();
+            const float seconds = mGame.mClientObjects->TerminalOf(*target).GetHackSeconds();
             action->end = action->start + static_cast<uint32_t>(seconds * 1000.0f);
-            if (mHud != nullptr) {
-                mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
-                mHud->player->SetActionProgressValue(percent);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+                mGame.mHud->player->SetActionProgressValue(percent);
             }
         } else if (type == kProgressRepair && target->IsKindOf(ObjectClassId::GeneratorBase)) {
             // The parts of the building's generator heal together with it.
@@ -159,8 +160,8 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
                     }
                 }
             }
-            if (mHud != nullptr) {
-                mHud->player->ShowActionText("@RepairProgress");
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->player->ShowActionText("@RepairProgress");
             }
         }
         return;
@@ -168,7 +169,7 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
     if (type == kProgressRevive) {
         GameObject* held = avatar->GetHeldObject();
         if (held == nullptr || !held->IsKindOf(ObjectClassId::Applicator) ||
-            mClientObjects == nullptr || !mClientObjects->IsReviveMode(*held)) {
+            mGame.mClientObjects == nullptr || !mGame.mClientObjects->IsReviveMode(*held)) {
             return;
         }
         const ApplicatorProperties* record =
@@ -176,38 +177,39 @@ void KorvaneGame::OnReceive(const ActionProgressMessage& message) {
         const uint32_t now = Now();
         const auto duration =
             record != nullptr ? static_cast<uint32_t>(std::max(record->reviveTime, 0)) : 0u;
-        mReviveWindow = std::make_unique<ReviveWindow>(ReviveWindow{now, now + duration});
-        if (mHud != nullptr) {
-            mHud->player->ShowActionText("@ReviveProgress");
-            mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
-            mHud->player->SetActionProgressValue(0);
+        mGame.mActionBar.mReviveWindow = std::make_unique<KorvaneGameActionBar::ReviveWindow>(
+            KorvaneGameActionBar::ReviveWindow{now, now + duration});
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->player->ShowActionText("@ReviveProgress");
+            mGame.mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+            mGame.mHud->player->SetActionProgressValue(0);
         }
     } else if (type >= kProgressFirstPlain && type <= kProgressLastPlain) {
-        if (mHud != nullptr) {
-            mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
-            mHud->player->SetActionProgressValue(percent);
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+            mGame.mHud->player->SetActionProgressValue(percent);
         }
     } else if (type >= kProgressShieldFirst && type <= kProgressShieldLast) {
-        if (mInspectedObject != nullptr &&
-            mInspectedObject->IsKindOf(ObjectClassId::ShieldGenerator)) {
-            mStateBits.Set(kBitActionBar);
-            SetActionBarObject(mInspectedObject);
-            if (mHud != nullptr) {
-                mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
-                mHud->player->SetActionProgressValue(percent);
+        if (mGame.mInspectedObject != nullptr &&
+            mGame.mInspectedObject->IsKindOf(ObjectClassId::ShieldGenerator)) {
+            mGame.mStateBits.Set(KorvaneGame::kBitActionBar);
+            mGame.ActionBar().SetActionBarObject(mGame.mInspectedObject);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->player->ShowActionProgressBar(true, static_cast<int32_t>(type));
+                mGame.mHud->player->SetActionProgressValue(percent);
             }
         }
     }
 }
 
-void KorvaneGame::OnReceive(const ActionCancelAcknowledgeMessage& message) {
+void GameMessageReceiver::OnReceive(const ActionCancelAcknowledgeMessage& message) {
     (void)message;
-    GameObject* avatar = GetPlayerAvatar();
-    ClientAvatarAction* action = avatar != nullptr && mClientObjects != nullptr
-                                     ? mClientObjects->SoldierOf(*avatar).GetCurrentAction()
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    ClientAvatarAction* action = avatar != nullptr && mGame.mClientObjects != nullptr
+                                     ? mGame.mClientObjects->SoldierOf(*avatar).GetCurrentAction()
                                      : nullptr;
-    if (avatar != nullptr && mClientObjects != nullptr) {
-        mClientObjects->SoldierOf(*avatar).ClearPendingAction();
+    if (avatar != nullptr && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->SoldierOf(*avatar).ClearPendingAction();
     }
     if (action != nullptr && !action->active) {
         action->kind = FILE_LOCAL::kNoAction;
@@ -217,73 +219,73 @@ void KorvaneGame::OnReceive(const ActionCancelAcknowledgeMessage& message) {
     }
 }
 
-void KorvaneGame::OnReceive(const ActionCancelMessage& message) {
+void GameMessageReceiver::OnReceive(const ActionCancelMessage& message) {
     using namespace FILE_LOCAL;
-    GameObject* avatar = GetPlayerAvatar();
+    GameObject* avatar = mGame.GetPlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
     if (message.mActionKind == kCancelNoCertification) {
         // The object the avatar could not use goes back to its holster.
-        GameObject* object = FindObjectByGuid(message.mGuid2);
-        if (object != nullptr && mClientObjects != nullptr) {
-            mClientObjects->SoldierOf(*avatar).UseHolster(
+        GameObject* object = mGame.FindObjectByGuid(message.mGuid2);
+        if (object != nullptr && mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->SoldierOf(*avatar).UseHolster(
                 static_cast<int32_t>(object->GetSlotIndex()));
         }
-        if (mHud != nullptr) {
-            mHud->notices->ShowNoCertification();
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->notices->ShowNoCertification();
         }
     } else if (message.mActionKind == kCancelRevive) {
-        if (mHud != nullptr) {
-            mHud->player->ShowActionProgressBar(false, static_cast<int32_t>(kProgressRevive));
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->player->ShowActionProgressBar(false, static_cast<int32_t>(kProgressRevive));
         }
-        mReviveWindow.reset();
+        mGame.mActionBar.mReviveWindow.reset();
     }
 }
 
-void KorvaneGame::ShowNoRepairMessage() {
-    ShowHUDMessage("@NoRepairRequired");
+void KorvaneGameActionBar::ShowNoRepairMessage() {
+    mGame.ShowHUDMessage("@NoRepairRequired");
 }
 
-void KorvaneGame::HideRepairBar() {
-    if (mHud != nullptr) {
-        mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kProgressRepair);
+void KorvaneGameActionBar::HideRepairBar() {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kProgressRepair);
     }
-    mStateBits.Clear(kBitActionBar);
+    mGame.mStateBits.Clear(KorvaneGame::kBitActionBar);
     SetActionBarObject(nullptr);
 }
 
-void KorvaneGame::ShowRepairBar(GameObject* subject, uint32_t percent) {
-    if (mHud != nullptr) {
-        mHud->player->ShowActionProgressBar(true, FILE_LOCAL::kProgressRepair);
-        mHud->player->SetActionProgressValue(static_cast<int32_t>(percent));
+void KorvaneGameActionBar::ShowRepairBar(GameObject* subject, uint32_t percent) {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->ShowActionProgressBar(true, FILE_LOCAL::kProgressRepair);
+        mGame.mHud->player->SetActionProgressValue(static_cast<int32_t>(percent));
     }
-    mStateBits.Set(kBitActionBar);
+    mGame.mStateBits.Set(KorvaneGame::kBitActionBar);
     SetActionBarObject(subject);
 }
 
-void KorvaneGame::OnReceive(const RepairMessage& message) {
-    GameObject* repaired = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const RepairMessage& message) {
+    GameObject* repaired = mGame.FindObjectByGuid(message.mObjectGuid);
     if (repaired == nullptr) {
         return;
     }
-    GameObject* inspected = mInspectedObject;
+    GameObject* inspected = mGame.mInspectedObject;
     const bool padOfSameRoot = inspected != nullptr &&
                                inspected->IsKindOf(ObjectClassId::VehicleLandingPad) &&
                                inspected->GetRootParent() == repaired->GetRootParent();
     if (inspected == repaired || padOfSameRoot) {
-        ShowRepairBar(inspected, message.mValue);
+        mGame.ActionBar().ShowRepairBar(inspected, message.mValue);
         if (message.mValue >= FILE_LOCAL::kFullRepair) {
-            ShowNoRepairMessage();
-            HideRepairBar();
+            mGame.ActionBar().ShowNoRepairMessage();
+            mGame.ActionBar().HideRepairBar();
         }
         return;
     }
-    HideRepairBar();
+    mGame.ActionBar().HideRepairBar();
 }
 
-void KorvaneGame::OnReceive(const AvatarVehicleTimerMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mAvatarGuid);
+void GameMessageReceiver::OnReceive(const AvatarVehicleTimerMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mAvatarGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }

@@ -59,60 +59,60 @@ bool IsReceptacleMode(int32_t mode) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool KorvaneGame::DoAction(int action) {
+bool KorvaneGameActions::DoAction(int action) {
     if (action == kActionUse) {
         UseByMode();
         return true;
     }
     if (action == FILE_LOCAL::kActionNameTags) {
         // The name display owns the cycle rule.
-        if (SessionNameDisplay* display = GetNameDisplay()) {
+        if (SessionNameDisplay* display = mGame.Managers().GetNameDisplay()) {
             (void)display->CycleMode();
-            mNameDisplayMode = display->GetMode();
+            mGame.mNameDisplayMode = display->GetMode();
         }
-        if (mHud != nullptr) {
-            mHud->combat->SetNameDisplayMode(mNameDisplayMode);
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->combat->SetNameDisplayMode(mGame.mNameDisplayMode);
         }
-        if (mOptions != nullptr) {
-            mOptions->SetNameDisplayType(mNameDisplayMode);
+        if (mGame.mOptions != nullptr) {
+            mGame.mOptions->SetNameDisplayType(mGame.mNameDisplayMode);
         }
         return true;
     }
     if (action == FILE_LOCAL::kActionSquadHomeWaypoint ||
         action == FILE_LOCAL::kActionSquadXpWaypoints) {
-        if (mOptions != nullptr) {
+        if (mGame.mOptions != nullptr) {
             const char* name = action == FILE_LOCAL::kActionSquadHomeWaypoint
                                    ? "game show squad home base waypoint"
                                    : "game show squad experience waypoints";
-            (void)mOptions->SetBool(name, !mOptions->GetBool(name));
+            (void)mGame.mOptions->SetBool(name, !mGame.mOptions->GetBool(name));
         }
         return true;
     }
     if (action == FILE_LOCAL::kActionMapSecondary) {
-        if (mHud != nullptr) {
-            mHud->map->ToggleMapWindowSecondary();
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->map->ToggleMapWindowSecondary();
         }
         return true;
     }
     if (action >= FILE_LOCAL::kActionSquadMemberFirst &&
         action <= FILE_LOCAL::kActionSquadMemberLast) {
-        if (mHud != nullptr && mHud->squads->IsSquadWindowVisible()) {
+        if (mGame.mHud != nullptr && mGame.mHud->squads->IsSquadWindowVisible()) {
             bool self = false;
-            std::string name = mHud->squads->GetSquadMemberName(
+            std::string name = mGame.mHud->squads->GetSquadMemberName(
                 action - FILE_LOCAL::kActionSquadMemberFirst, self);
             if (!self && !name.empty()) {
-                mHud->chat->StartChatTo(name);
+                mGame.mHud->chat->StartChatTo(name);
             }
         }
         return true;
     }
-    if (mPlayerObject != nullptr && mClientObjects != nullptr) {
-        mClientObjects->ObjectOf(*mPlayerObject).DoObjectAction(action);
+    if (mGame.mPlayerObject != nullptr && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ObjectOf(*mGame.mPlayerObject).DoObjectAction(action);
     }
     return true;
 }
 
-void KorvaneGame::UseByMode() {
+void KorvaneGameActions::UseByMode() {
     struct Dialog {
         int32_t mode;
         const char* key;
@@ -124,113 +124,115 @@ void KorvaneGame::UseByMode() {
         {10, "@ConfirmUseMainTerminalReclaim", "ui_hidedialog\nknc_useitemnoconfirm reclaim"},
     };
     for (const Dialog& dialog : kDialogs) {
-        if (mUseMode == dialog.mode) {
-            if (mHost != nullptr) {
-                mHost->ShowConfirmDialog(dialog.key, dialog.command);
+        if (mGame.mUseMode == dialog.mode) {
+            if (mGame.mHost != nullptr) {
+                mGame.mHost->ShowConfirmDialog(dialog.key, dialog.command);
             }
             return;
         }
     }
     ++mUseCount;
-    auto* avatar = PlayerAvatar();
+    auto* avatar = mGame.PlayerAvatar();
     GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
-    GameObject* target = mInspectedObject;
-    const bool offline = mStateBits.Test(kBitOffline);
-    if (FILE_LOCAL::UsesInspectedWithItem(mUseMode)) {
+    GameObject* target = mGame.mInspectedObject;
+    const bool offline = mGame.mStateBits.Test(KorvaneGame::kBitOffline);
+    if (FILE_LOCAL::UsesInspectedWithItem(mGame.mUseMode)) {
         UseItem(target, held, false);
-    } else if (mUseMode == 27) {
-        GameObject* terminal =
-            mNearbyTerminals[0] != nullptr ? mNearbyTerminals[0] : mNearbyTerminals[1];
+    } else if (mGame.mUseMode == 27) {
+        GameObject* terminal = mGame.mNearbyTerminals[0] != nullptr ? mGame.mNearbyTerminals[0]
+                                                                    : mGame.mNearbyTerminals[1];
         if (terminal != nullptr) {
             UseItem(terminal, held, false);
         }
-    } else if (mUseMode == 53) {
+    } else if (mGame.mUseMode == 53) {
         // A wreck is usable only in its usable state; anything else only by
         // its own empire.
-        if (target == nullptr || mPlayerObject == nullptr) {
+        if (target == nullptr || mGame.mPlayerObject == nullptr) {
             return;
         }
-        const bool usable =
-            target->TestFlag(GameObject::kFlagDestroyed)
-                ? mClientObjects != nullptr && (mClientObjects->ObjectOf(*target).GetObjectState() &
-                                                FILE_LOCAL::kStateUsableWreck) != 0
-                : target->GetEmpire() == mPlayerObject->GetEmpire();
+        const bool usable = target->TestFlag(GameObject::kFlagDestroyed)
+                                ? mGame.mClientObjects != nullptr &&
+                                      (mGame.mClientObjects->ObjectOf(*target).GetObjectState() &
+                                       FILE_LOCAL::kStateUsableWreck) != 0
+                                : target->GetEmpire() == mGame.mPlayerObject->GetEmpire();
         if (usable) {
             UseItem(target, held, false);
         }
-    } else if (mUseMode == 56 || mUseMode == 57) {
-        GameObject* vehicle = mUseHintVehicle;
-        if (mUseMode == 57) {
+    } else if (mGame.mUseMode == 56 || mGame.mUseMode == 57) {
+        GameObject* vehicle = mGame.mUseHintVehicle;
+        if (mGame.mUseMode == 57) {
             // A cargo or equipment place of the hint vehicle is worked from
             // the container the player sits in.
-            if (mUseHintSeatZone == nullptr || vehicle == nullptr ||
+            if (mGame.mUseHints.mUseHintSeatZone == nullptr || vehicle == nullptr ||
                 vehicle->TestFlag(GameObject::kFlagDestroyed)) {
                 return;
             }
-            GameObject* container = mPlayerObject != nullptr ? mPlayerObject->GetParent() : nullptr;
-            if (container != nullptr && mClientObjects != nullptr) {
-                mClientObjects->ObjectOf(*container).DoObjectAction(kActionUse);
+            GameObject* container =
+                mGame.mPlayerObject != nullptr ? mGame.mPlayerObject->GetParent() : nullptr;
+            if (container != nullptr && mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->ObjectOf(*container).DoObjectAction(kActionUse);
                 return;
             }
         }
         if (vehicle != nullptr && avatar != nullptr && CanUseHintVehicle(*avatar, *vehicle)) {
-            mClientObjects->SoldierOf(*avatar).Use(vehicle, nullptr, false);
+            mGame.mClientObjects->SoldierOf(*avatar).Use(vehicle, nullptr, false);
         }
-    } else if (mUseMode == 50) {
+    } else if (mGame.mUseMode == 50) {
         if (avatar == nullptr) {
             return;
         }
         if (offline) {
-            if (mHud != nullptr && !mHud->map->IsOverheadMapOpen()) {
-                mHud->map->ToggleOverheadMap(false);
+            if (mGame.mHud != nullptr && !mGame.mHud->map->IsOverheadMapOpen()) {
+                mGame.mHud->map->ToggleOverheadMap(false);
             }
-        } else if (mDeconstructTarget != nullptr) {
-            SendUse(avatar->GetGuid(), 0, mDeconstructTarget);
-            mStateBits.Set(kBitRespawnPending);
+        } else if (mGame.mDeconstructTarget != nullptr) {
+            SendUse(avatar->GetGuid(), 0, mGame.mDeconstructTarget);
+            mGame.mStateBits.Set(KorvaneGame::kBitRespawnPending);
         }
-    } else if (mUseMode == 32) {
+    } else if (mGame.mUseMode == 32) {
         if (IsOfClass(target, ObjectClassId::CaptureTerminal)) {
             UseItem(target, nullptr, false);
         }
-    } else if (mUseMode == 7 || mUseMode == 44) {
+    } else if (mGame.mUseMode == 7 || mGame.mUseMode == 44) {
         if (IsOfClass(target, ObjectClassId::MainTerminal)) {
             UseItem(target, nullptr, false);
         }
-    } else if (mUseMode == 33) {
+    } else if (mGame.mUseMode == 33) {
         if (IsOfClass(target, ObjectClassId::ZureModule) && avatar != nullptr) {
             if (offline) {
-                if (mClientObjects != nullptr) {
-                    mClientObjects->SoldierOf(*avatar).Use(target, nullptr, false);
+                if (mGame.mClientObjects != nullptr) {
+                    mGame.mClientObjects->SoldierOf(*avatar).Use(target, nullptr, false);
                 }
             } else {
                 SendUse(avatar->GetGuid(), 0, target);
             }
         }
-    } else if (mUseMode == 40 || mUseMode == 41) {
+    } else if (mGame.mUseMode == 40 || mGame.mUseMode == 41) {
         if (IsOfClass(target, ObjectClassId::Monolith)) {
-            if (mUseMode == 40) {
+            if (mGame.mUseMode == 40) {
                 UseItem(target, held, false);
             }
-            if (mHud != nullptr) {
-                mHud->notices->ShowMonolithHint(*target);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->notices->ShowMonolithHint(*target);
             }
         }
-    } else if (FILE_LOCAL::IsReceptacleMode(mUseMode)) {
+    } else if (FILE_LOCAL::IsReceptacleMode(mGame.mUseMode)) {
         if (IsOfClass(target, ObjectClassId::ZureReceptacle)) {
-            if (offline && mClientObjects != nullptr && avatar != nullptr) {
-                mClientObjects->SoldierOf(*avatar).Use(target, nullptr, false);
+            if (offline && mGame.mClientObjects != nullptr && avatar != nullptr) {
+                mGame.mClientObjects->SoldierOf(*avatar).Use(target, nullptr, false);
             } else {
                 UseItem(target, nullptr, false);
             }
         }
     } else if (avatar != nullptr && avatar->GetParent() != nullptr &&
-               avatar->GetParent()->IsKindOf(ObjectClassId::Vehicle) && mClientObjects != nullptr) {
-        mClientObjects->ObjectOf(*avatar).DoObjectAction(kActionUse);
+               avatar->GetParent()->IsKindOf(ObjectClassId::Vehicle) &&
+               mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ObjectOf(*avatar).DoObjectAction(kActionUse);
     }
 }
 
-void KorvaneGame::SendUse(uint16_t userGuid, uint16_t itemGuid, const GameObject* target) {
-    if (mHost == nullptr) {
+void KorvaneGameActions::SendUse(uint16_t userGuid, uint16_t itemGuid, const GameObject* target) {
+    if (mGame.mHost == nullptr) {
         return;
     }
     UseItemMessage message;
@@ -239,27 +241,27 @@ void KorvaneGame::SendUse(uint16_t userGuid, uint16_t itemGuid, const GameObject
     message.mGuid3 = target != nullptr ? target->GetGuid() : 0;
     message.mValue1 = target != nullptr ? target->GetTypeId() : 0;
     message.mValue2 = static_cast<uint32_t>(-1);
-    mHost->SendUpstream(message);
+    mGame.mHost->SendUpstream(message);
 }
 
-void KorvaneGame::UseItem(GameObject* target, GameObject* item, bool flag) {
-    auto* avatar = PlayerAvatar();
-    if (avatar == nullptr || mClientObjects == nullptr) {
+void KorvaneGameActions::UseItem(GameObject* target, GameObject* item, bool flag) {
+    auto* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr || mGame.mClientObjects == nullptr) {
         return;
     }
     if (item == nullptr || !flag) {
         if (target != nullptr) {
-            mClientObjects->SoldierOf(*avatar).Use(target, item, false);
+            mGame.mClientObjects->SoldierOf(*avatar).Use(target, item, false);
         }
         return;
     }
     if (CheckItemUse(*avatar, target, *item)) {
-        mClientObjects->SoldierOf(*avatar).Use(target, item, true);
+        mGame.mClientObjects->SoldierOf(*avatar).Use(target, item, true);
     }
 }
 
-void KorvaneGame::UseShortcut(int32_t slot) {
-    auto* avatar = PlayerAvatar();
+void KorvaneGameActions::UseShortcut(int32_t slot) {
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr || avatar->TestAvatarFlag(Avatar::kChargingModule) ||
         avatar->TestAvatarFlag(Avatar::kImprinting) || slot < 0) {
         return;
@@ -278,8 +280,8 @@ void KorvaneGame::UseShortcut(int32_t slot) {
                 return;
             }
             if (!avatar->CanUseObject(item)) {
-                if (mHud != nullptr) {
-                    mHud->notices->ShowNoCertification();
+                if (mGame.mHud != nullptr) {
+                    mGame.mHud->notices->ShowNoCertification();
                 }
                 return;
             }
@@ -287,8 +289,8 @@ void KorvaneGame::UseShortcut(int32_t slot) {
             break;
         }
         case FILE_LOCAL::kShortcutChat:
-            if (mHud != nullptr) {
-                mHud->chat->SendChatLine(shortcut.text, FILE_LOCAL::kShortcutChatType);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->chat->SendChatLine(shortcut.text, FILE_LOCAL::kShortcutChatType);
             }
             break;
         case FILE_LOCAL::kShortcutImplant:
@@ -299,7 +301,7 @@ void KorvaneGame::UseShortcut(int32_t slot) {
     }
 }
 
-void KorvaneGame::UseImplantShortcut(Avatar& avatar, const std::string& name) {
+void KorvaneGameActions::UseImplantShortcut(Avatar& avatar, const std::string& name) {
     Implants* implants = avatar.GetImplants();
     const int type = ImplantTypeFromName(StringRef(name.c_str()));
     if (implants == nullptr || type < 0) {
@@ -313,19 +315,19 @@ void KorvaneGame::UseImplantShortcut(Avatar& avatar, const std::string& name) {
         if (implants->IsActive(slot)) {
             if (!avatar.TestAvatarFlag(Avatar::kImplantProbation) &&
                 implants->IsSlotInitialized(slot)) {
-                SendImplant(slot, false);
+                mGame.mImplants.SendImplant(slot, false);
             }
-        } else if (CanPlayerActivateImplant(avatar, slot, reason)) {
-            SendImplant(slot, true);
-        } else if (!reason.empty() && mHost != nullptr) {
-            mHost->PrintChat(reason);
+        } else if (mGame.mImplants.CanPlayerActivateImplant(avatar, slot, reason)) {
+            mGame.mImplants.SendImplant(slot, true);
+        } else if (!reason.empty() && mGame.mHost != nullptr) {
+            mGame.mHost->PrintChat(reason);
         }
         return;
     }
 }
 
-void KorvaneGame::SendImplant(uint32_t slot, bool activate) {
-    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+void KorvaneGameImplants::SendImplant(uint32_t slot, bool activate) {
+    KorvaneComm* session = mGame.mHost != nullptr ? mGame.mHost->GetWorldSession() : nullptr;
     if (session == nullptr) {
         return;
     }

@@ -47,16 +47,16 @@ bool IsSpokenChannel(uint32_t type) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::OnChat(const ChatMsg& message) {
+void GameMessageReceiver::OnChat(const ChatMsg& message) {
     using namespace FILE_LOCAL;
     const uint32_t type = message.mChatType;
     if (IsSpokenChannel(type) || type == kChatMount) {
-        if (mObjectManager == nullptr) {
+        if (mGame.mObjectManager == nullptr) {
             return;
         }
         const std::string sender = WideToUtf8(message.mName);
         std::vector<GameObject*> avatars;
-        mObjectManager->GetObjectsOfType(ObjectClassId::Avatar, avatars);
+        mGame.mObjectManager->GetObjectsOfType(ObjectClassId::Avatar, avatars);
         GameObject* speaker = nullptr;
         for (GameObject* avatar : avatars) {
             const std::string name = WideToUtf8(static_cast<Avatar*>(avatar)->GetNameText());
@@ -65,34 +65,35 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
                 break;
             }
         }
-        if (speaker == nullptr || mClientObjects == nullptr) {
+        if (speaker == nullptr || mGame.mClientObjects == nullptr) {
             return;
         }
         if (type == kChatMount) {
             if (speaker->GetHealth() > 0.0f &&
-                mClientObjects->ObjectOf(*speaker).TestClientFlags(kClientFlagRemoteMount)) {
-                mClientObjects->SoldierOf(*speaker).DropPendingMount();
+                mGame.mClientObjects->ObjectOf(*speaker).TestClientFlags(kClientFlagRemoteMount)) {
+                mGame.mClientObjects->SoldierOf(*speaker).DropPendingMount();
             }
         } else {
-            mClientObjects->SoldierKitOf(*speaker).SetTalkTime(GameClock::Get()->now +
-                                                               kTalkMilliseconds);
+            mGame.mClientObjects->SoldierKitOf(*speaker).SetTalkTime(GameClock::Get()->now +
+                                                                     kTalkMilliseconds);
         }
         return;
     }
     switch (type) {
         case kChatFlagStolen:
-            if (mHost != nullptr) {
-                mHost->PlaySound("llu_stolen.wav");
+            if (mGame.mHost != nullptr) {
+                mGame.mHost->PlaySound("llu_stolen.wav");
             }
             break;
         case kChatFlagLost:
-            if (mSound.music != nullptr) {
-                mSound.music->PlayEventMusic(2);
+            if (mGame.mSound.music != nullptr) {
+                mGame.mSound.music->PlayEventMusic(2);
             }
             break;
         case kChatDismount:
-            if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects) {
-                mClientObjects->SoldierOf(*avatar).ForgetCargoDismount();
+            if (GameObject* avatar = mGame.GetPlayerAvatar();
+                avatar != nullptr && mGame.mClientObjects) {
+                mGame.mClientObjects->SoldierOf(*avatar).ForgetCargoDismount();
             }
             break;
         default:
@@ -100,45 +101,45 @@ void KorvaneGame::OnChat(const ChatMsg& message) {
     }
 }
 
-void KorvaneGame::OnEmpireBenefits(const EmpireBenefitsMessage& message) {
+void GameMessageReceiver::OnEmpireBenefits(const EmpireBenefitsMessage& message) {
     ApplyEmpireBenefitsMessage(message);
 }
 
-void KorvaneGame::OnForceEmpire(const ForceEmpireMessage& message) {
-    mForcedEmpire = static_cast<int32_t>(message.GetEmpire());
+void GameMessageReceiver::OnForceEmpire(const ForceEmpireMessage& message) {
+    mGame.mBinds.mForcedEmpire = static_cast<int32_t>(message.GetEmpire());
 }
 
-void KorvaneGame::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
+void GameMessageReceiver::OnEmpireIncentives(const EmpireIncentivesMessage& message) {
     ApplyEmpireIncentivesMessage(message);
     // The HUD keeps the adjustment it last told and tells a change.
-    if (GetPlayerAvatar() != nullptr && mHud != nullptr) {
-        mHud->notices->ShowMaxHealthAdjustment();
+    if (mGame.GetPlayerAvatar() != nullptr && mGame.mHud != nullptr) {
+        mGame.mHud->notices->ShowMaxHealthAdjustment();
     }
-    if (mObjectManager != nullptr) {
-        mObjectManager->BroadcastCode(kCodeIncentivesChanged);
+    if (mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->BroadcastCode(KorvaneGame::kCodeIncentivesChanged);
     }
 }
 
-void KorvaneGame::OnBeginZoning() {
-    if (mHud != nullptr) {
-        if (mHud->map->IsOverheadMapOpen()) {
-            mHud->map->ToggleOverheadMap(true);
+void GameMessageReceiver::OnBeginZoning() {
+    if (mGame.mHud != nullptr) {
+        if (mGame.mHud->map->IsOverheadMapOpen()) {
+            mGame.mHud->map->ToggleOverheadMap(true);
         }
-        if (mHud->map->IsWarpQueueOpen()) {
-            mHud->map->CloseWarpQueue();
+        if (mGame.mHud->map->IsWarpQueueOpen()) {
+            mGame.mHud->map->CloseWarpQueue();
         }
     }
-    if (mHost != nullptr) {
-        mHost->HideSecondaryPage();
-        mHost->StopVideoPage();
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->HideSecondaryPage();
+        mGame.mHost->StopVideoPage();
     }
-    mZoneCode.clear();
-    mZone = GetZoneNumberByCode(mZoneCode.c_str());
-    mStateBits.Set(kBitSanctuary, IsSanctuaryZone(mZone));
+    mGame.mZoneCode.clear();
+    mGame.mZone = GetZoneNumberByCode(mGame.mZoneCode.c_str());
+    mGame.mStateBits.Set(KorvaneGame::kBitSanctuary, IsSanctuaryZone(mGame.mZone));
     uint32_t& flags = ClientSettings::Get().stateFlags;
-    flags = IsVirtualTrainingZone(mZone) ? (flags | ClientSettings::kStateTrainingZone)
-                                         : (flags & ~ClientSettings::kStateTrainingZone);
-    if (mHost != nullptr) {
-        mHost->ShowLoadingScreen(true);
+    flags = IsVirtualTrainingZone(mGame.mZone) ? (flags | ClientSettings::kStateTrainingZone)
+                                               : (flags & ~ClientSettings::kStateTrainingZone);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowLoadingScreen(true);
     }
 }

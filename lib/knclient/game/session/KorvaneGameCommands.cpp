@@ -22,38 +22,38 @@ constexpr uint32_t kAvatarMapLocked = 24;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::RegisterCommands() {
-    RegisterCommand(StringRef("knc_current"), kCmdCurrent);
-    RegisterCommand(StringRef("knc_getcurrent"), kCmdGetCurrent);
-    RegisterCommand(StringRef("whoami"), kCmdGetCurrent);
-    RegisterCommand(StringRef("knc_loadmap"), kCmdLoadMap);
-    RegisterCommand(StringRef("knc_bail"), kCmdBail);
-    RegisterCommand(StringRef("knc_launchdroppod"), kCmdLaunchDropPod);
-    RegisterCommand(StringRef("knc_dismountdroppod"), kCmdDismountDropPod);
-    RegisterCommand(StringRef("knc_hidemap"), kCmdHideMap);
-    RegisterCommand(StringRef("knc_useitem"), kCmdUseItem);
-    RegisterCommand(StringRef("knc_useitemnoconfirm"), kCmdUseItemNoConfirm);
+void KorvaneGameCommands::RegisterCommands() {
+    mGame.RegisterCommand(StringRef("knc_current"), KorvaneGame::kCmdCurrent);
+    mGame.RegisterCommand(StringRef("knc_getcurrent"), KorvaneGame::kCmdGetCurrent);
+    mGame.RegisterCommand(StringRef("whoami"), KorvaneGame::kCmdGetCurrent);
+    mGame.RegisterCommand(StringRef("knc_loadmap"), KorvaneGame::kCmdLoadMap);
+    mGame.RegisterCommand(StringRef("knc_bail"), KorvaneGame::kCmdBail);
+    mGame.RegisterCommand(StringRef("knc_launchdroppod"), KorvaneGame::kCmdLaunchDropPod);
+    mGame.RegisterCommand(StringRef("knc_dismountdroppod"), KorvaneGame::kCmdDismountDropPod);
+    mGame.RegisterCommand(StringRef("knc_hidemap"), KorvaneGame::kCmdHideMap);
+    mGame.RegisterCommand(StringRef("knc_useitem"), KorvaneGame::kCmdUseItem);
+    mGame.RegisterCommand(StringRef("knc_useitemnoconfirm"), KorvaneGame::kCmdUseItemNoConfirm);
 }
 
 bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
     switch (id) {
         case kCmdCurrent:
-            CommandCurrent(args);
+            mCommands.CommandCurrent(args);
             break;
         case kCmdGetCurrent:
-            CommandGetCurrent();
+            mCommands.CommandGetCurrent();
             break;
         case kCmdLoadMap:
-            CommandLoadMap(args);
+            mCommands.CommandLoadMap(args);
             break;
         case kCmdUseItem:
-            DoAction(kActionUse);
+            mActions.DoAction(KorvaneGameActions::kActionUse);
             break;
         case kCmdBail:
-            CommandBail();
+            mCommands.CommandBail();
             break;
         case kCmdLaunchDropPod:
-            CommandLaunchDropPod();
+            mCommands.CommandLaunchDropPod();
             break;
         case kCmdHideMap:
             if (mHud != nullptr && mHud->map->IsOverheadMapOpen()) {
@@ -64,7 +64,7 @@ bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
             }
             break;
         case kCmdUseItemNoConfirm:
-            CommandUseItemNoConfirm(args);
+            mCommands.CommandUseItemNoConfirm(args);
             break;
         default:
             // The drop-pod dismount is accepted and does nothing.
@@ -73,36 +73,36 @@ bool KorvaneGame::HandleCommand(int id, const ArgList& args) {
     return true;
 }
 
-void KorvaneGame::CommandCurrent(const ArgList& args) {
+void KorvaneGameCommands::CommandCurrent(const ArgList& args) {
     if (args.size() != 2) {
         ConsolePrint("Usage: knc_current <guid>\n");
         return;
     }
     // Decimal, taken modulo 65536.
     auto guid = static_cast<uint16_t>(std::strtoul(args[1].c_str(), nullptr, 10));
-    (void)SetPlayerObjectByGuid(guid, 0, 0);
+    (void)mGame.SetPlayerObjectByGuid(guid, 0, 0);
 }
 
-void KorvaneGame::CommandGetCurrent() {
+void KorvaneGameCommands::CommandGetCurrent() {
     char text[128];
-    if (mPlayerObject == nullptr) {
+    if (mGame.mPlayerObject == nullptr) {
         ConsolePrint("You are a free camera with no Guid\n");
         return;
     }
-    if (GameObject* parent = mPlayerObject->GetParent()) {
+    if (GameObject* parent = mGame.mPlayerObject->GetParent()) {
         std::snprintf(text, sizeof(text),
                       "You are a parented instance with Guid %d, parent Guid %d\n",
-                      mPlayerObject->GetGuid(), parent->GetGuid());
+                      mGame.mPlayerObject->GetGuid(), parent->GetGuid());
     } else {
         std::snprintf(text, sizeof(text), "You are an instance with Guid %d\n",
-                      mPlayerObject->GetGuid());
+                      mGame.mPlayerObject->GetGuid());
     }
     ConsolePrint(text);
 }
 
-void KorvaneGame::CommandLoadMap(const ArgList& args) {
+void KorvaneGameCommands::CommandLoadMap(const ArgList& args) {
     if (args.size() == 2) {
-        (void)RequestLoadMap(args[1], "No Zone Specified", 40000, 10000, 1, -1);
+        (void)mGame.MapLoad().RequestLoadMap(args[1], "No Zone Specified", 40000, 10000, 1, -1);
     } else if (args.size() == 3) {
         // The zone table's code for a known zone name; else the name as typed.
         std::string zone = args[2];
@@ -113,15 +113,15 @@ void KorvaneGame::CommandLoadMap(const ArgList& args) {
         if (const char* code = number != 0 ? ::GetZoneCode(number) : nullptr) {
             zone = code;
         }
-        (void)RequestLoadMap(args[1], zone, 40000, 10000, 1, -1);
+        (void)mGame.MapLoad().RequestLoadMap(args[1], zone, 40000, 10000, 1, -1);
     } else {
         ConsolePrint("usage: knc_loadmap <mapname> [zonename]\n");
     }
 }
 
-void KorvaneGame::CommandUseItemNoConfirm(const ArgList& args) {
+void KorvaneGameCommands::CommandUseItemNoConfirm(const ArgList& args) {
     if (args.size() < 2) {
-        DoAction(kActionUse);
+        mGame.Actions().DoAction(KorvaneGameActions::kActionUse);
         return;
     }
     struct Confirmed {
@@ -135,16 +135,16 @@ void KorvaneGame::CommandUseItemNoConfirm(const ArgList& args) {
         {"reclaim", 10, 13},
     };
     for (const Confirmed& entry : kConfirmed) {
-        if (args[1] == entry.word && mUseMode == entry.fromMode) {
-            mUseMode = entry.toMode;
-            DoAction(kActionUse);
+        if (args[1] == entry.word && mGame.mUseMode == entry.fromMode) {
+            mGame.mUseMode = entry.toMode;
+            mGame.Actions().DoAction(KorvaneGameActions::kActionUse);
             return;
         }
     }
 }
 
-void KorvaneGame::CommandBail() {
-    auto* avatar = PlayerAvatar();
+void KorvaneGameCommands::CommandBail() {
+    auto* avatar = mGame.PlayerAvatar();
     GameObject* container = avatar != nullptr ? avatar->GetParent() : nullptr;
     if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
         return;
@@ -153,20 +153,21 @@ void KorvaneGame::CommandBail() {
     // so the server lets it out where the vehicle stands.
     auto* vehicle = static_cast<Vehicle*>(container);
     if (vehicle->IsChildInDriverSeat(avatar) && vehicle->GetParent() == nullptr) {
-        OnMovementChanged();
-        (void)ReportPlayerState();
+        mGame.StateReports().OnMovementChanged();
+        (void)mGame.StateReports().ReportPlayerState();
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->SoldierOf(*avatar).RequestDismount();
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->SoldierOf(*avatar).RequestDismount();
     }
 }
 
-void KorvaneGame::CommandLaunchDropPod() {
-    GameObject* avatar = GetPlayerAvatar();
+void KorvaneGameCommands::CommandLaunchDropPod() {
+    GameObject* avatar = mGame.GetPlayerAvatar();
     int32_t zone = 0;
     Vector3d position;
-    if (avatar == nullptr || mStateBits.Test(kBitOffline) || mHud == nullptr ||
-        !mHud->map->GetDropPodTarget(zone, position) || mHost == nullptr) {
+    if (avatar == nullptr || mGame.mStateBits.Test(KorvaneGame::kBitOffline) ||
+        mGame.mHud == nullptr || !mGame.mHud->map->GetDropPodTarget(zone, position) ||
+        mGame.mHost == nullptr) {
         return;
     }
     DroppodLaunchRequestMessage message;
@@ -175,5 +176,5 @@ void KorvaneGame::CommandLaunchDropPod() {
     // Whole world units, truncated.
     message.mValue2 = static_cast<uint32_t>(static_cast<int32_t>(position.x));
     message.mValue3 = static_cast<uint32_t>(static_cast<int32_t>(position.y));
-    mHost->SendUpstream(message);
+    mGame.mHost->SendUpstream(message);
 }

@@ -51,7 +51,7 @@ void KorvaneGame::PrintChatLine(const std::string& text) {
 
 void KorvaneGame::ShowHUDMessage(const std::string& key) {
     if (mHost != nullptr) {
-        mHost->ShowCenterMessage(key, kCenterMessageMilliseconds);
+        mHost->ShowCenterMessage(key, KorvaneGameFeedback::kCenterMessageMilliseconds);
     }
 }
 
@@ -60,7 +60,7 @@ int32_t KorvaneGame::GetPlayerEmpire() const {
     return avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
 }
 
-bool KorvaneGame::RequestWarp(GameObject* warpgate) {
+bool KorvaneGameWarp::RequestWarp(GameObject* warpgate) {
     if (warpgate == nullptr) {
         return false;
     }
@@ -68,16 +68,16 @@ bool KorvaneGame::RequestWarp(GameObject* warpgate) {
     return true;
 }
 
-void KorvaneGame::SetNearbyWarpgate(GameObject* warpgate) {
+void KorvaneGameWarp::SetNearbyWarpgate(GameObject* warpgate) {
     mHasNearbyWarpgate = warpgate != nullptr;
     mNearbyWarpgateGuid = warpgate != nullptr ? warpgate->GetGuid() : 0;
 }
 
-GameObject* KorvaneGame::GetNearbyWarpgate() const {
-    return mHasNearbyWarpgate ? FindObjectByGuid(mNearbyWarpgateGuid) : nullptr;
+GameObject* KorvaneGameWarp::GetNearbyWarpgate() const {
+    return mHasNearbyWarpgate ? mGame.FindObjectByGuid(mNearbyWarpgateGuid) : nullptr;
 }
 
-bool KorvaneGame::RequestWarpTo(uint16_t destination, uint32_t value) {
+bool KorvaneGameWarp::RequestWarpTo(uint16_t destination, uint32_t value) {
     GameObject* warpgate = GetNearbyWarpgate();
     if (warpgate == nullptr) {
         return false;
@@ -86,13 +86,13 @@ bool KorvaneGame::RequestWarpTo(uint16_t destination, uint32_t value) {
     return true;
 }
 
-void KorvaneGame::SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value) {
-    if (IsOfClass(mPlayerObject, ObjectClassId::Avatar)) {
-        mPlayerObject->SendMessage(Avatar_UsedObject);
+void KorvaneGameWarp::SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value) {
+    if (IsOfClass(mGame.mPlayerObject, ObjectClassId::Avatar)) {
+        mGame.mPlayerObject->SendMessage(Avatar_UsedObject);
     }
-    WarpgateRequest request(static_cast<uint16_t>(mZone), warpgate, destination, value);
-    if (mHost != nullptr) {
-        mHost->SendUpstream(request);
+    WarpgateRequest request(static_cast<uint16_t>(mGame.mZone), warpgate, destination, value);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->SendUpstream(request);
     }
 }
 
@@ -177,14 +177,14 @@ void KorvaneGame::RemoveFromSpatialWorld(GameObject& object) {
     }
 }
 
-void KorvaneGame::StopWatchingObject(GameObject* object) {
+void KorvaneGameWatches::StopWatchingObject(GameObject* object) {
     if (object != nullptr) {
-        object->RemoveObserver(this, GameObject_Deleting);
+        object->RemoveObserver((&mGame), GameObject_Deleting);
     }
 }
 
 void KorvaneGame::OnColorSchemeChanged(int32_t code) {
     if (code == kColorCodeDeployables) {
-        RecolourOwnDeployableIcons();
+        mDeployFeedback.RecolourOwnDeployableIcons();
     }
 }

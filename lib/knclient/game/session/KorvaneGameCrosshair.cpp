@@ -32,18 +32,18 @@ constexpr UIColor kPlainLabelColor(255, 175, 15, 255);
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::ShowCrosshairEmpire(int32_t empire, float seconds) {
+void KorvaneGameCrosshair::ShowCrosshairEmpire(int32_t empire, float seconds) {
     mCrosshairEmpire = empire;
     mCrosshairLabelTime = seconds;
 }
 
-bool KorvaneGame::PickEmpireColor(GameObject& target, const CrosshairColors& colors,
-                                  UIColor& color) const {
+bool KorvaneGameCrosshair::PickEmpireColor(GameObject& target, const CrosshairColors& colors,
+                                           UIColor& color) const {
     if (!target.IsKindOf(ObjectClassId::Avatar) && !target.IsKindOf(ObjectClassId::Vehicle) &&
         !target.IsKindOf(ObjectClassId::ShieldGenerator)) {
         return false;
     }
-    const int32_t empire = GetPlayerEmpire();
+    const int32_t empire = mGame.GetPlayerEmpire();
     const bool friendly =
         (empire == GameObject::kNeutralEmpire && target.TestFlag(GameObject::kFlagPrivileged)) ||
         static_cast<int32_t>(target.GetEmpire()) == empire;
@@ -51,30 +51,31 @@ bool KorvaneGame::PickEmpireColor(GameObject& target, const CrosshairColors& col
     return true;
 }
 
-void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
-    if (mHud == nullptr) {
+void KorvaneGameCrosshair::UpdateCrosshairColor(GameObject* target) {
+    if (mGame.mHud == nullptr) {
         return;
     }
-    auto* avatar = PlayerAvatar();
+    auto* avatar = mGame.PlayerAvatar();
     Weapon* weapon = HeldWeapon(avatar);
-    if (weapon == nullptr && avatar != nullptr && mClientObjects != nullptr &&
+    if (weapon == nullptr && avatar != nullptr && mGame.mClientObjects != nullptr &&
         avatar->GetParent() != nullptr) {
-        weapon = mClientObjects->SoldierKitOf(*avatar).GetSeatWeapon();
+        weapon = mGame.mClientObjects->SoldierKitOf(*avatar).GetSeatWeapon();
     }
     CrosshairColors colors;
-    if (weapon != nullptr && mClientObjects != nullptr &&
-        mClientObjects->WeaponOf(*weapon).GetCrosshairColors(colors)) {
+    if (weapon != nullptr && mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->WeaponOf(*weapon).GetCrosshairColors(colors)) {
         UIColor color = colors.normal;
         auto shape = CombatHud::CrosshairShape::kNormal;
         if (weapon->IsDeployableActive()) {
-            if (mClientObjects->ObjectOf(*weapon).TestClientStateBit(FILE_LOCAL::kClientBitReady)) {
+            if (mGame.mClientObjects->ObjectOf(*weapon).TestClientStateBit(
+                    FILE_LOCAL::kClientBitReady)) {
                 color = colors.friendly;
                 shape = CombatHud::CrosshairShape::kAlternate;
             } else {
                 color = colors.enemy;
             }
         } else if (weapon->IsOICW()) {
-            if (mClientObjects->WeaponOf(*weapon).GetAlternateModeValue() == 0) {
+            if (mGame.mClientObjects->WeaponOf(*weapon).GetAlternateModeValue() == 0) {
                 shape = CombatHud::CrosshairShape::kSecond;
             } else {
                 color = (weapon->GetState() & FILE_LOCAL::kStateOicwEnemy) != 0 ? colors.enemy
@@ -83,18 +84,19 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
         } else {
             const GameObjectState* targeting =
                 weapon->GetStates().FindState(GameObjectState::kTargeting);
-            if (targeting == nullptr || mClientObjects->Scene().IsViewExternal()) {
+            if (targeting == nullptr || mGame.mClientObjects->Scene().IsViewExternal()) {
                 if (target != nullptr) {
-                    Vector3d from = mPlayerObject != nullptr ? mPlayerObject->GetPosition()
-                                                             : target->GetPosition();
+                    Vector3d from = mGame.mPlayerObject != nullptr
+                                        ? mGame.mPlayerObject->GetPosition()
+                                        : target->GetPosition();
                     std::array<int32_t, 3> angles{};
-                    (void)mClientObjects->Scene().GetCameraPose(from, angles);
+                    (void)mGame.mClientObjects->Scene().GetCameraPose(from, angles);
                     if ((target->GetPosition() - from).Length() > weapon->GetRange()) {
                         color = colors.outOfRange;
                     } else {
                         (void)PickEmpireColor(*target, colors, color);
                     }
-                } else if (mStateBits.Test(kBitCrosshairEnemy)) {
+                } else if (mGame.mStateBits.Test(kBitCrosshairEnemy)) {
                     color = colors.enemy;
                 }
             } else {
@@ -112,16 +114,17 @@ void KorvaneGame::UpdateCrosshairColor(GameObject* target) {
                 }
             }
         }
-        mHud->combat->SetCrosshair(color, shape);
+        mGame.mHud->combat->SetCrosshair(color, shape);
     }
-    mCrosshairLabelTime -= kTargetingTick;
+    mCrosshairLabelTime -= KorvaneGame::kTargetingTick;
     if (mCrosshairLabelTime < 0.0f) {
-        mHud->combat->ShowCrosshairLabel(false, FILE_LOCAL::kPlainLabelColor);
+        mGame.mHud->combat->ShowCrosshairLabel(false, FILE_LOCAL::kPlainLabelColor);
         return;
     }
-    const bool empireColors = (ClientSettings::Get().stateFlags & kStateEmpireLabelColors) != 0;
-    mHud->combat->ShowCrosshairLabel(
-        true, empireColors ? mHud->combat->GetEmpireLabelColor(
-                                 mCrosshairEmpire, mCrosshairEmpire == GetPlayerEmpire())
+    const bool empireColors =
+        (ClientSettings::Get().stateFlags & kStateEmpireLabelColors) != 0;
+    mGame.mHud->combat->ShowCrosshairLabel(
+        true, empireColors ? mGame.mHud->combat->GetEmpireLabelColor(
+                                 mCrosshairEmpire, mCrosshairEmpire == mGame.GetPlayerEmpire())
                            : FILE_LOCAL::kPlainLabelColor);
 }

@@ -40,104 +40,105 @@ constexpr int32_t kSilenceColorSlot = 10;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::OnReceive(const AvatarDeadStateMessage& message) {
-    mDeadState = static_cast<int32_t>(message.mState);
+void GameMessageReceiver::OnReceive(const AvatarDeadStateMessage& message) {
+    mGame.mDeadState = static_cast<int32_t>(message.mState);
     const uint32_t valueA = message.mTimeA;
     const uint32_t delay = message.mTimeB;
-    const bool mapShown = mHud != nullptr && mHud->map->IsOverheadMapOpen();
+    const bool mapShown = mGame.mHud != nullptr && mGame.mHud->map->IsOverheadMapOpen();
     switch (message.mState) {
         case FILE_LOCAL::kAlive: {
-            if (mHud != nullptr) {
-                mHud->combat->ShowDeathWindow(false, valueA, delay);
-                mHud->map->LeaveRespawnMode();
-                auto* avatar = PlayerAvatar();
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->combat->ShowDeathWindow(false, valueA, delay);
+                mGame.mHud->map->LeaveRespawnMode();
+                auto* avatar = mGame.PlayerAvatar();
                 const bool keepMap =
                     avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kAvatarFlagKeepMap);
                 if (mapShown && !keepMap) {
-                    mHud->map->ToggleOverheadMap(false);
+                    mGame.mHud->map->ToggleOverheadMap(false);
                 }
             }
-            if (message.mRestorePlayer != 0 && mPlayerObject != nullptr &&
-                mClientObjects != nullptr) {
-                mClientObjects->ObjectOf(*mPlayerObject).EndDeconstructionLook();
+            if (message.mRestorePlayer != 0 && mGame.mPlayerObject != nullptr &&
+                mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->ObjectOf(*mGame.mPlayerObject).EndDeconstructionLook();
             }
             break;
         }
         case FILE_LOCAL::kDead:
-            if (mHud != nullptr) {
+            if (mGame.mHud != nullptr) {
                 if (mapShown) {
-                    mHud->map->ToggleOverheadMap(false);
+                    mGame.mHud->map->ToggleOverheadMap(false);
                 }
-                mHud->combat->ShowDeathWindow(true, valueA, delay);
+                mGame.mHud->combat->ShowDeathWindow(true, valueA, delay);
             }
             break;
         case FILE_LOCAL::kReleased: {
-            if (mHud != nullptr) {
-                mHud->combat->ShowDeathWindow(false, valueA, delay);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->combat->ShowDeathWindow(false, valueA, delay);
                 if (!mapShown) {
-                    mHud->map->ToggleOverheadMap(false);
+                    mGame.mHud->map->ToggleOverheadMap(false);
                 }
                 const Vector3d position(message.mPosition[0], message.mPosition[1],
                                         message.mPosition[2]);
-                mHud->map->ShowRespawnDisplay(position, message.mMapValue, delay);
+                mGame.mHud->map->ShowRespawnDisplay(position, message.mMapValue, delay);
             }
-            const bool pending =
-                GetPlayerAvatar() != nullptr && mStateBits.Test(kBitRespawnPending);
+            const bool pending = mGame.GetPlayerAvatar() != nullptr &&
+                                 mGame.mStateBits.Test(KorvaneGame::kBitRespawnPending);
             if (!pending && delay != 0) {
-                PrintChatLine(
-                    KeyWithArguments("@RespawnDelayMessage", {std::to_string(delay / 1000)}));
+                mGame.PrintChatLine(KorvaneGame::KeyWithArguments("@RespawnDelayMessage",
+                                                                  {std::to_string(delay / 1000)}));
             }
             break;
         }
         case FILE_LOCAL::kRespawnChoice:
-            if (mHud != nullptr) {
+            if (mGame.mHud != nullptr) {
                 if (!mapShown) {
-                    mHud->map->ToggleOverheadMap(false);
+                    mGame.mHud->map->ToggleOverheadMap(false);
                 }
-                mHud->map->ShowRespawnChoice(valueA, delay);
+                mGame.mHud->map->ShowRespawnChoice(valueA, delay);
             }
             break;
         default:
             break;
     }
-    mStateBits.Set(kBitDeadState);
+    mGame.mStateBits.Set(KorvaneGame::kBitDeadState);
 }
 
-void KorvaneGame::RequestRelease() {
-    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
-    if (mPlayerObject != nullptr && session != nullptr) {
+void KorvaneGameRespawn::RequestRelease() {
+    KorvaneComm* session = mGame.mHost != nullptr ? mGame.mHost->GetWorldSession() : nullptr;
+    if (mGame.mPlayerObject != nullptr && session != nullptr) {
         session->SendReleaseAvatarRequest();
     }
 }
 
-void KorvaneGame::RequestSpawn(uint32_t value1, uint16_t value2, uint32_t value4) {
-    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+void KorvaneGameRespawn::RequestSpawn(uint32_t value1, uint16_t value2, uint32_t value4) {
+    KorvaneComm* session = mGame.mHost != nullptr ? mGame.mHost->GetWorldSession() : nullptr;
     if (session != nullptr) {
         session->SendSpawnRequest(value1, value2, value4);
     }
 }
 
-bool KorvaneGame::IsSpawnOptionAllowed(uint32_t option) const {
+bool KorvaneGameRespawn::IsSpawnOptionAllowed(uint32_t option) const {
     // The option comes from the map's respawn controls, which take it from
     // server data: a bit position beyond the set answers false.
     if (option >= kSpawnOptionCount) {
         return false;
     }
-    auto* avatar = PlayerAvatar();
-    if (mStateBits.Test(kBitOffline) || (avatar != nullptr && avatar->IsTraining())) {
+    auto* avatar = mGame.PlayerAvatar();
+    if (mGame.mStateBits.Test(KorvaneGame::kBitOffline) ||
+        (avatar != nullptr && avatar->IsTraining())) {
         return true;
     }
     // Spawn options 1 and 2 are closed to heavy armour while a respawn waits.
-    if ((option == 1 || option == 2) && mStateBits.Test(kBitRespawnPending) && avatar != nullptr &&
-        avatar->GetArmorType() == ArmorProperties::kHeavyArmor) {
+    if ((option == 1 || option == 2) && mGame.mStateBits.Test(KorvaneGame::kBitRespawnPending) &&
+        avatar != nullptr && avatar->GetArmorType() == ArmorProperties::kHeavyArmor) {
         return false;
     }
     return (mSpawnOptions >> option & 1u) != 0;
 }
 
-bool KorvaneGame::SetSpawnOption(uint32_t option, bool on) {
+bool KorvaneGameRespawn::SetSpawnOption(uint32_t option, bool on) {
     if (option >= kSpawnOptionCount) {
-        LogError("KorvaneGame", "SetSpawnOption: option %u is out of range", option);
+        KorvaneGame::LogError("KorvaneGame", "SetSpawnOption: option %u is out of range", option);
         return false;
     }
     const uint32_t bit = 1u << option;
@@ -145,16 +146,16 @@ bool KorvaneGame::SetSpawnOption(uint32_t option, bool on) {
     return true;
 }
 
-void KorvaneGame::SetActionProgress(uint16_t guid, bool show, uint32_t type) {
-    if (mHud != nullptr) {
-        mHud->player->ShowActionProgressBar(show, static_cast<int32_t>(type));
+void KorvaneGameActionBar::SetActionProgress(uint16_t guid, bool show, uint32_t type) {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->ShowActionProgressBar(show, static_cast<int32_t>(type));
     }
-    mStateBits.Set(kBitActionBar, show);
-    SetActionBarObject(FindObjectByGuid(guid));
+    mGame.mStateBits.Set(KorvaneGame::kBitActionBar, show);
+    SetActionBarObject(mGame.FindObjectByGuid(guid));
 }
 
-bool KorvaneGame::UncloakPlayer() {
-    GameObject* avatar = GetPlayerAvatar();
+bool KorvaneGameRespawn::UncloakPlayer() {
+    GameObject* avatar = mGame.GetPlayerAvatar();
     if (avatar == nullptr || avatar->GetParent() != nullptr) {
         return false;
     }
@@ -162,42 +163,48 @@ bool KorvaneGame::UncloakPlayer() {
     return true;
 }
 
-void KorvaneGame::SetChatSilenced(bool on) {
-    if (mStateBits.Test(kBitChatSilenced) == on) {
+void KorvaneGameRespawn::SetChatSilenced(bool on) {
+    if (mGame.mStateBits.Test(kBitChatSilenced) == on) {
         return;
     }
-    mStateBits.Set(kBitChatSilenced, on);
-    if (mHud == nullptr) {
+    mGame.mStateBits.Set(kBitChatSilenced, on);
+    if (mGame.mHud == nullptr) {
         return;
     }
     // A backslash and the colour text make the chat's colour escape.
     ChatMsg message;
     message.mChatType = FILE_LOCAL::kSystemChatType;
     message.SetText(
-        "\\" + mHud->chat->GetColorText(FILE_LOCAL::kSilenceColorSlot) +
-        mHud->chat->LocalizeGameText(on ? "@command_silence_on" : "@command_silence_off"));
-    mHud->chat->DisplayIncomingChat(message);
+        "\\" + mGame.mHud->chat->GetColorText(FILE_LOCAL::kSilenceColorSlot) +
+        mGame.mHud->chat->LocalizeGameText(on ? "@command_silence_on" : "@command_silence_off"));
+    mGame.mHud->chat->DisplayIncomingChat(message);
 }
 
-void KorvaneGame::OnReceive(const AvatarGrenadeStateMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const AvatarGrenadeStateMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (IsOfClass(object, ObjectClassId::Avatar)) {
         static_cast<Avatar*>(object)->SetStance(static_cast<int32_t>(message.mState));
     }
 }
 
-void KorvaneGame::UpdateMusicVariant() {
+void KorvaneGameFrame::UpdateMusicVariant() {
     bool on = false;
-    GameObject* avatar = GetPlayerAvatar();
-    if (avatar != nullptr && mClientObjects != nullptr) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    if (avatar != nullptr && mGame.mClientObjects != nullptr) {
         GameObject* seat = avatar->GetParent();
-        GameObject* last = mClientObjects->SoldierOf(*avatar).GetLastVehicle();
+        GameObject* last = mGame.mClientObjects->SoldierOf(*avatar).GetLastVehicle();
         on = (IsOfClass(seat, ObjectClassId::Vehicle) &&
-              mClientObjects->VehicleOf(*seat).GetVehicleKind() == kOrbitalShuttleKind) ||
-             (!mClientObjects->ObjectOf(*avatar).IsOutside() && last != nullptr &&
-              mClientObjects->ObjectOf(*last).TestClientFlags(FILE_LOCAL::kVariantVehicleFlag));
+              mGame.mClientObjects->VehicleOf(*seat).GetVehicleKind() ==
+                  KorvaneGame::kOrbitalShuttleKind) ||
+             (!mGame.mClientObjects->ObjectOf(*avatar).IsOutside() && last != nullptr &&
+              mGame.mClientObjects->ObjectOf(*last).TestClientFlags(
+                  FILE_LOCAL::kVariantVehicleFlag));
     }
-    if (mSound.music != nullptr) {
-        mSound.music->SetSanctuaryVariant(on);
+    if (mGame.mSound.music != nullptr) {
+        mGame.mSound.music->SetSanctuaryVariant(on);
     }
+}
+
+bool KorvaneGameRespawn::IsCommandChatSilenced() const {
+    return mGame.TestStateBit(kBitChatSilenced);
 }

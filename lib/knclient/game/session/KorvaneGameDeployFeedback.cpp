@@ -46,8 +46,8 @@ enum DeployResult : uint32_t {
 };
 // The overhead map's layer of each deployable type, and the layers of range
 // circles (motion sensors, sensor shields) and of type 3's second mark.
-constexpr int32_t kIconLayers[KorvaneGame::kDeployableTypeCount] = {0, 1, 2,  4,  6,  9,
-                                                                    7, 8, 11, 10, 12, 13};
+constexpr int32_t kIconLayers[KorvaneGameDeployFeedback::kDeployableTypeCount] = {
+    0, 1, 2, 4, 6, 9, 7, 8, 11, 10, 12, 13};
 constexpr int32_t kLayerCount = 14;
 constexpr int32_t kRangeLayer = 3;
 constexpr int32_t kSecondMarkLayer = 5;
@@ -87,11 +87,12 @@ void RemoveById(std::vector<MapIconItem>* layer, uint32_t id) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-std::string KorvaneGame::FeedbackName(bool byGuid, bool byName, uint16_t guid,
-                                      const std::u16string& name, uint32_t typeNumber) const {
+std::string KorvaneGameDeployFeedback::FeedbackName(bool byGuid, bool byName, uint16_t guid,
+                                                    const std::u16string& name,
+                                                    uint32_t typeNumber) const {
     using namespace FILE_LOCAL;
     if (byGuid) {
-        GameObject* object = FindObjectByGuid(guid);
+        GameObject* object = mGame.FindObjectByGuid(guid);
         if (object == nullptr) {
             return "@null";
         }
@@ -104,13 +105,14 @@ std::string KorvaneGame::FeedbackName(bool byGuid, bool byName, uint16_t guid,
         return WideToUtf8(name);
     }
     StringRef typeName;
-    if (mObjectManager != nullptr && mObjectManager->FindTypeName(typeNumber, typeName)) {
+    if (mGame.mObjectManager != nullptr &&
+        mGame.mObjectManager->FindTypeName(typeNumber, typeName)) {
         return KeyOf(typeName.c_str());
     }
     return "@null";
 }
 
-std::string KorvaneGame::FormatDamageFeedback(const DamageFeedbackMessage& message) {
+std::string KorvaneGameDeployFeedback::FormatDamageFeedback(const DamageFeedbackMessage& message) {
     using namespace FILE_LOCAL;
     const std::string s =
         FeedbackName(message.mSourceIsObject != 0, message.mSourceIsText != 0, message.mSourceGuid,
@@ -127,115 +129,119 @@ std::string KorvaneGame::FormatDamageFeedback(const DamageFeedbackMessage& messa
     switch (message.mTemplate) {
         case 0:
             if (action == kDamaged) {
-                return KeyWithArguments("@SelfHitDamageMessage", {a, n, w});
+                return KorvaneGame::KeyWithArguments("@SelfHitDamageMessage", {a, n, w});
             }
-            return healing ? KeyWithArguments("@SelfHitHealedMessage", {a, n, w, s}) : "";
+            return healing ? KorvaneGame::KeyWithArguments("@SelfHitHealedMessage", {a, n, w, s})
+                           : "";
         case 1:
             if (action == kDamaged) {
-                return KeyWithArguments("@WereHitByDamagedMessage", {a, n, w, s});
+                return KorvaneGame::KeyWithArguments("@WereHitByDamagedMessage", {a, n, w, s});
             }
-            return healing ? KeyWithArguments("@WereHitByHealedMessage", {a, n, w, s}) : "";
+            return healing ? KorvaneGame::KeyWithArguments("@WereHitByHealedMessage", {a, n, w, s})
+                           : "";
         case 2:
-            return KeyWithArguments("@WereHitByAMessage", {t, n, s});
+            return KorvaneGame::KeyWithArguments("@WereHitByAMessage", {t, n, s});
         case 3:
-            return KeyWithArguments("@WereHitForMessage", {n, w});
+            return KorvaneGame::KeyWithArguments("@WereHitForMessage", {n, w});
         case 4:
-            return KeyWithArguments("@YouHitMessage", {t, n, w});
+            return KorvaneGame::KeyWithArguments("@YouHitMessage", {t, n, w});
         case 5:
-            return KeyWithArguments("@YouHitTheMessage", {t, n});
+            return KorvaneGame::KeyWithArguments("@YouHitTheMessage", {t, n});
         case 6:
-            return KeyWithArguments("@YouHitYourMessage", {t, n});
+            return KorvaneGame::KeyWithArguments("@YouHitYourMessage", {t, n});
         case 7:
-            return KeyWithArguments(healing ? "@YourWasHealedMessage" : "@YourWasHitMessage",
-                                    {t, a, n, w, s});
+            return KorvaneGame::KeyWithArguments(
+                healing ? "@YourWasHealedMessage" : "@YourWasHitMessage", {t, a, n, w, s});
         case 8:
-            return KeyWithArguments("@YouHaveBeenMessage", {a, s});
+            return KorvaneGame::KeyWithArguments("@YouHaveBeenMessage", {a, s});
         default:
             return "";
     }
 }
 
-void KorvaneGame::OnReceive(const DamageFeedbackMessage& message) {
-    if (mWorld != nullptr) {
-        mWorld->ShowMissionDamageFeedback(message);
+void GameMessageReceiver::OnReceive(const DamageFeedbackMessage& message) {
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->ShowMissionDamageFeedback(message);
     }
-    if (message.mAction == FILE_LOCAL::kDamaged && mHud != nullptr &&
-        !mHud->chat->AreDamageLinesShown()) {
+    if (message.mAction == FILE_LOCAL::kDamaged && mGame.mHud != nullptr &&
+        !mGame.mHud->chat->AreDamageLinesShown()) {
         return;
     }
     // Kinds without a text (0 and 1 with a revive, 9 and above) would only
     // add an empty line to the chat.
-    const std::string line = FormatDamageFeedback(message);
+    const std::string line = mGame.DeployFeedback().FormatDamageFeedback(message);
     if (!line.empty()) {
-        PrintChatLine(line);
+        mGame.PrintChatLine(line);
     }
 }
 
-void KorvaneGame::OnReceive(const ObjectDeployedMessage& message) {
+void GameMessageReceiver::OnReceive(const ObjectDeployedMessage& message) {
     using namespace FILE_LOCAL;
-    if (mPlayerObject == nullptr || !mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
+    if (mGame.mPlayerObject == nullptr || !mGame.mPlayerObject->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }
     // The server's word, whatever its result, ends the player's deployment.
-    if (mClientObjects != nullptr) {
-        mClientObjects->ObjectOf(*mPlayerObject).EndDeployBusy();
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ObjectOf(*mGame.mPlayerObject).EndDeployBusy();
     }
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     const std::string item = KeyOf(message.mObjectName);
     const std::string count = std::to_string(std::min(message.mCount, message.mMaximum));
     const std::string limit = std::to_string(message.mMaximum);
     const auto location = [&]() {
-        return mWorld != nullptr ? mWorld->GetBuildingName(mZone, *object) : std::string();
+        return mGame.mWorld != nullptr ? mGame.mWorld->GetBuildingName(mGame.mZone, *object)
+                                       : std::string();
     };
     std::string line;
     switch (message.mResult) {
         case kDeployed:
             if (object != nullptr) {
-                line = KeyWithArguments("@DeploySuccessfulDeployment",
-                                        {item, count, limit, location()});
+                line = KorvaneGame::KeyWithArguments("@DeploySuccessfulDeployment",
+                                                     {item, count, limit, location()});
             }
             break;
         case kLimitReached:
             if (object != nullptr) {
-                line = KeyWithArguments("@DeployFailureMaximumObjectsExceeded",
-                                        {item, limit, limit, location()});
+                line = KorvaneGame::KeyWithArguments("@DeployFailureMaximumObjectsExceeded",
+                                                     {item, limit, limit, location()});
             }
             break;
         case kInvalidDeployment:
-            line = KeyWithArguments("@DeployFailureInvalidDeployment", {item});
+            line = KorvaneGame::KeyWithArguments("@DeployFailureInvalidDeployment", {item});
             break;
         case kMineDeployed:
         case kMineDeployedToo:
-            line = KeyWithArguments("@DeploySuccessfulMineDeployment", {count, limit, item});
+            line = KorvaneGame::KeyWithArguments("@DeploySuccessfulMineDeployment",
+                                                 {count, limit, item});
             break;
         default:
             break;
     }
     if (!line.empty()) {
-        PrintChatLine(line);
+        mGame.PrintChatLine(line);
     }
 }
 
-void KorvaneGame::OnReceive(const ObjectDeployedCountMessage& message) {
-    GameObject* building = FindObjectByGuid(message.mBuildingGuid);
-    if (IsOfClass(building, ObjectClassId::Building) && mClientObjects != nullptr) {
-        mClientObjects->BuildingOf(*building).SetDeployedCounts(message.mCounts);
+void GameMessageReceiver::OnReceive(const ObjectDeployedCountMessage& message) {
+    GameObject* building = mGame.FindObjectByGuid(message.mBuildingGuid);
+    if (IsOfClass(building, ObjectClassId::Building) && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->BuildingOf(*building).SetDeployedCounts(message.mCounts);
     }
 }
 
-void KorvaneGame::OnReceive(const DeployRequestMessage& message) {
-    GameObject* vehicle = FindObjectByGuid(message.mGuid1);
+void GameMessageReceiver::OnReceive(const DeployRequestMessage& message) {
+    GameObject* vehicle = mGame.FindObjectByGuid(message.mGuid1);
     if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
-        mClientObjects == nullptr) {
+        mGame.mClientObjects == nullptr) {
         return;
     }
-    GameObject* avatar = GetPlayerAvatar();
+    GameObject* avatar = mGame.GetPlayerAvatar();
     const bool own = avatar != nullptr && avatar->GetGuid() == message.mGuid2;
-    mClientObjects->SetDeployState(*vehicle, message.mDeployState, own);
+    mGame.mClientObjects->SetDeployState(*vehicle, message.mDeployState, own);
 }
 
-void KorvaneGame::OnReceive(const ComponentDamageMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const ComponentDamageMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         return;
     }
@@ -247,26 +253,28 @@ void KorvaneGame::OnReceive(const ComponentDamageMessage& message) {
     }
 }
 
-void KorvaneGame::OnReceive(const TriggerBotAction& message) {
-    GameObject* bot = FindObjectByGuid(message.mObjectGuid);
-    if (bot == nullptr || !bot->IsKindOf(ObjectClassId::AvatarBot) || mClientObjects == nullptr ||
-        message.mValue1 != 0 || message.mValue2 != 0) {
+void GameMessageReceiver::OnReceive(const TriggerBotAction& message) {
+    GameObject* bot = mGame.FindObjectByGuid(message.mObjectGuid);
+    if (bot == nullptr || !bot->IsKindOf(ObjectClassId::AvatarBot) ||
+        mGame.mClientObjects == nullptr || message.mValue1 != 0 || message.mValue2 != 0) {
         return;
     }
     const auto animation =
         static_cast<uint32_t>(CRandom::Global().Next() % FILE_LOCAL::kBotActionCount);
-    mClientObjects->SoldierKitOf(*bot).PlayEmote(animation, false);
+    mGame.mClientObjects->SoldierKitOf(*bot).PlayEmote(animation, false);
 }
 
-void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t type,
-                                    uint16_t ownerGuid) {
+void KorvaneGameDeployFeedback::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t type,
+                                                  uint16_t ownerGuid) {
     using namespace FILE_LOCAL;
     if (type >= kDeployableTypeCount) {
-        LogError("KorvaneGame", "AddDeployableIcon: deployable type %u is out of range", type);
+        KorvaneGame::LogError("KorvaneGame",
+                              "AddDeployableIcon: deployable type %u is out of range", type);
         return;
     }
     std::vector<MapIconItem>* layer =
-        mHud != nullptr ? mHud->map->GetMapLayer(mZone, kIconLayers[type]) : nullptr;
+        mGame.mHud != nullptr ? mGame.mHud->map->GetMapLayer(mGame.mZone, kIconLayers[type])
+                              : nullptr;
     if (layer == nullptr) {
         return;
     }
@@ -277,8 +285,8 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
     item.y = y;
     item.scale = kIconScale;
     item.bounds[0] = -4.0f, item.bounds[1] = 4.0f, item.bounds[2] = -1.0f, item.bounds[3] = 1.0f;
-    if (mPlayerObject != nullptr && ownerGuid == mPlayerObject->GetGuid()) {
-        item.colour = ToMapColour(mHud->combat->GetOwnDeployableColour());
+    if (mGame.mPlayerObject != nullptr && ownerGuid == mGame.mPlayerObject->GetGuid()) {
+        item.colour = ToMapColour(mGame.mHud->combat->GetOwnDeployableColour());
         item.id = guid | kOwnIconBit;
         item.highlighted = true;
     } else {
@@ -289,15 +297,15 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
         return;
     }
     GameObjectProperties* record =
-        mObjectManager != nullptr
-            ? mObjectManager->GetGameObjectProperties(
+        mGame.mObjectManager != nullptr
+            ? mGame.mObjectManager->GetGameObjectProperties(
                   type == kMotionSensorType ? "motionalarmsensor" : "sensor_shield")
             : nullptr;
     StringRef text;
     const float range = record != nullptr && record->GetProperty("range", text)
                             ? std::strtof(text.c_str(), nullptr)
                             : 0.0f;
-    std::vector<MapIconItem>* circles = mHud->map->GetMapLayer(mZone, kRangeLayer);
+    std::vector<MapIconItem>* circles = mGame.mHud->map->GetMapLayer(mGame.mZone, kRangeLayer);
     if (range > 0.0f && circles != nullptr) {
         MapIconItem circle;
         circle.id = guid;
@@ -310,13 +318,13 @@ void KorvaneGame::AddDeployableIcon(uint16_t guid, float x, float y, uint32_t ty
     }
 }
 
-void KorvaneGame::RemoveDeployableIcon(uint16_t guid, uint32_t type) {
+void KorvaneGameDeployFeedback::RemoveDeployableIcon(uint16_t guid, uint32_t type) {
     using namespace FILE_LOCAL;
-    if (type >= kDeployableTypeCount || mHud == nullptr) {
+    if (type >= kDeployableTypeCount || mGame.mHud == nullptr) {
         return;
     }
     const auto remove = [&](int32_t layerNumber) {
-        std::vector<MapIconItem>* layer = mHud->map->GetMapLayer(mZone, layerNumber);
+        std::vector<MapIconItem>* layer = mGame.mHud->map->GetMapLayer(mGame.mZone, layerNumber);
         RemoveById(layer, guid);
         RemoveById(layer, guid | kOwnIconBit);
     };
@@ -328,21 +336,21 @@ void KorvaneGame::RemoveDeployableIcon(uint16_t guid, uint32_t type) {
     }
 }
 
-void KorvaneGame::ClearDeployableIcons() {
-    for (int32_t number = 0; mHud != nullptr && number < FILE_LOCAL::kLayerCount; ++number) {
-        if (std::vector<MapIconItem>* layer = mHud->map->GetMapLayer(mZone, number)) {
+void KorvaneGameDeployFeedback::ClearDeployableIcons() {
+    for (int32_t number = 0; mGame.mHud != nullptr && number < FILE_LOCAL::kLayerCount; ++number) {
+        if (std::vector<MapIconItem>* layer = mGame.mHud->map->GetMapLayer(mGame.mZone, number)) {
             layer->clear();
         }
     }
 }
 
-void KorvaneGame::RecolourOwnDeployableIcons() {
-    if (mHud == nullptr) {
+void KorvaneGameDeployFeedback::RecolourOwnDeployableIcons() {
+    if (mGame.mHud == nullptr) {
         return;
     }
-    const uint32_t colour = FILE_LOCAL::ToMapColour(mHud->combat->GetOwnDeployableColour());
+    const uint32_t colour = FILE_LOCAL::ToMapColour(mGame.mHud->combat->GetOwnDeployableColour());
     for (int32_t number = 0; number < FILE_LOCAL::kLayerCount; ++number) {
-        std::vector<MapIconItem>* layer = mHud->map->GetMapLayer(mZone, number);
+        std::vector<MapIconItem>* layer = mGame.mHud->map->GetMapLayer(mGame.mZone, number);
         if (layer == nullptr) {
             continue;
         }

@@ -44,18 +44,18 @@ constexpr uint32_t kImplantRangeIndex = 0;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-Avatar* KorvaneGame::FindActivePlayerImplant(int32_t type, uint32_t& slot) const {
-    auto* avatar = PlayerAvatar();
+Avatar* KorvaneGameDetection::FindActivePlayerImplant(int32_t type, uint32_t& slot) const {
+    auto* avatar = mGame.PlayerAvatar();
     return avatar != nullptr && avatar->FindActiveImplant(type, slot) ? avatar : nullptr;
 }
 
-bool KorvaneGame::HasTargetingImplant() const {
+bool KorvaneGameDetection::HasTargetingImplant() const {
     uint32_t slot = 0;
     return FindActivePlayerImplant(kTargetingImplantType, slot) != nullptr;
 }
 
-void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value) {
-    if (mClientObjects == nullptr) {
+void KorvaneGameDetection::RefreshDetection(GameObject& object, uint32_t value) {
+    if (mGame.mClientObjects == nullptr) {
         return;
     }
     uint32_t slot = 0;
@@ -63,8 +63,8 @@ void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value) {
     RefreshDetection(object, value, avatar, slot);
 }
 
-void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value, const Avatar* avatar,
-                                   uint32_t slot) {
+void KorvaneGameDetection::RefreshDetection(GameObject& object, uint32_t value,
+                                            const Avatar* avatar, uint32_t slot) {
     bool heard = false;
     if (avatar != nullptr && object.GetEmpire() != avatar->GetEmpire()) {
         const float range =
@@ -72,31 +72,32 @@ void KorvaneGame::RefreshDetection(GameObject& object, uint32_t value, const Ava
         const Vector3d delta = object.GetPosition() - avatar->GetPosition();
         heard = delta.Dot(delta) <= range * range;
     }
-    mClientObjects->ObjectOf(object).RefreshDetectionMark(value, heard);
+    mGame.mClientObjects->ObjectOf(object).RefreshDetectionMark(value, heard);
 }
 
-const KorvaneGame::DetectionState* KorvaneGame::GetDetectionState(const GameObject* object) const {
+const KorvaneGameDetection::DetectionState* KorvaneGameDetection::GetDetectionState(
+    const GameObject* object) const {
     auto found = mDetection.find(object);
     return found != mDetection.end() ? &found->second : nullptr;
 }
 
-bool KorvaneGame::IsDetected(const GameObject* object) const {
+bool KorvaneGameDetection::IsDetected(const GameObject* object) const {
     return object != nullptr && mDetectedObjects.count(object->GetGuid()) != 0 &&
            mDetectedObjects.at(object->GetGuid()) == object;
 }
 
-bool KorvaneGame::IsInSightList(const GameObject* object) const {
+bool KorvaneGameDetection::IsInSightList(const GameObject* object) const {
     return std::find(mSightList.begin(), mSightList.end(), object) != mSightList.end();
 }
 
-void KorvaneGame::GetDetectedObjects(std::vector<GameObject*>& out) const {
+void KorvaneGameDetection::GetDetectedObjects(std::vector<GameObject*>& out) const {
     for (const auto& [guid, object] : mDetectedObjects) {
         out.push_back(object);
     }
     out.insert(out.end(), mSightList.begin(), mSightList.end());
 }
 
-bool KorvaneGame::RemoveFromSightList(GameObject* object) {
+bool KorvaneGameDetection::RemoveFromSightList(GameObject* object) {
     auto state = mDetection.find(object);
     if (state != mDetection.end()) {
         state->second.flags &= ~(DetectionState::kInSightRange | DetectionState::kLineOfSight);
@@ -106,13 +107,13 @@ bool KorvaneGame::RemoveFromSightList(GameObject* object) {
         return false;
     }
     mSightList.erase(found);
-    if (mObjectManager != nullptr && !IsDetected(object)) {
-        mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+    if (mGame.mObjectManager != nullptr && !IsDetected(object)) {
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
     }
     return true;
 }
 
-void KorvaneGame::Undetect(GameObject* object) {
+void KorvaneGameDetection::Undetect(GameObject* object) {
     auto state = mDetection.find(object);
     if (state != mDetection.end()) {
         state->second.detected = false;
@@ -120,20 +121,20 @@ void KorvaneGame::Undetect(GameObject* object) {
     auto found = mDetectedObjects.find(object->GetGuid());
     if (found != mDetectedObjects.end() && found->second == object) {
         mDetectedObjects.erase(found);
-        if (mObjectManager != nullptr && !IsInSightList(object)) {
-            mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+        if (mGame.mObjectManager != nullptr && !IsInSightList(object)) {
+            mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
         }
     }
 }
 
-void KorvaneGame::ClearDetection() {
+void KorvaneGameDetection::ClearDetection() {
     std::vector<GameObject*> all;
     GetDetectedObjects(all);
     mDetectedObjects.clear();
     mSightList.clear();
     mDetection.clear();
     uint32_t slot = 0;
-    const Avatar* amplifier = mClientObjects != nullptr
+    const Avatar* amplifier = mGame.mClientObjects != nullptr
                                   ? FindActivePlayerImplant(kAudioAmplifierImplantType, slot)
                                   : nullptr;
     // An object both detected and in sight holds one watch and is told once.
@@ -143,17 +144,17 @@ void KorvaneGame::ClearDetection() {
         if (!told.insert(object).second) {
             continue;
         }
-        if (mObjectManager != nullptr) {
-            mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+        if (mGame.mObjectManager != nullptr) {
+            mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
         }
-        if (mClientObjects != nullptr) {
+        if (mGame.mClientObjects != nullptr) {
             RefreshDetection(*object, 0, amplifier, slot);
         }
     }
 }
 
-bool KorvaneGame::IsInAimCone(const GameObject& object, const Vector3d& aim, const Vector3d& eye,
-                              float d2, bool friendly) {
+bool KorvaneGameDetection::IsInAimCone(const GameObject& object, const Vector3d& aim,
+                                       const Vector3d& eye, float d2, bool friendly) {
     float k = 1.0f;
     if (friendly && d2 > kFriendNear2) {
         k = 1.0f + 3.0f * (d2 - kFriendNear2) / (kFriendFar2 - kFriendNear2);
@@ -179,22 +180,22 @@ bool KorvaneGame::IsInAimCone(const GameObject& object, const Vector3d& aim, con
     return b * b / e - c > 0.0f;
 }
 
-bool KorvaneGame::CheckLineOfSight(GameObject& object, DetectionState& state, float d2,
-                                   const Vector3d& aim, const Vector3d& eye) {
+bool KorvaneGameDetection::CheckLineOfSight(GameObject& object, DetectionState& state, float d2,
+                                            const Vector3d& aim, const Vector3d& eye) {
     if (!mIdentificationRange2.has_value()) {
-        const GameProperties* properties = GetGameProperties();
+        const GameProperties* properties = mGame.GetGameProperties();
         const float range = properties != nullptr ? properties->enemyIdentificationRange
                                                   : GameProperties().enemyIdentificationRange;
         mIdentificationRange2 = range * range;
     }
-    GameObject* avatar = GetPlayerAvatar();
+    GameObject* avatar = mGame.GetPlayerAvatar();
     bool visible = (state.flags & DetectionState::kLineOfSight) != 0;
     if (avatar == nullptr) {
         return false;
     }
     // One cast a frame, for the object at the head of the sight list (and
     // the inspected object while it is seen).
-    if (&object == mInspectedObject) {
+    if (&object == mGame.mInspectedObject) {
         if (!visible) {
             return false;
         }
@@ -206,7 +207,8 @@ bool KorvaneGame::CheckLineOfSight(GameObject& object, DetectionState& state, fl
         visible = false;
     } else if (d2 > *mIdentificationRange2 && !IsInAimCone(object, aim, eye, d2, false)) {
         visible = false;
-    } else if (MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    } else if (MyThunk* engine =
+                   mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
                engine != nullptr) {
         const float height = object.IsKindOf(ObjectClassId::Avatar) &&
                                      static_cast<Avatar&>(object).TestAvatarFlag(Avatar::kCrouched)
@@ -214,8 +216,8 @@ bool KorvaneGame::CheckLineOfSight(GameObject& object, DetectionState& state, fl
                                  : FILE_LOCAL::kTargetSightHeight;
         const Vector3d target = object.GetPosition() + Vector3d(0.0f, 0.0f, height);
         RayTraceHit hit;
-        if (engine->RayTrace(eye, target, mPlayerObject->GetGuid(), FILE_LOCAL::kLineOfSightMask,
-                             nullptr, hit)) {
+        if (engine->RayTrace(eye, target, mGame.mPlayerObject->GetGuid(),
+                             FILE_LOCAL::kLineOfSightMask, nullptr, hit)) {
             visible = hit.HasObject() && hit.objectId == object.GetGuid();
         }
     }
@@ -230,9 +232,11 @@ bool KorvaneGame::CheckLineOfSight(GameObject& object, DetectionState& state, fl
     return visible;
 }
 
-KorvaneGame::DetectStatus KorvaneGame::DetectFriend(GameObject& object, DetectionState& state,
-                                                    float dt, float d2, const Vector3d& aim,
-                                                    const Vector3d& eye) {
+KorvaneGameDetection::DetectStatus KorvaneGameDetection::DetectFriend(GameObject& object,
+                                                                      DetectionState& state,
+                                                                      float dt, float d2,
+                                                                      const Vector3d& aim,
+                                                                      const Vector3d& eye) {
     const bool inCone = IsInAimCone(object, aim, eye, d2, true);
     if (d2 < kFriendNear2) {
         state.rate = 0.1f;
@@ -251,10 +255,9 @@ KorvaneGame::DetectStatus KorvaneGame::DetectFriend(GameObject& object, Detectio
     return DetectStatus::kHidden;
 }
 
-KorvaneGame::DetectStatus KorvaneGame::DetectEnemy(GameObject& object, DetectionState& state,
-                                                   float dt, float d2, const Vector3d& aim,
-                                                   const Vector3d& eye,
-                                                   TargetingImplantRequest& implant) {
+KorvaneGameDetection::DetectStatus KorvaneGameDetection::DetectEnemy(
+    GameObject& object, DetectionState& state, float dt, float d2, const Vector3d& aim,
+    const Vector3d& eye, TargetingImplantRequest& implant) {
     const bool targeting = HasTargetingImplant();
     const float far = targeting ? kEnemyFarTargeting2 : kEnemyFar2;
     if (object.IsCloaked()) {
@@ -272,8 +275,8 @@ KorvaneGame::DetectStatus KorvaneGame::DetectEnemy(GameObject& object, Detection
                 mSightList.push_back(&object);
                 state.flags &= ~DetectionState::kLineOfSight;
                 // One watch while the object is in either set.
-                if (mObjectManager != nullptr && !IsDetected(&object)) {
-                    mObjectManager->AddObjectObserver(this, &object, GameObject_Deleting);
+                if (mGame.mObjectManager != nullptr && !IsDetected(&object)) {
+                    mGame.mObjectManager->AddObjectObserver((&mGame), &object, GameObject_Deleting);
                 }
                 if (targeting) {
                     (void)implant.AddTarget(object.GetGuid(), true);
@@ -312,12 +315,12 @@ KorvaneGame::DetectStatus KorvaneGame::DetectEnemy(GameObject& object, Detection
     return status;
 }
 
-void KorvaneGame::UpdateDetection(float dt) {
-    auto* avatar = PlayerAvatar();
-    if (mPlayerObject == nullptr || avatar == nullptr || mObjectManager == nullptr) {
+void KorvaneGameDetection::UpdateDetection(float dt) {
+    auto* avatar = mGame.PlayerAvatar();
+    if (mGame.mPlayerObject == nullptr || avatar == nullptr || mGame.mObjectManager == nullptr) {
         return;
     }
-    ObjectDetectedMessage report(mPlayerObject->GetGuid(), mPlayerObject->GetGuid(), 0);
+    ObjectDetectedMessage report(mGame.mPlayerObject->GetGuid(), mGame.mPlayerObject->GetGuid(), 0);
     TargetingImplantRequest implant;
     const bool inSquad = avatar->GetSquadId() != 0;
     const bool alive = avatar->GetHealth() > 0.0f;
@@ -330,18 +333,18 @@ void KorvaneGame::UpdateDetection(float dt) {
     mSightCastThisFrame = false;
     Vector3d eye;
     std::array<int32_t, 3> angles{};
-    GetEyePose(*mPlayerObject, eye, angles);
+    mGame.Fire().GetEyePose(*mGame.mPlayerObject, eye, angles);
     const Vector3d aim = ViewForward(angles) * kAimLength;
-    GameObject* playerRoot = mPlayerObject->GetRootParent();
-    const int32_t empire = mPlayerObject->GetEmpire();
+    GameObject* playerRoot = mGame.mPlayerObject->GetRootParent();
+    const int32_t empire = mGame.mPlayerObject->GetEmpire();
 
     std::vector<uint32_t> classes(std::begin(FILE_LOCAL::kScannedClasses),
                                   std::end(FILE_LOCAL::kScannedClasses));
-    if (mStateBits.Test(kBitOffline)) {
+    if (mGame.mStateBits.Test(KorvaneGame::kBitOffline)) {
         classes.push_back(FILE_LOCAL::kZureModuleClass);
     }
     for (uint32_t type : classes) {
-        const GameObjectManager::TypeList* list = mObjectManager->GetTypeList(type);
+        const GameObjectManager::TypeList* list = mGame.mObjectManager->GetTypeList(type);
         if (list == nullptr) {
             continue;
         }
@@ -349,7 +352,7 @@ void KorvaneGame::UpdateDetection(float dt) {
         const std::vector<GameObject*> objects(list->begin(), list->end());
         for (GameObject* object : objects) {
             const float d2 = HorizontalDistanceSquared(object->GetPosition(), eye);
-            if (object == mPlayerObject || object == mPlayerObject->GetParent() ||
+            if (object == mGame.mPlayerObject || object == mGame.mPlayerObject->GetParent() ||
                 object->GetRootParent() == playerRoot || d2 > kScanRange2) {
                 Undetect(object);
                 RemoveFromSightList(object);
@@ -358,7 +361,7 @@ void KorvaneGame::UpdateDetection(float dt) {
             DetectionState& state = mDetection[object];
             const bool friendly = object->GetEmpire() == empire &&
                                   !(object->TestFlag(FILE_LOCAL::kFlagPrivileged) &&
-                                    !mPlayerObject->TestFlag(FILE_LOCAL::kFlagPrivileged));
+                                    !mGame.mPlayerObject->TestFlag(FILE_LOCAL::kFlagPrivileged));
             DetectStatus status;
             if (object->GetParent() != nullptr &&
                 !(object->IsKindOf(ObjectClassId::Vehicle) &&
@@ -375,7 +378,7 @@ void KorvaneGame::UpdateDetection(float dt) {
                 state.detected = true;
                 if (mDetectedObjects.emplace(object->GetGuid(), object).second &&
                     !IsInSightList(object)) {
-                    mObjectManager->AddObjectObserver(this, object, GameObject_Deleting);
+                    mGame.mObjectManager->AddObjectObserver((&mGame), object, GameObject_Deleting);
                 }
             } else if (status == DetectStatus::kHidden) {
                 Undetect(object);
@@ -386,30 +389,30 @@ void KorvaneGame::UpdateDetection(float dt) {
             }
         }
     }
-    if (!implant.GetEntries().empty() && mHost != nullptr) {
-        mHost->SendUpstream(implant);
+    if (!implant.GetEntries().empty() && mGame.mHost != nullptr) {
+        mGame.mHost->SendUpstream(implant);
         mTargetingRefreshTime = GameClock::Get()->now;
     }
     if (!report.GetDetected().empty()) {
-        if (inSquad && mHost != nullptr) {
-            mHost->SendUpstream(report);
+        if (inSquad && mGame.mHost != nullptr) {
+            mGame.mHost->SendUpstream(report);
         }
-        OnReceive(report);
+        mGame.mReceiver.OnReceive(report);
     }
 }
 
-void KorvaneGame::OnReceive(const ObjectDetectedMessage& message) {
-    GameObject* detector = FindObjectByGuid(message.mGuid1);
+void GameMessageReceiver::OnReceive(const ObjectDetectedMessage& message) {
+    GameObject* detector = mGame.FindObjectByGuid(message.mGuid1);
     if (detector == nullptr || detector->IsDestroyed()) {
         return;
     }
     std::vector<GameObject*> listed;
     for (uint16_t guid : message.GetDetected()) {
-        if (GameObject* object = FindObjectByGuid(guid); object != nullptr) {
+        if (GameObject* object = mGame.FindObjectByGuid(guid); object != nullptr) {
             listed.push_back(object);
         }
     }
-    if (mClientObjects == nullptr) {
+    if (mGame.mClientObjects == nullptr) {
         return;
     }
     if (detector->IsKindOf(ObjectClassId::Avatar) &&
@@ -418,24 +421,24 @@ void KorvaneGame::OnReceive(const ObjectDetectedMessage& message) {
             if (object->IsKindOf(ObjectClassId::Avatar) && object->IsCloaked()) {
                 continue;
             }
-            mClientObjects->ObjectOf(*object).RecordDetection(detector->GetGuid(),
-                                                              FILE_LOCAL::kDetectionKindEyes);
+            mGame.mClientObjects->ObjectOf(*object).RecordDetection(detector->GetGuid(),
+                                                                    FILE_LOCAL::kDetectionKindEyes);
         }
         return;
     }
-    mClientObjects->ObjectOf(*detector).MarkContacts(listed);
+    mGame.mClientObjects->ObjectOf(*detector).MarkContacts(listed);
 }
 
-void KorvaneGame::ReportDetectedObject(GameObject* object, uint32_t value) {
-    if (mPlayerObject == nullptr || object == nullptr || mHost == nullptr) {
+void KorvaneGameDetection::ReportDetectedObject(GameObject* object, uint32_t value) {
+    if (mGame.mPlayerObject == nullptr || object == nullptr || mGame.mHost == nullptr) {
         return;
     }
-    ObjectDetectedMessage message(mPlayerObject->GetGuid(), mPlayerObject->GetGuid(), value,
-                                  object->GetGuid());
-    mHost->SendUpstream(message);
+    ObjectDetectedMessage message(mGame.mPlayerObject->GetGuid(), mGame.mPlayerObject->GetGuid(),
+                                  value, object->GetGuid());
+    mGame.mHost->SendUpstream(message);
 }
 
-void KorvaneGame::RefreshTargetingImplant() {
+void KorvaneGameDetection::RefreshTargetingImplant() {
     mTargetingRefreshTime = GameClock::Get()->now;
     TargetingImplantRequest request;
     for (GameObject* object : mSightList) {
@@ -443,7 +446,7 @@ void KorvaneGame::RefreshTargetingImplant() {
             break;
         }
     }
-    if (!request.GetEntries().empty() && mHost != nullptr) {
-        mHost->SendUpstream(request);
+    if (!request.GetEntries().empty() && mGame.mHost != nullptr) {
+        mGame.mHost->SendUpstream(request);
     }
 }

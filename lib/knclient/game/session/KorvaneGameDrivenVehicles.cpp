@@ -12,7 +12,7 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
-bool KorvaneGame::AddDrivenVehicle(GameObject* vehicle) {
+bool KorvaneGameMounting::AddDrivenVehicle(GameObject* vehicle) {
     if (vehicle == nullptr) {
         return false;
     }
@@ -24,25 +24,26 @@ bool KorvaneGame::AddDrivenVehicle(GameObject* vehicle) {
         }
     }
     mDrivenVehicles.push_back({vehicle, kDriveSeconds});
-    if (mObjectManager != nullptr) {
-        mObjectManager->AddObjectObserver(this, vehicle, GameObject_Deleting);
+    if (mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->AddObjectObserver((&mGame), vehicle, GameObject_Deleting);
     }
-    if (mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).WakeVehicleBody()) {
-        const float mass = mClientObjects->VehicleOf(*vehicle).GetVehicleMass();
-        mClientObjects->VehicleOf(*vehicle).ApplyVehicleForce(
+    if (mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->VehicleOf(*vehicle).WakeVehicleBody()) {
+        const float mass = mGame.mClientObjects->VehicleOf(*vehicle).GetVehicleMass();
+        mGame.mClientObjects->VehicleOf(*vehicle).ApplyVehicleForce(
             Vector3d(0.0f, 0.0f, mass * kDriveDownForce));
     }
     (void)UpdateDrivenVehicle(vehicle, 0.0f);
     return true;
 }
 
-bool KorvaneGame::IsDrivenVehicle(const GameObject* vehicle) const {
+bool KorvaneGameMounting::IsDrivenVehicle(const GameObject* vehicle) const {
     return std::any_of(
         mDrivenVehicles.begin(), mDrivenVehicles.end(),
         [vehicle](const DrivenVehicle& driven) { return driven.vehicle == vehicle; });
 }
 
-std::optional<float> KorvaneGame::GetDriveTimer(const GameObject* vehicle) const {
+std::optional<float> KorvaneGameMounting::GetDriveTimer(const GameObject* vehicle) const {
     for (const DrivenVehicle& driven : mDrivenVehicles) {
         if (driven.vehicle == vehicle) {
             return driven.timer;
@@ -54,16 +55,17 @@ std::optional<float> KorvaneGame::GetDriveTimer(const GameObject* vehicle) const
     return std::nullopt;
 }
 
-bool KorvaneGame::UpdateDrivenVehicle(GameObject* vehicle, float dt) {
+bool KorvaneGameMounting::UpdateDrivenVehicle(GameObject* vehicle, float dt) {
     auto found = std::find_if(mDrivenVehicles.begin(), mDrivenVehicles.end(),
                               [vehicle](const DrivenVehicle& d) { return d.vehicle == vehicle; });
-    GameObject* avatar = GetPlayerAvatar();
+    GameObject* avatar = mGame.GetPlayerAvatar();
     if (found == mDrivenVehicles.end() || avatar == nullptr) {
         return false;
     }
     bool finished = false;
-    if (mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).IsVehicleBodyAtRest()) {
-        mClientObjects->VehicleOf(*vehicle).FreezeVehicleBody();
+    if (mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->VehicleOf(*vehicle).IsVehicleBodyAtRest()) {
+        mGame.mClientObjects->VehicleOf(*vehicle).FreezeVehicleBody();
         finished = true;
     }
     const float left = found->timer - dt;
@@ -89,15 +91,16 @@ bool KorvaneGame::UpdateDrivenVehicle(GameObject* vehicle, float dt) {
         message.mAngles[i] = static_cast<uint32_t>(angles[i]);
     }
     message.mFlag1 = finished ? 1 : 0;
-    message.SetSubFlags(
-        mClientObjects != nullptr ? mClientObjects->VehicleOf(*vehicle).TakeContactMask() : 0);
-    if (mHost != nullptr) {
-        mHost->SendUpstream(message);
+    message.SetSubFlags(mGame.mClientObjects != nullptr
+                            ? mGame.mClientObjects->VehicleOf(*vehicle).TakeContactMask()
+                            : 0);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->SendUpstream(message);
     }
     return true;
 }
 
-void KorvaneGame::UpdateDrivenVehicles(float dt) {
+void KorvaneGameMounting::UpdateDrivenVehicles(float dt) {
     // A report can take a vehicle off the list; walk a copy.
     std::vector<GameObject*> listed;
     listed.reserve(mDrivenVehicles.size());
@@ -109,7 +112,7 @@ void KorvaneGame::UpdateDrivenVehicles(float dt) {
     }
 }
 
-void KorvaneGame::RemoveDrivenVehicle(GameObject* vehicle) {
+void KorvaneGameMounting::RemoveDrivenVehicle(GameObject* vehicle) {
     auto found = std::find_if(mDrivenVehicles.begin(), mDrivenVehicles.end(),
                               [vehicle](const DrivenVehicle& d) { return d.vehicle == vehicle; });
     if (found == mDrivenVehicles.end()) {
@@ -119,20 +122,20 @@ void KorvaneGame::RemoveDrivenVehicle(GameObject* vehicle) {
     mDrivenVehicles.erase(found);
     // Kept (and still watched for its deletion) so its last timer can be read.
     mDriveTimersLeft[vehicle] = vehicle->IsKindOf(ObjectClassId::Vehicle) ? 0.0f : timer;
-    if (mClientObjects != nullptr) {
-        mClientObjects->VehicleOf(*vehicle).FreezeVehicleBody();
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->VehicleOf(*vehicle).FreezeVehicleBody();
     }
 }
 
-void KorvaneGame::ClearDrivenVehicles() {
+void KorvaneGameMounting::ClearDrivenVehicles() {
     while (!mDrivenVehicles.empty()) {
         RemoveDrivenVehicle(mDrivenVehicles.back().vehicle);
     }
     // Nothing the hub no longer lists may call it back.
     for (const auto& [vehicle, timer] : mDriveTimersLeft) {
-        if (mObjectManager != nullptr && !IsWatched(vehicle)) {
-            mObjectManager->RemoveObjectObserver(this, const_cast<GameObject*>(vehicle),
-                                                 GameObject_Deleting);
+        if (mGame.mObjectManager != nullptr && !mGame.Watches().IsWatched(vehicle)) {
+            mGame.mObjectManager->RemoveObjectObserver((&mGame), const_cast<GameObject*>(vehicle),
+                                                       GameObject_Deleting);
         }
     }
     mDriveTimersLeft.clear();

@@ -51,15 +51,17 @@ Vector3d RaisedCentre(const GameObject& object) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::OnReceive(const ActOfGodMessage& message) {
+void GameMessageReceiver::OnReceive(const ActOfGodMessage& message) {
     switch (message.mKind) {
         case FILE_LOCAL::kEarthquake: {
             // One earthquake at a time, and only in the player's zone.
-            if (static_cast<int32_t>(message.mZoneId) != mZone || mEarthquake.has_value()) {
+            if (static_cast<int32_t>(message.mZoneId) != mGame.mZone ||
+                mGame.mZones.mEarthquake.has_value()) {
                 return;
             }
             const int32_t magnitude = static_cast<int32_t>(std::lround(message.mMagnitude));
-            mEarthquake = EarthquakeRun{magnitude, message.mDuration};
+            mGame.mZones.mEarthquake =
+                KorvaneGameZones::EarthquakeRun{magnitude, message.mDuration};
             GameProperties defaults;
             PropertiesManager* properties = PropertiesManager::Instance();
             const GameProperties* game =
@@ -67,30 +69,30 @@ void KorvaneGame::OnReceive(const ActOfGodMessage& message) {
             if (game == nullptr) {
                 game = &defaults;
             }
-            if (mWorld != nullptr) {
-                mWorld->StartEarthquake(magnitude, message.mDuration, game->earthquakeSoundVolume,
-                                        game->earthquakeSoundFadeInTime,
-                                        game->earthquakeSoundFadeOutTime);
+            if (mGame.mWorld != nullptr) {
+                mGame.mWorld->StartEarthquake(
+                    magnitude, message.mDuration, game->earthquakeSoundVolume,
+                    game->earthquakeSoundFadeInTime, game->earthquakeSoundFadeOutTime);
             }
             break;
         }
         case FILE_LOCAL::kBending:
-            StartBending(FILE_LOCAL::kBendDelayMilliseconds);
+            mGame.StartBending(FILE_LOCAL::kBendDelayMilliseconds);
             break;
         default:
             break;
     }
 }
 
-bool KorvaneGame::GetShakeSource(int32_t kind, Vector3d* out) {
+bool KorvaneGameZones::GetShakeSource(int32_t kind, Vector3d* out) {
     (void)kind;
-    if (mPlayerObject == nullptr || out == nullptr) {
+    if (mGame.mPlayerObject == nullptr || out == nullptr) {
         return false;
     }
     // Take-off, landing and docking states keep the aircraft steady.
-    GameObject* seat = mPlayerObject->GetParent();
-    if (IsOfClass(seat, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
-        switch (mClientObjects->VehicleOf(*seat).GetFlightState()) {
+    GameObject* seat = mGame.mPlayerObject->GetParent();
+    if (IsOfClass(seat, ObjectClassId::FlightVehicle) && mGame.mClientObjects != nullptr) {
+        switch (mGame.mClientObjects->VehicleOf(*seat).GetFlightState()) {
             case 5:
             case 6:
             case 7:
@@ -103,53 +105,54 @@ bool KorvaneGame::GetShakeSource(int32_t kind, Vector3d* out) {
                 break;
         }
     }
-    return mWorld != nullptr && mWorld->GetCameraPosition(*out);
+    return mGame.mWorld != nullptr && mGame.mWorld->GetCameraPosition(*out);
 }
 
-void KorvaneGame::OnEarthquakeFinished() {
+void KorvaneGameZones::OnEarthquakeFinished() {
     mEarthquake.reset();
 }
 
-void KorvaneGame::OnOrbitalStrikeWaypoint(const OrbitalStrikeWaypointMessage& message) {
+void GameMessageReceiver::OnOrbitalStrikeWaypoint(const OrbitalStrikeWaypointMessage& message) {
     const auto guid = static_cast<uint16_t>(message.GetGuid());
     if (message.HasWaypoint()) {
-        AddStrikeMarker(guid, message.GetX(), message.GetY());
+        mGame.Zones().AddStrikeMarker(guid, message.GetX(), message.GetY());
     } else {
-        RemoveStrikeMarker(guid);
+        mGame.Zones().RemoveStrikeMarker(guid);
     }
 }
 
-void KorvaneGame::DropStrikeMarker(uint16_t guid, int32_t empire) {
+void KorvaneGameZones::DropStrikeMarker(uint16_t guid, int32_t empire) {
     auto found = mStrikeMarkers.find(guid);
     if (found == mStrikeMarkers.end()) {
         return;
     }
     Vector3d at;
-    if (mWorld != nullptr) {
+    if (mGame.mWorld != nullptr) {
         if (empire >= 0 && empire <= GameObject::kNeutralEmpire &&
-            mWorld->GetEffectPosition(found->second, at)) {
-            mWorld->PlayEffect(std::string("decal_strike_") + FILE_LOCAL::kEmpireCodes[empire], at);
+            mGame.mWorld->GetEffectPosition(found->second, at)) {
+            mGame.mWorld->PlayEffect(
+                std::string("decal_strike_") + FILE_LOCAL::kEmpireCodes[empire], at);
         }
-        mWorld->ReleaseEffect(found->second);
+        mGame.mWorld->ReleaseEffect(found->second);
     }
     mStrikeMarkers.erase(found);
 }
 
-void KorvaneGame::AddStrikeMarker(uint16_t guid, float x, float y) {
-    GameObject* object = FindObjectByGuid(guid);
-    if (object != nullptr && !object->IsDestroyed() && object == mPlayerObject) {
-        mStateBits.Set(kBitStrikeTargetChosen);
+void KorvaneGameZones::AddStrikeMarker(uint16_t guid, float x, float y) {
+    GameObject* object = mGame.FindObjectByGuid(guid);
+    if (object != nullptr && !object->IsDestroyed() && object == mGame.mPlayerObject) {
+        mGame.mStateBits.Set(KorvaneGameUseHints::kBitStrikeTargetChosen);
     }
-    const int32_t empire = GetPlayerEmpire();
+    const int32_t empire = mGame.GetPlayerEmpire();
     DropStrikeMarker(guid, empire);
-    if (empire < 0 || empire > GameObject::kNeutralEmpire || mWorld == nullptr) {
+    if (empire < 0 || empire > GameObject::kNeutralEmpire || mGame.mWorld == nullptr) {
         return;
     }
     float ground = 0.0f;
-    if (!mWorld->ProbeGround(x, y, FILE_LOCAL::kStrikeProbeHeight, ground)) {
+    if (!mGame.mWorld->ProbeGround(x, y, FILE_LOCAL::kStrikeProbeHeight, ground)) {
         ground = 0.0f;
     }
-    const uint32_t effect = mWorld->CreateEffect(
+    const uint32_t effect = mGame.mWorld->CreateEffect(
         std::string("orbital_strike_target_") + FILE_LOCAL::kEmpireCodes[empire],
         Vector3d(x, y, ground));
     if (effect != 0) {
@@ -157,36 +160,37 @@ void KorvaneGame::AddStrikeMarker(uint16_t guid, float x, float y) {
     }
 }
 
-void KorvaneGame::RemoveStrikeMarker(uint16_t guid) {
-    if (mPlayerObject != nullptr && mPlayerObject->GetGuid() == guid) {
-        mStateBits.Clear(kBitStrikeTargetChosen);
+void KorvaneGameZones::RemoveStrikeMarker(uint16_t guid) {
+    if (mGame.mPlayerObject != nullptr && mGame.mPlayerObject->GetGuid() == guid) {
+        mGame.mStateBits.Clear(KorvaneGameUseHints::kBitStrikeTargetChosen);
     }
-    DropStrikeMarker(guid, GetPlayerEmpire());
+    DropStrikeMarker(guid, mGame.GetPlayerEmpire());
 }
 
-void KorvaneGame::ClearStrikeMarkers() {
+void KorvaneGameZones::ClearStrikeMarkers() {
     // Also run on the way out: without markers the player is not looked at.
     if (mStrikeMarkers.empty()) {
         return;
     }
-    const int32_t empire = GetPlayerEmpire();
+    const int32_t empire = mGame.GetPlayerEmpire();
     while (!mStrikeMarkers.empty()) {
         DropStrikeMarker(mStrikeMarkers.begin()->first, empire);
     }
 }
 
-void KorvaneGame::OnUplinkResponse(const UplinkResponse& message) {
+void GameMessageReceiver::OnUplinkResponse(const UplinkResponse& message) {
     switch (message.GetKind()) {
         case FILE_LOCAL::kUplinkCleared:
-            mStateBits.Clear(kBitUplinkRequested);
+            mGame.mStateBits.Clear(KorvaneGame::kBitUplinkRequested);
             break;
         case FILE_LOCAL::kUplinkStrike:
-            if (!mStateBits.Test(kBitUplinkPending)) {
+            if (!mGame.mStateBits.Test(KorvaneGame::kBitUplinkPending)) {
                 break;
             }
-            mStateBits.Clear(kBitUplinkPending);
+            mGame.mStateBits.Clear(KorvaneGame::kBitUplinkPending);
             if (message.GetResult() == 0) {
-                StartStrikeCountdown(GameClock::Get()->now + kStrikeCountdownMilliseconds);
+                mGame.UseHints().StartStrikeCountdown(GameClock::Get()->now +
+                                                      KorvaneGame::kStrikeCountdownMilliseconds);
             }
             break;
         default:
@@ -194,12 +198,12 @@ void KorvaneGame::OnUplinkResponse(const UplinkResponse& message) {
     }
 }
 
-void KorvaneGame::OnTriggerEffect(const TriggerEffectMessage& message) {
+void GameMessageReceiver::OnTriggerEffect(const TriggerEffectMessage& message) {
     const std::string name = message.GetEffectName();
     // The name picks an effect file of the content: one that could reach
     // outside it is refused.
     if (!platform::os::IsSafeContentName(name)) {
-        LogError("Network", "TriggerEffect: refused effect name '%s'", name.c_str());
+        KorvaneGame::LogError("Network", "TriggerEffect: refused effect name '%s'", name.c_str());
         return;
     }
     const float* p = message.GetPosition();
@@ -208,42 +212,43 @@ void KorvaneGame::OnTriggerEffect(const TriggerEffectMessage& message) {
                                      static_cast<int32_t>(message.GetOrientation(1)),
                                      static_cast<int32_t>(message.GetOrientation(2))};
     if (message.GetObjectGuid() != 0) {
-        GameObject* object = FindObjectByGuid(static_cast<uint16_t>(message.GetObjectGuid()));
+        GameObject* object = mGame.FindObjectByGuid(static_cast<uint16_t>(message.GetObjectGuid()));
         if (object == nullptr) {
             return;
         }
         // The message carries no attach bit of its own: an effect on an
         // object plays attached to it, its fade as the two parameters.
-        if (mClientObjects != nullptr) {
-            mClientObjects->ObjectOf(*object).PlayAttachedEffect(name, message.HasFade() ? 1u : 0u,
-                                                                 message.GetFadeTime());
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ObjectOf(*object).PlayAttachedEffect(
+                name, message.HasFade() ? 1u : 0u, message.GetFadeTime());
         }
         return;
     }
-    if (mWorld != nullptr) {
-        (void)mWorld->QueueEffect(name, at, angles, FILE_LOCAL::kEffectModePlaced);
+    if (mGame.mWorld != nullptr) {
+        (void)mGame.mWorld->QueueEffect(name, at, angles, FILE_LOCAL::kEffectModePlaced);
     }
 }
 
-void KorvaneGame::OnReceive(const TriggerEnvironmentalDamageMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const TriggerEnvironmentalDamageMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         return;
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->PlayEnvironmentalDamage(*object);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->PlayEnvironmentalDamage(*object);
     }
     const char* effect = TriggerEnvironmentalDamageMessage::EffectName(message.mKind);
-    if (effect != nullptr && mWorld != nullptr) {
-        (void)mWorld->QueueEffect(effect, object->GetPosition(), object->GetOrientation(),
-                                  FILE_LOCAL::kEffectModeChain);
+    if (effect != nullptr && mGame.mWorld != nullptr) {
+        (void)mGame.mWorld->QueueEffect(effect, object->GetPosition(), object->GetOrientation(),
+                                        FILE_LOCAL::kEffectModeChain);
     }
-    if (mPlayerObject != nullptr && object == mPlayerObject->GetRootParent() && mHud != nullptr) {
-        mHud->combat->UpdateDamageIndicator();
+    if (mGame.mPlayerObject != nullptr && object == mGame.mPlayerObject->GetRootParent() &&
+        mGame.mHud != nullptr) {
+        mGame.mHud->combat->UpdateDamageIndicator();
     }
 }
 
-void KorvaneGame::OnReceive(const ChainLashMessage& message) {
+void GameMessageReceiver::OnReceive(const ChainLashMessage& message) {
     if (message.mTargets.empty()) {
         return;
     }
@@ -252,7 +257,7 @@ void KorvaneGame::OnReceive(const ChainLashMessage& message) {
         source = Vector3d(message.mSourcePosition[0], message.mSourcePosition[1],
                           message.mSourcePosition[2]);
     } else {
-        GameObject* from = FindObjectByGuid(message.mSourceGuid);
+        GameObject* from = mGame.FindObjectByGuid(message.mSourceGuid);
         if (from == nullptr) {
             return;
         }
@@ -260,14 +265,15 @@ void KorvaneGame::OnReceive(const ChainLashMessage& message) {
     }
     std::string sound;
     std::string effect;
-    if (mWorld == nullptr || !mWorld->GetChainLashEffects(message.mClassId, sound, effect)) {
+    if (mGame.mWorld == nullptr ||
+        !mGame.mWorld->GetChainLashEffects(message.mClassId, sound, effect)) {
         return;
     }
     if (!sound.empty()) {
-        (void)mWorld->QueueSound3D(sound, source);
+        (void)mGame.mWorld->QueueSound3D(sound, source);
     }
     for (uint16_t guid : message.mTargets) {
-        GameObject* target = FindObjectByGuid(guid);
+        GameObject* target = mGame.FindObjectByGuid(guid);
         if (target == nullptr) {
             continue;
         }
@@ -280,25 +286,25 @@ void KorvaneGame::OnReceive(const ChainLashMessage& message) {
         const int32_t pitch = RadiansToAngle(-std::asin(dz));
         const int32_t yaw = RadiansToAngle(std::atan2(d.y, d.x)) & kAngleMask;
         if (!effect.empty()) {
-            (void)mWorld->QueueEffect(effect, source, {pitch, 0, yaw},
-                                      FILE_LOCAL::kEffectModeChain);
+            (void)mGame.mWorld->QueueEffect(effect, source, {pitch, 0, yaw},
+                                            FILE_LOCAL::kEffectModeChain);
         }
-        if (target->IsKindOf(ObjectClassId::Avatar) && mClientObjects != nullptr) {
-            mClientObjects->ObjectOf(*target).PlayHitReaction(0);
+        if (target->IsKindOf(ObjectClassId::Avatar) && mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ObjectOf(*target).PlayHitReaction(0);
         }
     }
 }
 
-void KorvaneGame::OnReceive(const ZipLineMessage& message) {
-    if (mWorld != nullptr) {
-        mWorld->RecordZipLine(message.mPathIndex, message.mAction);
+void GameMessageReceiver::OnReceive(const ZipLineMessage& message) {
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->RecordZipLine(message.mPathIndex, message.mAction);
     }
-    GameObject* avatar = FindObjectByGuid(message.mAvatarGuid);
+    GameObject* avatar = mGame.FindObjectByGuid(message.mAvatarGuid);
     if (avatar == nullptr || !avatar->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->SoldierOf(*avatar).SetZipLine(message.mPathIndex, message.mFlag);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->SoldierOf(*avatar).SetZipLine(message.mPathIndex, message.mFlag);
     }
     constexpr uint32_t kAttach = 1;
     constexpr uint32_t kRelease = 2;
@@ -307,32 +313,34 @@ void KorvaneGame::OnReceive(const ZipLineMessage& message) {
     }
     const Vector3d velocity(message.mPosition[0], message.mPosition[1], message.mPosition[2]);
     if (velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z > 1.0f &&
-        mClientObjects != nullptr) {
-        mClientObjects->ObjectOf(*avatar).SetMotionVelocity(velocity);
+        mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ObjectOf(*avatar).SetMotionVelocity(velocity);
     }
     if (message.mAction == kRelease) {
         // Off the line the avatar waits for the server's next state (flag
         // 0x4 of its flag word) instead of going on from the ride's speed.
         avatar->SetStale(true);
         avatar->SetVelocity(Vector3d());
-        if (mClientObjects != nullptr) {
-            mClientObjects->ObjectOf(*avatar).SetMotionVelocity(Vector3d());
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ObjectOf(*avatar).SetMotionVelocity(Vector3d());
         }
     }
 }
 
-void KorvaneGame::OnAudioSequence(const AudioSequenceMessage& message) {
-    std::vector<MessageScriptStep> steps;
+void GameMessageReceiver::OnAudioSequence(const AudioSequenceMessage& message) {
+    std::vector<KorvaneGameMessageScripts::MessageScriptStep> steps;
     steps.reserve(message.GetSteps().size());
     for (const AudioSequenceStep& step : message.GetSteps()) {
-        MessageScriptStep converted{step.mFirstName, step.mSecondName, step.mValue};
+        KorvaneGameMessageScripts::MessageScriptStep converted{step.mFirstName, step.mSecondName,
+                                                               step.mValue};
         // The sound is a file name from the server: one that could leave the
         // content folder is dropped, the step's text still shows.
         if (!converted.sound.empty() && !platform::os::IsSafeContentName(converted.sound)) {
-            LogError("Network", "AudioSequence: refused sound name '%s'", converted.sound.c_str());
+            KorvaneGame::LogError("Network", "AudioSequence: refused sound name '%s'",
+                                  converted.sound.c_str());
             converted.sound.clear();
         }
         steps.push_back(std::move(converted));
     }
-    StartMessageScript(std::move(steps), FILE_LOCAL::kMessageScriptDelay);
+    mGame.MessageScripts().StartMessageScript(std::move(steps), FILE_LOCAL::kMessageScriptDelay);
 }

@@ -30,9 +30,10 @@ void KorvaneGame::ChatLocalized(const std::string& key, const std::vector<std::s
     }
 }
 
-void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
-    auto* avatar = PlayerAvatar();
-    if (avatar == nullptr || FindObjectByGuid(static_cast<uint16_t>(message.GetGuid())) != avatar) {
+void GameMessageReceiver::OnBattleExperience(const BattleExperienceMessage& message) {
+    auto* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr ||
+        mGame.FindObjectByGuid(static_cast<uint16_t>(message.GetGuid())) != avatar) {
         return;
     }
     const auto increase = static_cast<int64_t>(message.GetTotal()) -
@@ -43,28 +44,28 @@ void KorvaneGame::OnBattleExperience(const BattleExperienceMessage& message) {
     }
     const std::string amount = std::to_string(increase);
     if ((message.GetFlags() & BattleExperienceMessage::kDueToSupport) != 0) {
-        ChatLocalized("@Award_IncreasedBattleExperienceDueToSupport", {amount});
-        if (mHud != nullptr) {
-            mHud->player->AddSupportExperience(static_cast<uint32_t>(increase));
+        mGame.ChatLocalized("@Award_IncreasedBattleExperienceDueToSupport", {amount});
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->player->AddSupportExperience(static_cast<uint32_t>(increase));
         }
     } else {
         const bool rabbit = (message.GetFlags() & BattleExperienceMessage::kRabbitBonus) != 0;
-        PrintChatLine(KeyWithArguments("@Award_IncreasedBattleExperience",
-                                       {amount, rabbit ? "@Award_RabbitBonus" : ""}));
+        mGame.PrintChatLine(KorvaneGame::KeyWithArguments(
+            "@Award_IncreasedBattleExperience", {amount, rabbit ? "@Award_RabbitBonus" : ""}));
     }
     if ((message.GetFlags() & BattleExperienceMessage::kShowAdjustment) != 0) {
         const float factor = GetEmpireIncentives().GetExperienceModifier(
-            static_cast<uint32_t>(mZone), avatar->GetEmpire());
+            static_cast<uint32_t>(mGame.mZone), avatar->GetEmpire());
         const auto percent = static_cast<int32_t>(std::lround(factor * 100.0f));
         if (percent != 0) {
-            ChatLocalized("@Award_IncreasedBattleExperienceAdjustmentPercentage",
-                          {std::to_string(percent)});
+            mGame.ChatLocalized("@Award_IncreasedBattleExperienceAdjustmentPercentage",
+                                {std::to_string(percent)});
         }
     }
 }
 
-void KorvaneGame::OnAvatarAward(const AvatarAwardMessage& message) {
-    auto* avatar = PlayerAvatar();
+void GameMessageReceiver::OnAvatarAward(const AvatarAwardMessage& message) {
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
@@ -80,47 +81,47 @@ void KorvaneGame::OnAvatarAward(const AvatarAwardMessage& message) {
         }
         avatar->AddAward(award);
     }
-    if (mHud == nullptr) {
+    if (mGame.mHud == nullptr) {
         return;
     }
     // The progress window sees every message, then the award list the
     // grants and removals.
-    mHud->player->UpdateAwardProgress(message);
+    mGame.mHud->player->UpdateAwardProgress(message);
     if (removed || message.IsCompleted()) {
-        mHud->player->RefreshAwardPane(message);
+        mGame.mHud->player->RefreshAwardPane(message);
     }
 }
 
-void KorvaneGame::OnSoulMark(const SoulMarkMessage& message) {
-    if (mHud != nullptr) {
-        mHud->player->ShowSoulMark(message);
+void GameMessageReceiver::OnSoulMark(const SoulMarkMessage& message) {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->ShowSoulMark(message);
     }
 }
 
-void KorvaneGame::OnRabbitUpdate(const RabbitUpdateMessage& message) {
-    const int32_t empire = GetPlayerEmpire();
+void GameMessageReceiver::OnRabbitUpdate(const RabbitUpdateMessage& message) {
+    const int32_t empire = mGame.GetPlayerEmpire();
     const auto messageEmpire = static_cast<int32_t>(message.mEmpire);
     if (message.IsRoundEnd() && empire != GameObject::kNeutralEmpire &&
         messageEmpire != GameObject::kNeutralEmpire) {
-        MusicManager* music = mSound.music;
+        MusicManager* music = mGame.mSound.music;
         if (messageEmpire == empire) {
             if (music != nullptr) {
                 music->PlayEventMusic(FILE_LOCAL::kVictoryCue);
             }
-            if (mHost != nullptr) {
-                mHost->PlaySound("llu_capture.wav");
+            if (mGame.mHost != nullptr) {
+                mGame.mHost->PlaySound("llu_capture.wav");
             }
         } else if (music != nullptr) {
             music->PlayEventMusic(FILE_LOCAL::kLossCue);
         }
     }
-    if (mHud != nullptr) {
-        mHud->windows->UpdateRabbitDisplay(message);
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->windows->UpdateRabbitDisplay(message);
     }
 }
 
-void KorvaneGame::OnGameScoreUpdate(const GameScoreUpdateMessage& message) {
-    if (message.mMode == FILE_LOCAL::kScoreBoard && mHud != nullptr) {
-        (void)mHud->windows->ShowScores(message);
+void GameMessageReceiver::OnGameScoreUpdate(const GameScoreUpdateMessage& message) {
+    if (message.mMode == FILE_LOCAL::kScoreBoard && mGame.mHud != nullptr) {
+        (void)mGame.mHud->windows->ShowScores(message);
     }
 }

@@ -76,29 +76,32 @@ constexpr uint32_t kConnectionDisconnectExpected = 0x20;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t KorvaneGame::HudAngle(const Vector3d& from, const Vector3d& to) {
+int32_t KorvaneGameFeedback::HudAngle(const Vector3d& from, const Vector3d& to) {
     const double angle =
         std::atan2(static_cast<double>(to.y) - from.y, static_cast<double>(to.x) - from.x);
     return static_cast<int32_t>(std::lround(angle * FILE_LOCAL::kHudAngleUnitsPerRadian));
 }
 
-void KorvaneGame::OnReceive(const HitHint& message) {
-    if (mHud == nullptr || mPlayerObject == nullptr ||
-        mPlayerObject->GetGuid() != message.mTargetGuid) {
+void GameMessageReceiver::OnReceive(const HitHint& message) {
+    if (mGame.mHud == nullptr || mGame.mPlayerObject == nullptr ||
+        mGame.mPlayerObject->GetGuid() != message.mTargetGuid) {
         return;
     }
-    GameObject* shooter = FindObjectByGuid(message.mShooterGuid);
-    const int32_t angle =
-        shooter != nullptr ? HudAngle(shooter->GetPosition(), mPlayerObject->GetPosition()) : 0;
-    mHud->combat->ShowDamageMarker(message.mShooterGuid, kHitHintMagnitude, angle, 1);
+    GameObject* shooter = mGame.FindObjectByGuid(message.mShooterGuid);
+    const int32_t angle = shooter != nullptr
+                              ? KorvaneGameFeedback::HudAngle(shooter->GetPosition(),
+                                                              mGame.mPlayerObject->GetPosition())
+                              : 0;
+    mGame.mHud->combat->ShowDamageMarker(message.mShooterGuid,
+                                         KorvaneGameFeedback::kHitHintMagnitude, angle, 1);
 }
 
-void KorvaneGame::OnReceive(const EmoteMsg& message) {
-    (void)Emote(message.GetGuid(), message.GetEmote());
+void GameMessageReceiver::OnReceive(const EmoteMsg& message) {
+    (void)mGame.Feedback().Emote(message.GetGuid(), message.GetEmote());
 }
 
-bool KorvaneGame::Emote(uint16_t guid, uint32_t emote) {
-    GameObject* object = FindObjectByGuid(guid);
+bool KorvaneGameFeedback::Emote(uint16_t guid, uint32_t emote) {
+    GameObject* object = mGame.FindObjectByGuid(guid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar)) {
         return false;
     }
@@ -107,25 +110,25 @@ bool KorvaneGame::Emote(uint16_t guid, uint32_t emote) {
                     static_cast<int>(guid), static_cast<int>(emote));
         return false;
     }
-    if (mClientObjects != nullptr) {
+    if (mGame.mClientObjects != nullptr) {
         // The emoting player's name blinks for a second.
-        mClientObjects->SoldierKitOf(*object).SetTalkTime(GameClock::Get()->now +
-                                                          FILE_LOCAL::kEmoteBlinkMilliseconds);
-        mClientObjects->SoldierKitOf(*object).PlayEmote(emote, object == mPlayerObject);
+        mGame.mClientObjects->SoldierKitOf(*object).SetTalkTime(
+            GameClock::Get()->now + FILE_LOCAL::kEmoteBlinkMilliseconds);
+        mGame.mClientObjects->SoldierKitOf(*object).PlayEmote(emote, object == mGame.mPlayerObject);
     }
     return true;
 }
 
-void KorvaneGame::PlayErrorFeedbackSound() {
-    if (mHost != nullptr) {
-        mHost->PlaySound("interface_feedback_error.wav");
+void KorvaneGameFeedback::PlayErrorFeedbackSound() {
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->PlaySound("interface_feedback_error.wav");
     }
 }
 
-void KorvaneGame::OnReceive(const GenericActionMessage& message) {
+void GameMessageReceiver::OnReceive(const GenericActionMessage& message) {
     using namespace FILE_LOCAL;
-    MusicManager* music = mSound.music;
-    auto* avatar = PlayerAvatar();
+    MusicManager* music = mGame.mSound.music;
+    auto* avatar = mGame.PlayerAvatar();
     switch (message.mCode) {
         case kBeginCombat:
             if (music != nullptr) {
@@ -144,8 +147,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             break;
         case kStatusIconOn:
         case kStatusIconOff:
-            if (mHud != nullptr) {
-                mHud->radar->SetStatusIcon(message.mCode == kStatusIconOn);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->radar->SetStatusIcon(message.mCode == kStatusIconOn);
             }
             break;
         case kMissileLock:
@@ -153,9 +156,9 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         case kTrekLock: {
             static const char* const kKeys[] = {"@MissileIsLockedOnYou", "@WaspIsLockedOnYou",
                                                 "@TrekIsLockedOnYou"};
-            ShowHUDMessage(kKeys[message.mCode - kMissileLock]);
-            if (mHost != nullptr) {
-                mHost->PlaySound("is_targeted.wav");
+            mGame.ShowHUDMessage(kKeys[message.mCode - kMissileLock]);
+            if (mGame.mHost != nullptr) {
+                mGame.mHost->PlaySound("is_targeted.wav");
             }
             break;
         }
@@ -163,8 +166,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
             if (music != nullptr) {
                 music->PlayEventMusic(1);
             }
-            if (mHost != nullptr) {
-                mHost->PlaySound("llu_capture.wav");
+            if (mGame.mHost != nullptr) {
+                mGame.mHost->PlaySound("llu_capture.wav");
             }
             break;
         case kEventMusic2:
@@ -175,8 +178,8 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         case kCavernKill:
             if (avatar != nullptr) {
                 avatar->SetCavernKills(avatar->GetCavernKills() + 1);
-                mTimedEvents->AddTimedEvent(kEventCavernKill, kCavernKillEventMilliseconds, 0, 0, 0,
-                                            this);
+                mGame.mTimedEvents->AddTimedEvent(kEventCavernKill, kCavernKillEventMilliseconds, 0,
+                                                  0, 0, (&mGame));
             }
             break;
         case kCavernCapture:
@@ -185,70 +188,71 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
                 if (avatar->GetCavernCaptures() == avatar->GetBfmImprintCaptureRequirement()) {
                     const bool killsShort =
                         avatar->GetCavernKills() < avatar->GetBfmImprintCaptureRequirement();
-                    ShowLongMessage(killsShort ? "@CavernKillsCompleted_NeedCaps"
-                                               : "@BFMImprintReady");
+                    mGame.Feedback().ShowLongMessage(killsShort ? "@CavernKillsCompleted_NeedCaps"
+                                                                : "@BFMImprintReady");
                 }
             }
             break;
         case kImprinted:
             if (avatar != nullptr && !avatar->TestAvatarFlag(Avatar::kImprinted)) {
-                ImprintPlayer();
+                mGame.Feedback().ImprintPlayer();
             }
             break;
         case kNotImprinted:
             if (avatar != nullptr && avatar->TestAvatarFlag(Avatar::kImprinted)) {
                 avatar->AssignAvatarFlag(Avatar::kImprinted, false);
-                ShowLongMessage("@BFMNotImprinted");
+                mGame.Feedback().ShowLongMessage("@BFMNotImprinted");
             }
             break;
         case kPurchaseTimersReset:
             if (avatar != nullptr) {
                 avatar->ClearPurchaseTimers();
-                PrintChatLine("@PurchaseTimersReset");
+                mGame.PrintChatLine("@PurchaseTimersReset");
             }
             break;
         case kDeconstructFailedParent:
-            ReturnFromDeconstruction("@DeconstructionRequestFailed_HaveParent");
+            mGame.Feedback().ReturnFromDeconstruction("@DeconstructionRequestFailed_HaveParent");
             break;
         case kDeconstructFailedGeneric:
-            ReturnFromDeconstruction("@DeconstructionRequestFailed_Generic");
+            mGame.Feedback().ReturnFromDeconstruction("@DeconstructionRequestFailed_Generic");
             break;
         case kTrainingWarning:
-            if (mHud != nullptr) {
-                mHud->notices->ShowTrainingWarning();
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->notices->ShowTrainingWarning();
             }
             break;
         case kSquadVoiceConnect:
-            if (mWorld != nullptr) {
-                mWorld->ConnectSquadVoice();
+            if (mGame.mWorld != nullptr) {
+                mGame.mWorld->ConnectSquadVoice();
             }
             break;
         case kSquadVoiceStop:
-            if (mWorld != nullptr) {
-                mWorld->StopSquadVoice();
+            if (mGame.mWorld != nullptr) {
+                mGame.mWorld->StopSquadVoice();
             }
             break;
         case kWelcomeDialog:
-            if (mHud != nullptr) {
-                mHud->notices->ShowWelcomeDialog();
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->notices->ShowWelcomeDialog();
             }
             break;
         case kDeathCamera:
-            if (mHost != nullptr) {
-                mHost->SetCameraMode(kDeathCameraMode);
+            if (mGame.mHost != nullptr) {
+                mGame.mHost->SetCameraMode(kDeathCameraMode);
             }
-            if (mPlayerObject != nullptr && mClientObjects != nullptr) {
-                mClientObjects->ObjectOf(*mPlayerObject).StartDeath();
+            if (mGame.mPlayerObject != nullptr && mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->ObjectOf(*mGame.mPlayerObject).StartDeath();
             }
             break;
         case kVehicleLinkFirstOperation:
         case kVehicleLinkSecondOperation: {
-            GameObject* seat = mPlayerObject != nullptr ? mPlayerObject->GetParent() : nullptr;
+            GameObject* seat =
+                mGame.mPlayerObject != nullptr ? mGame.mPlayerObject->GetParent() : nullptr;
             GameObject* linked =
                 IsOfClass(seat, ObjectClassId::Vehicle) ? seat->GetLinkedObject() : nullptr;
-            if (linked != nullptr && mClientObjects != nullptr) {
+            if (linked != nullptr && mGame.mClientObjects != nullptr) {
                 const GameClock* clock = GameClock::Get();
-                mClientObjects->ObjectOf(*linked).RunTimedOperation(
+                mGame.mClientObjects->ObjectOf(*linked).RunTimedOperation(
                     message.mCode == kVehicleLinkFirstOperation ? 0 : 1,
                     clock != nullptr ? clock->now : 0);
             }
@@ -256,18 +260,18 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
         }
         case kExpectDisconnect:
         case kUnexpectDisconnect:
-            if (mHost != nullptr) {
-                mHost->SetWorldConnectionFlag(kConnectionDisconnectExpected,
-                                              message.mCode == kExpectDisconnect);
+            if (mGame.mHost != nullptr) {
+                mGame.mHost->SetWorldConnectionFlag(kConnectionDisconnectExpected,
+                                                    message.mCode == kExpectDisconnect);
             }
             break;
         case kSquadChanged:
-            if (mWorld != nullptr) {
-                mWorld->AnnounceSquadChange();
+            if (mGame.mWorld != nullptr) {
+                mGame.mWorld->AnnounceSquadChange();
             }
             break;
         case kRefreshDeployableIcons:
-            RecolourOwnDeployableIcons();
+            mGame.DeployFeedback().RecolourOwnDeployableIcons();
             break;
         default:
             // Actions 46 and above are no action of this client.
@@ -275,35 +279,35 @@ void KorvaneGame::OnReceive(const GenericActionMessage& message) {
     }
 }
 
-void KorvaneGame::ShowLongMessage(const char* key) {
-    if (mHud != nullptr) {
-        mHud->notices->DisplayMessage(key, FILE_LOCAL::kMessageFadeSeconds,
-                                      FILE_LOCAL::kMessageHoldMilliseconds);
+void KorvaneGameFeedback::ShowLongMessage(const char* key) {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->notices->DisplayMessage(key, FILE_LOCAL::kMessageFadeSeconds,
+                                            FILE_LOCAL::kMessageHoldMilliseconds);
     }
-    PrintChatLine(key);
+    mGame.PrintChatLine(key);
 }
 
-void KorvaneGame::ImprintPlayer() {
-    auto* avatar = PlayerAvatar();
+void KorvaneGameFeedback::ImprintPlayer() {
+    auto* avatar = mGame.PlayerAvatar();
     avatar->AssignAvatarFlag(Avatar::kImprinted, true);
     ShowLongMessage("@BFMImprinted");
-    GameProperties* game = GetGameProperties();
+    GameProperties* game = mGame.GetGameProperties();
     const float seconds = game != nullptr ? game->bfmImprintTime : 0.0f;
     const auto time = static_cast<uint32_t>(std::lround(std::max(0.0f, seconds) * 1000.0f));
     // A short imprint ends without the warning before it.
     if (time <= kImprintWarningMilliseconds) {
-        mStateBits.Set(kBitImprintExpires);
+        mGame.mStateBits.Set(KorvaneGame::kBitImprintExpires);
     } else {
-        mTimedEvents->AddTimedEvent(kEventFlagOn, time - kImprintWarningMilliseconds, 0, 0, 0,
-                                    this);
+        mGame.mTimedEvents->AddTimedEvent(KorvaneGame::kEventFlagOn,
+                                          time - kImprintWarningMilliseconds, 0, 0, 0, (&mGame));
     }
-    mTimedEvents->AddTimedEvent(kEventFlagOff, time, 0, 0, 0, this);
+    mGame.mTimedEvents->AddTimedEvent(KorvaneGame::kEventFlagOff, time, 0, 0, 0, (&mGame));
 }
 
-void KorvaneGame::ReturnFromDeconstruction(const char* key) {
-    mStateBits.Clear(kBitRespawnPending);
-    if (mHost != nullptr) {
-        mHost->RestoreFirstPersonView();
-        mHost->PrintChat(key);
+void KorvaneGameFeedback::ReturnFromDeconstruction(const char* key) {
+    mGame.mStateBits.Clear(KorvaneGame::kBitRespawnPending);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->RestoreFirstPersonView();
+        mGame.mHost->PrintChat(key);
     }
 }

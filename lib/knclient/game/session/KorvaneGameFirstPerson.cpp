@@ -34,65 +34,69 @@ public:
 
 void KorvaneGame::SetClientObjects(ClientObjectHost* clientObjects) {
     mClientObjects = clientObjects;
-    if (mOwnedFirstPerson != nullptr) {
-        mOwnedFirstPerson->SetClientObjects(clientObjects);
+    if (mFirstPersonPart.mOwnedFirstPerson != nullptr) {
+        mFirstPersonPart.mOwnedFirstPerson->SetClientObjects(clientObjects);
     }
 }
 
-void KorvaneGame::SetFirstPersonModels(std::unique_ptr<FirstPersonModels> models) {
+void KorvaneGameFirstPerson::SetFirstPersonModels(std::unique_ptr<FirstPersonModels> models) {
     // The view goes first: it plays on the models it was made with.
     DropOwnedFirstPerson();
     mFirstPersonModels = std::move(models);
     CreateFirstPerson();
 }
 
-void KorvaneGame::DropOwnedFirstPerson() {
-    if (mFirstPerson == mOwnedFirstPerson.get()) {
-        mFirstPerson = nullptr;
+void KorvaneGameFirstPerson::DropOwnedFirstPerson() {
+    if (mGame.mFirstPerson == mOwnedFirstPerson.get()) {
+        mGame.mFirstPerson = nullptr;
     }
     mOwnedFirstPerson.reset();
 }
 
-void KorvaneGame::CreateFirstPerson() {
+void KorvaneGameFirstPerson::CreateFirstPerson() {
     // The old view stops watching while its objects still exist.
     DropOwnedFirstPerson();
-    if (mObjectManager == nullptr) {
+    if (mGame.mObjectManager == nullptr) {
         return;
     }
     if (mFirstPersonModels == nullptr) {
         mFirstPersonModels = std::make_unique<FILE_LOCAL::NoModels>();
     }
     mOwnedFirstPerson =
-        std::make_unique<KorvaneFirstPerson>(*mFirstPersonModels, mTimedEvents.get());
-    mOwnedFirstPerson->Initialize(mObjectManager, mClientObjects);
-    if (mFirstPerson == nullptr) {
-        mFirstPerson = mOwnedFirstPerson.get();
+        std::make_unique<KorvaneFirstPerson>(*mFirstPersonModels, mGame.mTimedEvents.get());
+    mOwnedFirstPerson->Initialize(mGame.mObjectManager, mGame.mClientObjects);
+    if (mGame.mFirstPerson == nullptr) {
+        mGame.mFirstPerson = mOwnedFirstPerson.get();
     }
     // A player chosen before the view existed is taken at once.
-    if (GameObject* avatar = GetPlayerAvatar()) {
+    if (GameObject* avatar = mGame.GetPlayerAvatar()) {
         GameObjectMessage chosen(Game_PlayerAvatarChanged, avatar);
         mOwnedFirstPerson->NotifyObjectChanged(&chosen);
     }
 }
 
-void KorvaneGame::DrawFirstPerson(const Vector3d& eye, float dt) {
-    if (mFirstPerson == nullptr) {
+void KorvaneGameFirstPerson::DrawFirstPerson(const Vector3d& eye, float dt) {
+    if (mGame.mFirstPerson == nullptr) {
         return;
     }
     Vector3d camera = eye;
     std::array<int32_t, 3> angles{};
-    const bool posed =
-        mClientObjects != nullptr && mClientObjects->Scene().GetCameraPose(camera, angles);
+    const bool posed = mGame.mClientObjects != nullptr &&
+                       mGame.mClientObjects->Scene().GetCameraPose(camera, angles);
     // Over the overhead map the arms only go on moving, as from outside.
-    const bool mapShown = mHud != nullptr && mHud->map->IsOverheadMapOpen();
+    const bool mapShown = mGame.mHud != nullptr && mGame.mHud->map->IsOverheadMapOpen();
     // Seated in a vehicle the player looks through the vehicle: no arms.
-    const GameObject* player = GetPlayerObject();
+    const GameObject* player = mGame.GetPlayerObject();
     const GameObject* seat = player != nullptr ? player->GetParent() : nullptr;
     const bool inVehicle = seat != nullptr && seat->IsKindOf(ObjectClassId::Vehicle);
-    if (posed && player != nullptr && !inVehicle && !mClientObjects->Scene().IsViewExternal() &&
-        !mapShown) {
-        mFirstPerson->Render(camera, eye, angles, dt);
+    if (posed && player != nullptr && !inVehicle &&
+        !mGame.mClientObjects->Scene().IsViewExternal() && !mapShown) {
+        mGame.mFirstPerson->Render(camera, eye, angles, dt);
     } else {
-        mFirstPerson->Hide(dt);
+        mGame.mFirstPerson->Hide(dt);
     }
 }
+
+KorvaneGameFirstPerson::~KorvaneGameFirstPerson() = default;
+
+KorvaneGameFirstPerson::KorvaneGameFirstPerson(KorvaneGame& game) : mGame(game) {}

@@ -77,107 +77,108 @@ GameObject* FindNearest(GameObjectManager& objects, uint32_t typeId, const Vecto
 
 // --- squads and tactics ----------------------------------------------------------------------
 
-void KorvaneGame::CreateSquadManagers() {
-    mSquadDefinitions.reset();
-    mTactics.reset();
-    if (mObjectManager == nullptr) {
+void KorvaneGameManagers::CreateSquadManagers() {
+    mGame.mSquadDefinitions.reset();
+    mGame.mTactics.reset();
+    if (mGame.mObjectManager == nullptr) {
         return;
     }
-    if (mSquadDefinitionHost == nullptr) {
-        mSquadDefinitionHost = std::make_unique<SessionSquadDefinitionHost>(*this);
+    if (mGame.mSquadDefinitionHost == nullptr) {
+        mGame.mSquadDefinitionHost = std::make_unique<SessionSquadDefinitionHost>(*(&mGame));
     }
-    mTactics = std::make_unique<TacticsLayer>(*mObjectManager);
-    mSquadDefinitions =
-        std::make_unique<ClientSquadDefinitionManager>(*mObjectManager, *mSquadDefinitionHost);
+    mGame.mTactics = std::make_unique<TacticsLayer>(*mGame.mObjectManager);
+    mGame.mSquadDefinitions = std::make_unique<ClientSquadDefinitionManager>(
+        *mGame.mObjectManager, *mGame.mSquadDefinitionHost);
 }
 
 // Two searches share the answer: the squad finder's carries the position it
 // asked candidates for, the player pane's the guid of the searching avatar.
 // While the finder waits for its position the answer is the finder's; every
 // other answer goes on to the pane, which keeps only its own.
-void KorvaneGame::OnAvatarSearchResponse(const AvatarSearchResponse& message) {
+void GameMessageReceiver::OnAvatarSearchResponse(const AvatarSearchResponse& message) {
     bool finders = false;
-    if (mSquadDefinitions != nullptr) {
-        finders = mSquadDefinitions->TestFlag(ClientSquadDefinitionManager::kFlagFinding) &&
-                  message.GetSearchId() == mSquadDefinitions->GetFindPosition();
-        mSquadDefinitions->HandleAvatarSearchResponse(message);
+    if (mGame.mSquadDefinitions != nullptr) {
+        finders = mGame.mSquadDefinitions->TestFlag(ClientSquadDefinitionManager::kFlagFinding) &&
+                  message.GetSearchId() == mGame.mSquadDefinitions->GetFindPosition();
+        mGame.mSquadDefinitions->HandleAvatarSearchResponse(message);
     }
-    if (!finders && mHud != nullptr) {
+    if (!finders && mGame.mHud != nullptr) {
         std::vector<uint32_t> characters;
         characters.reserve(message.GetCount());
         for (uint32_t i = 0; i < message.GetCount(); ++i) {
             characters.push_back(message.GetResult(i));
         }
-        mHud->squads->ShowAvatarSearchAnswer(message.GetSearchId(), characters);
+        mGame.mHud->squads->ShowAvatarSearchAnswer(message.GetSearchId(), characters);
     }
 }
 
-bool KorvaneGame::OnReplicationStream(const ReplicationStreamMessage& message, BitStream& stream) {
-    if (mSquadDefinitions == nullptr) {
+bool GameMessageReceiver::OnReplicationStream(const ReplicationStreamMessage& message,
+                                              BitStream& stream) {
+    if (mGame.mSquadDefinitions == nullptr) {
         return false;
     }
-    mSquadDefinitions->HandleReplicationStream(message, stream);
+    mGame.mSquadDefinitions->HandleReplicationStream(message, stream);
     return true;
 }
 
-void KorvaneGame::OnSquadDefinitionAction(const SquadDefinitionActionMessage& message) {
-    if (mSquadDefinitions != nullptr) {
-        mSquadDefinitions->HandleAction(message);
+void GameMessageReceiver::OnSquadDefinitionAction(const SquadDefinitionActionMessage& message) {
+    if (mGame.mSquadDefinitions != nullptr) {
+        mGame.mSquadDefinitions->HandleAction(message);
     }
 }
 
-bool KorvaneGame::OnSquadDetailDefinitionUpdate(const SquadDetailDefinitionUpdateMessage& message,
-                                                BitStream& stream) {
-    if (mSquadDefinitions == nullptr) {
+bool GameMessageReceiver::OnSquadDetailDefinitionUpdate(
+    const SquadDetailDefinitionUpdateMessage& message, BitStream& stream) {
+    if (mGame.mSquadDefinitions == nullptr) {
         return false;
     }
-    mSquadDefinitions->HandleDetailUpdate(message, stream);
+    mGame.mSquadDefinitions->HandleDetailUpdate(message, stream);
     return true;
 }
 
-bool KorvaneGame::OnTactics(const TacticsMessage& message, BitStream& stream) {
-    if (mTactics == nullptr) {
+bool GameMessageReceiver::OnTactics(const TacticsMessage& message, BitStream& stream) {
+    if (mGame.mTactics == nullptr) {
         return false;
     }
-    mTactics->HandleTacticsMessage(message, stream);
+    mGame.mTactics->HandleTacticsMessage(message, stream);
     return true;
 }
 
-void KorvaneGame::OnSquadInvitationRequest(const SquadInvitationRequestMessage& message) {
-    if (mSquadDefinitions != nullptr) {
-        mSquadDefinitions->HandleInvitationRequest(message);
+void GameMessageReceiver::OnSquadInvitationRequest(const SquadInvitationRequestMessage& message) {
+    if (mGame.mSquadDefinitions != nullptr) {
+        mGame.mSquadDefinitions->HandleInvitationRequest(message);
     }
 }
 
-void KorvaneGame::OnCharacterKnowledge(const CharacterKnowledgeMessage& message) {
-    if (mSquadDefinitions != nullptr) {
-        mSquadDefinitions->HandleCharacterKnowledge(message);
+void GameMessageReceiver::OnCharacterKnowledge(const CharacterKnowledgeMessage& message) {
+    if (mGame.mSquadDefinitions != nullptr) {
+        mGame.mSquadDefinitions->HandleCharacterKnowledge(message);
     }
 }
 
 // --- game state, missions and game variables ---------------------------------------------------
 
-void KorvaneGame::OnReceive(const PropertyOverrideMessage& message) {
-    if (mGameState != nullptr) {
-        (void)mGameState->HandleMessage(message);
+void GameMessageReceiver::OnReceive(const PropertyOverrideMessage& message) {
+    if (mGame.mGameState != nullptr) {
+        (void)mGame.mGameState->HandleMessage(message);
     }
 }
 
-void KorvaneGame::OnMissionAction(const MissionActionMessage& message) {
-    if (mWorld != nullptr) {
-        mWorld->PassMissionAction(message);
+void GameMessageReceiver::OnMissionAction(const MissionActionMessage& message) {
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->PassMissionAction(message);
     }
     if (message.GetKind() == FILE_LOCAL::kMissionCompleted) {
-        if (auto* avatar = PlayerAvatar()) {
+        if (auto* avatar = mGame.PlayerAvatar()) {
             avatar->AddCompletedMission(StringRef(message.GetName().c_str()));
         }
     }
 }
 
-void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
+void GameMessageReceiver::OnGameVarUpdate(const GameVarUpdate& message) {
     using namespace FILE_LOCAL;
-    if (message.mTarget != kGameVarKindWindow || mHud == nullptr ||
-        !mHud->windows->HasGameVarWindow()) {
+    if (message.mTarget != kGameVarKindWindow || mGame.mHud == nullptr ||
+        !mGame.mHud->windows->HasGameVarWindow()) {
         return;
     }
     std::string value;
@@ -191,7 +192,7 @@ void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
             break;
         case kGameVarTypeName: {
             if (message.mIntValue != 0) {
-                const PropertiesManager* properties = mObjectManager;
+                const PropertiesManager* properties = mGame.mObjectManager;
                 StringRef name;
                 if (properties == nullptr || !properties->FindTypeName(message.mIntValue, name)) {
                     return;
@@ -203,7 +204,7 @@ void KorvaneGame::OnGameVarUpdate(const GameVarUpdate& message) {
         default:
             return;
     }
-    mHud->windows->SetGameVariable(message.mVariable, message.mIndex, value);
+    mGame.mHud->windows->SetGameVariable(message.mVariable, message.mIndex, value);
 }
 
 int32_t KorvaneGame::GetGameStateValue() const {
@@ -212,35 +213,36 @@ int32_t KorvaneGame::GetGameStateValue() const {
 
 // --- terminals -------------------------------------------------------------------------------
 
-void KorvaneGame::OnReceive(const ItemTransactionResultMessage& message) {
-    GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
-    if (IsOfClass(terminal, ObjectClassId::Terminal) && mHud != nullptr) {
-        mHud->windows->ShowTransactionResult(*terminal, message.mTransactionType,
-                                             message.mSuccess != 0, message.mErrorCode);
+void GameMessageReceiver::OnReceive(const ItemTransactionResultMessage& message) {
+    GameObject* terminal = mGame.FindObjectByGuid(message.mTerminalGuid);
+    if (IsOfClass(terminal, ObjectClassId::Terminal) && mGame.mHud != nullptr) {
+        mGame.mHud->windows->ShowTransactionResult(*terminal, message.mTransactionType,
+                                                   message.mSuccess != 0, message.mErrorCode);
     }
 }
 
-KorvaneGame::StateBlockResult KorvaneGame::OnReceive(const MapObjectStateBlockMessage& message,
-                                                     BitStream& stream) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+GameMessageReceiver::StateBlockResult GameMessageReceiver::OnReceive(
+    const MapObjectStateBlockMessage& message, BitStream& stream) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
-        LogError("Network", "Map object state block for unknown object %u dropped",
-                 static_cast<unsigned>(message.mObjectGuid));
+        KorvaneGame::LogError("Network", "Map object state block for unknown object %u dropped",
+                              static_cast<unsigned>(message.mObjectGuid));
         return StateBlockResult::kRefused;
     }
     if (!object->TestFlag(GameObject::kFlagAuxState)) {
-        LogError("Network", "Map object state block for object %u (%s), not a map object, dropped",
-                 static_cast<unsigned>(message.mObjectGuid), object->GetClassName().c_str());
+        KorvaneGame::LogError(
+            "Network", "Map object state block for object %u (%s), not a map object, dropped",
+            static_cast<unsigned>(message.mObjectGuid), object->GetClassName().c_str());
         return StateBlockResult::kRefused;
     }
     object->ReadAuxState(stream);
     return StateBlockResult::kRead;
 }
 
-void KorvaneGame::OnReceive(const ProximityTerminalUseMessage& message) {
-    GameObject* terminal = FindObjectByGuid(message.mTerminalGuid);
-    if (IsOfClass(terminal, ObjectClassId::Terminal) && mClientObjects != nullptr) {
-        mClientObjects->TerminalOf(*terminal).SetProximityUse(message.mFlag);
+void GameMessageReceiver::OnReceive(const ProximityTerminalUseMessage& message) {
+    GameObject* terminal = mGame.FindObjectByGuid(message.mTerminalGuid);
+    if (IsOfClass(terminal, ObjectClassId::Terminal) && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->TerminalOf(*terminal).SetProximityUse(message.mFlag);
     }
 }
 
@@ -260,37 +262,38 @@ void KorvaneGame::ShowMonolithHint(int32_t n) {
     mHost->ShowMessageDialogText(KeyWithArguments("@Monolith_HintMessage", {hint}));
 }
 
-float KorvaneGame::GetExperienceFactor(int32_t empire) const {
-    return GetEmpireIncentives().GetExperienceModifier(static_cast<uint32_t>(mZone), empire);
+float KorvaneGameIncentives::GetExperienceFactor(int32_t empire) const {
+    return GetEmpireIncentives().GetExperienceModifier(static_cast<uint32_t>(mGame.mZone), empire);
 }
 
-float KorvaneGame::GetIncentiveValue(int32_t empire) const {
-    return GetEmpireIncentives().GetProgress(static_cast<uint32_t>(mZone), empire);
+float KorvaneGameIncentives::GetIncentiveValue(int32_t empire) const {
+    return GetEmpireIncentives().GetProgress(static_cast<uint32_t>(mGame.mZone), empire);
 }
 
-float KorvaneGame::GetEmpireHealthBonus(int32_t empire) const {
+float KorvaneGameIncentives::GetEmpireHealthBonus(int32_t empire) const {
     // The record keeps the modifier as a fraction.
-    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mZone), empire) *
+    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mGame.mZone), empire) *
            100.0f;
 }
 
-float KorvaneGame::GetIncentiveBaseValue(int32_t index) const {
+float KorvaneGameIncentives::GetIncentiveBaseValue(int32_t index) const {
     if (index < 0 || index >= EmpireIncentives::kValueCount) {
         return 0.0f;
     }
     float values[EmpireIncentives::kValueCount] = {};
-    GetEmpireIncentives().GetValues(static_cast<uint32_t>(mZone), GetPlayerEmpire(), values);
+    GetEmpireIncentives().GetValues(static_cast<uint32_t>(mGame.mZone), mGame.GetPlayerEmpire(),
+                                    values);
     return values[index];
 }
 
-float KorvaneGame::GetPlayerIncentiveValue() const {
-    return GetIncentiveValue(GetPlayerEmpire());
+float KorvaneGameIncentives::GetPlayerIncentiveValue() const {
+    return GetIncentiveValue(mGame.GetPlayerEmpire());
 }
 
-float KorvaneGame::GetMaxHealthAdjustment() const {
+float KorvaneGameIncentives::GetMaxHealthAdjustment() const {
     // The record keeps the modifier as a fraction.
-    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mZone),
-                                                      GetPlayerEmpire()) *
+    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mGame.mZone),
+                                                      mGame.GetPlayerEmpire()) *
            100.0f;
 }
 
@@ -312,33 +315,33 @@ bool KorvaneGame::AssetExists(const char* name) const {
     return name != nullptr && mWorld != nullptr && mWorld->AssetExists(name);
 }
 
-void KorvaneGame::UpdateZipLineProximity() {
-    if (mPlayerObject == nullptr || mWorld == nullptr) {
+void KorvaneGameFrame::UpdateZipLineProximity() {
+    if (mGame.mPlayerObject == nullptr || mGame.mWorld == nullptr) {
         return;
     }
     // The state word's bit; bit 15 of the display word is the DXT1 switch.
     const bool flag = (ClientSettings::Get().stateFlags & ClientSettings::kStateZipLine) != 0;
-    if (mPlayerObject->GetParent() != nullptr) {
-        GameObject* root = mPlayerObject->GetRootParent();
-        mWorld->SetZipLineProximity(root->GetSphereCenter(), root->GetRadius(), flag);
+    if (mGame.mPlayerObject->GetParent() != nullptr) {
+        GameObject* root = mGame.mPlayerObject->GetRootParent();
+        mGame.mWorld->SetZipLineProximity(root->GetSphereCenter(), root->GetRadius(), flag);
         return;
     }
-    const auto* avatar = PlayerAvatar();
+    const auto* avatar = mGame.PlayerAvatar();
     const float raise =
         avatar != nullptr && avatar->TestAvatarFlag(Avatar::kCrouched) ? 0.4f : 0.8f;
-    Vector3d center = mPlayerObject->GetPosition();
+    Vector3d center = mGame.mPlayerObject->GetPosition();
     center.z += raise;
-    mWorld->SetZipLineProximity(center, mPlayerObject->GetRadius(), flag);
+    mGame.mWorld->SetZipLineProximity(center, mGame.mPlayerObject->GetRadius(), flag);
 }
 
-void KorvaneGame::UpdateNameDisplay() {
-    if (mHud != nullptr) {
-        mHud->combat->UpdateNameDisplay();
+void KorvaneGameFrame::UpdateNameDisplay() {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->combat->UpdateNameDisplay();
     }
 }
 
-bool KorvaneGame::IsInPlayerGroup(const GameObject* object) const {
-    const auto* avatar = PlayerAvatar();
+bool KorvaneGameManagers::IsInPlayerGroup(const GameObject* object) const {
+    const auto* avatar = mGame.PlayerAvatar();
     switch (mGroupNameOption) {
         case 0:
             return avatar == nullptr || object == nullptr ||
@@ -367,23 +370,23 @@ void KorvaneGame::SendMissionAction(const std::string& name) {
     }
 }
 
-bool KorvaneGame::SendSquadMainTerminal(uint32_t action) {
+bool KorvaneGameManagers::SendSquadMainTerminal(uint32_t action) {
     using namespace FILE_LOCAL;
-    const auto* avatar = PlayerAvatar();
-    if (avatar == nullptr || avatar->GetSquadId() <= 0 || mHost == nullptr) {
+    const auto* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr || avatar->GetSquadId() <= 0 || mGame.mHost == nullptr) {
         return false;
     }
     SquadMainTerminalMessage message;
     message.mCommand = action;
     if ((action == kSquadActionNearestA || action == kSquadActionNearestB) &&
-        mObjectManager != nullptr) {
+        mGame.mObjectManager != nullptr) {
         GameObject* facility = FindNearest(
-            *mObjectManager, ObjectClassId::Building, avatar->GetPosition(),
+            *mGame.mObjectManager, ObjectClassId::Building, avatar->GetPosition(),
             [](GameObject& building) { return static_cast<Building&>(building).IsFacility(); });
         message.mBuilding = facility != nullptr ? facility->GetMapId() : 0;
-        message.mZone = static_cast<uint32_t>(mZone);
+        message.mZone = static_cast<uint32_t>(mGame.mZone);
     }
-    mHost->SendUpstream(message);
+    mGame.mHost->SendUpstream(message);
     return true;
 }
 
@@ -405,8 +408,8 @@ bool KorvaneGame::RequestRespawnAMSInfo(uint8_t flag, uint32_t count) {
     return true;
 }
 
-void KorvaneGame::ReleaseSteeredProjectiles() {
-    if (GetPlayerAvatar() == nullptr) {
+void KorvaneGameShots::ReleaseSteeredProjectiles() {
+    if (mGame.GetPlayerAvatar() == nullptr) {
         return;
     }
     // Lock-following shots of the player fly on by themselves: they stop
@@ -426,6 +429,6 @@ void KorvaneGame::ReleaseSteeredProjectiles() {
             target->RemoveObserver(projectile, GameObject_SubStateChanged);
             target->RemoveObserver(projectile, GameObject_StateChanged);
         }
-        SetHomingTarget(*projectile, target);
+        KorvaneGameFire::SetHomingTarget(*projectile, target);
     }
 }

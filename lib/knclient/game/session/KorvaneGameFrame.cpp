@@ -92,186 +92,188 @@ uint32_t ReportedFrameRate(GameWorldHost* world) {
 // nothing past its check; while a map loads the world's steps wait and the
 // HUD still updates.  The frame's observers hear of each step once it ran.
 void KorvaneGame::Update(float dt) {
-    UpdateDeviceLost();
-    Ran(GameStep::kDeviceLost);
-    const bool simulating = IsSimulating();
-    Ran(GameStep::kSimulation);
+    mFrame.UpdateDeviceLost();
+    mFrame.Ran(GameStep::kDeviceLost);
+    const bool simulating = mFrame.IsSimulating();
+    mFrame.Ran(GameStep::kSimulation);
     if (!simulating) {
         return;
     }
-    RunTimedEvents();
-    Ran(GameStep::kTimedEvents);
-    UpdatePlayerFrame();
-    Ran(GameStep::kPlayer);
-    UpdateWeatherIndoors();
-    Ran(GameStep::kWeather);
-    UpdateObjects(dt);
-    Ran(GameStep::kObjects);
-    UpdateManagers(dt);
-    Ran(GameStep::kManagers);
-    const bool mapReady = StepMapLoad();
-    Ran(GameStep::kMapLoad);
+    mFrame.RunTimedEvents();
+    mFrame.Ran(GameStep::kTimedEvents);
+    mFrame.UpdatePlayerFrame();
+    mFrame.Ran(GameStep::kPlayer);
+    mFrame.UpdateWeatherIndoors();
+    mFrame.Ran(GameStep::kWeather);
+    mFrame.UpdateObjects(dt);
+    mFrame.Ran(GameStep::kObjects);
+    mFrame.UpdateManagers(dt);
+    mFrame.Ran(GameStep::kManagers);
+    const bool mapReady = mFrame.StepMapLoad();
+    mFrame.Ran(GameStep::kMapLoad);
     if (mapReady) {
-        UpdateWorldSounds(dt);
-        Ran(GameStep::kMissionsAndSounds);
-        UpdateZoneCheck(dt);
-        Ran(GameStep::kZoneCheck);
-        UpdateSoundMute();
-        Ran(GameStep::kSoundMute);
-        StepPhysics(dt);
-        Ran(GameStep::kPhysics);
-        UpdateMapWindow(dt);
-        Ran(GameStep::kMapWindow);
-        RunTargeting(dt);
-        Ran(GameStep::kTargeting);
-        ExpireWatchedObjects();
-        Ran(GameStep::kWatchedObjects);
-        ReportPlayerState();
-        Ran(GameStep::kStateReport);
-        UpdateActionProgress();
-        Ran(GameStep::kUseHint);
-        UpdateActionBarAndHelp(dt);
-        Ran(GameStep::kActionBar);
+        mFrame.UpdateWorldSounds(dt);
+        mFrame.Ran(GameStep::kMissionsAndSounds);
+        mFrame.UpdateZoneCheck(dt);
+        mFrame.Ran(GameStep::kZoneCheck);
+        mFrame.UpdateSoundMute();
+        mFrame.Ran(GameStep::kSoundMute);
+        mFrame.StepPhysics(dt);
+        mFrame.Ran(GameStep::kPhysics);
+        mFrame.UpdateMapWindow(dt);
+        mFrame.Ran(GameStep::kMapWindow);
+        mFrame.RunTargeting(dt);
+        mFrame.Ran(GameStep::kTargeting);
+        mWatches.ExpireWatchedObjects();
+        mFrame.Ran(GameStep::kWatchedObjects);
+        mStateReports.ReportPlayerState();
+        mFrame.Ran(GameStep::kStateReport);
+        mActionBar.UpdateActionProgress();
+        mFrame.Ran(GameStep::kUseHint);
+        mActionBar.UpdateActionBarAndHelp(dt);
+        mFrame.Ran(GameStep::kActionBar);
     }
-    UpdateHud(dt);
-    Ran(GameStep::kHud);
-    YieldNiceLevel();
-    Ran(GameStep::kNiceLevel);
+    mFrame.UpdateHud(dt);
+    mFrame.Ran(GameStep::kHud);
+    mFrame.YieldNiceLevel();
+    mFrame.Ran(GameStep::kNiceLevel);
 }
 
-void KorvaneGame::Ran(GameStep step) const {
-    if (mFrameObservers != nullptr) {
-        mFrameObservers->AfterGameStep(step);
+void KorvaneGameFrame::Ran(GameStep step) const {
+    if (mGame.mFrameObservers != nullptr) {
+        mGame.mFrameObservers->AfterGameStep(step);
     }
 }
 
-bool KorvaneGame::IsSimulating() const {
+bool KorvaneGameFrame::IsSimulating() const {
     return (ClientSettings::Get().debugFlags & ClientSettings::kDebugSimulationOff) == 0;
 }
 
-void KorvaneGame::RunTimedEvents() {
-    if (mWorld != nullptr) {
-        mWorld->ExpireTransientObjects();
+void KorvaneGameFrame::RunTimedEvents() {
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->ExpireTransientObjects();
     }
-    mTimedEvents->Update(FILE_LOCAL::NowMilliseconds());
+    mGame.mTimedEvents->Update(FILE_LOCAL::NowMilliseconds());
 }
 
-void KorvaneGame::UpdateObjects(float dt) {
-    if (mWorld != nullptr) {
-        mWorld->RunEngineTimers();
+void KorvaneGameFrame::UpdateObjects(float dt) {
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->RunEngineTimers();
     }
     // The vehicles the player sits in mark this frame's aim points anew.
-    if (SessionNameDisplay* display = GetNameDisplay()) {
+    if (SessionNameDisplay* display = mGame.Managers().GetNameDisplay()) {
         display->ClearReticules();
     }
-    if (mObjectManager != nullptr && mObjectManager == mOwnedObjects.get()) {
+    if (mGame.mObjectManager != nullptr && mGame.mObjectManager == mGame.mOwnedObjects.get()) {
         // The engine's world and the object model's frame, then the client
         // objects' ticks and the second pass of the vehicle and turret
         // categories.
-        mOwnedObjects->Update(dt);
-        mOwnedObjects->UpdateClockObserversLate(0);
+        mGame.mOwnedObjects->Update(dt);
+        mGame.mOwnedObjects->UpdateClockObserversLate(0);
         // The fields stand where their objects are this frame.
-        if (mForceFields != nullptr) {
-            mForceFields->Rebuild();
+        if (mGame.mForceFields != nullptr) {
+            mGame.mForceFields->Rebuild();
         }
-    } else if (mObjectManager != nullptr) {
-        mObjectManager->ProcessFrame();
+    } else if (mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->ProcessFrame();
     }
 }
 
-void KorvaneGame::UpdateManagers(float dt) {
-    if (mWorld != nullptr) {
-        mWorld->FlushDeferredCommands();
+void KorvaneGameFrame::UpdateManagers(float dt) {
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->FlushDeferredCommands();
     }
     UpdateManager(SessionManagerKind::kNameDisplay, dt);
     UpdateManager(SessionManagerKind::kSquadHandler, dt);
     UpdateManager(SessionManagerKind::kOutfits, dt);
     UpdateManager(SessionManagerKind::kBattleplans, dt);
-    if (mSound.music != nullptr) {
-        mSound.music->Update(dt);
+    if (mGame.mSound.music != nullptr) {
+        mGame.mSound.music->Update(dt);
     }
-    if (mWorld != nullptr) {
-        mWorld->UpdateBillboardVideos(dt);
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->UpdateBillboardVideos(dt);
     }
 }
 
-bool KorvaneGame::StepMapLoad() {
-    if (mLoadMapRequest == nullptr || LoadMap()) {
+bool KorvaneGameFrame::StepMapLoad() {
+    if (mGame.mLoadMapRequest == nullptr || mGame.MapLoad().LoadMap()) {
         return true;
     }
     SetSoundMuted(true);
     return false;
 }
 
-void KorvaneGame::StepPhysics(float dt) {
+void KorvaneGameFrame::StepPhysics(float dt) {
     const ClientSettings& settings = ClientSettings::Get();
-    if (mWorld != nullptr && (settings.debugFlags & ClientSettings::kDebugPhysicsOff) == 0) {
-        mWorld->StepPhysics(dt);
+    if (mGame.mWorld != nullptr && (settings.debugFlags & ClientSettings::kDebugPhysicsOff) == 0) {
+        mGame.mWorld->StepPhysics(dt);
     }
 }
 
-void KorvaneGame::UpdateMapWindow(float dt) {
-    if (mHud == nullptr) {
+void KorvaneGameFrame::UpdateMapWindow(float dt) {
+    if (mGame.mHud == nullptr) {
         return;
     }
     bool threat = false;
-    if (!mHud->radar->UpdateMapWindow(mObjectManager, dt, threat)) {
+    if (!mGame.mHud->radar->UpdateMapWindow(mGame.mObjectManager, dt, threat)) {
         return;
     }
-    if (mSound.music != nullptr) {
+    if (mGame.mSound.music != nullptr) {
         if (threat) {
-            mSound.music->BeginThreat();
+            mGame.mSound.music->BeginThreat();
         } else {
-            mSound.music->EndThreat();
+            mGame.mSound.music->EndThreat();
         }
     }
     // Detection runs whenever the HUD has a map window, shown or not: the
     // name display reads what it marks every frame.
-    UpdateDetection(dt);
+    mGame.mDetector.UpdateDetection(dt);
 }
 
-void KorvaneGame::RunTargeting(float dt) {
-    mTargetingTimer += dt;
-    while (mTargetingTimer > kTargetingTick) {
+void KorvaneGameFrame::RunTargeting(float dt) {
+    mGame.mTargetingTimer += dt;
+    while (mGame.mTargetingTimer > KorvaneGame::kTargetingTick) {
         TargetingTick();
-        mTargetingTimer -= kTargetingTick;
+        mGame.mTargetingTimer -= KorvaneGame::kTargetingTick;
     }
     UpdateZipLineProximity();
 }
 
-void KorvaneGame::UpdateActionProgress() {
+void KorvaneGameActionBar::UpdateActionProgress() {
     UpdateProgressDisplay();
-    CancelStoppedAction();
+    mGame.FrameSteps().CancelStoppedAction();
 }
 
-void KorvaneGame::UpdateActionBarAndHelp(float dt) {
+void KorvaneGameActionBar::UpdateActionBarAndHelp(float dt) {
     UpdateActionBar();
-    if (mInspectedObject != nullptr) {
-        UpdateInspectHelp(dt);
+    if (mGame.mInspectedObject != nullptr) {
+        mGame.WorldDraw().UpdateInspectHelp(dt);
     }
 }
 
-void KorvaneGame::UpdateHud(float dt) {
-    if (mHud != nullptr) {
-        mHud->windows->Update(dt);
+void KorvaneGameFrame::UpdateHud(float dt) {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->windows->Update(dt);
     }
 }
 
-void KorvaneGame::CancelStoppedAction() {
-    auto* avatar = PlayerAvatar();
-    if (avatar == nullptr || mClientObjects == nullptr || (mNearbyState & kNearbyHacking) != 0) {
+void KorvaneGameFrame::CancelStoppedAction() {
+    auto* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr || mGame.mClientObjects == nullptr ||
+        (mGame.mNearbyState & KorvaneGame::kNearbyHacking) != 0) {
         return;
     }
-    if (!mClientObjects->SoldierOf(*avatar).MayContinueAction()) {
-        mClientObjects->SoldierOf(*avatar).CancelCurrentAction();
+    if (!mGame.mClientObjects->SoldierOf(*avatar).MayContinueAction()) {
+        mGame.mClientObjects->SoldierOf(*avatar).CancelCurrentAction();
     }
 }
 
-void KorvaneGame::YieldNiceLevel() {
+void KorvaneGameFrame::YieldNiceLevel() {
     // The user's "nice level" gives the rest of the machine that many
     // milliseconds of every frame.
-    const int32_t milliseconds =
-        mOptions != nullptr ? static_cast<int32_t>(mOptions->GetFloat("nice level")) : 0;
+    const int32_t milliseconds = mGame.mOptions != nullptr
+                                     ? static_cast<int32_t>(mGame.mOptions->GetFloat("nice level"))
+                                     : 0;
     if (milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
@@ -287,123 +289,125 @@ void KorvaneGame::SetSound(const GameSoundLinks& links) {
     WireClientObjects();
 }
 
-void KorvaneGame::SetSoundMuted(bool muted) {
-    if (mSound.sound != nullptr) {
-        mSound.sound->SetMuted(muted);
+void KorvaneGameFrame::SetSoundMuted(bool muted) {
+    if (mGame.mSound.sound != nullptr) {
+        mGame.mSound.sound->SetMuted(muted);
     }
-    if (mHost != nullptr) {
-        mHost->SetSoundMuted(muted);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->SetSoundMuted(muted);
     }
 }
 
-void KorvaneGame::UpdatePlayerFrame() {
-    if (mPlayerObject == nullptr) {
+void KorvaneGameFrame::UpdatePlayerFrame() {
+    if (mGame.mPlayerObject == nullptr) {
         return;
     }
-    mListenerPosition = mPlayerObject->GetPosition();
-    auto* avatar = PlayerAvatar();
+    mGame.mListenerPosition = mGame.mPlayerObject->GetPosition();
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
-    mIndoors = avatar->TestAvatarFlag(FILE_LOCAL::kAvatarIndoors);
+    mGame.mIndoors = avatar->TestAvatarFlag(FILE_LOCAL::kAvatarIndoors);
     UpdateAutoReload(*avatar);
-    if (mWorld != nullptr) {
-        mWorld->CheckDeployables();
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->CheckDeployables();
     }
 }
 
-void KorvaneGame::UpdateWeatherIndoors() {
+void KorvaneGameFrame::UpdateWeatherIndoors() {
     // The weather hears of a change only.
-    if (mIndoors != mWeatherIndoors && mWorld != nullptr) {
-        mWorld->SetWeatherIndoors(mIndoors);
+    if (mGame.mIndoors != mGame.mWeatherIndoors && mGame.mWorld != nullptr) {
+        mGame.mWorld->SetWeatherIndoors(mGame.mIndoors);
     }
-    mWeatherIndoors = mIndoors;
+    mGame.mWeatherIndoors = mGame.mIndoors;
 }
 
-void KorvaneGame::UpdateWorldSounds(float dt) {
-    if (mWorld != nullptr) {
-        mWorld->StepMissions(dt);
+void KorvaneGameFrame::UpdateWorldSounds(float dt) {
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->StepMissions(dt);
     }
-    if (mPlayerObject == nullptr) {
+    if (mGame.mPlayerObject == nullptr) {
         return;
     }
-    if (mSound.sound != nullptr && mWorld != nullptr) {
+    if (mGame.mSound.sound != nullptr && mGame.mWorld != nullptr) {
         float level = 0.0f;
-        bool under = mWorld->GetWaterLevel(mListenerPosition.x, mListenerPosition.y, level) &&
-                     level > mListenerPosition.z;
-        mSound.sound->SetUnderWater(under);
+        bool under = mGame.mWorld->GetWaterLevel(mGame.mListenerPosition.x,
+                                                 mGame.mListenerPosition.y, level) &&
+                     level > mGame.mListenerPosition.z;
+        mGame.mSound.sound->SetUnderWater(under);
     }
-    if (mSound.ambient != nullptr) {
-        mSound.ambient->Update(dt, mListenerPosition, !mIndoors);
+    if (mGame.mSound.ambient != nullptr) {
+        mGame.mSound.ambient->Update(dt, mGame.mListenerPosition, !mGame.mIndoors);
     }
-    if (mSound.vehicles != nullptr) {
-        mSound.vehicles->Update(dt, mListenerPosition);
+    if (mGame.mSound.vehicles != nullptr) {
+        mGame.mSound.vehicles->Update(dt, mGame.mListenerPosition);
     }
-    if (mWorld != nullptr) {
-        mWorld->UpdateEarthquake(dt, mListenerPosition);
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->UpdateEarthquake(dt, mGame.mListenerPosition);
     }
 }
 
-void KorvaneGame::UpdateZoneCheck(float dt) {
-    if (mPlayerObject == nullptr) {
+void KorvaneGameFrame::UpdateZoneCheck(float dt) {
+    if (mGame.mPlayerObject == nullptr) {
         return;
     }
-    mSanctuaryTimer += dt;
-    if (mSanctuaryTimer > FILE_LOCAL::kZoneCheckSeconds) {
+    mGame.mSanctuaryTimer += dt;
+    if (mGame.mSanctuaryTimer > FILE_LOCAL::kZoneCheckSeconds) {
         // Outside a sanctuary the variant needs no clearing: entering the
         // next zone resets the music's whole situation.
-        if (mStateBits.Test(kBitSanctuary)) {
+        if (mGame.mStateBits.Test(KorvaneGame::kBitSanctuary)) {
             UpdateMusicVariant();
         } else {
-            UpdateCurrentFacility();
+            mGame.mZones.UpdateCurrentFacility();
         }
-        mSanctuaryTimer = 0.0f;
+        mGame.mSanctuaryTimer = 0.0f;
     }
 }
 
-void KorvaneGame::UpdateSoundMute() {
-    auto* avatar = PlayerAvatar();
+void KorvaneGameFrame::UpdateSoundMute() {
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
-    bool audible = mStateBits.Test(kBitZoneEntered) &&
+    bool audible = mGame.mStateBits.Test(KorvaneGame::kBitZoneEntered) &&
                    !avatar->TestAvatarFlag(FILE_LOCAL::kAvatarMuted) &&
-                   (mDeadState == 0 || mDeadState == 1);
+                   (mGame.mDeadState == 0 || mGame.mDeadState == 1);
     SetSoundMuted(!audible);
 }
 
-void KorvaneGame::TargetingTick() {
-    ++mTargetingTickCount;
-    UpdateLockOnTargets();
-    (void)QueueCameraRay();
-    GameObject* target = FilterInspectedObject(mInspectedObject);
-    UpdateInspectText(target);
-    UpdateCrosshairColor(target);
-    if (--mTargetingTicks <= 0) {
-        if (mWorld != nullptr) {
-            mWorld->ScanNearbyObjects();
+void KorvaneGameFrame::TargetingTick() {
+    ++mGame.mTargetingTickCount;
+    mGame.mLockOn.UpdateLockOnTargets();
+    (void)mGame.mCrosshair.QueueCameraRay();
+    GameObject* target = mGame.mCrosshair.FilterInspectedObject(mGame.mInspectedObject);
+    mGame.mCrosshair.UpdateInspectText(target);
+    mGame.mCrosshair.UpdateCrosshairColor(target);
+    if (--mGame.mTargetingTicks <= 0) {
+        if (mGame.mWorld != nullptr) {
+            mGame.mWorld->ScanNearbyObjects();
         }
-        mTargetingTicks = 3;
+        mGame.mTargetingTicks = 3;
     }
 }
 
-void KorvaneGame::UpdateProgressDisplay() {
-    auto* avatar = PlayerAvatar();
-    if (avatar == nullptr || mHud == nullptr) {
+void KorvaneGameActionBar::UpdateProgressDisplay() {
+    auto* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr || mGame.mHud == nullptr) {
         return;
     }
-    UpdateUseHint();
-    ShowUseHint();
-    uint32_t start =
-        mClientObjects != nullptr ? mClientObjects->SoldierOf(*avatar).GetTimedActionStart() : 0;
+    mGame.mUseHints.UpdateUseHint();
+    mGame.mUseHints.ShowUseHint();
+    uint32_t start = mGame.mClientObjects != nullptr
+                         ? mGame.mClientObjects->SoldierOf(*avatar).GetTimedActionStart()
+                         : 0;
     int64_t elapsed = static_cast<int64_t>(FILE_LOCAL::NowMilliseconds() - start);
     int64_t span = 0;
     if (avatar->TestAvatarFlag(Avatar::kChargingModule)) {
-        mHud->player->ShowActionText("@ChargingZureModuleMessage");
+        mGame.mHud->player->ShowActionText("@ChargingZureModuleMessage");
         span = FILE_LOCAL::ZureChargeMilliseconds();
     } else if (avatar->TestAvatarFlag(Avatar::kImprinting)) {
-        mHud->player->ShowActionText("@BFMImprintingHUDMessage");
-        GameProperties* properties = GetGameProperties();
+        mGame.mHud->player->ShowActionText("@BFMImprintingHUDMessage");
+        GameProperties* properties = mGame.GetGameProperties();
         // Seconds in the record; truncated to whole milliseconds.
         span =
             properties != nullptr
@@ -415,119 +419,120 @@ void KorvaneGame::UpdateProgressDisplay() {
     // A record without a time shows the text but no progress (no division
     // by zero).
     if (span > 0) {
-        mHud->player->SetActionProgressValue(static_cast<int32_t>(elapsed * 100 / span));
+        mGame.mHud->player->SetActionProgressValue(static_cast<int32_t>(elapsed * 100 / span));
     }
 }
 
-void KorvaneGame::UpdateActionBar() {
-    if (mHud == nullptr) {
+void KorvaneGameActionBar::UpdateActionBar() {
+    if (mGame.mHud == nullptr) {
         return;
     }
     uint32_t now = FILE_LOCAL::NowMilliseconds();
-    if (mInspectedObject != nullptr) {
-        if (mStateBits.Test(kBitActionBar) && mActionBarObject != mInspectedObject) {
-            mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
-            mStateBits.Clear(kBitActionBar);
+    if (mGame.mInspectedObject != nullptr) {
+        if (mGame.mStateBits.Test(KorvaneGame::kBitActionBar) &&
+            mActionBarObject != mGame.mInspectedObject) {
+            mGame.mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+            mGame.mStateBits.Clear(KorvaneGame::kBitActionBar);
             SetActionBarObject(nullptr);
         } else if (mActionTimes.has_value()) {
             int64_t span = static_cast<int64_t>(mActionTimes->end - mActionTimes->start);
             if (span > 0) {
-                mHud->player->SetActionProgressValue(static_cast<int32_t>(
+                mGame.mHud->player->SetActionProgressValue(static_cast<int32_t>(
                     static_cast<int64_t>(now - mActionTimes->start) * 100 / span));
             }
         }
         return;
     }
-    if (mStateBits.Test(kBitActionBar)) {
-        mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
-        mStateBits.Clear(kBitActionBar);
+    if (mGame.mStateBits.Test(KorvaneGame::kBitActionBar)) {
+        mGame.mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        mGame.mStateBits.Clear(KorvaneGame::kBitActionBar);
     } else if (mActionTimes.has_value()) {
-        mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
+        mGame.mHud->player->ShowActionProgressBar(false, FILE_LOCAL::kActionBarUse);
         // The use ends with the object out of sight: tell the server once,
         // not every frame until it answers.
         mActionTimes.reset();
-        auto* avatar = PlayerAvatar();
-        if (avatar != nullptr && avatar->GetHeldObject() != nullptr && mHost != nullptr) {
+        auto* avatar = mGame.PlayerAvatar();
+        if (avatar != nullptr && avatar->GetHeldObject() != nullptr && mGame.mHost != nullptr) {
             UseItemMessage message;
             message.mUserGuid = avatar->GetGuid();
             message.mItemGuid = avatar->GetHeldObject()->GetGuid();
             message.mValue2 = static_cast<uint32_t>(-1);
             message.mFlag = 1;
-            mHost->SendUpstream(message);
+            mGame.mHost->SendUpstream(message);
         }
     }
 }
 
-void KorvaneGame::SetActionTimes(uint32_t start, uint32_t end) {
+void KorvaneGameActionBar::SetActionTimes(uint32_t start, uint32_t end) {
     mActionTimes = ActionTimes{start, end};
 }
 
-void KorvaneGame::SetActionBarObject(GameObject* object) {
+void KorvaneGameActionBar::SetActionBarObject(GameObject* object) {
     if (object == mActionBarObject) {
         return;
     }
     // Subscriptions count: the inspected object's own watch stays.
-    ReplaceWatchedSlot(mActionBarObject, object);
+    mGame.Watches().ReplaceWatchedSlot(mActionBarObject, object);
 }
 
-void KorvaneGame::ShowActionBar(GameObject* object) {
+void KorvaneGameActionBar::ShowActionBar(GameObject* object) {
     SetActionBarObject(object);
-    mStateBits.Set(kBitActionBar);
-    if (mHud != nullptr) {
-        mHud->player->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);
+    mGame.mStateBits.Set(KorvaneGame::kBitActionBar);
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->ShowActionProgressBar(true, FILE_LOCAL::kActionBarUse);
     }
 }
 
 // --- upstream state report ----------------------------------------------------
 
-bool KorvaneGame::ReportPlayerState() {
+bool KorvaneGameStateReports::ReportPlayerState() {
     uint32_t now = FILE_LOCAL::NowMilliseconds();
     if (now <= mNextStateReport) {
         return false;
     }
-    mNextStateReport = now + kStateReportMilliseconds;
-    if (mHost == nullptr) {
+    mNextStateReport = now + KorvaneGame::kStateReportMilliseconds;
+    if (mGame.mHost == nullptr) {
         return true;
     }
-    auto* avatar = PlayerAvatar();
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
-        mHost->SendKeepAlive();
+        mGame.mHost->SendKeepAlive();
     } else if (GameObject* container = avatar->GetParent()) {
         ReportSeat(*avatar, *container);
     } else if (avatar->TestAvatarFlag(FILE_LOCAL::kAvatarKeepAliveOnly)) {
-        mHost->SendKeepAlive();
+        mGame.mHost->SendKeepAlive();
     } else {
         PlayerStateMessageUpstream message;
         message.mObjectGuid = avatar->GetGuid();
-        message.mStateValue = mAvatarValueA;
+        message.mStateValue = mGame.mAvatarValueA;
         FILE_LOCAL::Pack(avatar->GetPosition(), message.mPosition);
         FILE_LOCAL::Pack(avatar->GetVelocity(), message.mVelocity);
         FILE_LOCAL::Pack(avatar->GetOrientation(), message.mAngles);
         message.SetFlag(0, avatar->IsCloaked());
         message.SetFlag(1, avatar->TestAvatarFlag(Avatar::kCrouched));
-        message.mValue1 = FILE_LOCAL::ReportedFrameRate(mWorld);
-        mHost->SendUpstream(message);
+        message.mValue1 = FILE_LOCAL::ReportedFrameRate(mGame.mWorld);
+        mGame.mHost->SendUpstream(message);
     }
-    for (OwnProjectile& own : mOwnProjectiles) {
+    for (KorvaneGameShots::OwnProjectile& own : mGame.mShots.mOwnProjectiles) {
         ProjectileStateMessage message;
         message.mObjectGuid = own.object->GetGuid();
         FILE_LOCAL::Pack(own.object->GetPosition(), message.mPosition);
         FILE_LOCAL::Pack(own.object->GetVelocity(), message.mVelocity);
         FILE_LOCAL::Pack(own.object->GetOrientation(), message.mAngles);
         message.mValue1 = own.sequence++;
-        mHost->SendUpstream(message);
+        mGame.mHost->SendUpstream(message);
     }
-    UpdateDrivenVehicles(kDriveReportSeconds);
+    mGame.mMounting.UpdateDrivenVehicles(KorvaneGameMounting::kDriveReportSeconds);
     return true;
 }
 
-void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
+void KorvaneGameStateReports::ReportSeat(Avatar& avatar, GameObject& container) {
     auto* vehicle =
         container.IsKindOf(ObjectClassId::Vehicle) ? static_cast<Vehicle*>(&container) : nullptr;
     GameObject* carrier = container.GetParent();
     bool onPad = carrier != nullptr && carrier->IsKindOf(ObjectClassId::VehicleCreationPad);
     if (vehicle == nullptr || onPad || vehicle->GetMountPointOfChild(&avatar) == nullptr) {
-        mHost->SendKeepAlive();
+        mGame.mHost->SendKeepAlive();
         return;
     }
     if (vehicle->IsChildInDriverSeat(&avatar)) {
@@ -537,10 +542,10 @@ void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
             FILE_LOCAL::Pack(vehicle->GetPosition(), message.mPosition);
             FILE_LOCAL::Pack(vehicle->GetVelocity(), message.mVelocity);
             FILE_LOCAL::Pack(vehicle->GetOrientation(), message.mAngles);
-            if (mClientObjects != nullptr) {
-                mClientObjects->VehicleOf(*vehicle).FillStateReport(message);
+            if (mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->VehicleOf(*vehicle).FillStateReport(message);
             }
-            mHost->SendUpstream(message);
+            mGame.mHost->SendUpstream(message);
         } else {
             VehicleStateMessage message;
             message.mObjectGuid = vehicle->GetGuid();
@@ -550,15 +555,15 @@ void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
             // The state index travels plus one: -1 (no drive path) as 0.
             message.mValue1 = static_cast<uint32_t>(FILE_LOCAL::kNoStateIndex);
             message.mFlag2 = vehicle->IsCloaked() ? 1 : 0;
-            if (mClientObjects != nullptr) {
-                message.SetExtraValue(
-                    static_cast<uint32_t>(mClientObjects->VehicleOf(*vehicle).GetFlightState()));
-                mClientObjects->VehicleOf(*vehicle).FillStateReport(message);
+            if (mGame.mClientObjects != nullptr) {
+                message.SetExtraValue(static_cast<uint32_t>(
+                    mGame.mClientObjects->VehicleOf(*vehicle).GetFlightState()));
+                mGame.mClientObjects->VehicleOf(*vehicle).FillStateReport(message);
             }
-            mHost->SendUpstream(message);
+            mGame.mHost->SendUpstream(message);
         }
-        if (mClientObjects != nullptr) {
-            mClientObjects->VehicleOf(*vehicle).ClearChangeCounter();
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->VehicleOf(*vehicle).ClearChangeCounter();
         }
     }
     std::vector<GameObject*> weapons;
@@ -570,13 +575,13 @@ void KorvaneGame::ReportSeat(Avatar& avatar, GameObject& container) {
             const std::array<int32_t, 3>& aim = weapon->GetOrientation();
             ChildObjectStateMessage message(weapon->GetGuid(), static_cast<uint32_t>(aim[1]),
                                             static_cast<uint32_t>(aim[2]));
-            mHost->SendUpstream(message);
+            mGame.mHost->SendUpstream(message);
         }
     }
-    mHost->SendKeepAlive();
+    mGame.mHost->SendKeepAlive();
 }
 
-void KorvaneGame::AddOwnProjectile(GameObject* projectile) {
+void KorvaneGameShots::AddOwnProjectile(GameObject* projectile) {
     if (projectile == nullptr) {
         return;
     }
@@ -589,25 +594,25 @@ void KorvaneGame::AddOwnProjectile(GameObject* projectile) {
     WatchProjectile(projectile);
 }
 
-void KorvaneGame::WatchProjectile(GameObject* projectile) {
-    if (projectile != nullptr && mObjectManager != nullptr) {
-        mObjectManager->AddObjectObserver(this, projectile, GameObject_Deleting);
-        mObjectManager->AddObjectObserver(this, projectile, Projectile_Detonated);
+void KorvaneGameShots::WatchProjectile(GameObject* projectile) {
+    if (projectile != nullptr && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->AddObjectObserver((&mGame), projectile, GameObject_Deleting);
+        mGame.mObjectManager->AddObjectObserver((&mGame), projectile, Projectile_Detonated);
     }
 }
 
-bool KorvaneGame::RemoveOwnProjectile(GameObject* projectile) {
+bool KorvaneGameShots::RemoveOwnProjectile(GameObject* projectile) {
     size_t removed = std::erase_if(mOwnProjectiles, [projectile](const OwnProjectile& own) {
         return own.object == projectile;
     });
-    if (removed != 0 && mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, projectile, GameObject_Deleting);
-        mObjectManager->RemoveObjectObserver(this, projectile, Projectile_Detonated);
+    if (removed != 0 && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), projectile, GameObject_Deleting);
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), projectile, Projectile_Detonated);
     }
     return removed != 0;
 }
 
-bool KorvaneGame::IsOwnProjectile(const GameObject* projectile) const {
+bool KorvaneGameShots::IsOwnProjectile(const GameObject* projectile) const {
     for (const OwnProjectile& own : mOwnProjectiles) {
         if (own.object == projectile) {
             return true;
@@ -628,19 +633,27 @@ void KorvaneGame::ProcessKeyMap(KeyMapManager& keys) {
     GameObject* avatar = GetPlayerAvatar();
     if (avatar != nullptr && mClientObjects != nullptr &&
         mClientObjects->SoldierOf(*avatar).ProcessKeyMap(keys)) {
-        OnMovementChanged();
+        mStateReports.OnMovementChanged();
     }
     bool talking = keys.IsActionActive(FILE_LOCAL::kActionPushToTalk);
     if (talking != keys.WasActionActive(FILE_LOCAL::kActionPushToTalk)) {
         // Released, the transmission goes on for half a second, so a quick
         // press again does not cut the speaker off.
         if (talking) {
-            Voice().StartTalking();
+            mVoiceChat.Voice().StartTalking();
         } else {
-            Voice().StopTalking(false);
+            mVoiceChat.Voice().StopTalking(false);
         }
         if (mWorld != nullptr) {
             mWorld->SetVoiceSending(talking);
         }
     }
+}
+
+uint32_t KorvaneGameStateReports::GetAvatarValueA() const {
+    return mGame.mAvatarValueA;
+}
+
+uint32_t KorvaneGameStateReports::GetAvatarValueB() const {
+    return mGame.mAvatarValueB;
 }

@@ -13,19 +13,20 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/terminals/MainTerminal.h"
 
-bool KorvaneGame::ShowHackHint() {
-    auto* avatar = PlayerAvatar();
-    GameObject* target = mInspectedObject;
-    if (mPlayerObject == nullptr || target == nullptr || !target->IsHackable() ||
+bool KorvaneGameWorldDraw::ShowHackHint() {
+    auto* avatar = mGame.PlayerAvatar();
+    GameObject* target = mGame.mInspectedObject;
+    if (mGame.mPlayerObject == nullptr || target == nullptr || !target->IsHackable() ||
         avatar == nullptr || !avatar->TestFlag(GameObject::kFlagActive) || avatar->IsDestroyed() ||
-        mHud == nullptr || mClientObjects == nullptr || (mNearbyState & kNearbyHacking) == 0) {
+        mGame.mHud == nullptr || mGame.mClientObjects == nullptr ||
+        (mGame.mNearbyState & KorvaneGame::kNearbyHacking) == 0) {
         return false;
     }
     GameObject* held = avatar->GetHeldObject();
     if (held == nullptr || !held->IsKindOf(RemoteElectronicsKit::kTypeId)) {
         return false;
     }
-    if (mClientObjects->SoldierOf(*avatar).IsAvatarHacking()) {
+    if (mGame.mClientObjects->SoldierOf(*avatar).IsAvatarHacking()) {
         return true;
     }
     using Kind = NoticeHud::PromptKind;
@@ -34,12 +35,12 @@ bool KorvaneGame::ShowHackHint() {
         const int64_t left =
             static_cast<int64_t>(static_cast<MainTerminal*>(target)->GetVirusSwitchTime()) -
             static_cast<int64_t>(GameClock::Get()->now);
-        mHud->notices->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached",
-                                     {std::to_string(left)});
+        mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@HackSwitchTimeNotReached",
+                                           {std::to_string(left)});
         return true;
     }
     if (action == kHackVehicleOccupied || action == kHackLevelTooLow) {
-        mHud->notices->ShowUsePrompt(
+        mGame.mHud->notices->ShowUsePrompt(
             Kind::kTransient,
             action == kHackVehicleOccupied ? "@JackInvalid_VehicleOccupied" : "@NotEnoughHackCerts",
             {});
@@ -49,17 +50,18 @@ bool KorvaneGame::ShowHackHint() {
         return false;
     }
     // Offline there are no links to check.
-    const int32_t check = mStateBits.Test(kBitOffline) ? 0 : CheckHackTarget(avatar, target);
+    const int32_t check =
+        mGame.mStateBits.Test(KorvaneGame::kBitOffline) ? 0 : CheckHackTarget(avatar, target);
     static constexpr const char* kRefusals[] = {
         "@HackThisFacilityNotLinkedToFriendlyFacility", "@HackCantHackCapitol",
         "@HackCantHackCapitolWithActiveForceDome", "@HackMaxNeutralBases"};
     if (check == 0) {
-        mHud->notices->ShowUsePrompt(Kind::kText, HackActionText(action), {});
+        mGame.mHud->notices->ShowUsePrompt(Kind::kText, HackActionText(action), {});
     } else if (check >= 4 && check <= 7) {
-        mHud->notices->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
+        mGame.mHud->notices->ShowUsePrompt(Kind::kTransient, kRefusals[check - 4], {});
     }
     if (check <= 7) {
-        mClientObjects->ObjectOf(*avatar).SetClientFlags(kClientFlagHackAllowed, check == 0);
+        mGame.mClientObjects->ObjectOf(*avatar).SetClientFlags(kClientFlagHackAllowed, check == 0);
     }
     return true;
 }

@@ -31,7 +31,7 @@ bool IsFriendlyLink(const ZoneBuildingInfo* linked, int32_t empire) {
 
 }  // namespace
 
-int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
+int32_t KorvaneGameWorldDraw::CheckHackTarget(GameObject* avatar, GameObject* target) {
     auto* soldier =
         IsOfClass(avatar, ObjectClassId::Avatar) ? static_cast<Avatar*>(avatar) : nullptr;
     GameObject* held = soldier != nullptr ? soldier->GetHeldObject() : nullptr;
@@ -40,12 +40,14 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
     }
     if (target->IsKindOf(ObjectClassId::Vehicle)) {
         // Jacking needs the tool's muzzle within reach of the vehicle.
-        MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+        MyThunk* engine =
+            mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
         Vector3d muzzle;
         std::array<int32_t, 3> angles{};
-        if (engine == nullptr || mClientObjects == nullptr ||
+        if (engine == nullptr || mGame.mClientObjects == nullptr ||
             !held->IsKindOf(ObjectClassId::Weapon) ||
-            !mClientObjects->WeaponOf(static_cast<Weapon&>(*held)).GetMuzzlePose(muzzle, angles)) {
+            !mGame.mClientObjects->WeaponOf(static_cast<Weapon&>(*held))
+                 .GetMuzzlePose(muzzle, angles)) {
             return 1;
         }
         RayTraceHit hit;
@@ -61,7 +63,7 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
         return 1;
     }
     ZoneDataManager* zones = ZoneDataManager::Instance();
-    const uint32_t zone = static_cast<uint32_t>(mZone);
+    const uint32_t zone = static_cast<uint32_t>(mGame.mZone);
     const uint32_t buildingGuid = parent->GetMapId();
     const ZoneBuildingInfo* info =
         zones != nullptr ? zones->FindBuildingInfo(zone, buildingGuid) : nullptr;
@@ -100,8 +102,8 @@ int32_t KorvaneGame::CheckHackTarget(GameObject* avatar, GameObject* target) {
         return friendly < needed ? 5 : 0;
     }
     if (empire == GameObject::kNeutralEmpire) {
-        const GameProperties* properties = GetGameProperties();
-        const int32_t basesHeld = mWorld != nullptr ? mWorld->GetNeutralBasesHeld() : 0;
+        const GameProperties* properties = mGame.GetGameProperties();
+        const int32_t basesHeld = mGame.mWorld != nullptr ? mGame.mWorld->GetNeutralBasesHeld() : 0;
         return properties != nullptr &&
                        basesHeld >= static_cast<int32_t>(properties->maxNeutralBases)
                    ? 7

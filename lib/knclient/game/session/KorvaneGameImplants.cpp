@@ -31,10 +31,11 @@ constexpr uint32_t kMaxInstallValue = 9;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
+void GameMessageReceiver::OnReceive(const AvatarImplantMessage& message) {
     using namespace FILE_LOCAL;
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
-    if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar) || mPlayerObject == nullptr) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar) ||
+        mGame.mPlayerObject == nullptr) {
         return;
     }
     auto* avatar = static_cast<Avatar*>(object);
@@ -42,7 +43,8 @@ void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
     // The slot indexes the avatar's three slots; the message's own bits allow more.
     if (message.mAction != kMaxSlots && message.mAction != kProbation &&
         slot >= Implants::kSlotCount) {
-        LogError("KorvaneGame", "AvatarImplantMessage: implant slot %u is out of range", slot);
+        KorvaneGame::LogError("KorvaneGame",
+                              "AvatarImplantMessage: implant slot %u is out of range", slot);
         return;
     }
     Implants* implants = avatar->GetImplants();
@@ -64,8 +66,8 @@ void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
                 break;
             }
             (void)avatar->SetImplantEnabled(slot, enabled);
-            if (enabled && implants->IsAutoActivate(slot) && avatar == mPlayerObject) {
-                (void)ActivateImplant(slot);
+            if (enabled && implants->IsAutoActivate(slot) && avatar == mGame.mPlayerObject) {
+                (void)mGame.ImplantControl().ActivateImplant(slot);
             }
             break;
         }
@@ -79,8 +81,9 @@ void KorvaneGame::OnReceive(const AvatarImplantMessage& message) {
             break;
         case kMaxSlots:
             if (!avatar->SetMaxImplants(message.mLastValue)) {
-                LogError("KorvaneGame", "AvatarImplantMessage: slot count %u is out of range",
-                         message.mLastValue);
+                KorvaneGame::LogError("KorvaneGame",
+                                      "AvatarImplantMessage: slot count %u is out of range",
+                                      message.mLastValue);
             }
             break;
         case kProbation:
@@ -96,14 +99,15 @@ bool SoldierPort::CanActivateImplant(GameObject& avatar, uint32_t slot, std::str
     return shared != nullptr && shared->CanActivateImplant(slot, reason);
 }
 
-bool KorvaneGame::CanPlayerActivateImplant(Avatar& avatar, uint32_t slot, std::string& reason) {
-    return mClientObjects != nullptr
-               ? mClientObjects->SoldierOf(avatar).CanActivateImplant(avatar, slot, reason)
+bool KorvaneGameImplants::CanPlayerActivateImplant(Avatar& avatar, uint32_t slot,
+                                                   std::string& reason) {
+    return mGame.mClientObjects != nullptr
+               ? mGame.mClientObjects->SoldierOf(avatar).CanActivateImplant(avatar, slot, reason)
                : avatar.CanActivateImplant(slot, reason);
 }
 
-bool KorvaneGame::ActivateImplant(uint32_t slot) {
-    auto* avatar = PlayerAvatar();
+bool KorvaneGameImplants::ActivateImplant(uint32_t slot) {
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr || slot >= Implants::kSlotCount) {
         return false;
     }
@@ -113,13 +117,13 @@ bool KorvaneGame::ActivateImplant(uint32_t slot) {
         return true;
     }
     if (!reason.empty()) {
-        PrintChatLine(reason);
+        mGame.PrintChatLine(reason);
     }
     return false;
 }
 
-bool KorvaneGame::DeactivateImplant(uint32_t slot) {
-    auto* avatar = PlayerAvatar();
+bool KorvaneGameImplants::DeactivateImplant(uint32_t slot) {
+    auto* avatar = mGame.PlayerAvatar();
     Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
     if (implants == nullptr || slot >= Implants::kSlotCount ||
         avatar->TestAvatarFlag(Avatar::kImplantProbation) || !implants->IsSlotInitialized(slot) ||
@@ -130,8 +134,8 @@ bool KorvaneGame::DeactivateImplant(uint32_t slot) {
     return true;
 }
 
-bool KorvaneGame::DeactivateAllImplants() {
-    auto* avatar = PlayerAvatar();
+bool KorvaneGameImplants::DeactivateAllImplants() {
+    auto* avatar = mGame.PlayerAvatar();
     Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
     if (implants == nullptr || avatar->TestAvatarFlag(Avatar::kImplantProbation)) {
         return false;

@@ -28,8 +28,8 @@ constexpr uint32_t kClientInvulnerable = 1u << 10;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::UpdateInspectText(GameObject* object) {
-    if (mHud == nullptr) {
+void KorvaneGameCrosshair::UpdateInspectText(GameObject* object) {
+    if (mGame.mHud == nullptr) {
         return;
     }
     std::string name;
@@ -37,51 +37,55 @@ void KorvaneGame::UpdateInspectText(GameObject* object) {
     Vector3d camera;
     std::array<int32_t, 3> angles{};
     const bool shown =
-        object != nullptr && mClientObjects != nullptr &&
-        mClientObjects->ObjectOf(*object).GetInspectInfo(name, inspectRange) &&
-        !(mPlayerObject != nullptr && mPlayerObject->GetParent() == object) &&
-        (static_cast<int32_t>(object->GetEmpire()) == GetPlayerEmpire() || !object->IsCloaked() ||
+        object != nullptr && mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->ObjectOf(*object).GetInspectInfo(name, inspectRange) &&
+        !(mGame.mPlayerObject != nullptr && mGame.mPlayerObject->GetParent() == object) &&
+        (static_cast<int32_t>(object->GetEmpire()) == mGame.GetPlayerEmpire() ||
+         !object->IsCloaked() ||
          (ClientSettings::Get().stateFlags & ClientSettings::kStateSpecialView) != 0) &&
-        mClientObjects->Scene().GetCameraPose(camera, angles);
+        mGame.mClientObjects->Scene().GetCameraPose(camera, angles);
     const float distance = shown ? (object->GetPosition() - camera).Length() : 0.0f;
     if (!shown || inspectRange < distance) {
-        mHud->notices->ClearInspectLine();
+        mGame.mHud->notices->ClearInspectLine();
         return;
     }
-    auto* avatar = PlayerAvatar();
+    auto* avatar = mGame.PlayerAvatar();
     Weapon* weapon = HeldWeapon(avatar);
     // An OICW's grenades reach beyond its bullets: the label turns red only
     // within the grenades' range.
     const bool outOfRange =
         weapon == nullptr ||
         (weapon->GetRange() <= distance &&
-         (!weapon->IsOICW() || distance <= mClientObjects->GetSecondRange(*weapon)));
+         (!weapon->IsOICW() || distance <= mGame.mClientObjects->GetSecondRange(*weapon)));
     const bool reaches = !outOfRange;
     uint32_t location = 0;
     const bool tracked =
-        weapon != nullptr && mClientObjects->WeaponOf(*weapon).GetWeaponTarget(location) == object;
+        weapon != nullptr &&
+        mGame.mClientObjects->WeaponOf(*weapon).GetWeaponTarget(location) == object;
     char metres[32];
     std::snprintf(metres, sizeof(metres), "%.1f", static_cast<double>(distance));
     std::string detail = reaches ? FILE_LOCAL::kGreen : FILE_LOCAL::kRed;
     detail += "[";
     detail += metres;
     detail += "m]";
-    if (object->IsKindOf(ObjectClassId::Avatar) && mHost != nullptr && mHost->IsWorldConnected()) {
-        const uint32_t age = mClientObjects->ObjectOf(*object).GetStateAge();
+    if (object->IsKindOf(ObjectClassId::Avatar) && mGame.mHost != nullptr &&
+        mGame.mHost->IsWorldConnected()) {
+        const uint32_t age = mGame.mClientObjects->ObjectOf(*object).GetStateAge();
         detail += " ";
         detail += age > kStaleStateMilliseconds ? FILE_LOCAL::kRed : FILE_LOCAL::kGreen;
         detail += std::to_string(age);
         detail += "ms";
     }
-    if (mClientObjects->ObjectOf(*object).TestClientFlags(FILE_LOCAL::kClientInvulnerable)) {
+    if (mGame.mClientObjects->ObjectOf(*object).TestClientFlags(FILE_LOCAL::kClientInvulnerable)) {
         detail += FILE_LOCAL::kRed;
         detail += "(Invulnerable)";
     }
-    mHud->notices->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject", {name, detail});
+    mGame.mHud->notices->ShowInspectLine(tracked ? "@TrackObject" : "@InspectObject",
+                                         {name, detail});
 }
 
-GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
-    if (object == nullptr || mClientObjects == nullptr) {
+GameObject* KorvaneGameCrosshair::FilterInspectedObject(GameObject* object) {
+    if (object == nullptr || mGame.mClientObjects == nullptr) {
         return object;
     }
     const bool specialView =
@@ -89,24 +93,24 @@ GameObject* KorvaneGame::FilterInspectedObject(GameObject* object) {
     const auto empire = static_cast<int32_t>(object->GetEmpire());
     // A cloaked enemy shows itself only by a flicker the label must not give
     // away; a wreck is nothing to inspect.
-    if ((object->IsCloaked() && empire != GetPlayerEmpire() && !specialView &&
-         mClientObjects->GetOpacity(*object) != 255) ||
+    if ((object->IsCloaked() && empire != mGame.GetPlayerEmpire() && !specialView &&
+         mGame.mClientObjects->GetOpacity(*object) != 255) ||
         object->TestFlag(GameObject::kFlagDestroyedSubState)) {
         return nullptr;
     }
-    if (!mClientObjects->ObjectOf(*object).TestClientFlags(kClientFlagAnyEmpire) &&
-        empire != GetPlayerEmpire() && empire != GameObject::kNeutralEmpire) {
+    if (!mGame.mClientObjects->ObjectOf(*object).TestClientFlags(kClientFlagAnyEmpire) &&
+        empire != mGame.GetPlayerEmpire() && empire != GameObject::kNeutralEmpire) {
         return nullptr;
     }
-    if (GameObject* avatar = GetPlayerAvatar()) {
+    if (GameObject* avatar = mGame.GetPlayerAvatar()) {
         GameObject* container = object->GetParent();
-        if (!mClientObjects->SharesContext(*object, *avatar) ||
-            (container != nullptr && !mClientObjects->SharesContext(*container, *avatar))) {
+        if (!mGame.mClientObjects->SharesContext(*object, *avatar) ||
+            (container != nullptr && !mGame.mClientObjects->SharesContext(*container, *avatar))) {
             return nullptr;
         }
     }
     if (object->IsKindOf(ObjectClassId::MapObject)) {
-        if (GameObject* linked = mClientObjects->GetLinkedObject(*object)) {
+        if (GameObject* linked = mGame.mClientObjects->GetLinkedObject(*object)) {
             return linked;
         }
     }

@@ -16,57 +16,60 @@
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
-void KorvaneGame::FindNearestHintBuilding() {
+void KorvaneGameWorldDraw::FindNearestHintBuilding() {
     // Watched while chosen, so a building going away between scans is
     // forgotten at once.
-    if (mUseHintBuilding != nullptr && mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, mUseHintBuilding, GameObject_Deleting);
+    if (mGame.mUseHintBuilding != nullptr && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), mGame.mUseHintBuilding,
+                                                   GameObject_Deleting);
     }
-    mUseHintBuilding = nullptr;
-    GameObject* avatar = GetPlayerAvatar();
-    if (avatar == nullptr || avatar->GetParent() != nullptr || mObjectManager == nullptr ||
-        mClientObjects == nullptr) {
+    mGame.mUseHintBuilding = nullptr;
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    if (avatar == nullptr || avatar->GetParent() != nullptr || mGame.mObjectManager == nullptr ||
+        mGame.mClientObjects == nullptr) {
         return;
     }
-    const GameObjectManager::TypeList* list = mObjectManager->GetTypeList(ObjectClassId::Building);
+    const GameObjectManager::TypeList* list =
+        mGame.mObjectManager->GetTypeList(ObjectClassId::Building);
     if (list == nullptr) {
         return;
     }
     float nearest = std::numeric_limits<float>::max();
     // The scan only reads the list; the nearest is watched after it.
     for (GameObject* building : *list) {
-        if (!mClientObjects->BuildingOf(*building).HasBuildingHint()) {
+        if (!mGame.mClientObjects->BuildingOf(*building).HasBuildingHint()) {
             continue;
         }
         const Vector3d offset = building->GetPosition() - avatar->GetPosition();
         const float d2 = offset.Dot(offset);
         if (d2 < nearest) {
             nearest = d2;
-            mUseHintBuilding = building;
+            mGame.mUseHintBuilding = building;
         }
     }
-    if (mUseHintBuilding != nullptr) {
-        mObjectManager->AddObjectObserver(this, mUseHintBuilding, GameObject_Deleting);
+    if (mGame.mUseHintBuilding != nullptr) {
+        mGame.mObjectManager->AddObjectObserver((&mGame), mGame.mUseHintBuilding,
+                                                GameObject_Deleting);
     }
 }
 
-void KorvaneGame::UpdateInspectHelp(float dt) {
-    if (!mStateBits.Test(kBitInspectHelp)) {
+void KorvaneGameWorldDraw::UpdateInspectHelp(float dt) {
+    if (!mGame.mStateBits.Test(kBitInspectHelp)) {
         return;
     }
-    if (mHud == nullptr || mHud->notices->IsHelpBlocked()) {
+    if (mGame.mHud == nullptr || mGame.mHud->notices->IsHelpBlocked()) {
         mInspectTimer = 0.0f;
         return;
     }
-    GameObject* avatar = GetPlayerAvatar();
-    GameObject* target = mInspectedObject;
-    if (avatar == nullptr || target == nullptr || mClientObjects == nullptr) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    GameObject* target = mGame.mInspectedObject;
+    if (avatar == nullptr || target == nullptr || mGame.mClientObjects == nullptr) {
         return;
     }
     const auto empire = static_cast<int32_t>(target->GetEmpire());
-    if (!mClientObjects->HasHelpMark(*target) &&
+    if (!mGame.mClientObjects->HasHelpMark(*target) &&
         (target->IsKindOf(ObjectClassId::Vehicle) ||
-         (empire != GameObject::kNeutralEmpire && empire != GetPlayerEmpire()))) {
+         (empire != GameObject::kNeutralEmpire && empire != mGame.GetPlayerEmpire()))) {
         return;
     }
     const float radius = target->GetUseRadius();
@@ -75,28 +78,28 @@ void KorvaneGame::UpdateInspectHelp(float dt) {
         return;
     }
     mInspectTimer += dt;
-    GameProperties* properties = GetGameProperties();
+    GameProperties* properties = mGame.GetGameProperties();
     const float wait = properties != nullptr ? properties->firstTimeHelpInspectTime
                                              : GameProperties().firstTimeHelpInspectTime;
-    if (mInspectTimer > wait && mClientObjects->ShowInspectHelp(*avatar, *target)) {
-        mStateBits.Clear(kBitInspectHelp);
+    if (mInspectTimer > wait && mGame.mClientObjects->ShowInspectHelp(*avatar, *target)) {
+        mGame.mStateBits.Clear(kBitInspectHelp);
     }
 }
 
-void KorvaneGame::DrawObjectOverlays(const Vector3d& camera, int32_t mode) {
-    mNameDisplayMode = mode;
-    if (mClientObjects != nullptr) {
-        mClientObjects->Scene().DrawObjectOverlays(camera, mPlayerObject,
-                                                   mClientObjects->Scene().IsViewExternal());
+void KorvaneGameWorldDraw::DrawObjectOverlays(const Vector3d& camera, int32_t mode) {
+    mGame.mNameDisplayMode = mode;
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->Scene().DrawObjectOverlays(
+            camera, mGame.mPlayerObject, mGame.mClientObjects->Scene().IsViewExternal());
     }
-    if (mPhysicsDebugDraw && mWorld != nullptr) {
-        mWorld->DrawPhysicsDebug();
+    if (mGame.mPhysicsDebugDraw && mGame.mWorld != nullptr) {
+        mGame.mWorld->DrawPhysicsDebug();
     }
 }
 
-void KorvaneGame::DrawNameTags() {
-    GameObject* avatar = GetPlayerAvatar();
-    if (mHud != nullptr && avatar != nullptr && !mHud->windows->IsFullScreenPageUp()) {
-        mHud->combat->DrawNameTags(*avatar, mNameDisplayMode);
+void KorvaneGameWorldDraw::DrawNameTags() {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    if (mGame.mHud != nullptr && avatar != nullptr && !mGame.mHud->windows->IsFullScreenPageUp()) {
+        mGame.mHud->combat->DrawNameTags(*avatar, mGame.mNameDisplayMode);
     }
 }

@@ -12,18 +12,18 @@
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
-void KorvaneGame::OnReceive(const UseItemMessage& message) {
-    GameObject* user = FindObjectByGuid(message.mUserGuid);
-    GameObject* target = FindObjectByGuid(message.mGuid3);
+void GameMessageReceiver::OnReceive(const UseItemMessage& message) {
+    GameObject* user = mGame.FindObjectByGuid(message.mUserGuid);
+    GameObject* target = mGame.FindObjectByGuid(message.mGuid3);
     if (user == nullptr || !user->IsKindOf(ObjectClassId::Avatar) || target == nullptr) {
         return;
     }
-    const bool byPlayer = user == mPlayerObject;
+    const bool byPlayer = user == mGame.mPlayerObject;
     if (target->IsKindOf(ObjectClassId::Avatar)) {
         // A use on oneself is the avatar's own notice; on another avatar
         // only a corpse the player searches counts.
         if (user == target) {
-            static_cast<Avatar*>(user)->NotifyUsedObject(FindObjectByGuid(message.mItemGuid));
+            static_cast<Avatar*>(user)->NotifyUsedObject(mGame.FindObjectByGuid(message.mItemGuid));
             return;
         }
         if (!byPlayer) {
@@ -31,18 +31,18 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
         }
         if (!target->IsDestroyed()) {
             // A living soldier: the HUD offers what the player can do with him.
-            if (mHud != nullptr) {
-                mHud->windows->OpenUseScreen(*user, *target);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->windows->OpenUseScreen(*user, *target);
             }
             return;
         }
-        if (mHud != nullptr && mHud->windows->HasOpenObjectView(*target)) {
-            mHud->windows->CloseObjectView(*target, true);
+        if (mGame.mHud != nullptr && mGame.mHud->windows->HasOpenObjectView(*target)) {
+            mGame.mHud->windows->CloseObjectView(*target, true);
         } else {
-            user->PostEvent(kEventUseAvatar, target->GetGuid(), 0);
+            user->PostEvent(KorvaneGameImplants::kEventUseAvatar, target->GetGuid(), 0);
             // The search begins: the corpse's items beside the player's own.
-            if (mHud != nullptr) {
-                mHud->windows->OpenUseScreen(*user, *target);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->windows->OpenUseScreen(*user, *target);
             }
         }
         return;
@@ -50,51 +50,53 @@ void KorvaneGame::OnReceive(const UseItemMessage& message) {
     if (target->IsKindOf(ObjectClassId::Vehicle) || target->IsKindOf(ObjectClassId::BFMTerminal) ||
         target->IsKindOf(ObjectClassId::Terminal) ||
         target->IsKindOf(ObjectClassId::LockerContainer)) {
-        if (byPlayer && mHud != nullptr) {
-            mHud->windows->OpenUseScreen(*user, *target);
+        if (byPlayer && mGame.mHud != nullptr) {
+            mGame.mHud->windows->OpenUseScreen(*user, *target);
         }
-        if (byPlayer && mObjectManager != nullptr && target->IsKindOf(ObjectClassId::Vehicle)) {
-            mObjectManager->BroadcastCode(Game_Notice292);
+        if (byPlayer && mGame.mObjectManager != nullptr &&
+            target->IsKindOf(ObjectClassId::Vehicle)) {
+            mGame.mObjectManager->BroadcastCode(Game_Notice292);
         }
         return;
     }
     if (!target->IsKindOf(ObjectClassId::TradeContainer)) {
-        user->PostEvent(kEventUseObject, target->GetGuid(), 0);
+        user->PostEvent(KorvaneGameImplants::kEventUseObject, target->GetGuid(), 0);
     }
 }
 
-bool KorvaneGame::OpenObjectView(uint16_t userGuid, uint16_t itemGuid, uint16_t objectGuid) {
-    GameObject* user = FindObjectByGuid(userGuid);
-    GameObject* object = FindObjectByGuid(objectGuid);
-    if (user == nullptr || user != mPlayerObject || object == nullptr) {
-        LogError("Game", "No view opens for the use of object %d by %d with item %d", objectGuid,
-                 userGuid, itemGuid);
+bool KorvaneGameActions::OpenObjectView(uint16_t userGuid, uint16_t itemGuid, uint16_t objectGuid) {
+    GameObject* user = mGame.FindObjectByGuid(userGuid);
+    GameObject* object = mGame.FindObjectByGuid(objectGuid);
+    if (user == nullptr || user != mGame.mPlayerObject || object == nullptr) {
+        KorvaneGame::LogError("Game", "No view opens for the use of object %d by %d with item %d",
+                              objectGuid, userGuid, itemGuid);
         return false;
     }
-    if (mHud == nullptr) {
+    if (mGame.mHud == nullptr) {
         return false;
     }
-    mHud->windows->OpenUseScreen(*user, *object);
+    mGame.mHud->windows->OpenUseScreen(*user, *object);
     return true;
 }
 
-void KorvaneGame::OnReceive(const UnuseItemMessage& message) {
-    GameObject* item = FindObjectByGuid(message.GetObjectGuid());
-    if (mPlayerObject != nullptr && mPlayerObject->GetGuid() == message.GetAvatarGuid() &&
-        item != nullptr && mHud != nullptr) {
-        mHud->windows->CloseObjectView(*item, true);
+void GameMessageReceiver::OnReceive(const UnuseItemMessage& message) {
+    GameObject* item = mGame.FindObjectByGuid(message.GetObjectGuid());
+    if (mGame.mPlayerObject != nullptr &&
+        mGame.mPlayerObject->GetGuid() == message.GetAvatarGuid() && item != nullptr &&
+        mGame.mHud != nullptr) {
+        mGame.mHud->windows->CloseObjectView(*item, true);
     }
 }
 
-void KorvaneGame::OnReceive(const CreateShortcutMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mGuid);
+void GameMessageReceiver::OnReceive(const CreateShortcutMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mGuid);
     if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
         static_cast<Avatar*>(object)->SetShortcutRecord(message.mShortcut);
     }
 }
 
-void KorvaneGame::OnReceive(const ChangeShortcutBankMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mGuid);
+void GameMessageReceiver::OnReceive(const ChangeShortcutBankMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mGuid);
     if (object != nullptr && object->IsKindOf(ObjectClassId::Avatar)) {
         static_cast<Avatar*>(object)->SetShortcutBank(message.mBank);
     }

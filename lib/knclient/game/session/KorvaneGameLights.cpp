@@ -38,43 +38,45 @@ bool StateHas(uint32_t bits) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::SwitchToSpecialLight(const char* name, uint32_t stateBits) {
+void KorvaneGameLights::SwitchToSpecialLight(const char* name, uint32_t stateBits) {
     ClientSettings& settings = ClientSettings::Get();
-    if (mWorld != nullptr) {
+    if (mGame.mWorld != nullptr) {
         // Night vision may begin during the teleport light: the setup to go
         // back to is still the one before the first special light.
         if (!FILE_LOCAL::StateHas(FILE_LOCAL::kAnyLight)) {
-            mSavedLight = mWorld->GetLightSetup();
+            mSavedLight = mGame.mWorld->GetLightSetup();
         }
-        mWorld->SetLightSetup(name);
+        mGame.mWorld->SetLightSetup(name);
     }
     uint32_t display = FILE_LOCAL::kDisplayLit;
-    if (mOptions != nullptr && (mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
+    if (mGame.mOptions != nullptr &&
+        (mGame.mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
         display |= FILE_LOCAL::kDisplaySkyBit;
     }
     settings.displayFlags &= ~display;
     settings.stateFlags |= stateBits;
 }
 
-void KorvaneGame::RestoreSavedLight() {
+void KorvaneGameLights::RestoreSavedLight() {
     ClientSettings& settings = ClientSettings::Get();
     settings.displayFlags |= FILE_LOCAL::kDisplayLit;
-    if (mOptions != nullptr && (mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
+    if (mGame.mOptions != nullptr &&
+        (mGame.mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
         settings.displayFlags |= FILE_LOCAL::kDisplaySkyBit;
     }
-    if (mWorld != nullptr) {
-        mWorld->SetLightSetup(FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport) ? "teleportation"
-                                                                          : mSavedLight);
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->SetLightSetup(FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport) ? "teleportation"
+                                                                                : mSavedLight);
     }
 }
 
-void KorvaneGame::BeginNightVision() {
+void KorvaneGameLights::BeginNightVision() {
     if (!FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
         SwitchToSpecialLight("shadowsight_vision", FILE_LOCAL::kNightVision);
     }
 }
 
-void KorvaneGame::EndNightVision() {
+void KorvaneGameLights::EndNightVision() {
     if (!FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
         return;
     }
@@ -83,49 +85,50 @@ void KorvaneGame::EndNightVision() {
     RehideCloakedObjects();
 }
 
-void KorvaneGame::RehideCloakedObjects() {
-    if (mPlayerObject == nullptr || mObjectManager == nullptr || mClientObjects == nullptr) {
+void KorvaneGameLights::RehideCloakedObjects() {
+    if (mGame.mPlayerObject == nullptr || mGame.mObjectManager == nullptr ||
+        mGame.mClientObjects == nullptr) {
         return;
     }
     // Night vision showed the cloaked objects near the player; those the
     // client had hidden go back into hiding.
     std::vector<GameObject*> near;
-    FindObjectsInRadius(mPlayerObject->GetPosition(), mClientObjects->Scene().GetNearRadius(),
-                        near);
+    mGame.FindObjectsInRadius(mGame.mPlayerObject->GetPosition(),
+                              mGame.mClientObjects->Scene().GetNearRadius(), near);
     for (GameObject* object : near) {
-        if (object->IsCloaked() &&
-            mClientObjects->ObjectOf(*object).TestClientFlags(FILE_LOCAL::kClientFlagCloakHidden)) {
-            mClientObjects->SoldierKitOf(*object).SetCloakDisplay(true);
+        if (object->IsCloaked() && mGame.mClientObjects->ObjectOf(*object).TestClientFlags(
+                                       FILE_LOCAL::kClientFlagCloakHidden)) {
+            mGame.mClientObjects->SoldierKitOf(*object).SetCloakDisplay(true);
         }
     }
 }
 
-void KorvaneGame::BeginBallGunLight() {
+void KorvaneGameLights::BeginBallGunLight() {
     if (!FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision | FILE_LOCAL::kBallGun)) {
         SwitchToSpecialLight("ballgun", FILE_LOCAL::kNightVision | FILE_LOCAL::kBallGun);
     }
 }
 
-void KorvaneGame::EndBallGunLight() {
+void KorvaneGameLights::EndBallGunLight() {
     const uint32_t both = FILE_LOCAL::kNightVision | FILE_LOCAL::kBallGun;
     if ((ClientSettings::Get().stateFlags & both) != both) {
         return;
     }
     EndNightVision();
     ClientSettings::Get().stateFlags &= ~FILE_LOCAL::kBallGun;
-    if (mPlayerObject != nullptr && mClientObjects != nullptr) {
-        mClientObjects->ObjectOf(*mPlayerObject)
+    if (mGame.mPlayerObject != nullptr && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ObjectOf(*mGame.mPlayerObject)
             .SetClientFlags(FILE_LOCAL::kClientFlagBallGun, false);
     }
 }
 
-void KorvaneGame::BeginTeleportLight() {
+void KorvaneGameLights::BeginTeleportLight() {
     if (!FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport | FILE_LOCAL::kNightVision)) {
         SwitchToSpecialLight("teleportation", FILE_LOCAL::kTeleport);
     }
 }
 
-void KorvaneGame::EndTeleportLight() {
+void KorvaneGameLights::EndTeleportLight() {
     if (!FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport) ||
         FILE_LOCAL::StateHas(FILE_LOCAL::kNightVision)) {
         return;

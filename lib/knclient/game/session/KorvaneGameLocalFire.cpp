@@ -57,23 +57,23 @@ bool IsLocked(const GameObjectState* targeting) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t KorvaneGame::PackDeployEvent(uint16_t weaponGuid, uint32_t fireMode) {
+int32_t KorvaneGameFire::PackDeployEvent(uint16_t weaponGuid, uint32_t fireMode) {
     return static_cast<int32_t>(static_cast<uint32_t>(weaponGuid) | ((fireMode & 0x7FFFu) << 16));
 }
 
-void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged) {
+void KorvaneGameFire::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged) {
     if (charged) {
         weapon.AssignState(FILE_LOCAL::kWeaponCharging, false);
         // The trigger was pulled long ago: the arms fire now, with the shot.
-        if (mFirstPerson != nullptr && IsPlayersWeapon(&weapon)) {
-            (void)mFirstPerson->ReplayFire();
+        if (mGame.mFirstPerson != nullptr && mGame.Shots().IsPlayersWeapon(&weapon)) {
+            (void)mGame.mFirstPerson->ReplayFire();
         }
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->WeaponOf(weapon).FireWeapon(charge, true, charged);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->WeaponOf(weapon).FireWeapon(charge, true, charged);
         // A tool's "shot" is its own action and nothing else.
-        if (mClientObjects->WeaponOf(weapon).IsUseFireMode()) {
-            (void)mClientObjects->WeaponOf(weapon).RunFireAction();
+        if (mGame.mClientObjects->WeaponOf(weapon).IsUseFireMode()) {
+            (void)mGame.mClientObjects->WeaponOf(weapon).RunFireAction();
             return;
         }
     }
@@ -85,8 +85,9 @@ void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged)
     if (box == nullptr || box->GetProjectileType(weapon.GetProjectileIndex(-1)).IsNull()) {
         // Nothing to shoot: the weapon acts itself, or is used on what the
         // player looks at.
-        if (mClientObjects == nullptr || !mClientObjects->WeaponOf(weapon).RunFireAction()) {
-            UseItem(mInspectedObject, &weapon, false);
+        if (mGame.mClientObjects == nullptr ||
+            !mGame.mClientObjects->WeaponOf(weapon).RunFireAction()) {
+            mGame.Actions().UseItem(mGame.mInspectedObject, &weapon, false);
         }
         return;
     }
@@ -105,34 +106,35 @@ void KorvaneGame::OnLocalWeaponFired(Weapon& weapon, float charge, bool charged)
         ReportLocalShot(weapon, *projectile, rayHit);
     }
     if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
-        if (mClientObjects != nullptr) {
-            mClientObjects->WeaponOf(weapon).MarkThrown();
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->WeaponOf(weapon).MarkThrown();
         }
         weapon.StopFiring();
-        if (mHost != nullptr) {
+        if (mGame.mHost != nullptr) {
             ChangeFireStateMessage state(weapon.GetGuid(), weapon.GetState());
-            mHost->SendUpstream(state);
+            mGame.mHost->SendUpstream(state);
         }
         weapon.ResetRefire();
     }
     // A single-use weapon is spent with its last round.
-    if (weapon.IsDeleteAfterUse() && weapon.GetAmmoCount(-1) == 0 && mObjectManager != nullptr) {
-        mObjectManager->DestroyGameObject(&weapon, true);
+    if (weapon.IsDeleteAfterUse() && weapon.GetAmmoCount(-1) == 0 &&
+        mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->DestroyGameObject(&weapon, true);
     }
 }
 
-void KorvaneGame::GuideFirstProjectile(Weapon& weapon, Projectile& projectile) {
-    GameObject* avatar = GetPlayerAvatar();
+void KorvaneGameFire::GuideFirstProjectile(Weapon& weapon, Projectile& projectile) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
     if (projectile.IsPlayerGuided() && avatar != nullptr) {
         // The player steers the shot until it ends; the weapon's next
         // trigger pull detonates it.
-        if (mObjectManager != nullptr) {
-            mObjectManager->AddObjectObserver(&projectile, &weapon, Weapon_Fired);
+        if (mGame.mObjectManager != nullptr) {
+            mGame.mObjectManager->AddObjectObserver(&projectile, &weapon, Weapon_Fired);
         }
         weapon.LinkGuidedProjectile(&projectile);
-        if (mClientObjects != nullptr) {
-            mClientObjects->SoldierKitOf(*avatar).StartGuidedShot(projectile, weapon);
-            mClientObjects->ObjectOf(*avatar).SetBusyTime(projectile.GetLifespan());
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->SoldierKitOf(*avatar).StartGuidedShot(projectile, weapon);
+            mGame.mClientObjects->ObjectOf(*avatar).SetBusyTime(projectile.GetLifespan());
         }
     }
     if (!projectile.IsAutolock()) {
@@ -155,12 +157,12 @@ void KorvaneGame::GuideFirstProjectile(Weapon& weapon, Projectile& projectile) {
     if (target != nullptr) {
         SetHomingTarget(projectile, target);
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->ProjectileOf(projectile).FollowWeaponLock(weapon);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ProjectileOf(projectile).FollowWeaponLock(weapon);
     }
 }
 
-void KorvaneGame::SetHomingTarget(Projectile& projectile, GameObject* target) {
+void KorvaneGameFire::SetHomingTarget(Projectile& projectile, GameObject* target) {
     if (target == nullptr) {
         projectile.ClearGuidanceTarget();
         return;
@@ -173,40 +175,43 @@ void KorvaneGame::SetHomingTarget(Projectile& projectile, GameObject* target) {
     }
 }
 
-void KorvaneGame::FireDeployable(Weapon& weapon) {
-    auto* avatar = PlayerAvatar();
-    if (avatar == nullptr || mClientObjects == nullptr) {
+void KorvaneGameFire::FireDeployable(Weapon& weapon) {
+    auto* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr || mGame.mClientObjects == nullptr) {
         return;
     }
-    const bool offline = mStateBits.Test(kBitOffline);
+    const bool offline = mGame.mStateBits.Test(KorvaneGame::kBitOffline);
     uint32_t deployMs = 0;
     const int32_t event = PackDeployEvent(weapon.GetGuid(), weapon.GetFireMode());
-    if (!mClientObjects->WeaponOf(weapon).IsDirectDeployable()) {
+    if (!mGame.mClientObjects->WeaponOf(weapon).IsDirectDeployable()) {
         if (avatar->GetHeldObject() == &weapon) {
             avatar->SetHeldObject(nullptr);
         }
-        if (!mClientObjects->Scene().CheckDeployment(weapon, deployMs)) {
-            DestroyNow(&weapon);
+        if (!mGame.mClientObjects->Scene().CheckDeployment(weapon, deployMs)) {
+            mGame.Watches().DestroyNow(&weapon);
             return;
         }
         if (offline) {
-            mClientObjects->ObjectOf(*avatar).BeginDeployBusy(FILE_LOCAL::kOfflineDeploySeconds);
+            mGame.mClientObjects->ObjectOf(*avatar).BeginDeployBusy(
+                FILE_LOCAL::kOfflineDeploySeconds);
             return;
         }
         weapon.SendMessage(Weapon_DeployStarted);
-        mTimedEvents->AddTimedEvent(kEventDestroyHeld, deployMs, 0, 0, event, this);
-        mClientObjects->ObjectOf(*avatar).BeginDeployBusy(static_cast<float>(deployMs) / 1000.0f +
-                                                          FILE_LOCAL::kDeployBusySlack);
+        mGame.mTimedEvents->AddTimedEvent(KorvaneGame::kEventDestroyHeld, deployMs, 0, 0, event,
+                                          (&mGame));
+        mGame.mClientObjects->ObjectOf(*avatar).BeginDeployBusy(
+            static_cast<float>(deployMs) / 1000.0f + FILE_LOCAL::kDeployBusySlack);
         return;
     }
-    if (!mClientObjects->Scene().CheckDeployment(weapon, deployMs)) {
+    if (!mGame.mClientObjects->Scene().CheckDeployment(weapon, deployMs)) {
         return;
     }
-    mClientObjects->ObjectOf(*avatar).SetClientStateBit(FILE_LOCAL::kDeployBits[0], true);
+    mGame.mClientObjects->ObjectOf(*avatar).SetClientStateBit(FILE_LOCAL::kDeployBits[0], true);
     weapon.StopFiring();
-    mClientObjects->ObjectOf(*avatar).BeginDeployBusy(static_cast<float>(deployMs) / 1000.0f +
-                                                      FILE_LOCAL::kDeployBusySlack);
-    mTimedEvents->AddTimedEvent(kEventDeployDirect, deployMs, 0, 0, event, this);
+    mGame.mClientObjects->ObjectOf(*avatar).BeginDeployBusy(static_cast<float>(deployMs) / 1000.0f +
+                                                            FILE_LOCAL::kDeployBusySlack);
+    mGame.mTimedEvents->AddTimedEvent(KorvaneGame::kEventDeployDirect, deployMs, 0, 0, event,
+                                      (&mGame));
     if (offline) {
         avatar->RaiseActionFlag();
         if (weapon.IsAdvancedAce()) {
@@ -215,87 +220,90 @@ void KorvaneGame::FireDeployable(Weapon& weapon) {
     }
 }
 
-void KorvaneGame::EndDeployment(int32_t eventValue, bool destroyHeld) {
-    auto* avatar = PlayerAvatar();
+void KorvaneGameFire::EndDeployment(int32_t eventValue, bool destroyHeld) {
+    auto* avatar = mGame.PlayerAvatar();
     const auto guid = static_cast<uint16_t>(static_cast<uint32_t>(eventValue) & 0xFFFFu);
-    GameObject* object = FindObjectByGuid(guid);
+    GameObject* object = mGame.FindObjectByGuid(guid);
     const bool held = avatar != nullptr && object != nullptr && avatar->GetHeldObject() == object;
     if (destroyHeld && held) {
-        DestroyNow(object);
+        mGame.Watches().DestroyNow(object);
     }
     // The deploy bits end with the deployment: the weapon's own end (direct
     // kind) only while it is still held, the placed kind in any case.
-    if (avatar != nullptr && mClientObjects != nullptr && (destroyHeld || held)) {
+    if (avatar != nullptr && mGame.mClientObjects != nullptr && (destroyHeld || held)) {
         for (uint32_t bit : FILE_LOCAL::kDeployBits) {
-            mClientObjects->ObjectOf(*avatar).SetClientStateBit(bit, false);
+            mGame.mClientObjects->ObjectOf(*avatar).SetClientStateBit(bit, false);
         }
     }
 }
 
-void KorvaneGame::FireInstantWeapon(Weapon& weapon) {
-    if (mClientObjects == nullptr || mObjectManager == nullptr) {
+void KorvaneGameFire::FireInstantWeapon(Weapon& weapon) {
+    if (mGame.mClientObjects == nullptr || mGame.mObjectManager == nullptr) {
         return;
     }
     uint32_t location = 0;
-    GameObject* target = mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
+    GameObject* target = mGame.mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
     // The target may have gone since the client weapon took it.
-    const bool live = target != nullptr && mObjectManager->GetObject(target->GetGuid()) == target &&
+    const bool live = target != nullptr &&
+                      mGame.mObjectManager->GetObject(target->GetGuid()) == target &&
                       !target->IsDestroyed();
     if (!live) {
         if (weapon.IsKindOf(ObjectClassId::Lazer)) {
             Vector3d point;
-            if (mClientObjects->WeaponOf(weapon).GetLazePoint(point)) {
+            if (mGame.mClientObjects->WeaponOf(weapon).GetLazePoint(point)) {
                 GameObject* root = weapon.GetRootParent();
                 float from[3];
                 float to[3];
                 FILE_LOCAL::Pack(root != nullptr ? root->GetPosition() : weapon.GetPosition(),
                                  from);
                 FILE_LOCAL::Pack(point, to);
-                SendWeaponNotice(WeaponLazeTargetPositionMessage(weapon.GetGuid(), from, to));
+                mGame.Shots().SendWeaponNotice(
+                    WeaponLazeTargetPositionMessage(weapon.GetGuid(), from, to));
             }
         } else {
-            SendWeaponNotice(
+            mGame.Shots().SendWeaponNotice(
                 GenericObjectActionMessage(weapon.GetGuid(), FILE_LOCAL::kActionMissed));
         }
         return;
     }
-    mClientObjects->ObjectOf(*target).PlayHitReaction(location);
-    mClientObjects->WeaponOf(weapon).ClearWeaponTarget();
+    mGame.mClientObjects->ObjectOf(*target).PlayHitReaction(location);
+    mGame.mClientObjects->WeaponOf(weapon).ClearWeaponTarget();
     Ammunition* box = weapon.GetAmmoBox(-1);
     const StringRef type =
         box != nullptr ? box->GetProjectileType(weapon.GetProjectileIndex(-1)) : StringRef();
     uint16_t guid = 0;
-    if (type.IsNull() || mPlayerObject == nullptr || !mGuidFactory2->TryAllocate(guid)) {
+    if (type.IsNull() || mGame.mPlayerObject == nullptr ||
+        !mGame.mGuidFactory2->TryAllocate(guid)) {
         return;
     }
     Projectile* projectile = CreateProjectile(type, guid, "FireInstantWeapon");
     if (projectile == nullptr) {
-        mGuidFactory2->Release(guid);
+        mGame.mGuidFactory2->Release(guid);
         return;
     }
     // A stand-in for the hit: it carries the shot's damage to the server and
     // never flies.
     Vector3d eye;
     std::array<int32_t, 3> angles{};
-    GetEyePose(*mPlayerObject, eye, angles);
-    projectile->SetEmpire(mPlayerObject->GetEmpire());
+    GetEyePose(*mGame.mPlayerObject, eye, angles);
+    projectile->SetEmpire(mGame.mPlayerObject->GetEmpire());
     projectile->SetOrientation(angles[0], angles[1], angles[2]);
     projectile->SetPosition(eye);
     projectile->SetController(&weapon);
-    mClientObjects->ProjectileOf(*projectile).SetLaunchPosition(eye);
-    mObjectManager->AddObjectObserver(this, projectile, GameObject_Deleting);
+    mGame.mClientObjects->ProjectileOf(*projectile).SetLaunchPosition(eye);
+    mGame.mObjectManager->AddObjectObserver((&mGame), projectile, GameObject_Deleting);
     ReportLocalShot(weapon, *projectile, SpawnRayHit());
     projectile->SetPosition(target->GetPosition());
     projectile->AssignProjectileFlag(Projectile::kFlagDetonated, true);
     projectile->AssignProjectileFlag(Projectile::kFlagFinished, true);
-    if (mHost != nullptr) {
+    if (mGame.mHost != nullptr) {
         HitMessage hit;
         FILE_LOCAL::Pack(projectile->GetPosition(), hit.mHitPosition);
         FILE_LOCAL::Pack(projectile->GetPosition(), hit.mReferencePosition);
         hit.mHitKind = location;
         hit.mFlag1 = 1;
         hit.mFlag2 = 0;
-        mHost->SendHit(mPlayerObject, target, *projectile, hit);
+        mGame.mHost->SendHit(mGame.mPlayerObject, target, *projectile, hit);
     }
-    DestroyNow(projectile);
+    mGame.Watches().DestroyNow(projectile);
 }

@@ -32,14 +32,15 @@ constexpr float kCentreHeight = 0.8f;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool KorvaneGame::IsInPlayerDome(GameObject& object) const {
-    return mClientObjects == nullptr ||
-           mClientObjects->ObjectOf(object).GetDomeGuid() == mPlayerDomeGuid ||
-           mClientObjects->ObjectOf(object).TestClientFlags(FILE_LOCAL::kClientSeenThroughDomes);
+bool KorvaneGameLockOn::IsInPlayerDome(GameObject& object) const {
+    return mGame.mClientObjects == nullptr ||
+           mGame.mClientObjects->ObjectOf(object).GetDomeGuid() == mGame.mPlayerDomeGuid ||
+           mGame.mClientObjects->ObjectOf(object).TestClientFlags(
+               FILE_LOCAL::kClientSeenThroughDomes);
 }
 
-GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
-                                        const ProjectileProperties& record) const {
+GameObject* KorvaneGameLockOn::GetLockStandIn(GameObject& candidate,
+                                              const ProjectileProperties& record) const {
     using PP = ProjectileProperties;
     GameObject* object = &candidate;
     bool eligible = false;
@@ -51,8 +52,8 @@ GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
         eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
     } else if (candidate.IsKindOf(ObjectClassId::FrameVehicle)) {
         // A frame in the air is a flight target as well.
-        const bool airborne =
-            mClientObjects != nullptr && mClientObjects->VehicleOf(candidate).IsFrameAirborne();
+        const bool airborne = mGame.mClientObjects != nullptr &&
+                              mGame.mClientObjects->VehicleOf(candidate).IsFrameAirborne();
         eligible = record.TestProjectileFlag(PP::kAutolockVehicle) ||
                    (airborne && record.TestProjectileFlag(PP::kAutolockFlightVehicle));
     } else if (candidate.IsKindOf(ObjectClassId::Vehicle)) {
@@ -69,8 +70,8 @@ GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
         if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
             eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
         } else if (record.TestProjectileFlag(PP::kAutolockFlightVehicle)) {
-            eligible =
-                mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).IsFrameAirborne();
+            eligible = mGame.mClientObjects != nullptr &&
+                       mGame.mClientObjects->VehicleOf(*vehicle).IsFrameAirborne();
         } else {
             eligible = record.TestProjectileFlag(PP::kAutolockVehicle);
         }
@@ -79,21 +80,23 @@ GameObject* KorvaneGame::GetLockStandIn(GameObject& candidate,
         return nullptr;
     }
     // A cloak only hides while it is drawn see-through.
-    const int32_t opacity = mClientObjects != nullptr ? mClientObjects->GetOpacity(*object)
-                                                      : (object->IsCloaked() ? 0 : 255);
+    const int32_t opacity = mGame.mClientObjects != nullptr
+                                ? mGame.mClientObjects->GetOpacity(*object)
+                                : (object->IsCloaked() ? 0 : 255);
     if (object->IsCloaked() && opacity != 255) {
         return nullptr;
     }
-    if (record.TestProjectileFlag(PP::kAutolockIff) && object->GetEmpire() == GetPlayerEmpire()) {
+    if (record.TestProjectileFlag(PP::kAutolockIff) &&
+        object->GetEmpire() == mGame.GetPlayerEmpire()) {
         return nullptr;
     }
     return object;
 }
 
-GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
-                                          const std::vector<GameObject*>& candidates,
-                                          GameObject* currentTarget, const Vector3d& camera,
-                                          const Vector3d& aimOrigin) {
+GameObject* KorvaneGameLockOn::ChooseLockTarget(Weapon& weapon,
+                                                const std::vector<GameObject*>& candidates,
+                                                GameObject* currentTarget, const Vector3d& camera,
+                                                const Vector3d& aimOrigin) {
     const ProjectileProperties* record = weapon.GetProjectileProperties();
     if (record == nullptr || weapon.GetAmmoBox(-1) == nullptr ||
         !record->TestProjectileFlag(ProjectileProperties::kAutolock)) {
@@ -110,7 +113,7 @@ GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
             continue;
         }
         float key = (candidate->GetPosition() - camera).Length();
-        if (candidate == mInspectedObject) {
+        if (candidate == mGame.mInspectedObject) {
             key = kInspectedLockKey;
         } else if (candidate == currentTarget) {
             key = kCurrentTargetLockKey;
@@ -120,17 +123,18 @@ GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
     // Ties keep the cone's order.
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
-    GameObject* root = mPlayerObject != nullptr ? mPlayerObject->GetRootParent() : nullptr;
+    MyThunk* engine = mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
+    GameObject* root =
+        mGame.mPlayerObject != nullptr ? mGame.mPlayerObject->GetRootParent() : nullptr;
     if (root == nullptr) {
-        root = mPlayerObject;
+        root = mGame.mPlayerObject;
     }
     for (const Keyed& entry : sorted) {
         GameObject* standIn = GetLockStandIn(*entry.object, *record);
         if (standIn == nullptr) {
             continue;
         }
-        if (entry.object == mInspectedObject || engine == nullptr) {
+        if (entry.object == mGame.mInspectedObject || engine == nullptr) {
             return standIn;
         }
         const Vector3d centre =
@@ -145,28 +149,28 @@ GameObject* KorvaneGame::ChooseLockTarget(Weapon& weapon,
     return nullptr;
 }
 
-void KorvaneGame::UpdateLockOnTargets() {
-    GameObject* avatar = GetPlayerAvatar();
-    if (avatar == nullptr || mClientObjects == nullptr) {
+void KorvaneGameLockOn::UpdateLockOnTargets() {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    if (avatar == nullptr || mGame.mClientObjects == nullptr) {
         return;
     }
-    const bool runs = !mClientObjects->Scene().IsViewExternal() &&
+    const bool runs = !mGame.mClientObjects->Scene().IsViewExternal() &&
                       avatar->TestFlag(GameObject::kFlagActive) &&
-                      mClientObjects->ObjectOf(*avatar).TestClientFlags(kClientFlagLockOn) &&
+                      mGame.mClientObjects->ObjectOf(*avatar).TestClientFlags(kClientFlagLockOn) &&
                       !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
     std::vector<Weapon*> weapons;
-    mClientObjects->SoldierKitOf(*avatar).GetLockCapableWeapons(weapons);
+    mGame.mClientObjects->SoldierKitOf(*avatar).GetLockCapableWeapons(weapons);
     for (Weapon* weapon : weapons) {
         if (runs) {
             (void)SelectLockOnTarget(*weapon);
         } else {
-            mClientObjects->WeaponOf(*weapon).SetWeaponTarget(nullptr);
+            mGame.mClientObjects->WeaponOf(*weapon).SetWeaponTarget(nullptr);
         }
     }
 }
 
-GameObject* KorvaneGame::SelectLockOnTarget(Weapon& weapon) {
-    if (mClientObjects == nullptr) {
+GameObject* KorvaneGameLockOn::SelectLockOnTarget(Weapon& weapon) {
+    if (mGame.mClientObjects == nullptr) {
         return nullptr;
     }
     const ProjectileProperties* record = weapon.GetProjectileProperties();
@@ -179,32 +183,32 @@ GameObject* KorvaneGame::SelectLockOnTarget(Weapon& weapon) {
             record->autolockAngle, record->autolockRange,
             record->TestProjectileFlag(ProjectileProperties::kAutolockUseMuzzle), candidates);
         uint32_t location = 0;
-        GameObject* current = mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
+        GameObject* current = mGame.mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
         Vector3d camera = mAimOrigin;
         std::array<int32_t, 3> angles{};
-        (void)mClientObjects->Scene().GetCameraPose(camera, angles);
+        (void)mGame.mClientObjects->Scene().GetCameraPose(camera, angles);
         target = ChooseLockTarget(weapon, candidates, current, camera, mAimOrigin);
     }
-    mClientObjects->WeaponOf(weapon).SetWeaponTarget(target);
+    mGame.mClientObjects->WeaponOf(weapon).SetWeaponTarget(target);
     return target;
 }
 
-void KorvaneGame::CollectTargetCandidates(float angle, float range, bool useMuzzle,
-                                          std::vector<GameObject*>& out) {
-    if (mClientObjects == nullptr) {
+void KorvaneGameLockOn::CollectTargetCandidates(float angle, float range, bool useMuzzle,
+                                                std::vector<GameObject*>& out) {
+    if (mGame.mClientObjects == nullptr) {
         return;
     }
     Vector3d origin;
     std::array<int32_t, 3> angles{};
-    const bool fromMuzzle = useMuzzle && !mClientObjects->Scene().IsViewExternal() &&
-                            GetFirstPersonMuzzle(origin, angles);
-    if (!fromMuzzle && !mClientObjects->Scene().GetCameraPose(origin, angles)) {
+    const bool fromMuzzle = useMuzzle && !mGame.mClientObjects->Scene().IsViewExternal() &&
+                            mGame.Fire().GetFirstPersonMuzzle(origin, angles);
+    if (!fromMuzzle && !mGame.mClientObjects->Scene().GetCameraPose(origin, angles)) {
         return;
     }
     mAimOrigin = origin;
-    mClientObjects->Scene().FindObjectsInCone(origin, angles, angle, range, out);
+    mGame.mClientObjects->Scene().FindObjectsInCone(origin, angles, angle, range, out);
     // What the player looks at is a candidate even outside the cone.
-    GameObject* inspected = mInspectedObject;
+    GameObject* inspected = mGame.mInspectedObject;
     if (inspected != nullptr && !inspected->IsDestroyed() &&
         !inspected->TestFlag(FILE_LOCAL::kFlagNoLock) &&
         (inspected->GetPosition() - mAimOrigin).Length() < range &&

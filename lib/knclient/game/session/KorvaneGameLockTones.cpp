@@ -9,67 +9,67 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
-bool KorvaneGame::CanHearLockTones() const {
-    const GameObject* avatar = GetPlayerAvatar();
+bool KorvaneGameLockOn::CanHearLockTones() const {
+    const GameObject* avatar = mGame.GetPlayerAvatar();
     return avatar != nullptr && !avatar->TestFlag(GameObject::kFlagDestroyed);
 }
 
-void KorvaneGame::StopLockTone(size_t bit) {
-    if (!mStateBits.Test(bit)) {
+void KorvaneGameLockOn::StopLockTone(size_t bit) {
+    if (!mGame.mStateBits.Test(bit)) {
         return;
     }
-    mStateBits.Clear(bit);
-    if (mSound.sound != nullptr && mLockToneHandle != 0) {
-        mSound.sound->StopSound(mLockToneHandle);
+    mGame.mStateBits.Clear(bit);
+    if (mGame.mSound.sound != nullptr && mLockToneHandle != 0) {
+        mGame.mSound.sound->StopSound(mLockToneHandle);
     }
     mLockToneHandle = 0;
 }
 
-void KorvaneGame::StartLockTone(Weapon& weapon, bool locked) {
-    const std::string name = mClientObjects != nullptr
-                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(locked)
+void KorvaneGameLockOn::StartLockTone(Weapon& weapon, bool locked) {
+    const std::string name = mGame.mClientObjects != nullptr
+                                 ? mGame.mClientObjects->WeaponOf(weapon).GetLockSound(locked)
                                  : std::string();
-    if (name.empty() || name == "null" || mSound.sound == nullptr) {
+    if (name.empty() || name == "null" || mGame.mSound.sound == nullptr) {
         return;
     }
     // A refused tone leaves its bit clear; the next lock change tries again.
-    const uint32_t handle = mSound.sound->PlaySound(InternName(name.c_str()), 0);
+    const uint32_t handle = mGame.mSound.sound->PlaySound(InternName(name.c_str()), 0);
     if (handle == 0) {
         return;
     }
-    mSound.sound->SetSoundVolume(handle, kLockToneVolume, 0.0f);
+    mGame.mSound.sound->SetSoundVolume(handle, kLockToneVolume, 0.0f);
     mLockToneHandle = handle;
-    mStateBits.Set(locked ? kBitLockedTone : kBitLockingTone, true);
+    mGame.mStateBits.Set(locked ? kBitLockedTone : kBitLockingTone, true);
 }
 
-void KorvaneGame::OnWeaponLocking(Weapon& weapon) {
+void KorvaneGameLockOn::OnWeaponLocking(Weapon& weapon) {
     if (!CanHearLockTones()) {
         return;
     }
     mLockingWeapons.insert(weapon.GetGuid());
     mLockedWeapons.erase(weapon.GetGuid());
-    if (!mLockedWeapons.empty() && mStateBits.Test(kBitLockedTone)) {
+    if (!mLockedWeapons.empty() && mGame.mStateBits.Test(kBitLockedTone)) {
         return;
     }
     StopLockTone(kBitLockedTone);
-    if (!mStateBits.Test(kBitLockingTone)) {
+    if (!mGame.mStateBits.Test(kBitLockingTone)) {
         StartLockTone(weapon, false);
     }
 }
 
-void KorvaneGame::OnWeaponLocked(Weapon& weapon) {
+void KorvaneGameLockOn::OnWeaponLocked(Weapon& weapon) {
     if (!CanHearLockTones()) {
         return;
     }
     mLockedWeapons.insert(weapon.GetGuid());
     mLockingWeapons.erase(weapon.GetGuid());
     StopLockTone(kBitLockingTone);
-    if (!mStateBits.Test(kBitLockedTone)) {
+    if (!mGame.mStateBits.Test(kBitLockedTone)) {
         StartLockTone(weapon, true);
     }
 }
 
-void KorvaneGame::OnWeaponLockReleased(Weapon& weapon) {
+void KorvaneGameLockOn::OnWeaponLockReleased(Weapon& weapon) {
     if (!CanHearLockTones()) {
         return;
     }

@@ -56,15 +56,16 @@ const KorvaneGame::LastMapRequest& KorvaneGame::GetLastMapRequest() {
     return FILE_LOCAL::sLastMapRequest;
 }
 
-void KorvaneGame::RequestLoadMap(const LoadMapMessage& message) {
-    (void)RequestLoadMap(message.GetMapName(), message.GetSecondName(), message.GetValue1(),
-                         static_cast<uint16_t>(message.GetValue2()), message.GetFlag(),
-                         static_cast<int32_t>(message.GetValue3()));
+void GameMessageReceiver::RequestLoadMap(const LoadMapMessage& message) {
+    (void)mGame.MapLoad().RequestLoadMap(
+        message.GetMapName(), message.GetSecondName(), message.GetValue1(),
+        static_cast<uint16_t>(message.GetValue2()), message.GetFlag(),
+        static_cast<int32_t>(message.GetValue3()));
 }
 
-bool KorvaneGame::RequestLoadMap(const std::string& mapName, const std::string& zoneCode,
-                                 uint16_t guidFirst, uint16_t guidCount, uint8_t pvp,
-                                 int32_t serverChecksum) {
+bool KorvaneGameMapLoad::RequestLoadMap(const std::string& mapName, const std::string& zoneCode,
+                                        uint16_t guidFirst, uint16_t guidCount, uint8_t pvp,
+                                        int32_t serverChecksum) {
     // The name becomes a console argument and a file name: a refused one
     // loads nothing.
     if (!IsValidMapName(mapName)) {
@@ -73,47 +74,47 @@ bool KorvaneGame::RequestLoadMap(const std::string& mapName, const std::string& 
     }
     // The icons belong to the zone being left: cleared before the zone
     // changes, or they would stay on that zone's map for the next visit.
-    ClearDeployableIcons();
+    mGame.mDeployFeedback.ClearDeployableIcons();
     // A zone code is only a table key; an unknown one is zone 0.
-    mZoneCode = zoneCode;
-    mZone = GetZoneNumberByCode(zoneCode.c_str());
-    mStateBits.Set(kBitSanctuary, IsSanctuaryZone(mZone));
-    FILE_LOCAL::SetTrainingZone(mZone);
-    mLoadMapRequest = std::make_unique<LoadMapRequest>();
-    mStateBits.Clear(kBitMapFlag13);
+    mGame.mZoneCode = zoneCode;
+    mGame.mZone = GetZoneNumberByCode(zoneCode.c_str());
+    mGame.mStateBits.Set(KorvaneGame::kBitSanctuary, IsSanctuaryZone(mGame.mZone));
+    FILE_LOCAL::SetTrainingZone(mGame.mZone);
+    mGame.mLoadMapRequest = std::make_unique<LoadMapRequest>();
+    mGame.mStateBits.Clear(KorvaneGame::kBitMapFlag13);
     FILE_LOCAL::sLastMapRequest.mapName = mapName;
     FILE_LOCAL::sLastMapRequest.wallSeconds =
         std::chrono::duration_cast<std::chrono::seconds>(
             std::chrono::system_clock::now().time_since_epoch())
             .count();
-    if (mHost != nullptr) {
-        mHost->SetWorldDelivery(false);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->SetWorldDelivery(false);
     }
-    mLoadMapRequest->mMapName = mapName;
-    mLoadMapRequest->mZoneCode = zoneCode;
-    mLoadMapRequest->mGuidFirst = guidFirst;
-    mLoadMapRequest->mGuidCount = guidCount;
-    mLoadMapRequest->mPvp = pvp;
-    mLoadMapRequest->mServerChecksum = serverChecksum;
-    if (mHost != nullptr) {
-        mHost->ShowLoadingScreen(true);
+    mGame.mLoadMapRequest->mMapName = mapName;
+    mGame.mLoadMapRequest->mZoneCode = zoneCode;
+    mGame.mLoadMapRequest->mGuidFirst = guidFirst;
+    mGame.mLoadMapRequest->mGuidCount = guidCount;
+    mGame.mLoadMapRequest->mPvp = pvp;
+    mGame.mLoadMapRequest->mServerChecksum = serverChecksum;
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowLoadingScreen(true);
     }
     // Keep the request across the reset of the world it replaces.
-    std::unique_ptr<LoadMapRequest> request = std::move(mLoadMapRequest);
-    ResetWorldState();
-    mLoadMapRequest = std::move(request);
-    mGuidFactory2 = std::make_unique<LocalGuidFactory>(guidFirst, guidCount, true);
-    mGuidFactory = std::make_unique<LocalGuidFactory>(1, 50000);
-    if (mOwnedObjects != nullptr) {
-        mOwnedObjects->SetLocalGuidFactory(mGuidFactory.get());
+    std::unique_ptr<LoadMapRequest> request = std::move(mGame.mLoadMapRequest);
+    mGame.ResetWorldState();
+    mGame.mLoadMapRequest = std::move(request);
+    mGame.mGuidFactory2 = std::make_unique<LocalGuidFactory>(guidFirst, guidCount, true);
+    mGame.mGuidFactory = std::make_unique<LocalGuidFactory>(1, 50000);
+    if (mGame.mOwnedObjects != nullptr) {
+        mGame.mOwnedObjects->SetLocalGuidFactory(mGame.mGuidFactory.get());
     }
     return true;
 }
 
-bool KorvaneGame::LoadMap() {
-    LoadMapRequest& request = *mLoadMapRequest;
-    bool connected = mHost != nullptr && mHost->IsWorldConnected();
-    if (mStateBits.Test(kBitOffline) || connected) {
+bool KorvaneGameMapLoad::LoadMap() {
+    LoadMapRequest& request = *mGame.mLoadMapRequest;
+    bool connected = mGame.mHost != nullptr && mGame.mHost->IsWorldConnected();
+    if (mGame.mStateBits.Test(KorvaneGame::kBitOffline) || connected) {
         ++request.mStage;
     } else {
         if (request.mStage != 0) {
@@ -123,53 +124,54 @@ bool KorvaneGame::LoadMap() {
     }
     switch (request.mStage) {
         case 1:
-            mStateBits.Clear(kBitShuttleTimes);
-            mStateBits.Clear(kBitMapLoaded);
-            mStateBits.Clear(kBitZoneEntered);
-            mStateBits.Clear(kBitDeadState);
-            mPlayerDomeGuid = 0;
+            mGame.mStateBits.Clear(KorvaneGame::kBitShuttleTimes);
+            mGame.mStateBits.Clear(KorvaneGame::kBitMapLoaded);
+            mGame.mStateBits.Clear(KorvaneGame::kBitZoneEntered);
+            mGame.mStateBits.Clear(KorvaneGame::kBitDeadState);
+            mGame.mPlayerDomeGuid = 0;
             return false;
         case 2: {
-            mMapName = request.mMapName;
+            mGame.mMapName = request.mMapName;
             // One token, never a formatted line: the name cannot start a second
             // command.
             if (CommandParser* parser = CommandParser::GetGlobal()) {
-                const char* tokens[] = {"kne_map", mMapName.c_str()};
+                const char* tokens[] = {"kne_map", mGame.mMapName.c_str()};
                 parser->ExecuteTokens(StringRef("kne_map"), 2, tokens);
             }
-            mZoneCode = request.mZoneCode;
-            mZone = GetZoneNumberByCode(mZoneCode.c_str());
-            if (mObjectManager != nullptr) {
-                mObjectManager->SetCombatAllowed(request.mPvp != 0);
+            mGame.mZoneCode = request.mZoneCode;
+            mGame.mZone = GetZoneNumberByCode(mGame.mZoneCode.c_str());
+            if (mGame.mObjectManager != nullptr) {
+                mGame.mObjectManager->SetCombatAllowed(request.mPvp != 0);
             }
-            bool sanctuary = IsSanctuaryZone(mZone);
-            mStateBits.Set(kBitSanctuary, sanctuary);
-            mStateBits.Set(kBitSanctuaryLoad, sanctuary);
-            if (mGameState != nullptr) {
-                mGameState->ResetZoneOverrides();
+            bool sanctuary = IsSanctuaryZone(mGame.mZone);
+            mGame.mStateBits.Set(KorvaneGame::kBitSanctuary, sanctuary);
+            mGame.mStateBits.Set(KorvaneGame::kBitSanctuaryLoad, sanctuary);
+            if (mGame.mGameState != nullptr) {
+                mGame.mGameState->ResetZoneOverrides();
                 // The new map starts from the cached records; the stored
                 // overrides apply again once it has loaded.
-                mGameState->DropPropertyOverrides();
+                mGame.mGameState->DropPropertyOverrides();
             }
-            mLoadTime = GameClock::Get()->now;
+            mGame.mLoadTime = GameClock::Get()->now;
             break;
         }
         case 3:
-            if (mHost == nullptr || !mHost->IsMapLoaded()) {
+            if (mGame.mHost == nullptr || !mGame.mHost->IsMapLoaded()) {
                 --request.mStage;
                 break;
             }
             FinishMapLoad(request);
             break;
         case 4:
-            if (connected && mPlayerObject == nullptr && !mStateBits.Test(kBitDeadState)) {
+            if (connected && mGame.mPlayerObject == nullptr &&
+                !mGame.mStateBits.Test(KorvaneGame::kBitDeadState)) {
                 --request.mStage;
             }
             break;
         case 5:
             EnterZone();
-            mStateBits.Set(kBitZoneEntered);
-            mLoadTime = GameClock::Get()->now - mLoadTime;
+            mGame.mStateBits.Set(KorvaneGame::kBitZoneEntered);
+            mGame.mLoadTime = GameClock::Get()->now - mGame.mLoadTime;
             break;
         default:
             break;
@@ -177,189 +179,195 @@ bool KorvaneGame::LoadMap() {
     return true;
 }
 
-void KorvaneGame::FinishMapLoad(const LoadMapRequest& request) {
-    mStateBits.Set(kBitMapLoaded);
-    if (mGameState != nullptr) {
-        mGameState->ApplyStoredOverrides();
+void KorvaneGameMapLoad::FinishMapLoad(const LoadMapRequest& request) {
+    mGame.mStateBits.Set(KorvaneGame::kBitMapLoaded);
+    if (mGame.mGameState != nullptr) {
+        mGame.mGameState->ApplyStoredOverrides();
     }
     LoadMapObjects();
-    if (mHost != nullptr) {
-        mHost->AdvanceLoadingStep();
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->AdvanceLoadingStep();
     }
-    if (mWorld != nullptr) {
+    if (mGame.mWorld != nullptr) {
         std::vector<GameObject*> buildings;
-        if (mObjectManager != nullptr) {
-            mObjectManager->GetObjectsOfType(ObjectClassId::Building, buildings);
+        if (mGame.mObjectManager != nullptr) {
+            mGame.mObjectManager->GetObjectsOfType(ObjectClassId::Building, buildings);
         }
-        mWorld->PrepareMapWorld(mMapName, buildings, GetGameProperties());
-        mWorld->ResetNamedStore();
+        mGame.mWorld->PrepareMapWorld(mGame.mMapName, buildings, mGame.GetGameProperties());
+        mGame.mWorld->ResetNamedStore();
     }
-    klog::Info("KorvaneGame", "LoadMap", "Map '%s' loaded", mMapName.c_str());
-    if (mSound.ambient != nullptr) {
-        mSound.ambient->OnMapLoaded();
+    klog::Info("KorvaneGame", "LoadMap", "Map '%s' loaded", mGame.mMapName.c_str());
+    if (mGame.mSound.ambient != nullptr) {
+        mGame.mSound.ambient->OnMapLoaded();
     }
-    mHost->SetWorldDelivery(true);
-    mHost->SendBeginZoning();
-    uint32_t local = mObjectManager != nullptr ? mObjectManager->ComputeMapObjectChecksum() : 0;
+    mGame.mHost->SetWorldDelivery(true);
+    mGame.mHost->SendBeginZoning();
+    uint32_t local =
+        mGame.mObjectManager != nullptr ? mGame.mObjectManager->ComputeMapObjectChecksum() : 0;
     if (request.mServerChecksum == -1 || static_cast<uint32_t>(request.mServerChecksum) == local) {
-        mStateBits.Set(kBitChecksumAccepted);
+        mGame.mStateBits.Set(KorvaneGame::kBitChecksumAccepted);
         klog::Info("Network", "ProcessLoadMap", "Local checksum %08d.  Server checksum %08d",
                    static_cast<int32_t>(local), request.mServerChecksum);
     } else {
-        mStateBits.Clear(kBitChecksumAccepted);
+        mGame.mStateBits.Clear(KorvaneGame::kBitChecksumAccepted);
         klog::Error("Network", "ProcessLoadMap",
                     "Invalid checksum detected.  Local checksum %08d.  Server checksum %08d",
                     static_cast<int32_t>(local), request.mServerChecksum);
     }
 }
 
-void KorvaneGame::LoadMapObjects() {
-    if (mSound.ambient != nullptr) {
-        mSound.ambient->ResetSlots(true);
+void KorvaneGameMapLoad::LoadMapObjects() {
+    if (mGame.mSound.ambient != nullptr) {
+        mGame.mSound.ambient->ResetSlots(true);
     }
-    MapObjectSource* source = mWorld != nullptr ? mWorld->GetMapObjectSource() : nullptr;
-    engine3d::Engine3d* engine = mWorld != nullptr ? mWorld->GetEngine() : nullptr;
+    MapObjectSource* source =
+        mGame.mWorld != nullptr ? mGame.mWorld->GetMapObjectSource() : nullptr;
+    engine3d::Engine3d* engine = mGame.mWorld != nullptr ? mGame.mWorld->GetEngine() : nullptr;
     if (source == nullptr || engine == nullptr) {
         klog::Error("Game", "LoadMapObjects", "Map contained no object quad tree");
         return;
     }
-    if (mObjectManager == nullptr) {
+    if (mGame.mObjectManager == nullptr) {
         return;
     }
     // The tiled map's script objects are the server's to mirror: offline
     // they come only with the debug switch.
-    bool connected = mHost != nullptr && mHost->IsWorldConnected();
+    bool connected = mGame.mHost != nullptr && mGame.mHost->IsWorldConnected();
     bool withScriptObjects = connected || (ClientSettings::Get().debugFlags &
                                            ClientSettings::kDebugSecondObjectPass) != 0;
     std::vector<int32_t> editableGuids;
-    if (!MapLoader::LoadMapObjects(*source, *mObjectManager, mGuidFactory.get(), *engine,
-                                   withScriptObjects, mMapObjects, editableGuids)) {
+    if (!MapLoader::LoadMapObjects(*source, *mGame.mObjectManager, mGame.mGuidFactory.get(),
+                                   *engine, withScriptObjects, mGame.mMapObjects, editableGuids)) {
         return;
     }
-    mWorld->RefreshBillboardVideos();
+    mGame.mWorld->RefreshBillboardVideos();
     // Offline nobody sends the map's pads and shuttles: the map record places
     // them.
-    if (mStateBits.Test(kBitOffline)) {
-        if (const MapProperties* map = mObjectManager->FindMapProperties(mMapName.c_str())) {
+    if (mGame.mStateBits.Test(KorvaneGame::kBitOffline)) {
+        if (const MapProperties* map =
+                mGame.mObjectManager->FindMapProperties(mGame.mMapName.c_str())) {
             AttachVehiclePads();
             CreateOrbitalShuttles(*map, kFirstShuttleGuid);
         }
     }
 }
 
-void KorvaneGame::EnterZone() {
-    bool pvp = mLoadMapRequest != nullptr && mLoadMapRequest->mPvp != 0;
-    if (mSound.music != nullptr) {
-        mSound.music->EnterZone(mZone);
+void KorvaneGameMapLoad::EnterZone() {
+    bool pvp = mGame.mLoadMapRequest != nullptr && mGame.mLoadMapRequest->mPvp != 0;
+    if (mGame.mSound.music != nullptr) {
+        mGame.mSound.music->EnterZone(mGame.mZone);
     }
-    if (mWorld != nullptr) {
-        std::string timeOfDay = mWorld->GetMapTimeOfDay(mMapName);
-        mWorld->SelectTimeOfDay(timeOfDay.empty() ? FILE_LOCAL::kDefaultTimeOfDay : timeOfDay);
+    if (mGame.mWorld != nullptr) {
+        std::string timeOfDay = mGame.mWorld->GetMapTimeOfDay(mGame.mMapName);
+        mGame.mWorld->SelectTimeOfDay(timeOfDay.empty() ? FILE_LOCAL::kDefaultTimeOfDay
+                                                        : timeOfDay);
     }
-    if (mHost != nullptr) {
-        mHost->ShowLoadingScreen(false);
-        const char* display = GetZoneDisplayName(mZone);
-        mHost->PrintChat(std::string("@Enter_zone^") + (display != nullptr ? display : "") + "~");
-        mHost->PrintChat(pvp ? "@enter_pvp" : "@enter_nopvp");
-        mHost->SaveOptionsConfiguration();
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowLoadingScreen(false);
+        const char* display = GetZoneDisplayName(mGame.mZone);
+        mGame.mHost->PrintChat(std::string("@Enter_zone^") + (display != nullptr ? display : "") +
+                               "~");
+        mGame.mHost->PrintChat(pvp ? "@enter_pvp" : "@enter_nopvp");
+        mGame.mHost->SaveOptionsConfiguration();
     }
-    mLoadMapRequest.reset();
-    if (mHud != nullptr) {
-        mHud->map->RecenterOverheadMap(mZone);
+    mGame.mLoadMapRequest.reset();
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->map->RecenterOverheadMap(mGame.mZone);
     }
-    if (mStateBits.Test(kBitOffline)) {
+    if (mGame.mStateBits.Test(KorvaneGame::kBitOffline)) {
         if (CommandParser* parser = CommandParser::GetGlobal()) {
             const char* tokens[] = {"kne_fakeserver"};
             parser->ExecuteTokens(StringRef("kne_fakeserver"), 1, tokens);
         }
     }
-    if (!mStateBits.Test(kBitChecksumAccepted) && mHost != nullptr) {
-        mHost->PrintChat("@InvalidDataChecksumMessage");
+    if (!mGame.mStateBits.Test(KorvaneGame::kBitChecksumAccepted) && mGame.mHost != nullptr) {
+        mGame.mHost->PrintChat("@InvalidDataChecksumMessage");
     }
     if (NamePool* names = NamePool::Instance()) {
         names->Compact();
     }
-    if (mWorld != nullptr) {
-        mWorld->ApplyZoneBuildings(mZone);
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->ApplyZoneBuildings(mGame.mZone);
     }
-    if (!mStateBits.Test(kBitTimedHelper)) {
-        if (mHost != nullptr) {
-            mHost->StartHelpWatcher(mObjectManager, GetPlayerAvatar());
+    if (!mGame.mStateBits.Test(KorvaneGame::kBitTimedHelper)) {
+        if (mGame.mHost != nullptr) {
+            mGame.mHost->StartHelpWatcher(mGame.mObjectManager, mGame.GetPlayerAvatar());
         }
-        mStateBits.Set(kBitTimedHelper);
+        mGame.mStateBits.Set(KorvaneGame::kBitTimedHelper);
     }
-    SwitchOnAutomaticImplants();
+    mGame.mImplants.SwitchOnAutomaticImplants();
     if (GroundCoverToGameObject* groundCover = GroundCoverToGameObject::GetInstance()) {
         groundCover->Clear();
     }
-    if (mWorld != nullptr) {
-        mWorld->UpdateActiveMission();
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->UpdateActiveMission();
     }
-    if (mObjectManager != nullptr) {
-        GameMapLoadCompleteMessage complete(mZone, StringRef(mZoneCode.c_str()),
-                                            mStateBits.Test(kBitSanctuary), IsTrainingZone());
-        mObjectManager->NotifyObjectObservers(&complete);
-        mObjectManager->NotifyCodeObservers(&complete);
+    if (mGame.mObjectManager != nullptr) {
+        GameMapLoadCompleteMessage complete(mGame.mZone, StringRef(mGame.mZoneCode.c_str()),
+                                            mGame.mStateBits.Test(KorvaneGame::kBitSanctuary),
+                                            KorvaneGame::IsTrainingZone());
+        mGame.mObjectManager->NotifyObjectObservers(&complete);
+        mGame.mObjectManager->NotifyCodeObservers(&complete);
     }
 }
 
-void KorvaneGame::LeaveWorld(bool quit, const std::string* key, const std::string* arg1,
-                             const std::string* arg2) {
-    ResetSocialManagers();
-    if (mWorld != nullptr) {
-        mWorld->ResetSocialState();
-        mWorld->StopMission();
+void KorvaneGameMapLoad::LeaveWorld(bool quit, const std::string* key, const std::string* arg1,
+                                    const std::string* arg2) {
+    mGame.mManagersPart.ResetSocialManagers();
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->ResetSocialState();
+        mGame.mWorld->StopMission();
     }
-    mZoneCode.clear();
-    mZone = GetZoneNumberByCode("");
-    mStateBits.Set(kBitSanctuary, IsSanctuaryZone(mZone));
-    FILE_LOCAL::SetTrainingZone(mZone);
-    ResetWorldState();
-    if (mHost != nullptr) {
+    mGame.mZoneCode.clear();
+    mGame.mZone = GetZoneNumberByCode("");
+    mGame.mStateBits.Set(KorvaneGame::kBitSanctuary, IsSanctuaryZone(mGame.mZone));
+    FILE_LOCAL::SetTrainingZone(mGame.mZone);
+    mGame.ResetWorldState();
+    if (mGame.mHost != nullptr) {
         static const std::string kNone;
-        mHost->ShowLinkLost(quit, key != nullptr && !key->empty() ? key->c_str() : nullptr,
-                            arg1 != nullptr ? *arg1 : kNone, arg2 != nullptr ? *arg2 : kNone);
+        mGame.mHost->ShowLinkLost(quit, key != nullptr && !key->empty() ? key->c_str() : nullptr,
+                                  arg1 != nullptr ? *arg1 : kNone, arg2 != nullptr ? *arg2 : kNone);
     }
-    if (mSound.ambient != nullptr) {
-        mSound.ambient->ResetSlots(true);
+    if (mGame.mSound.ambient != nullptr) {
+        mGame.mSound.ambient->ResetSlots(true);
     }
-    if (mSound.vehicles != nullptr) {
-        mSound.vehicles->ClearTracked();
+    if (mGame.mSound.vehicles != nullptr) {
+        mGame.mSound.vehicles->ClearTracked();
     }
-    if (mWorld != nullptr) {
-        mWorld->ResetWeather();
+    if (mGame.mWorld != nullptr) {
+        mGame.mWorld->ResetWeather();
     }
-    if (mSound.music != nullptr) {
-        mSound.music->LeaveZone();
+    if (mGame.mSound.music != nullptr) {
+        mGame.mSound.music->LeaveZone();
     }
-    if (mStateBits.Test(kBitTimedHelper) && mHost != nullptr) {
-        mHost->StopHelpWatcher();
+    if (mGame.mStateBits.Test(KorvaneGame::kBitTimedHelper) && mGame.mHost != nullptr) {
+        mGame.mHost->StopHelpWatcher();
     }
-    mStateBits.Clear(kBitTimedHelper);
+    mGame.mStateBits.Clear(KorvaneGame::kBitTimedHelper);
 }
 
-void KorvaneGame::SetHelpWatcher(bool on) {
-    if (mHost == nullptr || on == mStateBits.Test(kBitTimedHelper)) {
+void KorvaneGameMapLoad::SetHelpWatcher(bool on) {
+    if (mGame.mHost == nullptr || on == mGame.mStateBits.Test(KorvaneGame::kBitTimedHelper)) {
         return;
     }
     if (!on) {
-        mHost->StopHelpWatcher();
-        mStateBits.Clear(kBitTimedHelper);
+        mGame.mHost->StopHelpWatcher();
+        mGame.mStateBits.Clear(KorvaneGame::kBitTimedHelper);
         return;
     }
-    if (GameObject* avatar = GetPlayerAvatar()) {
-        mHost->StartHelpWatcher(mObjectManager, avatar);
-        mStateBits.Set(kBitTimedHelper);
+    if (GameObject* avatar = mGame.GetPlayerAvatar()) {
+        mGame.mHost->StartHelpWatcher(mGame.mObjectManager, avatar);
+        mGame.mStateBits.Set(KorvaneGame::kBitTimedHelper);
     }
 }
 
-void KorvaneGame::SwitchOnAutomaticImplants() {
-    auto* avatar = PlayerAvatar();
+void KorvaneGameImplants::SwitchOnAutomaticImplants() {
+    auto* avatar = mGame.PlayerAvatar();
     Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
     if (implants == nullptr) {
         return;
     }
-    KorvaneComm* session = mHost != nullptr ? mHost->GetWorldSession() : nullptr;
+    KorvaneComm* session = mGame.mHost != nullptr ? mGame.mHost->GetWorldSession() : nullptr;
     for (uint32_t slot = 0; slot < Implants::kSlotCount; ++slot) {
         const ImplantProperties* record = implants->GetProperties(slot);
         if (!implants->IsSlotInitialized(slot) || record == nullptr ||
@@ -377,8 +385,8 @@ void KorvaneGame::SwitchOnAutomaticImplants() {
             if (session != nullptr) {
                 session->SendAvatarImplantWithFlag(slot);
             }
-        } else if (!reason.empty() && mHost != nullptr) {
-            mHost->PrintChat(reason);
+        } else if (!reason.empty() && mGame.mHost != nullptr) {
+            mGame.mHost->PrintChat(reason);
         }
     }
 }

@@ -34,8 +34,8 @@ int AsInt(uint32_t value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint32_t seat) {
-    GameObject* soldier = FindObjectByGuid(soldierGuid);
+void KorvaneGameMounting::MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint32_t seat) {
+    GameObject* soldier = mGame.FindObjectByGuid(soldierGuid);
     if (soldier == nullptr) {
         return;
     }
@@ -48,17 +48,18 @@ void KorvaneGame::MountVehicle(uint16_t soldierGuid, uint16_t vehicleGuid, uint3
     const int32_t seatIndex = static_cast<int32_t>(seat & 0xFF);
     // The vehicle's own child handling would take the soldier in without a
     // seat to sit in; a seat the vehicle lacks changes nothing instead.
-    const auto* vehicle = As<const Vehicle>(FindObjectByGuid(vehicleGuid));
+    const auto* vehicle = As<const Vehicle>(mGame.FindObjectByGuid(vehicleGuid));
     if (vehicle != nullptr && vehicle->GetMountPoint(seatIndex) == nullptr) {
-        LogError("Game", "Mount of avatar %d names seat %d that vehicle %d does not have",
-                 soldierGuid, seatIndex, vehicleGuid);
+        KorvaneGame::LogError("Game",
+                              "Mount of avatar %d names seat %d that vehicle %d does not have",
+                              soldierGuid, seatIndex, vehicleGuid);
         return;
     }
     soldier->PostEvent(kEventMount, vehicleGuid, seatIndex);
 }
 
-void KorvaneGame::DismountVehicle(uint16_t soldierGuid, bool bail) {
-    GameObject* soldier = FindObjectByGuid(soldierGuid);
+void KorvaneGameMounting::DismountVehicle(uint16_t soldierGuid, bool bail) {
+    GameObject* soldier = mGame.FindObjectByGuid(soldierGuid);
     if (soldier == nullptr) {
         return;
     }
@@ -72,16 +73,16 @@ void KorvaneGame::DismountVehicle(uint16_t soldierGuid, bool bail) {
     // The seat lets the avatar out before the avatar's own event moves it, so
     // the seat still knows who sat in it.
     if (soldier->IsKindOf(ObjectClassId::Avatar) && container->IsKindOf(ObjectClassId::Vehicle) &&
-        mClientObjects != nullptr) {
-        mClientObjects->VehicleOf(*container).VehicleExit(*soldier);
+        mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->VehicleOf(*container).VehicleExit(*soldier);
     }
     soldier->PostEvent(bail ? kEventBail : kEventDismount, 0, 0);
 }
 
-void KorvaneGame::MountVehicleCargo(uint16_t mountingGuid, uint16_t childGuid, uint16_t value3,
-                                    uint32_t value4) {
-    GameObject* mounting = FindObjectByGuid(mountingGuid);
-    GameObject* child = FindObjectByGuid(childGuid);
+void KorvaneGameMounting::MountVehicleCargo(uint16_t mountingGuid, uint16_t childGuid,
+                                            uint16_t value3, uint32_t value4) {
+    GameObject* mounting = mGame.FindObjectByGuid(mountingGuid);
+    GameObject* child = mGame.FindObjectByGuid(childGuid);
     if (mounting == nullptr) {
         return;
     }
@@ -98,10 +99,10 @@ void KorvaneGame::MountVehicleCargo(uint16_t mountingGuid, uint16_t childGuid, u
     }
 }
 
-void KorvaneGame::MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16_t carrierGuid,
-                               int32_t mountPoint) {
-    GameObject* mounting = FindObjectByGuid(mountingGuid);
-    GameObject* child = FindObjectByGuid(childGuid);
+void KorvaneGameMounting::MountVehicle(uint16_t childGuid, uint16_t mountingGuid,
+                                       uint16_t carrierGuid, int32_t mountPoint) {
+    GameObject* mounting = mGame.FindObjectByGuid(mountingGuid);
+    GameObject* child = mGame.FindObjectByGuid(childGuid);
     if (mounting == nullptr) {
         return;
     }
@@ -118,23 +119,23 @@ void KorvaneGame::MountVehicle(uint16_t childGuid, uint16_t mountingGuid, uint16
             childGuid, mountingGuid, carrierGuid, mountPoint);
         return;
     }
-    GameObject* carrier = FindObjectByGuid(carrierGuid);
-    if (!IsOfClass(carrier, ObjectClassId::FlightVehicle) || mClientObjects == nullptr) {
+    GameObject* carrier = mGame.FindObjectByGuid(carrierGuid);
+    if (!IsOfClass(carrier, ObjectClassId::FlightVehicle) || mGame.mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->VehicleOf(*carrier).SetIncomingCargo(mounting);
+    mGame.mClientObjects->VehicleOf(*carrier).SetIncomingCargo(mounting);
     // A mount point the carrier does not have changes nothing.
     if (ClientMountPoint* point =
-            mClientObjects->VehicleOf(*carrier).GetCarrierMountPoint(mountPoint);
+            mGame.mClientObjects->VehicleOf(*carrier).GetCarrierMountPoint(mountPoint);
         point != nullptr) {
         point->previousState = point->state;
         point->state = 1;
     }
 }
 
-void KorvaneGame::DismountVehicle(uint16_t childGuid, uint16_t dismountingGuid, bool bail) {
-    GameObject* cargo = FindObjectByGuid(dismountingGuid);
-    GameObject* child = FindObjectByGuid(childGuid);
+void KorvaneGameMounting::DismountVehicle(uint16_t childGuid, uint16_t dismountingGuid, bool bail) {
+    GameObject* cargo = mGame.FindObjectByGuid(dismountingGuid);
+    GameObject* child = mGame.FindObjectByGuid(childGuid);
     if (cargo == nullptr) {
         return;
     }
@@ -154,64 +155,65 @@ void KorvaneGame::DismountVehicle(uint16_t childGuid, uint16_t dismountingGuid, 
         return;
     }
     // A bailing driver leaves his vehicle where it is; the cargo stays.
-    if (bail || mClientObjects == nullptr) {
+    if (bail || mGame.mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(cargo);
+    mGame.mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(cargo);
     if (ClientMountPoint* point =
-            mClientObjects->VehicleOf(*carrier).FindCarrierMountPointOf(*cargo);
+            mGame.mClientObjects->VehicleOf(*carrier).FindCarrierMountPointOf(*cargo);
         point != nullptr) {
         point->previousState = point->state;
         point->state = 1;
     }
-    if (mHost != nullptr) {
-        mHost->ShowCenterMessage("@CargoIsDismountingMessage", kCargoMessageMilliseconds);
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->ShowCenterMessage("@CargoIsDismountingMessage", kCargoMessageMilliseconds);
     }
 }
 
-void KorvaneGame::OnReceive(const MountVehicleMsg& message) {
-    MountVehicle(message.mMountingGuid, message.mVehicleGuid, message.mSeat);
+void GameMessageReceiver::OnReceive(const MountVehicleMsg& message) {
+    mGame.Mounting().MountVehicle(message.mMountingGuid, message.mVehicleGuid, message.mSeat);
 }
 
-void KorvaneGame::OnReceive(const DismountVehicleMsg& message) {
-    DismountVehicle(message.mGuid, message.mFlag1 != 0);
+void GameMessageReceiver::OnReceive(const DismountVehicleMsg& message) {
+    mGame.Mounting().DismountVehicle(message.mGuid, message.mFlag1 != 0);
 }
 
-void KorvaneGame::OnReceive(const MountVehicleCargoMsg& message) {
-    MountVehicleCargo(message.mGuid1, message.mGuid2, message.mGuid3, message.mMountPoint);
+void GameMessageReceiver::OnReceive(const MountVehicleCargoMsg& message) {
+    mGame.Mounting().MountVehicleCargo(message.mGuid1, message.mGuid2, message.mGuid3,
+                                       message.mMountPoint);
 }
 
-void KorvaneGame::OnReceive(const DismountVehicleCargoMsg& message) {
-    DismountVehicle(message.mGuid1, message.mGuid2, message.mFlags[0] != 0);
+void GameMessageReceiver::OnReceive(const DismountVehicleCargoMsg& message) {
+    mGame.Mounting().DismountVehicle(message.mGuid1, message.mGuid2, message.mFlags[0] != 0);
 }
 
-void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
-    if (mClientObjects == nullptr) {
+void GameMessageReceiver::OnReceive(const CargoMountPointStatusMessage& message) {
+    if (mGame.mClientObjects == nullptr) {
         return;
     }
-    GameObject* carrier = FindObjectByGuid(message.mCarrierGuid);
-    GameObject* cargo = FindObjectByGuid(message.mCargoGuid);
+    GameObject* carrier = mGame.FindObjectByGuid(message.mCarrierGuid);
+    GameObject* cargo = mGame.FindObjectByGuid(message.mCargoGuid);
     if (IsOfClass(carrier, ObjectClassId::FlightVehicle)) {
-        ClientMountPoint* point = mClientObjects->VehicleOf(*carrier).GetCarrierMountPoint(
+        ClientMountPoint* point = mGame.mClientObjects->VehicleOf(*carrier).GetCarrierMountPoint(
             static_cast<int32_t>(message.mMountPoint));
         if (point == nullptr) {
-            mClientObjects->VehicleOf(*carrier).RefreshCargo();
+            mGame.mClientObjects->VehicleOf(*carrier).RefreshCargo();
             return;
         }
         if (cargo != nullptr && point->occupant == cargo) {
-            mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(nullptr);
-            mClientObjects->VehicleOf(*carrier).SetIncomingCargo(nullptr);
-        } else if (GameObject* in = FindObjectByGuid(message.mMountingGuid);
+            mGame.mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(nullptr);
+            mGame.mClientObjects->VehicleOf(*carrier).SetIncomingCargo(nullptr);
+        } else if (GameObject* in = mGame.FindObjectByGuid(message.mMountingGuid);
                    IsOfClass(in, ObjectClassId::Vehicle)) {
-            mClientObjects->VehicleOf(*carrier).SetIncomingCargo(in);
-        } else if (GameObject* out = FindObjectByGuid(message.mDismountingGuid);
+            mGame.mClientObjects->VehicleOf(*carrier).SetIncomingCargo(in);
+        } else if (GameObject* out = mGame.FindObjectByGuid(message.mDismountingGuid);
                    IsOfClass(out, ObjectClassId::Vehicle)) {
-            mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(out);
+            mGame.mClientObjects->VehicleOf(*carrier).SetOutgoingCargo(out);
         }
         point->previousState = point->state;
         point->state = static_cast<int32_t>(message.mStatus);
-        point->angularRate = message.mOrientation == 1   ? kCargoDoorRate
-                             : message.mOrientation == 2 ? -kCargoDoorRate
+        point->angularRate = message.mOrientation == 1   ? KorvaneGameMounting::kCargoDoorRate
+                             : message.mOrientation == 2 ? -KorvaneGameMounting::kCargoDoorRate
                                                          : 0;
         return;
     }
@@ -223,7 +225,7 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
     if (!IsOfClass(vehicle, ObjectClassId::Vehicle)) {
         return;
     }
-    if (ClientMountPoint* point = mClientObjects->VehicleOf(*vehicle).GetMountPointOf(*cargo);
+    if (ClientMountPoint* point = mGame.mClientObjects->VehicleOf(*vehicle).GetMountPointOf(*cargo);
         point != nullptr) {
         point->state = static_cast<int32_t>(message.mStatus);
         point->angle = static_cast<int32_t>(message.mOrientation & kAngleMask);
@@ -231,8 +233,8 @@ void KorvaneGame::OnReceive(const CargoMountPointStatusMessage& message) {
     }
 }
 
-void KorvaneGame::ComputePathMountPose(const Vector3d& first, const Vector3d& second,
-                                       Vector3d& start, std::array<int32_t, 3>& angles) {
+void KorvaneGameMounting::ComputePathMountPose(const Vector3d& first, const Vector3d& second,
+                                               Vector3d& start, std::array<int32_t, 3>& angles) {
     Vector3d away = first - second;
     away.Normalize();
     start = first + away * FILE_LOCAL::kPathStartBeyond;
@@ -245,31 +247,32 @@ void KorvaneGame::ComputePathMountPose(const Vector3d& first, const Vector3d& se
     angles = {pitch, pitch, yaw};
 }
 
-void KorvaneGame::OnReceive(const DelayedPathMountMsg& message) {
-    GameObject* avatar = FindObjectByGuid(message.mAvatarGuid);
-    if (!IsOfClass(avatar, ObjectClassId::Avatar) || mClientObjects == nullptr) {
+void GameMessageReceiver::OnReceive(const DelayedPathMountMsg& message) {
+    GameObject* avatar = mGame.FindObjectByGuid(message.mAvatarGuid);
+    if (!IsOfClass(avatar, ObjectClassId::Avatar) || mGame.mClientObjects == nullptr) {
         return;
     }
     const auto path = static_cast<int32_t>(message.mPathIndex);
     Vector3d first;
     Vector3d second;
-    if (mWorld == nullptr || !mWorld->GetPathPoint(path, 0, first) ||
-        !mWorld->GetPathPoint(path, 1, second)) {
+    if (mGame.mWorld == nullptr || !mGame.mWorld->GetPathPoint(path, 0, first) ||
+        !mGame.mWorld->GetPathPoint(path, 1, second)) {
         // Without both points there is no pose to start from.
-        LogError("Game", "Delayed path mount for avatar %d names path %d without two points",
-                 message.mAvatarGuid, path);
+        KorvaneGame::LogError("Game",
+                              "Delayed path mount for avatar %d names path %d without two points",
+                              message.mAvatarGuid, path);
         return;
     }
     Vector3d start;
     std::array<int32_t, 3> angles{};
-    ComputePathMountPose(first, second, start, angles);
-    mClientObjects->SoldierOf(*avatar).SetPathMountPose(start, angles);
+    KorvaneGameMounting::ComputePathMountPose(first, second, start, angles);
+    mGame.mClientObjects->SoldierOf(*avatar).SetPathMountPose(start, angles);
 }
 
-void KorvaneGame::OnReceive(const ServerVehicleOverrideMsg& message) {
-    GameObject* player = mPlayerObject;
+void GameMessageReceiver::OnReceive(const ServerVehicleOverrideMsg& message) {
+    GameObject* player = mGame.mPlayerObject;
     GameObject* vehicle = player != nullptr ? player->GetParent() : nullptr;
-    if (IsOfClass(vehicle, ObjectClassId::Vehicle) && mClientObjects != nullptr) {
-        mClientObjects->VehicleOf(*vehicle).ApplyServerOverride(message);
+    if (IsOfClass(vehicle, ObjectClassId::Vehicle) && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->VehicleOf(*vehicle).ApplyServerOverride(message);
     }
 }

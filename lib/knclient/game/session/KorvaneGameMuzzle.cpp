@@ -9,25 +9,26 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
-bool KorvaneGame::GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t, 3>& angles,
-                            int32_t& barrel) {
+bool KorvaneGameFire::GetMuzzle(Weapon& weapon, Vector3d& point, std::array<int32_t, 3>& angles,
+                                int32_t& barrel) {
     barrel = 0;
-    if (mClientObjects == nullptr) {
+    if (mGame.mClientObjects == nullptr) {
         return false;
     }
     // Seen from inside, the player's own shots leave the weapon drawn in
     // front of the camera, not the one on the third-person model.
-    if (IsPlayersWeapon(&weapon) && !mClientObjects->Scene().IsViewExternal() &&
-        weapon.GetRootParent() == mPlayerObject) {
+    if (mGame.Shots().IsPlayersWeapon(&weapon) && !mGame.mClientObjects->Scene().IsViewExternal() &&
+        weapon.GetRootParent() == mGame.mPlayerObject) {
         return GetFirstPersonMuzzle(point, angles);
     }
-    barrel = mClientObjects->WeaponOf(weapon).TakeMuzzleBarrel();
-    return mClientObjects->WeaponOf(weapon).GetBarrelMuzzlePose(barrel, point, angles);
+    barrel = mGame.mClientObjects->WeaponOf(weapon).TakeMuzzleBarrel();
+    return mGame.mClientObjects->WeaponOf(weapon).GetBarrelMuzzlePose(barrel, point, angles);
 }
 
-bool KorvaneGame::GetFirstPersonMuzzle(Vector3d& point, std::array<int32_t, 3>& angles) {
-    if (mFirstPerson != nullptr && mFirstPerson->GetMuzzlePose(point, angles)) {
+bool KorvaneGameFire::GetFirstPersonMuzzle(Vector3d& point, std::array<int32_t, 3>& angles) {
+    if (mGame.mFirstPerson != nullptr && mGame.mFirstPerson->GetMuzzlePose(point, angles)) {
         return true;
     }
-    return mClientObjects != nullptr && mClientObjects->Scene().GetFirstPersonMuzzle(point, angles);
+    return mGame.mClientObjects != nullptr &&
+           mGame.mClientObjects->Scene().GetFirstPersonMuzzle(point, angles);
 }

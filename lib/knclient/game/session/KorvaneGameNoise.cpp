@@ -4,13 +4,14 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 
-bool KorvaneGame::ReportNoise(ClientGameObject* object, int32_t moving) {
+bool KorvaneGameFeedback::ReportNoise(ClientGameObject* object, int32_t moving) {
     GameObject* source = object != nullptr ? object->GetGameObject() : nullptr;
     if (source == nullptr) {
         return false;
     }
     uint32_t slot = 0;
-    const Avatar* listener = FindActivePlayerImplant(kAudioAmplifierImplantType, slot);
+    const Avatar* listener = mGame.mDetector.FindActivePlayerImplant(
+        KorvaneGameDetection::kAudioAmplifierImplantType, slot);
     // The player's own side makes no noise worth reporting.
     if (listener == nullptr || source->GetEmpire() == listener->GetEmpire()) {
         return false;

@@ -99,7 +99,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
                 static_cast<UnexpectedExistingChildMessage*>(message)->mExistingChild;
             if (existing != nullptr && existing != subject && mObjectManager != nullptr) {
                 existing->RemoveFromParent();
-                DestroyNow(existing);
+                mWatches.DestroyNow(existing);
             }
             break;
         }
@@ -108,14 +108,14 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
                 mTimedEvents->AddTimedEvent(
                     kEventAvatarDestroyed, FILE_LOCAL::kAvatarDestroyedMilliseconds, 0, 0, 0, this);
             } else if (subject != nullptr && subject == mUseHintVehicle) {
-                ClearUseHintVehicle();
+                mUseHints.ClearUseHintVehicle();
             }
             break;
         case GameObject_EmpireChanged:
             if (subject != nullptr && subject == GetPlayerAvatar() &&
                 !subject->IsKindOf(ObjectClassId::Building)) {
                 // Friend and foe swap: every level starts again.
-                ClearDetection();
+                mDetector.ClearDetection();
                 if (mSound.music != nullptr) {
                     mSound.music->SetPlayerEmpire(GetPlayerEmpire());
                 }
@@ -156,7 +156,7 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
         case Avatar_ForcedStale:
             // Code 96 from the player's avatar is its jump.
             if (subject != nullptr && subject == GetPlayerAvatar()) {
-                SendWeaponNotice(AvatarJumpMessage(1));
+                mShots.SendWeaponNotice(AvatarJumpMessage(1));
             }
             break;
         case Avatar_HeldObjectChanged:
@@ -179,31 +179,32 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
             }
             break;
         case Weapon_FiringChanged:
-            if (IsPlayersWeapon(subject) && !subject->IsKindOf(ObjectClassId::HandGrenade)) {
+            if (mShots.IsPlayersWeapon(subject) && !subject->IsKindOf(ObjectClassId::HandGrenade)) {
                 auto* weapon = static_cast<Weapon*>(subject);
-                SendWeaponNotice(ChangeFireStateMessage(weapon->GetGuid(), weapon->GetState()));
+                mShots.SendWeaponNotice(
+                    ChangeFireStateMessage(weapon->GetGuid(), weapon->GetState()));
             }
             break;
         case Weapon_Fired:
             if (IsOfClass(subject, ObjectClassId::Weapon)) {
-                OnWeaponFired(*static_cast<Weapon*>(subject),
-                              static_cast<Weapon::FireMessage*>(message)->mCharge);
+                mShots.OnWeaponFired(*static_cast<Weapon*>(subject),
+                                     static_cast<Weapon::FireMessage*>(message)->mCharge);
             }
             break;
         case Weapon_OutOfAmmunition:
-            if (IsPlayersWeapon(subject)) {
-                SendWeaponNotice(WeaponDryFireMessage(subject->GetGuid()));
+            if (mShots.IsPlayersWeapon(subject)) {
+                mShots.SendWeaponNotice(WeaponDryFireMessage(subject->GetGuid()));
             }
             break;
         case Weapon_CannotFire:
-            if (IsPlayersWeapon(subject)) {
-                SendWeaponNotice(WeaponJammedMessage(subject->GetGuid()));
+            if (mShots.IsPlayersWeapon(subject)) {
+                mShots.SendWeaponNotice(WeaponJammedMessage(subject->GetGuid()));
             }
             break;
         case Projectile_Detonated:
             if (IsOfClass(subject, ObjectClassId::Projectile)) {
-                OnProjectileDetonated(*static_cast<Projectile*>(subject),
-                                      *static_cast<ProjectileDetonatedMessage*>(message));
+                mShots.OnProjectileDetonated(*static_cast<Projectile*>(subject),
+                                             *static_cast<ProjectileDetonatedMessage*>(message));
             }
             break;
         default:
@@ -217,79 +218,81 @@ void KorvaneGame::OnDuplicateGuid(uint16_t guid) {
         return;
     }
     // A watched object was already on its way out: no error for it.
-    if (!IsWatched(object)) {
+    if (!mWatches.IsWatched(object)) {
         klog::Error("KorvaneGame", "NotifyObjectChanged",
                     "Forcible deletion of game object %d of class %s due to duplicate GUID!!", guid,
                     object->GetClassName().c_str());
     }
     object->RemoveFromParent();
-    DestroyNow(object);
+    mWatches.DestroyNow(object);
 }
 
-bool KorvaneGame::IsPlayersWeapon(const GameObject* object) const {
-    if (object == nullptr || mPlayerObject == nullptr || !object->IsKindOf(ObjectClassId::Weapon)) {
+bool KorvaneGameShots::IsPlayersWeapon(const GameObject* object) const {
+    if (object == nullptr || mGame.mPlayerObject == nullptr ||
+        !object->IsKindOf(ObjectClassId::Weapon)) {
         return false;
     }
     const GameObject* parent = object->GetParent();
-    if (parent == mPlayerObject) {
+    if (parent == mGame.mPlayerObject) {
         return true;
     }
     // The guns of the player's own seat are his as well: he fires them, so
     // their fire state, shots, dry fire and jams are his to report.
-    if (parent == nullptr || parent != mPlayerObject->GetParent() ||
+    if (parent == nullptr || parent != mGame.mPlayerObject->GetParent() ||
         !parent->IsKindOf(ObjectClassId::Vehicle)) {
         return false;
     }
     std::vector<GameObject*> weapons;
-    return static_cast<const Vehicle*>(parent)->GetSeatWeapons(mPlayerObject, weapons) &&
+    return static_cast<const Vehicle*>(parent)->GetSeatWeapons(mGame.mPlayerObject, weapons) &&
            std::find(weapons.begin(), weapons.end(), object) != weapons.end();
 }
 
-void KorvaneGame::SendWeaponNotice(NetMessage&& message) {
-    if (mHost != nullptr) {
-        mHost->SendUpstream(message);
+void KorvaneGameShots::SendWeaponNotice(NetMessage&& message) {
+    if (mGame.mHost != nullptr) {
+        mGame.mHost->SendUpstream(message);
     }
 }
 
 // --- weapon fire -------------------------------------------------------------------
 
-void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
+void KorvaneGameShots::OnWeaponFired(Weapon& weapon, float charge) {
     const bool delayed = weapon.GetFireDelay() > 0 && weapon.GetBurstRemaining() == 0;
     const bool instant =
-        mClientObjects != nullptr &&
-        mClientObjects->WeaponOf(weapon).GetFireModeKind() == WeaponPort::kFireModeInstant;
+        mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->WeaponOf(weapon).GetFireModeKind() == WeaponPort::kFireModeInstant;
     if (IsPlayersWeapon(&weapon)) {
-        if (mPlayerObject->IsAutoTargeting()) {
+        if (mGame.mPlayerObject->IsAutoTargeting()) {
             return;
         }
         // A laze weapon fires at once only in its instant form; otherwise it
         // goes on like any other weapon.
         if (instant && (!weapon.IsKindOf(ObjectClassId::Lazer) ||
-                        (mClientObjects->WeaponOf(weapon).GetWeaponClientFlags() &
+                        (mGame.mClientObjects->WeaponOf(weapon).GetWeaponClientFlags() &
                          FILE_LOCAL::kLazeInstant) != 0)) {
-            FireInstantWeapon(weapon);
+            mGame.mFire.FireInstantWeapon(weapon);
             return;
         }
-        if (mClientObjects != nullptr && mClientObjects->WeaponOf(weapon).ReleaseHeldCharge()) {
+        if (mGame.mClientObjects != nullptr &&
+            mGame.mClientObjects->WeaponOf(weapon).ReleaseHeldCharge()) {
             return;
         }
         if (delayed) {
             SendWeaponNotice(WeaponDelayFireMessage(0, weapon.GetGuid()));
-            if (mClientObjects != nullptr) {
-                mClientObjects->ObjectOf(*mPlayerObject)
+            if (mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->ObjectOf(*mGame.mPlayerObject)
                     .SetBusyTime(static_cast<float>(weapon.GetFireDelay()) * 0.001f);
             }
-            ScheduleDelayedShot(weapon, kEventLocalDelayedShot);
+            ScheduleDelayedShot(weapon, KorvaneGame::kEventLocalDelayedShot);
             return;
         }
         if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
             SendWeaponNotice(ChangeFireStateMessage(weapon.GetGuid(), weapon.GetState()));
         }
-        if (weapon.IsDeployableActive() && mClientObjects != nullptr &&
-            !mClientObjects->Scene().IsDeployPlacingAllowed()) {
+        if (weapon.IsDeployableActive() && mGame.mClientObjects != nullptr &&
+            !mGame.mClientObjects->Scene().IsDeployPlacingAllowed()) {
             return;
         }
-        OnLocalWeaponFired(weapon, charge, false);
+        mGame.mFire.OnLocalWeaponFired(weapon, charge, false);
         return;
     }
     // Another holder's instant shot hit already; the server reports it.
@@ -299,33 +302,33 @@ void KorvaneGame::OnWeaponFired(Weapon& weapon, float charge) {
     if (delayed) {
         // One pending shot per weapon, however often it reports.
         if (mDelayedShots.find(&weapon) == mDelayedShots.end()) {
-            ScheduleDelayedShot(weapon, kEventRemoteDelayedShot);
+            ScheduleDelayedShot(weapon, KorvaneGame::kEventRemoteDelayedShot);
         }
         return;
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->WeaponOf(weapon).FireWeapon(charge, false, false);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->WeaponOf(weapon).FireWeapon(charge, false, false);
     }
-    SpawnRemoteProjectile(weapon, charge);
+    mGame.mFire.SpawnRemoteProjectile(weapon, charge);
 }
 
-void KorvaneGame::ScheduleDelayedShot(Weapon& weapon, int eventType) {
+void KorvaneGameShots::ScheduleDelayedShot(Weapon& weapon, int eventType) {
     weapon.AssignState(FILE_LOCAL::kWeaponDelayedShot, true);
-    TimedEvent* event =
-        mTimedEvents->AddTimedEvent(eventType, weapon.GetFireDelay(), 0, 0, weapon.GetGuid(), this);
+    TimedEvent* event = mGame.mTimedEvents->AddTimedEvent(eventType, weapon.GetFireDelay(), 0, 0,
+                                                          weapon.GetGuid(), (&mGame));
     mDelayedShots[&weapon] = event;
-    if (mObjectManager != nullptr) {
-        mObjectManager->AddObjectObserver(this, &weapon, GameObject_Deleting);
+    if (mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->AddObjectObserver((&mGame), &weapon, GameObject_Deleting);
     }
 }
 
-Weapon* KorvaneGame::TakeDelayedShot(TimedEvent* event) {
+Weapon* KorvaneGameShots::TakeDelayedShot(TimedEvent* event) {
     for (auto entry = mDelayedShots.begin(); entry != mDelayedShots.end(); ++entry) {
         if (entry->second == event) {
             Weapon* weapon = entry->first;
             mDelayedShots.erase(entry);
-            if (mObjectManager != nullptr) {
-                mObjectManager->RemoveObjectObserver(this, weapon, GameObject_Deleting);
+            if (mGame.mObjectManager != nullptr) {
+                mGame.mObjectManager->RemoveObjectObserver((&mGame), weapon, GameObject_Deleting);
             }
             weapon->AssignState(FILE_LOCAL::kWeaponDelayedShot, false);
             return weapon;
@@ -334,23 +337,23 @@ Weapon* KorvaneGame::TakeDelayedShot(TimedEvent* event) {
     return nullptr;
 }
 
-void KorvaneGame::CancelDelayedShot(GameObject* object) {
+void KorvaneGameShots::CancelDelayedShot(GameObject* object) {
     auto entry = mDelayedShots.find(static_cast<Weapon*>(object));
     if (entry == mDelayedShots.end()) {
         return;
     }
-    mTimedEvents->RemoveTimedEvent(entry->second, this);
+    mGame.mTimedEvents->RemoveTimedEvent(entry->second, (&mGame));
     mDelayedShots.erase(entry);
-    if (mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, object, GameObject_Deleting);
+    if (mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
     }
 }
 
 // --- projectile detonation -----------------------------------------------------------
 
-void KorvaneGame::OnProjectileDetonated(Projectile& projectile,
-                                        const ProjectileDetonatedMessage& message) {
-    if (mLoadMapRequest != nullptr) {
+void KorvaneGameShots::OnProjectileDetonated(Projectile& projectile,
+                                             const ProjectileDetonatedMessage& message) {
+    if (mGame.mLoadMapRequest != nullptr) {
         return;
     }
     const bool remoteKind = projectile.IsExistsOnRemoteClients();
@@ -361,13 +364,13 @@ void KorvaneGame::OnProjectileDetonated(Projectile& projectile,
     }
     GameObject* hit = message.mHitObject;
     Vector3d launch;
-    if (mClientObjects != nullptr &&
-        mClientObjects->ProjectileOf(projectile).GetLaunchPosition(launch) &&
+    if (mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->ProjectileOf(projectile).GetLaunchPosition(launch) &&
         (message.mPosition - launch).Length() < projectile.GetMinimumDetonationDistance()) {
         hit = nullptr;
         projectile.AssignProjectileFlag(Projectile::kFlagDud, true);
     }
-    if (!reports || mHost == nullptr) {
+    if (!reports || mGame.mHost == nullptr) {
         return;
     }
     if (remoteKind) {
@@ -380,65 +383,66 @@ void KorvaneGame::OnProjectileDetonated(Projectile& projectile,
         }
         state.mFlag = 1;
         state.mValue2 = hit != nullptr ? hit->GetGuid() : 0;
-        mHost->SendUpstream(state);
+        mGame.mHost->SendUpstream(state);
     }
     if (projectile.IsMaelstromGrenade()) {
-        if (mPlayerObject != nullptr) {
+        if (mGame.mPlayerObject != nullptr) {
             SendHitReport(nullptr, projectile, message, true, true);
         }
-        DestroyNow(&projectile);
+        mGame.Watches().DestroyNow(&projectile);
         return;
     }
     if (projectile.IsLongRangeProjectile() || projectile.IsServerSideSplash()) {
         if (!message.IsDetonation()) {
-            if (mPlayerObject != nullptr) {
+            if (mGame.mPlayerObject != nullptr) {
                 SendHitReport(hit, projectile, message, false, true);
             }
-        } else if (projectile.GetParent() != nullptr && mPlayerObject != nullptr) {
+        } else if (projectile.GetParent() != nullptr && mGame.mPlayerObject != nullptr) {
             SendHitReport(nullptr, projectile, message, true, true);
-            DestroyNow(&projectile);
+            mGame.Watches().DestroyNow(&projectile);
         }
         return;
     }
-    if (hit != nullptr && mClientObjects != nullptr &&
-        mClientObjects->ObjectOf(*hit).IgnoresHits()) {
+    if (hit != nullptr && mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->ObjectOf(*hit).IgnoresHits()) {
         hit = nullptr;
     }
     const int32_t damageType =
         message.IsSecondary() ? projectile.GetDamageTypeSecondary() : projectile.GetDamageType();
     if ((damageType == FILE_LOCAL::kDamageSplash || damageType == FILE_LOCAL::kDamageAggravated) &&
         !projectile.TestProjectileFlag(Projectile::kFlagDud)) {
-        if (mClientObjects != nullptr) {
-            mClientObjects->ReportSplash(projectile, message.mPosition, hit, message.mHitValue);
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ReportSplash(projectile, message.mPosition, hit,
+                                               message.mHitValue);
         }
         return;
     }
     if (projectile.IsMultiStage() != projectile.IsMultiStageSpawnServerSide()) {
         return;
     }
-    if (mPlayerObject != nullptr) {
+    if (mGame.mPlayerObject != nullptr) {
         SendHitReport(hit, projectile, message, message.IsDetonation(),
                       projectile.IsRadiatorGrenade());
     }
 }
 
-void KorvaneGame::SendHitReport(GameObject* target, Projectile& projectile,
-                                const ProjectileDetonatedMessage& detonation, bool ends,
-                                bool extraFlag) {
+void KorvaneGameShots::SendHitReport(GameObject* target, Projectile& projectile,
+                                     const ProjectileDetonatedMessage& detonation, bool ends,
+                                     bool extraFlag) {
     HitMessage hit;
     FILE_LOCAL::Pack(detonation.mPosition, hit.mHitPosition);
     // The server measures the shot from where it left, which the client
     // projectile keeps; the projectile itself stands at the hit by now.
     Vector3d launch;
-    if (mClientObjects == nullptr ||
-        !mClientObjects->ProjectileOf(projectile).GetLaunchPosition(launch)) {
+    if (mGame.mClientObjects == nullptr ||
+        !mGame.mClientObjects->ProjectileOf(projectile).GetLaunchPosition(launch)) {
         launch = projectile.GetPosition();
     }
     FILE_LOCAL::Pack(launch, hit.mReferencePosition);
     hit.mHitKind = detonation.mHitValue;
     hit.mFlag1 = ends ? 1 : 0;
     hit.mFlag2 = extraFlag ? 1 : 0;
-    mHost->SendHit(mPlayerObject, target, projectile, hit);
+    mGame.mHost->SendHit(mGame.mPlayerObject, target, projectile, hit);
 }
 
 // --- timed events ---------------------------------------------------------------------
@@ -452,29 +456,29 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
     (void)now;
     switch (event->type) {
         case kEventLocalDelayedShot:
-            if (Weapon* weapon = TakeDelayedShot(event); weapon != nullptr) {
+            if (Weapon* weapon = mShots.TakeDelayedShot(event); weapon != nullptr) {
                 // The delayed shot spends its rounds now.
                 if (weapon->GetAmmoCount(-1) != Weapon::kInfiniteAmmo) {
                     weapon->SetAmmoCount(
                         std::max(0, weapon->GetAmmoCount(-1) - weapon->GetAmmoPerShot(-1)), -1);
                 }
-                OnLocalWeaponFired(*weapon, 1.0f, true);
+                mFire.OnLocalWeaponFired(*weapon, 1.0f, true);
             }
             break;
         case kEventRemoteDelayedShot:
-            if (Weapon* weapon = TakeDelayedShot(event);
+            if (Weapon* weapon = mShots.TakeDelayedShot(event);
                 weapon != nullptr && weapon->GetFireDelay() > 0) {
                 if (mClientObjects != nullptr) {
                     mClientObjects->WeaponOf(*weapon).FireWeapon(1.0f, false, true);
                 }
-                SpawnRemoteProjectile(*weapon, 1.0f);
+                mFire.SpawnRemoteProjectile(*weapon, 1.0f);
             }
             break;
         case kEventDestroyHeld:
-            EndDeployment(event->userValue, true);
+            mFire.EndDeployment(event->userValue, true);
             break;
         case kEventDeployDirect:
-            EndDeployment(event->userValue, false);
+            mFire.EndDeployment(event->userValue, false);
             break;
         case kEventDropHeld: {
             auto* avatar = PlayerAvatar();
@@ -484,7 +488,7 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
                     : nullptr;
             if (avatar != nullptr && object != nullptr && avatar->GetHeldObject() == object) {
                 avatar->SetHeldObject(nullptr);
-                DestroyNow(object);
+                mWatches.DestroyNow(object);
             }
             break;
         }
@@ -509,15 +513,15 @@ bool KorvaneGame::OnTimedEvent(uint32_t now, TimedEvent* event) {
             break;
         }
         case kEventOutfitDomain:
-            CheckOutfitDomain();
+            mZones.CheckOutfitDomain();
             mTimedEvents->AddTimedEvent(kEventOutfitDomain, kOutfitDomainMilliseconds, 0, 0, 0,
                                         this);
             break;
         case kEventCavernProgress:
-            ShowCavernProgress();
+            mMessageScripts.ShowCavernProgress();
             break;
         case kEventMessageScript:
-            RunMessageScriptStep();
+            mMessageScripts.RunMessageScriptStep();
             break;
         case kEventFlagOn:
             mStateBits.Set(25);

@@ -77,52 +77,55 @@ void KorvaneGame::SendOrderTerminalBug(GameObject& terminal) {
     }
 }
 
-void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
+void GameMessageReceiver::OnReceive(const GenericObjectActionMessage& message) {
     using namespace FILE_LOCAL;
     if (message.mCode >= GenericObjectActionMessage::kCodeCount) {
         return;
     }
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         return;
     }
-    if (mClientObjects != nullptr &&
-        mClientObjects->ObjectOf(*object).HandleAction(message.mCode)) {
+    if (mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->ObjectOf(*object).HandleAction(message.mCode)) {
         return;
     }
     switch (message.mCode) {
         case kGeneratorUnderAttack:
-            if (IsInPlayersFacility(*object)) {
-                ShowHUDMessage("@GeneratorUnderAttackMessage");
-                PrintChatLine("@GeneratorUnderAttackMessage");
-                if (mSound.music != nullptr) {
-                    mSound.music->BeginBaseAlert();
+            if (mGame.IsInPlayersFacility(*object)) {
+                mGame.ShowHUDMessage("@GeneratorUnderAttackMessage");
+                mGame.PrintChatLine("@GeneratorUnderAttackMessage");
+                if (mGame.mSound.music != nullptr) {
+                    mGame.mSound.music->BeginBaseAlert();
                 }
             }
             break;
         case kGeneratorOverloaded:
         case kGeneratorRestored:
-            if (IsInPlayersFacility(*object) && mHud != nullptr) {
-                mHud->notices->ShowGeneratorNotice(message.mCode == kGeneratorOverloaded);
+            if (mGame.IsInPlayersFacility(*object) && mGame.mHud != nullptr) {
+                mGame.mHud->notices->ShowGeneratorNotice(message.mCode == kGeneratorOverloaded);
             }
             break;
         case kUseDone:
-            if (GameObject* avatar = GetPlayerAvatar(); avatar != nullptr && mClientObjects) {
-                mClientObjects->ObjectOf(*avatar).SetClientStateBit(kClientBitPendingUse, false);
+            if (GameObject* avatar = mGame.GetPlayerAvatar();
+                avatar != nullptr && mGame.mClientObjects) {
+                mGame.mClientObjects->ObjectOf(*avatar).SetClientStateBit(kClientBitPendingUse,
+                                                                          false);
             }
             break;
         case kTimeUntilNextUse:
-            if (auto* avatar = PlayerAvatar(); avatar != nullptr) {
+            if (auto* avatar = mGame.PlayerAvatar(); avatar != nullptr) {
                 const GameClock* clock = GameClock::Get();
                 const int64_t wall = clock != nullptr ? clock->wallSeconds : 0;
                 const int64_t left =
                     static_cast<int64_t>(avatar->GetUseTimer(object->GetClassName())) - wall;
-                ShowHUDMessage(KeyWithArguments("@TimeUntilNextUse", {std::to_string(left)}));
+                mGame.ShowHUDMessage(
+                    KorvaneGame::KeyWithArguments("@TimeUntilNextUse", {std::to_string(left)}));
             }
             break;
         case kOrderTerminalCheck:
             if (object->IsKindOf(ObjectClassId::OrderTerminal)) {
-                SendOrderTerminalBug(*object);
+                mGame.SendOrderTerminalBug(*object);
             }
             break;
         default:
@@ -130,10 +133,10 @@ void KorvaneGame::OnReceive(const GenericObjectActionMessage& message) {
     }
 }
 
-void KorvaneGame::OnReceive(const GenericObjectAction2Message& message) {
+void GameMessageReceiver::OnReceive(const GenericObjectAction2Message& message) {
     using namespace FILE_LOCAL;
-    GameObject* first = FindObjectByGuid(message.mGuid1);
-    GameObject* second = FindObjectByGuid(message.mGuid2);
+    GameObject* first = mGame.FindObjectByGuid(message.mGuid1);
+    GameObject* second = mGame.FindObjectByGuid(message.mGuid2);
     if (first == nullptr) {
         return;
     }
@@ -142,11 +145,12 @@ void KorvaneGame::OnReceive(const GenericObjectAction2Message& message) {
         case kItemDropSound:
         case kItemSound:
             if (avatarFirst && second != nullptr &&
-                second->IsKindOf(ObjectClassId::InventoryObject) && mClientObjects != nullptr) {
+                second->IsKindOf(ObjectClassId::InventoryObject) &&
+                mGame.mClientObjects != nullptr) {
                 if (message.mCode == kItemDropSound) {
-                    mClientObjects->SoldierKitOf(*first).PlayItemDropSound(*second);
+                    mGame.mClientObjects->SoldierKitOf(*first).PlayItemDropSound(*second);
                 } else {
-                    mClientObjects->SoldierKitOf(*first).PlayItemSound(*second);
+                    mGame.mClientObjects->SoldierKitOf(*first).PlayItemSound(*second);
                 }
             }
             break;
@@ -156,9 +160,9 @@ void KorvaneGame::OnReceive(const GenericObjectAction2Message& message) {
         case kInvalidCargoHold:
             if (avatarFirst && second != nullptr &&
                 second->IsKindOf(ObjectClassId::FlightVehicle)) {
-                PrintChatLine(
-                    KeyWithArguments("@InvalidCargoHoldMessage",
-                                     {std::string("@") + second->GetClassName().c_str()}));
+                mGame.PrintChatLine(KorvaneGame::KeyWithArguments(
+                    "@InvalidCargoHoldMessage",
+                    {std::string("@") + second->GetClassName().c_str()}));
             }
             break;
         default:
@@ -166,18 +170,19 @@ void KorvaneGame::OnReceive(const GenericObjectAction2Message& message) {
     }
 }
 
-void KorvaneGame::OnTriggerSound(const TriggerSoundMessage& message) {
+void GameMessageReceiver::OnTriggerSound(const TriggerSoundMessage& message) {
     // The sound is the server's index into our own table, never a file name.
     const char* name = TriggerSoundMessage::SoundName(message.GetSound());
     if (name == nullptr) {
-        LogError("KorvaneGame", "TriggerSoundMessage: sound %u is out of range",
-                 message.GetSound());
+        KorvaneGame::LogError("KorvaneGame", "TriggerSoundMessage: sound %u is out of range",
+                              message.GetSound());
         return;
     }
-    if (mWorld != nullptr) {
+    if (mGame.mWorld != nullptr) {
         const float* position = message.GetPosition();
-        (void)mWorld->QueuePositionalSound(name, Vector3d(position[0], position[1], position[2]),
-                                           static_cast<float>(message.GetRange()),
-                                           message.GetVolume(), FILE_LOCAL::kTriggeredSoundLast);
+        (void)mGame.mWorld->QueuePositionalSound(
+            name, Vector3d(position[0], position[1], position[2]),
+            static_cast<float>(message.GetRange()), message.GetVolume(),
+            FILE_LOCAL::kTriggeredSoundLast);
     }
 }

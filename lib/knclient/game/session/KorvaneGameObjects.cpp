@@ -30,12 +30,12 @@ constexpr float kFadeSeconds = 2.0f;
 
 }  // namespace
 
-void KorvaneGame::DestroyNow(GameObject* object) {
-    if (object == mPlayerObject) {
-        mPlayerObject = nullptr;
+void KorvaneGameWatches::DestroyNow(GameObject* object) {
+    if (object == mGame.mPlayerObject) {
+        mGame.mPlayerObject = nullptr;
     }
     Unwatch(object);
-    mObjectManager->DestroyGameObject(object, true);
+    mGame.mObjectManager->DestroyGameObject(object, true);
 }
 
 bool KorvaneGame::IsPlayerOrItsContainer(const GameObject* object) const {
@@ -53,11 +53,11 @@ bool KorvaneGame::IsPlayerOrItsContainer(const GameObject* object) const {
     return false;
 }
 
-bool KorvaneGame::OnReceive(ObjectCreateMessage& message) {
-    if (mObjectManager == nullptr) {
+bool GameMessageReceiver::OnReceive(ObjectCreateMessage& message) {
+    if (mGame.mObjectManager == nullptr) {
         return false;
     }
-    GameObjectNetMessageInterpreter interpreter(mObjectManager);
+    GameObjectNetMessageInterpreter interpreter(mGame.mObjectManager);
     (void)interpreter.OnReceive(message);
     if (!message.IsFullyRead()) {
         message.SkipToEnd();
@@ -65,63 +65,65 @@ bool KorvaneGame::OnReceive(ObjectCreateMessage& message) {
     return true;
 }
 
-void KorvaneGame::OnReceive(const ObjectDeleteMessage& message) {
+void GameMessageReceiver::OnReceive(const ObjectDeleteMessage& message) {
     // A guid that goes may come back as somebody else.
-    mLinkDeadDrivers.erase(message.mObjectGuid);
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    mGame.mBinds.mLinkDeadDrivers.erase(message.mObjectGuid);
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         klog::Error("KorvaneGame", "OnReceive( ObjectDeleteMessage & )",
                     "Could not locate object to be destroyed: %d", message.mObjectGuid);
         return;
     }
-    if (IsPlayerOrItsContainer(object)) {
-        DestroyNow(object);
+    if (mGame.IsPlayerOrItsContainer(object)) {
+        mGame.Watches().DestroyNow(object);
         return;
     }
     switch (message.mMode) {
         case 0:
-            DestroyNow(object);
+            mGame.Watches().DestroyNow(object);
             return;
         case 1: {
             // The death plays only on an object that is seen; the client object's
             // visible and dying bits are its own, so until it exists the shared
             // object's visible flag stands for them.
             GameObject* root = object;
-            for (int depth = 0; root->GetParent() != nullptr && depth < kMaxParentDepth; ++depth) {
+            for (int depth = 0;
+                 root->GetParent() != nullptr && depth < KorvaneGame::kMaxParentDepth; ++depth) {
                 root = root->GetParent();
             }
             if (object->TestFlag(GameObject::kFlagDestroyedSubState) ||
                 !root->TestFlag(GameObject::kFlagVisible)) {
-                DestroyNow(object);
+                mGame.Watches().DestroyNow(object);
                 return;
             }
-            if (mClientObjects != nullptr) {
-                mClientObjects->ObjectOf(*object).StartDeath();
+            if (mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->ObjectOf(*object).StartDeath();
             }
             break;
         }
         case 2:
             object->SendMessage(kCodeFading);
-            if (mClientObjects != nullptr) {
-                mClientObjects->ObjectOf(*object).StartFadeOut(kFadeSeconds);
+            if (mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->ObjectOf(*object).StartFadeOut(kFadeSeconds);
             }
             break;
         default:
             break;
     }
-    WatchObject(object, GameClock::Get()->now);
+    mGame.Watches().WatchObject(object, GameClock::Get()->now);
 }
 
-void KorvaneGame::OnReceive(const SetCurrentAvatarMessage& message) {
-    (void)SetPlayerObjectByGuid(message.mObjectGuid, message.mStateCounter, message.mLashCounter);
+void GameMessageReceiver::OnReceive(const SetCurrentAvatarMessage& message) {
+    (void)mGame.SetPlayerObjectByGuid(message.mObjectGuid, message.mStateCounter,
+                                      message.mLashCounter);
 }
 
-void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
-    if (mObjectManager == nullptr) {
+void GameMessageReceiver::OnReceive(const ObjectAttachMessage& message) {
+    if (mGame.mObjectManager == nullptr) {
         return;
     }
-    GameObject* child = mObjectManager->GetObject(message.mChildGuid);
-    GameObject* parent = mObjectManager->GetObject(message.mParentGuid);
+    GameObject* child = mGame.mObjectManager->GetObject(message.mChildGuid);
+    GameObject* parent = mGame.mObjectManager->GetObject(message.mParentGuid);
     if (child == nullptr) {
         klog::Error("KorvaneGame", "AttachObjects", "Child object with Guid %d does not exist",
                     message.mChildGuid);
@@ -146,7 +148,7 @@ void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
         return;
     }
     const GameObject* walk = parent;
-    for (int depth = 0; walk != nullptr && depth < kMaxParentDepth; ++depth) {
+    for (int depth = 0; walk != nullptr && depth < KorvaneGame::kMaxParentDepth; ++depth) {
         if (walk == child) {
             klog::Error("KorvaneGame", "AttachObjects",
                         "Refused to attach object %d under %d: it would contain itself",
@@ -158,54 +160,54 @@ void KorvaneGame::OnReceive(const ObjectAttachMessage& message) {
     child->RemoveFromParent();
     parent->AddChild(child, message.mSlot);
     // A heavy weapon is carried out of sight.
-    if (child->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
-        mClientObjects->ObjectOf(*child).MarkHidden();
+    if (child->IsKindOf(ObjectClassId::HeavyWeapon) && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ObjectOf(*child).MarkHidden();
     }
 }
 
-void KorvaneGame::OnReceive(const ObjectDetachMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mChildGuid);
+void GameMessageReceiver::OnReceive(const ObjectDetachMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mChildGuid);
     if (object == nullptr) {
         return;
     }
     GameObject* parent = object->GetParent();
     if (parent != nullptr) {
         if (object->IsKindOf(ObjectClassId::Avatar) && parent->IsKindOf(ObjectClassId::Vehicle) &&
-            mClientObjects != nullptr) {
-            mClientObjects->VehicleOf(*parent).VehicleExit(*object);
+            mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->VehicleOf(*parent).VehicleExit(*object);
         }
         parent->RemoveChild(object);
-        if (!object->IsKindOf(ObjectClassId::HeavyWeapon) && mClientObjects != nullptr) {
-            mClientObjects->ObjectOf(*object).MarkVisible();
+        if (!object->IsKindOf(ObjectClassId::HeavyWeapon) && mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ObjectOf(*object).MarkVisible();
         }
     }
     object->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));
     object->SetOrientation(static_cast<int32_t>(message.mOrientation[0]),
                            static_cast<int32_t>(message.mOrientation[1]),
                            static_cast<int32_t>(message.mOrientation[2]));
-    if (mClientObjects == nullptr) {
+    if (mGame.mClientObjects == nullptr) {
         return;
     }
     // An item an avatar lets fall to the ground sounds where it lands.
     if (message.mPosition[2] != 0.0f && parent != nullptr &&
         parent->IsKindOf(ObjectClassId::Avatar) &&
         object->IsKindOf(ObjectClassId::InventoryObject)) {
-        mClientObjects->SoldierKitOf(*parent).PlayItemDropSound(*object);
+        mGame.mClientObjects->SoldierKitOf(*parent).PlayItemDropSound(*object);
     }
     if (object->IsKindOf(ObjectClassId::Vehicle)) {
-        mClientObjects->VehicleOf(*object).VehicleDetached();
+        mGame.mClientObjects->VehicleOf(*object).VehicleDetached();
     }
 }
 
-void KorvaneGame::OnReceive(const QuantityUpdateMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const QuantityUpdateMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (IsOfClass(object, ObjectClassId::InventoryObject)) {
         object->SetQuantity(static_cast<int32_t>(message.mValue));
     }
 }
 
-void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const QuantityDeltaUpdateMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::InventoryObject)) {
         return;
     }
@@ -221,27 +223,28 @@ void KorvaneGame::OnReceive(const QuantityDeltaUpdateMessage& message) {
     object->SetQuantity(object->GetQuantity() + message.GetDelta());
 }
 
-void KorvaneGame::OnReceive(const InventoryStateMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const InventoryStateMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
-        LogError("Network",
-                 "Received inventory state for object %d, no object exists with that Guid",
-                 message.mObjectGuid);
+        KorvaneGame::LogError(
+            "Network", "Received inventory state for object %d, no object exists with that Guid",
+            message.mObjectGuid);
         return;
     }
     if (!object->IsKindOf(ObjectClassId::InventoryObject)) {
-        LogError("Network",
-                 "Received inventory state for object %d, that object is not an inventory obj and "
-                 "is of class %s",
-                 message.mObjectGuid, object->GetClassName().c_str());
+        KorvaneGame::LogError(
+            "Network",
+            "Received inventory state for object %d, that object is not an inventory obj and "
+            "is of class %s",
+            message.mObjectGuid, object->GetClassName().c_str());
         return;
     }
     // The 32-bit value is the quantity.
     object->SetQuantity(static_cast<int32_t>(message.mValue3));
 }
 
-void KorvaneGame::OnReceive(const GenericObjectStateMsg& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const GenericObjectStateMsg& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Door)) {
         return;
     }
@@ -251,7 +254,7 @@ void KorvaneGame::OnReceive(const GenericObjectStateMsg& message) {
 }
 
 void KorvaneGame::OnObjectGoing(GameObject* subject) {
-    Unwatch(subject);
+    mWatches.Unwatch(subject);
     if (subject == mInspectedObject) {
         SetInspectedObject(nullptr);
         klog::Debug("KorvaneGame", "NotifyObjectChanged",
@@ -260,8 +263,8 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
     if (subject == mUseHintBuilding) {
         mUseHintBuilding = nullptr;
     }
-    if (subject == mActionBarObject) {
-        SetActionBarObject(nullptr);
+    if (subject == mActionBar.mActionBarObject) {
+        mActionBar.SetActionBarObject(nullptr);
     }
     if (subject == mCurrentFacility) {
         mCurrentFacility = nullptr;
@@ -270,36 +273,36 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
         SetPlayerObject(nullptr, 0, 0);
     }
     if (subject == mUseHintVehicle) {
-        ClearUseHintVehicle();
+        mUseHints.ClearUseHintVehicle();
     }
-    Undetect(subject);
-    RemoveDrivenVehicle(subject);
-    mDriveTimersLeft.erase(subject);
-    (void)RemoveFromSightList(subject);
-    mDetection.erase(subject);
+    mDetector.Undetect(subject);
+    mMounting.RemoveDrivenVehicle(subject);
+    mMounting.mDriveTimersLeft.erase(subject);
+    (void)mDetector.RemoveFromSightList(subject);
+    mDetector.mDetection.erase(subject);
     if (subject->IsKindOf(ObjectClassId::Projectile)) {
-        ReleaseClientProjectile(static_cast<Projectile&>(*subject));
+        mShots.ReleaseClientProjectile(static_cast<Projectile&>(*subject));
     }
 }
 
-void KorvaneGame::ReleaseClientProjectile(Projectile& projectile) {
+void KorvaneGameShots::ReleaseClientProjectile(Projectile& projectile) {
     const uint16_t guid = projectile.GetGuid();
     (void)RemoveOwnProjectile(&projectile);
     // Every projectile of the player's own shots holds a guid of the
     // projectile range, tracked or not, so the range decides where the guid
     // goes back; a tracked list alone would leak the untracked kinds' guids.
-    LocalGuidFactory* factory = mGuidFactory2.get();
+    LocalGuidFactory* factory = mGame.mGuidFactory2.get();
     if (factory == nullptr || guid < factory->GetFirst() || guid >= factory->GetEnd()) {
-        factory = mGuidFactory3.get();
+        factory = mGame.mGuidFactory3.get();
     }
     // Only projectiles this client made hold a guid of its own ranges.
     if (factory == nullptr || guid < factory->GetFirst() || guid >= factory->GetEnd()) {
         return;
     }
-    if (!projectile.TestProjectileFlag(Projectile::kFlagDetonated) && mLoadMapRequest == nullptr &&
-        mHost != nullptr) {
+    if (!projectile.TestProjectileFlag(Projectile::kFlagDetonated) &&
+        mGame.mLoadMapRequest == nullptr && mGame.mHost != nullptr) {
         RequestDestroyMessage request(guid);
-        mHost->SendUpstream(request);
+        mGame.mHost->SendUpstream(request);
     }
     factory->Release(guid);
 }

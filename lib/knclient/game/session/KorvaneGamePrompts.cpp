@@ -150,167 +150,173 @@ constexpr uint32_t kFlagOutOfPlay = 8;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::StartStrikeCountdown(uint32_t time) {
+void KorvaneGameUseHints::StartStrikeCountdown(uint32_t time) {
     mOrbitalStrikeTime = time;
-    mStateBits.Set(kBitStrikeCountdown);
+    mGame.mStateBits.Set(kBitStrikeCountdown);
 }
 
-void KorvaneGame::UpdateUseHint() {
-    mUseMode = 0;
-    if (mStateBits.Test(kBitStrikeCountdown)) {
-        mUseMode = kUseHintStrikeCountdown;
+void KorvaneGameUseHints::UpdateUseHint() {
+    mGame.mUseMode = 0;
+    if (mGame.mStateBits.Test(kBitStrikeCountdown)) {
+        mGame.mUseMode = kUseHintStrikeCountdown;
         return;
     }
-    GameObject* player = mPlayerObject;
-    auto* avatar = PlayerAvatar();
+    GameObject* player = mGame.mPlayerObject;
+    auto* avatar = mGame.PlayerAvatar();
     if (player == nullptr || player->TestFlag(GameObject::kFlagDestroyed)) {
         return;
     }
-    if (avatar != nullptr &&
-        (avatar->TestFlag(FILE_LOCAL::kFlagOutOfPlay) ||
-         (mClientObjects != nullptr && mClientObjects->SoldierOf(*avatar).IsAvatarBusy()))) {
+    if (avatar != nullptr && (avatar->TestFlag(FILE_LOCAL::kFlagOutOfPlay) ||
+                              (mGame.mClientObjects != nullptr &&
+                               mGame.mClientObjects->SoldierOf(*avatar).IsAvatarBusy()))) {
         return;
     }
     GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
     const bool holdsUplink = IsOfClass(held, ObjectClassId::UplinkDevice);
-    GameObject* target = mInspectedObject;
-    if (holdsUplink && mWorld != nullptr && !mWorld->ZoneAllowsUplinks(mZone)) {
-        mUseMode = 95;
-    } else if (mStateBits.Test(kBitStrikeTargetChosen)) {
-        mUseMode = 96;
-    } else if ((mNearbyState & kNearbyDeconstruct) != 0) {
-        const int32_t refusal = mClientObjects != nullptr
-                                    ? mClientObjects->SoldierOf(*player).GetDeconstructRefusal()
-                                    : 0;
+    GameObject* target = mGame.mInspectedObject;
+    if (holdsUplink && mGame.mWorld != nullptr && !mGame.mWorld->ZoneAllowsUplinks(mGame.mZone)) {
+        mGame.mUseMode = 95;
+    } else if (mGame.mStateBits.Test(kBitStrikeTargetChosen)) {
+        mGame.mUseMode = 96;
+    } else if ((mGame.mNearbyState & KorvaneGame::kNearbyDeconstruct) != 0) {
+        const int32_t refusal =
+            mGame.mClientObjects != nullptr
+                ? mGame.mClientObjects->SoldierOf(*player).GetDeconstructRefusal()
+                : 0;
         if (refusal != 0) {
-            mUseMode = refusal == 1 ? 88 : refusal == 2 ? 90 : refusal == 3 ? 89 : 91;
-        } else if (!mStateBits.Test(kBitRespawnPending)) {
-            mUseMode = 50;
+            mGame.mUseMode = refusal == 1 ? 88 : refusal == 2 ? 90 : refusal == 3 ? 89 : 91;
+        } else if (!mGame.mStateBits.Test(KorvaneGame::kBitRespawnPending)) {
+            mGame.mUseMode = 50;
         }
     } else if (target != nullptr && !target->IsKindOf(ObjectClassId::Vehicle) &&
                !target->GetRootParent()->IsKindOf(ObjectClassId::Vehicle) &&
-               mClientObjects != nullptr) {
-        mUseMode = mClientObjects->TerminalOf(*target).GetUseHint(*player);
+               mGame.mClientObjects != nullptr) {
+        mGame.mUseMode = mGame.mClientObjects->TerminalOf(*target).GetUseHint(*player);
     }
-    if (mUseMode == 0 && avatar != nullptr) {
+    if (mGame.mUseMode == 0 && avatar != nullptr) {
         GameObject* container = avatar->GetParent();
         if (IsOfClass(container, ObjectClassId::Vehicle) &&
             static_cast<Vehicle*>(container)->IsChildInDriverSeat(avatar) &&
-            (mStateBits.Test(kBitDriverUseA) || mStateBits.Test(kBitDriverUseB))) {
-            mUseMode = 27;
+            (mGame.mStateBits.Test(kBitDriverUseA) || mGame.mStateBits.Test(kBitDriverUseB))) {
+            mGame.mUseMode = 27;
         }
     }
-    if (mUseMode == 0 && mUseHintCode != 0) {
-        mUseMode = mUseHintCode;
+    if (mGame.mUseMode == 0 && mUseHintCode != 0) {
+        mGame.mUseMode = mUseHintCode;
     }
-    if (mUseMode == 0 && holdsUplink && mClientObjects != nullptr &&
-        !mClientObjects->ObjectOf(*avatar).IsOutside()) {
-        mUseMode = 94;
+    if (mGame.mUseMode == 0 && holdsUplink && mGame.mClientObjects != nullptr &&
+        !mGame.mClientObjects->ObjectOf(*avatar).IsOutside()) {
+        mGame.mUseMode = 94;
     }
 }
 
-bool KorvaneGame::ShowSubjectUseHint(int32_t code) {
+bool KorvaneGameUseHints::ShowSubjectUseHint(int32_t code) {
     using Kind = NoticeHud::PromptKind;
-    GameObject* target = mInspectedObject;
-    const GameObject* player = mPlayerObject;
+    GameObject* target = mGame.mInspectedObject;
+    const GameObject* player = mGame.mPlayerObject;
     switch (code) {
         case 26:
             // A dispenser names the item it hands out.
             if (const auto* dispenser = As<const DispenserTerminal>(target); dispenser != nullptr) {
-                mHud->notices->ShowUsePrompt(Kind::kInfo, "@DispenserTerminalUseInfo",
-                                             {dispenser->GetItemName().c_str()});
+                mGame.mHud->notices->ShowUsePrompt(Kind::kInfo, "@DispenserTerminalUseInfo",
+                                                   {dispenser->GetItemName().c_str()});
             }
             return true;
         case 53:
             // A fallen soldier can be looted; a living one of the player's
             // empire offers its interactions.
             if (target != nullptr && target->TestFlag(GameObject::kFlagDestroyed)) {
-                mHud->notices->ShowUsePrompt(Kind::kHud, "@LootInfo", {});
+                mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@LootInfo", {});
             } else if (target != nullptr && player != nullptr &&
                        target->GetEmpire() == player->GetEmpire()) {
-                mHud->notices->ShowUsePrompt(Kind::kHud, "@AvatarInteraction", {});
+                mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@AvatarInteraction", {});
             }
             return true;
         case 54: {
-            const auto* avatar = PlayerAvatar();
+            const auto* avatar = mGame.PlayerAvatar();
             const GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
             const bool healing = IsOfClass(held, ObjectClassId::Applicator) && target != nullptr &&
                                  player != nullptr && target->GetEmpire() == player->GetEmpire();
             if (!healing) {
-                mHud->notices->ShowUsePrompt(Kind::kHud, "@LootUnavailable", {});
+                mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@LootUnavailable", {});
             }
             return true;
         }
         case kUseHintTrunk:
             // The trunk opens to those the vehicle's access settings admit.
-            if (mUseHintVehicle != nullptr && player != nullptr && mClientObjects != nullptr) {
-                GameObject& asker = *mPlayerObject;
-                if (mClientObjects->VehicleOf(*mUseHintVehicle).RefusesEquipmentAccess(asker)) {
-                    mHud->notices->ShowUsePrompt(Kind::kHud, "@NoTrunk_Permission", {});
+            if (mGame.mUseHintVehicle != nullptr && player != nullptr &&
+                mGame.mClientObjects != nullptr) {
+                GameObject& asker = *mGame.mPlayerObject;
+                if (mGame.mClientObjects->VehicleOf(*mGame.mUseHintVehicle)
+                        .RefusesEquipmentAccess(asker)) {
+                    mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@NoTrunk_Permission", {});
                 } else {
-                    mHud->notices->ShowUsePrompt(Kind::kHud, "@UseTrunk",
-                                                 {mUseHintVehicle->GetClassName().c_str()});
+                    mGame.mHud->notices->ShowUsePrompt(
+                        Kind::kHud, "@UseTrunk", {mGame.mUseHintVehicle->GetClassName().c_str()});
                 }
             }
             return true;
         case 60: {
-            const auto* vehicle = As<const Vehicle>(mUseHintVehicle);
+            const auto* vehicle = As<const Vehicle>(mGame.mUseHintVehicle);
             const VehicleProperties* properties =
                 vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
             const uint32_t rank = properties != nullptr ? properties->minBattleRank : 0;
-            mHud->notices->ShowUsePrompt(
+            mGame.mHud->notices->ShowUsePrompt(
                 Kind::kText,
-                KeyWithArguments("@MinBattleRankRequiredToMount", {std::to_string(rank)}), {});
+                KorvaneGame::KeyWithArguments("@MinBattleRankRequiredToMount",
+                                              {std::to_string(rank)}),
+                {});
             return true;
         }
         case 82:
             // How long the targeted capture terminal's capture still runs,
             // and for which empire.
             if (const auto* terminal = As<const CaptureTerminal>(target); terminal != nullptr) {
-                mHud->notices->ShowUsePrompt(Kind::kHud, "@CaptureTerminalTimeRemaining",
-                                             {std::to_string(terminal->GetCapturingEmpire()),
-                                              std::to_string(terminal->GetTimeRemaining())});
+                mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@CaptureTerminalTimeRemaining",
+                                                   {std::to_string(terminal->GetCapturingEmpire()),
+                                                    std::to_string(terminal->GetTimeRemaining())});
             }
             return true;
         case 98:
             // The HUD knows the module the receptacle holds.
-            mHud->notices->ShowUsePrompt(Kind::kHud, "@ReceptacleInfo", {});
+            mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@ReceptacleInfo", {});
             return true;
         default:
             return false;
     }
 }
 
-void KorvaneGame::ShowUseHint() {
-    if (mHud == nullptr || ShowHackHint()) {
+void KorvaneGameUseHints::ShowUseHint() {
+    if (mGame.mHud == nullptr || mGame.WorldDraw().ShowHackHint()) {
         return;
     }
-    const int32_t code = mUseMode;
+    const int32_t code = mGame.mUseMode;
     using Kind = NoticeHud::PromptKind;
     if (code == kUseHintStrikeCountdown) {
         const uint32_t now = GameClock::Get()->now;
         if (now < mOrbitalStrikeTime) {
             // Whole seconds left, rounded up.
             const uint32_t seconds = (mOrbitalStrikeTime - now + 999) / 1000;
-            mHud->notices->ShowUsePrompt(Kind::kHud, "@UplinkOrbitalStrikeCountdown",
-                                         {std::to_string(seconds)});
+            mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@UplinkOrbitalStrikeCountdown",
+                                               {std::to_string(seconds)});
         } else {
-            mStateBits.Clear(kBitStrikeCountdown);
+            mGame.mStateBits.Clear(kBitStrikeCountdown);
         }
         return;
     }
     if (code == 50) {
-        if ((mNearbyState & kNearbyDeconstruct) != 0) {
-            mHud->notices->ShowUsePrompt(Kind::kHud, "@DeconstructAvatarMessage", {});
+        if ((mGame.mNearbyState & KorvaneGame::kNearbyDeconstruct) != 0) {
+            mGame.mHud->notices->ShowUsePrompt(Kind::kHud, "@DeconstructAvatarMessage", {});
         }
         return;
     }
     if (code == 58 || code == 85) {
         // The class name of what the prompt speaks of.
-        GameObject* subject =
-            code == 85 && mInspectedObject != nullptr ? mInspectedObject : mUseHintVehicle;
+        GameObject* subject = code == 85 && mGame.mInspectedObject != nullptr
+                                  ? mGame.mInspectedObject
+                                  : mGame.mUseHintVehicle;
         if (subject != nullptr) {
-            mHud->notices->ShowUsePrompt(
+            mGame.mHud->notices->ShowUsePrompt(
                 Kind::kHud, code == 58 ? "@DeployVehicleToUseEquipment" : "@BuildingHackedMessage",
                 {subject->GetClassName().c_str()});
         }
@@ -320,7 +326,7 @@ void KorvaneGame::ShowUseHint() {
         return;
     }
     if (const FILE_LOCAL::PromptRow* row = FILE_LOCAL::FindRow(code); row != nullptr) {
-        mHud->notices->ShowUsePrompt(row->kind, row->key, {});
+        mGame.mHud->notices->ShowUsePrompt(row->kind, row->key, {});
         return;
     }
     if (FILE_LOCAL::IsSilent(code)) {
@@ -329,12 +335,13 @@ void KorvaneGame::ShowUseHint() {
     // Any other code, none included: while the squad order window says the
     // soldier cannot follow the order, why not; else the spectator's
     // reminder.
-    const auto* avatar = PlayerAvatar();
+    const auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
-    if (mStateBits.Test(GameSquadHost::kOrderBlockedStateBit)) {
-        const uint32_t order = mSquadHandler != nullptr ? mSquadHandler->GetCurrentOrder() : 0;
+    if (mGame.mStateBits.Test(GameSquadHost::kOrderBlockedStateBit)) {
+        const uint32_t order =
+            mGame.mSquadHandler != nullptr ? mGame.mSquadHandler->GetCurrentOrder() : 0;
         std::string reason;
         bool can = true;
         if (order == 2 || order == 6) {
@@ -343,11 +350,11 @@ void KorvaneGame::ShowUseHint() {
             can = avatar->CanBeRecalled(reason);
         }
         if (!can && !reason.empty()) {
-            mHud->notices->ShowUsePrompt(Kind::kTransient, reason, {});
+            mGame.mHud->notices->ShowUsePrompt(Kind::kTransient, reason, {});
         }
         return;
     }
-    if (!mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
-        mHud->notices->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
+    if (!mGame.mStateBits.Test(27) && avatar->TestAvatarFlag(Avatar::kSpectator)) {
+        mGame.mHud->notices->ShowUsePrompt(Kind::kTransient, "@SpectatorHUDMessage", {});
     }
 }

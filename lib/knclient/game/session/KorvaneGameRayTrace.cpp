@@ -20,30 +20,30 @@ constexpr uint32_t kCameraRayMask = 2063;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool KorvaneGame::QueueCameraRay(const Vector3d& from, const Vector3d& to) {
-    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+bool KorvaneGameCrosshair::QueueCameraRay(const Vector3d& from, const Vector3d& to) {
+    MyThunk* engine = mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
     if (engine == nullptr) {
         return false;
     }
     // The ray starts inside the player's vehicle when it sits in one.
     uint16_t ignore = 0;
-    if (mPlayerObject != nullptr) {
-        GameObject* container = mPlayerObject->GetParent();
-        ignore = container != nullptr ? container->GetGuid() : mPlayerObject->GetGuid();
+    if (mGame.mPlayerObject != nullptr) {
+        GameObject* container = mGame.mPlayerObject->GetParent();
+        ignore = container != nullptr ? container->GetGuid() : mGame.mPlayerObject->GetGuid();
     }
-    if (!engine->QueueRayTrace(from, to, this, nullptr, ignore, FILE_LOCAL::kCameraRayKind,
+    if (!engine->QueueRayTrace(from, to, (&mGame), nullptr, ignore, FILE_LOCAL::kCameraRayKind,
                                FILE_LOCAL::kCameraRayMask)) {
         return false;
     }
-    mStateBits.Set(kBitCameraRay);
+    mGame.mStateBits.Set(KorvaneGame::kBitCameraRay);
     return true;
 }
 
-bool KorvaneGame::QueueCameraRay() {
+bool KorvaneGameCrosshair::QueueCameraRay() {
     Vector3d camera;
     std::array<int32_t, 3> angles{};
-    if (mStateBits.Test(kBitCameraRay) || mClientObjects == nullptr ||
-        !mClientObjects->Scene().GetCameraPose(camera, angles)) {
+    if (mGame.mStateBits.Test(KorvaneGame::kBitCameraRay) || mGame.mClientObjects == nullptr ||
+        !mGame.mClientObjects->Scene().GetCameraPose(camera, angles)) {
         return false;
     }
     Matrix rotation;
@@ -91,12 +91,13 @@ void KorvaneGame::SetInspectedObject(GameObject* object) {
         return;
     }
     // Subscriptions count: the watch list's own stays.
-    ReplaceWatchedSlot(mInspectedObject, object);
+    mWatches.ReplaceWatchedSlot(mInspectedObject, object);
     if (mObjectManager != nullptr) {
         InspectedObjectMessage changed(GetPlayerAvatar(), object);
         mObjectManager->NotifyObjectObservers(&changed);
         mObjectManager->NotifyCodeObservers(&changed);
     }
     // Hidden kinds (flag 26) get no first-time help.
-    mStateBits.Set(kBitInspectHelp, object != nullptr && !object->TestFlag(26));
+    mStateBits.Set(KorvaneGameWorldDraw::kBitInspectHelp,
+                   object != nullptr && !object->TestFlag(26));
 }

@@ -108,7 +108,7 @@ void KorvaneGame::TakePlayerControl(GameObject& object, bool firstSpawn) {
         mWorld->SetNearbyAvatar(avatar);
     }
     if (uint32_t slot = 0; avatar->FindActiveImplant(FILE_LOCAL::kNightVisionImplant, slot)) {
-        BeginNightVision();
+        mLights.BeginNightVision();
     }
     if (mRestoreStance && mClientObjects != nullptr) {
         mClientObjects->SoldierOf(*avatar).RestoreStance();
@@ -127,10 +127,10 @@ void KorvaneGame::RaiseOrbitalShuttleEvent(GameObject& avatar) {
 
 // --- the frame's automatic reload ---------------------------------------------
 
-void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
+void KorvaneGameFrame::UpdateAutoReload(Avatar& avatar) {
     // The cheap tests first: the option's look-up walks the option rows.
-    if (avatar.TestFlag(GameObject::kFlagBusy) || mOptions == nullptr ||
-        mClientObjects == nullptr || !mOptions->GetBool("game auto reload")) {
+    if (avatar.TestFlag(GameObject::kFlagBusy) || mGame.mOptions == nullptr ||
+        mGame.mClientObjects == nullptr || !mGame.mOptions->GetBool("game auto reload")) {
         return;
     }
     // A weapon reloads by itself once its magazine is short, unless it is
@@ -139,8 +139,9 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     const auto isShort = [&](Weapon& weapon) {
         const int32_t count = weapon.GetAmmoCount(-1);
         return count != Weapon::kInfiniteAmmo &&
-               count < static_cast<int32_t>(weapon.GetMaxAmmo(-1)) && mOwnProjectiles.empty() &&
-               mClientObjects->WeaponOf(weapon).MayReloadNow() &&
+               count < static_cast<int32_t>(weapon.GetMaxAmmo(-1)) &&
+               mGame.mShots.mOwnProjectiles.empty() &&
+               mGame.mClientObjects->WeaponOf(weapon).MayReloadNow() &&
                weapon.CanReload(Weapon::kReloadSameType);
     };
     GameObject* held = avatar.GetHeldObject();
@@ -148,7 +149,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
         // Asked of the world as the reload key asks it: the magazine is
         // filled by its answer, which starts the weapon's own reload.
         if (held->IsKindOf(ObjectClassId::Weapon) && isShort(static_cast<Weapon&>(*held))) {
-            (void)mClientObjects->SoldierKitOf(avatar).RequestReload();
+            (void)mGame.mClientObjects->SoldierKitOf(avatar).RequestReload();
         }
         return;
     }
@@ -166,7 +167,7 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
     for (GameObject* object : weapons) {
         if (IsOfClass(object, ObjectClassId::Weapon)) {
             if (isShort(static_cast<Weapon&>(*object))) {
-                mClientObjects->SoldierKitOf(avatar).ReloadSeatWeapons();
+                mGame.mClientObjects->SoldierKitOf(avatar).ReloadSeatWeapons();
             }
             return;
         }
@@ -175,32 +176,32 @@ void KorvaneGame::UpdateAutoReload(Avatar& avatar) {
 
 // --- the finer use rules ----------------------------------------------------------
 
-bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& item) {
+bool KorvaneGameActions::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& item) {
     if (item.IsKindOf(ObjectClassId::UplinkDevice)) {
-        if (mStateBits.Test(FILE_LOCAL::kBitUplinkOpen) ||
-            mStateBits.Test(FILE_LOCAL::kBitUplinkFired)) {
+        if (mGame.mStateBits.Test(FILE_LOCAL::kBitUplinkOpen) ||
+            mGame.mStateBits.Test(FILE_LOCAL::kBitUplinkFired)) {
             return false;
         }
-        if (mStateBits.Test(FILE_LOCAL::kBitUplinkTarget)) {
-            mStateBits.Set(FILE_LOCAL::kBitUplinkFired);
-            if (mHost != nullptr) {
+        if (mGame.mStateBits.Test(FILE_LOCAL::kBitUplinkTarget)) {
+            mGame.mStateBits.Set(FILE_LOCAL::kBitUplinkFired);
+            if (mGame.mHost != nullptr) {
                 UplinkRequest request(FILE_LOCAL::kUplinkFire, 0.0f, 0.0f, 0);
-                mHost->SendUpstream(request);
+                mGame.mHost->SendUpstream(request);
             }
-        } else if (mHud != nullptr && !mHud->windows->IsUplinkWindowOpen()) {
-            mHud->windows->OpenUplinkWindow();
+        } else if (mGame.mHud != nullptr && !mGame.mHud->windows->IsUplinkWindowOpen()) {
+            mGame.mHud->windows->OpenUplinkWindow();
         }
         return false;
     }
     if (item.IsKindOf(ObjectClassId::BoomerTrigger)) {
-        mClientObjects->SoldierOf(avatar).Use(&avatar, &item, true);
+        mGame.mClientObjects->SoldierOf(avatar).Use(&avatar, &item, true);
         return false;
     }
     const bool applicator = item.IsKindOf(ObjectClassId::Applicator);
     if (applicator || item.IsKindOf(ObjectClassId::Bank)) {
         auto& tool = static_cast<Weapon&>(item);
         if (tool.GetFireMode() == FILE_LOCAL::kSelfUseMode) {
-            mClientObjects->SoldierOf(avatar).Use(&avatar, &item, true);
+            mGame.mClientObjects->SoldierOf(avatar).Use(&avatar, &item, true);
             return false;
         }
         if (target == nullptr) {
@@ -210,22 +211,22 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
             auto* patient = static_cast<Avatar*>(target);
             if (patient->TestAvatarFlag(Avatar::kChargingModule) ||
                 patient->TestAvatarFlag(Avatar::kImprinting)) {
-                if (mHud != nullptr) {
-                    mHud->notices->ShowUseRefusal(NoticeHud::UseRefusal::kTargetBusy);
+                if (mGame.mHud != nullptr) {
+                    mGame.mHud->notices->ShowUseRefusal(NoticeHud::UseRefusal::kTargetBusy);
                 }
                 return false;
             }
         }
         if (applicator && target->TestFlag(FILE_LOCAL::kFlagWreck)) {
             if (!avatar.HasCertification(FILE_LOCAL::kSelfUseCertification, true)) {
-                if (mHud != nullptr) {
-                    mHud->notices->ShowNoCertification();
+                if (mGame.mHud != nullptr) {
+                    mGame.mHud->notices->ShowNoCertification();
                 }
                 return false;
             }
             if (tool.GetAmmoCount(-1) < tool.GetAmmoPerShot(-1)) {
-                if (mHud != nullptr) {
-                    mHud->notices->ShowUseRefusal(NoticeHud::UseRefusal::kLowAmmunition);
+                if (mGame.mHud != nullptr) {
+                    mGame.mHud->notices->ShowUseRefusal(NoticeHud::UseRefusal::kLowAmmunition);
                 }
                 return false;
             }
@@ -235,39 +236,40 @@ bool KorvaneGame::CheckItemUse(Avatar& avatar, GameObject* target, GameObject& i
     if (target == nullptr) {
         return false;
     }
-    if (!mClientObjects->ItemAcceptsTarget(item, *target)) {
+    if (!mGame.mClientObjects->ItemAcceptsTarget(item, *target)) {
         return true;
     }
     // The item deals with the target itself, and only when the avatar is
     // free to use it that way.
-    if (!mClientObjects->SoldierOf(avatar).IsAvatarBusy() &&
-        mClientObjects->ObjectOf(avatar).TestClientFlags(FILE_LOCAL::kClientStateDirectUse)) {
-        mClientObjects->ObjectOf(avatar).SetClientFlags(FILE_LOCAL::kClientStateUsing, true);
-        mClientObjects->ItemActOn(item, *target);
+    if (!mGame.mClientObjects->SoldierOf(avatar).IsAvatarBusy() &&
+        mGame.mClientObjects->ObjectOf(avatar).TestClientFlags(FILE_LOCAL::kClientStateDirectUse)) {
+        mGame.mClientObjects->ObjectOf(avatar).SetClientFlags(FILE_LOCAL::kClientStateUsing, true);
+        mGame.mClientObjects->ItemActOn(item, *target);
     }
     return false;
 }
 
-bool KorvaneGame::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
-    if (mClientObjects == nullptr ||
-        mClientObjects->ObjectOf(avatar).TestClientFlags(FILE_LOCAL::kClientFlagNoVehicleUse)) {
+bool KorvaneGameActions::CanUseHintVehicle(Avatar& avatar, GameObject& vehicle) {
+    if (mGame.mClientObjects == nullptr || mGame.mClientObjects->ObjectOf(avatar).TestClientFlags(
+                                               FILE_LOCAL::kClientFlagNoVehicleUse)) {
         return false;
     }
     const int32_t empire = avatar.GetEmpire();
     const int32_t owner = static_cast<int32_t>(vehicle.GetEmpire());
     if (owner != GameObject::kNeutralEmpire && owner != empire &&
-        !mClientObjects->VehicleOf(vehicle).VehicleAcceptsEmpire(empire)) {
+        !mGame.mClientObjects->VehicleOf(vehicle).VehicleAcceptsEmpire(empire)) {
         return false;
     }
     return !vehicle.TestFlag(GameObject::kFlagPrivileged) ||
-           mClientObjects->ObjectOf(avatar).TestClientFlags(FILE_LOCAL::kClientFlagPrivileged);
+           mGame.mClientObjects->ObjectOf(avatar).TestClientFlags(
+               FILE_LOCAL::kClientFlagPrivileged);
 }
 
 // --- notices ----------------------------------------------------------------------
 
 void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
     if (value == 2) {
-        UpdateCarriedObjectWaypoint();
+        mZones.UpdateCarriedObjectWaypoint();
         return;
     }
     if (value != 1 || &subject != GetPlayerAvatar()) {
@@ -280,15 +282,15 @@ void KorvaneGame::OnBallCarrierChanged(GameObject& subject, uint32_t value) {
     }
     const int32_t waypoint = kBallWaypoints[empire];
     if (GameObject* ball = avatar.GetCarriedBall()) {
-        SetLocalWaypoint(waypoint, ball->GetPosition());
+        mZones.SetLocalWaypoint(waypoint, ball->GetPosition());
     } else {
-        ClearLocalWaypoint(waypoint);
+        mZones.ClearLocalWaypoint(waypoint);
     }
 }
 
 void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
                                         GameObject* newParent) {
-    ClearDetection();
+    mDetector.ClearDetection();
     if (mClientObjects != nullptr && oldParent != nullptr) {
         // A vehicle keeps its local motion unless the player left its
         // driver seat.
@@ -320,9 +322,9 @@ void KorvaneGame::OnPlayerParentChanged(GameObject* oldParent, uint32_t oldSlot,
 
 // --- timed events 8 and 12 ----------------------------------------------------------
 
-void KorvaneGame::ShowCavernProgress() {
-    auto* avatar = PlayerAvatar();
-    if (avatar == nullptr || mHost == nullptr) {
+void KorvaneGameMessageScripts::ShowCavernProgress() {
+    auto* avatar = mGame.PlayerAvatar();
+    if (avatar == nullptr || mGame.mHost == nullptr) {
         return;
     }
     const uint32_t captures = avatar->GetCavernCaptures();
@@ -333,41 +335,44 @@ void KorvaneGame::ShowCavernProgress() {
         key = left == 1 ? "@CavernCaptureAwarded_OneLeft"
                         : "@CavernCaptureAwarded_Progress^" + std::to_string(left) + "~";
     } else {
-        GameProperties* properties = GetGameProperties();
+        GameProperties* properties = mGame.GetGameProperties();
         const uint32_t kills = properties != nullptr ? properties->bfmNumKillsToImprint : 0;
         key = avatar->GetCavernKills() < kills ? "@CavernCaptureAwarded_NeedKills"
                                                : "@BFMImprintReady";
     }
-    mHost->ShowCenterMessage(key, kCavernMessageMilliseconds);
+    mGame.mHost->ShowCenterMessage(key, kCavernMessageMilliseconds);
 }
 
-void KorvaneGame::StartMessageScript(std::vector<MessageScriptStep> steps, uint32_t delay) {
+void KorvaneGameMessageScripts::StartMessageScript(std::vector<MessageScriptStep> steps,
+                                                   uint32_t delay) {
     mMessageScript = std::move(steps);
     mMessageScriptStep = 0;
     if (!mMessageScript.empty()) {
-        mTimedEvents->AddTimedEvent(kEventMessageScript, delay, 0, 0, 0, this);
+        mGame.mTimedEvents->AddTimedEvent(KorvaneGame::kEventMessageScript, delay, 0, 0, 0,
+                                          (&mGame));
     }
 }
 
-void KorvaneGame::RunMessageScriptStep() {
+void KorvaneGameMessageScripts::RunMessageScriptStep() {
     if (mMessageScriptStep >= mMessageScript.size()) {
         mMessageScript.clear();
         mMessageScriptStep = 0;
         return;
     }
     const MessageScriptStep& step = mMessageScript[mMessageScriptStep++];
-    if (mHost != nullptr) {
+    if (mGame.mHost != nullptr) {
         // A step shorter than the lead shows its text for no time at all
         // rather than for an unsigned wrap-around.
         const uint32_t shown =
             step.delay > kMessageScriptTextLead ? step.delay - kMessageScriptTextLead : 0;
-        mHost->ShowCenterMessage(step.text, shown);
+        mGame.mHost->ShowCenterMessage(step.text, shown);
         if (!step.sound.empty()) {
-            mHost->PlaySound(step.sound);
+            mGame.mHost->PlaySound(step.sound);
         }
     }
     if (mMessageScriptStep < mMessageScript.size()) {
-        mTimedEvents->AddTimedEvent(kEventMessageScript, step.delay, 0, 0, 0, this);
+        mGame.mTimedEvents->AddTimedEvent(KorvaneGame::kEventMessageScript, step.delay, 0, 0, 0,
+                                          (&mGame));
     } else {
         mMessageScript.clear();
         mMessageScriptStep = 0;

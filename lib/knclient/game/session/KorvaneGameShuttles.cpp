@@ -51,18 +51,18 @@ uint32_t CountPads(const GameObject& building) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::CreateOrbitalShuttles(const Properties& parent, uint16_t firstGuid) {
+void KorvaneGameMapLoad::CreateOrbitalShuttles(const Properties& parent, uint16_t firstGuid) {
     using namespace FILE_LOCAL;
-    if (mObjectManager == nullptr || ReadInteger(parent, "num_orbital_shuttles") == 0) {
+    if (mGame.mObjectManager == nullptr || ReadInteger(parent, "num_orbital_shuttles") == 0) {
         return;
     }
-    mStateBits.Set(kBitSanctuaryLoad);
+    mGame.mStateBits.Set(KorvaneGame::kBitSanctuaryLoad);
     std::string shuttleClass;
     std::string padClass;
     (void)parent.GetPropertyText("orbital_shuttle_name", shuttleClass);
     (void)parent.GetPropertyText("orbital_shuttle_parent_name", padClass);
     std::vector<GameObject*> pads;
-    if (!FindMapObjectsByName(padClass.c_str(), pads)) {
+    if (!mGame.mZones.FindMapObjectsByName(padClass.c_str(), pads)) {
         return;
     }
     const int32_t zRotation = ReadInteger(parent, "orbital_shuttle_z_rotation") * kZRotationStep;
@@ -71,39 +71,40 @@ void KorvaneGame::CreateOrbitalShuttles(const Properties& parent, uint16_t first
     for (GameObject* pad : pads) {
         Vector3d offset;
         int32_t mountIndex = 0;
-        if (mClientObjects != nullptr) {
-            (void)mClientObjects->BuildingOf(*pad).GetPadMount(offset, mountIndex);
+        if (mGame.mClientObjects != nullptr) {
+            (void)mGame.mClientObjects->BuildingOf(*pad).GetPadMount(offset, mountIndex);
         }
         const Vector3d position = pad->GetPosition() + offset;
         std::array<int32_t, 3> angles = pad->GetOrientation();
         angles[2] += zRotation;
-        GameObject* shuttle = mObjectManager->CreateGameObject(shuttleClass.c_str(), guid++, 0);
+        GameObject* shuttle =
+            mGame.mObjectManager->CreateGameObject(shuttleClass.c_str(), guid++, 0);
         if (shuttle == nullptr || !shuttle->IsKindOf(ObjectClassId::FlightVehicle) ||
-            mClientObjects == nullptr || !mClientObjects->HasClientObject(*shuttle)) {
+            mGame.mClientObjects == nullptr || !mGame.mClientObjects->HasClientObject(*shuttle)) {
             continue;
         }
         shuttle->SetOrientation(angles[0], angles[1], angles[2]);
         shuttle->SetPosition(position);
-        mClientObjects->BuildingOf(*pad).DockShuttle(*shuttle, mountIndex);
+        mGame.mClientObjects->BuildingOf(*pad).DockShuttle(*shuttle, mountIndex);
     }
 }
 
-void KorvaneGame::AttachVehiclePads() {
+void KorvaneGameMapLoad::AttachVehiclePads() {
     using namespace FILE_LOCAL;
-    if (mObjectManager == nullptr) {
+    if (mGame.mObjectManager == nullptr) {
         return;
     }
     for (uint32_t padClass : {static_cast<uint32_t>(ObjectClassId::OrbitalShuttlePad),
                               static_cast<uint32_t>(ObjectClassId::VehicleCreationPad)}) {
         std::vector<GameObject*> pads;
-        mObjectManager->GetObjectsOfType(padClass, pads);
+        mGame.mObjectManager->GetObjectsOfType(padClass, pads);
         for (GameObject* pad : pads) {
             GameObject* owner = pad->GetParent();
             if (IsOfClass(owner, ObjectClassId::Building)) {
                 continue;
             }
-            GameObject* building = mObjectManager->FindNearestObject(
-                pad->GetPosition(), ObjectClassId::Building, kPadAdoptionRange);
+            GameObject* building = mGame.mObjectManager->FindNearestObject(
+                pad->GetPosition(), ObjectClassId::Building, KorvaneGameZones::kPadAdoptionRange);
             const GameObjectProperties* record =
                 building != nullptr ? building->GetProperties() : nullptr;
             if (record == nullptr || !record->TestObjectFlag(kTakesPadsFlag)) {

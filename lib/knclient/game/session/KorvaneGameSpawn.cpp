@@ -87,9 +87,10 @@ void LogFiredWithoutAmmo(const char* method, Weapon& weapon, GameObject* control
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::GetEyePose(GameObject& object, Vector3d& position,
-                             std::array<int32_t, 3>& angles) {
-    if (mClientObjects != nullptr && mClientObjects->GetEyePose(object, position, angles)) {
+void KorvaneGameFire::GetEyePose(GameObject& object, Vector3d& position,
+                                 std::array<int32_t, 3>& angles) {
+    if (mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->GetEyePose(object, position, angles)) {
         return;
     }
     position = object.GetPosition() + Vector3d(0.0f, 0.0f, kEyeHeight);
@@ -100,7 +101,7 @@ void KorvaneGame::GetEyePose(GameObject& object, Vector3d& position,
 
 void KorvaneGame::GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles) {
     if (mPlayerObject != nullptr) {
-        GetEyePose(*mPlayerObject, position, angles);
+        mFire.GetEyePose(*mPlayerObject, position, angles);
     }
 }
 
@@ -113,30 +114,32 @@ bool KorvaneGame::GetPlayerWorldPose(Vector3d& position, std::array<int32_t, 3>&
         mClientObjects->GetWorldPose(*mPlayerObject, position, angles, settled)) {
         return settled;
     }
-    GetEyePose(*mPlayerObject, position, angles);
+    mFire.GetEyePose(*mPlayerObject, position, angles);
     return false;
 }
 
-Projectile* KorvaneGame::CreateProjectile(StringRef type, uint16_t guid, const char* category) {
-    if (mObjectManager == nullptr) {
+Projectile* KorvaneGameFire::CreateProjectile(StringRef type, uint16_t guid, const char* category) {
+    if (mGame.mObjectManager == nullptr) {
         return nullptr;
     }
-    GameObject* object = mObjectManager->CreateGameObject(type, guid, 0);
+    GameObject* object = mGame.mObjectManager->CreateGameObject(type, guid, 0);
     if (object == nullptr) {
-        LogError(category, "Could not create projectile of class %s", type.c_str());
+        KorvaneGame::LogError(category, "Could not create projectile of class %s", type.c_str());
         return nullptr;
     }
     if (!object->IsKindOf(ObjectClassId::Projectile)) {
-        LogError(category, "Could not create object of class %s, the object was not a projectile",
-                 type.c_str());
-        mObjectManager->DestroyGameObject(object, true);
+        KorvaneGame::LogError(
+            category, "Could not create object of class %s, the object was not a projectile",
+            type.c_str());
+        mGame.mObjectManager->DestroyGameObject(object, true);
         return nullptr;
     }
     return static_cast<Projectile*>(object);
 }
 
-void KorvaneGame::LaunchProjectile(Projectile& projectile, Weapon& weapon, const Vector3d& position,
-                                   const std::array<int32_t, 3>& orientation) {
+void KorvaneGameFire::LaunchProjectile(Projectile& projectile, Weapon& weapon,
+                                       const Vector3d& position,
+                                       const std::array<int32_t, 3>& orientation) {
     if (GameObject* controller = weapon.GetController(); controller != nullptr) {
         projectile.SetEmpire(controller->GetEmpire());
     }
@@ -148,12 +151,12 @@ void KorvaneGame::LaunchProjectile(Projectile& projectile, Weapon& weapon, const
     const float speed = projectile.GetInitialVelocity() + weapon.GetAddVelocity();
     projectile.SetVelocity(ViewForward(orientation) * speed);
     projectile.Launch(&weapon);
-    if (mClientObjects != nullptr) {
-        mClientObjects->ProjectileOf(projectile).SetLaunchPosition(position);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ProjectileOf(projectile).SetLaunchPosition(position);
     }
 }
 
-void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
+void KorvaneGameFire::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     Ammunition* box = weapon.GetAmmoBox(-1);
     const StringRef type =
         box != nullptr ? box->GetProjectileType(weapon.GetProjectileIndex(-1)) : StringRef();
@@ -162,16 +165,17 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     const uint32_t now = GameClock::Get()->now;
     uint32_t hint = 0;
     const bool hinted =
-        mClientObjects != nullptr && mClientObjects->WeaponOf(weapon).GetLastFireHintTime(hint) &&
+        mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->WeaponOf(weapon).GetLastFireHintTime(hint) &&
         static_cast<int32_t>(
             static_cast<uint32_t>(std::lround(hint + 2.0 * weapon.GetRefireTime(-1))) - now) >= 0;
     const ProjectileProperties* record =
         box != nullptr ? weapon.GetProjectileProperties() : nullptr;
     if (hinted || (record != nullptr &&
                    record->TestProjectileFlag(ProjectileProperties::kExistsOnRemoteClients))) {
-        if (mClientObjects != nullptr) {
-            (void)mClientObjects->WeaponOf(weapon).AdvanceFireMesh();
-            mClientObjects->WeaponOf(weapon).PlayMuzzleEffect();
+        if (mGame.mClientObjects != nullptr) {
+            (void)mGame.mClientObjects->WeaponOf(weapon).AdvanceFireMesh();
+            mGame.mClientObjects->WeaponOf(weapon).PlayMuzzleEffect();
         }
         return;
     }
@@ -180,15 +184,18 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         FILE_LOCAL::LogFiredWithoutAmmo("SpawnRemoteProjectile", weapon, controller);
         return;
     }
-    if (mClientObjects == nullptr || !mClientObjects->WeaponOf(weapon).AdvanceFireMesh()) {
-        LogError("SpawnRemoteProjectile",
-                 "Could not create projectile of class %s - mesh not found", type.c_str());
+    if (mGame.mClientObjects == nullptr ||
+        !mGame.mClientObjects->WeaponOf(weapon).AdvanceFireMesh()) {
+        KorvaneGame::LogError("SpawnRemoteProjectile",
+                              "Could not create projectile of class %s - mesh not found",
+                              type.c_str());
         return;
     }
     if (controller == nullptr) {
-        LogError("SpawnRemoteProjectile",
-                 "Could not create a remote projectile as the weapon being fired has NO "
-                 "controller");
+        KorvaneGame::LogError(
+            "SpawnRemoteProjectile",
+            "Could not create a remote projectile as the weapon being fired has NO "
+            "controller");
         return;
     }
     // Start pose: for an avatar holding the weapon its chest height and
@@ -199,13 +206,13 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
     GameObject* root = weapon.GetRootParent();
     const bool avatarRoot =
         IsOfClass(root, ObjectClassId::Avatar) &&
-        !mClientObjects->ObjectOf(*root).TestClientStateBit(kClientBitMuzzleShots);
+        !mGame.mClientObjects->ObjectOf(*root).TestClientStateBit(kClientBitMuzzleShots);
     if (avatarRoot) {
         Vector3d eye;
         GetEyePose(*controller, eye, angles);
         position = controller->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kRemoteShotHeight);
-    } else if (mClientObjects->WeaponOf(weapon).GetMuzzlePose(position, angles)) {
-        const int32_t muzzleMode = mClientObjects->GetMuzzleMode(type);
+    } else if (mGame.mClientObjects->WeaponOf(weapon).GetMuzzlePose(position, angles)) {
+        const int32_t muzzleMode = mGame.mClientObjects->GetMuzzleMode(type);
         if ((muzzleMode == 0 || muzzleMode == 2) && controller->GetParent() == nullptr &&
             controller->IsKindOf(ObjectClassId::Avatar)) {
             Vector3d eye;
@@ -219,13 +226,13 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         return;
     }
     GameObject* homingTarget = nullptr;
-    const bool homing = mPlayerObject != nullptr && controller->IsAutoTargeting() &&
-                        mClientObjects->HasHomingLead(*controller);
+    const bool homing = mGame.mPlayerObject != nullptr && controller->IsAutoTargeting() &&
+                        mGame.mClientObjects->HasHomingLead(*controller);
     if (homing) {
-        homingTarget = FindObjectByGuid(controller->GetAutoTargetGuid());
+        homingTarget = mGame.FindObjectByGuid(controller->GetAutoTargetGuid());
     }
     const bool melee = weapon.IsMelee() && controller->IsKindOf(ObjectClassId::Avatar) &&
-                       mClientObjects->SoldierKitOf(*controller).IsMeleeStriking();
+                       mGame.mClientObjects->SoldierKitOf(*controller).IsMeleeStriking();
     for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
         Projectile* projectile = CreateProjectile(type, 0, "SpawnRemoteProjectile");
         if (projectile == nullptr) {
@@ -248,14 +255,14 @@ void KorvaneGame::SpawnRemoteProjectile(Weapon& weapon, float charge) {
         }
         projectile->SetDamageScale(charge);
         if (melee) {
-            mClientObjects->ProjectileOf(*projectile).MarkMeleeProjectile();
+            mGame.mClientObjects->ProjectileOf(*projectile).MarkMeleeProjectile();
         }
     }
 }
 
-bool KorvaneGame::IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller,
-                                          const Vector3d& start,
-                                          const std::array<int32_t, 3>& angles) {
+bool KorvaneGameFire::IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller,
+                                              const Vector3d& start,
+                                              const std::array<int32_t, 3>& angles) {
     const ProjectileProperties* record = weapon.GetProjectileProperties();
     if (record == nullptr) {
         return controller.IsAutoTargeting();
@@ -267,7 +274,7 @@ bool KorvaneGame::IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller
         record->TestProjectileFlag(ProjectileProperties::kLongRangeProjectile)) {
         return true;
     }
-    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    MyThunk* engine = mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
     if (engine == nullptr) {
         return true;
     }
@@ -278,8 +285,9 @@ bool KorvaneGame::IsRemoteShotWorthMaking(Weapon& weapon, GameObject& controller
     return engine->IsSegmentVisible(start, end) || controller.IsAutoTargeting();
 }
 
-bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<int32_t, 3>& aim,
-                                       std::vector<Projectile*>& created, SpawnRayHit& rayHit) {
+bool KorvaneGameFire::SpawnLocalProjectile(Weapon& weapon, float charge,
+                                           std::array<int32_t, 3>& aim,
+                                           std::vector<Projectile*>& created, SpawnRayHit& rayHit) {
     GameObject* controller = weapon.GetController();
     Ammunition* box = weapon.GetAmmoBox(-1);
     if (controller == nullptr) {
@@ -290,16 +298,17 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         return false;
     }
     const StringRef type = box->GetProjectileType(weapon.GetProjectileIndex(-1));
-    GameObject* shooter = mPlayerObject != nullptr ? mPlayerObject : controller;
+    GameObject* shooter = mGame.mPlayerObject != nullptr ? mGame.mPlayerObject : controller;
     Vector3d start;
     GetEyePose(*shooter, start, aim);
-    const int32_t muzzleMode = mClientObjects != nullptr ? mClientObjects->GetMuzzleMode(type) : 0;
+    const int32_t muzzleMode =
+        mGame.mClientObjects != nullptr ? mGame.mClientObjects->GetMuzzleMode(type) : 0;
     if (weapon.IsKindOf(ObjectClassId::HandGrenade)) {
         Matrix rotation;
         rotation.SetRotationAngles(aim[0], aim[1], aim[2]);
         start = start + rotation.GetRow(0) * kGrenadeOffset[0] +
                 rotation.GetRow(1) * kGrenadeOffset[1] + rotation.GetRow(2) * kGrenadeOffset[2];
-    } else if (muzzleMode != 0 && mClientObjects != nullptr) {
+    } else if (muzzleMode != 0 && mGame.mClientObjects != nullptr) {
         std::array<int32_t, 3> muzzleAngles{};
         Vector3d muzzle;
         int32_t barrel = 0;
@@ -314,7 +323,7 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
     if (root == nullptr) {
         root = controller;
     }
-    MyThunk* engine = mObjectManager != nullptr ? mObjectManager->GetEngine() : nullptr;
+    MyThunk* engine = mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
     if (engine != nullptr) {
         const Vector3d from =
             root->GetPosition() +
@@ -346,32 +355,33 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
         }
     }
     weapon.ApplyConeOfFire(aim);
-    if (mClientObjects != nullptr) {
-        mClientObjects->WeaponOf(weapon).PlayMuzzleEffect();
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->WeaponOf(weapon).PlayMuzzleEffect();
     }
-    const bool melee = mClientObjects != nullptr && weapon.IsMelee() &&
+    const bool melee = mGame.mClientObjects != nullptr && weapon.IsMelee() &&
                        controller->IsKindOf(ObjectClassId::Avatar) &&
-                       mClientObjects->SoldierKitOf(*controller).IsMeleeStriking();
+                       mGame.mClientObjects->SoldierKitOf(*controller).IsMeleeStriking();
     for (uint32_t i = 0; i < FILE_LOCAL::ProjectilesPerShot(weapon); ++i) {
         uint16_t guid = 0;
-        if (!mGuidFactory2->TryAllocate(guid)) {
-            LogError("SpawnLocalProjectile",
-                     "Our local guid factory for projectiles is out of guids!! (tried to create a "
-                     "projectile of class %s)",
-                     type.c_str());
+        if (!mGame.mGuidFactory2->TryAllocate(guid)) {
+            KorvaneGame::LogError(
+                "SpawnLocalProjectile",
+                "Our local guid factory for projectiles is out of guids!! (tried to create a "
+                "projectile of class %s)",
+                type.c_str());
             break;
         }
         Projectile* projectile = CreateProjectile(type, guid, "SpawnLocalProjectile");
         if (projectile == nullptr) {
-            mGuidFactory2->Release(guid);
+            mGame.mGuidFactory2->Release(guid);
             break;
         }
         projectile->SetDamageScale(charge);
         std::array<int32_t, 3> shot = aim;
         weapon.ApplyShotSpread(shot);
         float speed = projectile->GetInitialVelocity();
-        if (weapon.IsKindOf(ObjectClassId::HandGrenade) && mClientObjects != nullptr) {
-            speed = mClientObjects->WeaponOf(weapon).GetThrowSpeed();
+        if (weapon.IsKindOf(ObjectClassId::HandGrenade) && mGame.mClientObjects != nullptr) {
+            speed = mGame.mClientObjects->WeaponOf(weapon).GetThrowSpeed();
         }
         LaunchProjectile(*projectile, weapon, start, shot);
         // A range-scaled weapon's shots live just long enough to reach its
@@ -388,35 +398,36 @@ bool KorvaneGame::SpawnLocalProjectile(Weapon& weapon, float charge, std::array<
                 }
             }
         }
-        const bool drops = mClientObjects != nullptr &&
-                           mClientObjects->WeaponOf(weapon).IsFireModeFlagged(kFireModeDropShots);
+        const bool drops =
+            mGame.mClientObjects != nullptr &&
+            mGame.mClientObjects->WeaponOf(weapon).IsFireModeFlagged(kFireModeDropShots);
         if (drops) {
             velocity = GetDropVelocity(weapon);
         }
         projectile->SetVelocity(velocity);
         if (drops) {
-            mClientObjects->ProjectileOf(*projectile).StoreAimPoint(weapon);
+            mGame.mClientObjects->ProjectileOf(*projectile).StoreAimPoint(weapon);
         }
         if (projectile->IsLongRangeProjectile()) {
             ReportLongRangeLanding(*projectile, *controller, start, velocity);
         }
         if (melee) {
-            mClientObjects->ProjectileOf(*projectile).MarkMeleeProjectile();
+            mGame.mClientObjects->ProjectileOf(*projectile).MarkMeleeProjectile();
         }
-        WatchProjectile(projectile);
+        mGame.Shots().WatchProjectile(projectile);
         if (projectile->IsExistsOnRemoteClients()) {
-            AddOwnProjectile(projectile);
+            mGame.Shots().AddOwnProjectile(projectile);
         }
         created.push_back(projectile);
     }
     return !created.empty();
 }
 
-void KorvaneGame::ReportLongRangeLanding(Projectile& projectile, GameObject& controller,
-                                         const Vector3d& start, const Vector3d& velocity) {
+void KorvaneGameFire::ReportLongRangeLanding(Projectile& projectile, GameObject& controller,
+                                             const Vector3d& start, const Vector3d& velocity) {
     Vector3d landing;
-    if (mClientObjects == nullptr || mHost == nullptr ||
-        !mClientObjects->Scene().ComputeBallisticLanding(
+    if (mGame.mClientObjects == nullptr || mGame.mHost == nullptr ||
+        !mGame.mClientObjects->Scene().ComputeBallisticLanding(
             start, velocity, controller.GetGuid(), -projectile.GetGravity(),
             projectile.GetLifespan() * 0.1f, landing)) {
         return;
@@ -426,17 +437,17 @@ void KorvaneGame::ReportLongRangeLanding(Projectile& projectile, GameObject& con
     FILE_LOCAL::Pack(landing, position);
     FILE_LOCAL::Pack(velocity, motion);
     LongRangeProjectileInfoMessage info(projectile.GetGuid(), position, motion);
-    mHost->SendUpstream(info);
+    mGame.mHost->SendUpstream(info);
 }
 
-Vector3d KorvaneGame::GetDropVelocity(Weapon& weapon) {
+Vector3d KorvaneGameFire::GetDropVelocity(Weapon& weapon) {
     GameObject* vehicle = weapon.GetParent();
     Vector3d mount;
     Vector3d aim;
     if (vehicle == nullptr || !vehicle->IsKindOf(ObjectClassId::Vehicle) ||
-        mClientObjects == nullptr ||
-        !mClientObjects->VehicleOf(*vehicle).GetWeaponMountPosition(weapon, mount) ||
-        !mClientObjects->WeaponOf(weapon).GetWeaponAimPoint(aim)) {
+        mGame.mClientObjects == nullptr ||
+        !mGame.mClientObjects->VehicleOf(*vehicle).GetWeaponMountPosition(weapon, mount) ||
+        !mGame.mClientObjects->WeaponOf(weapon).GetWeaponAimPoint(aim)) {
         return Vector3d();
     }
     // An aim point above the mount cannot be reached by a drop; its root
@@ -449,17 +460,17 @@ Vector3d KorvaneGame::GetDropVelocity(Weapon& weapon) {
     return Vector3d((aim.x - mount.x) / seconds, (aim.y - mount.y) / seconds, 0.0f);
 }
 
-std::array<int32_t, 3> KorvaneGame::AimFromMuzzle(int32_t muzzleMode, GameObject& controller,
-                                                  const Vector3d& muzzle,
-                                                  const std::array<int32_t, 3>& muzzleAngles,
-                                                  const Vector3d& eye,
-                                                  const std::array<int32_t, 3>& eyeAngles) {
+std::array<int32_t, 3> KorvaneGameFire::AimFromMuzzle(int32_t muzzleMode, GameObject& controller,
+                                                      const Vector3d& muzzle,
+                                                      const std::array<int32_t, 3>& muzzleAngles,
+                                                      const Vector3d& eye,
+                                                      const std::array<int32_t, 3>& eyeAngles) {
     if (muzzleMode == 1) {
         return muzzleAngles;
     }
     if (muzzleMode == 3) {
         Vector3d target;
-        return mClientObjects->GetBattleFrameTarget(controller, target)
+        return mGame.mClientObjects->GetBattleFrameTarget(controller, target)
                    ? FILE_LOCAL::AimAt(muzzle, target)
                    : eyeAngles;
     }
@@ -468,14 +479,14 @@ std::array<int32_t, 3> KorvaneGame::AimFromMuzzle(int32_t muzzleMode, GameObject
     }
     // The crosshair's point is meaningless from outside the player, on a
     // dead avatar, or with nothing under it for a non-avatar.
-    const bool inspectedDead = mInspectedObject != nullptr &&
-                               mInspectedObject->IsKindOf(ObjectClassId::Avatar) &&
-                               mInspectedObject->IsDestroyed();
+    const bool inspectedDead = mGame.mInspectedObject != nullptr &&
+                               mGame.mInspectedObject->IsKindOf(ObjectClassId::Avatar) &&
+                               mGame.mInspectedObject->IsDestroyed();
     const bool crosshairUsable =
-        !mClientObjects->Scene().IsViewExternal() && !inspectedDead &&
-        (mInspectedObject != nullptr || controller.IsKindOf(ObjectClassId::Avatar));
+        !mGame.mClientObjects->Scene().IsViewExternal() && !inspectedDead &&
+        (mGame.mInspectedObject != nullptr || controller.IsKindOf(ObjectClassId::Avatar));
     if (crosshairUsable) {
-        return FILE_LOCAL::AimAt(muzzle, mCrosshairHitPoint);
+        return FILE_LOCAL::AimAt(muzzle, mGame.mCrosshairHitPoint);
     }
     if (controller.GetParent() != nullptr) {
         return muzzleAngles;
@@ -483,9 +494,9 @@ std::array<int32_t, 3> KorvaneGame::AimFromMuzzle(int32_t muzzleMode, GameObject
     return FILE_LOCAL::AimAt(muzzle, eye + ViewForward(eyeAngles) * kMuzzleAimDistance);
 }
 
-void KorvaneGame::ReportLocalShot(Weapon& weapon, Projectile& projectile,
-                                  const SpawnRayHit& rayHit) {
-    if (mHost != nullptr) {
+void KorvaneGameFire::ReportLocalShot(Weapon& weapon, Projectile& projectile,
+                                      const SpawnRayHit& rayHit) {
+    if (mGame.mHost != nullptr) {
         WeaponFireMessage::Shot shot;
         shot.weaponGuid = weapon.GetGuid();
         shot.projectileGuid = projectile.GetGuid();
@@ -497,12 +508,12 @@ void KorvaneGame::ReportLocalShot(Weapon& weapon, Projectile& projectile,
         FILE_LOCAL::Pack(projectile.GetVelocity(), shot.velocity);
         shot.weaponIsType37 = weapon.IsKindOf(ObjectClassId::HandGrenade);
         WeaponFireMessage message(GameClock::Get()->now, shot);
-        mHost->SendUpstream(message);
+        mGame.mHost->SendUpstream(message);
     }
     // A shot that started at a wall hit it at once.
     if ((rayHit.flags & SpawnRayHit::kHit) != 0) {
         GameObject* hitObject = rayHit.objectId >= 1 && rayHit.objectId < 65535
-                                    ? FindObjectByGuid(static_cast<uint16_t>(rayHit.objectId))
+                                    ? mGame.FindObjectByGuid(static_cast<uint16_t>(rayHit.objectId))
                                     : nullptr;
         ProjectileImpactedMessage impacted(&projectile, hitObject, rayHit.point, rayHit.normal);
         projectile.Deliver(impacted);

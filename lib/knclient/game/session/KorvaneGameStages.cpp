@@ -27,15 +27,15 @@ Vector3d Rotate(const std::array<int32_t, 3>& angles, const Vector3d& v) {
 // Seconds to fall from the top of an arc down by the height (none when the
 // point is above the top).
 float FallSeconds(float below) {
-    const float squared = below * -KorvaneGame::kFallTimeSquaredPerUnit;
+    const float squared = below * -KorvaneGameFire::kFallTimeSquaredPerUnit;
     return squared > 0.0f ? std::sqrt(squared) : 0.0f;
 }
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::ComputeStageLaunch(const StageLaunch& launch, Vector3d& velocity,
-                                     std::array<int32_t, 3>& orientation) {
+void KorvaneGameFire::ComputeStageLaunch(const StageLaunch& launch, Vector3d& velocity,
+                                         std::array<int32_t, 3>& orientation) {
     Matrix rotation;
     rotation.SetRotationAngles(launch.firstOrientation[0], launch.firstOrientation[1],
                                launch.firstOrientation[2]);
@@ -62,34 +62,35 @@ void KorvaneGame::ComputeStageLaunch(const StageLaunch& launch, Vector3d& veloci
     orientation = {0, pitch, yaw};
 }
 
-GameObject* KorvaneGame::SpawnSecondStageProjectile(Projectile* first) {
-    if (first == nullptr || mObjectManager == nullptr || mClientObjects == nullptr) {
+GameObject* KorvaneGameFire::SpawnSecondStageProjectile(Projectile* first) {
+    if (first == nullptr || mGame.mObjectManager == nullptr || mGame.mClientObjects == nullptr) {
         return nullptr;
     }
     const StringRef type = first->GetProjectileProperties()->secondaryProjectileName;
     uint16_t guid = 0;
-    if (first->GetGuid() != 0 && !mGuidFactory3->TryAllocate(guid)) {
+    if (first->GetGuid() != 0 && !mGame.mGuidFactory3->TryAllocate(guid)) {
         return nullptr;
     }
-    GameObject* object = mObjectManager->CreateGameObject(type, guid, 0);
+    GameObject* object = mGame.mObjectManager->CreateGameObject(type, guid, 0);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Projectile)) {
         if (object != nullptr) {
-            mObjectManager->DestroyGameObject(object, true);
+            mGame.mObjectManager->DestroyGameObject(object, true);
         }
         if (guid != 0) {
-            mGuidFactory3->Release(guid);
+            mGame.mGuidFactory3->Release(guid);
         }
         return nullptr;
     }
     auto* next = static_cast<Projectile*>(object);
     if (guid != 0) {
-        mClientObjects->ProjectileOf(*next).ResetTrail();
+        mGame.mClientObjects->ProjectileOf(*next).ResetTrail();
     }
     next->SetFlag11(true);
     next->SetEmpire(first->GetEmpire());
-    const int32_t stage = std::max(mClientObjects->ProjectileOf(*first).GetSpawnedStageCount(), 0);
+    const int32_t stage =
+        std::max(mGame.mClientObjects->ProjectileOf(*first).GetSpawnedStageCount(), 0);
     StageLaunch launch;
-    launch.alongOrientation = mClientObjects->ProjectileOf(*first).LaunchesAlongOrientation();
+    launch.alongOrientation = mGame.mClientObjects->ProjectileOf(*first).LaunchesAlongOrientation();
     launch.firstOrientation = first->GetOrientation();
     launch.firstVelocity = first->GetVelocity();
     launch.inheritVelocity = next->IsAddParentVelocity();
@@ -108,23 +109,23 @@ GameObject* KorvaneGame::SpawnSecondStageProjectile(Projectile* first) {
     ProjectileSlaveSpawnedMessage spawned(first, next);
     first->Deliver(spawned);
     next->SetActive(true);
-    mClientObjects->ProjectileOf(*first).SetSpawnedStageCount(stage + 1);
-    mClientObjects->ProjectileOf(*next).SetLaunchPosition(next->GetPosition());
-    WatchProjectile(next);
+    mGame.mClientObjects->ProjectileOf(*first).SetSpawnedStageCount(stage + 1);
+    mGame.mClientObjects->ProjectileOf(*next).SetLaunchPosition(next->GetPosition());
+    mGame.Shots().WatchProjectile(next);
     return next;
 }
 
-Vector3d KorvaneGame::GetLobVelocity(Projectile& first, int32_t stage) {
-    if (mClientObjects == nullptr ||
-        !mClientObjects->ProjectileOf(first).LaunchesAlongOrientation()) {
+Vector3d KorvaneGameFire::GetLobVelocity(Projectile& first, int32_t stage) {
+    if (mGame.mClientObjects == nullptr ||
+        !mGame.mClientObjects->ProjectileOf(first).LaunchesAlongOrientation()) {
         return Vector3d();
     }
     Vector3d target;
-    if (!mClientObjects->ProjectileOf(first).GetLazedPoint(target) &&
-        !mClientObjects->ProjectileOf(first).GetBallisticImpact(target)) {
+    if (!mGame.mClientObjects->ProjectileOf(first).GetLazedPoint(target) &&
+        !mGame.mClientObjects->ProjectileOf(first).GetBallisticImpact(target)) {
         return Vector3d();
     }
-    const float top = mClientObjects->ProjectileOf(first).GetArcHeight();
+    const float top = mGame.mClientObjects->ProjectileOf(first).GetArcHeight();
     const float seconds = FILE_LOCAL::FallSeconds(target.z - top) -
                           FILE_LOCAL::FallSeconds(first.GetPosition().z - top);
     if (!(seconds > 0.01f)) {

@@ -86,35 +86,35 @@ GameObject* KorvaneGame::FindStateObject(uint16_t guid, uint32_t typeId, const c
     return object;
 }
 
-void KorvaneGame::OnReceive(const PlayerStateMessage& message) {
+void GameMessageReceiver::OnReceive(const PlayerStateMessage& message) {
     GameObject* object =
-        FindStateObject(message.mObjectGuid, ObjectClassId::Avatar, "avatar", "an avatar");
+        mGame.FindStateObject(message.mObjectGuid, ObjectClassId::Avatar, "avatar", "an avatar");
     if (object != nullptr) {
         FILE_LOCAL::HandToBehavior(*object, message);
     }
-    if (object != nullptr && object == GetPlayerAvatar() && mHud != nullptr) {
-        mHud->radar->ClearRadarBuilding();
+    if (object != nullptr && object == mGame.GetPlayerAvatar() && mGame.mHud != nullptr) {
+        mGame.mHud->radar->ClearRadarBuilding();
     }
 }
 
-void KorvaneGame::OnReceive(const VehicleStateMessage& message) {
-    GameObject* object = FindStateObject(message.mObjectGuid, ObjectClassId::Vehicle, "vehicle",
-                                         "a (frame) vehicle");
-    if (object != nullptr) {
-        FILE_LOCAL::HandToBehavior(*object, message);
-    }
-}
-
-void KorvaneGame::OnReceive(const FrameVehicleStateMessage& message) {
-    GameObject* object = FindStateObject(message.mObjectGuid, ObjectClassId::FrameVehicle,
-                                         "vehicle", "a (frame) vehicle");
+void GameMessageReceiver::OnReceive(const VehicleStateMessage& message) {
+    GameObject* object = mGame.FindStateObject(message.mObjectGuid, ObjectClassId::Vehicle,
+                                               "vehicle", "a (frame) vehicle");
     if (object != nullptr) {
         FILE_LOCAL::HandToBehavior(*object, message);
     }
 }
 
-void KorvaneGame::OnReceive(const ProjectileStateMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const FrameVehicleStateMessage& message) {
+    GameObject* object = mGame.FindStateObject(message.mObjectGuid, ObjectClassId::FrameVehicle,
+                                               "vehicle", "a (frame) vehicle");
+    if (object != nullptr) {
+        FILE_LOCAL::HandToBehavior(*object, message);
+    }
+}
+
+void GameMessageReceiver::OnReceive(const ProjectileStateMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         klog::Error("GameObjectNetMessageInterpreter", "OnReceive( ProjectileStateMessage & )",
                     "Recieved ProjectileStateMessage with unknown Guid: %d", message.mObjectGuid);
@@ -132,36 +132,40 @@ void KorvaneGame::OnReceive(const ProjectileStateMessage& message) {
     FILE_LOCAL::HandToBehavior(*object, message);
 }
 
-void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mAvatarGuid);
+void GameMessageReceiver::OnReceive(const ObjectHeldMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mAvatarGuid);
     if (object == nullptr) {
-        LogError("Network", "Received ObjectHeldMsg with unknown Guid: %d", message.mAvatarGuid);
+        KorvaneGame::LogError("Network", "Received ObjectHeldMsg with unknown Guid: %d",
+                              message.mAvatarGuid);
         return;
     }
     if (!object->IsKindOf(ObjectClassId::Avatar)) {
-        LogError("Network",
-                 "Received ObjectHeldMsg for an object that is not an Avatar, guid: %d, type: %s",
-                 message.mAvatarGuid, object->GetClassName().c_str());
+        KorvaneGame::LogError(
+            "Network",
+            "Received ObjectHeldMsg for an object that is not an Avatar, guid: %d, type: %s",
+            message.mAvatarGuid, object->GetClassName().c_str());
         return;
     }
     auto& avatar = static_cast<Avatar&>(*object);
     const int32_t slot = message.mHeldSlot;
-    FILE_LOCAL::ServerStateScope applying(mApplyingServerState);
+    FILE_LOCAL::ServerStateScope applying(mGame.mApplyingServerState);
     GameObject* inSlot = slot >= 0 && static_cast<uint32_t>(slot) < FILE_LOCAL::kMaxChildSlot &&
                                  avatar.IsValidSlot(slot)
                              ? avatar.GetChildAt(static_cast<uint32_t>(slot))
                              : nullptr;
     if (!avatar.TestFlag(GameObject::kFlagActive)) {
         if (inSlot == nullptr) {
-            LogError("Network",
-                     "Received ObjectHeldMsg for a character not fully created, and tried to set "
-                     "held object for holster %d, but nothing is there",
-                     slot);
+            KorvaneGame::LogError(
+                "Network",
+                "Received ObjectHeldMsg for a character not fully created, and tried to set "
+                "held object for holster %d, but nothing is there",
+                slot);
         } else if (!inSlot->IsKindOf(ObjectClassId::InventoryObject)) {
-            LogError("Network",
-                     "Received ObjectHeldMsg for a character not fully created, tried to set held "
-                     "object for holster %d, but obj is not inv obj but type %d",
-                     slot, static_cast<int32_t>(inSlot->GetTypeId()));
+            KorvaneGame::LogError(
+                "Network",
+                "Received ObjectHeldMsg for a character not fully created, tried to set held "
+                "object for holster %d, but obj is not inv obj but type %d",
+                slot, static_cast<int32_t>(inSlot->GetTypeId()));
         } else {
             avatar.SetHeldObject(inSlot);
         }
@@ -171,13 +175,13 @@ void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
     if (blocked) {
         // A blocked avatar keeps drawing what it holds.
         if (GameObject* held = avatar.GetHeldObject();
-            held != nullptr && mClientObjects != nullptr) {
-            mClientObjects->SoldierOf(avatar).UseHolster(
+            held != nullptr && mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->SoldierOf(avatar).UseHolster(
                 static_cast<int32_t>(held->GetSlotIndex()));
         }
         return;
     }
-    if (&avatar != GetPlayerAvatar()) {
+    if (&avatar != mGame.GetPlayerAvatar()) {
         if (inSlot == nullptr) {
             return;
         }
@@ -191,13 +195,13 @@ void KorvaneGame::OnReceive(const ObjectHeldMessage& message) {
         }
         return;
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->SoldierOf(avatar).UseHolster(slot);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->SoldierOf(avatar).UseHolster(slot);
     }
 }
 
-void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mAvatarGuid);
+void GameMessageReceiver::OnReceive(const ArmorChangedMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mAvatarGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }
@@ -207,9 +211,9 @@ void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
         return;
     }
     GameObject* held = avatar.GetHeldObject();
-    if (IsOfClass(held, ObjectClassId::Weapon) && mClientObjects != nullptr &&
+    if (IsOfClass(held, ObjectClassId::Weapon) && mGame.mClientObjects != nullptr &&
         !static_cast<Weapon*>(held)->IsDeployableActive()) {
-        mClientObjects->WeaponOf(*held).DropFirstPersonState();
+        mGame.mClientObjects->WeaponOf(*held).DropFirstPersonState();
     }
     std::vector<GameObject*> removed;
     for (uint32_t slot = 0; slot < FILE_LOCAL::kMaxChildSlot; ++slot) {
@@ -220,29 +224,29 @@ void KorvaneGame::OnReceive(const ArmorChangedMessage& message) {
     }
     for (GameObject* child : removed) {
         child->RemoveFromParent();
-        if (mClientObjects != nullptr) {
-            mClientObjects->ObjectOf(*child).MarkHidden();
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ObjectOf(*child).MarkHidden();
         }
     }
     avatar.SetExosuit(type, 0);
 }
 
-void KorvaneGame::OnReceive(const PlayerStasisMessage& message) {
-    GameObject* avatar = GetPlayerAvatar();
-    if (avatar == nullptr || avatar != mPlayerObject || avatar->GetGuid() != message.mObjectGuid ||
-        mClientObjects == nullptr) {
+void GameMessageReceiver::OnReceive(const PlayerStasisMessage& message) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    if (avatar == nullptr || avatar != mGame.mPlayerObject ||
+        avatar->GetGuid() != message.mObjectGuid || mGame.mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->SoldierOf(*avatar).SetStasis(message.mInStasis != 0);
+    mGame.mClientObjects->SoldierOf(*avatar).SetStasis(message.mInStasis != 0);
 }
 
-void KorvaneGame::OnReceive(const PlayerStateShiftMessage& message) {
-    GameObject* avatar = GetPlayerAvatar();
+void GameMessageReceiver::OnReceive(const PlayerStateShiftMessage& message) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
     if (message.mHasLashCounter != 0) {
-        mAvatarValueB = message.mLashCounter;
+        mGame.mAvatarValueB = message.mLashCounter;
     }
     if (message.mHasState == 0) {
         return;
@@ -253,28 +257,28 @@ void KorvaneGame::OnReceive(const PlayerStateShiftMessage& message) {
         avatar->SetOrientation(0, 0, static_cast<int32_t>(message.mHeading));
         const Vector3d velocity(message.mVelocity[0], message.mVelocity[1], message.mVelocity[2]);
         avatar->SetVelocity(velocity);
-        if (mClientObjects != nullptr) {
-            mClientObjects->ObjectOf(*avatar).SettleAfterShift(velocity);
+        if (mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ObjectOf(*avatar).SettleAfterShift(velocity);
         }
     }
     // The kind goes back with every state report.
-    mAvatarValueA = message.mStateCounter & 7u;
+    mGame.mAvatarValueA = message.mStateCounter & 7u;
 }
 
-void KorvaneGame::OnReceive(const TargetingInfoMessage& message) {
-    if (mObjectManager == nullptr) {
+void GameMessageReceiver::OnReceive(const TargetingInfoMessage& message) {
+    if (mGame.mObjectManager == nullptr) {
         return;
     }
     for (const TargetingInfoMessage::Entry& entry : message.mEntries) {
-        GameObject* object = mObjectManager->GetObject(entry.guid);
+        GameObject* object = mGame.mObjectManager->GetObject(entry.guid);
         if (object == nullptr) {
             continue;
         }
         object->SetHealth(entry.GetHealth() * object->GetMaxHealth());
         // Only objects the detection pass watches keep a state (it drops
         // them when they go).
-        const auto state = mDetection.find(object);
-        if (state != mDetection.end()) {
+        const auto state = mGame.mDetector.mDetection.find(object);
+        if (state != mGame.mDetector.mDetection.end()) {
             state->second.targetingReplyTime = GameClock::Get()->now;
         }
         if (object->IsKindOf(ObjectClassId::Avatar)) {
@@ -284,41 +288,42 @@ void KorvaneGame::OnReceive(const TargetingInfoMessage& message) {
     }
 }
 
-void KorvaneGame::OnReceive(const KorvaneAttributeMessage& message) {
+void GameMessageReceiver::OnReceive(const KorvaneAttributeMessage& message) {
     const uint32_t attribute = message.mAttribute;
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object != nullptr) {
-        bool taken = mClientObjects != nullptr &&
-                     mClientObjects->ObjectOf(*object).ApplyAttribute(attribute, message.mValue);
-        if (!taken && object == mPlayerObject && mHud != nullptr) {
-            mHud->player->RefreshPlayerAttribute(attribute);
+        bool taken =
+            mGame.mClientObjects != nullptr &&
+            mGame.mClientObjects->ObjectOf(*object).ApplyAttribute(attribute, message.mValue);
+        if (!taken && object == mGame.mPlayerObject && mGame.mHud != nullptr) {
+            mGame.mHud->player->RefreshPlayerAttribute(attribute);
         }
     } else if (attribute == FILE_LOCAL::kAttributeChatSilenced) {
-        SetChatSilenced(message.mValue != 0);
+        mGame.Respawn().SetChatSilenced(message.mValue != 0);
     } else if (attribute >= FILE_LOCAL::kAttributeCombatEngineeringFirst &&
                attribute <= FILE_LOCAL::kAttributeCombatEngineeringLast) {
-        if (mHud != nullptr) {
-            mHud->player->SetCombatEngineeringCounter(
+        if (mGame.mHud != nullptr) {
+            mGame.mHud->player->SetCombatEngineeringCounter(
                 static_cast<int32_t>(attribute - FILE_LOCAL::kAttributeCombatEngineeringFirst),
                 static_cast<int32_t>(message.mValue));
         }
-    } else if (attribute == FILE_LOCAL::kAttributeGameState && mGameState != nullptr) {
+    } else if (attribute == FILE_LOCAL::kAttributeGameState && mGame.mGameState != nullptr) {
         const bool changed =
-            mGameState->AddOverride(attribute, message.mValue, message.mObjectGuid);
-        (void)mGameState->SetGameStateAttribute(message);
-        if (changed && mObjectManager != nullptr) {
-            mObjectManager->BroadcastCode(Game_ServerSettingChanged);
+            mGame.mGameState->AddOverride(attribute, message.mValue, message.mObjectGuid);
+        (void)mGame.mGameState->SetGameStateAttribute(message);
+        if (changed && mGame.mObjectManager != nullptr) {
+            mGame.mObjectManager->BroadcastCode(Game_ServerSettingChanged);
         }
     }
     // The map's shield generator window reads the deployables' answers,
     // whether the client knows the object or not.
-    if ((attribute == 0 || (attribute >= 108 && attribute <= 111)) && mHud != nullptr) {
-        mHud->map->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
+    if ((attribute == 0 || (attribute >= 108 && attribute <= 111)) && mGame.mHud != nullptr) {
+        mGame.mHud->map->OnUnknownObjectAttribute(message.mObjectGuid, attribute, message.mValue);
     }
 }
 
-void KorvaneGame::OnReceive(const KorvaneStringAttributeMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+void GameMessageReceiver::OnReceive(const KorvaneStringAttributeMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr) {
         return;
     }

@@ -23,34 +23,34 @@ bool SamePlace(const Vector3d& local, const float server[3]) {
 
 }  // namespace
 
-void KorvaneGame::OnSync(const SyncMessage& message) {
+void GameMessageReceiver::OnSync(const SyncMessage& message) {
     switch (message.GetKind()) {
         case SyncMessage::kBegin:
-            mSyncRecord = std::make_unique<SyncRecord>();
-            mSyncRecord->mServerChecksum = message.GetValue();
+            mGame.mSyncRecord = std::make_unique<SyncRecord>();
+            mGame.mSyncRecord->mServerChecksum = message.GetValue();
             break;
         case SyncMessage::kRecords:
             // Entries without a started report have nothing to join.
-            if (mSyncRecord != nullptr) {
-                mSyncRecord->mEntries.insert(mSyncRecord->mEntries.end(),
-                                             message.GetRecords().begin(),
-                                             message.GetRecords().end());
+            if (mGame.mSyncRecord != nullptr) {
+                mGame.mSyncRecord->mEntries.insert(mGame.mSyncRecord->mEntries.end(),
+                                                   message.GetRecords().begin(),
+                                                   message.GetRecords().end());
             }
             break;
         case SyncMessage::kReport:
-            if (mSyncRecord != nullptr) {
-                PrintSyncReport();
+            if (mGame.mSyncRecord != nullptr) {
+                mGame.Commands().PrintSyncReport();
             }
             break;
         case SyncMessage::kDataChecksum:
-            if (mObjectManager != nullptr &&
-                message.GetValue() != mObjectManager->GetTypeNamesChecksum()) {
-                if (mHost != nullptr) {
-                    mHost->ResetWorldConnection();
+            if (mGame.mObjectManager != nullptr &&
+                message.GetValue() != mGame.mObjectManager->GetTypeNamesChecksum()) {
+                if (mGame.mHost != nullptr) {
+                    mGame.mHost->ResetWorldConnection();
                 }
-                ResetWorldState();
-                if (mHost != nullptr) {
-                    mHost->ShowServerSelection("@InvalidDataChecksumMessage");
+                mGame.ResetWorldState();
+                if (mGame.mHost != nullptr) {
+                    mGame.mHost->ShowServerSelection("@InvalidDataChecksumMessage");
                 }
             }
             break;
@@ -59,13 +59,14 @@ void KorvaneGame::OnSync(const SyncMessage& message) {
     }
 }
 
-void KorvaneGame::PrintSyncReport() {
-    std::unique_ptr<SyncRecord> record = std::move(mSyncRecord);
-    uint32_t local = mObjectManager != nullptr ? mObjectManager->ComputeMapObjectChecksum() : 0;
+void KorvaneGameCommands::PrintSyncReport() {
+    std::unique_ptr<SyncRecord> record = std::move(mGame.mSyncRecord);
+    uint32_t local =
+        mGame.mObjectManager != nullptr ? mGame.mObjectManager->ComputeMapObjectChecksum() : 0;
     bool valid = local == record->mServerChecksum;
     auto print = [this](const std::string& text) {
-        if (mHost != nullptr) {
-            mHost->PrintChat(text);
+        if (mGame.mHost != nullptr) {
+            mGame.mHost->PrintChat(text);
         }
     };
     // Each report section opens with a rule line and its title.
@@ -80,18 +81,18 @@ void KorvaneGame::PrintSyncReport() {
     summary += std::to_string(local);
     summary += valid ? "\nChecksum Valid\n" : "\nChecksum Failed";
     print(summary);
-    if (!valid && mObjectManager != nullptr) {
+    if (!valid && mGame.mObjectManager != nullptr) {
         print(ruled("Out of Sync Object Report\nKey: ( local - server )\n"));
         auto report = [&](const char* line) {
             // The line holds server-sent names: it is an argument, not a format.
-            LogError("Sync", "%s", line);
+            KorvaneGame::LogError("Sync", "%s", line);
             print(line);
         };
         char line[1024];
         std::set<uint16_t> reported;
         for (const SyncObjectRecord& entry : record->mEntries) {
             reported.insert(entry.mGuid);
-            const GameObject* object = mObjectManager->GetObject(entry.mGuid);
+            const GameObject* object = mGame.mObjectManager->GetObject(entry.mGuid);
             if (object == nullptr) {
                 std::snprintf(line, sizeof(line),
                               "Name( %s ) MapGuid( %d ) Guid( %d ) GOT( %d ) POS( %.1f, %.1f, "
@@ -122,7 +123,7 @@ void KorvaneGame::PrintSyncReport() {
             report(line);
         }
         for (uint32_t guid = 1; guid < GameObjectManager::kGuidTableSize; ++guid) {
-            const GameObject* object = mObjectManager->GetObject(static_cast<uint16_t>(guid));
+            const GameObject* object = mGame.mObjectManager->GetObject(static_cast<uint16_t>(guid));
             if (object == nullptr || !object->TestFlag(kFlagServerObject) ||
                 reported.count(static_cast<uint16_t>(guid)) != 0) {
                 continue;

@@ -39,34 +39,34 @@ void StartTone(std::map<uint16_t, uint32_t>& tones, uint16_t guid, const std::st
 
 }  // namespace
 
-void KorvaneGame::StartTargetSeekTone(Weapon& weapon) {
+void KorvaneGameLockOn::StartTargetSeekTone(Weapon& weapon) {
     const uint16_t guid = weapon.GetGuid();
-    StopTone(mLockedTones, guid, mSound.sound);
-    const std::string name = mClientObjects != nullptr
-                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(false)
+    StopTone(mLockedTones, guid, mGame.mSound.sound);
+    const std::string name = mGame.mClientObjects != nullptr
+                                 ? mGame.mClientObjects->WeaponOf(weapon).GetLockSound(false)
                                  : std::string();
-    StartTone(mSeekingTones, guid, name, mSound.sound);
+    StartTone(mSeekingTones, guid, name, mGame.mSound.sound);
 }
 
-void KorvaneGame::StartTargetLockTone(Weapon& weapon) {
+void KorvaneGameLockOn::StartTargetLockTone(Weapon& weapon) {
     const uint16_t guid = weapon.GetGuid();
-    StopTone(mSeekingTones, guid, mSound.sound);
-    const std::string name = mClientObjects != nullptr
-                                 ? mClientObjects->WeaponOf(weapon).GetLockSound(true)
+    StopTone(mSeekingTones, guid, mGame.mSound.sound);
+    const std::string name = mGame.mClientObjects != nullptr
+                                 ? mGame.mClientObjects->WeaponOf(weapon).GetLockSound(true)
                                  : std::string();
-    StartTone(mLockedTones, guid, name, mSound.sound);
+    StartTone(mLockedTones, guid, name, mGame.mSound.sound);
 }
 
-void KorvaneGame::StopTargetTones(Weapon& weapon) {
-    StopTone(mSeekingTones, weapon.GetGuid(), mSound.sound);
-    StopTone(mLockedTones, weapon.GetGuid(), mSound.sound);
+void KorvaneGameLockOn::StopTargetTones(Weapon& weapon) {
+    StopTone(mSeekingTones, weapon.GetGuid(), mGame.mSound.sound);
+    StopTone(mLockedTones, weapon.GetGuid(), mGame.mSound.sound);
 }
 
-void KorvaneGame::SendObjectDetected(GameObject* object, int32_t kind) {
-    if (object == nullptr || mPlayerObject == nullptr || mHost == nullptr) {
+void KorvaneGameLockOn::SendObjectDetected(GameObject* object, int32_t kind) {
+    if (object == nullptr || mGame.mPlayerObject == nullptr || mGame.mHost == nullptr) {
         return;
     }
-    ObjectDetectedMessage message(mPlayerObject->GetGuid(), mPlayerObject->GetGuid(),
+    ObjectDetectedMessage message(mGame.mPlayerObject->GetGuid(), mGame.mPlayerObject->GetGuid(),
                                   static_cast<uint32_t>(kind), object->GetGuid());
-    mHost->SendUpstream(message);
+    mGame.mHost->SendUpstream(message);
 }

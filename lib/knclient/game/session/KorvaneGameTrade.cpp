@@ -4,30 +4,30 @@
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
-bool KorvaneGame::CanTradeWith(PlayObjectInterface& avatar) {
-    const Avatar* own = PlayerAvatar();
+bool GameMessageReceiver::CanTradeWith(PlayObjectInterface& avatar) {
+    const Avatar* own = mGame.PlayerAvatar();
     if (own == nullptr || !avatar.IsKindOf(PlayObjectInterface::kTypeAvatar)) {
         return false;
     }
     return static_cast<int64_t>(avatar.GetEmpire()) == own->GetEmpire();
 }
 
-bool KorvaneGame::IsIgnored(const std::string& name) {
+bool GameMessageReceiver::IsIgnored(const std::string& name) {
     return ClientFriendsManager::Instance().IsIgnored(ToWideString(name));
 }
 
-bool KorvaneGame::AcceptsTradeFrom(PlayObjectInterface& inviter) {
-    const Avatar* own = PlayerAvatar();
-    const auto* other = As<const Avatar>(FindObjectByGuid(inviter.GetGuid()));
+bool GameMessageReceiver::AcceptsTradeFrom(PlayObjectInterface& inviter) {
+    const Avatar* own = mGame.PlayerAvatar();
+    const auto* other = As<const Avatar>(mGame.FindObjectByGuid(inviter.GetGuid()));
     // A trade needs both soldiers, whatever the option says.
     if (own == nullptr || other == nullptr || other->GetEmpire() != own->GetEmpire()) {
         return false;
     }
     const int32_t option = Settings::GetInstance().GetInt("game ignore trade requests");
-    if (option == kTradeAcceptAll) {
+    if (option == KorvaneGame::kTradeAcceptAll) {
         return true;
     }
-    if (option != kTradeIgnoreStrangers) {
+    if (option != KorvaneGame::kTradeIgnoreStrangers) {
         return false;
     }
     return (own->GetSquadId() > 0 && other->GetSquadId() == own->GetSquadId()) ||

@@ -46,7 +46,7 @@ bool HasPlaces(const Vehicle& vehicle) {
 
 }  // namespace
 
-int32_t KorvaneGame::SeatRefusalHint(int32_t reason) {
+int32_t KorvaneGameUseHints::SeatRefusalHint(int32_t reason) {
     for (const SeatRefusal& refusal : kSeatRefusals) {
         if (refusal.reason == reason) {
             return refusal.code;
@@ -55,42 +55,48 @@ int32_t KorvaneGame::SeatRefusalHint(int32_t reason) {
     return 0;
 }
 
-void KorvaneGame::ClearUseHintVehicle() {
+void KorvaneGameUseHints::ClearUseHintVehicle() {
     mUseHintSeatZone = nullptr;
     mUseHintEquipmentZone = nullptr;
     mUseHintCargoZone = nullptr;
     mUseHintDistance = kNoDistance;
-    if (mUseHintVehicle != nullptr && mUseHintWatched && mObjectManager != nullptr) {
-        mObjectManager->RemoveObjectObserver(this, mUseHintVehicle, GameObject_Destroyed);
-        if (!IsWatched(mUseHintVehicle) && !IsDrivenVehicle(mUseHintVehicle)) {
-            mObjectManager->RemoveObjectObserver(this, mUseHintVehicle, GameObject_Deleting);
+    if (mGame.mUseHintVehicle != nullptr && mUseHintWatched && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->RemoveObjectObserver((&mGame), mGame.mUseHintVehicle,
+                                                   GameObject_Destroyed);
+        if (!mGame.Watches().IsWatched(mGame.mUseHintVehicle) &&
+            !mGame.mMounting.IsDrivenVehicle(mGame.mUseHintVehicle)) {
+            mGame.mObjectManager->RemoveObjectObserver((&mGame), mGame.mUseHintVehicle,
+                                                       GameObject_Deleting);
         }
     }
     mUseHintWatched = false;
-    mUseHintVehicle = nullptr;
+    mGame.mUseHintVehicle = nullptr;
 }
 
-void KorvaneGame::WatchUseHintVehicle() {
-    if (mUseHintVehicle != nullptr && !mUseHintWatched && mObjectManager != nullptr) {
-        mObjectManager->AddObjectObserver(this, mUseHintVehicle, GameObject_Deleting);
-        mObjectManager->AddObjectObserver(this, mUseHintVehicle, GameObject_Destroyed);
+void KorvaneGameUseHints::WatchUseHintVehicle() {
+    if (mGame.mUseHintVehicle != nullptr && !mUseHintWatched && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->AddObjectObserver((&mGame), mGame.mUseHintVehicle,
+                                                GameObject_Deleting);
+        mGame.mObjectManager->AddObjectObserver((&mGame), mGame.mUseHintVehicle,
+                                                GameObject_Destroyed);
         mUseHintWatched = true;
     }
 }
 
-void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
+void KorvaneGameUseHints::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     ChooseVehicleUseHint(nearby);
-    GameObject* container = mUseHintVehicle != nullptr ? mUseHintVehicle->GetParent() : nullptr;
+    GameObject* container =
+        mGame.mUseHintVehicle != nullptr ? mGame.mUseHintVehicle->GetParent() : nullptr;
     if (mUseHintCode == 0 || container == nullptr ||
-        !container->IsKindOf(ObjectClassId::Building) || mClientObjects == nullptr) {
+        !container->IsKindOf(ObjectClassId::Building) || mGame.mClientObjects == nullptr) {
         return;
     }
     // A vehicle parked in a building speaks of the building instead.
     int32_t code = 0;
-    if (mClientObjects->BuildingOf(*container).GetBuildingInfoKind() == kInfoKindVehicleBay) {
+    if (mGame.mClientObjects->BuildingOf(*container).GetBuildingInfoKind() == kInfoKindVehicleBay) {
         code = kUseHintInBay;
     } else if (static_cast<Building*>(container)->IsBeingCaptured() &&
-               !mUseHintVehicle->IsHacked()) {
+               !mGame.mUseHintVehicle->IsHacked()) {
         code = kUseHintBuildingCaptured;
     }
     if (code != 0) {
@@ -99,30 +105,33 @@ void KorvaneGame::UpdateVehicleUseHint(const std::vector<GameObject*>& nearby) {
     }
 }
 
-void KorvaneGame::SetUseHintVehicleKept(GameObject* vehicle) {
-    if (vehicle != mUseHintVehicle) {
+void KorvaneGameUseHints::SetUseHintVehicleKept(GameObject* vehicle) {
+    if (vehicle != mGame.mUseHintVehicle) {
         ClearUseHintVehicle();
-        mUseHintVehicle = vehicle;
+        mGame.mUseHintVehicle = vehicle;
     }
 }
 
-bool KorvaneGame::FitsFlightState(GameObject& carrier, const VehicleEquipmentMountZone& zone) {
+bool KorvaneGameUseHints::FitsFlightState(GameObject& carrier,
+                                          const VehicleEquipmentMountZone& zone) {
     if (!carrier.IsKindOf(ObjectClassId::FlightVehicle)) {
         return true;
     }
-    const int32_t state =
-        mClientObjects != nullptr ? mClientObjects->VehicleOf(carrier).GetFlightState() : 0;
+    const int32_t state = mGame.mClientObjects != nullptr
+                              ? mGame.mClientObjects->VehicleOf(carrier).GetFlightState()
+                              : 0;
     return (zone.GetPropertyFlags() & kZoneFlagAirborne) != 0 ? state != kFlightStateTransition
                                                               : state == 0;
 }
 
-void KorvaneGame::ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameObject*>& nearby) {
+void KorvaneGameUseHints::ChooseDrivingUseHint(Vehicle& driven,
+                                               const std::vector<GameObject*>& nearby) {
     const Vector3d& at = driven.GetPosition();
-    GameObject* playerRoot = mPlayerObject->GetRootParent();
+    GameObject* playerRoot = mGame.mPlayerObject->GetRootParent();
     float nearestCargo = kCargoReach;
     for (GameObject* object : nearby) {
         if (object == nullptr || !object->IsKindOf(ObjectClassId::Vehicle) ||
-            object->IsDestroyed() || object->GetEmpire() != mPlayerObject->GetEmpire()) {
+            object->IsDestroyed() || object->GetEmpire() != mGame.mPlayerObject->GetEmpire()) {
             continue;
         }
         auto& carrier = static_cast<Vehicle&>(*object);
@@ -149,13 +158,14 @@ void KorvaneGame::ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameOb
             mUseHintCode = 0;
             mUseHintCargoZone = nullptr;
             const bool inTransit = carrier.IsKindOf(ObjectClassId::FlightVehicle) &&
-                                   mClientObjects != nullptr &&
-                                   mClientObjects->VehicleOf(carrier).HasCargoInTransit();
-            if (inTransit || cargo->FindFreeMountPoint() == nullptr || mClientObjects == nullptr) {
+                                   mGame.mClientObjects != nullptr &&
+                                   mGame.mClientObjects->VehicleOf(carrier).HasCargoInTransit();
+            if (inTransit || cargo->FindFreeMountPoint() == nullptr ||
+                mGame.mClientObjects == nullptr) {
                 continue;
             }
             using Fit = VehiclePort::CargoFit;
-            switch (mClientObjects->VehicleOf(carrier).CheckCargoFit(driven)) {
+            switch (mGame.mClientObjects->VehicleOf(carrier).CheckCargoFit(driven)) {
                 case Fit::kFits:
                     mUseHintCode = kUseHintMount;
                     mUseHintCargoZone = cargo;
@@ -181,7 +191,7 @@ void KorvaneGame::ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameOb
             SetUseHintVehicleKept(&carrier);
             if (FitsFlightState(carrier, *equipment) &&
                 equipment->GetRange() >= equipmentDistance && &carrier != playerRoot &&
-                &carrier != mPlayerObject->GetParent() &&
+                &carrier != mGame.mPlayerObject->GetParent() &&
                 carrier.GetVehicleType() != kVehicleKindNoEquipment &&
                 carrier.GetRootParent() != playerRoot) {
                 mUseHintCode = kUseHintMount;
@@ -192,11 +202,11 @@ void KorvaneGame::ChooseDrivingUseHint(Vehicle& driven, const std::vector<GameOb
     }
 }
 
-void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
+void KorvaneGameUseHints::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     mUseHintCode = 0;
     mUseHintEquipmentZone = nullptr;
     mUseHintCargoZone = nullptr;
-    auto* avatar = PlayerAvatar();
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
@@ -226,18 +236,19 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
         return;
     }
     // The vehicle is kept even when it gives no code.
-    if (vehicle != mUseHintVehicle) {
+    if (vehicle != mGame.mUseHintVehicle) {
         ClearUseHintVehicle();
-        mUseHintVehicle = vehicle;
+        mGame.mUseHintVehicle = vehicle;
     }
-    const int32_t empire = mPlayerObject->GetEmpire();
+    const int32_t empire = mGame.mPlayerObject->GetEmpire();
     if (vehicle->TestFlag(GameObject::kFlagDestroyed) ||
         (vehicle->GetEmpire() != GameObject::kNeutralEmpire && vehicle->GetEmpire() != empire &&
          !vehicle->IsHacked()) ||
         vehicle->TestFlag(kFlagHintHidden) ||
-        (mClientObjects != nullptr && mClientObjects->VehicleOf(*vehicle).HidesUseHint()) ||
+        (mGame.mClientObjects != nullptr &&
+         mGame.mClientObjects->VehicleOf(*vehicle).HidesUseHint()) ||
         (vehicle->TestFlag(GameObject::kFlagPrivileged) &&
-         !mPlayerObject->TestFlag(GameObject::kFlagPrivileged))) {
+         !mGame.mPlayerObject->TestFlag(GameObject::kFlagPrivileged))) {
         return;
     }
     float seatDistance = kNoDistance;
@@ -251,7 +262,7 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     // same force dome.
     Vector3d eye;
     std::array<int32_t, 3> angles{};
-    GetEyePose(*avatar, eye, angles);
+    mGame.mFire.GetEyePose(*avatar, eye, angles);
     if ((vehicle->GetPosition() - feet).Dot(ViewForward(angles)) < 0.0f) {
         return;
     }
@@ -270,7 +281,7 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     const bool anyZone = seat != nullptr || equipment != nullptr;
     const float rise = std::min(std::fabs(vehicle->GetPosition().z - feet.z),
                                 anyZone ? std::fabs(zonePosition.z - feet.z) : kNoDistance);
-    if (rise > kUseHintHeight || !IsInPlayerDome(*vehicle)) {
+    if (rise > kUseHintHeight || !mGame.mLockOn.IsInPlayerDome(*vehicle)) {
         return;
     }
     float trunkDistance = kNoDistance;
@@ -293,20 +304,20 @@ void KorvaneGame::ChooseVehicleUseHint(const std::vector<GameObject*>& nearby) {
     }
 }
 
-void KorvaneGame::ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
-                                         VehicleEquipmentMountZone* zone, float distance) {
+void KorvaneGameUseHints::ChooseEquipmentUseHint(Vehicle& vehicle, GameObject& avatar,
+                                                 VehicleEquipmentMountZone* zone, float distance) {
     // A vehicle whose client keeps its equipment closed offers none.
     if (zone == nullptr ||
-        (mClientObjects != nullptr &&
-         mClientObjects->ObjectOf(vehicle).TestClientStateBit(kClientBitEquipmentClosed))) {
+        (mGame.mClientObjects != nullptr &&
+         mGame.mClientObjects->ObjectOf(vehicle).TestClientStateBit(kClientBitEquipmentClosed))) {
         return;
     }
     mUseHintEquipmentZone = zone;
     mUseHintDistance = distance;
     using Flags = VehicleEquipmentMountZoneProperties;
     const uint32_t flags = zone->GetPropertyFlags();
-    if ((flags & (1u << Flags::kRequiresOwnerPermission)) != 0 && mClientObjects != nullptr &&
-        mClientObjects->VehicleOf(vehicle).RefusesEquipmentAccess(avatar)) {
+    if ((flags & (1u << Flags::kRequiresOwnerPermission)) != 0 && mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->VehicleOf(vehicle).RefusesEquipmentAccess(avatar)) {
         mUseHintCode = kUseHintEquipmentRefused;
     } else if ((flags & (1u << Flags::kRequiresDeployment)) != 0) {
         mUseHintCode =

@@ -33,23 +33,24 @@ bool ParseBool(const std::string& word, bool& out) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::CreateVoiceManager() {
+void KorvaneGameVoice::CreateVoiceManager() {
     // No voice-chat service runs on this machine: the manager's control is
     // the offline one, whose start-up reports "not available", so the
     // voice commands answer "@VoiceErrorInitializeFailed".  The manager
     // still lives, for the options, the frame's drain and push-to-talk.
     mOwnedVoice = std::make_unique<VoiceManager>();
-    (void)mOwnedVoice->Initialize(0, mTimedEvents.get());
+    (void)mOwnedVoice->Initialize(0, mGame.mTimedEvents.get());
     SetVoiceManager(mOwnedVoice.get());
     Services::Register<VoiceManager>(mOwnedVoice.get());
     mVoiceOptions = std::make_unique<VoiceOptionsLink>(*mOwnedVoice);
     Services::Register<VoiceOptionsTarget>(mVoiceOptions.get());
-    if (Settings* settings = mOptions != nullptr ? mOptions : Settings::PeekInstance()) {
+    if (Settings* settings =
+            mGame.mOptions != nullptr ? mGame.mOptions : Settings::PeekInstance()) {
         settings->ApplyVoiceSettings();
     }
 }
 
-void KorvaneGame::DestroyVoiceManager() {
+void KorvaneGameVoice::DestroyVoiceManager() {
     Services::Unregister<VoiceOptionsTarget>(mVoiceOptions.get());
     mVoiceOptions.reset();
     if (mVoice == mOwnedVoice.get()) {
@@ -59,39 +60,40 @@ void KorvaneGame::DestroyVoiceManager() {
     mOwnedVoice.reset();
 }
 
-VoiceManager& KorvaneGame::Voice() {
+VoiceManager& KorvaneGameVoice::Voice() {
     return mVoice != nullptr ? *mVoice : OfflineVoiceManager::Instance();
 }
 
-void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::string>& words) {
+void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
+                                          const std::vector<std::string>& words) {
     using FILE_LOCAL::kInitError;
     VoiceManager& voice = Voice();
     auto optionInt = [this](const char* name, int32_t fallback) {
-        return mOptions != nullptr ? mOptions->GetInt(name) : fallback;
+        return mGame.mOptions != nullptr ? mGame.mOptions->GetInt(name) : fallback;
     };
     auto storeInt = [this](const char* name, int32_t value) {
-        if (mOptions != nullptr) {
-            (void)mOptions->SetInt(name, value);
+        if (mGame.mOptions != nullptr) {
+            (void)mGame.mOptions->SetInt(name, value);
         }
     };
     auto storeBool = [this](const char* name, bool value) {
-        if (mOptions != nullptr) {
-            (void)mOptions->SetBool(name, value);
+        if (mGame.mOptions != nullptr) {
+            (void)mGame.mOptions->SetBool(name, value);
         }
     };
     const size_t count = words.size();
     switch (chatType) {
-        case kVoiceHost:
-        case kVoiceRemoteHost: {
+        case KorvaneGameVoice::kVoiceHost:
+        case KorvaneGameVoice::kVoiceRemoteHost: {
             // The remote host names the machine first; the port and codec
             // words follow it.
-            const bool remote = chatType == kVoiceRemoteHost;
+            const bool remote = chatType == KorvaneGameVoice::kVoiceRemoteHost;
             const size_t first = remote ? 2 : 1;
             if (remote && count < 2) {
                 return;
             }
             if (!voice.IsInitialized()) {
-                return PrintChatLine(kInitError);
+                return mGame.PrintChatLine(kInitError);
             }
             int32_t values[2] = {optionInt("voice port", 0), optionInt("voice codec", 0)};
             const char* const names[2] = {"voice port", "voice codec"};
@@ -101,52 +103,53 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                 }
                 storeInt(names[i], values[i]);
             }
-            if (mSquadHandler == nullptr) {
+            if (mGame.mSquadHandler == nullptr) {
                 return;
             }
             if (remote) {
-                mSquadHandler->VoiceRemoteHost(words[1], values[0], values[1]);
+                mGame.mSquadHandler->VoiceRemoteHost(words[1], values[0], values[1]);
             } else {
-                mSquadHandler->VoiceHost(values[0], values[1]);
+                mGame.mSquadHandler->VoiceHost(values[0], values[1]);
             }
             return;
         }
-        case kVoiceKillHost:
+        case KorvaneGameVoice::kVoiceKillHost:
             if (!voice.IsInitialized()) {
-                return PrintChatLine(kInitError);
+                return mGame.PrintChatLine(kInitError);
             }
             if (voice.KillHost() == VoiceManager::kOk) {
-                if (mSquadHandler != nullptr) {
-                    mSquadHandler->VoiceKillHost();
+                if (mGame.mSquadHandler != nullptr) {
+                    mGame.mSquadHandler->VoiceKillHost();
                 }
             } else {
-                PrintChatLine("@VoiceErrorHostKillUnknown");
+                mGame.PrintChatLine("@VoiceErrorHostKillUnknown");
             }
             return;
-        case kVoiceConnect:
+        case KorvaneGameVoice::kVoiceConnect:
             if (!voice.IsInitialized()) {
-                return PrintChatLine(kInitError);
+                return mGame.PrintChatLine(kInitError);
             }
-            if (mSquadHandler != nullptr) {
-                mSquadHandler->VoiceConnect();
+            if (mGame.mSquadHandler != nullptr) {
+                mGame.mSquadHandler->VoiceConnect();
             }
             return;
-        case kVoiceDisconnect:
+        case KorvaneGameVoice::kVoiceDisconnect:
             switch (voice.Disconnect()) {
                 case VoiceManager::kOk:
                     return;
                 case VoiceManager::kNotInitialized:
-                    return PrintChatLine(kInitError);
+                    return mGame.PrintChatLine(kInitError);
                 case VoiceManager::kNotConnected:
-                    return PrintChatLine("@VoiceNotConnected");
+                    return mGame.PrintChatLine("@VoiceNotConnected");
                 default:
-                    return PrintChatLine("@VoiceErrorDisconnectFailed");
+                    return mGame.PrintChatLine("@VoiceErrorDisconnectFailed");
             }
-        case kVoiceIsConnected:
-            return PrintChatLine(voice.IsConnected() ? "@VoiceConnected" : "@VoiceNotConnected");
-        case kVoiceEnableVox:
-        case kVoiceEnableLoopback: {
-            const bool vox = chatType == kVoiceEnableVox;
+        case KorvaneGameVoice::kVoiceIsConnected:
+            return mGame.PrintChatLine(voice.IsConnected() ? "@VoiceConnected"
+                                                           : "@VoiceNotConnected");
+        case KorvaneGameVoice::kVoiceEnableVox:
+        case KorvaneGameVoice::kVoiceEnableLoopback: {
+            const bool vox = chatType == KorvaneGameVoice::kVoiceEnableVox;
             bool on = true;
             if (count > 1 && !FILE_LOCAL::ParseBool(words[1], on)) {
                 return;
@@ -156,23 +159,24 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                 storeBool(vox ? "voice activation" : "voice loopback", on);
                 const bool state = vox ? voice.IsVoxEnabled() : voice.IsLoopbackEnabled();
                 if (vox) {
-                    PrintChatLine(state ? "@VoiceVoxEnabled" : "@VoiceVoxDisabled");
+                    mGame.PrintChatLine(state ? "@VoiceVoxEnabled" : "@VoiceVoxDisabled");
                 } else {
-                    PrintChatLine(state ? "@VoiceLoopbackEnabled" : "@VoiceLoopbackDisabled");
+                    mGame.PrintChatLine(state ? "@VoiceLoopbackEnabled" : "@VoiceLoopbackDisabled");
                 }
             } else if (result == VoiceManager::kNotInitialized) {
-                PrintChatLine(kInitError);
+                mGame.PrintChatLine(kInitError);
             } else if (vox) {
-                PrintChatLine(on ? "@VoiceErrorEnableVoxFailed" : "@VoiceErrorDisableVoxFailed");
+                mGame.PrintChatLine(on ? "@VoiceErrorEnableVoxFailed"
+                                       : "@VoiceErrorDisableVoxFailed");
             } else {
-                PrintChatLine(on ? "@VoiceErrorEnableLoopbackFailed"
-                                 : "@VoiceErrorDisableLoopbackFailed");
+                mGame.PrintChatLine(on ? "@VoiceErrorEnableLoopbackFailed"
+                                       : "@VoiceErrorDisableLoopbackFailed");
             }
             return;
         }
-        case kVoiceSetVoxLevel:
-        case kVoiceSetVoxDelay: {
-            const bool level = chatType == kVoiceSetVoxLevel;
+        case KorvaneGameVoice::kVoiceSetVoxLevel:
+        case KorvaneGameVoice::kVoiceSetVoxDelay: {
+            const bool level = chatType == KorvaneGameVoice::kVoiceSetVoxLevel;
             int32_t value = 0;
             if (count != 2 || !FILE_LOCAL::ParseInt(words[1], value)) {
                 return;
@@ -181,21 +185,21 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
             if (result == VoiceManager::kOk) {
                 if (level) {
                     storeInt("voice activationlevel", value);
-                    ChatLocalized("@VoiceVoxLevelSet", {std::to_string(voice.GetVoxLevel())});
+                    mGame.ChatLocalized("@VoiceVoxLevelSet", {std::to_string(voice.GetVoxLevel())});
                 } else {
-                    ChatLocalized("@VoiceVoxDelaySet", {std::to_string(voice.GetVoxDelay())});
+                    mGame.ChatLocalized("@VoiceVoxDelaySet", {std::to_string(voice.GetVoxDelay())});
                 }
             } else if (result == VoiceManager::kNotInitialized) {
-                PrintChatLine(kInitError);
+                mGame.PrintChatLine(kInitError);
             } else {
-                PrintChatLine(level ? "@VoiceErrorSetVoxLevelFailed"
-                                    : "@VoiceErrorSetVoxDelayFailed");
+                mGame.PrintChatLine(level ? "@VoiceErrorSetVoxLevelFailed"
+                                          : "@VoiceErrorSetVoxDelayFailed");
             }
             return;
         }
-        case kVoiceAmplifyIn:
-        case kVoiceAmplifyOut: {
-            const bool in = chatType == kVoiceAmplifyIn;
+        case KorvaneGameVoice::kVoiceAmplifyIn:
+        case KorvaneGameVoice::kVoiceAmplifyOut: {
+            const bool in = chatType == KorvaneGameVoice::kVoiceAmplifyIn;
             int32_t value = 0;
             int32_t temporary = 0;
             if (count < 2 || !FILE_LOCAL::ParseInt(words[1], value)) {
@@ -209,29 +213,30 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
                 if (!in || temporary == 0) {
                     storeInt(in ? "voice inlevel" : "voice outlevel", value);
                 }
-                ChatLocalized(in ? "@VoiceAmplifyInSet" : "@VoiceAmplifyOutSet",
-                              {std::to_string(in ? voice.GetAmplifyIn() : voice.GetAmplifyOut())});
+                mGame.ChatLocalized(
+                    in ? "@VoiceAmplifyInSet" : "@VoiceAmplifyOutSet",
+                    {std::to_string(in ? voice.GetAmplifyIn() : voice.GetAmplifyOut())});
             } else if (result == VoiceManager::kNotInitialized) {
-                PrintChatLine(kInitError);
+                mGame.PrintChatLine(kInitError);
             } else {
-                PrintChatLine(in ? "@VoiceErrorSetAmplifyInFailed"
-                                 : "@VoiceErrorSetAmplifyOutFailed");
+                mGame.PrintChatLine(in ? "@VoiceErrorSetAmplifyInFailed"
+                                       : "@VoiceErrorSetAmplifyOutFailed");
             }
             return;
         }
-        case kVoiceWho: {
+        case KorvaneGameVoice::kVoiceWho: {
             std::vector<std::string> names;
             if (!voice.GetConnections(names)) {
-                return PrintChatLine("@VoiceNotConnected");
+                return mGame.PrintChatLine("@VoiceNotConnected");
             }
             // Connection names come from outside: they are only ever a line's
             // text, never a format.
             for (size_t i = 0; i < names.size(); ++i) {
-                PrintChatLine(std::to_string(i + 1) + ". " + names[i]);
+                mGame.PrintChatLine(std::to_string(i + 1) + ". " + names[i]);
             }
-            return PrintChatLine(std::to_string(names.size()) + " connections.");
+            return mGame.PrintChatLine(std::to_string(names.size()) + " connections.");
         }
-        case kVoiceSetCodec: {
+        case KorvaneGameVoice::kVoiceSetCodec: {
             int32_t codec = 0;
             bool exclusive = false;
             if (count < 2 || !FILE_LOCAL::ParseInt(words[1], codec)) {
@@ -242,15 +247,15 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
             }
             switch (voice.SetCodec(codec, exclusive)) {
                 case VoiceManager::kOk:
-                    return ChatLocalized("@VoiceCodecSet",
-                                         {voice.GetCodecName(codec),
-                                          exclusive ? "@VoiceExclusive" : "@VoiceNonExclusive"});
+                    return mGame.ChatLocalized(
+                        "@VoiceCodecSet", {voice.GetCodecName(codec),
+                                           exclusive ? "@VoiceExclusive" : "@VoiceNonExclusive"});
                 case VoiceManager::kNotInitialized:
-                    return PrintChatLine(kInitError);
+                    return mGame.PrintChatLine(kInitError);
                 case VoiceManager::kInvalidCodec:
-                    return ChatLocalized("@VoiceErrorInvalidCodec", {std::to_string(codec)});
+                    return mGame.ChatLocalized("@VoiceErrorInvalidCodec", {std::to_string(codec)});
                 default:
-                    return PrintChatLine("@VoiceErrorSetCodecFailed");
+                    return mGame.PrintChatLine("@VoiceErrorSetCodecFailed");
             }
         }
         default:
@@ -258,8 +263,12 @@ void KorvaneGame::HandleVoiceCommand(uint32_t chatType, const std::vector<std::s
     }
 }
 
-void KorvaneGame::OnVoiceHostInfo(const VoiceHostInfo& message) {
-    if (mSquadHandler != nullptr) {
-        mSquadHandler->UpdateVoiceHost(message);
+void GameMessageReceiver::OnVoiceHostInfo(const VoiceHostInfo& message) {
+    if (mGame.mSquadHandler != nullptr) {
+        mGame.mSquadHandler->UpdateVoiceHost(message);
     }
 }
+
+KorvaneGameVoice::~KorvaneGameVoice() = default;
+
+KorvaneGameVoice::KorvaneGameVoice(KorvaneGame& game) : mGame(game) {}

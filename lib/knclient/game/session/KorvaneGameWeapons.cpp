@@ -68,36 +68,40 @@ bool KorvaneGame::PostWeaponEvent(Weapon& weapon, int32_t kind) {
     return true;
 }
 
-void KorvaneGame::OnReceive(const WeaponFireMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+void GameMessageReceiver::OnReceive(const WeaponFireMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mWeaponGuid);
     if (object == nullptr) {
-        LogError("Network", "Received weapon fire message for object %d which does not exist",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        KorvaneGame::LogError("Network",
+                              "Received weapon fire message for object %d which does not exist",
+                              FILE_LOCAL::AsInt(message.mWeaponGuid));
         return;
     }
     if (!object->IsKindOf(ObjectClassId::Weapon)) {
-        LogError("Network",
-                 "Received weapon fire message for object %d which is not a weapon, it is of "
-                 "class %s",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        KorvaneGame::LogError(
+            "Network",
+            "Received weapon fire message for object %d which is not a weapon, it is of "
+            "class %s",
+            FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
         return;
     }
     auto* weapon = static_cast<Weapon*>(object);
     weapon->PostEvent(Weapon::kEventFired, static_cast<int32_t>(weapon->GetChargeTime()), 0);
 }
 
-void KorvaneGame::OnReceive(const WeaponDryFireMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+void GameMessageReceiver::OnReceive(const WeaponDryFireMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mWeaponGuid);
     if (object == nullptr) {
-        LogError("Network", "Received weapon dry fire message for object %d that doesn't exist",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        KorvaneGame::LogError("Network",
+                              "Received weapon dry fire message for object %d that doesn't exist",
+                              FILE_LOCAL::AsInt(message.mWeaponGuid));
         return;
     }
     if (!object->IsKindOf(ObjectClassId::Weapon)) {
-        LogError("Network",
-                 "Received weapon dry fire message for object %d which is not a weapon, it is of "
-                 "class %s",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        KorvaneGame::LogError(
+            "Network",
+            "Received weapon dry fire message for object %d which is not a weapon, it is of "
+            "class %s",
+            FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
         return;
     }
     auto* weapon = static_cast<Weapon*>(object);
@@ -105,34 +109,36 @@ void KorvaneGame::OnReceive(const WeaponDryFireMessage& message) {
     weapon->AssignState(Weapon::kStateEmpty, true);
 }
 
-void KorvaneGame::OnReceive(const WeaponJammedMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+void GameMessageReceiver::OnReceive(const WeaponJammedMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mWeaponGuid);
     if (object == nullptr) {
-        LogError("Network", "Received weapon jammed message for object %d that doesn't exist",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        KorvaneGame::LogError("Network",
+                              "Received weapon jammed message for object %d that doesn't exist",
+                              FILE_LOCAL::AsInt(message.mWeaponGuid));
         return;
     }
     if (!object->IsKindOf(ObjectClassId::Weapon)) {
-        LogError("Network",
-                 "Received weapon jammed message for object %d which is not a weapon, it is of "
-                 "class %s",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        KorvaneGame::LogError(
+            "Network",
+            "Received weapon jammed message for object %d which is not a weapon, it is of "
+            "class %s",
+            FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
         return;
     }
     object->PostEvent(Weapon::kEventCannotFire, 0, 0);
 }
 
-void KorvaneGame::OnReceive(const ReloadMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mWeaponGuid);
+void GameMessageReceiver::OnReceive(const ReloadMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mWeaponGuid);
     if (object == nullptr) {
-        LogError("Game", "Attempted to reload object %d that does not exist",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+        KorvaneGame::LogError("Game", "Attempted to reload object %d that does not exist",
+                              FILE_LOCAL::AsInt(message.mWeaponGuid));
         return;
     }
     if (!object->IsKindOf(ObjectClassId::Weapon)) {
-        LogError("Game",
-                 "Attempted to reload object %d that wasn't a weapon - object was of class (%s)",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
+        KorvaneGame::LogError(
+            "Game", "Attempted to reload object %d that wasn't a weapon - object was of class (%s)",
+            FILE_LOCAL::AsInt(message.mWeaponGuid), FILE_LOCAL::ClassOf(*object));
         return;
     }
     auto* weapon = static_cast<Weapon*>(object);
@@ -143,14 +149,14 @@ void KorvaneGame::OnReceive(const ReloadMessage& message) {
     if (Ammunition* box = weapon->GetAmmoBox(mode); box != nullptr) {
         box->SetQuantity(static_cast<int32_t>(message.mValue1));
     }
-    if (!PostWeaponEvent(*weapon, FILE_LOCAL::kEventReloaded)) {
-        LogError("Game", "Attempted to reload weapon %d that had no controller",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+    if (!mGame.PostWeaponEvent(*weapon, FILE_LOCAL::kEventReloaded)) {
+        KorvaneGame::LogError("Game", "Attempted to reload weapon %d that had no controller",
+                              FILE_LOCAL::AsInt(message.mWeaponGuid));
     }
 }
 
-void KorvaneGame::OnReceive(const ChangeFireModeMessage& message) {
-    Weapon* weapon = FILE_LOCAL::WeaponOrLog(FindObjectByGuid(message.mWeaponGuid),
+void GameMessageReceiver::OnReceive(const ChangeFireModeMessage& message) {
+    Weapon* weapon = FILE_LOCAL::WeaponOrLog(mGame.FindObjectByGuid(message.mWeaponGuid),
                                              "ChangeFireMode", message.mWeaponGuid);
     if (weapon == nullptr) {
         return;
@@ -158,9 +164,9 @@ void KorvaneGame::OnReceive(const ChangeFireModeMessage& message) {
     weapon->SetFireMode(message.mFireMode);
 }
 
-void KorvaneGame::OnReceive(const ChangeAmmoMessage& message) {
-    Weapon* weapon = FILE_LOCAL::WeaponOrLog(FindObjectByGuid(message.mWeaponGuid), "ChangeAmmo",
-                                             message.mWeaponGuid);
+void GameMessageReceiver::OnReceive(const ChangeAmmoMessage& message) {
+    Weapon* weapon = FILE_LOCAL::WeaponOrLog(mGame.FindObjectByGuid(message.mWeaponGuid),
+                                             "ChangeAmmo", message.mWeaponGuid);
     if (weapon == nullptr) {
         return;
     }
@@ -170,14 +176,15 @@ void KorvaneGame::OnReceive(const ChangeAmmoMessage& message) {
         weapon->SetAmmoCount(static_cast<int32_t>(message.mValue), -1);
     }
     weapon->AssignState(Weapon::kStateEmpty, false);
-    if (!PostWeaponEvent(*weapon, FILE_LOCAL::kEventAmmoChanged)) {
-        LogError("ChangeAmmo", "Attempted to change ammo type for weapon %d with no controller",
-                 FILE_LOCAL::AsInt(message.mWeaponGuid));
+    if (!mGame.PostWeaponEvent(*weapon, FILE_LOCAL::kEventAmmoChanged)) {
+        KorvaneGame::LogError("ChangeAmmo",
+                              "Attempted to change ammo type for weapon %d with no controller",
+                              FILE_LOCAL::AsInt(message.mWeaponGuid));
     }
 }
 
-void KorvaneGame::OnReceive(const ChangeFireStateMessage& message) {
-    Weapon* weapon = FILE_LOCAL::WeaponOrLog(FindObjectByGuid(message.mWeaponGuid),
+void GameMessageReceiver::OnReceive(const ChangeFireStateMessage& message) {
+    Weapon* weapon = FILE_LOCAL::WeaponOrLog(mGame.FindObjectByGuid(message.mWeaponGuid),
                                              "ChangeFireState", message.mWeaponGuid);
     if (weapon == nullptr) {
         return;
@@ -191,8 +198,8 @@ void KorvaneGame::OnReceive(const ChangeFireStateMessage& message) {
     }
 }
 
-void KorvaneGame::OnReceive(const FireHintMessage& message) {
-    GameObject* object = FindObjectByGuid(message.GetWeaponGuid());
+void GameMessageReceiver::OnReceive(const FireHintMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.GetWeaponGuid());
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Weapon)) {
         return;
     }
@@ -201,7 +208,7 @@ void KorvaneGame::OnReceive(const FireHintMessage& message) {
     if (box == nullptr) {
         return;
     }
-    Projectile* projectile = CreateProjectile(
+    Projectile* projectile = mGame.Fire().CreateProjectile(
         box->GetProjectileType(weapon->GetProjectileIndex(-1)), 0, "SpawnRemoteProjectile");
     if (projectile == nullptr) {
         return;
@@ -210,25 +217,26 @@ void KorvaneGame::OnReceive(const FireHintMessage& message) {
     const std::array<int32_t, 3> orientation = {static_cast<int32_t>(message.GetOrientation(0)),
                                                 static_cast<int32_t>(message.GetOrientation(1)),
                                                 static_cast<int32_t>(message.GetOrientation(2))};
-    LaunchProjectile(*projectile, *weapon, position, orientation);
+    mGame.Fire().LaunchProjectile(*projectile, *weapon, position, orientation);
     if (message.GetLaunchKind() == FireHintMessage::kLaunchWithVelocity) {
         projectile->SetVelocity(
             Vector3d(message.GetVelocityX(), message.GetVelocityY(), message.GetVelocityZ()));
-        if (weapon->IsKindOf(ObjectClassId::HandGrenade) && mClientObjects != nullptr) {
-            mClientObjects->WeaponOf(*weapon).MarkThrown();
+        if (weapon->IsKindOf(ObjectClassId::HandGrenade) && mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->WeaponOf(*weapon).MarkThrown();
         }
     }
-    if (mClientObjects != nullptr) {
-        mClientObjects->WeaponOf(*weapon).SetLastFireHintTime(GameClock::Get()->now);
+    if (mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->WeaponOf(*weapon).SetLastFireHintTime(GameClock::Get()->now);
     }
 }
 
-void KorvaneGame::OnReceive(const WeaponLazeTargetPositionMessage& message) {
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
-    if (object == nullptr || !object->IsKindOf(ObjectClassId::Lazer) || mClientObjects == nullptr) {
+void GameMessageReceiver::OnReceive(const WeaponLazeTargetPositionMessage& message) {
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
+    if (object == nullptr || !object->IsKindOf(ObjectClassId::Lazer) ||
+        mGame.mClientObjects == nullptr) {
         return;
     }
     const float* point = message.mFirstPosition;
-    mClientObjects->WeaponOf(static_cast<Weapon&>(*object))
+    mGame.mClientObjects->WeaponOf(static_cast<Weapon&>(*object))
         .SetLazePoint(Vector3d(point[0], point[1], point[2]));
 }

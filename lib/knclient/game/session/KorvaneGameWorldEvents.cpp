@@ -70,39 +70,41 @@ enum LinkDeadKind : uint32_t {
 
 // --- spawn binds -------------------------------------------------------------------------
 
-const KorvaneGame::BindRecord* KorvaneGame::GetBindRecord(uint32_t slot) const {
+const KorvaneGameBinds::BindRecord* KorvaneGameBinds::GetBindRecord(uint32_t slot) const {
     auto found = mBindRecords.find(slot);
     return found != mBindRecords.end() ? &found->second : nullptr;
 }
 
-void KorvaneGame::OnReceive(const BindPlayerMessage& message) {
+void GameMessageReceiver::OnReceive(const BindPlayerMessage& message) {
     using namespace FILE_LOCAL;
     const uint32_t slot = message.GetBindSlot();
-    if (slot >= kBindSlotCount) {
-        LogError("Bind", "Bind for slot %u dropped: the availability mask has %u slots", slot,
-                 kBindSlotCount);
+    if (slot >= KorvaneGameBinds::kBindSlotCount) {
+        KorvaneGame::LogError("Bind",
+                              "Bind for slot %u dropped: the availability mask has %u slots", slot,
+                              KorvaneGameBinds::kBindSlotCount);
         return;
     }
-    BindRecord& record = mBindRecords[slot];
+    KorvaneGameBinds::BindRecord& record = mGame.mBinds.mBindRecords[slot];
     record.zone = message.GetValue1();
     record.value = message.GetValue2();
     record.position =
         Vector3d(message.GetPositionX(), message.GetPositionY(), message.GetPositionZ());
     record.name = message.GetBindName();
     if (slot == kSlotNamed) {
-        mBindNames[0] = record.name;
+        mGame.mBinds.mBindNames[0] = record.name;
     }
     const uint32_t bit = 1u << slot;
-    mBindMask = message.GetFlagB() != 0 ? (mBindMask | bit) : (mBindMask & ~bit);
-    if (mHud != nullptr) {
-        mHud->player->RefreshEscapeBinds();
+    mGame.mBinds.mBindMask =
+        message.GetFlagB() != 0 ? (mGame.mBinds.mBindMask | bit) : (mGame.mBinds.mBindMask & ~bit);
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->RefreshEscapeBinds();
     }
     if (slot != kSlotRecordOnly) {
-        ApplyBind(message, GetPlayerAvatar());
+        mGame.Binds().ApplyBind(message, mGame.GetPlayerAvatar());
     }
 }
 
-void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar) {
+void KorvaneGameBinds::ApplyBind(const BindPlayerMessage& message, GameObject* avatar) {
     using namespace FILE_LOCAL;
     const uint32_t slot = message.GetBindSlot();
     const bool show = message.GetFlagA() != 0;
@@ -113,15 +115,15 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
                 return;
             }
             if (show) {
-                ShowHUDMessage("@PlayerBound");
-                if (mHost != nullptr) {
-                    mHost->PlaySound("spawn07.wav");
+                mGame.ShowHUDMessage("@PlayerBound");
+                if (mGame.mHost != nullptr) {
+                    mGame.mHost->PlaySound("spawn07.wav");
                 }
                 chat = "@BindBound";
             }
             avatar->PostEvent(kEventBound, 0, 0);
-            if (mClientObjects != nullptr) {
-                mClientObjects->SoldierKitOf(*avatar).RaiseExperienceEvent(
+            if (mGame.mClientObjects != nullptr) {
+                mGame.mClientObjects->SoldierKitOf(*avatar).RaiseExperienceEvent(
                     slot == kSlotMobileSpawn ? "xpe_bind_ams" : "xpe_bind_facility");
             }
             break;
@@ -129,14 +131,14 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
             if (avatar == nullptr || !show) {
                 return;
             }
-            ShowHUDMessage("@PlayerUnbound");
+            mGame.ShowHUDMessage("@PlayerUnbound");
             chat = "@BindUnbound";
             break;
         case BindPlayerMessage::kKicked:
-            if (avatar == nullptr || mPlayerObject == nullptr) {
+            if (avatar == nullptr || mGame.mPlayerObject == nullptr) {
                 return;
             }
-            mPlayerObject->PostEvent(kEventBound, 0, 0);
+            mGame.mPlayerObject->PostEvent(kEventBound, 0, 0);
             chat = show ? "@BindKicked" : nullptr;
             break;
         case BindPlayerMessage::kAvailable:
@@ -145,8 +147,8 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
             } else if (show) {
                 chat = "@BindAvailable";
             }
-            if (mHud != nullptr) {
-                mHud->map->RefreshBindMarks();
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->map->RefreshBindMarks();
             }
             break;
         case BindPlayerMessage::kUnavailable:
@@ -155,80 +157,82 @@ void KorvaneGame::ApplyBind(const BindPlayerMessage& message, GameObject* avatar
             } else if (show) {
                 chat = "@BindUnavailable";
             }
-            if (mHud != nullptr) {
-                mHud->map->RefreshBindMarks();
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->map->RefreshBindMarks();
             }
             break;
         default:
             return;
     }
     if (chat != nullptr) {
-        PrintChatLine(chat);
+        mGame.PrintChatLine(chat);
     }
 }
 
 // --- buildings changing hands ----------------------------------------------------------------
 
-void KorvaneGame::OnReceive(const SetEmpireMessage& message) {
+void GameMessageReceiver::OnReceive(const SetEmpireMessage& message) {
     using namespace FILE_LOCAL;
     if (message.mEmpire > static_cast<uint32_t>(GameObject::kNeutralEmpire)) {
-        LogError("Empire", "Empire %u for object %u dropped: empires run 0 to 3", message.mEmpire,
-                 static_cast<unsigned>(message.mObjectGuid));
+        KorvaneGame::LogError("Empire", "Empire %u for object %u dropped: empires run 0 to 3",
+                              message.mEmpire, static_cast<unsigned>(message.mObjectGuid));
         return;
     }
     const auto empire = static_cast<int32_t>(message.mEmpire);
-    GameObject* object = FindObjectByGuid(message.mObjectGuid);
+    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || object->GetEmpire() == empire ||
-        (mClientObjects != nullptr && !mClientObjects->HasClientObject(*object))) {
+        (mGame.mClientObjects != nullptr && !mGame.mClientObjects->HasClientObject(*object))) {
         return;
     }
     object->SetEmpire(empire);
     // A building's new owner is told unless the map is still loading (the
     // zone's records arrive in bulk then) or its kind changes silently.
-    if (object->GetTypeId() != ObjectClassId::Building || mLoadMapRequest != nullptr ||
-        (mClientObjects != nullptr &&
-         mClientObjects->BuildingOf(*object).GetBuildingInfoKind() == kInfoKindSilent)) {
+    if (object->GetTypeId() != ObjectClassId::Building || mGame.mLoadMapRequest != nullptr ||
+        (mGame.mClientObjects != nullptr &&
+         mGame.mClientObjects->BuildingOf(*object).GetBuildingInfoKind() == kInfoKindSilent)) {
         return;
     }
-    AnnounceBuildingEmpire(*object, empire);
+    mGame.Binds().AnnounceBuildingEmpire(*object, empire);
 }
 
-void KorvaneGame::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
+void KorvaneGameBinds::AnnounceBuildingEmpire(GameObject& building, int32_t empire) {
     using namespace FILE_LOCAL;
-    const std::string label = mClientObjects != nullptr
-                                  ? mClientObjects->GetBuildingLabel(building, mZone)
+    const std::string label = mGame.mClientObjects != nullptr
+                                  ? mGame.mClientObjects->GetBuildingLabel(building, mGame.mZone)
                                   : std::string(building.GetClassName().c_str());
-    if (mHud != nullptr) {
-        mHud->notices->ShowBuildingEmpireChange(label, empire);
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->notices->ShowBuildingEmpireChange(label, empire);
     }
-    PrintChatLine(empire == GameObject::kNeutralEmpire
-                      ? KeyWithArguments("@BuildingNeutralized", {label})
-                      : KeyWithArguments("@BuildingEmpireChange", {label, EmpireNameKey(empire)}));
+    mGame.PrintChatLine(empire == GameObject::kNeutralEmpire
+                            ? KorvaneGame::KeyWithArguments("@BuildingNeutralized", {label})
+                            : KorvaneGame::KeyWithArguments("@BuildingEmpireChange",
+                                                            {label, EmpireNameKey(empire)}));
 
     auto& facility = static_cast<Building&>(building);
-    if (mPlayerObject == nullptr || mPlayerObject->GetEmpire() == GameObject::kNeutralEmpire ||
-        !facility.IsFacility() || mSound.music == nullptr) {
+    if (mGame.mPlayerObject == nullptr ||
+        mGame.mPlayerObject->GetEmpire() == GameObject::kNeutralEmpire || !facility.IsFacility() ||
+        mGame.mSound.music == nullptr) {
         return;
     }
     // The facility the player stands in, or one whose radius he is inside
     // and that lies nearer than the one he stands in (radii may overlap).
-    const Vector3d& at = mPlayerObject->GetPosition();
+    const Vector3d& at = mGame.mPlayerObject->GetPosition();
     const float distance = std::sqrt(HorizontalDistanceSquared(at, building.GetPosition()));
-    const bool here =
-        mCurrentFacility == &building ||
-        (distance < facility.GetSoiRadius() &&
-         (mCurrentFacility == nullptr ||
-          distance < std::sqrt(HorizontalDistanceSquared(at, mCurrentFacility->GetPosition()))));
+    const bool here = mGame.mCurrentFacility == &building ||
+                      (distance < facility.GetSoiRadius() &&
+                       (mGame.mCurrentFacility == nullptr ||
+                        distance < std::sqrt(HorizontalDistanceSquared(
+                                       at, mGame.mCurrentFacility->GetPosition()))));
     if (here) {
-        mSound.music->PlayEventMusic(empire == mPlayerObject->GetEmpire() ? 1 : 2);
+        mGame.mSound.music->PlayEventMusic(empire == mGame.mPlayerObject->GetEmpire() ? 1 : 2);
     }
 }
 
 // --- drop pods and the warp queue ------------------------------------------------------------
 
-void KorvaneGame::OnReceive(const DroppodLaunchResponseMessage& message) {
+void GameMessageReceiver::OnReceive(const DroppodLaunchResponseMessage& message) {
     using namespace FILE_LOCAL;
-    const bool queueOpen = mHud != nullptr && mHud->map->IsWarpQueueOpen();
+    const bool queueOpen = mGame.mHud != nullptr && mGame.mHud->map->IsWarpQueueOpen();
     const char* chat = nullptr;
     bool closeQueue = false;
     switch (message.mResponse) {
@@ -259,32 +263,32 @@ void KorvaneGame::OnReceive(const DroppodLaunchResponseMessage& message) {
             closeQueue = queueOpen;
             break;
         case kQueued:
-            if (mHud != nullptr) {
-                mHud->map->UpdateWarpQueue(GetZoneLabelKey(message.mZoneId), message.mQueueValue1,
-                                           message.mQueueValue2);
+            if (mGame.mHud != nullptr) {
+                mGame.mHud->map->UpdateWarpQueue(GetZoneLabelKey(message.mZoneId),
+                                                 message.mQueueValue1, message.mQueueValue2);
             }
             return;
         case kQueueLeft:
             if (queueOpen) {
-                mHud->map->CloseWarpQueue();
+                mGame.mHud->map->CloseWarpQueue();
             }
             return;
         default:
             return;
     }
-    if (mHud != nullptr) {
-        mHud->map->OnDropPodError(message.mResponse);
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->map->OnDropPodError(message.mResponse);
     }
-    PrintChatLine(chat);
+    mGame.PrintChatLine(chat);
     if (closeQueue) {
-        mHud->map->CloseWarpQueue();
+        mGame.mHud->map->CloseWarpQueue();
     }
 }
 
 // --- orbital shuttles ---------------------------------------------------------------------
 
-void KorvaneGame::OnReceive(const OrbitalShuttleTimeMsg& message) {
-    if (mClientObjects == nullptr) {
+void GameMessageReceiver::OnReceive(const OrbitalShuttleTimeMsg& message) {
+    if (mGame.mClientObjects == nullptr) {
         return;
     }
     const auto state = static_cast<int32_t>(message.mShuttleState);
@@ -293,11 +297,11 @@ void KorvaneGame::OnReceive(const OrbitalShuttleTimeMsg& message) {
     GameObject* firstPad = nullptr;
     for (size_t i = 0; i < message.mEntries.size(); ++i) {
         const OrbitalShuttleTimeMsg::Entry& entry = message.mEntries[i];
-        GameObject* pad = FindObjectByGuid(entry.padGuid);
-        GameObject* shuttle = FindObjectByGuid(entry.shuttleGuid);
+        GameObject* pad = mGame.FindObjectByGuid(entry.padGuid);
+        GameObject* shuttle = mGame.FindObjectByGuid(entry.shuttleGuid);
         if (pad != nullptr) {
-            mClientObjects->BuildingOf(*pad).SetShuttlePad(static_cast<float>(entry.offset) * 0.1f,
-                                                           static_cast<int32_t>(i) + 1);
+            mGame.mClientObjects->BuildingOf(*pad).SetShuttlePad(
+                static_cast<float>(entry.offset) * 0.1f, static_cast<int32_t>(i) + 1);
         }
         if (shuttle == nullptr) {
             continue;
@@ -305,55 +309,58 @@ void KorvaneGame::OnReceive(const OrbitalShuttleTimeMsg& message) {
         if (i == 0) {
             firstShuttle = shuttle;
             firstPad = pad;
-            previous = mClientObjects->GetShuttleState(*shuttle);
-            mClientObjects->SetShuttleTimes(*shuttle,
-                                            static_cast<float>(message.mTime1 + 1) * 0.001f,
-                                            static_cast<float>(message.mTime2) * 0.001f);
+            previous = mGame.mClientObjects->GetShuttleState(*shuttle);
+            mGame.mClientObjects->SetShuttleTimes(*shuttle,
+                                                  static_cast<float>(message.mTime1 + 1) * 0.001f,
+                                                  static_cast<float>(message.mTime2) * 0.001f);
         }
-        mClientObjects->SetShuttleState(*shuttle, state);
+        mGame.mClientObjects->SetShuttleState(*shuttle, state);
     }
     // The countdown is handed over once per session; the shuttles keep it.
-    if (!mStateBits.Test(kBitShuttleTimes) && firstShuttle != nullptr && firstPad != nullptr) {
+    if (!mGame.mStateBits.Test(KorvaneGame::kBitShuttleTimes) && firstShuttle != nullptr &&
+        firstPad != nullptr) {
         if (message.mTime3 > 0) {
-            mClientObjects->StartShuttleCountdown(*firstShuttle, *firstPad,
-                                                  static_cast<float>(message.mTime3) * 0.001f);
+            mGame.mClientObjects->StartShuttleCountdown(
+                *firstShuttle, *firstPad, static_cast<float>(message.mTime3) * 0.001f);
         }
-        mStateBits.Set(kBitShuttleTimes, true);
+        mGame.mStateBits.Set(KorvaneGame::kBitShuttleTimes, true);
     }
-    if (state != previous && state >= 1 && state <= 4 && mObjectManager != nullptr) {
-        mObjectManager->BroadcastCode(kCodeShuttleStateFirst + static_cast<uint32_t>(state - 1));
+    if (state != previous && state >= 1 && state <= 4 && mGame.mObjectManager != nullptr) {
+        mGame.mObjectManager->BroadcastCode(KorvaneGame::kCodeShuttleStateFirst +
+                                            static_cast<uint32_t>(state - 1));
     }
 }
 
 // --- favourites, link-dead drivers, free fall, oxygen, vehicle power -----------------------
 
-void KorvaneGame::OnFavoritesResponse(const FavoritesResponse& message) {
-    GameObject* avatar = FindObjectByGuid(static_cast<uint16_t>(message.GetAvatarGuid()));
+void GameMessageReceiver::OnFavoritesResponse(const FavoritesResponse& message) {
+    GameObject* avatar = mGame.FindObjectByGuid(static_cast<uint16_t>(message.GetAvatarGuid()));
     if (avatar == nullptr || !avatar->IsKindOf(ObjectClassId::Avatar)) {
         return;
     }
     switch (message.GetFavoriteType()) {
         case 0:
-            if (message.GetResult() == 1 && mHost != nullptr && message.GetAction() <= 1) {
-                mHost->ShowOKDialog(message.GetAction() == 0 ? "@LoadInventoryFavoriteIncomplete"
-                                                             : "@SaveInventoryFavoriteIncomplete");
+            if (message.GetResult() == 1 && mGame.mHost != nullptr && message.GetAction() <= 1) {
+                mGame.mHost->ShowOKDialog(message.GetAction() == 0
+                                              ? "@LoadInventoryFavoriteIncomplete"
+                                              : "@SaveInventoryFavoriteIncomplete");
             }
             break;
         case 1:
             break;
         default:
-            LogError("Favorites",
-                     "Received an invalid favorites type in a FavoritesResponse message");
+            KorvaneGame::LogError(
+                "Favorites", "Received an invalid favorites type in a FavoritesResponse message");
             break;
     }
 }
 
-void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
+void GameMessageReceiver::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     using namespace FILE_LOCAL;
-    GameObject* avatar = GetPlayerAvatar();
-    GameObject* vehicle = FindObjectByGuid(message.GetVehicleGuid());
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    GameObject* vehicle = mGame.FindObjectByGuid(message.GetVehicleGuid());
     if (avatar == nullptr || avatar->GetGuid() != message.GetPlayerGuid() || vehicle == nullptr ||
-        !vehicle->IsKindOf(ObjectClassId::Vehicle) || mHud == nullptr) {
+        !vehicle->IsKindOf(ObjectClassId::Vehicle) || mGame.mHud == nullptr) {
         return;
     }
     const uint32_t kind = message.GetEvent();
@@ -362,9 +369,9 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     if (const auto* driven = As<const Vehicle>(vehicle)) {
         if (const GameObject* driver = driven->GetDriver()) {
             if (kind == kDriverIsLinkDead || kind == kHasParentIs || kind == kParentIs) {
-                mLinkDeadDrivers.insert(driver->GetGuid());
+                mGame.mBinds.mLinkDeadDrivers.insert(driver->GetGuid());
             } else if (kind == kParentBackInControl) {
-                mLinkDeadDrivers.erase(driver->GetGuid());
+                mGame.mBinds.mLinkDeadDrivers.erase(driver->GetGuid());
             }
         }
     }
@@ -372,7 +379,7 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     const std::string vehicleClass = vehicle->GetClassName().c_str();
     auto show = [&]() {
         if (const char* key = LinkDeadAwarenessMsg::EventText(kind, aircraft)) {
-            mHud->vehicle->ShowVehicleNotice(key, vehicleClass);
+            mGame.mHud->vehicle->ShowVehicleNotice(key, vehicleClass);
         }
     };
     if (kind == kVehicleLanding || kind == kParentBackInControl || kind == kVehicleBadPosition) {
@@ -393,48 +400,48 @@ void KorvaneGame::OnLinkDeadAwareness(const LinkDeadAwarenessMsg& message) {
     }
 }
 
-bool KorvaneGame::IsLinkDead(const GameObject& avatar) const {
+bool KorvaneGameBinds::IsLinkDead(const GameObject& avatar) const {
     return mLinkDeadDrivers.count(avatar.GetGuid()) != 0;
 }
 
-void KorvaneGame::OnReceive(const DroppodFreefallingMessage& message) {
-    GameObject* pod = FindObjectByGuid(message.mObjectGuid);
-    if (IsOfClass(pod, ObjectClassId::FlightVehicle) && mClientObjects != nullptr) {
-        mClientObjects->VehicleOf(*pod).StartFreeFall(message);
+void GameMessageReceiver::OnReceive(const DroppodFreefallingMessage& message) {
+    GameObject* pod = mGame.FindObjectByGuid(message.mObjectGuid);
+    if (IsOfClass(pod, ObjectClassId::FlightVehicle) && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->VehicleOf(*pod).StartFreeFall(message);
     }
 }
 
-void KorvaneGame::OnReceive(const DeployableObjectsInfoMessage& message) {
+void GameMessageReceiver::OnReceive(const DeployableObjectsInfoMessage& message) {
     // The overhead map's deployable icons have one keeper: the list only
     // adds to and takes from it.
     for (const DeployableObjectsInfoMessage::Entry& entry : message.GetEntries()) {
         if (message.mAdd != 0) {
-            AddDeployableIcon(entry.guid, entry.position[0], entry.position[1], entry.kind,
-                              entry.owner);
+            mGame.DeployFeedback().AddDeployableIcon(entry.guid, entry.position[0],
+                                                     entry.position[1], entry.kind, entry.owner);
         } else {
-            RemoveDeployableIcon(entry.guid, entry.kind);
+            mGame.DeployFeedback().RemoveDeployableIcon(entry.guid, entry.kind);
         }
     }
 }
 
-void KorvaneGame::OnReceive(const OxygenStateMessage& message) {
-    GameObject* avatar = GetPlayerAvatar();
+void GameMessageReceiver::OnReceive(const OxygenStateMessage& message) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
     if (avatar == nullptr || avatar->GetGuid() != message.mAvatarGuid ||
-        mClientObjects == nullptr) {
+        mGame.mClientObjects == nullptr) {
         return;
     }
-    mClientObjects->ObjectOf(*avatar).SetOxygen(message.GetAvatarLevel(),
-                                                message.mAvatarActive != 0);
+    mGame.mClientObjects->ObjectOf(*avatar).SetOxygen(message.GetAvatarLevel(),
+                                                      message.mAvatarActive != 0);
     GameObject* vehicle = avatar->GetParent();
     if (message.mHasVehicle != 0 && vehicle != nullptr &&
         vehicle->GetGuid() == message.mVehicleGuid) {
-        mClientObjects->ObjectOf(*vehicle).SetOxygen(message.GetVehicleLevel(),
-                                                     message.mVehicleActive != 0);
+        mGame.mClientObjects->ObjectOf(*vehicle).SetOxygen(message.GetVehicleLevel(),
+                                                           message.mVehicleActive != 0);
     }
 }
 
-void KorvaneGame::OnReceive(const OffshoreVehicleMessage& message) {
-    GameObject* avatar = GetPlayerAvatar();
+void GameMessageReceiver::OnReceive(const OffshoreVehicleMessage& message) {
+    GameObject* avatar = mGame.GetPlayerAvatar();
     if (avatar == nullptr || avatar->GetGuid() != message.mAvatarGuid) {
         return;
     }
@@ -445,6 +452,6 @@ void KorvaneGame::OnReceive(const OffshoreVehicleMessage& message) {
     }
     static_cast<Vehicle*>(vehicle)->SetPowerState(static_cast<int32_t>(message.mOffshoreState));
     if (message.mOffshoreState == 0) {
-        PrintChatLine("@VehiclePowerNormal");
+        mGame.PrintChatLine("@VehiclePowerNormal");
     }
 }

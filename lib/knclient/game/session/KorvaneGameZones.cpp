@@ -50,32 +50,32 @@ constexpr int32_t kFirstPersonalWaypoint = 48;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void KorvaneGame::CloseWarpQueue() {
-    if (mHud != nullptr) {
-        mHud->map->CloseWarpQueue();
+void KorvaneGameZones::CloseWarpQueue() {
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->map->CloseWarpQueue();
     }
 }
 
-void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
+void GameMessageReceiver::OnWarpgateResponse(const WarpgateResponse& message) {
     using namespace FILE_LOCAL;
     const uint32_t kind = message.GetResponse();
-    if (kind < kQueueViolation || kind > kQueueClosed2 || mHud == nullptr) {
+    if (kind < kQueueViolation || kind > kQueueClosed2 || mGame.mHud == nullptr) {
         return;
     }
-    const bool open = mHud->map->IsWarpQueueOpen();
+    const bool open = mGame.mHud->map->IsWarpQueueOpen();
     auto notice = [this](const char* key) {
-        mHud->notices->ShowLocalizedMessage(key, true, kNoticeSeconds);
+        mGame.mHud->notices->ShowLocalizedMessage(key, true, kNoticeSeconds);
     };
     switch (kind) {
         case kQueueViolation:
             if (open) {
                 notice("@WarpQueueViolation");
-                CloseWarpQueue();
+                mGame.Zones().CloseWarpQueue();
             }
             break;
         case kZoneDown:
             if (open) {
-                CloseWarpQueue();
+                mGame.Zones().CloseWarpQueue();
                 notice("@WarpQueueCanceled_ZoneDown");
             } else {
                 notice("@ZoneIsDownErr");
@@ -84,25 +84,25 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
         case kQueueClosed:
         case kQueueClosed2:
             if (open) {
-                CloseWarpQueue();
+                mGame.Zones().CloseWarpQueue();
             }
             break;
         case kQueueStatus: {
             const char* label = GetZoneLabelKey(static_cast<int32_t>(message.GetZoneId()));
-            mHud->map->UpdateWarpQueue(label != nullptr ? label : "", message.GetQueueValue2(),
-                                       message.GetQueueValue1());
+            mGame.mHud->map->UpdateWarpQueue(label != nullptr ? label : "",
+                                             message.GetQueueValue2(), message.GetQueueValue1());
             break;
         }
         case kQueueRemoved:
             if (open) {
                 notice("@WarpQueueRemoved");
-                CloseWarpQueue();
+                mGame.Zones().CloseWarpQueue();
             }
             break;
         case kQueueParentCanceled:
             if (open) {
                 notice("@WarpQueueCanceled_Parent");
-                CloseWarpQueue();
+                mGame.Zones().CloseWarpQueue();
             }
             break;
         default:
@@ -110,43 +110,46 @@ void KorvaneGame::OnWarpgateResponse(const WarpgateResponse& message) {
     }
 }
 
-void KorvaneGame::OnTrainingZoneKick() {
-    if (mHud != nullptr && mHud->notices->QueueExclamationHelp("@TrainingZoneKickRankViolationHelp",
-                                                               FILE_LOCAL::kTrainingHelpValue, 1)) {
-        if (mHost != nullptr) {
-            mHost->PrintChat("@TrainingZoneKickRankViolationChat");
-            mHost->PlaySound("facility_feedback_captured.wav");
+void GameMessageReceiver::OnTrainingZoneKick() {
+    if (mGame.mHud != nullptr &&
+        mGame.mHud->notices->QueueExclamationHelp("@TrainingZoneKickRankViolationHelp",
+                                                  FILE_LOCAL::kTrainingHelpValue, 1)) {
+        if (mGame.mHost != nullptr) {
+            mGame.mHost->PrintChat("@TrainingZoneKickRankViolationChat");
+            mGame.mHost->PlaySound("facility_feedback_captured.wav");
         }
     }
 }
 
-void KorvaneGame::UpdateWarpgateDestinations() {
-    if (mObjectManager == nullptr) {
+void KorvaneGameZones::UpdateWarpgateDestinations() {
+    if (mGame.mObjectManager == nullptr) {
         return;
     }
     std::vector<GameObject*> gates;
-    mObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Warpgate), gates);
+    mGame.mObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Warpgate), gates);
     for (GameObject* object : gates) {
         auto* gate = static_cast<Warpgate*>(object);
         int32_t otherZone = 0;
         bool active = false;
-        if (mWorld != nullptr && mWorld->FindWarpgateLinkEnd(mZone, gate->GetGuid(), otherZone)) {
-            active = mWorld->IsZoneActive(otherZone);
+        if (mGame.mWorld != nullptr &&
+            mGame.mWorld->FindWarpgateLinkEnd(mGame.mZone, gate->GetGuid(), otherZone)) {
+            active = mGame.mWorld->IsZoneActive(otherZone);
         } else {
-            active = IsSanctuaryZone(mZone);
+            active = IsSanctuaryZone(mGame.mZone);
         }
         // The gate announces only a change.
         gate->SetWarpActive(active);
     }
 }
 
-void KorvaneGame::UpdateCurrentFacility() {
-    GameObject* avatar = GetPlayerAvatar();
-    if (avatar == nullptr || mObjectManager == nullptr) {
+void KorvaneGameZones::UpdateCurrentFacility() {
+    GameObject* avatar = mGame.GetPlayerAvatar();
+    if (avatar == nullptr || mGame.mObjectManager == nullptr) {
         return;
     }
     std::vector<GameObject*> buildings;
-    mObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building), buildings);
+    mGame.mObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building),
+                                           buildings);
     Building* nearest = nullptr;
     float nearest2 = 0.0f;
     for (GameObject* object : buildings) {
@@ -163,15 +166,15 @@ void KorvaneGame::UpdateCurrentFacility() {
             nearest2 = d2;
         }
     }
-    MusicManager* music = mSound.music;
+    MusicManager* music = mGame.mSound.music;
     if (nearest == nullptr) {
-        SetCurrentFacility(nullptr);
+        mGame.SetCurrentFacility(nullptr);
         if (music != nullptr) {
             music->SetInfluence(GameObject::kNeutralEmpire, false);
         }
         return;
     }
-    SetCurrentFacility(nearest);
+    mGame.SetCurrentFacility(nearest);
     const bool contested = nearest->IsBeingCaptured() || nearest->GetPowerState() != 0 ||
                            nearest->GetResourceState() == 1;
     if (music != nullptr) {
@@ -180,52 +183,53 @@ void KorvaneGame::UpdateCurrentFacility() {
     ApplyFacilityBenefits(*nearest);
 }
 
-void KorvaneGame::ApplyFacilityBenefits(Building& facility) {
+void KorvaneGameZones::ApplyFacilityBenefits(Building& facility) {
     // The player's avatar is the player object itself.
-    auto* avatar = PlayerAvatar();
+    auto* avatar = mGame.PlayerAvatar();
     if (avatar == nullptr) {
         return;
     }
-    if (facility.GetEmpire() == avatar->GetEmpire() && mHost != nullptr) {
+    if (facility.GetEmpire() == avatar->GetEmpire() && mGame.mHost != nullptr) {
         // The shield belongs to whatever the player sits in (or to himself).
         GameObject* root = avatar->GetRootParent();
         const FacilityBenefitShield* shield = root != nullptr ? root->GetShield() : nullptr;
         if (shield != nullptr && shield->CanBeChargedBy(&facility) &&
             shield->GetOwner() != nullptr) {
             FacilityBenefitShieldChargeRequestMessage request(shield->GetOwner()->GetGuid());
-            mHost->SendUpstream(request);
+            mGame.mHost->SendUpstream(request);
         }
     }
-    if (mClientObjects == nullptr || avatar->IsDestroyed()) {
+    if (mGame.mClientObjects == nullptr || avatar->IsDestroyed()) {
         return;
     }
     // A terminal hacked by an enemy serves nobody.
     const bool hacked = facility.IsMainTerminalHackedWith(4);
     GameObject* resupply = (facility.GetBenefitFlags() & kBenefitResupply) != 0 && !hacked
-                               ? mClientObjects->BuildingOf(facility).GetResupplyObject()
+                               ? mGame.mClientObjects->BuildingOf(facility).GetResupplyObject()
                                : nullptr;
-    if (resupply != nullptr && mWorld != nullptr) {
+    if (resupply != nullptr && mGame.mWorld != nullptr) {
         for (uint32_t slot = 0; slot < avatar->GetSlotCount(); ++slot) {
             GameObject* item = avatar->GetChildAt(slot);
             if (IsOfClass(item, ObjectClassId::Weapon)) {
-                mWorld->OfferResupply(*item, *resupply);
+                mGame.mWorld->OfferResupply(*item, *resupply);
             }
         }
     }
     GameObject* terminal = (facility.GetBenefitFlags() & kBenefitProximityTerminal) != 0 && !hacked
-                               ? mClientObjects->BuildingOf(facility).GetProximityTerminal()
+                               ? mGame.mClientObjects->BuildingOf(facility).GetProximityTerminal()
                                : nullptr;
-    if (terminal != nullptr && mHost != nullptr &&
-        mClientObjects->TerminalOf(*terminal).TestProximityTerminal(*avatar) == 0) {
+    if (terminal != nullptr && mGame.mHost != nullptr &&
+        mGame.mClientObjects->TerminalOf(*terminal).TestProximityTerminal(*avatar) == 0) {
         ProximityTerminalUseMessage use(avatar->GetGuid(), terminal->GetGuid(), 0);
-        mHost->SendUpstream(use);
+        mGame.mHost->SendUpstream(use);
     }
 }
 
-void KorvaneGame::CheckOutfitDomain() {
-    GameObject* player = mPlayerObject;
-    if (player != nullptr && !player->IsDestroyed() && mWorld != nullptr) {
-        const std::vector<GameWorldHost::OutfitDomain> domains = mWorld->GetOutfitDomains(mZone);
+void KorvaneGameZones::CheckOutfitDomain() {
+    GameObject* player = mGame.mPlayerObject;
+    if (player != nullptr && !player->IsDestroyed() && mGame.mWorld != nullptr) {
+        const std::vector<GameWorldHost::OutfitDomain> domains =
+            mGame.mWorld->GetOutfitDomains(mGame.mZone);
         const GameWorldHost::OutfitDomain* previous = nullptr;
         const GameWorldHost::OutfitDomain* winner = nullptr;
         float winnerDistance = 0.0f;
@@ -249,7 +253,7 @@ void KorvaneGame::CheckOutfitDomain() {
             }
         }
         if (winner != previous) {
-            auto* avatar = PlayerAvatar();
+            auto* avatar = mGame.PlayerAvatar();
             const int32_t empire =
                 avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
             const uint32_t outfit = avatar != nullptr ? avatar->GetOutfitId() : 0;
@@ -266,7 +270,7 @@ void KorvaneGame::CheckOutfitDomain() {
                     key = winner != nullptr ? "@OutfitDomain_MemberEnter"
                                             : "@OutfitDomain_MemberLeave";
                 }
-                ChatLocalized(key, {shown->name});
+                mGame.ChatLocalized(key, {shown->name});
             }
             mOutfitDomainZone = winner != nullptr ? winner->zone : 0;
             mOutfitDomainBuilding = winner != nullptr ? winner->guid : 0;
@@ -274,23 +278,23 @@ void KorvaneGame::CheckOutfitDomain() {
     }
 }
 
-bool KorvaneGame::FindDropPodLandingPoint(int32_t zone, Vector3d& point) {
+bool KorvaneGameZones::FindDropPodLandingPoint(int32_t zone, Vector3d& point) {
     const char* mapName = GetZoneMapName(zone);
     DroppodLandingGrid& grid = DroppodLandingGrid::Get();
     if (mapName == nullptr || !grid.Load(mapName, zone)) {
-        ChatLocalized("@CouldNotLoadTFDBErr", {});
+        mGame.ChatLocalized("@CouldNotLoadTFDBErr", {});
         return false;
     }
     if (mDropPodHeight < 0.0f) {
-        mDropPodHeight = mWorld != nullptr ? mWorld->GetDropPodHeight() : 0.0f;
+        mDropPodHeight = mGame.mWorld != nullptr ? mGame.mWorld->GetDropPodHeight() : 0.0f;
     }
     DroppodLandingGrid::Point landing;
     if (!grid.GetLandingPoint(point.x, point.y, landing)) {
-        ChatLocalized("@CouldNotFindValidLandingPos", {});
+        mGame.ChatLocalized("@CouldNotFindValidLandingPos", {});
         return false;
     }
     auto forbidden = [this, zone](const DroppodLandingGrid::Point& p) {
-        return mWorld != nullptr && mWorld->IsDropForbidden(zone, p.x, p.y);
+        return mGame.mWorld != nullptr && mGame.mWorld->IsDropForbidden(zone, p.x, p.y);
     };
     if (forbidden(landing)) {
         // Widen the search round the aimed point; past the map's extent no
@@ -315,7 +319,7 @@ bool KorvaneGame::FindDropPodLandingPoint(int32_t zone, Vector3d& point) {
             }
         }
         if (!found) {
-            ChatLocalized("@CouldNotFindValidLandingPos", {});
+            mGame.ChatLocalized("@CouldNotFindValidLandingPos", {});
             return false;
         }
     }
@@ -324,37 +328,39 @@ bool KorvaneGame::FindDropPodLandingPoint(int32_t zone, Vector3d& point) {
     return true;
 }
 
-bool KorvaneGame::SetWaypointAtPlayer(GameObject* avatar) {
-    if (mZone == 0 || avatar == nullptr) {
+bool KorvaneGameZones::SetWaypointAtPlayer(GameObject* avatar) {
+    if (mGame.mZone == 0 || avatar == nullptr) {
         return false;
     }
     const Vector3d& at = avatar->GetPosition();
-    if ((at.x == 0.0f && at.y == 0.0f && at.z == 0.0f) || mWorld == nullptr ||
-        !mWorld->HasMapPoint(at)) {
+    if ((at.x == 0.0f && at.y == 0.0f && at.z == 0.0f) || mGame.mWorld == nullptr ||
+        !mGame.mWorld->HasMapPoint(at)) {
         return false;
     }
     SetLocalWaypoint(FILE_LOCAL::kFirstPersonalWaypoint, at);
     return true;
 }
 
-void KorvaneGame::SetLocalWaypoint(int32_t slot, const Vector3d& at) {
-    if (mSquadHandler != nullptr) {
-        mSquadHandler->SetWaypoint(slot, Vector3d(at.x, at.y, 0.0f), mZone);
+void KorvaneGameZones::SetLocalWaypoint(int32_t slot, const Vector3d& at) {
+    if (mGame.mSquadHandler != nullptr) {
+        mGame.mSquadHandler->SetWaypoint(slot, Vector3d(at.x, at.y, 0.0f), mGame.mZone);
     }
 }
 
-void KorvaneGame::ClearLocalWaypoint(int32_t slot) {
-    if (mSquadHandler != nullptr) {
-        mSquadHandler->ClearWaypoint(slot);
+void KorvaneGameZones::ClearLocalWaypoint(int32_t slot) {
+    if (mGame.mSquadHandler != nullptr) {
+        mGame.mSquadHandler->ClearWaypoint(slot);
     }
 }
 
-bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObject*>& found) const {
-    if (!mStateBits.Test(kBitSanctuaryLoad) || mObjectManager == nullptr) {
+bool KorvaneGameZones::FindMapObjectsByName(StringRef className,
+                                            std::vector<GameObject*>& found) const {
+    if (!mGame.mStateBits.Test(KorvaneGame::kBitSanctuaryLoad) || mGame.mObjectManager == nullptr) {
         return false;
     }
     std::vector<GameObject*> buildings;
-    mObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building), buildings);
+    mGame.mObjectManager->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building),
+                                           buildings);
     for (GameObject* building : buildings) {
         if (building->GetClassName() == className) {
             found.push_back(building);
@@ -370,8 +376,8 @@ bool KorvaneGame::FindMapObjectsByName(StringRef className, std::vector<GameObje
     return !found.empty();
 }
 
-void KorvaneGame::UpdateCarriedObjectWaypoint() {
-    auto* avatar = PlayerAvatar();
+void KorvaneGameZones::UpdateCarriedObjectWaypoint() {
+    auto* avatar = mGame.PlayerAvatar();
     const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
     if (empire < 0 || empire >= GameObject::kNeutralEmpire) {
         return;
@@ -379,29 +385,30 @@ void KorvaneGame::UpdateCarriedObjectWaypoint() {
     const int32_t slot = kCarriedTargetWaypoints[empire];
     auto* ball = static_cast<Ball*>(avatar->GetCarriedBall());
     GameObject* target = ball != nullptr ? ball->GetBallTarget() : nullptr;
-    if (IsOfClass(target, ObjectClassId::Building) && mClientObjects != nullptr &&
-        mClientObjects->ObjectOf(*ball).GetObjectState() == 2) {
-        mClientObjects->BuildingOf(*target).SetTargetMark(true);
+    if (IsOfClass(target, ObjectClassId::Building) && mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->ObjectOf(*ball).GetObjectState() == 2) {
+        mGame.mClientObjects->BuildingOf(*target).SetTargetMark(true);
         SetLocalWaypoint(slot, target->GetPosition());
         return;
     }
     ClearLocalWaypoint(slot);
-    GameObject* marked = mWorld != nullptr ? mWorld->GetCurrentTargetBuilding() : nullptr;
-    if (marked != nullptr && mClientObjects != nullptr) {
-        mClientObjects->BuildingOf(*marked).SetTargetMark(false);
+    GameObject* marked =
+        mGame.mWorld != nullptr ? mGame.mWorld->GetCurrentTargetBuilding() : nullptr;
+    if (marked != nullptr && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->BuildingOf(*marked).SetTargetMark(false);
     }
 }
 
-void KorvaneGame::OnCaptureFlags(const CaptureFlagUpdateMessage& message) {
+void GameMessageReceiver::OnCaptureFlags(const CaptureFlagUpdateMessage& message) {
     // Another zone's list names buildings by that zone's guids: it neither
     // raises nor clears an alert here.
-    const int32_t zone = GetZone();
-    if (mObjectManager == nullptr || mClientObjects == nullptr || zone < 0 ||
+    const int32_t zone = mGame.GetZone();
+    if (mGame.mObjectManager == nullptr || mGame.mClientObjects == nullptr || zone < 0 ||
         message.GetZoneId() != static_cast<uint32_t>(zone)) {
         return;
     }
     std::vector<GameObject*> terminals;
-    mObjectManager->GetObjectsOfType(ObjectClassId::MainTerminal, terminals);
+    mGame.mObjectManager->GetObjectsOfType(ObjectClassId::MainTerminal, terminals);
     for (GameObject* terminal : terminals) {
         const GameObject* building = terminal->GetParent();
         bool alert = false;
@@ -410,6 +417,6 @@ void KorvaneGame::OnCaptureFlags(const CaptureFlagUpdateMessage& message) {
                 alert = alert || (flag.mFlag != 0 && flag.mBuilding2 == building->GetGuid());
             }
         }
-        mClientObjects->TerminalOf(*terminal).SetMonolithAlert(alert);
+        mGame.mClientObjects->TerminalOf(*terminal).SetMonolithAlert(alert);
     }
 }

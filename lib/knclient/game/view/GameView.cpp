@@ -139,9 +139,9 @@ bool GameView::Draw(float dt, KorvaneGame* game) {
     }
     // The active client objects, the arms and the overlays draw into the
     // same world pass, which the game then ends.
-    game->DrawClientObjects(mEye, dt);
-    game->EndWorldPass(dt);
+    game->WorldDraw().DrawClientObjects(mEye, dt);
+    game->WorldDraw().EndWorldPass(dt);
     // The name tags float over the finished world.
-    game->DrawNameTags();
+    game->WorldDraw().DrawNameTags();
     return loadingPage;
 }

@@ -218,7 +218,7 @@ int32_t ClientChatManager::HandleVoiceCommand(int32_t type, const Words& words,
         (void)ToNarrowString(word, out);
         narrow.push_back(std::move(out));
     }
-    game->HandleVoiceCommand(static_cast<uint32_t>(type), narrow);
+    game->VoiceChat().HandleVoiceCommand(static_cast<uint32_t>(type), narrow);
     return kHandled;
 }
 

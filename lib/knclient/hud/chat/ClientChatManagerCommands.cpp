@@ -450,7 +450,7 @@ int32_t ClientChatManager::HandleLeaveWorldCommand(int32_t type, const Words& wo
     KorvaneGame* game = KorvaneGame::GetCurrent();
     Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     if (avatar != nullptr && avatar->GetParent() == nullptr) {
-        (void)game->UncloakPlayer();
+        (void)game->Respawn().UncloakPlayer();
     }
     return type;
 }

@@ -446,7 +446,7 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
                     mHud->HideWarpQueue();
                 }
                 if (game != nullptr) {
-                    (void)game->UncloakPlayer();
+                    (void)game->Respawn().UncloakPlayer();
                 }
                 return;
             case 71:

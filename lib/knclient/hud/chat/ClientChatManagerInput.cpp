@@ -207,7 +207,7 @@ void ClientChatManager::ProcessInput(const std::u16string& line, const std::u16s
         DisplaySystemText(u"@silence_silenced");
         return;
     }
-    if (game != nullptr && game->IsCommandChatSilenced() && commandChannel) {
+    if (game != nullptr && game->Respawn().IsCommandChatSilenced() && commandChannel) {
         DisplaySystemText(u"@command_silence_silenced");
         return;
     }

@@ -29,7 +29,8 @@ uint32_t PackColour(const UIColor& colour) {
 
 NameDisplayManager* Markers() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? dynamic_cast<NameDisplayManager*>(game->GetNameDisplay()) : nullptr;
+    return game != nullptr ? dynamic_cast<NameDisplayManager*>(game->Managers().GetNameDisplay())
+                           : nullptr;
 }
 
 }  // namespace FILE_LOCAL

@@ -115,7 +115,7 @@ int32_t ClientChatManager::HandleEmoteCommand(int32_t type, const Words& words,
         SendMessage(message);
     } else {
         // Offline play: the emote plays here as the server's echo would.
-        (void)game->Emote(avatar->GetGuid(), static_cast<uint32_t>(emote));
+        (void)game->Feedback().Emote(avatar->GetGuid(), static_cast<uint32_t>(emote));
     }
     return kChatTypeLocal;
 }

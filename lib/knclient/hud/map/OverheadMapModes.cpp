@@ -235,12 +235,12 @@ void OverheadMapUI::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone)
     if (game == nullptr) {
         return;
     }
-    if (!game->IsSpawnOptionAllowed(kind) && !FILE_LOCAL::KeepsUnavailableKind(kind)) {
+    if (!game->Respawn().IsSpawnOptionAllowed(kind) && !FILE_LOCAL::KeepsUnavailableKind(kind)) {
         kind = value = zone = 0;
     }
-    game->RequestSpawn(kind, static_cast<uint16_t>(value), zone);
+    game->Respawn().RequestSpawn(kind, static_cast<uint16_t>(value), zone);
     for (uint32_t option : {7u, 6u, 2u}) {
-        (void)game->SetSpawnOption(option, false);
+        (void)game->Respawn().SetSpawnOption(option, false);
     }
     // The squad order waits no longer once the player respawns.
     if (HUD* hud = GameHudOf(GetHUD())) {

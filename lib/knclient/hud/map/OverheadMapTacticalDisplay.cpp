@@ -34,13 +34,13 @@ OverheadMapTacticalDisplay::~OverheadMapTacticalDisplay() {
     // Only while the session's list still names this display: a list made
     // since (a new session) never knew it.
     if (TacticsVector* cells = SessionCells(); cells != nullptr && cells->GetObserver() == this) {
-        KorvaneGame::GetCurrent()->GetTactics()->SetObserver(nullptr);
+        KorvaneGame::GetCurrent()->Managers().GetTactics()->SetObserver(nullptr);
     }
 }
 
 TacticsVector* OverheadMapTacticalDisplay::SessionCells() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    TacticsLayer* tactics = game != nullptr ? game->GetTactics() : nullptr;
+    TacticsLayer* tactics = game != nullptr ? game->Managers().GetTactics() : nullptr;
     return tactics != nullptr ? &tactics->GetVector() : nullptr;
 }
 
@@ -66,7 +66,7 @@ void OverheadMapTacticalDisplay::Reset() {
         ReadGrid(records->FindMapProperties(InternName(mapName)));
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (TacticsLayer* tactics = game != nullptr ? game->GetTactics() : nullptr) {
+    if (TacticsLayer* tactics = game != nullptr ? game->Managers().GetTactics() : nullptr) {
         tactics->SetObserver(this);
     }
     DeleteBoxes();

@@ -101,7 +101,7 @@ bool OverheadMapUI::HandleDropPodClick(UIWidget* widget, const UIMessage& messag
     // The game moves the point to where a pod can land (and tells the
     // player when there is no such place).
     Vector3d point(world[0], world[1], 0.0);
-    if (game->FindDropPodLandingPoint(static_cast<int32_t>(mSelectedZone), point)) {
+    if (game->Zones().FindDropPodLandingPoint(static_cast<int32_t>(mSelectedZone), point)) {
         SetDropTarget(mSelectedZone, static_cast<float>(point.x), static_cast<float>(point.y));
     }
     return true;

@@ -681,7 +681,7 @@ void OverheadMapUI::NotifyObjectChanged(GameObjectMessage* message) {
                 if (health->mPreviousHealth == 0.0f) {
                     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
                         for (uint32_t option : {7u, 6u, 2u}) {
-                            (void)game->SetSpawnOption(option, false);
+                            (void)game->Respawn().SetSpawnOption(option, false);
                         }
                     }
                     LeaveRespawnModes(true);

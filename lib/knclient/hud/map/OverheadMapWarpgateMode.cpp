@@ -162,8 +162,8 @@ bool OverheadMapUI::HandleWarpgateClick(UIWidget* widget, const UIMessage& messa
     }
     // The mark's key is the destination gate's zone and guid.
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (game != nullptr &&
-        game->RequestWarpTo(static_cast<uint16_t>(picked->mKey >> 16), picked->mKey & 0xFFFF)) {
+    if (game != nullptr && game->Warp().RequestWarpTo(static_cast<uint16_t>(picked->mKey >> 16),
+                                                      picked->mKey & 0xFFFF)) {
         Broadcast(kCodeWarpRequested);
     } else if ((mModeFlags & kModeWarpgate) != 0) {
         // No gate to warp from any more: the choice is over.

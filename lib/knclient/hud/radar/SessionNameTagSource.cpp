@@ -11,7 +11,7 @@
 #include "knobjects/shared/vehicles/Vehicle.h"
 
 void SessionNameTagSource::GetNearby(std::vector<GameObject*>& out) {
-    mGame.GetDetectedObjects(out);
+    mGame.Detection().GetDetectedObjects(out);
 }
 
 void SessionNameTagSource::ReadGroup(const Avatar& avatar, const Avatar* player,
@@ -50,16 +50,18 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
     out.friendly = object.GetEmpire() == player.GetEmpire() &&
                    object.TestFlag(GameObject::kFlagPrivileged) ==
                        player.TestFlag(GameObject::kFlagPrivileged);
-    if (const KorvaneGame::DetectionState* state = mGame.GetDetectionState(&object)) {
+    if (const KorvaneGameDetection::DetectionState* state =
+            mGame.Detection().GetDetectionState(&object)) {
         out.detectionLevel = state->level;
         // The level rate the detection pass keeps for the object is the
         // level above which it counts as detected.
         out.detectionThreshold = state->rate;
         // A reply in the same millisecond as the request answers it.
-        out.targetingReplyFresh = state->targetingReplyTime != 0 &&
-                                  state->targetingReplyTime >= mGame.GetTargetingRequestTime();
+        out.targetingReplyFresh =
+            state->targetingReplyTime != 0 &&
+            state->targetingReplyTime >= mGame.Detection().GetTargetingRequestTime();
     }
-    out.linkDead = mGame.IsLinkDead(object);
+    out.linkDead = mGame.Binds().IsLinkDead(object);
     out.health = object.GetHealth();
     out.maxHealth = object.GetMaxHealth();
     out.ownedByPlayer = playerAvatar != nullptr && object.GetOwner() == playerAvatar;
@@ -112,7 +114,7 @@ bool SessionNameTagSource::Describe(GameObject& object, GameObject& player, Name
         NameTagFacts::Passenger passenger;
         passenger.name = occupant->GetNameText();
         passenger.friendly = occupant->GetEmpire() == player.GetEmpire();
-        passenger.linkDead = mGame.IsLinkDead(*occupant);
+        passenger.linkDead = mGame.Binds().IsLinkDead(*occupant);
         ReadGroup(*occupant, playerAvatar, passenger.platoonSquad, passenger.inPlayerSquad);
         out.passengers.push_back(std::move(passenger));
     }
@@ -128,7 +130,7 @@ bool SessionNameTagSource::IsTrainingZone() {
 }
 
 bool SessionNameTagSource::HasTargetingImplant() {
-    return mGame.HasTargetingImplant();
+    return mGame.Detection().HasTargetingImplant();
 }
 
 uint32_t SessionNameTagSource::Now() {

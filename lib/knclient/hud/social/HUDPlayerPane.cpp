@@ -133,7 +133,7 @@ ClientSquadHandler* SquadHandler() {
 
 ClientSquadDefinitionManager* Definitions() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? game->GetSquadDefinitions() : nullptr;
+    return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
 bool InSquad() {

@@ -38,7 +38,7 @@ void HUDRequestSquadInvitation::Answer(bool approve) {
     // The window hides after the answer, which forgets the requester.
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientSquadDefinitionManager* definitions =
-        game != nullptr ? game->GetSquadDefinitions() : nullptr;
+        game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
     if (definitions == nullptr || mRequester == 0) {
         return;
     }

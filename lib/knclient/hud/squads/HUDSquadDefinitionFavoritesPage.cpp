@@ -52,7 +52,7 @@ HUDSquadDefinitionFavoritesPage::~HUDSquadDefinitionFavoritesPage() {
 
 ClientSquadDefinitionManager* HUDSquadDefinitionFavoritesPage::Manager() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? game->GetSquadDefinitions() : nullptr;
+    return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
 void HUDSquadDefinitionFavoritesPage::Attach(UIWidget* root) {

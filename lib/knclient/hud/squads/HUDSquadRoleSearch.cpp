@@ -85,7 +85,7 @@ HUDSquadRoleSearch::~HUDSquadRoleSearch() {
 
 ClientSquadDefinitionManager* HUDSquadRoleSearch::Manager() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? game->GetSquadDefinitions() : nullptr;
+    return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
 Avatar* HUDSquadRoleSearch::PlayerAvatar() {

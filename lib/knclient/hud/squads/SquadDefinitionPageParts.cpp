@@ -106,7 +106,7 @@ void StretchRows(UIListbox* list) {
 
 ClientSquadDefinitionManager* Manager() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr ? game->GetSquadDefinitions() : nullptr;
+    return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
 ClientSquadHandler* SquadHandler() {

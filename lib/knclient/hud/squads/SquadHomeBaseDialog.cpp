@@ -112,7 +112,7 @@ void SquadHomeBaseDialog::OnButtonPressed(UIWidget* button) {
     }
     if (button == mBindButton) {
         if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-            (void)game->SendSquadMainTerminal(kBindCommand);
+            (void)game->Managers().SendSquadMainTerminal(kBindCommand);
         }
     } else if (button == mCancelButton) {
         if (ClientSquadHandler* squads = ClientSquadHandler::GetInstance()) {

@@ -624,8 +624,9 @@ void CharacterInfoOverlay::OnImplantCheck(int32_t slot, bool checked) {
     const auto index = static_cast<uint32_t>(slot);
     // The box shows the request; a refused one snaps back at once, the
     // server's answer refreshes the slot.
-    const bool accepted = game != nullptr &&
-                          (checked ? game->ActivateImplant(index) : game->DeactivateImplant(index));
+    const bool accepted =
+        game != nullptr && (checked ? game->ImplantControl().ActivateImplant(index)
+                                    : game->ImplantControl().DeactivateImplant(index));
     if (!accepted) {
         charinfo::SetChecked(mSlotWidgets[slot][kImplantCheck], !checked);
     }

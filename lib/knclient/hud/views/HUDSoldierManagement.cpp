@@ -60,10 +60,11 @@ bool MayUseOutfits() {
     if (game == nullptr) {
         return false;
     }
-    if (game->GetOutfitRecord() != nullptr) {
+    if (game->Managers().GetOutfitRecord() != nullptr) {
         return true;
     }
-    const auto* outfits = OutfitManagerOf(game->GetManager(SessionManagerKind::kOutfits));
+    const auto* outfits =
+        OutfitManagerOf(game->Managers().GetManager(SessionManagerKind::kOutfits));
     return outfits != nullptr && outfits->CanFormOutfit();
 }
 

@@ -71,7 +71,7 @@ void HUDRespawnMenu::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
-        game->RequestRelease();
+        game->Respawn().RequestRelease();
     }
     mRemainingTime = 0;
 }

@@ -447,7 +447,7 @@ void AvatarCondition::OnImplantActivated(int32_t type) {
     KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr;
     if (game != nullptr && type == FILE_LOCAL::kTargetingImplant) {
         // The server learns at once of every enemy already in sight.
-        game->RefreshTargetingImplant();
+        game->Detection().RefreshTargetingImplant();
     } else if (game != nullptr && type == FILE_LOCAL::kShadowsightImplant) {
         // Shadowsight looks through the player's own eyes: the switch to
         // first person brings the vision with it (code 2).
@@ -468,9 +468,9 @@ void AvatarCondition::EnterImplantVision() {
         return;
     }
     if (mSoldier.mPhysicsPart.IsInBallgunSeat()) {
-        game->BeginBallGunLight();
+        game->Lights().BeginBallGunLight();
     } else {
-        game->BeginNightVision();
+        game->Lights().BeginNightVision();
     }
     // The implant sees past the fog: its range beyond where the fog closes.
     engine3d::Engine3d* engine = mSoldier.Engine();
@@ -495,9 +495,9 @@ void AvatarCondition::LeaveImplantVision() {
     mSoldier.SetPlayerFlag(false);
     if (KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr) {
         if (mSoldier.mPhysicsPart.IsInBallgunSeat()) {
-            game->EndBallGunLight();
+            game->Lights().EndBallGunLight();
         } else {
-            game->EndNightVision();
+            game->Lights().EndNightVision();
         }
     }
 }

@@ -139,7 +139,7 @@ void AvatarControls::ShowChatNotice(const char* key) const {
 
 void AvatarControls::PlayErrorSound() const {
     if (KorvaneGame* game = mSoldier.Session()) {
-        game->PlayErrorFeedbackSound();
+        game->Feedback().PlayErrorFeedbackSound();
     }
 }
 

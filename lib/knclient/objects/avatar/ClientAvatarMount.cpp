@@ -219,7 +219,7 @@ bool AvatarSeat::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& ava
                 SendPlainUse(mSoldier.Controls().WorldSession(), avatar.GetGuid(), vehicle);
             } else if (game != nullptr) {
                 // Without a server the trunk opens at once.
-                (void)game->OpenObjectView(avatar.GetGuid(), 0, vehicle.GetGuid());
+                (void)game->Actions().OpenObjectView(avatar.GetGuid(), 0, vehicle.GetGuid());
             }
         }
         return false;
@@ -276,7 +276,7 @@ bool AvatarSeat::MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avat
     if (local) {
         vehicle.SetEmpire(avatar.GetEmpire());
         if (KorvaneGame* game = mSoldier.Session()) {
-            game->MountVehicle(avatar.GetGuid(), vehicle.GetGuid(),
+            game->Mounting().MountVehicle(avatar.GetGuid(), vehicle.GetGuid(),
                                static_cast<uint32_t>(seatIndex));
         }
         return true;

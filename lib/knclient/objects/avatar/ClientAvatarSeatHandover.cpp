@@ -328,7 +328,8 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
                 GameObject* child = vehicle->GetChildAt(i);
                 if (child != nullptr && child->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
                     if (game != nullptr) {
-                        (void)game->OpenObjectView(mGameObject->GetGuid(), 0, child->GetGuid());
+                        (void)game->Actions().OpenObjectView(mGameObject->GetGuid(), 0,
+                                                             child->GetGuid());
                     }
                     break;
                 }

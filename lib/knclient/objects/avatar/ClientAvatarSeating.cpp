@@ -373,7 +373,7 @@ void AvatarSeat::OpenVehicleImplantTerminal(const Vehicle& vehicle) {
                                  : nullptr;
         if (object != nullptr && object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
             if (KorvaneGame* game = mSoldier.Session()) {
-                (void)game->OpenObjectView(mSoldier.mGameObject->GetGuid(), 0, object->GetGuid());
+                (void)game->Actions().OpenObjectView(mSoldier.mGameObject->GetGuid(), 0, object->GetGuid());
             }
             return;
         }
@@ -712,8 +712,8 @@ void ClientAvatar::RequestBail() {
     if (driver) {
         // The server lets the driver out where the vehicle stands now.
         if (KorvaneGame* game = Session()) {
-            game->OnMovementChanged();
-            (void)game->ReportPlayerState();
+            game->StateReports().OnMovementChanged();
+            (void)game->StateReports().ReportPlayerState();
         }
     }
     comm->SendDismountVehicleSimple(guid);

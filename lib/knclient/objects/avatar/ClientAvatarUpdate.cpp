@@ -206,7 +206,7 @@ bool AvatarBody::UpdatePlayerSteps(Avatar& avatar, float dt) {
     if (mSoldier.mPendingMount != nullptr) {
         const ClientAvatar::PendingMount request = *mSoldier.mPendingMount;
         mSoldier.mPendingMount.reset();
-        game->MountVehicle(avatar.GetGuid(), request.vehicleGuid, request.seat);
+        game->Mounting().MountVehicle(avatar.GetGuid(), request.vehicleGuid, request.seat);
         return false;
     }
     if ((avatar.TestAvatarFlag(Avatar::kChargingModule) ||

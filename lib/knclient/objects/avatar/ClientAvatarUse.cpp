@@ -134,8 +134,8 @@ bool ClientAvatar::RequestDismount() {
         // The server lets him out where the aircraft stands now: its state
         // goes out at once, not at the next report.
         if (game != nullptr) {
-            game->OnMovementChanged();
-            (void)game->ReportPlayerState();
+            game->StateReports().OnMovementChanged();
+            (void)game->StateReports().ReportPlayerState();
         }
     }
     if (static_cast<const Vehicle*>(container)->GetCarriedObject() != nullptr) {
@@ -148,7 +148,7 @@ bool ClientAvatar::RequestDismount() {
         vehicle->CheckSurfaceBeforeDismount();
     }
     if (local) {
-        game->DismountVehicle(avatar.GetGuid(), false);
+        game->Mounting().DismountVehicle(avatar.GetGuid(), false);
     } else if (KorvaneComm* comm = mControls.WorldSession()) {
         comm->SendDismountVehicle(avatar.GetGuid(), 0, 0);
     }
@@ -239,7 +239,7 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
                object->IsDestroyed()) {
         // A fallen soldier is looted; a living one is only looked at.
         if (local) {
-            (void)game->OpenObjectView(user, 0, object->GetGuid());
+            (void)game->Actions().OpenObjectView(user, 0, object->GetGuid());
         } else {
             SendUse(comm, user, nullptr, *object, kNoValue, false);
         }
@@ -252,7 +252,7 @@ void AvatarSeat::UseTerminalLocally(GameObject& terminal) {
         return;
     }
     if (!terminal.IsKindOf(ObjectClassId::SpawnTerminal)) {
-        (void)game->OpenObjectView(mSoldier.GetAvatar()->GetGuid(), 0, terminal.GetGuid());
+        (void)game->Actions().OpenObjectView(mSoldier.GetAvatar()->GetGuid(), 0, terminal.GetGuid());
         return;
     }
     // A bind terminal binds at once.

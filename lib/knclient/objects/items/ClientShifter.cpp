@@ -326,7 +326,7 @@ void ClientShifter::ReportNoise(int32_t value) {
     ++mNoiseReports;
     mLastNoise = value;
     if (KorvaneGame* game = Session()) {
-        (void)game->ReportNoise(this, value);
+        (void)game->Feedback().ReportNoise(this, value);
     }
 }
 

@@ -118,9 +118,9 @@ bool ClientVehicle::HandleAction(uint32_t code) {
             // (and report it), or to stop.
             if (KorvaneGame* game = Session()) {
                 if (code == kDriveTimerStart) {
-                    (void)game->AddDrivenVehicle(GetGameObject());
+                    (void)game->Mounting().AddDrivenVehicle(GetGameObject());
                 } else {
-                    game->RemoveDrivenVehicle(GetGameObject());
+                    game->Mounting().RemoveDrivenVehicle(GetGameObject());
                 }
             }
             return true;

@@ -35,7 +35,7 @@ bool ClientVehicle::TraceBallisticPath(const Vector3d& velocity, const Vector3d&
 void ClientVehicle::UpdateFlailTargets() {
     KorvaneGame* game = Session();
     GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr;
-    SessionNameDisplay* display = game != nullptr ? game->GetNameDisplay() : nullptr;
+    SessionNameDisplay* display = game != nullptr ? game->Managers().GetNameDisplay() : nullptr;
     if (squads == nullptr || display == nullptr) {
         return;
     }

@@ -202,7 +202,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
         } else if (shared != nullptr && !shared->HasDriver()) {
             // An empty vehicle this one pushes is reported by this client.
             if (KorvaneGame* game = Session()) {
-                (void)game->AddDrivenVehicle(&touched);
+                (void)game->Mounting().AddDrivenVehicle(&touched);
             }
         }
     } else if (HasRunOverRules() && mForwardSpeed < kRunOverSpeed) {

@@ -459,8 +459,8 @@ bool ClientVehicle::TryMountAsCargo(ClientGameObject& carrier, bool equipment, f
     }
     if (local) {
         // Without a server the session checks the links itself.
-        game->MountVehicleCargo(player->GetGuid(), carrierVehicle->GetGuid(), shared.GetGuid(),
-                                static_cast<uint32_t>(zone->GetId()));
+        game->Mounting().MountVehicleCargo(player->GetGuid(), carrierVehicle->GetGuid(),
+                                           shared.GetGuid(), static_cast<uint32_t>(zone->GetId()));
     } else if (KorvaneComm* comm = WorldSession()) {
         comm->SendMountVehicleCargo(player->GetGuid(), carrierVehicle->GetGuid(), shared.GetGuid(),
                                     static_cast<uint32_t>(zone->GetId()));
@@ -495,7 +495,7 @@ bool ClientVehicle::TryMountAtEquipment(Vehicle& carrier, float distance, GameOb
     // Without a server the session uses the carrier's item at once; online
     // the loading is accepted and nothing more is asked from here.
     if (local) {
-        Session()->UseItem(item, nullptr, false);
+        Session()->Actions().UseItem(item, nullptr, false);
     }
     return true;
 }

@@ -69,7 +69,7 @@ Vector3d Rotated(const Vector3d& offset, const std::array<int32_t, 3>& angles) {
 float ClientVehicle::GetSubStateCountdown() const {
     const KorvaneGame* game = Session();
     const std::optional<float> timer =
-        game != nullptr ? game->GetDriveTimer(GetGameObject()) : std::nullopt;
+        game != nullptr ? game->Mounting().GetDriveTimer(GetGameObject()) : std::nullopt;
     return timer.value_or(-1.0f);
 }
 

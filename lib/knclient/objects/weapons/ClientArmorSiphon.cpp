@@ -107,9 +107,9 @@ bool ClientArmorSiphon::FireSpecial() {
     KorvaneGame* game = Session();
     if (GameObject* target = VisibleTarget()) {
         if (game != nullptr) {
-            game->UseItem(target, mGameObject, true);
+            game->Actions().UseItem(target, mGameObject, true);
             if (siphon->IsSiphonActive()) {
-                game->SetHitFeedback(target->GetEmpire(), kHitFeedback);
+                game->Feedback().SetHitFeedback(target->GetEmpire(), kHitFeedback);
             }
         }
         mStateBits |= kTargetHeld;

@@ -263,7 +263,7 @@ Vector3d ClientLazer::ComputeTargetPosition() {
     Vector3d muzzle;
     std::array<int32_t, 3> muzzleAngles{};
     const bool players = game != nullptr && owner != nullptr && owner == game->GetPlayerObject();
-    if (!external && players && game->GetFirstPersonMuzzle(muzzle, muzzleAngles)) {
+    if (!external && players && game->Fire().GetFirstPersonMuzzle(muzzle, muzzleAngles)) {
         start = muzzle;
     } else if (GetMuzzlePosition(muzzle, -1)) {
         start = muzzle;

@@ -228,9 +228,9 @@ bool ClientNTUSiphon::FireSpecial() {
         return true;
     }
     if (game != nullptr) {
-        game->UseItem(target, mGameObject, true);
+        game->Actions().UseItem(target, mGameObject, true);
         if (siphon->IsDraining() && target->GetEmpire() != Holder()->GetEmpire()) {
-            game->SetHitFeedback(target->GetEmpire(), kHitFeedback);
+            game->Feedback().SetHitFeedback(target->GetEmpire(), kHitFeedback);
         }
     }
     mStateBits |= kTargetHeld;

@@ -286,7 +286,7 @@ void ClientProjectile::OnActivated() {
     // checks its path and the session hears where it went off.
     projectile->AssignProjectileFlag(Projectile::kFlagChecksPath, true);
     if (game != nullptr) {
-        game->WatchProjectile(projectile);
+        game->Shots().WatchProjectile(projectile);
     }
 }
 
@@ -420,7 +420,7 @@ void ClientProjectile::SpawnSecondStage() {
     }
     const uint32_t count = projectile->GetNumSecondStageProjectiles();
     for (uint32_t i = 0; i < count; ++i) {
-        GameObject* next = game->SpawnSecondStageProjectile(projectile);
+        GameObject* next = game->Fire().SpawnSecondStageProjectile(projectile);
         if (next == nullptr) {
             klog::Error(FILE_LOCAL::kClass, "HandleMultiStageProjectile",
                         "Projectile[%d] failed to spawn its %d second stage projectile",

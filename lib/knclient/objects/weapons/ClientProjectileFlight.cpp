@@ -465,7 +465,7 @@ void ClientProjectile::ReportHit(GameObject* hit, uint32_t value) {
         GameObject* source =
             shooter != nullptr && shooter->GetOwner() != nullptr ? shooter->GetOwner() : shooter;
         if (source != nullptr && source != hit && hit == game->GetPlayerObject()) {
-            game->OnReceive(HitHint(source->GetGuid(), hit->GetGuid()));
+            game->Receiver().OnReceive(HitHint(source->GetGuid(), hit->GetGuid()));
         }
         // The hit shows at once as local damage.
         if (ClientGameObject* client = Of(hit)) {
@@ -501,7 +501,7 @@ void ClientProjectile::ReportHit(GameObject* hit, uint32_t value) {
         comm->SendAIDamage(hit->GetGuid(), shooter->GetGuid(), SharedPlayObject(projectile), value);
     }
     // The hit-direction marker, as the server's hint would show it.
-    game->OnReceive(hint);
+    game->Receiver().OnReceive(hint);
 }
 
 void ClientProjectile::RecordHitFeedback(GameObject& hit, const GameObject* shooter) const {
@@ -521,6 +521,6 @@ void ClientProjectile::RecordHitFeedback(GameObject& hit, const GameObject* shoo
             return;
         }
     }
-    game->SetHitFeedback(hit.GetEmpire(), std::clamp(projectile->GetDamageScale(), kMinHitFeedback,
-                                                     kMaxHitFeedback));
+    game->Feedback().SetHitFeedback(hit.GetEmpire(), std::clamp(projectile->GetDamageScale(),
+                                                                kMinHitFeedback, kMaxHitFeedback));
 }

@@ -46,7 +46,7 @@ ClientWeapon::~ClientWeapon() {
         mWeaponFlags.Clear(kLoopingSound);
     } else if (IsOICW()) {
         if (KorvaneGame* game = Session(); game != nullptr && GetWeapon() != nullptr) {
-            game->StopTargetTones(*GetWeapon());
+            game->LockOn().StopTargetTones(*GetWeapon());
         }
     }
     HideActiveEffect(0.0f);

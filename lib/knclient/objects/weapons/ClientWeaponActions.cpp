@@ -272,7 +272,7 @@ void ClientWeapon::StopLoopingSound() {
         mWeaponFlags.Clear(kLoopingSound);
     } else if (IsOICW()) {
         if (KorvaneGame* game = Session(); game != nullptr && GetWeapon() != nullptr) {
-            game->StopTargetTones(*GetWeapon());
+            game->LockOn().StopTargetTones(*GetWeapon());
         }
     }
 }
@@ -540,7 +540,7 @@ void ClientWeapon::SetAimTarget(GameObject* object) {
 void ClientWeapon::ReportAimTarget() {
     KorvaneGame* game = Session();
     if (game != nullptr) {
-        game->SendObjectDetected(mAimTarget, AimReportKind());
+        game->LockOn().SendObjectDetected(mAimTarget, AimReportKind());
     }
     mAimTargetTimer = 0.0f;
 }

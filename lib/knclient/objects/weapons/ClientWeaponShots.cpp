@@ -229,7 +229,7 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
                     const auto* change = static_cast<GameObjectStateChangedMessage*>(message);
                     if (change->mKind == GameObjectState::kTargeting && change->mAdded == 0) {
                         if (KorvaneGame* game = Session()) {
-                            game->StopTargetTones(*weapon);
+                            game->LockOn().StopTargetTones(*weapon);
                         }
                         mWeaponFlags.Set(kTargetingDue);
                     }
@@ -241,9 +241,9 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
                     KorvaneGame* game = Session();
                     if (change->mKind == GameObjectState::kTargeting && game != nullptr) {
                         if (change->mValue == 1) {
-                            game->StartTargetSeekTone(*weapon);
+                            game->LockOn().StartTargetSeekTone(*weapon);
                         } else if (change->mValue == 2) {
-                            game->StartTargetLockTone(*weapon);
+                            game->LockOn().StartTargetLockTone(*weapon);
                         }
                     }
                 }

@@ -83,7 +83,7 @@ void ClientWeapon::ResetZoom() {
     mZoomFactor = 1.0f;
     if (IsOICW()) {
         if (KorvaneGame* game = Session(); game != nullptr && GetWeapon() != nullptr) {
-            game->StopTargetTones(*GetWeapon());
+            game->LockOn().StopTargetTones(*GetWeapon());
         }
         GetWeapon()->AssignState(Weapon::kStateAlternateSwitch, false);
     }
@@ -104,10 +104,10 @@ void ClientWeapon::NextZoomLevel() {
         return;
     }
     if (next == 1 && game != nullptr) {
-        game->StartTargetSeekTone(*weapon);
+        game->LockOn().StartTargetSeekTone(*weapon);
     } else if (next == 0) {
         if (game != nullptr) {
-            game->StopTargetTones(*weapon);
+            game->LockOn().StopTargetTones(*weapon);
         }
         weapon->AssignState(Weapon::kStateAlternateSwitch, false);
     }
@@ -123,7 +123,7 @@ void ClientWeapon::ZoomIn() {
     PlayZoomSound(Queue(), true);
     KorvaneGame* game = Session();
     if (IsOICW() && leavingZero && game != nullptr && GetWeapon() != nullptr) {
-        game->StartTargetSeekTone(*GetWeapon());
+        game->LockOn().StartTargetSeekTone(*GetWeapon());
     }
 }
 
@@ -136,7 +136,7 @@ void ClientWeapon::ZoomOut() {
     Weapon* weapon = GetWeapon();
     if (mZoomIndex == 0 && weapon != nullptr) {
         if (KorvaneGame* game = Session()) {
-            game->StopTargetTones(*weapon);
+            game->LockOn().StopTargetTones(*weapon);
         }
         weapon->AssignState(Weapon::kStateAlternateSwitch, false);
     }
@@ -202,7 +202,7 @@ ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance
     if (weapon->TestState(Weapon::kStateAlternateSwitch)) {
         weapon->AssignState(Weapon::kStateAlternateSwitch, false);
         if (game != nullptr) {
-            game->StartTargetSeekTone(*weapon);
+            game->LockOn().StartTargetSeekTone(*weapon);
         }
         if (hud != nullptr) {
             hud->notices->DisplayMessage(std::string(), 0.0f, 0);
@@ -234,7 +234,7 @@ ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance
     mBallisticFlightTime = seconds;
     weapon->AssignState(Weapon::kStateAlternateSwitch, true);
     if (game != nullptr) {
-        game->StartTargetLockTone(*weapon);
+        game->LockOn().StartTargetLockTone(*weapon);
     }
     if (hud != nullptr) {
         hud->notices->DisplayMessage(std::string(), 0.0f, 0);

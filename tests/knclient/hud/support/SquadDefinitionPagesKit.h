@@ -60,7 +60,9 @@ protected:
 
     HUDPlayerPane* Pane() const { return hud->GetWindowAs<HUDPlayerPane>(HUDRole::kPlayerPane); }
     HUDSquadDefinitionPages& Pages() const { return *Pane()->GetDefinitionPages(); }
-    ClientSquadDefinitionManager& Manager() const { return *game->GetSquadDefinitions(); }
+    ClientSquadDefinitionManager& Manager() const {
+        return *game->Managers().GetSquadDefinitions();
+    }
     // The pane open on a tab.
     void OpenTab(int32_t tab) {
         hud->ShowPlayerPane();

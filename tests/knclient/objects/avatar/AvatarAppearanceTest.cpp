@@ -268,7 +268,7 @@ TEST_F(AvatarAppearanceTest, InTheGamesEventModeACoffinIsItsEmpiresCake) {
     uint16_t guid = 960;
     for (const uint32_t value : {1u, 0u, 2u}) {
         // The server's game state value, as the world session hands it on.
-        game->OnReceive(KorvaneAttributeMessage(0, 112, value));
+        game->Receiver().OnReceive(KorvaneAttributeMessage(0, 112, value));
         for (int32_t empire = 0; empire < 3; ++empire) {
             SCOPED_TRACE(testing::Message() << "value " << value << " empire " << empire);
             ClientAvatar* soldier = MakeSoldier(guid++);

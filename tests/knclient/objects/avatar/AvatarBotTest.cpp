@@ -204,7 +204,7 @@ TEST_F(AvatarBotTest, TheSessionsDetectionHandsTheBotItsFirstContact) {
     ASSERT_NE(Make("crate", 362), nullptr);
     ObjectDetectedMessage message(360, 360, 0, 361);
     message.AddDetected(362);
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(bot->GetBot()->GetAutoTargetGuid(), 361);
 }
 

@@ -298,7 +298,7 @@ TEST_F(AvatarControlsTest, TheHolsterActionsDrawTheirSlots) {
     ClientAvatar* avatar = MakePlayerSoldier(330, 0);
     ASSERT_NE(avatar, nullptr);
     for (int32_t action = 34; action <= 38; ++action) {
-        game->DoAction(action);
+        game->Actions().DoAction(action);
     }
     EXPECT_EQ(link.holsters, (std::vector<int32_t>{1, 0, 3, 2, 4}));
 }
@@ -374,7 +374,7 @@ TEST_F(AvatarControlsTest, ADeploymentNotDoneAnswersTheTriggerUntilItEnds) {
             done.mObjectGuid = 999;
             done.mObjectName = "he_mine";
             done.mResult = 2;
-            game->OnReceive(done);
+            game->Receiver().OnReceive(done);
             EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitDeployBusy));
         }
         avatar->ClearBusyTime();

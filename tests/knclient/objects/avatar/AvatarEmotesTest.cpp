@@ -88,7 +88,7 @@ TEST_F(AvatarEmotesTest, TheSessionsEmoteReachesTheSoldierOnTheWholeBodyOrTheArm
     ClientAvatar* avatar = Holding(800, "");
     ASSERT_NE(avatar, nullptr);
     ASSERT_EQ(link.SoldierKitOf(*avatar->GetAvatar()).GetTalkTime(), 0u);
-    ASSERT_TRUE(game->Emote(800, 4));
+    ASSERT_TRUE(game->Feedback().Emote(800, 4));
     EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 16) << "emote_base_wave";
     // The soldier's name tag blinks for a second after the emote.
     EXPECT_EQ(avatar->Body().GetEmoteTime(), clock.Now() + 1000u);
@@ -96,7 +96,7 @@ TEST_F(AvatarEmotesTest, TheSessionsEmoteReachesTheSoldierOnTheWholeBodyOrTheArm
     EXPECT_EQ(avatar->Body().GetActionCode(), 4);
     EXPECT_FALSE(avatar->Body().IsQueuedOnArmsOnly());
     avatar->GetAvatar()->AssignAvatarFlag(Avatar::kCrouched, true);
-    ASSERT_TRUE(game->Emote(800, 5));
+    ASSERT_TRUE(game->Feedback().Emote(800, 5));
     EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 17);
     EXPECT_TRUE(avatar->Body().IsQueuedOnArmsOnly()) << "crouched: the arms only";
     // The laugh: the generator's next number decides.
@@ -117,10 +117,10 @@ TEST_F(AvatarEmotesTest, ThePlayersOwnEmoteIsPlayedByHisFirstPersonArmsToo) {
     ASSERT_TRUE(other && player);
     game->SetPlayerObject(player->GetGameObject(), 0, 0);
     // Another soldier's wave is his alone.
-    ASSERT_TRUE(game->Emote(810, 4));
+    ASSERT_TRUE(game->Feedback().Emote(810, 4));
     EXPECT_TRUE(models.played.empty());
     // The player's wave: his body and his arms.
-    ASSERT_TRUE(game->Emote(811, 4));
+    ASSERT_TRUE(game->Feedback().Emote(811, 4));
     EXPECT_EQ(player->Body().GetQueuedAnimation(), 16);
     ASSERT_FALSE(models.played.empty());
     EXPECT_EQ(models.played.back(), "0:wave");

@@ -139,19 +139,19 @@ TEST_F(AvatarExperienceTest, StasisOpensTheDropPodMapOnceForThePlayersOwnSoldier
     PlayerStasisMessage message;
     message.mObjectGuid = 401;
     message.mInStasis = 1;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_FALSE(avatar->Motion().IsInStasis());
     EXPECT_FALSE(game->IsMapUseRestricted());
     message.mObjectGuid = 400;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_TRUE(avatar->Motion().IsInStasis());
     EXPECT_TRUE(game->IsMapUseRestricted()) << "stasis keeps the player off the map's uses";
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kNoOwnMeshes))
         << "the base object's flag 24 is not the soldier's stasis";
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_EQ(hud.dropPodMaps, 1);
     message.mInStasis = 0;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_FALSE(avatar->Motion().IsInStasis());
     EXPECT_FALSE(game->IsMapUseRestricted());
     EXPECT_EQ(hud.dropPodMaps, 1);
@@ -165,7 +165,7 @@ TEST_F(AvatarExperienceTest, TheUseDoneActionEndsTheSoldiersOutstandingUse) {
     ASSERT_NE(avatar, nullptr);
     avatar->GetStateBits().Set(ClientAvatar::kBitUseOutstanding);
     avatar->GetFlags().Set(ClientObjectFlags::kHiddenInContainer);
-    game->OnReceive(GenericObjectActionMessage(410, 21));
+    game->Receiver().OnReceive(GenericObjectActionMessage(410, 21));
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitUseOutstanding));
     EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kHiddenInContainer));
 }

@@ -401,7 +401,7 @@ TEST_F(AvatarReloadTest, TheAutoReloadAsksTheWorldWhoseAnswerFillsTheMagazine) {
     ReloadMessage answer(weapon->GetGuid());
     answer.mValue1 = 30;
     answer.mValue2 = 0;
-    game->OnReceive(answer);
+    game->Receiver().OnReceive(answer);
     EXPECT_EQ(weapon->GetAmmoCount(-1), 30);
     EXPECT_TRUE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
     const uint32_t reload = static_cast<uint32_t>(std::lround(weapon->GetReloadTime() * 1000.0f));

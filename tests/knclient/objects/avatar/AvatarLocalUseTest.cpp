@@ -208,17 +208,17 @@ TEST_F(AvatarLocalUseTest, SittingDownBesideAnImplantConsoleOpensItOnTheGroundOn
     ClientAvatar* other = MakeSoldier(854);
     ClientAvatar* player = MakePlayerSoldier(855);
     ASSERT_TRUE(other && player);
-    game->MountVehicle(854, 850, 0);
+    game->Mounting().MountVehicle(854, 850, 0);
     ASSERT_EQ(other->GetGameObject()->GetParent(), chair);
     EXPECT_TRUE(hud.useScreens.empty());
-    game->DismountVehicle(854, false);
-    game->MountVehicle(855, 851, 0);
+    game->Mounting().DismountVehicle(854, false);
+    game->Mounting().MountVehicle(855, 851, 0);
     ASSERT_EQ(player->GetGameObject()->GetParent(), glider);
     ASSERT_TRUE(player->GetStateBits().Test(ClientAvatar::kBitSeated));
     EXPECT_TRUE(hud.useScreens.empty()) << "not in an aircraft";
-    game->DismountVehicle(855, false);
+    game->Mounting().DismountVehicle(855, false);
     ASSERT_EQ(player->GetGameObject()->GetParent(), nullptr);
-    game->MountVehicle(855, 850, 0);
+    game->Mounting().MountVehicle(855, 850, 0);
     ASSERT_EQ(player->GetGameObject()->GetParent(), chair);
     EXPECT_EQ(hud.useScreens, std::vector<GameObject*>{console});
     (void)ClientSettings::Get().SetFlags(ClientAvatar::kUseHelpFlag, help);
@@ -232,7 +232,7 @@ TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWa
     GameObject* console = Equip(*chair, "implant_console", 871, "console");
     ClientAvatar* player = MakePlayerSoldier(872);
     ASSERT_TRUE(console && player);
-    game->MountVehicle(872, 870, 0);
+    game->Mounting().MountVehicle(872, 870, 0);
     ASSERT_EQ(player->GetGameObject()->GetParent(), chair);
     ASSERT_NE(player->Seat().GetMountReadiness(), nullptr);
     player->UpdateMountReadiness(1.9f);
@@ -241,7 +241,7 @@ TEST_F(AvatarLocalUseTest, InTheHelpModeTheImplantConsoleOpensWhenTheReadinessWa
     EXPECT_EQ(player->Seat().GetMountReadiness(), nullptr);
     EXPECT_EQ(hud.useScreens, std::vector<GameObject*>{console});
     // Leaving waits too, and opens nothing.
-    game->DismountVehicle(872, false);
+    game->Mounting().DismountVehicle(872, false);
     ASSERT_NE(player->Seat().GetMountReadiness(), nullptr);
     player->UpdateMountReadiness(2.0f);
     EXPECT_EQ(hud.useScreens.size(), 1u);

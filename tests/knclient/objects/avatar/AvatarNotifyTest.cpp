@@ -138,7 +138,7 @@ TEST_F(AvatarNotifyTest, ANewSoldierAfterTheDeadOneWentHasTheScreensOwnColour) {
     Advance(6000);
     dead->Condition().UpdateDeathFade();
     ASSERT_EQ(top(), (std::array<int, 3>{0, 0, 255 * 157}));
-    game->OnReceive(ObjectDeleteMessage(508, 0));
+    game->Receiver().OnReceive(ObjectDeleteMessage(508, 0));
     NextFrame();
     ClientAvatar* reborn = MakePlayer(508);
     ASSERT_NE(reborn, nullptr);
@@ -895,11 +895,11 @@ TEST_F(AvatarPendingActionTest, TheServersAnswersEndThePendingUse) {
     link.SoldierOf(Soldier()).Use(order, nullptr, false);
     ActionResultMessage result;
     result.SetResult(true, 0);
-    game->OnReceive(result);
+    game->Receiver().OnReceive(result);
     EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
 
     link.SoldierOf(Soldier()).Use(order, nullptr, false);
-    game->OnReceive(ActionCancelAcknowledgeMessage());
+    game->Receiver().OnReceive(ActionCancelAcknowledgeMessage());
     EXPECT_EQ(link.SoldierOf(Soldier()).GetPendingActionIndex(), SoldierPort::kNoPendingAction);
     // Neither answer is given up again.
     link.SoldierOf(Soldier()).SendPendingActionCancel();
@@ -928,7 +928,7 @@ TEST_F(AvatarPendingActionTest, EscapeGivesUpThePendingUseOnceAndADeathForgetsIt
 }
 
 TEST_F(AvatarPendingActionTest, TheServersHackStartMeetsThePlayersRequestAndItsEndStopsTheHack) {
-    upstream.comm.SetReceivers({.game = game.get()});
+    upstream.comm.SetReceivers({.game = &game->Receiver()});
     HackMessage start;
     start.mAction = HackMessage::kStarted;
     start.mHackerGuid = 560;
@@ -1018,7 +1018,7 @@ TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
 
     clock.Advance(5);
     player->Condition().OnImplantActivated(1);
-    EXPECT_EQ(game->GetTargetingRefreshTime(), clock.Now());
+    EXPECT_EQ(game->Detection().GetTargetingRefreshTime(), clock.Now());
 
     settings.stateFlags = stateWas;
     game->SetCameraManager(nullptr);

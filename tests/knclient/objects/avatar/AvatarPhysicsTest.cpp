@@ -199,10 +199,10 @@ TEST_F(AvatarPhysicsTest, ABodyOutOfAFlyingAircraftTouchesItOnceClearOfTheStart)
     }
     ClientAvatar* soldier = Player("avatar", 391, Vector3d(90, 50, 20));
     ASSERT_NE(soldier, nullptr);
-    game->MountVehicle(391, 390, 0);
+    game->Mounting().MountVehicle(391, 390, 0);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), shared);
     static_cast<FlightVehicle*>(shared)->SetFlightStatus(7);
-    game->DismountVehicle(391, false);
+    game->Mounting().DismountVehicle(391, false);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
     if (soldier->GetPhysics() == nullptr) {
         soldier->CreatePhysics();

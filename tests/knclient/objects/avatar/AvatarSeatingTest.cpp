@@ -325,8 +325,8 @@ TEST_F(AvatarSeatingTest, TheSeatSetBindsItsNamesBySexUnisexHeavySuitSeatAndZone
         ClientVehicle* vehicle = Vehicle(row.vehicle, guid++, Vector3d(50, 50, 0));
         ClientAvatar* soldier = Soldier(guid++, Vector3d(53, 50, 0), row.sex, row.exosuit);
         ASSERT_TRUE(vehicle && soldier);
-        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
-                           row.seat);
+        game->Mounting().MountVehicle(soldier->GetGameObject()->GetGuid(),
+                                      vehicle->GetGameObject()->GetGuid(), row.seat);
         ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
         ASSERT_FALSE(soldier->Seat().GetMountAnimation().IsNull());
         EXPECT_PRED2(SameName, SlotName(*soldier, row.slot), row.name);
@@ -335,8 +335,8 @@ TEST_F(AvatarSeatingTest, TheSeatSetBindsItsNamesBySexUnisexHeavySuitSeatAndZone
     ClientVehicle* vehicle = Vehicle("seatjeep", 90, Vector3d(50, 50, 0));
     ClientAvatar* rear = Soldier(91, Vector3d(47, 50, 0));
     ClientAvatar* front = Soldier(92, Vector3d(53, 50, 0));
-    game->MountVehicle(91, 90, 2);
-    game->MountVehicle(92, 90, 0);
+    game->Mounting().MountVehicle(91, 90, 2);
+    game->Mounting().MountVehicle(92, 90, 0);
     EXPECT_EQ(rear->Seat().GetSeatZoneIndex(), 1);
     EXPECT_EQ(rear->Seat().GetSeatAnimationName(), InternName("rear_hatch"));
     EXPECT_EQ(front->Seat().GetSeatZoneIndex(), -1);
@@ -351,8 +351,8 @@ TEST_F(AvatarSeatingTest, ThreeMountVariantsBindNoLetterAOrBAndTheSeatKeepsTheDr
             Vehicle("seatjeep", static_cast<uint16_t>(200 + 2 * i), Vector3d(50, 50, 0));
         ClientAvatar* soldier = Soldier(static_cast<uint16_t>(201 + 2 * i), Vector3d(53, 50, 0));
         ASSERT_TRUE(vehicle && soldier);
-        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
-                           1);
+        game->Mounting().MountVehicle(soldier->GetGameObject()->GetGuid(),
+                                      vehicle->GetGameObject()->GetGuid(), 1);
         const std::string name = SlotName(*soldier, 2);
         auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetVehicle()->GetMountPoint(1));
         ASSERT_NE(seat, nullptr);
@@ -372,7 +372,7 @@ TEST_F(AvatarSeatingTest, AnInViewSoldierAnimatesHisEntryAndSitsWhenTheMountClip
     ASSERT_TRUE(vehicle && soldier);
     soldier->SetFlag(ClientGameObject::Flag::kDrawn, true);
     queue.Reset();
-    game->MountVehicle(301, 300, 1);
+    game->Mounting().MountVehicle(301, 300, 1);
 
     auto& bits = soldier->GetStateBits();
     EXPECT_TRUE(bits.Test(ClientAvatar::kBitSeatEntryAnimating));
@@ -402,7 +402,7 @@ TEST_F(AvatarSeatingTest, AnEntryIsInstantOutOfViewWithoutAnEntryPointOrWithoutA
     ClientVehicle* vehicle = Vehicle("seatjeep", 310, Vector3d(50, 50, 0));
     ClientAvatar* unseen = Soldier(311, Vector3d(53, 50, 0));
     ASSERT_TRUE(vehicle && unseen);
-    game->MountVehicle(311, 310, 1);
+    game->Mounting().MountVehicle(311, 310, 1);
     EXPECT_TRUE(unseen->GetStateBits().Test(ClientAvatar::kBitSeated));
     EXPECT_FALSE(unseen->GetStateBits().Test(ClientAvatar::kBitSeatEntryAnimating));
 
@@ -412,7 +412,7 @@ TEST_F(AvatarSeatingTest, AnEntryIsInstantOutOfViewWithoutAnEntryPointOrWithoutA
     nowhere->SetFlag(ClientGameObject::Flag::kDrawn, true);
     nowhere->Seat().SetSeatEntryPoint(Vector3d(-1, -1, -1));
     nowhere->DropNetworkBehavior();  // a local behaviour keeps its entry point
-    game->MountVehicle(312, 310, 0);
+    game->Mounting().MountVehicle(312, 310, 0);
     EXPECT_TRUE(nowhere->GetStateBits().Test(ClientAvatar::kBitSeated));
     EXPECT_FALSE(nowhere->GetStateBits().Test(ClientAvatar::kBitSeatEntryAnimating));
 }
@@ -439,7 +439,7 @@ TEST_F(AvatarSeatingTest,
         ClientAvatar* soldier = Soldier(321, Vector3d(47, 50, 0));
         ASSERT_TRUE(vehicle && soldier);
         // The passenger gets in by the named rear hatch, which is his way out.
-        game->MountVehicle(321, 320, 2);
+        game->Mounting().MountVehicle(321, 320, 2);
         ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
         ASSERT_EQ(soldier->Seat().GetSeatZoneIndex(), 1);
         Vector3d exit;
@@ -448,7 +448,7 @@ TEST_F(AvatarSeatingTest,
         rays.immediate.clear();
         rays.answers.clear();
         rays.ScriptRayTrace(row.candidates);
-        game->DismountVehicle(321, false);
+        game->Mounting().DismountVehicle(321, false);
 
         EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
         const Vector3d& at = soldier->GetGameObject()->GetPosition();
@@ -478,11 +478,11 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
     ClientVehicle* vehicle = Vehicle("seatjeep", 330, Vector3d(50, 50, 0));
     ClientAvatar* soldier = Soldier(331, Vector3d(53, 50, 0));
     ASSERT_TRUE(vehicle && soldier);
-    game->MountVehicle(331, 330, 1);
+    game->Mounting().MountVehicle(331, 330, 1);
     ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
     // An exit is seen when the vehicle is drawn (or the soldier is the player).
     vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    game->DismountVehicle(331, false);
+    game->Mounting().DismountVehicle(331, false);
     EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitExitRunning));
     auto* seat = ClientVehicleAvatarMountPoint::Of(vehicle->GetVehicle()->GetMountPoint(1));
@@ -500,9 +500,9 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
     ClientVehicle* flatbed = Vehicle("flatbed", 332, Vector3d(70, 50, 0));
     ClientAvatar* driver = Soldier(333, Vector3d(72, 50, 0));
     ASSERT_TRUE(flatbed && driver);
-    game->MountVehicle(333, 332, 0);
+    game->Mounting().MountVehicle(333, 332, 0);
     flatbed->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    game->DismountVehicle(333, false);
+    game->Mounting().DismountVehicle(333, false);
     EXPECT_EQ(driver->Body().GetFullBodyAnimation(), -1);
     EXPECT_FALSE(driver->GetStateBits().Test(ClientAvatar::kBitExitRunning));
     EXPECT_EQ(driver->GetGameObject()->GetParent(), nullptr);
@@ -517,7 +517,7 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     ClientAvatar* soldier = Soldier(341, Vector3d(53, 50, 0));
     ASSERT_TRUE(vehicle && soldier);
     soldier->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
-    game->MountVehicle(341, 340, 1);
+    game->Mounting().MountVehicle(341, 340, 1);
     // The help mode binds only the idle and the turn, and sits at once.
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
     EXPECT_EQ(SlotName(*soldier, 2), "");
@@ -544,7 +544,7 @@ TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeco
     soldier->GetGameObject()->AssignFlag(GameObject::kFlagBusy, false);
 
     // A vehicle that goes ends the wait at once.
-    game->DismountVehicle(341, false);
+    game->Mounting().DismountVehicle(341, false);
     ASSERT_NE(soldier->Seat().GetMountReadiness(), nullptr);
     EXPECT_FALSE(soldier->Seat().GetMountReadiness()->mounting);
     manager->DestroyGameObject(vehicle->GetGameObject(), true);
@@ -564,7 +564,7 @@ TEST_F(AvatarSeatingTest, KeyMapSetsAndGripAnimationsFollowTheSoldiersPlace) {
     heavy->RebuildKeyMapStack(false);
     ClientVehicle* vehicle = Vehicle("seatjeep", 351, Vector3d(50, 50, 0));
     ASSERT_NE(vehicle, nullptr);
-    game->MountVehicle(350, 351, 1);
+    game->Mounting().MountVehicle(350, 351, 1);
     EXPECT_EQ(heavy->GetActiveKeyMapSets(), (std::vector<int32_t>{3, 4, 2, 0}))
         << "the player's entry animates; the sets change once he sits";
     Advance(1000);
@@ -615,8 +615,8 @@ TEST_F(AvatarSeatingTest, SeatedTheViewAnglesPassAsTheSeatAimsAndTheMountCameraO
         ClientVehicle* vehicle = Vehicle("aimjeep", guid++, Vector3d(50, 50, 0));
         ClientAvatar* soldier = Soldier(guid++, Vector3d(53, 50, 0));
         ASSERT_TRUE(vehicle && soldier);
-        game->MountVehicle(soldier->GetGameObject()->GetGuid(), vehicle->GetGameObject()->GetGuid(),
-                           row.seat);
+        game->Mounting().MountVehicle(soldier->GetGameObject()->GetGuid(),
+                                      vehicle->GetGameObject()->GetGuid(), row.seat);
         ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject()) << row.seat;
         soldier->GetAvatar()->SetViewOrientation(0, 300, 400);
         (void)camera.SetMode(row.mode);
@@ -672,7 +672,7 @@ TEST_F(AvatarSeatingTest, AFadingSeatFadesTheSoldierOutAsHeEntersAndInAsHeLeaves
     ClientAvatar* soldier = Soldier(391, Vector3d(53, 50, 0));
     ASSERT_TRUE(vehicle && soldier);
     soldier->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    game->MountVehicle(391, 390, 1);
+    game->Mounting().MountVehicle(391, 390, 1);
     ASSERT_NE(soldier->Seat().GetSeatFade(), nullptr);
     // The frame's update steps the fade: 2 a second, never below 0.
     (void)soldier->Update(0.25f);
@@ -683,7 +683,7 @@ TEST_F(AvatarSeatingTest, AFadingSeatFadesTheSoldierOutAsHeEntersAndInAsHeLeaves
     EXPECT_EQ(soldier->Seat().GetSeatFade(), nullptr) << "a fade-out ends with the entry";
 
     vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    game->DismountVehicle(391, false);
+    game->Mounting().DismountVehicle(391, false);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
     ASSERT_NE(soldier->Seat().GetSeatFade(), nullptr);
     (void)soldier->Update(0.25f);
@@ -698,12 +698,12 @@ TEST_F(AvatarSeatingTest, ASoldierFadedOutBySeatThatDoesNotFadeInIsWholeAsHeLeav
     ClientAvatar* soldier = Soldier(393, Vector3d(53, 50, 0));
     ASSERT_TRUE(vehicle && soldier);
     soldier->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    game->MountVehicle(393, 392, 1);
+    game->Mounting().MountVehicle(393, 392, 1);
     (void)soldier->Update(1.0f);
     ASSERT_FLOAT_EQ(soldier->GetAlphaScale2(), 0.0f);
     Advance(2000);
     vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    game->DismountVehicle(393, false);
+    game->Mounting().DismountVehicle(393, false);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
     EXPECT_EQ(soldier->Seat().GetSeatFade(), nullptr);
     EXPECT_FLOAT_EQ(soldier->GetAlphaScale2(), 1.0f) << "never left invisible";
@@ -726,7 +726,7 @@ TEST_F(AvatarSeatingTest, AHoverVehicleThatSinksForItsRidersSeatsThemOnlyOnceItH
         ClientVehicle* vehicle = Vehicle(c.type, vehicleGuid, Vector3d(guid * 10.0f, 50, 0));
         ClientAvatar* soldier = Soldier(soldierGuid, Vector3d(guid * 10.0f + 3, 50, 0));
         ASSERT_TRUE(vehicle && soldier);
-        game->MountVehicle(soldierGuid, vehicleGuid, 1);
+        game->Mounting().MountVehicle(soldierGuid, vehicleGuid, 1);
         ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle->GetGameObject());
         EXPECT_EQ(soldier->GetStateBits().Test(ClientAvatar::kBitSeated), !c.rides);
         EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), c.rides ? vehicle : nullptr);
@@ -759,7 +759,7 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     // In view, the entry animates once the body has sunk; the body stays
     // down while the seat's animation (1 s) runs, then rises.
     vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
-    game->MountVehicle(421, 420, 1);
+    game->Mounting().MountVehicle(421, 420, 1);
     hover->UpdateLowering(1.0f);
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeatEntryAnimating));
     EXPECT_TRUE(seat->TestSeatFlag(ClientVehicleAvatarMountPoint::kMountAnimating));
@@ -776,7 +776,7 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
     // Moving at 3 m/s, a tenth of its top speed: it still sinks for him,
     // and his exit waits for that.
     hover->SetCurrentSpeed(3.0f);
-    game->DismountVehicle(421, false);
+    game->Mounting().DismountVehicle(421, false);
     ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
     EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), vehicle);
     EXPECT_TRUE(hover->HasPendingMounts());
@@ -796,13 +796,13 @@ TEST_F(AvatarSeatingTest, AHoverVehicleAtRestLetsItsRiderOutAtItsZoneOnceItHasSu
 
     // Faster than that he leaves as from any vehicle, at once: he falls out.
     hover->UpdateLowering(1.0f);
-    game->MountVehicle(421, 420, 1);
+    game->Mounting().MountVehicle(421, 420, 1);
     hover->UpdateLowering(1.0f);
     Advance(1000);
     (void)soldier->Update(1.0f);
     ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
     hover->SetCurrentSpeed(3.5f);
-    game->DismountVehicle(421, false);
+    game->Mounting().DismountVehicle(421, false);
     EXPECT_EQ(soldier->Seat().GetRiddenVehicle(), nullptr);
     EXPECT_FALSE(hover->HasPendingMounts());
     EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatBailing);
@@ -825,12 +825,12 @@ TEST_F(AvatarSeatingTest, LeavingAStandingFrameFallsAndAKneelingOneLetsHimDown) 
         auto* shared = dynamic_cast<FrameVehicle*>(frame->GetVehicle());
         ASSERT_NE(shared, nullptr);
         shared->SetFrameFlag(true);
-        game->MountVehicle(guid + 1, guid, 0);
+        game->Mounting().MountVehicle(guid + 1, guid, 0);
         ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
         shared->SetFrameFlag(row.kneeling);
         Vector3d door;
         ASSERT_TRUE(shared->GetMountZonePosition(0, door, false));
-        game->DismountVehicle(guid + 1, false);
+        game->Mounting().DismountVehicle(guid + 1, false);
         EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
         EXPECT_EQ(soldier->Seat().IsRecentlyLeftVehicle(frame->GetGameObject()), row.falls);
         EXPECT_FLOAT_EQ(soldier->Seat().GetSeatExitPoint().z, door.z + (row.falls ? 1.5f : 0.0f));
@@ -847,11 +847,11 @@ TEST_F(AvatarSeatingTest, ASoldierKilledInHisSeatLiesDeadAsHeLeavesIt) {
     ClientVehicle* jeep = Vehicle("seatjeep", 390, Vector3d(50, 50, 0));
     ClientAvatar* soldier = Soldier(391, Vector3d(53, 50, 0));
     ASSERT_TRUE(jeep && soldier);
-    game->MountVehicle(391, 390, 1);
+    game->Mounting().MountVehicle(391, 390, 1);
     ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
     soldier->GetGameObject()->SetHealth(0.0f);
     EXPECT_NE(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
-    game->DismountVehicle(391, false);
+    game->Mounting().DismountVehicle(391, false);
     EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
     const int32_t dead = soldier->Body().GetFullBodyAnimation();
     EXPECT_NE(dead, ClientAvatar::kSeatDismounting);
@@ -875,14 +875,14 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
         ClientVehicle* jet = Vehicle("seatjet", guid, Vector3d(50, 50, 20));
         ClientAvatar* soldier = Soldier(guid + 1, Vector3d(53, 50, 20));
         ASSERT_TRUE(jet && soldier);
-        game->MountVehicle(guid + 1, guid, 0);
+        game->Mounting().MountVehicle(guid + 1, guid, 0);
         ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
         auto* flight = dynamic_cast<FlightVehicle*>(jet->GetVehicle());
         ASSERT_NE(flight, nullptr);
         flight->SetFlightStatus(row.status);
         Vector3d door;
         ASSERT_TRUE(jet->GetVehicle()->GetMountZonePosition(0, door, false));
-        game->DismountVehicle(guid + 1, false);
+        game->Mounting().DismountVehicle(guid + 1, false);
 
         EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
         const Vector3d& at = soldier->GetGameObject()->GetPosition();
@@ -922,7 +922,7 @@ TEST_F(AvatarSeatingTest, LeavingAParkedAircraftReportsItsStateFirstAndInTheAirI
         ClientVehicle* jet = Vehicle("seatjet", guid, Vector3d(50, 50, 20));
         ClientAvatar* soldier = Soldier(guid + 1, Vector3d(53, 50, 20));
         ASSERT_TRUE(jet && soldier);
-        game->MountVehicle(guid + 1, guid, 0);
+        game->Mounting().MountVehicle(guid + 1, guid, 0);
         ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
         soldier->GetFlags().Set(ClientObjectFlags::kPlayerObject);
         game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
@@ -968,7 +968,7 @@ TEST_F(AvatarSeatingTest, ATurretThatTurnsItsGunnerPosesHimInHisSeatsTurnClip) {
     ASSERT_EQ(gun->GetParent(), vehicle->GetGameObject());
     auto* gunner = static_cast<Avatar*>(soldier->GetGameObject());
     game->SetPlayerObject(gunner, 0, 0);
-    game->MountVehicle(401, 400, 1);
+    game->Mounting().MountVehicle(401, 400, 1);
     ASSERT_EQ(gunner->GetParent(), vehicle->GetGameObject());
     // His entry (the 1 s mount clip) is over: he is no longer busy.
     Advance(1000);
@@ -1029,7 +1029,7 @@ TEST_F(AvatarSeatingTest, ASoldierEntersFromTheNearestZoneOfHisSeat) {
     // The soldier's entry is seen from there.
     ClientAvatar* soldier = Soldier(411, Vector3d(53, 52, 0));
     ASSERT_NE(soldier, nullptr);
-    game->MountVehicle(411, 410, 2);
+    game->Mounting().MountVehicle(411, 410, 2);
     EXPECT_NEAR(soldier->Seat().GetSeatEntryPoint().x, 47.0f, 1e-3f);
     EXPECT_NEAR(soldier->Seat().GetSeatEntryPoint().y, 50.0f, 1e-3f);
 }

@@ -159,7 +159,7 @@ TEST_F(AvatarServicesTest, TheDismountNoticeClearsTheCargoDismountBits) {
     soldier->GetStateBits().Set(ClientAvatar::kBitCargoDismountSent);
     ChatMsg dismount;
     dismount.mChatType = 224;
-    game->OnChat(dismount);
+    game->Receiver().OnChat(dismount);
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountWanted));
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountSent));
     game->SetClientObjects(&clientObjects);

@@ -532,7 +532,7 @@ TEST_F(AvatarWeaponBodyTest, ASeatHidesTheHipItemsOrTheWholeSoldierAndLeavingSho
     EXPECT_TRUE(hip->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_TRUE(back->TestFlag(ClientObjectFlags::kVisible));
 
-    game->MountVehicle(930, 931, 0);
+    game->Mounting().MountVehicle(930, 931, 0);
     ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
     EXPECT_TRUE(hip->TestFlag(ClientObjectFlags::kHiddenInContainer)) << "hidehip";
     EXPECT_FALSE(back->TestFlag(ClientObjectFlags::kHiddenInContainer));
@@ -547,7 +547,7 @@ TEST_F(AvatarWeaponBodyTest, ASeatHidesTheHipItemsOrTheWholeSoldierAndLeavingSho
     EXPECT_TRUE(back->TestFlag(ClientObjectFlags::kVisible));
     EXPECT_FALSE(ClientGameObject::Of(frag)->TestFlag(ClientObjectFlags::kVisible));
 
-    game->MountVehicle(930, 931, 1);
+    game->Mounting().MountVehicle(930, 931, 1);
     ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kVisible)) << "hideavatar";
     EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kHiddenInContainer));

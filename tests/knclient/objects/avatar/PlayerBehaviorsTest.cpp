@@ -383,12 +383,12 @@ TEST_F(PlayerBehaviorsTest, TheSessionHandsARemoteSoldiersStateToHisBehaviourTyp
     message.mObjectGuid = 511;
     message.mPosition[0] = 120.0f;
     message.mPosition[1] = 100.0f;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 120.0f);
     EXPECT_EQ(avatar->Motion().GetLastStateMessageTime(), clock.Now());
     message.mObjectGuid = 512;  // nobody
     message.mPosition[0] = 300.0f;
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 120.0f);
 
     VehicleStateMessage other;
@@ -396,7 +396,7 @@ TEST_F(PlayerBehaviorsTest, TheSessionHandsARemoteSoldiersStateToHisBehaviourTyp
     other.mPosition[0] = 900.0f;
     Behavior& base = *avatar->GetBehavior();
     base.ProcessStatePacket(other);
-    game->OnReceive(other);  // refused: he is no vehicle
+    game->Receiver().OnReceive(other);  // refused: he is no vehicle
     EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, 120.0f);
     (void)behavior->Update(0.016f);
     EXPECT_FLOAT_EQ(avatar->GetAvatar()->GetPosition().x, 120.0f) << "20 off at rest snaps";

@@ -216,7 +216,7 @@ TEST_F(FacilityPartsMoreTest, ADetectionReportOfTheSensorMarksWhatItSawAndSounds
     // The report of the sensor names the player: he is marked detected by
     // the sensor, which sounds the enemy alarm for him.
     ObjectDetectedMessage report(27, 27, 0, player->GetGuid());
-    game->OnReceive(report);
+    game->Receiver().OnReceive(report);
     EXPECT_TRUE(player->IsDetected());
     EXPECT_EQ(SoundNames(), std::vector<std::string>{"alarm_enemy.wav"});
     game->SetClientObjects(&clientObjects);

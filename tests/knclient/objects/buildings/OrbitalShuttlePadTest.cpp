@@ -309,7 +309,7 @@ TEST_F(OrbitalShuttlePadTest, TheSessionsShuttleTimesReachThePadTheShuttleSitsOn
     message.mTime2 = 60000;
     message.mTime3 = 30000;
     message.mEntries[0] = {500, 501, 7};
-    game->OnReceive(message);
+    game->Receiver().OnReceive(message);
     EXPECT_FLOAT_EQ(pad->GetDepartureCountdown(), 2.0f);
     EXPECT_FLOAT_EQ(pad->GetDockCountdown(), 60.0f);
     EXPECT_NE(pad->GetTimerFlags() & Pad::kTimersRunning, 0u);

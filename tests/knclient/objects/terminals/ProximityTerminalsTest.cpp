@@ -119,7 +119,7 @@ protected:
     }
     // The server's word through the session.
     void Use(uint16_t terminal, bool on) {
-        game->OnReceive(ProximityTerminalUseMessage(70, terminal, on ? 1 : 0));
+        game->Receiver().OnReceive(ProximityTerminalUseMessage(70, terminal, on ? 1 : 0));
     }
     std::vector<std::string> Sounds() {
         std::vector<std::string> names;

@@ -92,15 +92,15 @@ TEST_F(TerminalUseHintTest, TheUseKeyAsksTheWorldToUseTheTerminalUnderTheCrossha
     ASSERT_NE(terminal, nullptr);
 
     // Nothing under the crosshair: the key asks for nothing.
-    game->UpdateUseHint();
+    game->UseHints().UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 0);
-    EXPECT_TRUE(game->DoAction(KorvaneGame::kActionUse));
+    EXPECT_TRUE(game->Actions().DoAction(KorvaneGameActions::kActionUse));
     EXPECT_TRUE(upstream.Sent("UseItemMessage").empty());
 
     game->SetInspectedObject(terminal);
-    game->UpdateUseHint();
+    game->UseHints().UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 2);
-    EXPECT_TRUE(game->DoAction(KorvaneGame::kActionUse));
+    EXPECT_TRUE(game->Actions().DoAction(KorvaneGameActions::kActionUse));
     const std::vector<std::string> sent = upstream.Sent("UseItemMessage");
     ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
     EXPECT_NE(sent[0].find("guid3=601"), std::string::npos) << sent[0];
@@ -108,7 +108,7 @@ TEST_F(TerminalUseHintTest, TheUseKeyAsksTheWorldToUseTheTerminalUnderTheCrossha
 
     // Walked out of reach, the same terminal offers nothing.
     player->SetPosition(Vector3d(990.0f, 1000.0f, 100.0f));
-    game->UpdateUseHint();
+    game->UseHints().UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 0);
     game->SetInspectedObject(nullptr);
 }
@@ -181,9 +181,9 @@ TEST_F(TerminalUseHintTest, AMainTerminalOffersItsSquadOrdersToASquadLeaderOfIts
         EXPECT_EQ(link.TerminalOf(*terminal).GetUseHint(*player), c.code);
     }
     game->SetInspectedObject(terminal);
-    game->UpdateUseHint();
+    game->UseHints().UpdateUseHint();
     EXPECT_EQ(game->GetUseMode(), 7);
-    EXPECT_TRUE(game->DoAction(KorvaneGame::kActionUse));
+    EXPECT_TRUE(game->Actions().DoAction(KorvaneGameActions::kActionUse));
     const std::vector<std::string> sent = upstream.Sent("UseItemMessage");
     ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
     EXPECT_NE(sent[0].find("guid3=701"), std::string::npos) << sent[0];
@@ -198,7 +198,7 @@ TEST_F(TerminalUseHintTest, TheCrosshairsRayStartsAtTheViewsCamera) {
     Vector3d at;
     std::array<int32_t, 3> angles{};
     EXPECT_FALSE(link.GetCameraPose(at, angles));
-    EXPECT_FALSE(game->QueueCameraRay());
+    EXPECT_FALSE(game->Crosshair().QueueCameraRay());
     link.SetCameraPoseSource([](Vector3d& position, std::array<int32_t, 3>& pose) {
         position = Vector3d(1000.0f, 1000.0f, 101.6f);
         pose = {0, -200, 4096};
@@ -207,9 +207,9 @@ TEST_F(TerminalUseHintTest, TheCrosshairsRayStartsAtTheViewsCamera) {
     ASSERT_TRUE(link.GetCameraPose(at, angles));
     EXPECT_FLOAT_EQ(at.z, 101.6f);
     EXPECT_EQ(angles, (std::array<int32_t, 3>{0, -200, 4096}));
-    EXPECT_TRUE(game->QueueCameraRay());
+    EXPECT_TRUE(game->Crosshair().QueueCameraRay());
     // One ray at a time: the next waits for the answer.
-    EXPECT_FALSE(game->QueueCameraRay());
+    EXPECT_FALSE(game->Crosshair().QueueCameraRay());
 }
 
 }  // namespace

@@ -1013,15 +1013,15 @@ TEST_F(ClientFlightVehicleTest, TheThirdPersonKeyReachesTheDrivenVehicleOnce) {
     ClientObjectLink link;
     game->SetClientObjects(&link);
     Avatar* pilot = Player(7);
-    EXPECT_TRUE(game->DoAction(92));
+    EXPECT_TRUE(game->Actions().DoAction(92));
     EXPECT_TRUE(jet->heardActions.empty()) << "on foot";
     Seat(jet, pilot, 0);
     ASSERT_EQ(pilot->GetParent(), jet->GetGameObject());
-    EXPECT_TRUE(game->DoAction(92));
+    EXPECT_TRUE(game->Actions().DoAction(92));
     EXPECT_EQ(jet->heardActions, std::vector<int32_t>{92});
     jet->GetVehicle()->RemoveChild(pilot);
     Seat(jet, pilot, 1);
-    EXPECT_TRUE(game->DoAction(92));
+    EXPECT_TRUE(game->Actions().DoAction(92));
     EXPECT_EQ(jet->heardActions, std::vector<int32_t>{92}) << "a gunner";
     game->SetClientObjects(&clientObjects);
 }

@@ -677,9 +677,9 @@ TEST_F(ClientVehicleContactsTest, TheWorldsHornActionSoundsOnlyForAPlayerWhoHear
 
     constexpr uint32_t kDriveStart = 24, kDriveStop = 25;
     EXPECT_TRUE(honker->HandleAction(kDriveStart));
-    EXPECT_TRUE(game->IsDrivenVehicle(honker->GetGameObject()));
+    EXPECT_TRUE(game->Mounting().IsDrivenVehicle(honker->GetGameObject()));
     EXPECT_TRUE(honker->HandleAction(kDriveStop));
-    EXPECT_FALSE(game->IsDrivenVehicle(honker->GetGameObject()));
+    EXPECT_FALSE(game->Mounting().IsDrivenVehicle(honker->GetGameObject()));
 }
 
 // Level ground at a height under every point; every downward trace from

@@ -251,7 +251,7 @@ TEST_F(ClientVehicleDamageTest, AHitLightsTheIndicatorsOfTheStageOnItsSide) {
     damage.mObjectGuid = 60;
     damage.mDamage = 5;
     damage.mNoDirection = 1;
-    game->OnReceive(damage);
+    game->Receiver().OnReceive(damage);
     const uint32_t sides = ride->GetHitSides();
     EXPECT_TRUE(sides != 0 && (sides & (sides - 1)) == 0) << sides;
     EXPECT_EQ(static_cast<uint32_t>(LitSides(*ride, 1)), sides);

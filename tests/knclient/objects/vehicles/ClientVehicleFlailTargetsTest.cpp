@@ -76,14 +76,15 @@ protected:
         : ClientVehicleFixture(records) {
         auto display = std::make_unique<FlailReticuleRecorder>();
         recorder = display.get();
-        EXPECT_TRUE(game->InstallManager(SessionManagerKind::kNameDisplay, std::move(display)));
+        EXPECT_TRUE(
+            game->Managers().InstallManager(SessionManagerKind::kNameDisplay, std::move(display)));
         game->SetSquadHandler(&squads);
         // The camera at the origin looking north.
         Engine().SetCamera(Vector3d(0, 0, 2), Vector3d(0, 100, 2), Vector3d(0, 0, 1));
     }
     ~ClientVehicleFlailTargetsTest() override {
         game->SetSquadHandler(nullptr);
-        (void)game->InstallManager(SessionManagerKind::kNameDisplay, nullptr);
+        (void)game->Managers().InstallManager(SessionManagerKind::kNameDisplay, nullptr);
     }
 
     FlailTargetSquads squads;
@@ -175,7 +176,7 @@ TEST_F(SampleFlailTargetsTest, TheSampleFlailDeployedByTheWorldAimsItsMortarAtTh
     DeployRequestMessage deployed;
     deployed.mGuid1 = 310;
     deployed.mDeployState = 3;
-    game->OnReceive(deployed);
+    game->Receiver().OnReceive(deployed);
     ASSERT_EQ(flail->GetVehicle()->GetDeployState(), 3);
     flail->Update(0.01f);
     ASSERT_EQ(recorder->reticules.size(), 1u);

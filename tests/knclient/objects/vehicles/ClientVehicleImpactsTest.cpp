@@ -393,7 +393,7 @@ TEST_F(ClientVehicleImpactsTest, AnEmptyVehicleItPushesIsSetInMotionByThisClient
     vehicle->SetForwardSpeed(1.0f);
     vehicle->OnObjectCollision(*parked, true, Vector3d(-1000, 0, 0), Vector3d(-1, 0, 0),
                                Vector3d());
-    EXPECT_TRUE(game->IsDrivenVehicle(parked->GetGameObject()));
+    EXPECT_TRUE(game->Mounting().IsDrivenVehicle(parked->GetGameObject()));
     // Its motion holds off its own velocity a moment; the pusher's does not.
     EXPECT_FLOAT_EQ(parked->GetContactHoldTime(), 0.25f);
     EXPECT_LT(vehicle->GetContactHoldTime(), 0.0f);

@@ -280,14 +280,14 @@ TEST_F(VehicleBehaviorTest, ARemoteVehicleFiresTheMountsOfItsMaskAndTakesItsStat
 
 TEST_F(VehicleBehaviorTest, AVehicleTheSessionDrivesIgnoresTheMessageAfterTheSequence) {
     TestVehicleBehavior& behavior = Drive(true);
-    ASSERT_TRUE(game->AddDrivenVehicle(buggy));
+    ASSERT_TRUE(game->Mounting().AddDrivenVehicle(buggy));
     clock.Advance(3);
     behavior.ProcessStatePacket(*State(0.5f, 4));
     EXPECT_EQ(vehicle->sequence, 4u);
     EXPECT_EQ(behavior.GetPacketTime(), 0u);
     EXPECT_TRUE(behavior.IsFirstPacket());
     EXPECT_EQ(vehicle->resets, 0);
-    game->RemoveDrivenVehicle(buggy);
+    game->Mounting().RemoveDrivenVehicle(buggy);
 }
 
 TEST_F(VehicleBehaviorTest, IsAtOriginOnlyWithinATolerance) {
@@ -312,7 +312,7 @@ TEST_F(VehicleBehaviorTest, TheSessionHandsBothMessagesToTheBehaviour) {
     TestVehicleBehavior& behavior = Drive(false);
     std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
     game->SetClientObjects(link.get());
-    game->OnReceive(*State(0.0f));
+    game->Receiver().OnReceive(*State(0.0f));
     EXPECT_EQ(behavior.GetTargetPosition(), Vector3d(10, 20, 30));
     // The frame message, handed on as the behaviour interface takes it, goes
     // on to the frame handling by its type alone.

@@ -294,7 +294,7 @@ TEST_F(VehicleBehaviorsTest, TheRootConstraintHoldsALocallySimulatedVehicleAndEa
     EXPECT_EQ(physics.positions.back(), (T{0.3f, 0.3f, 0.3f}));
     EXPECT_EQ(physics.orientations.back(), (T{0.75f, 0.75f, 1.0f}));
 
-    ASSERT_TRUE(game->AddDrivenVehicle(buggy->GetGameObject()));
+    ASSERT_TRUE(game->Mounting().AddDrivenVehicle(buggy->GetGameObject()));
     physics.positions.clear();
     physics.orientations.clear();
     (void)behavior.Update(0.016f);
@@ -418,7 +418,7 @@ TEST_F(VehicleBehaviorsTest, TheSessionsDrivenVehicleIsWokenAndPushedDownThrough
     physics.SetMass(1000.0f);
     ClientObjectLink link;
     game->SetClientObjects(&link);
-    ASSERT_TRUE(game->AddDrivenVehicle(buggy->GetGameObject()));
+    ASSERT_TRUE(game->Mounting().AddDrivenVehicle(buggy->GetGameObject()));
     EXPECT_EQ(physics.wakes, 1);
     ASSERT_EQ(physics.forces.size(), 1u);
     EXPECT_EQ(physics.forces[0], Vector3d(0, 0, -98000.0f));
@@ -427,7 +427,7 @@ TEST_F(VehicleBehaviorsTest, TheSessionsDrivenVehicleIsWokenAndPushedDownThrough
     EXPECT_FLOAT_EQ(buggy->GetSubStateCountdown(), 10.0f) << "the session's drive timer";
     EXPECT_TRUE(buggy->IsCarryingOrCarried());
 
-    game->RemoveDrivenVehicle(buggy->GetGameObject());
+    game->Mounting().RemoveDrivenVehicle(buggy->GetGameObject());
     EXPECT_EQ(physics.freezes, 1);
     EXPECT_FALSE(buggy->IsCarryingOrCarried());
 }

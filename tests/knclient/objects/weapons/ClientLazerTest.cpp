@@ -262,7 +262,7 @@ TEST_F(ClientLazerTest, TheBeamPassesAFriendlySoldierAndTheServersLazePositionMo
 
     const float to[3] = {50.0f, 60.0f, 7.0f};
     const WeaponLazeTargetPositionMessage laze(400, to, to);
-    game->OnReceive(laze);
+    game->Receiver().OnReceive(laze);
     Vector3d point;
     ASSERT_TRUE(link.WeaponOf(*lazer->GetWeapon()).GetLazePoint(point));
     EXPECT_EQ(point, Vector3d(50, 60, 7));

@@ -350,7 +350,7 @@ TEST_F(ClientProjectileTest, AHitOnADrawnTargetGivesTheSessionFeedbackOfTheShots
     };
     uint16_t guid = 400;
     for (const Case& c : cases) {
-        game->SetHitFeedback(3, 0.0f);
+        game->Feedback().SetHitFeedback(3, 0.0f);
         GameObject* target = Placed(c.type, guid++, c.at, 1);
         target->AssignFlag(GameObject::kFlagCloaked, c.cloaked);
         Client(target)->SetFlag(ClientObjectFlags::kDrawn, c.drawn);
@@ -358,13 +358,14 @@ TEST_F(ClientProjectileTest, AHitOnADrawnTargetGivesTheSessionFeedbackOfTheShots
         shot->Launch(rifle);
         shot->SetDamageScale(c.damageScale);
         ClientOf(shot).ReportHit(target, 7);
-        EXPECT_FLOAT_EQ(game->GetHitFeedbackStrength(), c.feedback) << c.what;
-        EXPECT_EQ(game->GetHitFeedbackEmpire(), c.feedback > 0.0f ? 1 : 3) << c.what;
+        EXPECT_FLOAT_EQ(game->Feedback().GetHitFeedbackStrength(), c.feedback) << c.what;
+        EXPECT_EQ(game->Feedback().GetHitFeedbackEmpire(), c.feedback > 0.0f ? 1 : 3) << c.what;
 
         // A splash of the same shot that reaches the target says the same.
-        game->SetHitFeedback(3, 0.0f);
+        game->Feedback().SetHitFeedback(3, 0.0f);
         ClientOf(shot).ShowSplashHitFeedback(*target);
-        EXPECT_FLOAT_EQ(game->GetHitFeedbackStrength(), c.feedback) << c.what << " (splash)";
+        EXPECT_FLOAT_EQ(game->Feedback().GetHitFeedbackStrength(), c.feedback)
+            << c.what << " (splash)";
     }
 }
 

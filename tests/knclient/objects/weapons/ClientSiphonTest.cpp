@@ -329,8 +329,8 @@ TEST_F(ClientSiphonTest, AnArmorSiphonMendsTheVehicleItSeesAndLetsGoOfOneItLost)
     tool->SetAimTarget(buggy);
     EXPECT_TRUE(tool->FireSpecial());
     EXPECT_NE(tool->GetStateBits() & ClientArmorSiphon::kTargetHeld, 0u);
-    EXPECT_EQ(game->GetHitFeedbackEmpire(), 2);
-    EXPECT_FLOAT_EQ(game->GetHitFeedbackStrength(), 0.45f);
+    EXPECT_EQ(game->Feedback().GetHitFeedbackEmpire(), 2);
+    EXPECT_FLOAT_EQ(game->Feedback().GetHitFeedbackStrength(), 0.45f);
     EXPECT_TRUE(shared->IsSiphonActive());
 
     // Lost from the crosshair: the siphon stops once.

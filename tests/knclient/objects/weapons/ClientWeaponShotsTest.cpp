@@ -215,7 +215,7 @@ TEST_F(ClientWeaponShotsTest, TheSessionsDelayedShotReachesTheShotDisplay) {
     EXPECT_TRUE(Triggers().empty());
     // The session fires it once the delay has run: the shot shows.
     queue.Reset();
-    game->OnLocalWeaponFired(*mortar->GetWeapon(), 1.0f, true);
+    game->Fire().OnLocalWeaponFired(*mortar->GetWeapon(), 1.0f, true);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"mortar.wav"}));
     EXPECT_EQ(Triggers(), (std::vector<std::string>{"fire1", "eject"}));
     EXPECT_TRUE(mortar->TestWeaponFlag(ClientWeapon::kDelayedFire));

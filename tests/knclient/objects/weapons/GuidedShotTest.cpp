@@ -66,7 +66,7 @@ protected:
 
     // The session fires the player's launcher; the shot he then guides.
     Projectile* Fire() {
-        game->OnLocalWeaponFired(*launcher->GetWeapon(), 1.0f, false);
+        game->Fire().OnLocalWeaponFired(*launcher->GetWeapon(), 1.0f, false);
         GameObject* guided = player->GetGuidedObject();
         EXPECT_NE(guided, nullptr);
         return guided != nullptr && guided->IsKindOf(ObjectClassId::Projectile)

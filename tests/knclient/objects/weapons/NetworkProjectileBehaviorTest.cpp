@@ -244,7 +244,7 @@ TEST_F(NetworkProjectileBehaviorTest, TheSessionHandsReportsToTheBehaviour) {
     std::unique_ptr<ClientObjectLink> link = MakeClientObjectLink();
     game->SetClientObjects(link.get());
     clock.Advance(5);
-    game->OnReceive(*Report(Vector3d(7, 8, 9), Vector3d(0, 0, 3), 1));
+    game->Receiver().OnReceive(*Report(Vector3d(7, 8, 9), Vector3d(0, 0, 3), 1));
     EXPECT_EQ(behavior.GetPacketPosition(), Vector3d(7, 8, 9));
     EXPECT_EQ(behavior.GetTargetOrientation()[1], -4096);
     game->SetClientObjects(&clientObjects);

@@ -46,8 +46,8 @@ protected:
         // The objects' sphere packs are the universe's: traced and searched.
         EXPECT_TRUE(Engine().SetUniverse("map01", manager->GetSpherePackFactory(), {}, {}, {}));
         EXPECT_TRUE(InstallClientManagers(*game));
-        splash =
-            dynamic_cast<SplashDamageManager*>(game->GetManager(SessionManagerKind::kSplashDamage));
+        splash = dynamic_cast<SplashDamageManager*>(
+            game->Managers().GetManager(SessionManagerKind::kSplashDamage));
         EXPECT_NE(splash, nullptr);
     }
 

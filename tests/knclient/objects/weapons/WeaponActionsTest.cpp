@@ -267,7 +267,7 @@ TEST_F(WeaponActionsTest, AToolOpensItsChoiceWindowOnlyForAUseThatTakesAChoice) 
     for (const auto& c : cases) {
         weaponHud.toolWindows.clear();
         game->SetInspectedObject(c.target);
-        game->OnLocalWeaponFired(*nano->GetWeapon(), 1.0f, false);
+        game->Fire().OnLocalWeaponFired(*nano->GetWeapon(), 1.0f, false);
         EXPECT_EQ(weaponHud.toolWindows, c.opens ? std::vector<GameObject*>{nano->GetWeapon()}
                                                  : std::vector<GameObject*>{})
             << c.what;
@@ -302,7 +302,7 @@ TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
     const std::string backward = "weapon_zoom_backward.wav";
     queue.Reset();
     for (float expected : {2.0f, 1.0f}) {
-        game->DoAction(74);
+        game->Actions().DoAction(74);
         soldier->Arms().UpdateZoom();
         EXPECT_FLOAT_EQ(soldier->Arms().GetZoomFactor(), expected);
     }
@@ -311,7 +311,7 @@ TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
 
     ClientWeapon* sight = MakeWeapon("sight", 121, player);
     ASSERT_NE(sight, nullptr);
-    game->DoAction(74);
+    game->Actions().DoAction(74);
     EXPECT_EQ(sight->GetZoomIndex(), 1u);
     soldier->Arms().UpdateZoom();
     EXPECT_FLOAT_EQ(soldier->Arms().GetZoomFactor(), 1.0f) << "the sight zooms, not the soldier";
@@ -329,13 +329,13 @@ TEST_F(WeaponActionsTest, TheSoldiersZoomAndFireModeKeysReachTheWeapon) {
     }
 
     queue.Reset();
-    game->DoAction(67);
+    game->Actions().DoAction(67);
     EXPECT_EQ(Count("click.wav"), 1);
     EXPECT_EQ(soldier->Controls().GetLastRefusedAction(), 67);
     soldier->Controls().SetLastRefusedAction(-1);
     sight->GetWeapon()->AssignFlag(GameObject::kFlagBusy, true);
-    game->DoAction(67);
-    game->DoAction(67);
+    game->Actions().DoAction(67);
+    game->Actions().DoAction(67);
     EXPECT_EQ(std::count(host.centerMessages.begin(), host.centerMessages.end(), "@Busy|2000"), 1);
     game->SetClientObjects(&clientObjects);
 }

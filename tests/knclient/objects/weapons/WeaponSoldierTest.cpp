@@ -177,7 +177,7 @@ TEST_F(WeaponSoldierTest, TheServersPlantingActionWaitsForTheCrouch) {
         auto& shared = static_cast<Avatar&>(*soldier->GetGameObject());
         ASSERT_NE(MakeWeapon("advanced_ace", static_cast<uint16_t>(guid + 1), &shared), nullptr);
         shared.AssignAvatarFlag(Avatar::kCrouched, crouched);
-        game->OnReceive(GenericObjectActionMessage(guid, ClientAvatar::kActionPlant));
+        game->Receiver().OnReceive(GenericObjectActionMessage(guid, ClientAvatar::kActionPlant));
         EXPECT_EQ(soldier->Arms().IsPlantingWatched(), crouched) << crouched;
         if (!crouched) {
             Advance(499);
@@ -288,7 +288,7 @@ TEST_F(WeaponSoldierTest, SeatedZoomKeysWorkInDriversAndGunnersSeatsOnly) {
         }
         vehicle->AddChild(soldier->GetGameObject(), c.slot);
         ASSERT_EQ(soldier->GetGameObject()->GetParent(), vehicle) << c.what;
-        game->DoAction(74);
+        game->Actions().DoAction(74);
         EXPECT_FLOAT_EQ(Zoom(*soldier), c.zoom) << c.what;
         if (c.carried) {
             carrier->RemoveChild(vehicle);

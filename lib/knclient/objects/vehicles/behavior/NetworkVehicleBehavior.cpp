@@ -135,7 +135,7 @@ bool NetworkVehicleBehavior::Update(float dt) {
     }
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     const bool connected = host != nullptr && host->IsWorldConnected();
-    const bool simulatedHere = game != nullptr && game->IsDrivenVehicle(&shared);
+    const bool simulatedHere = game != nullptr && game->Mounting().IsDrivenVehicle(&shared);
     if (physics != nullptr && !frame && !IsSpitfireTurret(vehicle.GetKind()) && connected) {
         ClientVehicle* playerVehicle = FILE_LOCAL::PlayerVehicle(game);
         if (simulatedHere || vehicle.TestVehicleFlag(FILE_LOCAL::kHeldFlag) ||

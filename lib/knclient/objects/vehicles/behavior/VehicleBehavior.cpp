@@ -96,7 +96,7 @@ bool VehicleBehavior::CheckSequence(uint32_t sequence) {
     }
     // A vehicle this client drives itself ignores the server's view of it.
     KorvaneGame* game = mOwner->Session();
-    if (game != nullptr && game->IsDrivenVehicle(mOwner->GetGameObject())) {
+    if (game != nullptr && game->Mounting().IsDrivenVehicle(mOwner->GetGameObject())) {
         return false;
     }
     mPacketTime = FILE_LOCAL::Now();

@@ -37,8 +37,8 @@ ClientAvatar* PlayerInside(KorvaneGame* game, const GameObject* vehicle) {
 // The player's implant vision again after his seat's light changed: both
 // lights left, then entered as the seat now asks.
 void ReapplyShadowsight(KorvaneGame& game, ClientAvatar& avatar) {
-    game.EndBallGunLight();
-    game.EndNightVision();
+    game.Lights().EndBallGunLight();
+    game.Lights().EndNightVision();
     avatar.Condition().EnterImplantVision();
 }
 

@@ -246,7 +246,7 @@ void FlightShuttle::UpdateShuttle(float dt) {
         if (t >= timing.stasisTime) {
             if (player != nullptr && player->GetParent() == mAircraft.GetGameObject()) {
                 if (game->TestStateBit(KorvaneGame::kBitOffline)) {
-                    game->DismountVehicle(player->GetGuid(), false);
+                    game->Mounting().DismountVehicle(player->GetGuid(), false);
                 } else if (KorvaneComm* comm = mAircraft.WorldSession()) {
                     comm->SendDismountVehicle(player->GetGuid(), 0, 0);
                 }

@@ -367,7 +367,7 @@ void ClientFrameVehicle::ToggleArmWeapon(int32_t index) {
         });
         if (!another) {
             PrintChatKey("@CantDeactivateVehicleWeapon");
-            game->PlayErrorFeedbackSound();
+            game->Feedback().PlayErrorFeedbackSound();
         } else {
             weapon->SetEnabled(false, true);
             send(*weapon, FILE_LOCAL::kWeaponDisarmedAction);
