@@ -114,7 +114,6 @@ public:
     }
     void ConnectSquadVoice() override { voiceCalls.push_back("connect"); }
     void StopSquadVoice() override { voiceCalls.push_back("stop"); }
-    void AnnounceSquadChange() override { voiceCalls.push_back("squad"); }
     std::vector<std::string> sounds;
     std::vector<std::string> voiceCalls;
 };
@@ -612,8 +611,7 @@ TEST_F(KorvaneGameActionEventsTest, VoiceSquadWelcomeAndVehicleLinkActions) {
     GameObject* lander = Make("lander", 21);
     game->Receiver().OnReceive(GenericActionMessage(5));
     game->Receiver().OnReceive(GenericActionMessage(6));
-    game->Receiver().OnReceive(GenericActionMessage(44));
-    EXPECT_EQ(soundWorld.voiceCalls, (std::vector<std::string>{"connect", "stop", "squad"}));
+    EXPECT_EQ(soundWorld.voiceCalls, (std::vector<std::string>{"connect", "stop"}));
     game->Receiver().OnReceive(GenericActionMessage(14));
     EXPECT_EQ(eventsHud.welcomes, 1);
     // On foot, or in a vehicle without a link: no timed operation.

@@ -6,6 +6,7 @@
 #include "core/BitStream.h"
 #include "core/math/Matrix.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ClockCalibrationMessage.h"
 #include "knclient/messages/EmpireBenefitsMessage.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -272,6 +273,34 @@ TEST_F(KorvaneGameSquadManagersTest, SquadAndTacticsStreamsReachTheSessionsManag
     EXPECT_TRUE(game->Receiver().OnReplicationStream(ReplicationStreamMessage(), squadsIn));
     ASSERT_EQ(squads->GetSummaries().GetCount(), 1u);
     EXPECT_EQ(squads->GetSummaries().At(0).GetLeaderName(), u"Oz");
+}
+
+TEST_F(KorvaneGameSquadManagersTest, TheSquadChangeActionClearsTheSquadRecordsAndTheTacticsCells) {
+    ClientSquadDefinitionManager* squads = game->Managers().GetSquadDefinitions();
+    TacticsLayer* tactics = game->Managers().GetTactics();
+    ASSERT_NE(squads, nullptr);
+    ASSERT_NE(tactics, nullptr);
+    TacticsVector cells;
+    cells.Append(TacticsCell());
+    BitStream tacticsOut(32);
+    cells.Pack(tacticsOut, 0);
+    BitStream tacticsIn(tacticsOut.GetData(), tacticsOut.GetBytesWritten());
+    ASSERT_TRUE(game->Receiver().OnTactics(TacticsMessage(), tacticsIn));
+    ClientSquadDefinitionManager::SummaryList summaries;
+    ClientSquadSummaryDefinition entry;
+    entry.mId.mValue = 4;
+    summaries.Append(entry);
+    BitStream squadsOut(64);
+    summaries.Pack(squadsOut, 0);
+    BitStream squadsIn(squadsOut.GetData(), squadsOut.GetBytesWritten());
+    ASSERT_TRUE(game->Receiver().OnReplicationStream(ReplicationStreamMessage(), squadsIn));
+    ASSERT_EQ(tactics->GetVector().GetCount(), 1u);
+    ASSERT_EQ(squads->GetSummaries().GetCount(), 1u);
+
+    game->Receiver().OnReceive(GenericActionMessage(44));
+
+    EXPECT_EQ(tactics->GetVector().GetCount(), 0u);
+    EXPECT_EQ(squads->GetSummaries().GetCount(), 0u);
 }
 
 TEST_F(KorvaneGameSquadManagersTest, SquadRequestsGoUpstreamOnlyOnAWorldConnection) {

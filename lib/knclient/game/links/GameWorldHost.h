@@ -143,9 +143,6 @@ public:
     // squad's voice host (when the squad is found), or stop the voice client.
     virtual void ConnectSquadVoice() {}
     virtual void StopSquadVoice() {}
-    // The squad definitions announce a change; the tactics vector is marked
-    // changed.
-    virtual void AnnounceSquadChange() {}
     // The running mission sees a damage feedback message first.
     virtual void ShowMissionDamageFeedback(const DamageFeedbackMessage& message) { (void)message; }
     // The name of the zone's building the object stands in; empty for none.

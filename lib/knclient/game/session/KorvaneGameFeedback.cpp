@@ -20,6 +20,8 @@
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
 #include "knclient/sound/MusicManager.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
+#include "knclient/squads/TacticsLayer.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -266,8 +268,13 @@ void GameMessageReceiver::OnReceive(const GenericActionMessage& message) {
             }
             break;
         case kSquadChanged:
-            if (mGame.mWorld != nullptr) {
-                mGame.mWorld->AnnounceSquadChange();
+            // The squad finder's records and the tactical cells start again;
+            // the server sends them anew.
+            if (mGame.mSquadDefinitions != nullptr) {
+                mGame.mSquadDefinitions->ClearState();
+            }
+            if (mGame.mTactics != nullptr) {
+                mGame.mTactics->Clear();
             }
             break;
         case kRefreshDeployableIcons:
