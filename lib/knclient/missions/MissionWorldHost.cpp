@@ -42,7 +42,9 @@ void MissionWorldHost::ResetSocialState() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (ClientSquadDefinitionManager* definitions =
             game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr) {
-        definitions->ClearState();
+        // A world left takes the whole squad finder with it, the saved
+        // favourites and the player binding too.
+        definitions->ClearAll();
     }
 }
 

@@ -6,9 +6,11 @@
 #include "../../game_engine/world/WorldFacadeFixture.h"
 #include "MissionTestSupport.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/missions/EscapeMissionLink.h"
 #include "knclient/missions/Mission.h"
 #include "knclient/missions/MissionWorldHost.h"
+#include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/StringTable.h"
 
 namespace {
@@ -78,6 +80,38 @@ TEST_F(MissionWorldHostTest, TheSessionDrivesTheMissionThroughItsWorldHost) {
     // The host went with the world: nothing is left to start a mission on.
     EXPECT_EQ(GetMissionHost(), nullptr);
     EXPECT_EQ(GetActiveMission(), nullptr);
+    game->SetObjectManager(nullptr);
+    game->SetHost(nullptr);
+    objects.Reset();
+    objects.ProcessFrame();
+    KorvaneGame::DestroyInstance();
+}
+
+TEST_F(MissionWorldHostTest, LeavingTheWorldForgetsTheSquadFinderFavourites) {
+    Start();
+    KorvaneGame* game = KorvaneGame::GetInstance();
+    game->SetHost(&host);
+    game->SetObjectManager(&objects);
+    {
+        MissionWorldHost world(*engine, nullptr);
+        game->SetWorld(&world);
+        ClientSquadDefinitionManager* squads = game->Managers().GetSquadDefinitions();
+        ASSERT_NE(squads, nullptr);
+        GameObject* player = objects.Create("avatar", 10);
+        ASSERT_NE(player, nullptr);
+        game->SetPlayerObject(player, 0, 0);
+        SquadDefinitionActionMessage favorite(7);
+        favorite.SetIndex(2);
+        favorite.SetText1(u"Night raid");
+        squads->HandleAction(favorite);
+        std::u16string name;
+        ASSERT_TRUE(squads->GetFavoriteName(2, name));
+
+        game->MapLoad().LeaveWorld(false);
+
+        EXPECT_FALSE(squads->GetFavoriteName(2, name));
+        game->SetWorld(nullptr);
+    }
     game->SetObjectManager(nullptr);
     game->SetHost(nullptr);
     objects.Reset();
