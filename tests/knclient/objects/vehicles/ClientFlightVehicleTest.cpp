@@ -114,6 +114,10 @@ std::vector<gametest::ObjectRecord> FlightRecords() {
                        [](const auto& key) { return key.first == "flighthasafterburners"; }),
         plain.end());
     records.push_back({"plainjet", plain});
+    auto deploying = JetKeys();
+    deploying.push_back({"deploy1_ischildobject", "true"});
+    deploying.push_back({"canvehiclebedeployed", "true"});
+    records.push_back({"deployjet", deploying});
     records.push_back({"droppod",
                        {{"type", "flightvehicle"},
                         {"maxhealth", "500"},
@@ -175,6 +179,10 @@ protected:
             count += line.rfind(key + "|", 0) == 0 ? 1 : 0;
         }
         return count;
+    }
+    // System chat lines printed with the key.
+    int Chatted(const std::string& key) const {
+        return static_cast<int>(std::count(hud.localized.begin(), hud.localized.end(), key));
     }
     static void Fly(ClientFlightVehicle& aircraft) {
         aircraft.SetFlightStatus(ClientFlightVehicle::kFlying);
@@ -318,6 +326,89 @@ TEST_F(ClientFlightVehicleTest, CruiseActionsWaitForFlight) {
     jet->GetVehicleFlags().Set(ClientVehicle::kBombCamera);
     jet->HandleControlAction(113);
     EXPECT_EQ(jet->GetCruiseSpeed(), 0.0f);
+}
+
+TEST_F(ClientFlightVehicleTest, ADeployedAircraftRefusesCruiseChanges) {
+    TestAircraft* jet = MakeAircraft("deployjet", 41);
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    jet->GetVehicle()->SetDeployState(1);
+    int refusals = 0;
+    for (int32_t action : {113, 118, 30, 119, 120}) {
+        jet->HandleControlAction(action);
+        EXPECT_EQ(Shown("@AMSDeployedCannotMove"), ++refusals) << action;
+        EXPECT_EQ(jet->GetCruiseSpeed(), 0.0f) << action;
+        EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kCruiseMode)) << action;
+    }
+    // Resetting the controls is no cruise change.
+    jet->HandleControlAction(105);
+    EXPECT_EQ(Shown("@AMSDeployedCannotMove"), refusals);
+    // Folded up again, the same actions set the cruise speed.
+    jet->GetVehicle()->SetDeployState(0);
+    jet->HandleControlAction(113);
+    EXPECT_NEAR(jet->GetCruiseSpeed(), 0.5f * 180.0f * kKmh, 1e-3f);
+    EXPECT_EQ(Shown("@AMSDeployedCannotMove"), refusals);
+}
+
+// Controls the game imposes: the throttle is a percentage of the top speed,
+// the steering the yaw target, the strafe kind a side; given back, the pilot
+// starts level and still.
+TEST_F(ClientFlightVehicleTest, ImposedControlsSetCruiseYawAndStrafeAndLetGoLevel) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    Fly(*jet);
+    const float top = 180.0f * kKmh;
+    const struct {
+        int32_t strafeKind;
+        bool left;
+        bool right;
+    } rows[] = {{2, true, false}, {3, false, true}};
+    for (const auto& row : rows) {
+        jet->SetForcedControls(true, 50.0f, true, 0.4f, false, 0, row.strafeKind);
+        EXPECT_NEAR(jet->GetCruiseSpeed(), 0.5f * top, 1e-3f) << row.strafeKind;
+        EXPECT_FLOAT_EQ(jet->GetYawTarget(), 0.4f) << row.strafeKind;
+        EXPECT_EQ(jet->GetVehicleFlags().Test(ClientFlightVehicle::kStrafePlus), row.left);
+        EXPECT_EQ(jet->GetVehicleFlags().Test(ClientFlightVehicle::kStrafeMinus), row.right);
+        EXPECT_FLOAT_EQ(jet->GetTurnAmount(), 1.0f);
+    }
+    jet->SetYawInput(0.3f);
+    jet->SetStrafeSpeed(2.0f);
+    jet->SetForcedControls(false, 0.0f, false, 0.0f, false, 0, 0);
+    EXPECT_EQ(jet->GetCruiseSpeed(), 0.0f);
+    EXPECT_EQ(jet->GetYawTarget(), 0.0f);
+    EXPECT_EQ(jet->GetYawInput(), 0.0f);
+    EXPECT_EQ(jet->GetPitchTarget(), 0.0f);
+    EXPECT_EQ(jet->GetStrafeSpeed(), 0.0f);
+}
+
+// Held back by the game, the aircraft loses the share of its flight and
+// strafe speed and its afterburner goes out; its speed ratio, flown here,
+// is its flight speed's.
+TEST_F(ClientFlightVehicleTest, AScaledSpeedLimitCutsFlightAndStrafeSpeedAndTheBurn) {
+    TestAircraft* jet = MakeAircraft("testjet", 40);
+    ASSERT_NE(jet, nullptr);
+    jet->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    Fly(*jet);
+    const float top = 180.0f * kKmh;
+    for (int i = 0; i < 70; ++i) {
+        (void)jet->UpdateAfterburner(kStep);
+    }
+    jet->FlightFlags().Set(ClientFlightVehicle::kAfterburnerRequested);
+    for (int i = 0; i < 10; ++i) {
+        (void)jet->UpdateAfterburner(kStep);
+    }
+    ASSERT_GT(jet->GetAfterburnerForce(), 0.0f);
+    jet->SetFlightSpeedValue(0.5f * top);
+    jet->SetStrafeSpeed(4.0f);
+    EXPECT_NEAR(jet->GetSpeedRatio(), 0.5f, 1e-4f);
+    jet->ScaleSpeedLimit(0.5f);
+    EXPECT_NEAR(jet->GetFlightSpeedValue(), 0.25f * top, 1e-4f);
+    EXPECT_FLOAT_EQ(jet->GetStrafeSpeed(), 2.0f);
+    EXPECT_EQ(jet->GetAfterburnerForce(), 0.0f);
+    EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerRequested));
+    EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kLoopPlaying));
+    EXPECT_NEAR(jet->GetSpeedRatio(), 0.25f, 1e-4f);
+    jet->SetBehavior(nullptr);
 }
 
 TEST_F(ClientFlightVehicleTest, TheAfterburnerKeyNeedsAfterburnersAndNoGrief) {
@@ -514,17 +605,19 @@ TEST_F(ClientFlightVehicleTest, AGriefedPilotIsToldOnceAndMayNotAfterburn) {
     Avatar* pilot = Player(7);
     pilot->SetEquipmentLockTime(60.0f);
     Seat(jet, pilot, 0);
-    EXPECT_EQ(Shown("@GriefCannotAfterburn"), 1);
+    EXPECT_EQ(Chatted("@GriefCannotAfterburn"), 1);
+    EXPECT_EQ(Shown("@GriefCannotAfterburn"), 0) << "a chat line, no centre message";
     EXPECT_TRUE(jet->GetFlightFlags().Test(ClientFlightVehicle::kGriefShown));
     pilot->SetEquipmentLockTime(120.0f);
-    EXPECT_EQ(Shown("@GriefCannotAfterburn"), 1) << "once";
+    EXPECT_EQ(Chatted("@GriefCannotAfterburn"), 1) << "once";
     keys.now = {23};
     jet->HandleKeyInput(keys);
     EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kAfterburnerRequested));
     // The lock ends: the next cruise change says so.
     pilot->SetEquipmentLockTime(0.0f);
     jet->SetFlightCruiseSpeed(1.0f);
-    EXPECT_EQ(Shown("@GriefCanAfterburn"), 1);
+    EXPECT_EQ(Chatted("@GriefCanAfterburn"), 1);
+    EXPECT_EQ(Shown("@GriefCanAfterburn"), 0);
     EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kGriefShown));
 }
 

@@ -177,6 +177,17 @@ float ClientFlightVehicle::GetFlightSpeedFraction() const {
     return top > 0.0f ? mFlightSpeed / top : 0.0f;
 }
 
+float ClientFlightVehicle::GetSpeedRatio() const {
+    const Behavior* behavior = GetBehavior();
+    const float top = GetMaxForwardSpeed();
+    // No one flies it, or it has no top speed (no division by 0).
+    if (behavior == nullptr || !(top > 0.0f)) {
+        return 1.0f;
+    }
+    const float speed = behavior->IsLocal() ? mFlightSpeed : GetRemoteVelocity().Length();
+    return std::fabs(speed / top);
+}
+
 bool ClientFlightVehicle::WantsPhysics() const {
     return !IsOrbitalShuttle() && ClientVehicle::WantsPhysics();
 }

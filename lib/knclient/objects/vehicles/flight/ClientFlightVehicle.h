@@ -283,6 +283,21 @@ public:
     void HandleControlAction(int32_t action) override;
     void UpdateDriveInput() override;
     void ResetFlightControls();
+    // Lets go of the pilot's inputs not imposed: cruise, steering targets,
+    // strafe, climb and the afterburner.
+    void ResetDriveControls() override { ResetFlightControls(); }
+    // The imposed throttle is a share of the top speed in percent, the
+    // imposed steering the yaw target, the strafe kind a side (2 left, 3
+    // right); with nothing imposed any more the pilot starts level and
+    // still.
+    void SetForcedControls(bool forceThrottle, float throttle, bool forceSteering, float steering,
+                           bool announce, int32_t brakeKind, int32_t strafeKind) override;
+    // Held back (a soldier run over, an order), the flight and strafe speed
+    // shrink by the factor and the afterburner goes out.
+    void ScaleSpeedLimit(float factor) override;
+    // The flight speed over the top speed when flown here, the averaged
+    // velocity's when flown elsewhere, 1 with no one flying it.
+    float GetSpeedRatio() const override;
     // The cruise speed, releasing the grief lock first.
     void SetFlightCruiseSpeed(float speed);
     bool AreControlsScrambled() const;
@@ -502,6 +517,8 @@ public:
     float GetPitchRate() const { return mPitchRate; }
     void SetYawTarget(float value) { mYawTarget = value; }
     void SetYawInput(float value) { mYawInput = value; }
+    float GetStrafeSpeed() const { return mStrafeSpeed; }
+    void SetStrafeSpeed(float value) { mStrafeSpeed = value; }
     float GetTurnAmount() const { return mTurnAmount; }
     float GetCeilingFactor() const { return mCeilingFactor; }
     int32_t GetLastPitchLimit() const { return mLastPitchLimit; }

@@ -205,6 +205,15 @@ void ClientFlightVehicle::UpdateWheels(float dt) {
     }
 }
 
+void ClientFlightVehicle::ScaleSpeedLimit(float factor) {
+    ClientVehicle::ScaleSpeedLimit(factor);
+    mFlightSpeed *= factor;
+    mStrafeSpeed *= factor;
+    StopAfterburnerLoop();
+    mFlightFlags.Clear(kAfterburnerRequested);
+    mAfterburnerForce = mForceAtCutoff = mAfterburnerRamp = 0.0f;
+}
+
 void ClientFlightVehicle::UpdateStatusSounds(float elapsed, const Vector3d& listener) {
     ClientVehicle::UpdateStatusSounds(elapsed, listener);
     if (mFlightFlags.Test(kLoopPlaying)) {
@@ -220,7 +229,7 @@ void ClientFlightVehicle::CheckGriefLock(GameObject* object) {
     }
     mFlightFlags.Set(kGriefShown);
     mFlightFlags.Clear(kAfterburnerRequested);
-    ShowFlightMessage("@GriefCannotAfterburn");
+    ShowChatLine("@GriefCannotAfterburn");
 }
 
 void ClientFlightVehicle::ShowFlightMessage(const char* key) const {

@@ -53,7 +53,7 @@ void ClientFlightVehicle::SetFlightCruiseSpeed(float speed) {
     if (mFlightFlags.Test(kGriefShown) &&
         (!IsControllerEquipLocked() || mStateBits.Test(kThrottleForced))) {
         mFlightFlags.Clear(kGriefShown);
-        ShowFlightMessage("@GriefCanAfterburn");
+        ShowChatLine("@GriefCanAfterburn");
     }
     SetCruiseSpeed(speed);
 }
@@ -269,6 +269,12 @@ void ClientFlightVehicle::HandleControlAction(int32_t action) {
         return;
     }
     const float top = GetMaxForwardSpeed();
+    const bool cruiseChange = (action >= kCruiseFirst && action <= kCruiseLast) ||
+                              action == kAutorun || action == kCruiseUp || action == kCruiseDown;
+    // A deployed aircraft keeps its cruise speed and says why.
+    if (cruiseChange && !CheckDeployedMove()) {
+        return;
+    }
     if ((action >= kCruiseFirst && action <= kCruiseLast) || action == kAutorun) {
         const float share =
             action == kAutorun ? 1.0f : static_cast<float>(action - kCruiseFirst) * 0.1f;
@@ -357,4 +363,34 @@ void ClientFlightVehicle::ResetFlightControls() {
     mVerticalVelocity = mElevationSpeed = mAfterburnerForce = mForceAtCutoff = 0.0f;
     mFlightFlags.Clear(kAfterburnerAvailable);
     StopAfterburnerLoop();
+}
+
+void ClientFlightVehicle::SetForcedControls(bool forceThrottle, float throttle, bool forceSteering,
+                                            float steering, bool announce, int32_t brakeKind,
+                                            int32_t strafeKind) {
+    ClientVehicle::SetForcedControls(forceThrottle, throttle, forceSteering, steering, announce,
+                                     brakeKind, strafeKind);
+    if (forceThrottle) {
+        SetFlightCruiseSpeed(throttle * GetMaxForwardSpeed() * 0.01f);
+    }
+    if (forceSteering) {
+        mYawTarget = steering;
+    }
+    if (strafeKind != 0) {
+        mVehicleFlags.Clear(kStrafePlus);
+        mVehicleFlags.Clear(kStrafeMinus);
+        if (strafeKind == 2) {
+            mVehicleFlags.Set(kStrafePlus);
+        } else if (strafeKind == 3) {
+            mVehicleFlags.Set(kStrafeMinus);
+        }
+        mTurnAmount = 1.0f;
+    }
+    if (mStateBits.Test(kThrottleForced) || mStateBits.Test(kSteerForced) ||
+        mStateBits.Test(kGearForced) || mVehicleFlags.Test(kBrakeForced)) {
+        return;
+    }
+    mYawTarget = mYawInput = mPitchTarget = mPitchInput = 0.0f;
+    mStrafeTarget = mStrafeSpeed = 0.0f;
+    SetFlightCruiseSpeed(0.0f);
 }
