@@ -18,6 +18,13 @@
 KorvaneUIHost::KorvaneUIHost(std::unique_ptr<KorvaneUI> ui) : mUI(std::move(ui)) {
     // While recorded input plays back, the server sessions send nothing.
     InputSystem::Get().SetPlaybackSwitch(&NetSessionSwitches::SetPlayback);
+    // The keys typed while it plays are not delivered; their characters are
+    // the engine's debug keys ('|' switches performance logging).
+    InputSystem::Get().SetDebugKeyHandler([](uint32_t character) {
+        if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+            (void)engine->HandleKey(static_cast<int>(character));
+        }
+    });
 }
 
 KorvaneUIHost::~KorvaneUIHost() {

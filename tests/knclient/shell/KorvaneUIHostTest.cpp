@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameClock.h"
+#include "game_engine/PerformanceMonitor.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
+#include "knclient/input/InputRecord.h"
+#include "knclient/input/InputSystem.h"
 #include "knclient/input/KeyMapTestSupport.h"
 #include "knclient/input/Keyboard.h"
+#include "knclient/input/RecordingInputInterface.h"
 #include "knclient/options/Settings.h"
 #include "knclient/shell/ShellFixture.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -154,4 +159,29 @@ TEST_F(KorvaneUIHostShellTest, ADisplayModeChangeFitsTheRootPage) {
     ASSERT_EQ(shell.SetDisplayMode(800, 600, true, 2), 0u);
     EXPECT_EQ(root->GetSize(), UIPoint(800, 600));
     EXPECT_EQ(host->GetUI().GetScreenWidth(), 800);
+}
+
+TEST_F(KorvaneUIHostShellTest, CharactersTypedDuringAReplayReachTheEnginesDebugKey) {
+    MakeEngine();
+    // One recorded frame: its start record alone.
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    InputRecord start;
+    start.kind = InputRecord::kFrame;
+    ASSERT_TRUE(start.Write(file));
+    std::rewind(file);
+    InputSystem& input = InputSystem::Get();
+    ASSERT_TRUE(input.StartReplay(file));
+    ASSERT_TRUE(input.LoadReplayFrame());
+    const engine3d::PerformanceMonitor& monitor = engine->GetPerformanceMonitor();
+    const uint32_t before = monitor.GetState() & engine3d::PerformanceMonitor::kLoggingOn;
+    // The live keys of a replayed frame are not delivered: their characters
+    // go to the engine's debug key, where '|' flips performance logging.
+    InputQueues::Get().keys.push_back({0, '|', 0, 0});
+    InputQueues::Get().keys.push_back({0, '|', 1, 0});
+    RecordingInputInterface target;
+    input.Dispatch(target);
+    input.Stop();
+    EXPECT_NE(monitor.GetState() & engine3d::PerformanceMonitor::kLoggingOn, before);
+    EXPECT_TRUE(target.calls.empty());
 }
