@@ -38,6 +38,9 @@ protected:
               {"weaponpoint1_name", "turret"},
               {"weaponpoint2_name", "bow"}}},
             {"mortar", {{"type", "weapon"}, {"firemode0_fire_delay", "500"}}},
+            {"medapp", {{"type", "applicator"}}},
+            {"bank", {{"type", "bank"}}},
+            {"nano", {{"type", "nano_dispenser"}}},
             {"bullet", {{"type", "projectile"}, {"minimum_detonation_distance", "5"}}},
             {"rocket",
              {{"type", "projectile"},
@@ -135,6 +138,21 @@ TEST_F(KorvaneGameCombatNoticesTest, ASecondShotOfAPendingDelayedWeaponSchedules
     EXPECT_FALSE(clientObjects.shots[0].local);
     EXPECT_TRUE(clientObjects.shots[0].delayed);
     EXPECT_EQ(game->Shots().GetDelayedShotCount(), 0u);
+}
+
+TEST_F(KorvaneGameCombatNoticesTest, AWeaponThatGoesAwayTakesItsPendingDelayedShotWithIt) {
+    auto* mortar = static_cast<Weapon*>(objects.Create("mortar", 51));
+    ASSERT_NE(mortar, nullptr);
+    Weapon::FireMessage shot(mortar, 1.0f);
+    game->NotifyObjectChanged(&shot);
+    ASSERT_EQ(game->Shots().GetDelayedShotCount(), 1u);
+    objects.DestroyGameObject(mortar, true);
+    objects.ProcessFrame();
+    EXPECT_EQ(game->Shots().GetDelayedShotCount(), 0u);
+    // The delay runs out with nothing left to fire.
+    clock.Advance(501);
+    game->Update(0.0f);
+    EXPECT_TRUE(clientObjects.shots.empty());
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, AProjectileKindNotOnRemoteClientsSendsOnlyItsHit) {
@@ -292,11 +310,15 @@ TEST_F(KorvaneGameCombatNoticesTest, OnlyRoundsArrivingClearAWeaponsEmptyState) 
     taken.mValue = static_cast<uint32_t>(-3);
     game->Receiver().OnReceive(taken);
     EXPECT_TRUE(rifle->TestState(Weapon::kStateEmpty));
+    EXPECT_EQ(rifle->GetNextShotTime(), 0u);
+    // The refilled weapon's shot timing starts again from now.
+    clock.Advance(5000);
     QuantityDeltaUpdateMessage given;
     given.mObjectGuid = 84;
     given.mValue = 5;
     game->Receiver().OnReceive(given);
     EXPECT_FALSE(rifle->TestState(Weapon::kStateEmpty));
+    EXPECT_EQ(rifle->GetNextShotTime(), clock.Now());
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, ThePlayersWeaponNoticesGoUpstream) {
@@ -319,6 +341,37 @@ TEST_F(KorvaneGameCombatNoticesTest, ThePlayersWeaponNoticesGoUpstream) {
         GameObjectMessage elsewhere(c.code, other);
         game->NotifyObjectChanged(&elsewhere);
         EXPECT_EQ(host.sent, std::vector<int>{c.opcode}) << c.code;
+    }
+}
+
+// A medical or repair tool that stops firing ends the player's timed use;
+// another weapon, or a tool still firing, leaves it running.
+TEST_F(KorvaneGameCombatNoticesTest, AToolThatStopsFiringEndsThePlayersTimedUse) {
+    const struct {
+        const char* type;
+        bool firing;
+        bool ends;
+    } cases[] = {{"medapp", false, true},
+                 {"bank", false, true},
+                 {"nano", false, true},
+                 {"medapp", true, false},
+                 {"rifle", false, false}};
+    uint16_t guid = 110;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.firing ? " firing" : " stopped"));
+        Avatar* avatar = MakeActiveAvatar(guid++);
+        auto* tool = static_cast<Weapon*>(objects.Create(c.type, guid++));
+        ASSERT_NE(tool, nullptr);
+        avatar->AddChild(tool, 0);
+        game->SetPlayerObject(avatar, 0, 0);
+        game->ActionBar().SetActionTimes(clock.Now(), clock.Now() + 1000);
+        tool->AssignState(Weapon::kStateFiring, c.firing);
+        hud.bar.clear();
+        GameObjectMessage notice(Weapon_FiringChanged, tool);
+        game->NotifyObjectChanged(&notice);
+        EXPECT_EQ(game->ActionBar().HasActionTimes(), !c.ends);
+        EXPECT_EQ(hud.bar, c.ends ? std::vector<bool>{false} : std::vector<bool>{});
+        game->SetPlayerObject(nullptr, 0, 0);
     }
 }
 

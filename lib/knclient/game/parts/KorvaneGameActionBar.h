@@ -23,6 +23,9 @@ public:
 
     // A timed use of the player shown as a progress bar (start and end ms).
     void SetActionTimes(uint32_t start, uint32_t end);
+    // The timed use ends with the tool's fire: its progress empties and the
+    // bar goes.
+    void EndTimedUse();
     bool HasActionTimes() const { return mActionTimes.has_value(); }
     void ShowActionBar(GameObject* object);
     // Shows or hides the action progress bar of the object.

@@ -467,6 +467,17 @@ void KorvaneGameActionBar::SetActionTimes(uint32_t start, uint32_t end) {
     mActionTimes = ActionTimes{start, end};
 }
 
+void KorvaneGameActionBar::EndTimedUse() {
+    if (!mActionTimes.has_value()) {
+        return;
+    }
+    mActionTimes.reset();
+    if (mGame.mHud != nullptr) {
+        mGame.mHud->player->SetActionProgressValue(0);
+        mGame.mHud->player->ShowActionProgressBar(false, 0);
+    }
+}
+
 void KorvaneGameActionBar::SetActionBarObject(GameObject* object) {
     if (object == mActionBarObject) {
         return;

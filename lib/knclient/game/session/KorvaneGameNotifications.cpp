@@ -51,6 +51,12 @@ constexpr int32_t kFacilityAlarmMusic = 2;
 // A laze weapon whose client flags carry this fires at once.
 constexpr uint32_t kLazeInstant = 0x4000;
 
+// The tools whose timed use lasts only while they fire.
+bool EndsTimedUse(const GameObject& weapon) {
+    return weapon.IsKindOf(ObjectClassId::Applicator) || weapon.IsKindOf(ObjectClassId::Bank) ||
+           weapon.IsKindOf(ObjectClassId::NanoDispenser);
+}
+
 void Pack(const Vector3d& v, float out[3]) {
     out[0] = v.x, out[1] = v.y, out[2] = v.z;
 }
@@ -179,10 +185,16 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
             }
             break;
         case Weapon_FiringChanged:
-            if (mShots.IsPlayersWeapon(subject) && !subject->IsKindOf(ObjectClassId::HandGrenade)) {
+            if (mShots.IsPlayersWeapon(subject)) {
                 auto* weapon = static_cast<Weapon*>(subject);
-                mShots.SendWeaponNotice(
-                    ChangeFireStateMessage(weapon->GetGuid(), weapon->GetState()));
+                if (!weapon->IsKindOf(ObjectClassId::HandGrenade)) {
+                    mShots.SendWeaponNotice(
+                        ChangeFireStateMessage(weapon->GetGuid(), weapon->GetState()));
+                }
+                // A medical or repair tool let go ends its timed use.
+                if (!weapon->IsFiring() && FILE_LOCAL::EndsTimedUse(*weapon)) {
+                    mActionBar.EndTimedUse();
+                }
             }
             break;
         case Weapon_Fired:

@@ -218,6 +218,7 @@ void GameMessageReceiver::OnReceive(const QuantityDeltaUpdateMessage& message) {
         auto* weapon = static_cast<Weapon*>(holder);
         if (weapon->TestState(Weapon::kStateEmpty)) {
             weapon->AssignState(Weapon::kStateEmpty, false);
+            weapon->ResetRefire();
         }
     }
     object->SetQuantity(object->GetQuantity() + message.GetDelta());
@@ -282,6 +283,11 @@ void KorvaneGame::OnObjectGoing(GameObject* subject) {
     mDetector.mDetection.erase(subject);
     if (subject->IsKindOf(ObjectClassId::Projectile)) {
         mShots.ReleaseClientProjectile(static_cast<Projectile&>(*subject));
+    }
+    // A weapon's pending delayed shot goes with it: the timed event would
+    // otherwise fire a weapon that no longer exists.
+    if (subject->IsKindOf(ObjectClassId::Weapon)) {
+        mShots.CancelDelayedShot(subject);
     }
 }
 
