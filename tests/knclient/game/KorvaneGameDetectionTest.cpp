@@ -45,6 +45,8 @@ protected:
             gametest::AvatarRecord(),
             {"targeting", {{"type", "implant"}}},
             {"audio_amplifier", {{"type", "implant"}, {"effect_data", "30"}}},
+            {"manned_turret", {{"type", "vehicle"}}},
+            {"fury", {{"type", "vehicle"}}},
         });
         player = MakeAvatar(10, 0, Vector3d(0.0f, 0.0f, 0.0f));
         game->SetPlayerObject(player, 0, 0);
@@ -80,6 +82,29 @@ TEST_F(KorvaneGameDetectionTest, AFriendAt59UnitsIsFullyIdentifiedJustAfterATent
     game->Detection().UpdateDetection(0.001f);
     EXPECT_FLOAT_EQ(game->Detection().GetDetectionState(friendly)->level,
                     KorvaneGameDetection::kFullDetection);
+}
+
+// Inside a container only a manned turret stays in sight; the kind is the
+// vehicle's own, not its object type.
+TEST_F(KorvaneGameDetectionTest, OnlyAMannedTurretIsSeenInsideItsContainer) {
+    const struct {
+        const char* type;
+        bool seen;
+    } cases[] = {{"manned_turret", true}, {"fury", false}};
+    uint16_t guid = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        GameObject* holder = objects.Create("crate", guid++);
+        GameObject* vehicle = objects.Create(c.type, guid++);
+        ASSERT_NE(vehicle, nullptr);
+        holder->SetPosition(Vector3d(20.0f, 0.0f, 0.0f));
+        vehicle->SetPosition(Vector3d(20.0f, 0.0f, 0.0f));
+        vehicle->SetEmpire(0);
+        holder->AddChild(vehicle, 0);
+        ASSERT_EQ(vehicle->GetParent(), holder);
+        game->Detection().UpdateDetection(0.2f);
+        EXPECT_EQ(game->Detection().IsDetected(vehicle), c.seen);
+    }
 }
 
 TEST_F(KorvaneGameDetectionTest, The250UnitScanRangeIncludesItsEdgeAndNothingBeyond) {

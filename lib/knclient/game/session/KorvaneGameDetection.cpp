@@ -17,6 +17,8 @@
 #include "knobjects/shared/properties/GameProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -28,8 +30,8 @@ constexpr uint32_t kMotionSensorClass = 52;
 constexpr uint32_t kAvatarBotClass = 8;
 constexpr uint32_t kShieldGeneratorClass = 66;
 constexpr uint32_t kSensorShieldClass = 65;
-// A vehicle of this kind stays visible inside a container (a carried one).
-constexpr int32_t kVisibleCarriedVehicleKind = 9;
+// A vehicle of this kind stays visible inside a container.
+constexpr int32_t kVisibleCarriedVehicleKind = kVehicleMannedTurret;
 // State flag of objects only their own side's privileged players see.
 constexpr uint32_t kFlagPrivileged = 28;
 constexpr float kTargetCentreHeight = 0.8f;
@@ -363,10 +365,10 @@ void KorvaneGameDetection::UpdateDetection(float dt) {
                                   !(object->TestFlag(FILE_LOCAL::kFlagPrivileged) &&
                                     !mGame.mPlayerObject->TestFlag(FILE_LOCAL::kFlagPrivileged));
             DetectStatus status;
+            const auto* vehicle = As<const Vehicle>(object);
             if (object->GetParent() != nullptr &&
-                !(object->IsKindOf(ObjectClassId::Vehicle) &&
-                  object->GetTypeId() ==
-                      static_cast<uint32_t>(FILE_LOCAL::kVisibleCarriedVehicleKind))) {
+                (vehicle == nullptr ||
+                 vehicle->GetVehicleType() != FILE_LOCAL::kVisibleCarriedVehicleKind)) {
                 status = DetectStatus::kHidden;
             } else if (friendly) {
                 status = DetectFriend(*object, state, dt, d2, aim, eye);
