@@ -6,6 +6,7 @@
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 
@@ -22,6 +23,9 @@ protected:
             gametest::DrivenJeepRecord(),
             {"bullet", {{"type", "projectile"}}},
             {"captureterminal", {{"type", "capture_terminal"}}},
+            {"contraband", {{"type", "capture_terminal"}, {"allowed", "false"}}},
+            {"advanced_regen", {{"type", "implant"}, {"automatic", "true"}}},
+            {"targeting", {{"type", "implant"}}},
         });
         objects.SetEngine(&engine3d);
     }
@@ -148,6 +152,43 @@ TEST_F(KorvaneGameActionsTest, ShortcutsUseItemsByClassNameAndSpeakTheirText) {
     game->Actions().UseShortcut(1);
     EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 1);
     game->SetHud(&hud);
+}
+
+// A shortcut's item that may not be used says so and asks for nothing; an
+// implant shortcut switches an active implant off only when it is not an
+// always-on one.
+TEST_F(KorvaneGameActionsTest, ShortcutsRefuseAForbiddenItemAndLeaveAnAlwaysOnImplantOn) {
+    game->Receiver().OnLoginConnectionOpened();
+    Avatar* avatar = MakePlayer(32);
+    GameObject* contraband = objects.Create("contraband", 33);
+    ASSERT_NE(contraband, nullptr);
+    ASSERT_FALSE(contraband->IsAllowed());
+    avatar->AddChild(contraband, 6);
+    ASSERT_TRUE(avatar->SetMaxImplants(2));
+    for (uint32_t slot : {0u, 1u}) {
+        ASSERT_TRUE(avatar->SetImplant(slot, static_cast<int32_t>(slot)));
+        ASSERT_TRUE(avatar->SetImplantEnabled(slot, true));
+        avatar->GetImplants()->BeginActivation(slot);
+        ASSERT_TRUE(avatar->GetImplants()->FinishActivation(slot));
+    }
+    ASSERT_TRUE(avatar->GetImplants()->IsAutomatic(0));
+    ASSERT_FALSE(avatar->GetImplants()->IsAutomatic(1));
+    const struct {
+        int32_t kind;
+        const char* name;
+    } shortcuts[] = {{0, "contraband"}, {2, "advanced_regen"}, {2, "targeting"}};
+    uint32_t slot = 1;
+    for (const auto& entry : shortcuts) {
+        Shortcut shortcut;
+        shortcut.kind = entry.kind;
+        shortcut.name = entry.name;
+        avatar->SetShortcut(shortcut, slot);
+        game->Actions().UseShortcut(static_cast<int32_t>(slot++));
+    }
+    EXPECT_EQ(host.Count(UseItemMessage::kOpcode), 0);
+    EXPECT_EQ(host.centerMessages, std::vector<std::string>{"@NotAllowed|2000"});
+    // Only the targeting implant of slot 1 is switched off.
+    ASSERT_EQ(host.Count(AvatarImplantMessage::kOpcode), 1);
 }
 
 TEST_F(KorvaneGameActionsTest, HideMapClosesAnOpenMapWithForce) {

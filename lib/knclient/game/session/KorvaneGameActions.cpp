@@ -279,6 +279,10 @@ void KorvaneGameActions::UseShortcut(int32_t slot) {
             if (item == nullptr) {
                 return;
             }
+            if (!item->IsAllowed()) {
+                mGame.ShowHUDMessage("@NotAllowed");
+                return;
+            }
             if (!avatar->CanUseObject(item)) {
                 if (mGame.mHud != nullptr) {
                     mGame.mHud->notices->ShowNoCertification();
@@ -313,8 +317,9 @@ void KorvaneGameActions::UseImplantShortcut(Avatar& avatar, const std::string& n
         }
         std::string reason;
         if (implants->IsActive(slot)) {
+            // An always-on implant stays on.
             if (!avatar.TestAvatarFlag(Avatar::kImplantProbation) &&
-                implants->IsSlotInitialized(slot)) {
+                implants->IsSlotInitialized(slot) && !implants->IsAutomatic(slot)) {
                 mGame.mImplants.SendImplant(slot, false);
             }
         } else if (mGame.mImplants.CanPlayerActivateImplant(avatar, slot, reason)) {
@@ -327,13 +332,10 @@ void KorvaneGameActions::UseImplantShortcut(Avatar& avatar, const std::string& n
 }
 
 void KorvaneGameImplants::SendImplant(uint32_t slot, bool activate) {
-    KorvaneComm* session = mGame.mHost != nullptr ? mGame.mHost->GetWorldSession() : nullptr;
-    if (session == nullptr) {
+    if (mGame.mHost == nullptr) {
         return;
     }
-    if (activate) {
-        session->SendAvatarImplantWithFlag(slot);
-    } else {
-        session->SendAvatarImplant(slot);
-    }
+    // Action 3: switch the slot's implant on (flag 1) or off (flag 0).
+    AvatarImplantMessage message(0, 3, slot, activate ? 1 : 0);
+    mGame.mHost->SendUpstream(message);
 }
