@@ -71,6 +71,21 @@ TEST_F(KorvaneGameCombatNoticesTest, HeldSlot255HolstersThePlayersAvatar) {
     EXPECT_EQ(host.Count(ObjectHeldMessage::kOpcode), 0);
 }
 
+// The player's own draw goes up; an avatar on its way out reports nothing.
+TEST_F(KorvaneGameCombatNoticesTest, AnAvatarBeingDestroyedDoesNotReportItsHeldObject) {
+    Avatar* avatar = MakeActiveAvatar(34);
+    GameObject* rifle = objects.Create("rifle", 35);
+    ASSERT_NE(rifle, nullptr);
+    avatar->AddChild(rifle, 0);
+    game->SetPlayerObject(avatar, 0, 0);
+    avatar->SetHeldObject(rifle);
+    ASSERT_EQ(host.Count(ObjectHeldMessage::kOpcode), 1);
+    avatar->AssignFlag(GameObject::kFlagBeingDestroyed, true);
+    avatar->SetHeldObject(nullptr);
+    EXPECT_EQ(host.Count(ObjectHeldMessage::kOpcode), 1);
+    avatar->AssignFlag(GameObject::kFlagBeingDestroyed, false);
+}
+
 TEST_F(KorvaneGameCombatNoticesTest, HeldMessagesForUnknownOrOtherObjectsAreLogged) {
     objects.Create("crate", 31);
     game->Receiver().OnReceive(ObjectHeldMessage(2, 99, 0));

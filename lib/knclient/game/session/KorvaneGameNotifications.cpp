@@ -166,9 +166,10 @@ void KorvaneGame::NotifyObjectChanged(GameObjectMessage* message) {
             }
             break;
         case Avatar_HeldObjectChanged:
-            // Only the player's own changes go up; the server's come down.
+            // Only the player's own changes go up; the server's come down,
+            // and an avatar on its way out reports nothing.
             if (subject != nullptr && subject == GetPlayerAvatar() && mHost != nullptr &&
-                !mApplyingServerState) {
+                !mApplyingServerState && !subject->TestFlag(GameObject::kFlagBeingDestroyed)) {
                 auto* avatar = static_cast<Avatar*>(subject);
                 GameObject* held = avatar->GetHeldObject();
                 ObjectHeldMessage report(held != nullptr
