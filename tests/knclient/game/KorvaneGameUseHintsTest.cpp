@@ -257,8 +257,12 @@ class CargoClientObjects : public gametest::RecordingClientObjects {
 public:
     CargoFit CheckCargoFit(GameObject&) override { return fit; }
     bool HasCargoInTransit() override { return transit; }
+    void DoObjectAction(GameObject& object, int32_t action) override {
+        actions.emplace_back(&object, action);
+    }
     CargoFit fit = CargoFit::kFits;
     bool transit = false;
+    std::vector<std::pair<GameObject*, int32_t>> actions;
 };
 
 TEST_F(KorvaneGameUseHintsTest, ADriverNearACarriersCargoPlaceLearnsWhetherItFits) {
@@ -329,6 +333,50 @@ TEST_F(KorvaneGameUseHintsTest, ADriverNearACarriersCargoPlaceLearnsWhetherItFit
     EXPECT_NE(game->UseHints().GetUseHintEquipmentZone(), nullptr);
     game->UseHints().ClearUseHintVehicle();
     jeep->RemoveChild(avatar);
+    game->SetClientObjects(&clientObjects);
+}
+
+// The use key at a carrier's cargo place hands the use to the vehicle the
+// player drives; at an equipment place reached on foot the player uses the
+// vehicle himself.
+TEST_F(KorvaneGameUseHintsTest, TheUseKeyWorksACargoPlaceFromTheDrivenVehicle) {
+    CargoClientObjects cargo;
+    game->SetClientObjects(&cargo);
+    objects.AddRecords({
+        {"hauler",
+         {{"type", "flightvehicle"},
+          {"cargomountpoint1_name", "bay"},
+          {"cargomountzone1_cargomountpointindexes", "1"},
+          {"cargomountzone1_location", "-1 0 0"},
+          {"cargomountzone1_usableradius", "3"}}},
+        {"depot",
+         {{"type", "vehicle"},
+          {"equipmentmountpoint1_name", "pad"},
+          {"equipmentmountzone1_equipmentmountpointindexes", "1"},
+          {"equipmentmountzone1_location", "-4 0 0"},
+          {"equipmentmountzone1_usableradius", "3"}}},
+    });
+    GameObject* jeep = Jeep(94, {0, 0, 0}, 1);
+    jeep->AddChild(avatar, 0);
+    GameObject* hauler = Jeep(95, {2, 0, 0}, 1, "hauler");
+    game->UseHints().UpdateVehicleUseHint({jeep, hauler});
+    ASSERT_NE(game->UseHints().GetUseHintCargoZone(), nullptr);
+    game->SetUseMode(KorvaneGameUseHints::kUseHintMount);
+    game->Actions().DoAction(KorvaneGameActions::kActionUse);
+    using Action = std::pair<GameObject*, int32_t>;
+    EXPECT_EQ(cargo.actions, std::vector<Action>{Action(jeep, KorvaneGameActions::kActionUse)});
+    game->UseHints().ClearUseHintVehicle();
+    jeep->RemoveChild(avatar);
+
+    GameObject* depot = Jeep(96, {5, 0, 0}, 1, "depot");
+    game->UseHints().UpdateVehicleUseHint({depot});
+    ASSERT_NE(game->UseHints().GetUseHintEquipmentZone(), nullptr);
+    ASSERT_EQ(game->UseHints().GetUseHintSeatZone(), nullptr);
+    game->SetUseMode(KorvaneGameUseHints::kUseHintMount);
+    game->Actions().DoAction(KorvaneGameActions::kActionUse);
+    ASSERT_EQ(cargo.uses.size(), 1u);
+    EXPECT_EQ(cargo.uses[0].target, depot);
+    game->UseHints().ClearUseHintVehicle();
     game->SetClientObjects(&clientObjects);
 }
 

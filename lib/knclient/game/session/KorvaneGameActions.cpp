@@ -161,15 +161,23 @@ void KorvaneGameActions::UseByMode() {
     } else if (mGame.mUseMode == 56 || mGame.mUseMode == 57) {
         GameObject* vehicle = mGame.mUseHintVehicle;
         if (mGame.mUseMode == 57) {
-            // A cargo or equipment place of the hint vehicle is worked from
-            // the container the player sits in.
-            if (mGame.mUseHints.mUseHintSeatZone == nullptr || vehicle == nullptr ||
-                vehicle->TestFlag(GameObject::kFlagDestroyed)) {
+            // A cargo place of the hint vehicle is worked from the container
+            // the player sits in, an equipment place from the vehicle he
+            // sits in; a seat or a place reached on foot is used directly.
+            const KorvaneGameUseHints& hints = mGame.mUseHints;
+            const bool zone = hints.GetUseHintSeatZone() != nullptr ||
+                              hints.GetUseHintCargoZone() != nullptr ||
+                              hints.GetUseHintEquipmentZone() != nullptr;
+            if (!zone || vehicle == nullptr || vehicle->TestFlag(GameObject::kFlagDestroyed)) {
                 return;
             }
             GameObject* container =
                 mGame.mPlayerObject != nullptr ? mGame.mPlayerObject->GetParent() : nullptr;
-            if (container != nullptr && mGame.mClientObjects != nullptr) {
+            const bool worked =
+                container != nullptr && (hints.GetUseHintCargoZone() != nullptr ||
+                                         (hints.GetUseHintEquipmentZone() != nullptr &&
+                                          container->IsKindOf(ObjectClassId::Vehicle)));
+            if (worked && mGame.mClientObjects != nullptr) {
                 mGame.mClientObjects->ObjectOf(*container).DoObjectAction(kActionUse);
                 return;
             }
