@@ -284,7 +284,8 @@ public:
     StaticModelRecord* GetPhysicsPart(size_t i) const {
         return i < mPhysicsParts.size() ? mPhysicsParts[i] : nullptr;
     }
-    void EndContactFrame() { mVehicleFlags.Clear(kContactFrame); }
+    // Once a frame, after the last physics steps' contacts were reported.
+    virtual void EndContactFrame() { mVehicleFlags.Clear(kContactFrame); }
     bool IsVehicleFlag27Set() const { return mVehicleFlags.Test(kFlag27); }
     bool IsAuxFlag2Set() const { return (mAuxFlags & kAuxEvent12Pending) != 0; }
     bool HasCockpitView() const;

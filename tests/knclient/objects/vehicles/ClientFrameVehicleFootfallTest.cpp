@@ -268,4 +268,71 @@ TEST_F(ClientFrameFootfallTest, ATracedFootRaisesDirtOnStructuresAndSplashesAtAn
     }
 }
 
+// The driven frame's feet: a foot that touched in a frame was on the ground
+// in the next, one that did not was in the air, and a resting body stands
+// on both for one more frame.
+TEST_F(ClientFrameFootfallTest, EachFrameTheDrivenFramesFeetThatTouchedAreDownTheOthersInTheAir) {
+    struct Case {
+        bool left;
+        bool right;
+        bool resting;
+        bool leftInAir;
+        bool rightInAir;
+    };
+    const Case cases[] = {
+        {true, false, false, false, true},  {false, true, false, true, false},
+        {true, true, false, false, false},  {false, false, false, true, true},
+        {false, false, true, false, false},
+    };
+    uint16_t guid = 9300;
+    for (const Case& c : cases) {
+        GroundFrame* frame = Driven(guid++);
+        ASSERT_NE(frame, nullptr);
+        physics.active = !c.resting;
+        if (c.left) {
+            frame->OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(),
+                                    {0, 0, 1}, Vector3d(), 0);
+        }
+        if (c.right) {
+            frame->OnWorldCollision(
+                ClientFrameVehicle::kContactImpulse | ClientFrameVehicle::kContactRight, true,
+                Vector3d(), {0, 0, 1}, Vector3d(), 0);
+        }
+        (void)frame->Update(0.016f);
+        const FrameStateBits& bits = frame->GetFrameBits();
+        EXPECT_EQ(bits.Test(ClientFrameVehicle::kLeftFootInAir), c.leftInAir) << guid;
+        EXPECT_EQ(bits.Test(ClientFrameVehicle::kRightFootInAir), c.rightInAir) << guid;
+        EXPECT_FALSE(bits.Test(ClientFrameVehicle::kLeftContact)) << "one frame only";
+        EXPECT_FALSE(bits.Test(ClientFrameVehicle::kRightContact)) << "one frame only";
+        // The frame after: a moving body without contacts has both feet up,
+        // a body that rested keeps them down once more.
+        physics.active = true;
+        (void)frame->Update(0.016f);
+        EXPECT_EQ(bits.Test(ClientFrameVehicle::kLeftFootInAir), !c.resting) << guid;
+        EXPECT_EQ(bits.Test(ClientFrameVehicle::kRightFootInAir), !c.resting) << guid;
+        (void)frame->Update(0.016f);
+        EXPECT_TRUE(bits.Test(ClientFrameVehicle::kLeftFootInAir)) << guid;
+    }
+}
+
+// A standing frame whose foot is down raises no dust at each further
+// contact, and off the ground without contacts it is airborne after 0.75 s.
+TEST_F(ClientFrameFootfallTest, ADrivenFramesPlantedFootRaisesDustOnceAndLeavingTheGroundCounts) {
+    GroundFrame* frame = Walker(9310);
+    ASSERT_NE(frame, nullptr);
+    physics.active = true;
+    frame->SetCruise(0.0f);
+    frame->OnFootImpact(0, Vector3d(), 1);
+    EXPECT_EQ(Effect(*frame), "frame_footimpact_dirt") << "the foot came down from the air";
+    (void)frame->Update(0.016f);
+    frame->OnFootImpact(0, Vector3d(), 4);
+    EXPECT_EQ(Effect(*frame), "frame_footimpact_dirt") << "no concrete dust: the foot stood";
+    (void)frame->Update(0.016f);
+    frame->FrameBits().Set(ClientFrameVehicle::kNoGround);
+    for (int i = 0; i < 4; ++i) {
+        (void)frame->Update(0.2f);
+    }
+    EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
+}
+
 }  // namespace framegroundtest

@@ -5,6 +5,8 @@
 // splashes of its world contacts, the friction of its feet and the two sound
 // tables.
 #include "ClientFrameVehicleGroundSupport.h"
+#include "game_engine/materials/Material.h"
+#include "game_engine/materials/MaterialFactory.h"
 
 namespace framegroundtest {
 
@@ -452,6 +454,49 @@ TEST_F(ClientFrameGroundTest, TheLandingSoundPlaysOncePerLandingAndWaterSplashes
         EXPECT_EQ(frame->GetSplashCount(), c.splashes) << c.surface;
         EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kLandingSoundDue));
     }
+}
+
+// The kit's contact names the ground's material: it chooses the landing
+// sound and is the step's contact surface; a contact without a material
+// keeps the kind of the ground under the point.
+TEST_F(ClientFrameGroundTest, TheGroundsMaterialNamesTheLandingSoundAndTheStepsSurface) {
+    UseSound();
+    engine3d::Material* material =
+        Engine().GetMaterialFactory().LocateMaterial(InternName("frame_floor_probe"));
+    ASSERT_NE(material, nullptr);
+    struct Case {
+        int32_t kind;  // -1: no material
+        const char* sound;
+        int32_t stepSurface;
+    };
+    const Case cases[] = {
+        {2, "BFM_land_concrete.wav", ClientVehicle::kSurfaceStructure},
+        {20, "BFM_land_water.wav", ClientVehicle::kSurfaceWater},
+        {17, "BFM_land_dirt.wav", ClientVehicle::kSurfaceGround},
+        {-1, "BFM_land_grass.wav", ClientVehicle::kSurfaceNone},
+    };
+    const Vector3d at(10, 0, 0);
+    uint16_t guid = 9120;
+    for (const Case& c : cases) {
+        GroundFrame* frame = Driven(guid++);
+        ASSERT_NE(frame, nullptr);
+        frame->surface = 1;  // grass under the point
+        frame->GetGameObject()->SetPosition(at);
+        physics.terrainMaterials.clear();
+        if (c.kind >= 0) {
+            material->surfaceType = c.kind;
+            physics.terrainMaterials.push_back(material);
+        }
+        queue.Reset();
+        frame->OnPhysicsStepBegin();
+        frame->FrameBits().Set(ClientFrameVehicle::kLandingSoundDue);
+        frame->OnWorldContact(StringRef(), ClientFrameVehicle::kContactImpulse, true, Vector3d(),
+                              Vector3d(), {0, 0, 1}, at, 1);
+        EXPECT_EQ(QueuedSounds(), std::vector<std::string>{c.sound}) << c.kind;
+        EXPECT_EQ(frame->GetSurfaces().GetStepContactSurface(), c.stepSurface) << c.kind;
+    }
+    physics.terrainMaterials.clear();
+    material->surfaceType = 0;
 }
 
 TEST_F(ClientFrameGroundTest, TheSoundTablesMapSurfacesToTheirSamples) {

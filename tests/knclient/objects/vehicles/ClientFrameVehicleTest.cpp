@@ -434,6 +434,29 @@ TEST_F(ClientFrameVehicleTest, ARemoteFrameAtItsNetworkPositionStandsStill) {
     EXPECT_NEAR(frame->GetGameObject()->GetPosition().x, 6.0f, 0.0001f);
 }
 
+// A frame driven elsewhere turns in place while the network reports it
+// thrusting sideways (its state bits 3 and 4) or its own turn flags are on.
+TEST_F(ClientFrameVehicleTest, ARemoteFrameThrustingSidewaysTurnsInPlace) {
+    struct Case {
+        int32_t networkBit;  // -1: none
+        bool turnFlag;
+        bool inPlace;
+    };
+    const Case cases[] = {{3, false, true}, {4, false, true}, {-1, true, true}, {-1, false, false}};
+    uint16_t guid = 75;
+    for (const Case& c : cases) {
+        ScriptedFrame* frame = MakeFrame("strider", guid++);
+        ASSERT_NE(frame, nullptr);
+        if (c.networkBit >= 0) {
+            frame->SetStateBit(static_cast<uint32_t>(c.networkBit), true);
+        }
+        frame->SetStateWord(ClientFrameVehicle::kWordTurn5, c.turnFlag);
+        frame->WalkStepRemote(0.1f, false);
+        EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kTurningInPlace), c.inPlace)
+            << c.networkBit << " " << c.turnFlag;
+    }
+}
+
 // --- drive keys and control actions ------------------------------------------------------
 
 TEST_F(ClientFrameVehicleTest, WalkKeysAgainstTheAutorunStates) {

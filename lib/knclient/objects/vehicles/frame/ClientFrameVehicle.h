@@ -609,7 +609,14 @@ public:
         kRightLanded = 10,
         kLeftArmed = 11,
         kLeftLanded = 12,
+        // Both feet count as down for one more frame after the body rested.
+        kBodyRested = 18,
     };
+    // The end of the contact frame of a frame this client moves: a foot
+    // that touched this frame was on the ground, one that did not was in
+    // the air; a resting body stands on both.  (A frame the network moves
+    // rolls its feet over in its own pre-motion step.)
+    void EndContactFrame() override;
     // The horizontal swing of c away from the axis a - b around b (angle
     // units, negative to the right); 0 for a foot at b.
     static int32_t LegSwingAngle(const Vector3d& a, const Vector3d& b, const Vector3d& c);

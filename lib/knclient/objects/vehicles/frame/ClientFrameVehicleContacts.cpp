@@ -104,8 +104,18 @@ void ClientFrameVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool
     Physics_C* physics = GetPhysics();
     const float mass = physics != nullptr ? physics->GetMass() : 1.0f;
     const Vector3d impulse = (velocity1 - velocity2) * mass;
-    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position,
-                     GetContactSurface(position));
+    // The ground's material names the surface the foot stands on (a roof
+    // sounds as concrete, a walkway as metal); a foot in a liquid stands in
+    // the liquid, and a contact without a material keeps the ground's kind
+    // under the point.
+    const engine3d::Material* material =
+        physics != nullptr ? physics->GetTerrainMaterial(user) : nullptr;
+    const int32_t surface = material != nullptr && mFeetInLiquid == 0 ? GetSurfaceType(material)
+                                                                      : GetContactSurface(position);
+    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, surface);
+    // The step's first material is the vehicle's contact surface (what the
+    // terrain checks read).
+    GetSurfaces().NoteContactMaterial(material);
 }
 
 void ClientFrameVehicle::OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,

@@ -15,8 +15,10 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/CameraManager.h"
+#include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knclient/world/WaterMap.h"
@@ -131,6 +133,30 @@ void ClientFrameVehicle::UpdateFeetInLiquid() {
         }
     }
     mFrameBits.Set(kLiquidIsLava, lava);
+}
+
+void ClientFrameVehicle::EndContactFrame() {
+    ClientVehicle::EndContactFrame();
+    // The network behaviour's pre-motion step (UpdateWheels) rolls a remote
+    // frame's feet over later in the same update; rolled here too, every
+    // traced contact would be forgotten before it was read.
+    if (As<const NetworkVehicleBehavior>(GetBehavior()) != nullptr) {
+        return;
+    }
+    Physics_C* physics = GetPhysics();
+    if (physics != nullptr && physics->IsAtRest()) {
+        mFrameBits.Set(kLeftContact);
+        mFrameBits.Set(kRightContact);
+        mFrameBits.Set(kBodyRested);
+    } else if (mFrameBits.Test(kBodyRested)) {
+        mFrameBits.Set(kLeftContact);
+        mFrameBits.Set(kRightContact);
+        mFrameBits.Clear(kBodyRested);
+    }
+    mFrameBits.Set(kLeftFootInAir, !mFrameBits.Test(kLeftContact));
+    mFrameBits.Set(kRightFootInAir, !mFrameBits.Test(kRightContact));
+    mFrameBits.Clear(kLeftContact);
+    mFrameBits.Clear(kRightContact);
 }
 
 float ClientFrameVehicle::StrideTime() const {

@@ -390,7 +390,10 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
         if (physics != nullptr) {
             DrivePhysicsConstraints(dt);
         }
-        mFrameBits.Set(kTurningInPlace, (mStateWord & 0x78u) != 0);
+        // Side thrust the network reports for the frame (its state bits 3
+        // and 4) turns it in place as the frame's own strafe and turn do.
+        mFrameBits.Set(kTurningInPlace,
+                       (mStateWord & 0x78u) != 0 || TestStateBit(3) || TestStateBit(4));
         UpdateRemoteGroundSpeed(dt);
         mFrameBits.Clear(kWalkSlowed);
         UpdateStridePhase(dt);
