@@ -7,6 +7,7 @@
 #include "ClientFrameVehicleGroundSupport.h"
 #include "game_engine/materials/Material.h"
 #include "game_engine/materials/MaterialFactory.h"
+#include "knobjects/shared/avatar/Avatar.h"
 
 namespace framegroundtest {
 
@@ -497,6 +498,43 @@ TEST_F(ClientFrameGroundTest, TheGroundsMaterialNamesTheLandingSoundAndTheStepsS
     }
     physics.terrainMaterials.clear();
     material->surfaceType = 0;
+}
+
+// The player feels a blow to the frame he drives only while it flies or
+// after it has been off the ground for 0.75 s.
+TEST_F(ClientFrameGroundTest, AWalkingFrameShrugsOffABlowAFlyingOrFallingOneFeelsIt) {
+    struct Case {
+        bool flying;
+        bool airborneLong;
+        bool felt;
+    };
+    const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+    objects.AddRecords({{"piloted_hopper",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"has_flight_pack", "true"},
+                          {"water_check_necessary", "false"},
+                          {"mountpoint1_name", "pilot"},
+                          {"mountpoint1_isdriver", "true"}}}});
+    uint16_t guid = 9130;
+    for (const Case& c : cases) {
+        GroundFrame* frame = Driven(guid, "piloted_hopper");
+        ASSERT_NE(frame, nullptr);
+        frame->SetFlying(c.flying);
+        ASSERT_EQ(frame->IsFlying(), c.flying);
+        auto* pilot = static_cast<Avatar*>(Make("avatar", static_cast<uint16_t>(guid + 1)));
+        ASSERT_NE(pilot, nullptr);
+        guid = static_cast<uint16_t>(guid + 2);
+        pilot->SetActive(true);
+        game->SetPlayerObject(pilot, 0, 0);
+        frame->GetVehicle()->AddChild(pilot, 0);
+        Advance(3000);
+        ASSERT_NE(frame->GetAuxFlags() & ClientVehicle::kAuxCollisionArmed, 0u);
+        frame->FrameBits().Set(ClientFrameVehicle::kAirborneLong, c.airborneLong);
+        frame->ApplyCollisionKick(Vector3d(0, 0, 1e6f), frame->GetGameObject()->GetPosition());
+        EXPECT_EQ(frame->HasPendingEvent(ClientVehicle::kEventLockOut6), c.felt)
+            << c.flying << " " << c.airborneLong;
+    }
 }
 
 TEST_F(ClientFrameGroundTest, TheSoundTablesMapSurfacesToTheirSamples) {

@@ -492,6 +492,9 @@ public:
     // with no run-over speed, lock-out or mowing report.
     void OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
                          ClientGameObject& other) override;
+    // A walking frame shrugs off a blow: only while it flies, or after
+    // 0.75 s off the ground, does the player feel it.
+    void ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position) override;
     bool HasRunOverRules() const override { return false; }
     // Walking into another frame slows this one until the next step.
     void OnTouchedVehicle(const GameObject& touched) override;

@@ -178,6 +178,12 @@ void ClientFrameVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d
     mImpacts.RecordAvatarContact(impulse, other);
 }
 
+void ClientFrameVehicle::ApplyCollisionKick(const Vector3d& velocity, const Vector3d& position) {
+    if (IsFlying() || mFrameBits.Test(kAirborneLong)) {
+        ClientVehicle::ApplyCollisionKick(velocity, position);
+    }
+}
+
 void ClientFrameVehicle::OnTouchedVehicle(const GameObject& touched) {
     if (touched.IsKindOf(ObjectClassId::FrameVehicle)) {
         mFrameBits.Set(kCollisionSlowed);
