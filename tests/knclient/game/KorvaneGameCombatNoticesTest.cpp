@@ -298,7 +298,7 @@ TEST_F(KorvaneGameCombatNoticesTest, DetachingLetsAvatarsOutAndDroppedItemsSound
     EXPECT_EQ(clientObjects.visible.size(), 2u);
 }
 
-TEST_F(KorvaneGameCombatNoticesTest, AnAvatarAttachedToANonVehicleKeepsItsSeat) {
+TEST_F(KorvaneGameCombatNoticesTest, AnAvatarAttachedToANonVehicleIsLeftWithoutAParent) {
     Avatar* avatar = MakeActiveAvatar(85);
     GameObject* jeep = objects.Create("jeep", 86);
     objects.Create("crate", 87);
@@ -310,7 +310,8 @@ TEST_F(KorvaneGameCombatNoticesTest, AnAvatarAttachedToANonVehicleKeepsItsSeat) 
     game->Receiver().OnReceive(attach);
     EXPECT_TRUE(logs.log->Has(
         "Attempted to attach avatar with Guid 85 to non-vehicle object with Guid 87"));
-    EXPECT_EQ(avatar->GetParent(), jeep);
+    // It left the jeep before the refusal.
+    EXPECT_EQ(avatar->GetParent(), nullptr);
 }
 
 TEST_F(KorvaneGameCombatNoticesTest, OnlyRoundsArrivingClearAWeaponsEmptyState) {

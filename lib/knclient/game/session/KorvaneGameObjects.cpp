@@ -139,14 +139,6 @@ void GameMessageReceiver::OnReceive(const ObjectAttachMessage& message) {
         child->ChangeChildSlotIndex(child, message.mSlot);
         return;
     }
-    // Refused before the child leaves its parent, so a refused attach changes
-    // nothing.
-    if (child->IsKindOf(ObjectClassId::Avatar) && !parent->IsKindOf(ObjectClassId::Vehicle)) {
-        klog::Error("KorvaneGame", "AttachObjects",
-                    "Attempted to attach avatar with Guid %d to non-vehicle object with Guid %d",
-                    message.mChildGuid, message.mParentGuid);
-        return;
-    }
     const GameObject* walk = parent;
     for (int depth = 0; walk != nullptr && depth < KorvaneGame::kMaxParentDepth; ++depth) {
         if (walk == child) {
@@ -157,7 +149,15 @@ void GameMessageReceiver::OnReceive(const ObjectAttachMessage& message) {
         }
         walk = walk->GetParent();
     }
+    // The child leaves its parent first: an avatar the server puts anywhere
+    // but in a vehicle is left standing on its own.
     child->RemoveFromParent();
+    if (child->IsKindOf(ObjectClassId::Avatar) && !parent->IsKindOf(ObjectClassId::Vehicle)) {
+        klog::Error("KorvaneGame", "AttachObjects",
+                    "Attempted to attach avatar with Guid %d to non-vehicle object with Guid %d",
+                    message.mChildGuid, message.mParentGuid);
+        return;
+    }
     parent->AddChild(child, message.mSlot);
     // A heavy weapon is carried out of sight.
     if (child->IsKindOf(ObjectClassId::HeavyWeapon) && mGame.mClientObjects != nullptr) {
