@@ -129,6 +129,8 @@ void AvatarBody::PlayDeath(bool instant) {
         mSoldier.mStateBits.Clear(bit);
     }
     mSoldier.mSounds.ReleaseImplantLoops();
+    // The hum, the panting and the rides end with him, not a frame later.
+    mSoldier.mSounds.ReleaseLoopSounds();
     // A fallen soldier waits on no use any more; whoever gives it up has
     // done so before he fell.
     mSoldier.ClearPendingAction();

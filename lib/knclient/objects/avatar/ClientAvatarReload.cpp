@@ -222,8 +222,14 @@ void AvatarArms::OnWeaponStep(int32_t data) {
     switch (data) {
         case ClientAvatar::kStepClipHidden:
         case ClientAvatar::kStepClipShown:
-            // The magazine's own materials are the weapon model's; it shows
-            // them itself while it reloads.
+            // The magazine leaves the held weapon's model and comes back.
+            if (auto* client = As<ClientWeapon>(mSoldier.Of(mSoldier.GetHeldWeaponObject()))) {
+                if (data == ClientAvatar::kStepClipHidden) {
+                    client->HideClipMaterials();
+                } else {
+                    client->ShowClipMaterials();
+                }
+            }
             break;
         case ClientAvatar::kStepReloadDone:
             mSoldier.mStateBits.Clear(ClientAvatar::kBitReloading);

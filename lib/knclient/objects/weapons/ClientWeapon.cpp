@@ -418,6 +418,27 @@ float ClientWeapon::GetReloadClipShowTime() const {
     return mode != nullptr ? mode->reloadClipShowTime : 0.0f;
 }
 
+void ClientWeapon::HideClipMaterials() {
+    SetClipMaterialsShown(false);
+}
+
+void ClientWeapon::ShowClipMaterials() {
+    SetClipMaterialsShown(true);
+}
+
+void ClientWeapon::SetClipMaterialsShown(bool shown) {
+    engine3d::Engine3d* engine = Engine();
+    const ClientWeaponFireMode* mode = ClientMode();
+    const engine3d::E3DHandle mesh = GetMeshSequence(0);
+    if (engine == nullptr || mode == nullptr || mesh.IsNull()) {
+        return;
+    }
+    for (StringRef material : mode->clipTextureNames) {
+        (void)(shown ? engine->ShowMaterial(mesh, material, 0)
+                     : engine->HideMaterial(mesh, material, 0));
+    }
+}
+
 int32_t ClientWeapon::GetAvatarReloadAnimation() const {
     switch (GetBasePose()) {
         case ClientInventoryObjectProperties::kPoseRifle:

@@ -183,6 +183,10 @@ public:
     // --- accessors other parts call ------------------------------------------------------
     float GetReloadClipHideTime() const;
     float GetReloadClipShowTime() const;
+    // The magazine of the current mode on the first mesh: its materials
+    // leave and come back with the holder's reload.
+    void HideClipMaterials();
+    void ShowClipMaterials();
     int32_t GetAvatarReloadAnimation() const;
     StringRef GetCrosshairName() const;
     StringRef GetFirstPersonMeshName() const;
@@ -344,6 +348,7 @@ protected:
     // The holder's child and held-object notices reach the weapon.
     void WatchParent(GameObject* parent);
     void ReleaseEffect(engine3d::E3DHandle& effect);
+    void SetClipMaterialsShown(bool shown);
     void ApplyAmmoSwap();
     void ReportAimTarget();
     // The fire mesh of mode `mode` and the muzzle bone of its next shot; false without a mesh or

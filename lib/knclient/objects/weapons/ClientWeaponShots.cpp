@@ -343,6 +343,16 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
         }
     }
     ClientInventoryObject::Notify(message);
+    // A weapon whose type changed in the player's hands shows afresh.
+    if (own && message->mCode == GameObject_PropertiesChanged) {
+        const ClientGameObject* container = GetContainerObject();
+        KorvaneGame* game = Session();
+        const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
+        if (container != nullptr && hud != nullptr &&
+            container->GetGameObject() == game->GetPlayerObject()) {
+            hud->player->RefreshActiveItems();
+        }
+    }
 }
 
 bool ClientWeapon::HandleAction(uint32_t code) {

@@ -79,6 +79,8 @@ protected:
         flags &= ~ClientSettings::kSystemAudioDisabled;
     }
     ~AvatarAbilityTest() override {
+        // The soldiers go before the sound system their loops play on.
+        DestroyObjects();
         ClientSettings::Get().systemFlags = mFlagsWere;
         manager->GetServices().sound = nullptr;
     }
@@ -277,6 +279,27 @@ TEST_F(AvatarAbilityTest, LoopsPlayWhileTheirStateHoldsAndStopWhenItEnds) {
     ClientSettings::Get().systemFlags |= ClientSettings::kSystemAudioDisabled;
     (void)soldier->Update(0.016f);
     EXPECT_EQ(soldier->Audio().GetLoopSlot(AvatarSounds::LoopSlot::kPanting), nullptr);
+}
+
+TEST_F(AvatarAbilityTest, DeathReleasesEveryLoopAtOnce) {
+    ClientAvatar* soldier = Wearing(1235, 1, 2);
+    ASSERT_NE(soldier, nullptr);
+    Avatar& avatar = *soldier->GetAvatar();
+    avatar.SetStaminaExhausted(true);
+    avatar.SetCapacitorEngaged(true);
+    soldier->GetStateBits().Set(ClientAvatar::kBitZipTravel);
+    (void)soldier->Update(0.016f);
+    using Slot = AvatarSounds::LoopSlot;
+    const Slot slots[] = {Slot::kArmorAmbient, Slot::kArmorActive, Slot::kPanting, Slot::kZipLine};
+    for (Slot slot : slots) {
+        ASSERT_NE(soldier->Audio().GetLoopSlot(slot), nullptr) << static_cast<int>(slot);
+    }
+    // The fall silences the hum, the panting and the rides before any frame
+    // of the corpse runs.
+    soldier->Body().PlayDeath(true);
+    for (Slot slot : slots) {
+        EXPECT_EQ(soldier->Audio().GetLoopSlot(slot), nullptr) << static_cast<int>(slot);
+    }
 }
 
 TEST_F(AvatarAbilityTest, AReleasedCorpseLosesItsItemsAndBecomesItsEmpiresCoffin) {

@@ -1,6 +1,7 @@
 // The holster keys' requests, the draw and put-away of the held item and
 // where a holstered item hangs, through the session's holster seam; the
 // reload key and the server's reload.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,6 +10,10 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
+#include "game_engine/Engine3d.h"
+#include "game_engine/animation/MeshSequence.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/MaterialFactory.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/WeaponFireMessage.h"
 #include "knclient/options/RecordingOptionsHost.h"
@@ -281,7 +286,18 @@ protected:
                            {"hasinfinitereserveammo", "true"},
                            {"firemode0_ammo_types", "ammo_a"},
                            {"firemode0_ammo_max", "30"},
-                           {"firemode0_reloadtime", "2"}}}}) {}
+                           {"firemode0_reloadtime", "2"}}},
+                         // Its magazine is the model's "plain" material.
+                         {"clip_gun",
+                          {{"type", "weapon"},
+                           {"meshsequence", "crate_mesh"},
+                           {"hasinfinitereserveammo", "true"},
+                           {"firemode0_ammo_types", "ammo_a"},
+                           {"firemode0_ammo_max", "30"},
+                           {"firemode0_reloadtime", "2"},
+                           {"clientfiremode0_reloadcliphidetime", "300"},
+                           {"clientfiremode0_reloadclipshowtime", "900"},
+                           {"clientfiremode0_cliptexturename0", "plain"}}}}) {}
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
@@ -378,6 +394,32 @@ TEST_F(AvatarReloadTest, TheServersReloadShowsTheAnimationAndKeepsTheSoldierBusy
     ASSERT_GT(seconds, 0.0f);
     Advance(static_cast<uint32_t>(std::lround(seconds * 1000.0f)));
     EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitReloading));
+}
+
+TEST_F(AvatarReloadTest, TheMagazineLeavesTheWeaponsModelAndComesBackAtItsTimes) {
+    ClientAvatar* avatar = ArmedPlayer(1000, 5, "clip_gun");
+    ASSERT_NE(avatar, nullptr);
+    avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+    ASSERT_EQ(avatar->GetAvatar()->GetReloadSpeed(), 1.0f);
+    const engine3d::E3DHandle mesh = Client(weapon)->GetMeshSequence(0);
+    ASSERT_FALSE(mesh.IsNull());
+    auto* sequence = static_cast<engine3d::MeshSequence*>(mesh.record->object);
+    engine3d::Material* plain = Engine().GetMaterialFactory().LocateMaterial(InternName("plain"));
+    auto hidden = [&] {
+        const engine3d::CustomMaterial* record = sequence->GetCustomMaterial(false);
+        return record != nullptr && record->listed != nullptr &&
+               std::find(record->listed->begin(), record->listed->end(), plain) !=
+                   record->listed->end();
+    };
+    avatar->GetAvatar()->PostEvent(5, 0, 0);
+    Advance(299);
+    EXPECT_FALSE(hidden());
+    Advance(1);
+    EXPECT_TRUE(hidden()) << "out at the clip-hide time";
+    Advance(599);
+    EXPECT_TRUE(hidden());
+    Advance(1);
+    EXPECT_FALSE(hidden()) << "back at the clip-show time";
 }
 
 // The option "game auto reload" asks the world for the reload the reload key

@@ -125,6 +125,17 @@ TEST_F(WeaponSoldierTest, ARebuiltWeaponBindsNewAnimationSystemsAndReleasesTheOl
     }
 }
 
+// A weapon type read again (a property override) while the player holds a
+// weapon of it shows his active items afresh; another soldier's does not.
+TEST_F(WeaponSoldierTest, AWeaponTypeReadAgainInThePlayersHandsRefreshesHisActiveItems) {
+    ClientWeapon* mine = MakeWeapon("plain", 20, Soldier(21, true));
+    ClientWeapon* theirs = MakeWeapon("plain", 22, Soldier(23, false));
+    ASSERT_TRUE(mine && theirs);
+    weaponHud.activeItemRefreshes = 0;
+    manager->RefreshPropertiesByName(InternName("plain"));
+    EXPECT_EQ(weaponHud.activeItemRefreshes, 1);
+}
+
 // The planting notice plays the planting animation and watches it for 3 s:
 // its reported end sets the deployable down at once (and ends the watch);
 // without an end the watch sets it down.  Any other held item plants nothing.

@@ -45,9 +45,11 @@ public:
         toolWindows.push_back(&weapon);
         return true;
     }
+    void RefreshActiveItems() override { ++activeItemRefreshes; }
     std::vector<std::string> messages;
     std::vector<GameObject*> toolWindows;
     std::vector<std::pair<bool, float>> readouts;
+    int activeItemRefreshes = 0;
 };
 
 inline std::vector<gametest::ObjectRecord> WeaponRecords(std::vector<gametest::ObjectRecord> own) {
