@@ -4,12 +4,15 @@
 // the friction of its ground parts against walls and steep slopes.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/math/Matrix.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
 #include "knclient/objects/terminals/ClientShieldGenerator.h"
@@ -30,6 +33,7 @@ namespace FILE_LOCAL {
 
 constexpr float kSearchRadius = 100.0f;
 constexpr uint32_t kBarrierEffectMs = 1500;
+constexpr int32_t kBarrierEffectTurn = 4096;
 // A building barrier pressed deeper than this while the physics was just
 // made lets the vehicle out (it was built inside).
 constexpr float kBarrierDepth = 0.3f;
@@ -70,7 +74,28 @@ int32_t FoldedAngle(int32_t angle) {
 
 GameObject* ClientVehicle::FindNearestBuilding() const {
     const GameObject& shared = *GetGameObject();
-    return FILE_LOCAL::NearestOf(shared, shared.GetPosition(), ObjectClassId::Building);
+    GameObjectManager* objects = shared.GetManager();
+    if (objects == nullptr) {
+        return nullptr;
+    }
+    // Only a building with barriers can be what a barrier contact touched.
+    std::vector<GameObject*> buildings;
+    objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building), buildings);
+    GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (GameObject* building : buildings) {
+        const auto* client = As<const ClientBuilding>(Of(building));
+        if (client == nullptr || client->GetBarriers().empty()) {
+            continue;
+        }
+        const Vector3d offset = building->GetPosition() - shared.GetPosition();
+        const float squared = offset.Dot(offset);
+        if (nearest == nullptr || squared < best) {
+            nearest = building;
+            best = squared;
+        }
+    }
+    return nearest;
 }
 
 bool ClientVehicle::IsDrivenElsewhere() const {
@@ -230,6 +255,25 @@ void ClientVehicle::ShowBarrierRefusal() {
     mNextBarrierEffectTime = now + FILE_LOCAL::kBarrierEffectMs;
     if (IsDrivenByPlayer()) {
         ShowCenterMessage("@CannotCrossBarrierWithoutPermission");
+    }
+    // The nearest barrier flashes where the vehicle met it, turned a
+    // quarter; the top level's flash is the common vehicle one.
+    const auto* building = As<const ClientBuilding>(Of(FindNearestBuilding()));
+    Vector3d at;
+    int32_t angles[3] = {0, 0, 0};
+    StringRef name = StringRef::NullName();
+    if (building == nullptr ||
+        !building->FindNearestBarrier(GetGameObject()->GetPosition(), at, angles, name) ||
+        name.IsNull() || name.IsEmpty()) {
+        return;
+    }
+    static const StringRef kTopLevel = InternName("vehicle_barrier_top_level");
+    if (name == kTopLevel) {
+        name = InternName("vehicle_barrier");
+    }
+    angles[2] += FILE_LOCAL::kBarrierEffectTurn;
+    if (DeferredCommandQueue* queue = Queue()) {
+        (void)queue->QueueEffectCreate(name, nullptr, &at, angles, 0);
     }
 }
 

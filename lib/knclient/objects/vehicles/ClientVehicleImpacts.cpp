@@ -13,6 +13,7 @@
 #include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -20,6 +21,7 @@
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -230,6 +232,11 @@ Vector3d ClientVehicle::GetContactNormal() const {
 void ClientVehicle::UpdateImpactTracking(float dt) {
     (void)dt;
     using namespace FILE_LOCAL;
+    // A step that met no building barrier leaves the barrier behind: the
+    // next one is judged afresh.
+    if (mBarrierContactCount == 0) {
+        mStateBits.Clear(kBarrierPassed);
+    }
     if (mVehicleFlags.Test(kContactFrame)) {
         return;
     }
@@ -354,7 +361,11 @@ void ClientVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d& poi
 
 void ClientVehicle::PlayImpactSound(const Vector3d& velocity, const Vector3d& position) {
     using namespace FILE_LOCAL;
-    if (HasPendingEvent(kEventLockOut6)) {
+    // With the sound off no blow is heard, and none holds back the next
+    // one's hit lights either.
+    ClientGameObjectManager* objects = GetClientManager();
+    const SoundSystem* sound = objects != nullptr ? objects->GetServices().sound : nullptr;
+    if ((sound != nullptr && sound->IsSoundOff()) || HasPendingEvent(kEventLockOut6)) {
         return;
     }
     StartTimedEvent(kEventLockOut6, kImpactSoundSeconds);
@@ -402,7 +413,8 @@ void ClientVehicle::ShowHitDirection(bool world) {
         return;
     }
     const bool seated = IsPlayerVehicle();
-    const bool seen = seated ? IsCameraThirdPerson() : TestFlag(Flag::kVisible);
+    // Another's vehicle shows its hits while it is in view.
+    const bool seen = seated ? IsCameraThirdPerson() : TestFlag(Flag::kDrawn);
     if (!seen) {
         return;
     }

@@ -94,6 +94,7 @@ void ClientVehicle::UpdateDestroyedState() {
             OnEffectPackageRemoved(extra);
         }
         ReleaseExtraMeshes();
+        mDropLanding.EndBailoutEffects();
         EndBallCarrierEffect();
         mSteeringWheelBone = -1;
         if (shared.IsCloaked()) {

@@ -14,6 +14,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
@@ -28,6 +29,7 @@
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "support/ObjectTestFixture.h"
 
@@ -101,7 +103,14 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
                         {"meshsequence", "tank_mesh"},
                         {"mass", "1000"},
                         {"maxhealth", "1000"}}});
-    records.push_back({"depot", {{"type", "building"}, {"basetype", "tech_plant"}}});
+    // A base with one barrier 5 m north of its centre, and a yard with none.
+    records.push_back({"barrier", {{"type", "barrier"}}});
+    records.push_back({"depot",
+                       {{"type", "building"},
+                        {"basetype", "tech_plant"},
+                        {"barrier1", "0 5 0"},
+                        {"physicsbarrier1", "vehicle_barrier_top_level"}}});
+    records.push_back({"yard", {{"type", "building"}, {"basetype", "tech_plant"}}});
     // A facility's dome, 100 units round its centre.
     records.push_back({"dome_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
     records.push_back({"sky_dome", {{"type", "forcedome"}, {"radius", "100"}}});
@@ -231,6 +240,29 @@ TEST_F(ClientVehicleContactsTest, ABarrierRefusesTheDriverOnceInOneAndAHalfSecon
     }
     // 0 and 1500 ms later, not at 700 or 1499 ms.
     EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 2);
+}
+
+// A barrier the driver may not cross flashes its effect where the nearest
+// building with barriers has its nearest barrier, turned a quarter; a
+// nearer building without barriers is not the one met.
+TEST_F(ClientVehicleContactsTest, ARefusingBarrierFlashesAtTheNearestBuildingsBarrier) {
+    ASSERT_NE(Make("yard", 95, Vector3d(1, 0, 0)), nullptr);
+    ASSERT_NE(Make("depot", 96, Vector3d(10, 0, 0)), nullptr);
+    manager->BroadcastCode(Game_MapLoaded);
+    ContactVehicle* vehicle = MakeRammer(97);
+    ASSERT_NE(vehicle, nullptr);
+    Board(vehicle, 98, 0, true);
+    queue.Reset();
+    EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 99, 0.0f));
+    ASSERT_EQ(queue.GetCreationCount(), 1u);
+    const EffectCreateRequest& flash = queue.GetCreation(0);
+    EXPECT_STREQ(flash.name.c_str(), "vehicle_barrier");
+    EXPECT_FLOAT_EQ(flash.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(flash.position.y, 5.0f);
+    EXPECT_EQ(flash.orientation[2], 4096);
+    // Held back with the message for 1.5 s.
+    EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 99, 0.0f));
+    EXPECT_EQ(queue.GetCreationCount(), 1u);
 }
 
 TEST_F(ClientVehicleContactsTest, ForbiddenTerrainIsReportedOnceOnlyWhenTheChecksAreArmed) {
@@ -580,6 +612,7 @@ TEST_F(ClientVehicleContactsTest, TranslucentAGroundVehicleStandsStillAndItsPlay
 TEST_F(ClientVehicleContactsTest, AnArmouredCarrierRamsThroughAnEnemyBaseAtUpToFortyPercent) {
     auto* depot = dynamic_cast<Building*>(Make("depot", 150, Vector3d(10, 0, 0)));
     ASSERT_NE(depot, nullptr);
+    manager->BroadcastCode(Game_MapLoaded);  // its barriers are made
     depot->SetEmpire(2);
     ContactVehicle* rammer = MakeRammer(151);
     auto* apc = dynamic_cast<ContactVehicle*>(MakeVehicle("apc", 152));
@@ -622,6 +655,30 @@ TEST_F(ClientVehicleContactsTest, AnArmouredCarrierRamsThroughAnEnemyBaseAtUpToF
     // Once through, it passes at any speed.
     physics.velocity = Vector3d();
     EXPECT_TRUE(apc->FilterPhysicsContact(Vector3d(), 9, 0.0f));
+}
+
+// Passing a barrier lasts while the steps go on meeting barriers: a frame
+// whose steps met none forgets it, and the enemy base stops the vehicle again.
+TEST_F(ClientVehicleContactsTest, ABarrierPassedIsForgottenOnceTheStepsMeetNoBarrier) {
+    auto* depot = dynamic_cast<Building*>(Make("depot", 170, Vector3d(10, 0, 0)));
+    ASSERT_NE(depot, nullptr);
+    manager->BroadcastCode(Game_MapLoaded);
+    depot->SetEmpire(2);
+    depot->SetBarrierRaised(true);
+    for (bool metBarrier : {true, false}) {
+        const auto guid = static_cast<uint16_t>(metBarrier ? 171 : 173);
+        ContactVehicle* vehicle = MakeRammer(guid);
+        ASSERT_NE(vehicle, nullptr);
+        vehicle->GetGameObject()->SetEmpire(1);
+        Board(vehicle, static_cast<uint16_t>(guid + 1), 0, true);
+        vehicle->GetStateBits().Set(ClientVehicle::kBarrierPassed);
+        if (metBarrier) {
+            EXPECT_TRUE(vehicle->FilterPhysicsContact(Vector3d(), 9, 0.0f));
+        }
+        vehicle->UpdateImpactTracking(0.016f);
+        EXPECT_EQ(vehicle->GetStateBits().Test(ClientVehicle::kBarrierPassed), metBarrier);
+        EXPECT_EQ(vehicle->FilterPhysicsContact(Vector3d(), 9, 0.0f), metBarrier) << metBarrier;
+    }
 }
 
 // The horn key (control action 107): the player's own driver tells the world
@@ -754,6 +811,32 @@ TEST_F(ClientVehicleContactsTest, AVehicleDroppedByItsCarrierLandsWithItsEffects
     (void)cargo->Update(0.1f);
     EXPECT_TRUE(cargo->GetDropLanding().GetBailoutIdleFx().IsNull());
     EXPECT_EQ(physics.forces.size(), 1u);
+}
+
+// A dropped vehicle wrecked on its way down takes its falling effect with
+// the meshes it hung on.
+TEST_F(ClientVehicleContactsTest, AVehicleWreckedWhileDroppedEndsItsFallingEffect) {
+    ASSERT_TRUE(Engine().ExecuteCommands("ef_begin bailout_vehicle_idle_effect\nef_end\n"));
+    DropGroundRays ground;
+    manager->SetEngine(&ground);
+    struct DropEngineGone {
+        ClientGameObjectManager* objects;
+        ~DropEngineGone() { objects->SetEngine(nullptr); }
+    } engineGone{manager};
+    ContactVehicle* carrier = MakeRammer(160);
+    auto* cargo = dynamic_cast<ContactVehicle*>(MakeVehicle("dropper", 161, Vector3d(5, 5, 30)));
+    ASSERT_TRUE(carrier != nullptr && cargo != nullptr);
+    cargo->GetGameObject()->SetHealth(1000.0f);
+    cargo->UsePhysics(&physics);
+    made.push_back(cargo);
+    ClientMountPoint place;
+    place.state = 3;
+    cargo->ReleaseFromCarrier(carrier, &place);
+    (void)cargo->Update(0.1f);
+    const engine3d::E3DHandle idle = cargo->GetDropLanding().GetBailoutIdleFx();
+    ASSERT_FALSE(idle.IsNull());
+    cargo->UpdateDestroyedState();
+    EXPECT_TRUE(cargo->GetDropLanding().GetBailoutIdleFx().IsNull());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "ClientVehicleTestSupport.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/messages/DamageMessage.h"
@@ -255,6 +256,25 @@ TEST_F(ClientVehicleDamageTest, AHitLightsTheIndicatorsOfTheStageOnItsSide) {
     const uint32_t sides = ride->GetHitSides();
     EXPECT_TRUE(sides != 0 && (sides & (sides - 1)) == 0) << sides;
     EXPECT_EQ(static_cast<uint32_t>(LitSides(*ride, 1)), sides);
+}
+
+// A blow to a vehicle the player does not sit in lights its side only
+// while the vehicle is in view, whatever its visible flag says.
+TEST_F(ClientVehicleDamageTest, ABlowLightsAVehicleNobodyHereSitsInOnlyWhileInView) {
+    const struct {
+        bool visible;
+        bool inView;
+        bool lit;
+    } rows[] = {{true, false, false}, {false, true, true}, {true, true, true}};
+    uint16_t guid = 70;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeArmored(guid++);
+        ASSERT_NE(vehicle, nullptr);
+        vehicle->SetFlag(ClientObjectFlags::kVisible, row.visible);
+        vehicle->SetFlag(ClientObjectFlags::kDrawn, row.inView);
+        vehicle->ShowHitDirection(true);
+        EXPECT_EQ(vehicle->GetHitSides() != 0, row.lit) << row.visible << row.inView;
+    }
 }
 
 TEST_F(ClientVehicleDamageTest, AForceFieldShowsAHitForItsTimeAndTheWreckEndsIt) {

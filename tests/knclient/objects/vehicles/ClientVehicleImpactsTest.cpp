@@ -18,7 +18,9 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "platform/sound/NullAudioDevice.h"
 
 namespace {
 
@@ -442,6 +444,22 @@ TEST_F(ClientVehicleImpactsTest, OneImpactSoundPerOneAndAHalfSecondsLouderTheHar
     const std::string name = queue.GetSound(1).name.c_str();
     EXPECT_TRUE(name == "crash01.wav" || name == "crash02.wav" || name == "crash03.wav") << name;
     EXPECT_NEAR(queue.GetSound(1).volume, 0.8f, 1e-4f);
+}
+
+TEST_F(ClientVehicleImpactsTest, WithTheSoundOffABlowIsNotHeardAndHoldsBackNoLaterOne) {
+    ClientVehicle* vehicle = MakeCrasher(375);
+    SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), content.Path());
+    manager->GetServices().sound = &sound;
+    sound.SetSoundOff(true);
+    const Vector3d at(1, 2, 3);
+    const float low = vehicle->GetCollisionThrottleSpeed(2);
+    vehicle->PlayImpactSound(Vector3d(0, 0, low), at);
+    EXPECT_EQ(SoundCount(), 0u);
+    // Switched on again at once, the next blow is heard.
+    sound.SetSoundOff(false);
+    vehicle->PlayImpactSound(Vector3d(0, 0, low), at);
+    EXPECT_EQ(SoundCount(), 1u);
+    manager->GetServices().sound = nullptr;
 }
 
 }  // namespace
