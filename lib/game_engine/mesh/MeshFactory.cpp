@@ -119,6 +119,9 @@ std::unique_ptr<MeshSystem> MeshFactory::CreateEmptyMeshSystem(StringRef name, b
 
 bool MeshFactory::ReleaseMeshSystem(std::unique_ptr<MeshSystem> system) {
     if (system != nullptr) {
+        if (releaseListener_ != nullptr) {
+            releaseListener_->OnMeshSystemReleased(system->name);
+        }
         system->Clear();
     }
     return true;
@@ -128,6 +131,9 @@ bool MeshFactory::ReleaseMeshSystemByName(StringRef name) {
     auto it = systems_.find(name);
     if (it == systems_.end()) {
         return false;
+    }
+    if (releaseListener_ != nullptr) {
+        releaseListener_->OnMeshSystemReleased(name);
     }
     if (it->second != nullptr) {
         it->second->Clear();

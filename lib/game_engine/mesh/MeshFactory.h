@@ -13,6 +13,16 @@ class MeshSystem;
 class UberMesh;
 class UberMeshManager;
 
+// Told when a mesh system held by name goes, so that what was built from it
+// under that name is built again from the next one of the name.
+class MeshSystemReleaseListener {
+public:
+    virtual void OnMeshSystemReleased(StringRef name) = 0;
+
+protected:
+    ~MeshSystemReleaseListener() = default;
+};
+
 // The one owner of loaded mesh systems, by name. A name whose load failed
 // stays as an entry without a mesh system, so it is not read again until it
 // is released.
@@ -49,6 +59,9 @@ public:
     // How many mesh-system files were asked for.
     int32_t GetFileLoads() const { return fileLoads_; }
     const MeshLinks& GetLinks() const { return links_; }
+    // The one listener told of each release (the model-instance factory).
+    void SetReleaseListener(MeshSystemReleaseListener* listener) { releaseListener_ = listener; }
+    MeshSystemReleaseListener* GetReleaseListener() const { return releaseListener_; }
 
 private:
     MeshLinks links_;
@@ -56,6 +69,7 @@ private:
     std::vector<StringRef> knownNames_;
     int32_t fileLoads_ = 0;
     UberMeshManager* uber_ = nullptr;
+    MeshSystemReleaseListener* releaseListener_ = nullptr;
 };
 
 }  // namespace engine3d

@@ -9,9 +9,16 @@
 
 namespace engine3d {
 
-MeshSequenceFactory::MeshSequenceFactory(const MeshSequenceLinks& links) : links_(links) {}
+MeshSequenceFactory::MeshSequenceFactory(const MeshSequenceLinks& links) : links_(links) {
+    if (links_.meshes != nullptr) {
+        links_.meshes->SetReleaseListener(this);
+    }
+}
 
 MeshSequenceFactory::~MeshSequenceFactory() {
+    if (links_.meshes != nullptr && links_.meshes->GetReleaseListener() == this) {
+        links_.meshes->SetReleaseListener(nullptr);
+    }
     // Children lose their parents and parents their children as each goes;
     // the pool outlives them all.
     released_.clear();
@@ -32,6 +39,20 @@ MeshSequenceBase* MeshSequenceFactory::FindOrBuildBase(StringRef name, MeshSyste
         return nullptr;
     }
     return bases_.emplace(name, std::move(base)).first->second.get();
+}
+
+void MeshSequenceFactory::OnMeshSystemReleased(StringRef name) {
+    auto it = bases_.find(name);
+    if (it == bases_.end()) {
+        return;
+    }
+    retiredBases_.push_back(std::move(it->second));
+    bases_.erase(it);
+}
+
+const MeshSequenceBase* MeshSequenceFactory::FindBase(StringRef name) const {
+    auto it = bases_.find(name);
+    return it != bases_.end() ? it->second.get() : nullptr;
 }
 
 MeshSequence* MeshSequenceFactory::Create(int32_t guid, StringRef name) {

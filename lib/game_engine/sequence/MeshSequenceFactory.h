@@ -7,6 +7,7 @@
 
 #include "core/text/StringRef.h"
 #include "game_engine/SwapPackage.h"
+#include "game_engine/mesh/MeshFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 
@@ -18,7 +19,6 @@ class ShadowFactory;
 class Engine3dGlobals;
 class LODCurveFactory;
 class MaterialFactory;
-class MeshFactory;
 class MeshRender;
 class MeshSequence;
 class RenderCore;
@@ -40,7 +40,7 @@ struct MeshSequenceLinks {
 
 // Makes and frees model instances: guids, the bases shared per model, the
 // frees held back to the end of the frame, and the influence pool.
-class MeshSequenceFactory {
+class MeshSequenceFactory : public MeshSystemReleaseListener {
 public:
     explicit MeshSequenceFactory(const MeshSequenceLinks& links);
     ~MeshSequenceFactory();
@@ -67,6 +67,12 @@ public:
         links_.shadows = shadows;
     }
     InfluencePool& GetInfluencePool() { return pool_; }
+    // The mesh system of the name went: the next instance of the name is
+    // built on a base of the mesh system loaded then.  Instances still live
+    // keep the base they were made on.
+    void OnMeshSystemReleased(StringRef name) override;
+    // The base new instances of the name are made on, null before the first.
+    const MeshSequenceBase* FindBase(StringRef name) const;
 
     // Engine-wide values of the draw.
     int32_t frameCounter = 0;
@@ -84,6 +90,8 @@ private:
     MeshSequenceLinks links_;
     InfluencePool pool_;
     std::map<StringRef, std::unique_ptr<MeshSequenceBase>> bases_;
+    // Bases whose mesh system went, kept for the instances made on them.
+    std::vector<std::unique_ptr<MeshSequenceBase>> retiredBases_;
     std::map<int32_t, std::unique_ptr<MeshSequence>> live_;
     std::vector<std::unique_ptr<MeshSequence>> released_;
     int32_t nextGuid_ = 0;

@@ -5,6 +5,7 @@
 #include "game_engine/materials/CustomMaterial.h"
 #include "game_engine/materials/Material.h"
 #include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/mesh/MeshFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
 
@@ -38,6 +39,26 @@ TEST_F(MeshSequenceTest, GuidsCountDownAndAModelWithoutDefaultGetsSwap00) {
     EXPECT_EQ(LogLines().size(), lines);
     EXPECT_EQ(factory->GetLiveCount(), 2u);
     EXPECT_EQ(factory->DebugListing(), "-2\n-1\n");
+}
+
+TEST_F(MeshSequenceTest, AModelMadeAfterItsMeshSystemWentIsBuiltOnTheOneLoadedThen) {
+    WriteModel(Rigid("crate"));
+    Start();
+    MeshSequence* kept = Make("crate");
+    ASSERT_NE(kept, nullptr);
+    const MeshSequenceBase* first = kept->GetBase();
+    EXPECT_EQ(first->skeletons[1], nullptr);
+    // The file changes while the model is held, then the model goes.
+    WriteModel(Rigid("crate", true));
+    MeshFactory* meshes = engine->GetMeshFactory();
+    ASSERT_TRUE(meshes->ReleaseMeshSystemByName(InternName("crate")));
+    MeshSequence* made = Make("crate");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->GetBase(), first);
+    EXPECT_EQ(made->GetBase()->meshSystem, meshes->LocateMeshSystem(InternName("crate")));
+    EXPECT_NE(made->GetBase()->skeletons[1], nullptr);
+    // The instance made before keeps the base it was made on.
+    EXPECT_EQ(kept->GetBase(), first);
 }
 
 TEST_F(MeshSequenceTest, SkeletonNamesGiveLevels) {
