@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game_engine/GeometrySearch.h"
+#include "game_engine/animation/MeshSequence.h"
 
 namespace engine3d {
 
@@ -45,6 +46,11 @@ int32_t PortalMembership::Update(const Vector3d& p) {
         positionA = lastPosition;
         ExpireOther(codeB, positionB);
         currentIsA = true;
+    }
+    // The model drawn for the object is lit as outdoors while either
+    // remembered location is the outside.
+    if (meshSequence != nullptr) {
+        meshSequence->SetOutside(IsOutside());
     }
     return current;
 }

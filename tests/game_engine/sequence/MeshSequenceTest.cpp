@@ -8,6 +8,7 @@
 #include "game_engine/mesh/MeshFactory.h"
 #include "game_engine/sequence/InfluencePool.h"
 #include "game_engine/sequence/MeshSequenceBase.h"
+#include "game_engine/world/SpherePack.h"
 
 namespace engine3d::test {
 namespace {
@@ -59,6 +60,36 @@ TEST_F(MeshSequenceTest, AModelMadeAfterItsMeshSystemWentIsBuiltOnTheOneLoadedTh
     EXPECT_NE(made->GetBase()->skeletons[1], nullptr);
     // The instance made before keeps the base it was made on.
     EXPECT_EQ(kept->GetBase(), first);
+}
+
+TEST_F(MeshSequenceTest, AMembershipTellsItsModelWhetherItStandsOutdoors) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    MeshSequence* s = Make("soldier");
+    ASSERT_NE(s, nullptr);
+    struct Locations : LocationSource {
+        int32_t code = 14;
+        int32_t GetLocationId(const Vector3d&) override { return code; }
+    } locations;
+    PortalMembership membership(&locations);
+    membership.meshSequence = s;
+    const auto indoors = [s] {
+        const CustomMaterial* record = s->GetCustomMaterial(false);
+        return record != nullptr && (record->flags & CustomMaterial::kForceInterior) != 0;
+    };
+    struct Step {
+        int32_t code;
+        Vector3d at;
+        bool indoors;
+    };
+    const Step steps[] = {{(3 << 10) | 2, {10, 10, 0}, true},
+                          {14, {20, 10, 0}, false},
+                          {(3 << 10) | 2, {30, 10, 0}, true}};
+    for (const Step& step : steps) {
+        locations.code = step.code;
+        (void)membership.Update(step.at);
+        EXPECT_EQ(indoors(), step.indoors) << step.at.x;
+    }
 }
 
 TEST_F(MeshSequenceTest, SkeletonNamesGiveLevels) {
