@@ -258,24 +258,20 @@ void ClientAvatar::Render(const ClientRenderContext& context) {
 void AvatarLooks::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
     engine3d::Engine3d* engine = mSoldier.Engine();
     DeferredCommandQueue* queue = mSoldier.Queue();
-    if (!package.IsNull()) {
-        if (queue != nullptr) {
-            (void)queue->QueueEffectPackageRelease(package);
-        } else if (engine != nullptr) {
-            (void)engine->ReleaseEffectPackage(package);
-        }
+    // Without a frame queue nothing is drawing, and a full one would drop
+    // the request while the handle is forgotten all the same: both release
+    // at once (the engine frees the instance at the frame's end).
+    if (!package.IsNull() && (queue == nullptr || !queue->QueueEffectPackageRelease(package)) &&
+        engine != nullptr) {
+        (void)engine->ReleaseEffectPackage(package);
     }
     if (sequence.IsNull()) {
         return;
     }
-    if (queue != nullptr) {
-        ReleaseRequest request;
-        request.kind = ReleaseRequest::kMeshSequence;
-        request.sequence = sequence;
-        // A full queue drops the release; the handle is forgotten all the same.
-        (void)queue->QueueRelease(request);
-    } else if (engine != nullptr) {
-        // Without a frame queue nothing is drawing: release at once.
+    ReleaseRequest request;
+    request.kind = ReleaseRequest::kMeshSequence;
+    request.sequence = sequence;
+    if ((queue == nullptr || !queue->QueueRelease(request)) && engine != nullptr) {
         (void)engine->ReleaseMeshSequence(sequence);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "AvatarTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/sequence/MeshSequenceFactory.h"
 #include "knclient/game/objects/ClientObjectViewSubject.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knobjects/shared/properties/GameProperties.h"
@@ -156,6 +157,26 @@ TEST_F(AvatarAppearanceTest, AChangeOfSexLetsGoOfThePiecesMadeForTheOldBody) {
         EXPECT_NE(SequenceName(soldier->Looks().GetAttachment(kind)).rfind("aum_", 0), 0u) << kind;
     }
     EXPECT_GE(queue.GetReleaseCount(), 3u);
+}
+
+TEST_F(AvatarAppearanceTest, PiecesLetGoWhileTheFrameQueueIsFullAreReleasedAtOnce) {
+    ClientAvatar* soldier = MakeSoldier(926);
+    ASSERT_NE(soldier, nullptr);
+    soldier->GetAvatar()->SetCommandRank(3);
+    const E3DHandle shin = soldier->Looks().GetAttachment(ClientAvatar::kAttachRightShin);
+    ASSERT_EQ(SequenceName(shin), "aum_right_shinpad");
+    const engine3d::MeshSequenceFactory& models = *Engine().GetMeshSequenceFactory();
+    const size_t live = models.GetLiveCount();
+    queue.Reset();
+    while (queue.QueueRelease({})) {
+    }
+    soldier->GetAvatar()->SetCommandRank(0);
+    EXPECT_TRUE(soldier->Looks().GetAttachment(ClientAvatar::kAttachRightShin).IsNull());
+    // The engine holds the three pieces no longer, and frees them with the frame.
+    EXPECT_EQ(models.GetLiveCount(), live - 3);
+    queue.Reset();
+    (void)Engine().EndScene();
+    EXPECT_FALSE(shin.IsLive());
 }
 
 TEST_F(AvatarAppearanceTest, AStandardIssueWomanWithTheBeretGetsTheHatHeadAndTheBeret) {
