@@ -851,6 +851,9 @@ public:
     virtual bool HasRunOverRules() const { return true; }
     // This vehicle's body touched another vehicle.
     virtual void OnTouchedVehicle(const GameObject& touched) { (void)touched; }
+    // Whether a touched vehicle (one with a "Driver" seat or not) is
+    // tracked as an impact after it was told of the touch.
+    virtual bool TracksTouchedVehicle(bool driverSeat) const { return (void)driverSeat, true; }
     // One impact sound per 1.5 s: head-on for a horizontal blow, else a
     // bounce, louder the harder.
     void PlayImpactSound(const Vector3d& velocity, const Vector3d& position);

@@ -207,6 +207,10 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
                 (void)game->Mounting().AddDrivenVehicle(&touched);
             }
         }
+        if (!TracksTouchedVehicle(shared != nullptr &&
+                                  shared->FindMountPointByName("Driver") != nullptr)) {
+            return;
+        }
     } else if (HasRunOverRules() && mForwardSpeed < kRunOverSpeed) {
         return;
     }

@@ -537,6 +537,51 @@ TEST_F(ClientFrameGroundTest, AWalkingFrameShrugsOffABlowAFlyingOrFallingOneFeel
     }
 }
 
+// The frame driven here tracks a vehicle it touches only when that vehicle
+// has a "Driver" seat, the frame's touching part is none its type ignores
+// and the other's part is no dirt; a frame driven elsewhere tracks nothing.
+TEST_F(ClientFrameGroundTest, ItTracksOnlyDrivableVehiclesItsOwnPartsMayTouch) {
+    objects.AddRecords({{"shy_strider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"water_check_necessary", "false"},
+                          {"ignore_collisions_for_physics_cookies", "leftfoot"}}},
+                        {"driven_buggy",
+                         {{"type", "vehicle"},
+                          {"mountpoint1_name", "Driver"},
+                          {"mountpoint1_isdriver", "true"}}}});
+    struct Case {
+        const char* other;
+        const char* ownPart;
+        const char* otherPart;
+        bool local;
+        size_t tracked;
+    };
+    const Case cases[] = {
+        {"driven_buggy", "root", "body", true, 1},
+        {"driven_buggy", "leftfoot", "body", true, 0},
+        {"driven_buggy", "root", "dirt_skirt", true, 0},
+        {"tank", "root", "body", true, 0},  // no "Driver" seat
+        {"driven_buggy", "root", "body", false, 0},
+    };
+    uint16_t guid = 9140;
+    for (const Case& c : cases) {
+        GroundFrame* frame = c.local ? Driven(guid, "shy_strider")
+                                     : static_cast<GroundFrame*>(MakeFrame("shy_strider", guid));
+        ASSERT_NE(frame, nullptr);
+        GameObject* other =
+            Make(c.other, static_cast<uint16_t>(guid + 1), Vector3d(3.0f, 0.0f, 0.0f));
+        ASSERT_NE(other, nullptr);
+        other->SetActive(true);
+        guid = static_cast<uint16_t>(guid + 2);
+        frame->OnObjectContact(Client(other), true, Vector3d(-5.0f, 0.0f, 0.0f),
+                               Vector3d(-1.0f, 0.0f, 0.0f), Vector3d(2.0f, 0.0f, 0.0f), 0, 0,
+                               InternName(c.ownPart), InternName(c.otherPart), 0, 0);
+        EXPECT_EQ(frame->GetImpacts().GetAvatarContacts().size(), c.tracked)
+            << c.other << " " << c.ownPart << " " << c.otherPart << " " << c.local;
+    }
+}
+
 TEST_F(ClientFrameGroundTest, TheSoundTablesMapSurfacesToTheirSamples) {
     struct Case {
         int32_t surface;

@@ -498,6 +498,15 @@ public:
     bool HasRunOverRules() const override { return false; }
     // Walking into another frame slows this one until the next step.
     void OnTouchedVehicle(const GameObject& touched) override;
+    // Only the frame driven here meets objects.  A vehicle it touches is
+    // tracked only when it has a "Driver" seat, the frame's touching part
+    // is none its type ignores and the other's part is no dirt.
+    using ClientVehicle::OnObjectContact;
+    void OnObjectContact(PhysicsOwner* other, bool firstOfGroup, const Vector3d& velocity,
+                         const Vector3d& normal, const Vector3d& position, int32_t ownMaterial,
+                         int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
+                         int32_t ownAggregate, int32_t otherAggregate) override;
+    bool TracksTouchedVehicle(bool driverSeat) const override;
     void AddContactPush(const Vector3d& direction) override { (void)AddContactNormal(direction); }
     void NoteLodestarPlatform() override { MarkGroundContact(); }
     void NotePenetration(float sum) override { RaisePeakContactImpulse(sum); }
@@ -880,6 +889,8 @@ private:
     float mJetLoopVolume = 0.0f;
     std::array<int32_t, 2> mStrideSounds{{-1, -1}};
     uint32_t mStateWord = 0;
+    // Whether the object contact being handled is tracked (its parts).
+    bool mTracksContact = true;
     int32_t mFrameState = kStateNone;
     int32_t mPreviousFrameState = kStateNone;
     float mWalkSpeed = 0.0f;

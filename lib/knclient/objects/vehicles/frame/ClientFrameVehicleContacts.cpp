@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
@@ -182,6 +183,33 @@ void ClientFrameVehicle::ApplyCollisionKick(const Vector3d& velocity, const Vect
     if (IsFlying() || mFrameBits.Test(kAirborneLong)) {
         ClientVehicle::ApplyCollisionKick(velocity, position);
     }
+}
+
+void ClientFrameVehicle::OnObjectContact(PhysicsOwner* other, bool firstOfGroup,
+                                         const Vector3d& velocity, const Vector3d& normal,
+                                         const Vector3d& position, int32_t ownMaterial,
+                                         int32_t otherMaterial, StringRef ownCookie,
+                                         StringRef otherCookie, int32_t ownAggregate,
+                                         int32_t otherAggregate) {
+    if (!IsControlledLocally()) {
+        ClientGameObject::OnObjectContact(other, firstOfGroup, velocity, normal, position,
+                                          ownMaterial, otherMaterial, ownCookie, otherCookie,
+                                          ownAggregate, otherAggregate);
+        return;
+    }
+    const char* part = otherCookie.c_str();
+    const bool dirt = part != nullptr && std::strstr(part, "dirt") != nullptr;
+    const bool ignored =
+        mFrameProperties != nullptr && mFrameProperties->IsIgnoredPhysicsCookie(ownCookie);
+    mTracksContact = !dirt && !ignored;
+    ClientVehicle::OnObjectContact(other, firstOfGroup, velocity, normal, position, ownMaterial,
+                                   otherMaterial, ownCookie, otherCookie, ownAggregate,
+                                   otherAggregate);
+    mTracksContact = true;
+}
+
+bool ClientFrameVehicle::TracksTouchedVehicle(bool driverSeat) const {
+    return driverSeat && mTracksContact;
 }
 
 void ClientFrameVehicle::OnTouchedVehicle(const GameObject& touched) {
