@@ -20,6 +20,7 @@
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/PhysicsSession.h"
 #include "knclient/physics/Physics_C.h"
@@ -301,6 +302,22 @@ TEST_F(BodyMotionTest, AVehicleSteeredToAPointMovesItsBody) {
     EXPECT_GT(body.y - start.y, 0.5f) << "the body moved toward the point";
     ExpectNear(cart->GetGameObject()->GetPosition(), body, 1e-3f, "the shared vehicle");
     EXPECT_GT(cart->GetSpeed(), 0.0f);
+}
+
+// A vehicle's report of a soldier it ran into hands their two bodies to the
+// physics as a pair.
+TEST_F(BodyMotionTest, AVehiclesReportOfASoldierItHitPairsTheirBodies) {
+    ClientAvatar* soldier = PlayerSoldier(730, Vector3d(5, 0, 0));
+    auto* cart = dynamic_cast<ClientVehicle*>(WithBody("cart", 731, Vector3d(0, 0, 0.5f)));
+    ASSERT_TRUE(soldier != nullptr && cart != nullptr);
+    ASSERT_TRUE(soldier->GetPhysics() != nullptr && cart->GetPhysics() != nullptr);
+    cart->GetGameObject()->SetVelocity(Vector3d(5, 0, 0));
+    ClientVehicle::ObjectContactRecord record;
+    record.otherGuid = 730;
+    record.tracker.peak = Vector3d(1000, 0, 0);
+    EXPECT_FALSE(factory->IsTemporaryPair(cart->GetPhysics(), soldier->GetPhysics()));
+    cart->ReportCollision(&record);
+    EXPECT_TRUE(factory->IsTemporaryPair(cart->GetPhysics(), soldier->GetPhysics()));
 }
 
 // A shell with a body flies on its velocity through the body: the shared

@@ -17,6 +17,7 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -298,6 +299,16 @@ void ClientVehicle::ReportCollision(const ObjectContactRecord* record) {
         }
         impact = record->tracker.peak;
         const auto* rider = As<const Avatar>(other);
+        if (rider != nullptr) {
+            // The soldier's body and the vehicle's are handed to the physics
+            // as a pair, as when bodies start inside each other.
+            const ClientGameObject* soldier = Of(other);
+            PhysicsFactory* physics = Physics();
+            if (physics != nullptr && GetPhysics() != nullptr && soldier != nullptr &&
+                soldier->GetPhysics() != nullptr) {
+                physics->AddTemporaryPair(GetPhysics(), soldier->GetPhysics());
+            }
+        }
         const bool riding = rider != nullptr && rider->GetZipLinePath() != -1;
         if (riding) {
             impact = ownVelocity = otherVelocity = Vector3d();
