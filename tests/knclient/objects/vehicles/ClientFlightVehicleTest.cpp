@@ -708,6 +708,39 @@ TEST_F(ClientFlightVehicleTest, LoweringWarnsOfSkidsHalfOnAPadAndOfSpeed) {
     }
 }
 
+// A step that touched something probes the ground a little ahead: ground
+// there at the aircraft's own height is what it sits on; anything else (a
+// wall high above the ground) is a bump that takes the pilot's turn away.
+TEST_F(ClientFlightVehicleTest, TouchingSomethingAwayFromTheGroundIsABump) {
+    const vehicletest::FlatGroundWorld flat(Engine().GetUniverse());
+    const struct {
+        const char* what;
+        float height;
+        bool contact;
+        bool bump;
+    } rows[] = {
+        {"touching a wall high above the ground", 30.0f, true, true},
+        {"touching the ground it is on", 0.3f, true, false},
+        {"touching nothing", 30.0f, false, false},
+    };
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        TestAircraft* jet = MakeAircraft("testjet", guid++);
+        ASSERT_NE(jet, nullptr);
+        Fly(*jet);
+        jet->GetGameObject()->SetPosition(Vector3d(0, 0, row.height));
+        physics.position = Vector3d(0, 0, row.height);
+        physics.velocity = Vector3d(20.0f, 0, 0);
+        jet->GetVehicleFlags().Set(ClientVehicle::kNoWorldContact, !row.contact);
+        jet->SetFlightSpeedValue(20.0f);
+        jet->SetYawTarget(0.5f);
+        jet->SetYawInput(0.5f);
+        jet->UpdateFlight(kStep, true);
+        EXPECT_EQ(jet->GetBumpTimer() > 0.0f, row.bump) << row.what;
+        EXPECT_FLOAT_EQ(jet->GetYawInput(), row.bump ? 0.0f : 0.5f) << row.what;
+    }
+}
+
 // What the physics reports the aircraft touched: flown here in flight, the
 // side it flew into takes the thrust against it away while the bump lasts;
 // setting down, or resting on ground its skids may not touch, the ground's

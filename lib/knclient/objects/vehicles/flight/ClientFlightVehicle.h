@@ -518,6 +518,7 @@ public:
     void SetYawTarget(float value) { mYawTarget = value; }
     void SetYawInput(float value) { mYawInput = value; }
     float GetStrafeSpeed() const { return mStrafeSpeed; }
+    float GetBumpTimer() const { return mBumpTimer; }
     void SetStrafeSpeed(float value) { mStrafeSpeed = value; }
     float GetTurnAmount() const { return mTurnAmount; }
     float GetCeilingFactor() const { return mCeilingFactor; }

@@ -271,8 +271,12 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
         const Vector3d& p = shared.GetPosition();
         const Vector3d q = p + offset;
         const float h = GetGroundHeight(q, true);
-        // The probe point is in the ground: the nose ran into it.
-        const bool bump = (!mFlightFlags.Test(kBadGround) && h > q.z) || GroundFromEngine();
+        // Touching something while the ground under the probe is neither
+        // where the aircraft is nor within the probe's rise: it hit an
+        // obstacle, not the ground it sits on.
+        const bool bump =
+            (!mFlightFlags.Test(kBadGround) && std::fabs(h - p.z) > std::max(0.5f, q.z - p.z)) ||
+            GroundFromEngine();
         if (bump) {
             if (IsFlyingStatus(status)) {
                 mBumpTimer = kBumpSeconds;
