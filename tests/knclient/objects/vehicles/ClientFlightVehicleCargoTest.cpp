@@ -105,6 +105,7 @@ std::vector<gametest::ObjectRecord> CargoRecords() {
     // A facility's dome, 100 units round its centre.
     records.push_back({"dome_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
     records.push_back({"sky_dome", {{"type", "forcedome"}, {"radius", "100"}}});
+    records.push_back({"deployable_shield_generator", {{"type", "shield_generator"}}});
     return records;
 }
 
@@ -389,6 +390,39 @@ TEST_F(ClientFlightVehicleCargoTest, ContactKindsAreKeptOrThrownAwayAndBarriersW
     clock.Advance(1500);
     EXPECT_FALSE(lodestar->FilterPhysicsContact(99, nullptr));
     EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 2);
+}
+
+// Another empire's building stops an aircraft only while it keeps vehicles
+// out, and every such contact is counted; a shield generator's contact stops
+// it only while the shield is raised; gate and field contacts let the body
+// settle.
+TEST_F(ClientFlightVehicleCargoTest, BarriersAndShieldsStopAnotherEmpiresAircraftOnlyWhenRaised) {
+    TestAircraft* lodestar = MakeAircraft("lodestar", 40);
+    ASSERT_NE(lodestar, nullptr);
+    lodestar->GetGameObject()->SetEmpire(1);
+    auto* plant = dynamic_cast<Building*>(Make("dome_plant", 30, Vector3d(10, 0, 0)));
+    ASSERT_NE(plant, nullptr);
+    const struct {
+        bool barrier;
+        int32_t empire;
+        bool kept;
+    } rows[] = {{false, 2, true}, {true, 2, false}, {true, 1, true}, {true, 3, true}};
+    for (const auto& row : rows) {
+        plant->SetBarrierRaised(row.barrier);
+        plant->SetEmpire(row.empire);
+        EXPECT_EQ(lodestar->FilterPhysicsContact(9, plant), row.kept)
+            << row.barrier << " " << row.empire;
+    }
+    EXPECT_EQ(lodestar->GetBarrierContactCount(), 4);
+
+    GameObject* shield = Make("deployable_shield_generator", 31, Vector3d(0, 10, 0));
+    ASSERT_NE(shield, nullptr);
+    shield->SetEmpire(2);
+    EXPECT_TRUE(lodestar->FilterPhysicsContact(18, shield)) << "its shield is down";
+
+    EXPECT_FALSE(lodestar->IsSettleTimerRunning());
+    EXPECT_TRUE(lodestar->FilterPhysicsContact(6, nullptr));
+    EXPECT_TRUE(lodestar->IsSettleTimerRunning());
 }
 
 // The force dome's two contact kinds: its shell (11) pushes an aircraft

@@ -15,6 +15,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/buildings/ClientWarpgate.h"
+#include "knclient/objects/terminals/ClientShieldGenerator.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ground/DriveKeys.h"
@@ -24,6 +25,7 @@
 #include "knclient/properties/ClientWeaponFireMode.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/world/WaterMap.h"
+#include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -96,25 +98,34 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
         case 28:
             return false;
         case 5: {
+            StartSettleTimer(true);
             GameObject* gate = other != nullptr ? other : Nearest(shared, ObjectClassId::Warpgate);
             const auto* client = As<const ClientWarpgate>(Of(gate));
             return client != nullptr && client->IsBlocked();
         }
         case 6:
+            StartSettleTimer(true);
+            return true;
         case 19:
         case 24:
             return true;
         case 11:
             return CheckForceDome(true);
         case 9: {
-            GameObject* building =
-                other != nullptr ? other : Nearest(shared, ObjectClassId::Building);
+            const auto* building =
+                As<const Building>(other != nullptr ? other : FindNearestBuilding());
             if (building == nullptr) {
                 return false;
             }
-            // A building of empire 3 is restricted to no empire.
+            ++mBarrierContactCount;
+            if (mStateBits.Test(kBarrierPassed)) {
+                return true;
+            }
+            // Only a building that keeps vehicles out stops another empire's;
+            // one of empire 3 belongs to no empire and stops none.
             const int32_t empire = building->GetEmpire();
-            return empire == 3 || empire == shared.GetEmpire();
+            return (building->GetBuildingFlags() & Building::kBarrierBit) == 0 || empire == 3 ||
+                   empire == shared.GetEmpire();
         }
         case 10:
             mForbiddenContactInStep = true;
@@ -135,7 +146,9 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
             GameObject* shield = other != nullptr ? other
                                                   : Nearest(shared, ObjectClassId::ShieldGenerator,
                                                             "deployable_shield_generator");
-            return shield == nullptr || sameEmpire(shield);
+            // Only a raised shield keeps out other empires' aircraft.
+            const auto* client = As<const ClientShieldGenerator>(Of(shield));
+            return client == nullptr || client->GetBarrier() == nullptr || sameEmpire(shield);
         }
         case 26: {
             GameObject* traps =
