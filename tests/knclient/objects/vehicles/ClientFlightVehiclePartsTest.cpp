@@ -116,6 +116,24 @@ TEST_F(ClientFlightVehiclePartsTest, LandedTheEnginesTurnDownAtTheLandingSpeed) 
     EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -4096);
 }
 
+// A frame's turns drop their fraction toward zero: a nacelle a hair past
+// 0.3 of the top speed, one frame's turn down at 10 degrees a second
+// (7.59 units).
+TEST_F(ClientFlightVehiclePartsTest, TheEnginesTurnsDropTheirFractions) {
+    ClientFlightVehicle* aircraft = MakeLiberator();
+    ASSERT_NE(aircraft, nullptr);
+    aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
+    aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed() * 0.3001f);
+    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -2866) << "-2866.79";
+    aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed());
+    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
+    aircraft->SetFlightStatus(ClientFlightVehicle::kLanded);
+    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -7);
+    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -7);
+}
+
 TEST_F(ClientFlightVehiclePartsTest, TheGearGoesInWhileFlyingAndComesOutToLand) {
     ClientFlightVehicle* aircraft = MakeLiberator();
     ASSERT_NE(aircraft, nullptr);

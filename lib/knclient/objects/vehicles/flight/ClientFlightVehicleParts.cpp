@@ -11,6 +11,7 @@
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/StreamTruncation.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
@@ -27,8 +28,9 @@ constexpr float kFlightPartsSkidTurnStep = 1.5f;
 // The skids count as out below this position.
 constexpr float kFlightPartsSkidsOut = 0.001f;
 
+// The frame's turns are converted toward zero, as every per-frame angle is.
 int32_t FlightPartsRound(float value) {
-    return static_cast<int32_t>(std::lround(value));
+    return stream_truncation::TruncateToInt32(value);
 }
 
 float FlightPartsToward(float value, float target, float step) {
