@@ -29,8 +29,11 @@
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ground/DriveKeys.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/FlightVehicle.h"
 #include "worldwriter/WorldWriter.h"
 
@@ -118,6 +121,9 @@ std::vector<gametest::ObjectRecord> FlightRecords() {
     deploying.push_back({"deploy1_ischildobject", "true"});
     deploying.push_back({"canvehiclebedeployed", "true"});
     records.push_back({"deployjet", deploying});
+    auto loud = JetKeys();
+    loud.push_back({"engineidlename", "idle.wav"});
+    records.push_back({"loudjet", loud});
     records.push_back({"droppod",
                        {{"type", "flightvehicle"},
                         {"maxhealth", "500"},
@@ -796,6 +802,34 @@ TEST_F(ClientFlightVehicleTest, WorldContactsDampTheThrustIntoThemAndAreNoBlowWh
         EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kNoWorldContact)) << row.what;
     }
     jet->SetBehavior(nullptr);
+}
+
+// The aircraft's own end (destroyed or going away) silences its engine as
+// well as its take-off, landing and afterburner sounds; another object's end
+// leaves them.
+TEST_F(ClientFlightVehicleTest, ItsOwnEndSilencesTheEngineAnotherObjectsDoesNot) {
+    manager->GetServices().sound = &SoundSystem::GetInstance();
+    const struct {
+        const char* what;
+        uint32_t code;
+        bool own;
+        bool engine;
+    } rows[] = {
+        {"another object destroyed", GameObject_Destroyed, false, true},
+        {"destroyed", GameObject_Destroyed, true, false},
+        {"going away", GameObject_Deleting, true, false},
+    };
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        TestAircraft* jet = MakeAircraft("loudjet", guid++);
+        ASSERT_NE(jet, nullptr);
+        GameObject* other = Make("avatar", guid++);
+        ASSERT_TRUE(jet->HasEngineSound()) << row.what;
+        GameObjectMessage message(row.code, row.own ? jet->GetGameObject() : other);
+        jet->Notify(&message);
+        EXPECT_EQ(jet->HasEngineSound(), row.engine) << row.what;
+    }
+    manager->GetServices().sound = nullptr;
 }
 
 TEST_F(ClientFlightVehicleTest, TheTakeOffSoundPlaysOnlyFromTheGround) {
