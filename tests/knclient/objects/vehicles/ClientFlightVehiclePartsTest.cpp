@@ -277,6 +277,23 @@ TEST_F(PhantasmEngineTest, CloakedItIsSilentOnItsEngineChannelsUnlessItAfterburn
     EXPECT_FALSE(Running(VehicleEffectSet::kIdle));
 }
 
+// Its mesh set up (made, or a new deploy state), the engine glows at once,
+// before any clock tick, unless the aircraft is cloaked.
+TEST_F(PhantasmEngineTest, ANewDeployStateLightsTheEngineUnlessCloaked) {
+    ASSERT_NE(aircraft, nullptr);
+    VehicleEffectSet* effects = aircraft->GetVehicleEffects();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_TRUE(Running(VehicleEffectSet::kIdle)) << "made";
+    for (bool cloaked : {true, false}) {
+        (void)effects->StopEffect(VehicleEffectSet::kIdle, 0.0f);
+        aircraft->GetGameObject()->AssignFlag(GameObject::kFlagCloaked, cloaked);
+        aircraft->SwitchDeployState();
+        effects = aircraft->GetVehicleEffects();
+        ASSERT_NE(effects, nullptr);
+        EXPECT_EQ(Running(VehicleEffectSet::kIdle), !cloaked) << cloaked;
+    }
+}
+
 TEST_F(PhantasmEngineTest, WithoutPowerTheEngineFallsSilent) {
     ASSERT_NE(aircraft, nullptr);
     ASSERT_NE(aircraft->GetVehicleEffects(), nullptr);

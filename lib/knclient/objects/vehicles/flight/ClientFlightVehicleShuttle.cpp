@@ -13,6 +13,7 @@
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
+#include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/flight/OrbitalShuttleInfo.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
@@ -26,6 +27,13 @@
 
 void ClientFlightVehicle::SwitchDeployState() {
     ClientVehicle::SwitchDeployState();
+    // The engine's glow fades in with the new mesh, unless the aircraft is
+    // cloaked.
+    constexpr float kEngineGlowFadeSeconds = 0.2f;
+    VehicleEffectSet* effects = GetVehicleEffects();
+    if (effects != nullptr && !GetGameObject()->IsCloaked()) {
+        effects->StartEffect(VehicleEffectSet::kIdle, kEngineGlowFadeSeconds);
+    }
     if (IsOrbitalShuttle()) {
         mShuttle.SetUpShuttle();
     }
