@@ -1080,6 +1080,10 @@ public:
     GameObject* ControllingObject() const;
     // The driver's throttle is held low while the controller has grief time.
     bool IsControllerEquipLocked() const;
+    // The share of its speed the vehicle may use: the game's grief limit
+    // while the controller has grief time, else a carried ball's limit when
+    // it is below 1, else 1.
+    float GetHeldSpeedFactor() const;
     // How much the throttle level may move this step, and the power factor
     // of a steep climb.
     float GetThrottleStep(float dt, float level) const;

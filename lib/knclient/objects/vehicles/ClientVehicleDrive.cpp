@@ -421,6 +421,19 @@ bool ClientVehicle::IsControllerEquipLocked() const {
     return controller != nullptr && controller->GetGriefTimeRemaining() > 0.0f;
 }
 
+float ClientVehicle::GetHeldSpeedFactor() const {
+    using namespace FILE_LOCAL;
+    if (IsControllerEquipLocked()) {
+        const KorvaneGame* game = Session();
+        const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
+        return properties != nullptr ? properties->griefThrottleMax : kGriefThrottleDefault;
+    }
+    const Vehicle* vehicle = GetVehicle();
+    const float factor =
+        vehicle != nullptr ? CarriedSpeedFactor(vehicle->GetCarriedObject()) : 1.0f;
+    return std::min(factor, 1.0f);
+}
+
 void ClientVehicle::UpdateDriveInput() {
     using namespace FILE_LOCAL;
     if (mStateBits.Test(kImmobile) ||

@@ -124,6 +124,7 @@ std::vector<gametest::ObjectRecord> FlightRecords() {
     auto loud = JetKeys();
     loud.push_back({"engineidlename", "idle.wav"});
     records.push_back({"loudjet", loud});
+    records.push_back({"ball", {{"type", "ball"}, {"max_vehicle_throttle", "0.5"}}});
     records.push_back({"droppod",
                        {{"type", "flightvehicle"},
                         {"maxhealth", "500"},
@@ -415,6 +416,33 @@ TEST_F(ClientFlightVehicleTest, AScaledSpeedLimitCutsFlightAndStrafeSpeedAndTheB
     EXPECT_FALSE(jet->GetFlightFlags().Test(ClientFlightVehicle::kLoopPlaying));
     EXPECT_NEAR(jet->GetSpeedRatio(), 0.25f, 1e-4f);
     jet->SetBehavior(nullptr);
+}
+
+// A ball aboard holds the strafe to the ball's share of the strafe speed
+// (10 km/h by default), as it holds the throttle.
+TEST_F(ClientFlightVehicleTest, ABallAboardHoldsTheStrafeToItsShare) {
+    GameObject* ball = Make("ball", 30);
+    ASSERT_NE(ball, nullptr);
+    const struct {
+        const char* what;
+        bool carrying;
+        float share;
+    } rows[] = {{"free", false, 1.0f}, {"a ball aboard", true, 0.5f}};
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        TestAircraft* jet = MakeAircraft("testjet", guid++);
+        ASSERT_NE(jet, nullptr);
+        Fly(*jet);
+        jet->GetVehicle()->SetCarriedObject(row.carrying ? ball : nullptr);
+        keys.now = {4};
+        jet->HandleKeyInput(keys);
+        for (int i = 0; i < 180; ++i) {
+            jet->UpdateFlight(kStep, true);
+        }
+        EXPECT_NEAR(jet->GetLateralVelocity().Length(), row.share * 10.0f * kKmh, 0.01f)
+            << row.what;
+        jet->GetVehicle()->SetCarriedObject(nullptr);
+    }
 }
 
 TEST_F(ClientFlightVehicleTest, TheAfterburnerKeyNeedsAfterburnersAndNoGrief) {

@@ -519,6 +519,7 @@ public:
     void SetYawInput(float value) { mYawInput = value; }
     float GetStrafeSpeed() const { return mStrafeSpeed; }
     float GetBumpTimer() const { return mBumpTimer; }
+    Vector3d GetLateralVelocity() const { return {mLateralVelocityX, mLateralVelocityY, 0.0f}; }
     void SetStrafeSpeed(float value) { mStrafeSpeed = value; }
     float GetTurnAmount() const { return mTurnAmount; }
     float GetCeilingFactor() const { return mCeilingFactor; }

@@ -548,10 +548,8 @@ bool ClientFlightVehicle::UpdateElevation(float ratio, float dt) {
 Vector3d ClientFlightVehicle::UpdateStrafe(float ratio, float dt) {
     using namespace FILE_LOCAL;
     const ClientFlightVehicleProperties& record = *mProperties;
-    float s = record.strafeSpeed * kKmhToMs;
-    if (IsControllerEquipLocked()) {
-        s *= 0.1f;
-    }
+    // A griefed pilot, or one carrying a ball, strafes at the held share.
+    const float s = record.strafeSpeed * kKmhToMs * GetHeldSpeedFactor();
     float c = 1.0f;
     if (mFlightFlags.Test(kGroundContactA)) {
         c = 0.1f;
