@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "MeshItemTestSupport.h"
 #include "PortalTestSupport.h"
 #include "core/files/AssetFile.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/mesh/Mesh.h"
 #include "game_engine/mesh/UberMesh.h"
 
@@ -350,6 +352,29 @@ TEST_F(PortalSystemTest, StateIsNeededForAnOutsideListOrAnimatedOwners) {
     PortalSystem orphan(nullptr);
     EXPECT_FALSE(orphan.NeedsState());
     EXPECT_EQ(orphan.GetRegionStateCount(), 1);
+}
+
+TEST_F(PortalSystemTest, TheExteriorStartsThePackageNamedLikeTheInteriorWhenItHasEffects) {
+    EffectPackageFactory effectPackages;
+    links.effectPackages = &effectPackages;
+    Record("epackage", "tower", "efp_begin tower\nefp_effect lamp glow\nefp_end\n");
+    Record("epackage", "silo", "efp_begin silo\nefp_end\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> calls;
+    } cases[] = {{"tower", {"tower AttachEffectPackage tower"}}, {"silo", {}}, {"shed", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingActionMaker maker;
+        MeshSystem owner(InternName(c.name));
+        owner.links = &links;
+        PortalSystem portals(&owner);
+        std::vector<MeshState> states(size_t(portals.GetRegionStateCount()));
+        test::TestOwner leaf;
+        portals.BindRegionStates(states.data(), &leaf);
+        EXPECT_EQ(maker.shared.calls, c.calls);
+        EXPECT_EQ((portals.exteriorItem.flags & MeshItem::kEffectPackage) != 0, !c.calls.empty());
+    }
 }
 
 TEST_F(PortalSystemTest, BuiltInCodeAndFromDetailLevels) {

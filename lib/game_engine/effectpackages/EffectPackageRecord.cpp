@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game_engine/mesh/Mesh.h"
 #include "game_engine/mesh/MeshSystem.h"
 
 namespace engine3d {
@@ -27,6 +28,15 @@ void SwapPackage::SetMaterial(StringRef ruleName, StringRef material) {
 bool SwapPackage::Matches(const MeshSystem& system) const {
     for (const auto& [ruleName, rule] : rules_) {
         if (system.UsesMaterial(ruleName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SwapPackage::Matches(const Mesh& mesh) const {
+    for (const auto& [ruleName, rule] : rules_) {
+        if (mesh.UsesMaterial(ruleName)) {
             return true;
         }
     }
@@ -94,6 +104,15 @@ void EffectPackageRecord::GatherSwapMaterials(StringRef rule,
 bool EffectPackageRecord::AnySwapMatches(const MeshSystem& system) const {
     for (const auto& [swapName, swap] : swaps_) {
         if (swap->Matches(system)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EffectPackageRecord::AnySwapMatches(const Mesh& mesh) const {
+    for (const auto& [swapName, swap] : swaps_) {
+        if (swap->Matches(mesh)) {
             return true;
         }
     }

@@ -9,6 +9,7 @@
 
 namespace engine3d {
 
+class Mesh;
 class MeshSystem;
 
 // One material rule of a swap package: what replaces, relights or hides the
@@ -34,6 +35,8 @@ public:
     void Clear() { rules_.clear(); }
     // Whether any rule names a material of the mesh system.
     bool Matches(const MeshSystem& system) const;
+    // Whether any rule names a material of the mesh.
+    bool Matches(const Mesh& mesh) const;
     const std::map<StringRef, std::unique_ptr<SwapRule>>& GetRules() const { return rules_; }
     // The rules in the form the mesh code reads, in map order; valid until the
     // next call.
@@ -75,6 +78,7 @@ public:
     // name, in map order.
     void GatherSwapMaterials(StringRef rule, std::vector<const StringRef*>& out) const;
     bool AnySwapMatches(const MeshSystem& system) const;
+    bool AnySwapMatches(const Mesh& mesh) const;
     const std::map<StringRef, std::unique_ptr<SwapPackage>>& GetSwaps() const { return swaps_; }
 
     StringRef name;

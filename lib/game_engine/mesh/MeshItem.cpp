@@ -281,6 +281,14 @@ void MeshItem::ResolveMeshSystem(const MeshLinks* links) {
     }
 }
 
+void MeshItem::SetEffectPackage(EffectPackageRecord* package) {
+    effectPackage = package;
+    flags &= ~(kEffectPackage | kSwapPackages);
+    if (package != nullptr) {
+        flags |= kEffectPackage | (package->GetSwaps().empty() ? 0 : kSwapPackages);
+    }
+}
+
 void MeshItem::SetBoundsFromMeshSystem() {
     if (meshSystem == nullptr) {
         bounds.SetEmpty();

@@ -147,6 +147,9 @@ public:
         DrawReplacement(mesh, instanceMatrix, states, pass, locationId);
     }
     void SetMesh(Mesh* mesh) { replacement = mesh; }
+    // Stores the package (or none) with the flags its content gives: an
+    // effect package, and swap packages when it has any.
+    void SetEffectPackage(EffectPackageRecord* package);
     int32_t& ControlIndex() { return stateIndex; }
     int32_t& Id() { return number; }
     int32_t& RegionA() { return group; }

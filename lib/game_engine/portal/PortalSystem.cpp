@@ -5,6 +5,8 @@
 
 #include "core/FileLocal.h"
 #include "core/files/ChunkedData.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
+#include "game_engine/effectpackages/EffectPackageRecord.h"
 #include "game_engine/mesh/Mesh.h"
 #include "game_engine/mesh/MeshFileReads.h"
 #include "game_engine/mesh/MeshState.h"
@@ -344,6 +346,16 @@ void PortalSystem::BindRegionStates(MeshState* states, MeshStateOwner* leaf) {
     auto stateId = [leafId](int32_t regionId) {
         return int32_t(region::LocationId(leafId, regionId) | region::kStateLocationBit);
     };
+    // The effect package named like the interior: the exterior takes it
+    // when it has effects or swaps the base mesh's materials, a region when
+    // it swaps the region mesh's.
+    const MeshLinks* links = owner != nullptr ? owner->links : nullptr;
+    EffectPackageRecord* package = links != nullptr && links->effectPackages != nullptr
+                                       ? links->effectPackages->LocatePackage(name)
+                                       : nullptr;
+    const auto swapsOn = [package](const Mesh* mesh) {
+        return package != nullptr && mesh != nullptr && package->AnySwapMatches(*mesh);
+    };
     // The exterior: the base mesh stands for it.
     MeshItem& exterior = exteriorItem;
     exterior.name = exterior.meshSystemName = name;
@@ -354,6 +366,8 @@ void PortalSystem::BindRegionStates(MeshState* states, MeshStateOwner* leaf) {
     exterior.flags = MeshItem::kObjectState;
     exterior.meshSystem = nullptr;
     exterior.replacement = baseMesh;
+    exterior.SetEffectPackage(
+        package != nullptr && (!package->effects.empty() || swapsOn(baseMesh)) ? package : nullptr);
     if (baseMesh != nullptr) {
         exterior.bounds = baseMesh->bounds;
     }
@@ -371,6 +385,7 @@ void PortalSystem::BindRegionStates(MeshState* states, MeshStateOwner* leaf) {
         item.meshSystem = nullptr;
         item.bounds = cell->bounds;
         item.replacement = cell->mesh;
+        item.SetEffectPackage(swapsOn(cell->mesh) ? package : nullptr);
         states[k].Attach(&item, leaf);
         states[k].SetGuid(stateId(id));
         ++k;
