@@ -10,6 +10,7 @@
 #include "game_engine/effects/Effect.h"
 #include "game_engine/materials/Material.h"
 #include "game_engine/materials/MaterialFactory.h"
+#include "game_engine/sequence/MeshSequenceFactory.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
@@ -204,6 +205,21 @@ TEST_F(ClientGameObjectTest, MeshNamesNoneBuildNothingAndAMissingMeshIsLogged) {
     EXPECT_EQ(lost->GetMeshSequenceCount(), 0u);
     EXPECT_TRUE(logs.log->Has(
         "Could not initialize mesh sequence no_such_mesh for object 12 of type lost"));
+}
+
+TEST_F(ClientGameObjectTest, MeshesLetGoWhileTheFrameQueueIsFullAreReleasedAtOnce) {
+    ClientGameObject* crate = Crate(14, true);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_EQ(crate->GetMeshSequenceCount(), 1u);
+    const engine3d::E3DHandle mesh = crate->GetMeshSequence(0);
+    const size_t live = Engine().GetMeshSequenceFactory()->GetLiveCount();
+    while (queue.QueueRelease({})) {
+    }
+    crate->DestroyMeshes();
+    EXPECT_EQ(Engine().GetMeshSequenceFactory()->GetLiveCount(), live - 1);
+    queue.Reset();
+    (void)Engine().EndScene();
+    EXPECT_FALSE(mesh.IsLive());
 }
 
 // The target point is the named bone's position plus the offset turned with

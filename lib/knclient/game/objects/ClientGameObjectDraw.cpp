@@ -161,10 +161,9 @@ void ClientGameObject::DestroyMeshes() {
         ReleaseRequest request;
         request.kind = ReleaseRequest::kMeshSequence;
         request.sequence = sequence;
-        if (queue != nullptr) {
-            (void)queue->QueueRelease(request);
-        } else if (engine != nullptr) {
-            // Without a frame queue nothing is drawing: release at once.
+        // Without a frame queue nothing is drawing, and a full one would drop
+        // the request: both release at once (freed at the frame's end).
+        if ((queue == nullptr || !queue->QueueRelease(request)) && engine != nullptr) {
             (void)engine->ReleaseMeshSequence(sequence);
         }
     }
