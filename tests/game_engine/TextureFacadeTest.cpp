@@ -3,6 +3,7 @@
 
 #include "FacadeFixture.h"
 #include "TextureTestSupport.h"
+#include "game_engine/Engine3dAliases.h"
 #include "game_engine/FlatFile.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/render/RenderCore.h"
@@ -131,6 +132,27 @@ TEST_F(TextureFacadeTest, MapLoadingHoldsFullReadsAndTheResetRelocatesTextures) 
     engine->ResetMaterialFactory();
     ASSERT_NE(stage.texture, nullptr);
     EXPECT_EQ(stage.texture, Textures().FindTexture(InternName("relocated")));
+}
+
+TEST_F(TextureFacadeTest, TheStartOfAMapLoadReleasesTheTexturesOfTheZone) {
+    const std::vector<uint8_t> dds = DdsChain(fmt::kDxt1, 32, 32);
+    content.Write("zonelogo.dds", std::string(dds.begin(), dds.end()));
+    content.Write("keptlogo.dds", std::string(dds.begin(), dds.end()));
+    engine->GetThunk()->SetTextureLoader(TextureLoader::kUnloadOnZone,
+                                         {InternName("zonelogo"), InternName("zoneunused")});
+    ASSERT_TRUE(Textures().LoadTexture(InternName("zonelogo")));
+    ASSERT_TRUE(Textures().LoadTexture(InternName("keptlogo")));
+    ASSERT_NE(Textures().FindTexture(InternName("zonelogo"))->fullCopy, nullptr);
+
+    // What the map loader calls when a load begins.
+    aliases::PrepareMapLoad(*engine);
+    EXPECT_EQ(Textures().FindTexture(InternName("zonelogo"))->fullCopy, nullptr);
+    EXPECT_NE(Textures().FindTexture(InternName("keptlogo"))->fullCopy, nullptr);
+    const Texture* unused = Textures().FindTexture(InternName("zoneunused"));
+    ASSERT_NE(unused, nullptr) << "every named texture is made";
+    EXPECT_EQ(unused->referenceCount, 0);
+    EXPECT_TRUE(Textures().IsLoadingMode());
+    engine->EndMapLoad();
 }
 
 }  // namespace

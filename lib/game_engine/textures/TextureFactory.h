@@ -65,8 +65,12 @@ public:
     void ResetFrameTextureBudget(int32_t bytes);
     void SetReducedDetail(bool on);
     void SetLoadingMode(bool on) { loadingMode_ = on; }
-    // A map begins to load: full reads wait until its end clears the mode.
-    void BeginMapLoad() { loadingMode_ = true; }
+    // A map begins to load: the textures released on a zone change go, and
+    // full reads wait until its end clears the mode.
+    void BeginMapLoad() {
+        OnZoneChange();
+        loadingMode_ = true;
+    }
     // The facade's stored load rate, option word and switch byte; nothing
     // here reads them yet.  A device without DXT5 stores a rate of 0.
     void SetLoadRate(int32_t rate);
