@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "RenderTestSupport.h"
+#include "core/diagnostics/Output.h"
 #include "game_engine/render/IndexBuffer.h"
 #include "platform/device/RecordingResources.h"
+#include "support/TempFolder.h"
 
 namespace engine3d {
 namespace {
@@ -75,6 +80,23 @@ TEST_F(IndexBufferTest, LocksRecordWhetherMemoryCameBack) {
     EXPECT_EQ(buffer->LockFrom(31), nullptr);
     recorder->switches.failBufferCreation = true;
     EXPECT_EQ(core->CreateIndexBuffer(nullptr, 30, nullptr, false), nullptr);
+}
+
+TEST_F(IndexBufferTest, ARefusedCreationIsWrittenToTheEngineLog) {
+    TempFolder folder;
+    EngineLogFile log;
+    ASSERT_TRUE(log.Open(folder.Join("engine3d.txt")));
+    recorder->switches.failBufferCreation = true;
+    EXPECT_EQ(core->CreateIndexBuffer(nullptr, 30, nullptr, false), nullptr);
+    log.Close();
+    std::ifstream in(folder.Join("engine3d.txt"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("IndexBufferFactory::CreateIndexBuffer: Failed to create index buffer! "
+                         "Count: 30 : indexbuffer.cpp : ",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(text.back(), '\n');
 }
 
 TEST_F(IndexBufferTest, BufferDrawsTakeTwoPassesForASecondPassMaterial) {

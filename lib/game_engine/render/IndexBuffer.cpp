@@ -4,6 +4,7 @@
 
 #include "core/memory/MyMem.h"
 #include "core/memory/MyPool.h"
+#include "game_engine/Engine3dLog.h"
 
 #include <cstring>
 
@@ -124,9 +125,10 @@ IndexBuffer* IndexBufferFactory::CreateIndexBuffer(const uint16_t* indices, int3
             : device_->CreateIndexBuffer(bytes, dev::usage::kWriteOnly, dev::fmt::kIndex16,
                                          dev::Pool::kDefault, buffer);
     if (dev::Failed(hr) || buffer == nullptr) {
-        klog::Error("IndexBufferFactory", "CreateIndexBuffer",
-                    "Failed to create index buffer! Count: %d : %s : %d", count, "indexbuffer",
-                    __LINE__);
+        Engine3dLog(
+            "IndexBufferFactory::CreateIndexBuffer: Failed to create index buffer! Count: %d : "
+            "%s : %d\n",
+            count, "indexbuffer.cpp", __LINE__);
         return nullptr;
     }
     if (indices != nullptr) {
