@@ -113,6 +113,20 @@ TEST_F(PackedFlatFileTest, LooseArchivesComeFirstAndMissingOnesRegisterNothing) 
     EXPECT_EQ(tf().FindRegisteredFlatFile(InternName("dds_ui_map09.fat")), nullptr);
 }
 
+// A texture file of its own inside a pack is found through the file services
+// when the content folder has none of the name; a loose file still comes first.
+TEST_F(PackedFlatFileTest, ATextureFileInAPackLoadsWhenNoLooseFileHasTheName) {
+    PackWriter pack(1);
+    ASSERT_TRUE(pack.AddFile("packed_logo.dds", DdsChain(fmt::kDxt1, 64, 64)));
+    ASSERT_TRUE(pack.AddFile("both_logo.dds", DdsChain(fmt::kDxt1, 64, 64)));
+    ASSERT_TRUE(pack.Write(fx.folder.Join("ui_logos.pak")));
+    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("ui_logos")));
+    fx.WriteFile("both_logo.dds", DdsChain(fmt::kDxt1, 16, 16));
+    EXPECT_EQ(WidthOf("packed_logo"), 64);
+    EXPECT_EQ(WidthOf("both_logo"), 16);
+    EXPECT_EQ(WidthOf("absent_logo"), 0);
+}
+
 // An archive entry cut short keeps the entries that lie wholly inside it.
 TEST_F(PackedFlatFileTest, AnArchiveCutShortKeepsItsWholeEntries) {
     const std::vector<FatEntry> entries{{"first.dds", DdsChain(fmt::kDxt1, 8, 8)},

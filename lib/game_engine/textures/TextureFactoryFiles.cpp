@@ -259,13 +259,20 @@ bool TextureFactory::GetTextureFile(StringRef fileName, ByteReader& reader, uint
     }
     looseBuffer_.clear();
     looseBuffer_.shrink_to_fit();
-    // A loose file is found by its own name inside the content folder only.
+    // A loose file is found by its own name: in the content folder first,
+    // else as an entry of an open pack through the file services.
     if (!fileName.IsNull() && platform::os::IsSafeContentName(fileName.c_str())) {
         if (const auto path = platform::os::FindContentPath(contentRoot_, fileName.c_str())) {
             platform::os::MappedFile mapped;
             if (mapped.Open(*path) && mapped.Size() > 0) {
                 looseBuffer_.assign(mapped.Data(), mapped.Data() + mapped.Size());
             }
+        }
+        StringRef pack = StringRef::NullName();
+        uint32_t size = 0;
+        if (looseBuffer_.empty() && files_ != nullptr &&
+            files_->LocatePackedFile(fileName, pack, size)) {
+            looseBuffer_ = files_->LoadFile(fileName);
         }
     }
     if (looseBuffer_.empty()) {
