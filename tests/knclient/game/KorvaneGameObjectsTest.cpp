@@ -1,5 +1,8 @@
+#include "core/BitStream.h"
+#include "core/text/NamePool.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/net/KorvaneBitStream.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 using gametest::GameFixture;
@@ -22,6 +25,60 @@ protected:
         game->Receiver().OnReceive(message);
     }
 };
+
+// Client objects that note whose motion starts again from its state.
+class MotionClientObjects : public gametest::RecordingClientObjects {
+public:
+    void ResyncMotion(GameObject& object) override { resynced.push_back(&object); }
+    std::vector<GameObject*> resynced;
+};
+
+TEST_F(KorvaneGameObjectsTest, ANewObjectFromTheServerStartsItsMotionFromItsState) {
+    MotionClientObjects motion;
+    game->SetClientObjects(&motion);
+    objects.Initialize();
+    objects.AddRecords({{"box", {{"type", "generic"}}}});
+    // A create message for a box, with the state a box writes, read back as
+    // the session receives it.
+    GameObject* model = objects.Create("box", 999);
+    ASSERT_NE(model, nullptr);
+    ObjectCreateMessage sent;
+    ObjectCreateMessage header;
+    for (ObjectCreateMessage* message : {&sent, &header}) {
+        message->mClassId = objects.GetTypeIndex(InternName("box"));
+        message->mObjectGuid = 60;
+    }
+    header.Write();
+    const uint32_t lead = static_cast<uint32_t>(header.GetStream().GetWritePosition()) % 8;
+    BitStream shifted(1024);
+    if (lead > 0) {
+        shifted.WriteUInt32(0, lead);
+    }
+    model->WriteStateToStream(shifted, false);
+    shifted.WriteUInt32(0, 1);
+    model->WriteStateAfterChildren(shifted, false);
+    objects.DestroyGameObject(model, true);
+    objects.ProcessFrame();
+    BitStream state(1024);
+    if (lead > 0) {
+        shifted.ReadUInt32(lead);
+    }
+    while (shifted.GetReadPosition() < shifted.GetWritePosition()) {
+        state.WriteUInt32(shifted.ReadUInt32(1), 1);
+    }
+    sent.SetState(std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetBytesWritten()),
+                  state.GetWritePosition());
+    sent.Write();
+    std::vector<uint8_t> bytes(sent.GetData(), sent.GetData() + sent.GetSize());
+    KorvaneBitStream packet(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ObjectCreateMessage received;
+    received.ReadFrom(packet);
+    EXPECT_TRUE(game->Receiver().OnReceive(received));
+    GameObject* made = objects.GetObject(60);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(motion.resynced, std::vector<GameObject*>{made});
+    game->SetClientObjects(&clientObjects);
+}
 
 TEST_F(KorvaneGameObjectsTest, DeletingAnUnknownGuidIsLogged) {
     Delete(321, 0);

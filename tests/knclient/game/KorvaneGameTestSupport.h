@@ -486,6 +486,7 @@ public:
     virtual void ReleaseLocalControl(GameObject& object) { (void)object; }
     virtual void DropLocalMotion(GameObject& object) { (void)object; }
     virtual void DropNetworkMotion(GameObject& object) { (void)object; }
+    virtual void ResyncMotion(GameObject& object) { (void)object; }
     virtual void SetMotionVelocity(GameObject& object, const Vector3d& velocity) {
         (void)object, (void)velocity;
     }
@@ -562,6 +563,7 @@ public:
     void ReleaseLocalControl() override { mRows.ReleaseLocalControl(mObject); }
     void DropLocalMotion() override { mRows.DropLocalMotion(mObject); }
     void DropNetworkMotion() override { mRows.DropNetworkMotion(mObject); }
+    void ResyncMotion() override { mRows.ResyncMotion(mObject); }
     void SetMotionVelocity(const Vector3d& velocity) override {
         mRows.SetMotionVelocity(mObject, velocity);
     }

@@ -408,6 +408,11 @@ public:
     void DropNetworkMotion() override { DropNetworkBehavior(); }
     void SetMotionVelocity(const Vector3d& velocity) override { SetVelocityVector(velocity); }
     void SettleAfterShift(const Vector3d& velocity) override;
+    void ResyncMotion() override {
+        if (mBehavior != nullptr) {
+            mBehavior->Snapshot();
+        }
+    }
     // The base's two timed operations: the first-time marker against the
     // player's soldier and the range marker against the player's object.
     void RunTimedOperation(int32_t which, uint32_t now) override;

@@ -120,6 +120,9 @@ public:
     // The server moved the player's soldier: his client velocity follows and
     // his 500 ms settle timer starts again (replacing a pending one).
     virtual void SettleAfterShift(const Vector3d& velocity) { (void)velocity; }
+    // A new object from the server: its motion behaviour starts from the
+    // state it was made with.
+    virtual void ResyncMotion() {}
     // Milliseconds since the object's last state update.
     virtual uint32_t GetStateAge() const { return 0; }
 

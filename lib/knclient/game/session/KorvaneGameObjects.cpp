@@ -58,7 +58,11 @@ bool GameMessageReceiver::OnReceive(ObjectCreateMessage& message) {
         return false;
     }
     GameObjectNetMessageInterpreter interpreter(mGame.mObjectManager);
-    (void)interpreter.OnReceive(message);
+    GameObject* created = interpreter.OnReceive(message);
+    // The new object's motion starts from the state the message gave it.
+    if (created != nullptr && mGame.mClientObjects != nullptr) {
+        mGame.mClientObjects->ObjectOf(*created).ResyncMotion();
+    }
     if (!message.IsFullyRead()) {
         message.SkipToEnd();
     }
