@@ -21,6 +21,11 @@ public:
     void RefreshDetectionMark(GameObject& object, uint32_t value, bool heard) override {
         marks.push_back({&object, value, heard});
     }
+    bool TestClientFlags(GameObject& object, uint32_t mask) override {
+        auto found = clientFlags.find(&object);
+        return found != clientFlags.end() && (found->second & mask) != 0;
+    }
+    std::map<const GameObject*, uint32_t> clientFlags;
     struct Record {
         GameObject* object;
         uint16_t detector;
@@ -153,6 +158,21 @@ TEST_F(KorvaneGameDetectionTest, ATargetingReportNeverHoldsMoreThan64Entries) {
         EXPECT_GT(entries, 0u);
         EXPECT_LE(entries, 64u);
     }
+}
+
+// A detector being taken apart or built up (its client bits 21 and 22)
+// reports nothing.
+TEST_F(KorvaneGameDetectionTest, ADetectorTakenApartOrBuildingUpReportsNothing) {
+    Avatar* detector = MakeAvatar(40, 1, Vector3d(20.0f, 0.0f, 0.0f));
+    Avatar* seen = MakeAvatar(41, 0, Vector3d(30.0f, 0.0f, 0.0f));
+    for (uint32_t flags : {0u, 1u << 21, 1u << 22}) {
+        SCOPED_TRACE(flags);
+        client.recorded.clear();
+        client.clientFlags[detector] = flags;
+        game->Receiver().OnReceive(ObjectDetectedMessage(40, 40, 0, 41));
+        EXPECT_EQ(client.recorded.size(), flags == 0 ? 1u : 0u);
+    }
+    EXPECT_NE(seen, nullptr);
 }
 
 TEST_F(KorvaneGameDetectionTest, WithoutASquadAReportFrameIsAppliedLocallyAndNothingIsSent) {

@@ -5,6 +5,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
@@ -406,6 +407,13 @@ void KorvaneGameDetection::UpdateDetection(float dt) {
 void GameMessageReceiver::OnReceive(const ObjectDetectedMessage& message) {
     GameObject* detector = mGame.FindObjectByGuid(message.mGuid1);
     if (detector == nullptr || detector->IsDestroyed()) {
+        return;
+    }
+    // A detector being taken apart or built up sees nothing.
+    constexpr uint32_t kDetectorBusy =
+        (1u << ClientObjectFlags::kTakingApart) | (1u << ClientObjectFlags::kBuildingUp);
+    if (mGame.mClientObjects != nullptr &&
+        mGame.mClientObjects->ObjectOf(*detector).TestClientFlags(kDetectorBusy)) {
         return;
     }
     std::vector<GameObject*> listed;
