@@ -19,6 +19,12 @@ public:
     // The shares of memory the engine may give its two caches, set at start
     // from the machine's physical memory.
     virtual void SetMemoryFractions(float first, float second) = 0;
+    // The texture memory the engine may keep loaded (the full-resolution
+    // buffer) and may bind at full resolution in one frame, in bytes.
+    virtual void SetTextureMemory(int32_t fullResBuffer, int32_t perFrame) {
+        (void)fullResBuffer;
+        (void)perFrame;
+    }
     // The graphics path of the settings (0..8), which picks the engine's
     // material variants and shaders.
     virtual void SetRenderMode(int32_t mode) = 0;

@@ -1,6 +1,7 @@
 #include "knclient/engine/EngineSettingsLink.h"
 
 #include "game_engine/Engine3d.h"
+#include "game_engine/MyThunk.h"
 
 void EngineSettingsLink::EnableLayer(uint32_t layer, bool on) {
     on ? mEngine.EnableRenderLayer(layer) : mEngine.DisableRenderLayer(layer);
@@ -12,6 +13,13 @@ bool EngineSettingsLink::IsLayerEnabled(uint32_t layer) const {
 
 void EngineSettingsLink::SetRenderMode(int32_t mode) {
     mEngine.SetRenderMode(mode);
+}
+
+void EngineSettingsLink::SetTextureMemory(int32_t fullResBuffer, int32_t perFrame) {
+    if (engine3d::MyThunk* thunk = mEngine.GetThunk()) {
+        thunk->SetTextureMemoryBudget(fullResBuffer);
+        thunk->ResetFrameTextureBudget(perFrame);
+    }
 }
 
 void EngineSettingsLink::SetShadowLevel(int32_t level) {

@@ -24,6 +24,9 @@ public:
     void SetEffectLimits(int32_t third, int32_t second, int32_t first) override;
     void SetMeshDetail(int32_t, bool) override {}
     void SetMemoryFractions(float, float) override {}
+    // The texture factory's memory budget (at least 64 MiB) and its frame
+    // budget, which always starts again at 32 MiB.
+    void SetTextureMemory(int32_t fullResBuffer, int32_t perFrame) override;
     void SetRenderMode(int32_t mode) override;
 
 private:

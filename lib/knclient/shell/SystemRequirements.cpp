@@ -279,4 +279,7 @@ void SystemRequirements::ApplyStartupSettings(int32_t level) {
         mSettings.SetShadows(0, true);
     }
     mSettings.ApplyToEngine();
+    if (ClientSettingsEngine* engine = mSettings.GetEngine()) {
+        engine->SetTextureMemory(mSettings.fullResBuffer, mSettings.textureMemoryPerFrame);
+    }
 }

@@ -5,6 +5,7 @@
 #include "game_engine/FacadeFixture.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/Effector.h"
+#include "game_engine/textures/TextureFactory.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/EngineSettingsLink.h"
 #include "support/TempFolder.h"
@@ -54,6 +55,23 @@ TEST_F(EngineSettingsLinkTest, HighAtStartHandsTwoHundredForEveryTier) {
     settings.ApplyToEngine();
     for (int tier : {Effector::EffectsLow, Effector::EffectsMedium, Effector::EffectsHigh}) {
         EXPECT_EQ(Capacity(tier), 200u) << tier;
+    }
+}
+
+TEST_F(EngineSettingsLinkTest, TheTextureMemoryReachesTheTextureFactorysBudgets) {
+    EngineSettingsLink link(*engine);
+    TextureFactory& textures = engine->GetTextureFactory();
+    struct Case {
+        int32_t fullRes, perFrame;
+        int32_t budget;  // the memory budget is at least 64 MiB
+    };
+    const Case cases[] = {{128000000, 16000000, 128000000}, {32000000, 64000000, 0x4000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullRes);
+        link.SetTextureMemory(c.fullRes, c.perFrame);
+        EXPECT_EQ(textures.GetMemoryBudget(), c.budget);
+        EXPECT_EQ(textures.GetFrameBudget(), 0x2000000)
+            << "the frame budget starts again at 32 MiB";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/diagnostics/PlatformInfo.h"
@@ -254,6 +255,7 @@ class FractionEngine : public ClientSettingsEngine {
 public:
     float first = -1.0f, second = -1.0f;
     std::vector<int32_t> modes;
+    std::vector<std::pair<int32_t, int32_t>> textureMemory;
     void EnableLayer(uint32_t, bool) override {}
     bool IsLayerEnabled(uint32_t) const override { return false; }
     void SetShadowLevel(int32_t) override {}
@@ -265,6 +267,9 @@ public:
         second = b;
     }
     void SetRenderMode(int32_t mode) override { modes.push_back(mode); }
+    void SetTextureMemory(int32_t fullRes, int32_t perFrame) override {
+        textureMemory.emplace_back(fullRes, perFrame);
+    }
 };
 
 }  // namespace sysreqtest_detail
@@ -281,6 +286,21 @@ TEST_F(SystemRequirementsTest, PresetsAndTheStartGiveTheEngineTheGraphicsPathAsI
     requirements.ApplyStartupSettings(2);
     EXPECT_EQ(engine.modes, (std::vector<int32_t>{3, 5, 4}));
     EXPECT_EQ(settings_.renderClass, 4);
+    settings_.SetEngine(nullptr);
+}
+
+TEST_F(SystemRequirementsTest, TheStartHandsTheEngineTheSettingsTextureMemoryOnce) {
+    settings_.Load();
+    FractionEngine engine;
+    settings_.SetEngine(&engine);
+    PlatformInfo info(machine_, dir_.string());
+    SystemRequirements requirements(info, settings_);
+    // Level 3 applies the high preset first: 64 MB kept, 32 MB a frame.
+    requirements.ApplyStartupSettings(3);
+    ASSERT_EQ(engine.textureMemory.size(), 1u);
+    EXPECT_EQ(engine.textureMemory[0],
+              std::make_pair(settings_.fullResBuffer, settings_.textureMemoryPerFrame));
+    EXPECT_GT(settings_.fullResBuffer, 0);
     settings_.SetEngine(nullptr);
 }
 
