@@ -404,6 +404,29 @@ TEST_F(UberMeshFileTest, ADemandLoadAfterTheTablesWereFreedReturnsFalse) {
     manager.EndMapLoad();
 }
 
+TEST_F(UberMeshFileTest, AnEntryReadAgainFromAnotherFileKeepsTheMeshSystemsPlace) {
+    UberFileWriter first, second;
+    UberMeshSystem b = OneTriangleSystem("shared");
+    b.meshes[0].sections[0].vertices[0].position = {9, 9, 9};
+    AddMeshSystem(first, OneTriangleSystem("shared"));
+    AddMeshSystem(second, b);
+    Save("first", first.Build());
+    Save("second", second.Build());
+    Open("first");
+    ASSERT_TRUE(manager.DemandLoad(InternName("shared")));
+    MeshSystem* held = Held("shared");
+    ASSERT_NE(held, nullptr);
+    UberMesh& other = Open("second");
+    ASSERT_TRUE(other.BeginEntry(InternName("shared")));
+    EXPECT_EQ(Factory().CreateMeshSystem(InternName("shared"), other), held);
+    other.EndEntry();
+    EXPECT_EQ(Held("shared"), held);
+    EXPECT_EQ(held->combinedFile, &other);
+    Vector3d p;
+    ASSERT_TRUE(held->FindMeshByIndex(1)->GetSection(0)->GetPosition(0, p));
+    EXPECT_FLOAT_EQ(p.x, 9.0f);
+}
+
 TEST_F(UberMeshFileTest, APlaceholderIsFilledInPlace) {
     Save("main", Systems({"barrel"}));
     auto& main =

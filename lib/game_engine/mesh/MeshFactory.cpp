@@ -85,7 +85,13 @@ MeshSystem* MeshFactory::CreateMeshSystem(StringRef name, UberMesh& file) {
         slot->Clear();
         return nullptr;
     }
-    slot = MeshSystem::Create(name, &links_, &file, MeshLoadMode::Combined);
+    if (slot != nullptr) {
+        // Made again in the same storage: placements and instances holding
+        // the mesh system see the one read now.
+        MeshSystem::Recreate(*slot, name, &links_, &file, MeshLoadMode::Combined);
+    } else {
+        slot = MeshSystem::Create(name, &links_, &file, MeshLoadMode::Combined);
+    }
     if (slot->IsOk()) {
         return slot.get();
     }

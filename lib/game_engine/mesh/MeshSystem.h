@@ -95,6 +95,10 @@ public:
     // failed, then cleared.
     static std::unique_ptr<MeshSystem> Create(StringRef meshName, const MeshLinks* links,
                                               UberMesh* file, MeshLoadMode mode);
+    // The same, made again in the storage of an existing mesh system (which
+    // is destroyed first), so that those holding its address see the new one.
+    static void Recreate(MeshSystem& at, StringRef meshName, const MeshLinks* links, UberMesh* file,
+                         MeshLoadMode mode);
 
     // Reads "<name>.msh" (or the alias target's file) / the open entry of a
     // combined mesh.
@@ -226,6 +230,8 @@ public:
     uint32_t prefetchFrame = ~0u;
 
 private:
+    // The load of Create into this (freshly constructed) mesh system.
+    void Fill(const MeshLinks* links, UberMesh* file, MeshLoadMode mode);
     // The mesh system that answers a collision query, following the coarse
     // chain; null when the query ends.
     MeshSystem* GatherTarget(uint32_t queryFlags);

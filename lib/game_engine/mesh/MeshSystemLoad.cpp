@@ -1,6 +1,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/FileLocal.h"
@@ -82,6 +83,20 @@ bool IsSmall(const MeshSystem& system) {
 std::unique_ptr<MeshSystem> MeshSystem::Create(StringRef meshName, const MeshLinks* meshLinks,
                                                UberMesh* file, MeshLoadMode mode) {
     auto system = std::make_unique<MeshSystem>(meshName);
+    system->Fill(meshLinks, file, mode);
+    return system;
+}
+
+void MeshSystem::Recreate(MeshSystem& at, StringRef meshName, const MeshLinks* meshLinks,
+                          UberMesh* file, MeshLoadMode mode) {
+    at.~MeshSystem();
+    MeshSystem* system = new (&at) MeshSystem(meshName);
+    system->Fill(meshLinks, file, mode);
+}
+
+void MeshSystem::Fill(const MeshLinks* meshLinks, UberMesh* file, MeshLoadMode mode) {
+    MeshSystem* system = this;
+    const StringRef meshName = name;
     system->links = meshLinks;
     system->combinedFile = file;
     system->loadMode = mode;
@@ -103,13 +118,12 @@ std::unique_ptr<MeshSystem> MeshSystem::Create(StringRef meshName, const MeshLin
     }
     if (!ok) {
         system->Clear();
-        return system;
+        return;
     }
     system->flags |= msf::MSF_OK;
     if (mode != MeshLoadMode::Combined) {
         system->SetUp();
     }
-    return system;
 }
 
 bool MeshSystem::Load() {
