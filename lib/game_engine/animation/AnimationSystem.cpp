@@ -375,7 +375,8 @@ bool AnimationSystem::Play(const AnimationOption* option, float speed,
         }
     }
     if (overlay) {
-        ReleaseLoopNow(overlay_);
+        // The overlay it replaces fades out ownerless, as any freed set does.
+        FreeLoop(overlay_);
         overlay_ = BuildLoop(option, AnimationLoop::kOverlay, boneTemplate);
         Weight(*overlay_);
         SetLoopSpeed(*overlay_, speed);

@@ -21,9 +21,9 @@ struct Callbacks : E3D_AnimationCallback, E3D_AudioCallback {
 class AnimationSystemTest : public test::AnimationFixture, public ::testing::Test {
 protected:
     AnimationSystemTest() {
-        std::vector<animwriter::PackAnimation> clips = {Clip("walk"), Clip("wave", 0.5f),
+        std::vector<animwriter::PackAnimation> clips = {Clip("walk"),         Clip("wave", 0.5f),
                                                         Clip("salute", 0.5f), Clip("kneel", 1.0f),
-                                                        Clip("aim")};
+                                                        Clip("aim"),          Clip("nod")};
         for (int i = 0; i < 9; ++i) {
             clips.push_back(Clip("stand_ref0" + std::to_string(i)));
             clips.push_back(Clip("look_ref0" + std::to_string(i)));
@@ -38,6 +38,7 @@ protected:
                "ap_add aim aim false 0 play_once_blend\n"
                "ap_add stand stand true 0 loop\n"
                "ap_add look look true 0 blended_refpose\n"
+               "ap_add nod nod false 0 blended_refpose\n"
                "ap_add wave frozen false 0 freeze_frame_one\n"
                "ap_audio_callback walk run\n"
                "ap_end\n");
@@ -249,6 +250,24 @@ TEST_F(AnimationSystemTest, AnOverlayPlaysOnceOverTheLoopAndGoes) {
     EXPECT_EQ(system->GetOverlay(), nullptr);
     ASSERT_NE(system->GetLoop(), nullptr);
     EXPECT_EQ(sequence.GetControlsInUse(), 1u);  // the walk alone
+}
+
+TEST_F(AnimationSystemTest, AReplacedOverlayFadesOutWithoutItsOwner) {
+    ASSERT_TRUE(Trigger("nod"));
+    ASSERT_NE(system->GetOverlay(), nullptr);
+    MeshControl* first = system->GetOverlay()->controls[0];
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Trigger("nod"));
+    ASSERT_NE(system->GetOverlay(), nullptr);
+    ASSERT_NE(system->GetOverlay()->controls[0], first);
+    // The old one is still there, fading one layer up, and tells no one.
+    ASSERT_EQ(sequence.GetControlsInUse(), 2u);
+    EXPECT_TRUE(first->Has(MeshControl::kFadingOut));
+    EXPECT_EQ(first->GetOwner(), nullptr);
+    EXPECT_EQ(first->GetLayer(), 2.0f);
+    Run(1.5f);
+    EXPECT_EQ(system->GetOverlay(), nullptr);
+    EXPECT_EQ(sequence.GetControlsInUse(), 0u);
 }
 
 TEST_F(AnimationSystemTest, FreezeFramePosesOnceAndStopsEverythingElse) {
