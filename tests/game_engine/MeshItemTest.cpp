@@ -11,8 +11,10 @@
 #include "MeshItemTestSupport.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/SwapPackage.h"
+#include "game_engine/animation/MeshSequence.h"
 #include "game_engine/materials/CustomMaterial.h"
 #include "game_engine/mesh/UberMesh.h"
+#include "game_engine/sequence/MeshSequenceFactory.h"
 
 namespace engine3d {
 namespace {
@@ -166,9 +168,32 @@ TEST_F(MeshItemTest, SwapPackagesApplyTheRulesItsGeometryAccepts) {
     }
     EXPECT_FALSE(item.ApplyMaterialSwap(&list, "pristine", "dmg", nullptr));
     EXPECT_TRUE(list.Swaps().empty());
-    static char token;
-    EXPECT_FALSE(
-        item.ApplyMaterialSwap(&list, "damaged", "dmg", reinterpret_cast<MeshSequence*>(&token)));
+}
+
+TEST_F(MeshItemTest, AnInstanceOfItsOwnTakesTheSwapPackageAndLeavesTheListAlone) {
+    TriSwaps swaps;
+    links.swapPackages = &swaps;
+    MeshItem item;
+    MeshItemRecord record;
+    record.meshSystem = "tri";
+    ASSERT_TRUE(LoadItem(item, record));
+    MeshSequenceLinks sequenceLinks;
+    sequenceLinks.meshes = &Factory();
+    sequenceLinks.swaps = &swaps;
+    MeshSequenceFactory sequences(sequenceLinks);
+    MeshSequence* own = sequences.CreateMeshSequence("tri");
+    ASSERT_NE(own, nullptr);
+
+    CustomMaterial list;
+    EXPECT_TRUE(item.ApplyMaterialSwap(&list, "damaged", "dmg", own));
+    EXPECT_TRUE(list.Swaps().empty());
+    EXPECT_TRUE(list.Listed().empty());
+    const CustomMaterial* looks = own->GetCustomMaterial(false);
+    ASSERT_NE(looks, nullptr);
+    ASSERT_FALSE(looks->Swaps().empty());
+    EXPECT_EQ(looks->Swaps()[0].tag, StringRef("dmg"));
+    EXPECT_EQ(looks->Listed().size(), 1u);
+    EXPECT_FALSE(item.ApplyMaterialSwap(&list, "pristine", "dmg", own));
 }
 
 TEST_F(MeshItemTest, CustomMaterialListIsKeptOnlyWhenItReplacesSomething) {

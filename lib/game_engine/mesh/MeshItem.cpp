@@ -9,6 +9,7 @@
 #include "game_engine/Engine3dLog.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/SwapPackage.h"
+#include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/materials/CustomMaterial.h"
 #include "game_engine/mesh/Mesh.h"
@@ -575,7 +576,11 @@ bool MeshItem::HasEffectKey(StringRef package) const {
 
 bool MeshItem::ApplyMaterialSwap(CustomMaterial* list, StringRef package, StringRef tag,
                                  MeshSequence* sequence) {
-    if (sequence != nullptr || list == nullptr) {
+    // The action's own instance takes the package and tag itself.
+    if (sequence != nullptr) {
+        return sequence->SetSwapPackage(package, tag);
+    }
+    if (list == nullptr) {
         return false;
     }
     ResetMaterialSwaps(*list, tag);
