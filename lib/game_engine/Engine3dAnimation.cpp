@@ -123,8 +123,9 @@ int32_t Engine3dAnimation::TriggerAnimationEndingTransition(E3DHandle handle, St
     if (system == nullptr) {
         return 0;
     }
-    system->DropQueuedTransitions();
-    return system->TriggerAnimation(name, mode, FILE_LOCAL::AsTemplate(boneTemplate)) ? 1 : 0;
+    // The running one-shot gives way: the named animation starts over from
+    // its beginning in its place.
+    return system->RestartAnimation(name, mode, FILE_LOCAL::AsTemplate(boneTemplate), 0.0f) ? 1 : 0;
 }
 
 bool Engine3dAnimation::ReleaseAllInfluence(E3DHandle handle, bool forget) {

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "SequenceFixture.h"
+#include "animwriter/AnimWriter.h"
 #include "game_engine/E3D_MeshCallback.h"
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/MyThunk.h"
@@ -359,6 +360,54 @@ TEST_F(SequenceFacadeTest, AnimationSettingsAndSlots) {
     const size_t before = LinesNow();
     EXPECT_FALSE(engine->ReleaseAnimationSystem(h));
     EXPECT_EQ(LinesSince(before).size(), 0u);
+}
+
+TEST_F(SequenceFacadeTest, TheEndingTriggerStartsItsAnimationInPlaceOfTheRunningOneShot) {
+    WriteModel(Rigid("soldier"));
+    std::vector<animwriter::PackAnimation> clips;
+    for (const char* name : {"wave", "salute"}) {
+        animwriter::PackAnimation a;
+        a.name = name;
+        a.duration = 1.0f;
+        animwriter::PackTrack t;
+        t.name = "Bip01";
+        t.positionKeys = animwriter::MakeKeys(animwriter::kPosition, {0, 1}, {0, 0, 0, 1, 0, 0});
+        a.tracks.push_back(t);
+        clips.push_back(a);
+    }
+    ASSERT_TRUE(animwriter::WriteAnimationPack(content.Path() + "/anims.ubr", clips));
+    Start();
+    ASSERT_TRUE(engine->OpenAnimationPack(InternName("anims"), 0));
+    AnimationPackageFactory& packages = *engine->GetAnimationPackageFactory();
+    const char* begin[] = {"ap_begin", "moves"};
+    packages.HandleToken(0, 2, begin);
+    for (const char* name : {"wave", "salute"}) {
+        const char* add[] = {"ap_add", name, name, "false", "0", "play_once"};
+        packages.HandleToken(1, 6, add);
+    }
+    const char* end[] = {"ap_end"};
+    packages.HandleToken(3, 1, end);
+    const E3DHandle system =
+        engine->CreateAnimationSystem(Instance("soldier"), InternName("moves"));
+    ASSERT_FALSE(system.IsNull());
+    auto* player = static_cast<AnimationSystem*>(system.record->object);
+
+    int32_t second = 0;
+    ASSERT_TRUE(engine->TriggerAnimation(system, InternName("wave"), 1.0f, E3DHandle{}, second));
+    ASSERT_NE(player->GetOneShot(), nullptr);
+    MeshControl* wave = player->GetOneShot();
+    EXPECT_EQ(
+        engine->TriggerAnimationEndingTransition(system, InternName("salute"), 1.0f, E3DHandle{}),
+        1);
+    // Nothing waits: the salute runs now, the wave fades out on its own.
+    EXPECT_EQ(player->GetQueueLength(), 0u);
+    ASSERT_NE(player->GetOneShotOption(), nullptr);
+    EXPECT_EQ(player->GetOneShotOption()->alias, InternName("salute"));
+    ASSERT_NE(player->GetOneShot(), nullptr);
+    EXPECT_NE(player->GetOneShot(), wave);
+    EXPECT_EQ(player->GetOneShot()->GetTime(), 0.0f);
+    EXPECT_EQ(wave->GetOwner(), nullptr);
+    EXPECT_TRUE(engine->ReleaseAnimationSystem(system));
 }
 
 // Counts the triangles a mesh-system walk hands over.
