@@ -411,17 +411,16 @@ bool MeshAction::OnScriptEvent(int32_t type, StringRef name, const float (&value
             flags_ |= kRotated;
             return true;
         case kSpinUp:
-            if (factor_ == 1.0f) {
-                return false;
+        case kSpinDown: {
+            // The answer is whether the factor moved.
+            const float before = factor_;
+            if (type == kSpinUp && factor_ != 1.0f) {
+                factor_ = std::min(factor_ + a, 1.0f);
+            } else if (type == kSpinDown && factor_ != 0.0f) {
+                factor_ = std::max(factor_ - a, 0.0f);
             }
-            factor_ = std::min(factor_ + a, 1.0f);
-            return true;
-        case kSpinDown:
-            if (factor_ == 0.0f) {
-                return false;
-            }
-            factor_ = std::max(factor_ - a, 0.0f);
-            return true;
+            return factor_ != before;
+        }
         default:
             break;
     }

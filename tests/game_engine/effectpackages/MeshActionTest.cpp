@@ -220,10 +220,11 @@ TEST_F(MeshActionTest, ScriptEventsTurnAndScaleTheRotation) {
         float factor;
     };
     const Event events[] = {
-        {kSpinDown, 0.2f, true, 0.8f}, {kSpinUp, 0.3f, true, 1.0f},
-        {kSpinUp, 0.3f, false, 1.0f},  {kSpinDown, 0.5f, true, 0.5f},
-        {kSpinDown, 0.6f, true, 0.0f}, {kSpinDown, 0.1f, false, 0.0f},
-        {kSpinUp, 0.5f, true, 0.5f},   {14, 1.0f, false, 0.5f},
+        {kSpinDown, 0.2f, true, 0.8f},  {kSpinUp, 0.3f, true, 1.0f},
+        {kSpinUp, 0.3f, false, 1.0f},   {kSpinDown, 0.5f, true, 0.5f},
+        {kSpinDown, 0.6f, true, 0.0f},  {kSpinDown, 0.1f, false, 0.0f},
+        {kSpinUp, 0.5f, true, 0.5f},    {kSpinUp, 0.0f, false, 0.5f},
+        {kSpinDown, 0.0f, false, 0.5f}, {14, 1.0f, false, 0.5f},
     };
     for (const Event& e : events) {
         const float values[3] = {e.a, 0, 0};
