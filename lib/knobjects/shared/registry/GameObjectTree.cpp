@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/GameClock.h"
+#include "core/diagnostics/DebugLog.h"
 #include "core/diagnostics/Log.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -106,6 +107,11 @@ void GameObject::RemoveChild(GameObject* child) {
                     "GameObject::RemoveChild() --> ChildToRemove GameObjectClassName = \"%s\", "
                     "ParentSlotIndex = %d",
                     child->mClassName.c_str(), static_cast<int>(slot));
+        // The dated debug log keeps the line across a crash.
+        DebugLog(
+            "GameObject::RemoveChild() --> ChildToRemove GameObjectClassName = \"%s\", "
+            "ParentSlotIndex = %d",
+            child->mClassName.c_str(), static_cast<int>(slot));
         return;
     }
     child->AssignFlag(kFlagBeingRemoved, true);

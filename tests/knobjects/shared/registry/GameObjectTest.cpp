@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/diagnostics/DebugLog.h"
 #include "knobjects/shared/registry/EmpireNames.h"
 #include "support/ObjectTestFixture.h"
 
@@ -83,6 +89,31 @@ TEST_F(GameObjectTest, ChildSlots) {
     EXPECT_EQ(b->GetController(), nullptr);
     EXPECT_EQ(a->GetChildCount(), 0u);
     EXPECT_EQ(b->GetLastChangeTime(), clock.Now());
+}
+
+// The misplaced removal also goes to the dated debug log in the working
+// folder (here a temp folder of the test's own).
+TEST_F(GameObjectTest, AMisplacedRemovalIsWrittenToTheDebugLog) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("gameobject-debuglog-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    GameObject* c = manager.Create("b", 3);
+    a->AddChild(b, 4);
+    a->RemoveChild(c);
+    std::filesystem::current_path(previous);
+    std::ifstream in(dir / kDebugLogFileName);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_NE(line.find("GameObject::RemoveChild() --> ChildToRemove GameObjectClassName = \"b\", "
+                        "ParentSlotIndex = "),
+              std::string::npos)
+        << line;
+    EXPECT_FALSE(std::getline(in, line));
+    in.close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GameObjectTest, AddingIntoAnOccupiedSlotDetachesTheOccupant) {
