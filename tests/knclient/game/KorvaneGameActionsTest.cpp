@@ -26,6 +26,8 @@ protected:
             {"contraband", {{"type", "capture_terminal"}, {"allowed", "false"}}},
             {"advanced_regen", {{"type", "implant"}, {"automatic", "true"}}},
             {"targeting", {{"type", "implant"}}},
+            {"receptacle", {{"type", "zure_receptacle_class"}}},
+            {"module", {{"type", "zure_module_class"}}},
         });
         objects.SetEngine(&engine3d);
     }
@@ -189,6 +191,29 @@ TEST_F(KorvaneGameActionsTest, ShortcutsRefuseAForbiddenItemAndLeaveAnAlwaysOnIm
     EXPECT_EQ(host.centerMessages, std::vector<std::string>{"@NotAllowed|2000"});
     // Only the targeting implant of slot 1 is switched off.
     ASSERT_EQ(host.Count(AvatarImplantMessage::kOpcode), 1);
+}
+
+// Offline a receptacle carries out the use mode itself: removing (102) or
+// stealing (103) hands its module to the player.
+TEST_F(KorvaneGameActionsTest, OfflineAReceptacleActsOnTheUseModeItself) {
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    uint16_t guid = 40;
+    for (int32_t mode : {102, 103}) {
+        SCOPED_TRACE(mode);
+        Avatar* avatar = MakePlayer(guid++);
+        GameObject* receptacle = objects.Create("receptacle", guid++);
+        GameObject* module = objects.Create("module", guid++);
+        ASSERT_NE(receptacle, nullptr);
+        ASSERT_NE(module, nullptr);
+        receptacle->AddChild(module, 0);
+        ASSERT_EQ(module->GetParent(), receptacle);
+        game->SetInspectedObject(receptacle);
+        game->SetUseMode(mode);
+        game->Actions().DoAction(KorvaneGameActions::kActionUse);
+        EXPECT_EQ(module->GetParent(), avatar);
+        EXPECT_TRUE(clientObjects.uses.empty());
+        game->SetInspectedObject(nullptr);
+    }
 }
 
 TEST_F(KorvaneGameActionsTest, HideMapClosesAnOpenMapWithForce) {

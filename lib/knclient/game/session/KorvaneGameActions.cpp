@@ -226,8 +226,10 @@ void KorvaneGameActions::UseByMode() {
         }
     } else if (FILE_LOCAL::IsReceptacleMode(mGame.mUseMode)) {
         if (IsOfClass(target, ObjectClassId::ZureReceptacle)) {
-            if (offline && mGame.mClientObjects != nullptr && avatar != nullptr) {
-                mGame.mClientObjects->SoldierOf(*avatar).Use(target, nullptr, false);
+            // Offline nobody answers the use: the receptacle carries the
+            // mode out for the player itself.
+            if (offline) {
+                target->OnAction(mGame.mPlayerObject, mGame.mUseMode);
             } else {
                 UseItem(target, nullptr, false);
             }
