@@ -71,6 +71,25 @@ TEST_F(MaterialTexturesTest, MaterialsFindAndBindTheTextureFactorysTextures) {
     EXPECT_EQ(height, 256);
 }
 
+TEST_F(MaterialTexturesTest, AnUnloadedTextureLeavesTheDeviceAndIsBoundAgainOnItsNextUse) {
+    WriteDds("crate.dds", 64);
+    Make().InvalidateBindings();
+    Material* crate = materials->LocateMaterial("crate");
+    Texture* texture = factory->FindTexture(InternName("crate"));
+    materials->ApplyMaterial(crate, device.get(), nullptr);
+    ASSERT_NE(texture->fullCopy, nullptr);
+    ASSERT_EQ(recorder->StageTexture(0), texture->fullCopy.get());
+
+    ASSERT_TRUE(factory->UnloadTexture(InternName("crate"), false));
+    EXPECT_EQ(recorder->StageTexture(0), nullptr) << "no stage keeps the copy that went";
+    materials->ApplyMaterial(crate, device.get(), nullptr);
+    ASSERT_NE(texture->fullCopy, nullptr) << "loaded again when next used";
+    EXPECT_EQ(recorder->StageTexture(0), texture->fullCopy.get());
+    recorder->ClearLog();
+    materials->ApplyMaterial(crate, device.get(), nullptr);
+    EXPECT_TRUE(recorder->Calls().empty()) << "then bound once again";
+}
+
 TEST_F(MaterialTexturesTest, TheQueuePrimesTheDrawnMaterialsTexturesAndClearsBothMarks) {
     const std::vector<uint8_t> small = DdsChain(fmt::kDxt1, 32, 32);
     ASSERT_TRUE(fatwriter::WriteFlatFile(folder.Join("lo.fat"),

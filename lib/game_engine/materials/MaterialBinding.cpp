@@ -57,6 +57,12 @@ const RenderState* MaterialFactory::ApplyMaterial(Material* material,
         return nullptr;
     }
     Material* m = material->Drawn();
+    // A texture that gave up its copies since is bound again (and so loads
+    // again) on its next use.
+    if (const uint32_t releases = links_.textures->GetReleaseCount(); releases != seenReleases_) {
+        seenReleases_ = releases;
+        boundTextures_.fill(UnboundTexture());
+    }
     const LightingProperties* lighting = m->lighting;
     if (instance != nullptr && (instance->flags & CustomMaterial::kInstanceLighting) != 0) {
         if (lighting != nullptr) {

@@ -155,6 +155,8 @@ private:
     std::array<TextureStage*, 4> boundStages_{};
     const LightingProperties* boundLighting_ = nullptr;
     int activeStages_ = 4;
+    // The texture source's release count the bound textures were bound at.
+    uint32_t seenReleases_ = 0;
     bool detailFadeLooked_ = false, warpLooked_ = false;
     TextureStage* detailFade_ = nullptr;
     Texture* warpGradient_ = nullptr;

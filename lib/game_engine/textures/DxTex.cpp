@@ -378,6 +378,11 @@ void DxTex::ReleaseTextureHandle(DeviceTexturePtr texture, TextureKind kind, boo
         return;
     }
     const CounterScope timer(core_.GetMonitor(), perfcounter::kTextureRelease);
+    for (uint32_t stage = 0; stage < bound_.size(); ++stage) {
+        if (bound_[stage] == texture.get()) {
+            SetDeviceTexture(stage, nullptr);
+        }
+    }
     if (!destroy && HasDxt5()) {
         pool_.push_back({std::move(texture), kind, trimCounter_});
         poolMemory_ += TextureKindMemorySize(kind);
@@ -431,6 +436,9 @@ TextureKind DxTex::GetTextureFileKind(StringRef name) {
 }
 
 void DxTex::SetDeviceTexture(uint32_t stage, dev::Texture* texture) {
+    if (stage < bound_.size()) {
+        bound_[stage] = texture;
+    }
     if (Device() != nullptr) {
         (void)Device()->SetTexture(stage, texture);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -97,6 +98,9 @@ private:
     std::list<Pooled> pool_;
     int32_t poolMemory_ = 0;
     int32_t trimCounter_ = 0;
+    // What SetDeviceTexture last put on each stage, so that a released
+    // texture leaves the stages that still hold it.
+    std::array<platform::device::Texture*, 8> bound_{};
 };
 
 }  // namespace engine3d

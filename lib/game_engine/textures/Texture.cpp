@@ -100,6 +100,9 @@ void Texture::Unload(bool releaseLowRes, bool mayRecycle) {
     }
     DxTex& dx = factory_.GetDxTex();
     flags &= ~(texflag::kInFullList | texflag::kLoadDone);
+    if ((lowCopy != nullptr && releaseLowRes) || fullCopy != nullptr) {
+        factory_.NoteCopyReleased();
+    }
     if (lowCopy != nullptr) {
         if (releaseLowRes) {
             dx.ReleaseTextureHandle(std::move(lowCopy), lowKind, !mayRecycle);

@@ -82,6 +82,9 @@ public:
     void SetTrimRecycledTextures(bool on) { trimRecycled_ = on; }
     bool GetTrimRecycledTextures() const { return trimRecycled_; }
     void ReleaseDeviceTextures() override;
+    uint32_t GetReleaseCount() const override { return releaseCount_; }
+    // A texture gave up a device copy (Texture::Unload).
+    void NoteCopyReleased() { ++releaseCount_; }
     // The materials' side: binding (on the render core's device), priming, sizes.
     void ApplyTexture(Texture* texture, platform::device::Device*, int stage) override;
     void PrefetchTexture(Texture* texture) override;
@@ -136,6 +139,7 @@ public:
     // Living textures, so that a late thread result never reaches a freed one.
     void Track(Texture* texture, bool alive);
     int32_t memoryInUse = 0;
+    uint32_t releaseCount_ = 0;
 
     struct FrameStats {
         int32_t fullCount = 0, lowCount = 0, fullBytes = 0, lowBytes = 0;

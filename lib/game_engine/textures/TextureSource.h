@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "core/text/StringRef.h"
 
 namespace platform::device {
@@ -24,6 +26,9 @@ public:
         return nullptr;
     }
     virtual bool DeleteTexture(StringRef) { return false; }
+    // Raised whenever a texture gives up a device copy: a binder that keeps
+    // textures bound binds them again once it changes.
+    virtual uint32_t GetReleaseCount() const { return 0; }
 };
 
 TextureSource& NullTextureSource();
