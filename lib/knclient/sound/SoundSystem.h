@@ -70,6 +70,14 @@ public:
     // location ids of points (every point outside when unset).
     void SetFrameTimeSource(std::function<float()> source);
     void SetEngine(MyThunk* engine) { engine_ = engine; }
+    // Where the location ids come from without an engine facade: the
+    // world's portal regions as the running engine knows them.
+    void SetLocationSource(std::function<int32_t(const Vector3d&)> source) {
+        locationSource_ = std::move(source);
+    }
+    // The location id of a world point: the engine facade's, else the
+    // location source's, else outside.
+    int32_t GetLocationOf(const Vector3d& position) const;
     float Now() const { return context_.Now(); }
 
     // Providers and listener.
@@ -173,6 +181,7 @@ private:
     uint32_t flags_ = 0;
     bool soundOff_ = false;
     MyThunk* engine_ = nullptr;
+    std::function<int32_t(const Vector3d&)> locationSource_;
     float listenerTime_ = 0.0f;
     std::map<StringRef, std::unique_ptr<Sample2D>> samples_;
     std::map<StringRef, std::unique_ptr<Sound3DProvider>> providers_;

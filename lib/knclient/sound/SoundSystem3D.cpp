@@ -46,9 +46,15 @@ int32_t SoundSystem::PlaySound3D(StringRef name, int32_t loopCount, const Vector
     return playId;
 }
 
+int32_t SoundSystem::GetLocationOf(const Vector3d& position) const {
+    if (engine_ != nullptr) {
+        return static_cast<int32_t>(engine_->GetLocationId(position));
+    }
+    return locationSource_ ? locationSource_(position) : kOutsideLocation;
+}
+
 void SoundSystem::ApplyRoomOcclusion(int32_t playId, const Vector3d& world) {
-    const auto location =
-        engine_ != nullptr ? static_cast<int32_t>(engine_->GetLocationId(world)) : kOutsideLocation;
+    const int32_t location = GetLocationOf(world);
     provider_->SetVoiceRoomOcclusion(playId, location == listenerLocation_ ? 0.0f : 0.5f);
 }
 

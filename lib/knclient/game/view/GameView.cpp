@@ -13,6 +13,18 @@
 
 GameView::GameView() : mCamera(std::make_unique<CameraManager>()) {}
 
+void GameView::SetSoundSystem(SoundSystem* sound) {
+    mSound = sound;
+    if (sound != nullptr) {
+        // The engine is asked at each lookup: it comes and goes with the
+        // program's start-up and shut-down, the sound system stays.
+        sound->SetLocationSource([](const Vector3d& position) {
+            engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+            return engine != nullptr ? engine->GetLocationId(position) : kOutside;
+        });
+    }
+}
+
 GameView::~GameView() = default;
 
 void GameView::Release() {

@@ -22,8 +22,10 @@ public:
     GameView(const GameView&) = delete;
     GameView& operator=(const GameView&) = delete;
 
-    // The sound system the listener moves in; none leaves it alone.
-    void SetSoundSystem(SoundSystem* sound) { mSound = sound; }
+    // The sound system the listener moves in; none leaves it alone.  Its
+    // sounds are located in the running engine's portal regions, as the
+    // listener is.
+    void SetSoundSystem(SoundSystem* sound);
     // While no player object exists the camera flies free from the
     // overview of the loaded map (the program's view of a world without
     // an avatar for us); without this the overview stands still.
