@@ -81,10 +81,11 @@ void SoundEmitter::Update(const Vector3d& position) {
         sound_->SetSoundPosition(playId_, position);
         return;
     }
-    // The range, not its square, is the maximum distance: the square would
-    // let the sound be heard far beyond the range the emitter tests.
+    // The squared range is the maximum distance: within the range it
+    // changes nothing (the roll-off is clamped there), and a loud or
+    // protected one-shot emitter beyond its range can still start.
     playId_ = sound_->PlaySound3D(name_, (flags_ & kLooping) != 0 ? 0 : 1, position, Vector3d(),
-                                  minDistance_, range_, volume_, playFlags_);
+                                  minDistance_, rangeSq_, volume_, playFlags_);
     if (playId_ == 0) {
         return;
     }

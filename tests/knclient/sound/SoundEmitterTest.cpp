@@ -27,7 +27,7 @@ TEST_F(EmitterTest, SetDerivesDistancesFromTheRange) {
     emitter.Update(Vector3d(50, 0, 0));
     ASSERT_NE(emitter.GetPlayId(), 0);
     const auto& voice = device->GetVoice(VoiceOf(emitter.GetPlayId()));
-    EXPECT_FLOAT_EQ(voice.sound.maxDistance, 100.0f) << "the range, not its square";
+    EXPECT_FLOAT_EQ(voice.sound.maxDistance, 10000.0f) << "the square of the range";
     EXPECT_EQ(voice.sound.loopCount, 0);
     EXPECT_TRUE(emitter.Set(Entry("s0", 0.7f, 10.0f), true, 0));
     EXPECT_FLOAT_EQ(emitter.GetMinDistance(), 1.0f);
@@ -55,6 +55,28 @@ TEST_F(EmitterTest, BeyondItsRangeOnlyLoudOrProtectedOneShotsGoOn) {
         ASSERT_TRUE(emitter.IsPlaying());
         emitter.Update(Vector3d(31, 0, 0));
         EXPECT_EQ(emitter.GetPlayId() != 0, c.keeps) << c.flags << " " << c.loop;
+        emitter.Stop();
+    }
+}
+
+TEST_F(EmitterTest, BeyondItsRangeOnlyLoudOrProtectedOneShotsStart) {
+    struct Case {
+        uint32_t flags;
+        bool loop;
+        bool starts;
+    };
+    const Case cases[] = {
+        {0, false, false},
+        {kSoundPriority4000, true, true},
+        {kSoundProtected, false, true},
+        {kSoundProtected, true, false},
+    };
+    for (const Case& c : cases) {
+        SoundEmitter emitter(*sound);
+        // Range 30, listener at the origin: 31 units is beyond it.
+        EXPECT_TRUE(
+            emitter.StartExplicit("s1", 1.0f, 30.0f, 1.0f, c.loop, Vector3d(31, 0, 0), c.flags));
+        EXPECT_EQ(emitter.IsPlaying(), c.starts) << c.flags << " " << c.loop;
         emitter.Stop();
     }
 }
