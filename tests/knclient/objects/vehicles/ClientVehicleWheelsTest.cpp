@@ -20,6 +20,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/properties/ClientWheelProperties.h"
@@ -74,6 +75,17 @@ public:
     void SetClientVelocity(const Vector3d& v) { mVelocity = v; }
 };
 
+// An aircraft on wheels, with the test's physics instance.
+class WheeledAircraft : public ClientFlightVehicle {
+public:
+    using ClientFlightVehicle::ClientFlightVehicle;
+    ~WheeledAircraft() override { mPhysics = nullptr; }
+    void UsePhysics(Physics_C* physics) {
+        mPhysics = physics;
+        OnPhysicsCreated();
+    }
+};
+
 std::vector<gametest::ObjectRecord> WheelRecords() {
     std::vector<gametest::ObjectRecord> records = vehicletest::VehicleRecords();
     records.push_back({"wheeler",
@@ -99,6 +111,14 @@ std::vector<gametest::ObjectRecord> WheelRecords() {
                         {"wheel3_constraint", "spare"},
                         {"wheel3_model", "tyre_spare"},
                         {"wheel3_hasphysics", "false"}}});
+    records.push_back({"wheeled_jet",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "1000"},
+                        {"mass", "1000"},
+                        {"idletorque", "150"},
+                        {"wheel1_constraint", "wheel_fl"},
+                        {"wheel1_model", "tyre_fl"},
+                        {"wheel1_radius", "0.5"}}});
     // An automated gun that stands on the ground (its class name names its kind).
     records.push_back({"spitfire_turret", {{"type", "vehicle"}, {"maxhealth", "500"}}});
     records.push_back(
@@ -311,6 +331,39 @@ TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBra
     physics.enabled = false;
     vehicle->DriveStep(0.25f, true);
     EXPECT_TRUE(physics.drive.empty());
+}
+
+// A landed aircraft's flight step holds its wheels still against the idle
+// torque; in flight it leaves them alone.
+TEST_F(ClientVehicleWheelsTest, ALandedAircraftHoldsItsWheelsAtTheIdleTorque) {
+    ClientObjectRegistry::Instance().Register(
+        static_cast<int32_t>(ClientClassId::FlightVehicle),
+        &ClientObjectRegistry::ConstructInPlace<WheeledAircraft>);
+    physics.SetMass(1000.0f);
+    const struct {
+        const char* what;
+        int32_t status;
+        bool held;
+    } rows[] = {{"landed", ClientFlightVehicle::kLanded, true},
+                {"flying", ClientFlightVehicle::kFlying, false}};
+    uint16_t guid = 80;
+    for (const auto& row : rows) {
+        GameObject* shared = Make("wheeled_jet", guid++);
+        ASSERT_NE(shared, nullptr);
+        shared->SetActive(true);
+        shared->SetHealth(1000.0f);
+        auto* jet = dynamic_cast<WheeledAircraft*>(Client(shared));
+        ASSERT_NE(jet, nullptr);
+        jet->UsePhysics(&physics);
+        jet->SetFlightStatus(row.status);
+        physics.drive.clear();
+        jet->UpdateFlight(1.0f / 60.0f, true);
+        ASSERT_EQ(physics.drive.count(physics.Part("wheel_fl")) != 0, row.held) << row.what;
+        if (row.held) {
+            EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f);
+            EXPECT_FLOAT_EQ(DriveOf("wheel_fl").power, 150.0f);
+        }
+    }
 }
 
 TEST_F(ClientVehicleWheelsTest, ADroppedVehicleFallsLevelKeepingOnlyItsHeading) {

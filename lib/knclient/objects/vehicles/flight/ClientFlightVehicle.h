@@ -564,6 +564,7 @@ private:
     // The rooster tail's effect ends (and is forgotten).
     void EndRoosterTail();
     void ApplyDamping(float linear, float angular, const Vector3d& velocity, float mass, float dt);
+    void HoldWheelsIdle(Physics_C& physics);
     void ShowFlightMessage(const char* key) const;
     // The HUD's side of the session, for the notices with numbers; null
     // without one.

@@ -11,8 +11,10 @@
 #include "core/math/Matrix.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/ground/ClientWheel.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/world/TerrainMap.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/StreamTruncation.h"
@@ -326,6 +328,7 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
         mThrust = Vector3d();
         if (status == kLanded) {
             linear = 0.0f;
+            HoldWheelsIdle(*physics);
         }
     }
     o[0] += mRollTrim;
@@ -361,6 +364,16 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
     ApplyDamping(linear, angular, velocity, g, dt);
     if (o != copy) {
         physics->SetOrientation(o.data());
+    }
+}
+
+void ClientFlightVehicle::HoldWheelsIdle(Physics_C& physics) {
+    // Parked, the wheels drive nothing and hold against the idle torque.
+    const float idle = mVehicleProperties != nullptr ? mVehicleProperties->idleTorque : 0.0f;
+    for (const auto& wheel : mWheels) {
+        if (wheel->jointPart != nullptr) {
+            physics.SetModelDesiredVelocityAndPower(wheel->jointPart, 0.0f, idle);
+        }
     }
 }
 
