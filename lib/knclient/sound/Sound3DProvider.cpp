@@ -101,9 +101,9 @@ bool Sound3DProvider::MoveVoice(int32_t playId, const Vector3d& position) {
     if (voice == nullptr) {
         return false;
     }
-    // From the base priority: adjusting the current value would add 500 on
-    // every move near the listener, without bound.
-    voice->SetPriority(AdjustPriorityForDistance(voice->GetBasePriority(), position.Dot(position)));
+    // From the current value: each move near the listener raises it again,
+    // each one far away lowers it again.
+    voice->SetPriority(AdjustPriorityForDistance(voice->GetPriority(), position.Dot(position)));
     voice->SetPosition(position);
     return true;
 }

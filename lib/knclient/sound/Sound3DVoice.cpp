@@ -1,6 +1,7 @@
 #include "knclient/sound/Sound3DVoice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/diagnostics/CrashContext.h"
 #include "knclient/sound/SampleBank.h"
@@ -31,7 +32,8 @@ int32_t AdjustPriorityForDistance(int32_t priority, float distanceSq) {
         return priority;
     }
     if (distanceSq < 400.0f) {
-        return priority + 500;
+        // Raised move after move, it stops at the largest value.
+        return priority > INT32_MAX - 500 ? INT32_MAX : priority + 500;
     }
     if (distanceSq <= 10000.0f) {
         return priority;

@@ -22,7 +22,8 @@ enum SoundPlayFlags : uint32_t {
 
 // Priority from the play flags: the highest priority bit counts.
 int32_t BasePriorityFromFlags(uint32_t playFlags);
-// Raised near the listener, lowered far away; 4000 never changes.
+// Raised near the listener (up to the largest value), lowered far away;
+// 4000 never changes.
 int32_t AdjustPriorityForDistance(int32_t priority, float distanceSq);
 
 // What a voice is asked to play.

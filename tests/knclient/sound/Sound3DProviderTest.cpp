@@ -75,9 +75,17 @@ TEST(AdjustPriorityForDistance, ByDistanceBand) {
         int32_t expected;
     };
     const Case cases[] = {
-        {4000, 500.0f, 4000}, {4000, 1.0f, 4000},   {1000, 10.0f, 1500}, {1000, 20.0f, 1000},
-        {1000, 100.0f, 1000}, {600, 150.0f, 100},   {400, 150.0f, 0},    {1500, 250.0f, 500},
-        {1000, 250.0f, 0},    {3000, 200.0f, 2500},
+        {4000, 500.0f, 4000},
+        {4000, 1.0f, 4000},
+        {1000, 10.0f, 1500},
+        {1000, 20.0f, 1000},
+        {1000, 100.0f, 1000},
+        {600, 150.0f, 100},
+        {400, 150.0f, 0},
+        {1500, 250.0f, 500},
+        {1000, 250.0f, 0},
+        {3000, 200.0f, 2500},
+        {INT32_MAX - 100, 1.0f, INT32_MAX},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AdjustPriorityForDistance(c.priority, c.distance * c.distance), c.expected)
@@ -85,16 +93,25 @@ TEST(AdjustPriorityForDistance, ByDistanceBand) {
     }
 }
 
-TEST_F(VoiceTest, TrackedSoundMovedNearTheListenerStaysWithinItsBasePlus500) {
+TEST_F(VoiceTest, EachMoveAdjustsTheVoicesPriorityFromItsCurrentValue) {
     const int32_t id = Play("s0", kSoundPriority2000 | kSoundTracked, Vector3d(10, 0, 0), 0);
     ASSERT_NE(id, 0);
-    const int32_t angles[3] = {0, 0, 0};
-    for (int frame = 0; frame < 50; ++frame) {
-        sound->SetSoundPosition(id, Vector3d(5.0f + frame % 10, 0, 0));
-        sound->UpdateListener(0.11f, Vector3d(), angles, SoundSystem::kOutsideLocation, false);
-        EXPECT_LE(sound->GetProvider()->GetVoice(VoiceOf(id)).GetPriority(), 2500);
+    Sound3DVoice& voice = sound->GetProvider()->GetVoice(VoiceOf(id));
+    ASSERT_EQ(voice.GetPriority(), 2500);  // started within 20 units
+    struct Step {
+        float distance;
+        int32_t priority;
+    };
+    // Near moves raise it again and again, far ones lower it again.
+    const Step steps[] = {{5, 3000}, {8, 3500}, {50, 3500}, {150, 3000}, {250, 2000}, {12, 2500}};
+    for (const Step& step : steps) {
+        sound->SetSoundPosition(id, Vector3d(step.distance, 0, 0));
+        EXPECT_EQ(voice.GetPriority(), step.priority) << "at " << step.distance;
     }
-    EXPECT_EQ(sound->GetProvider()->GetVoice(VoiceOf(id)).GetPriority(), 2500);
+    // The listener's tracked re-positioning is a move too.
+    const int32_t angles[3] = {0, 0, 0};
+    sound->UpdateListener(0.11f, Vector3d(), angles, SoundSystem::kOutsideLocation, false);
+    EXPECT_EQ(voice.GetPriority(), 3000);
 }
 
 TEST_F(VoiceTest, OneShotVoicesDecayAndLoopingOnesKeepTheirPriority) {
