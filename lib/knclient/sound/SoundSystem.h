@@ -79,6 +79,8 @@ public:
     // location source's, else outside.
     int32_t GetLocationOf(const Vector3d& position) const;
     float Now() const { return context_.Now(); }
+    // The time the listener updates have handed over so far.
+    float GetListenerTime() const { return listenerTime_; }
 
     // Providers and listener.
     [[nodiscard]] bool SelectProvider(const std::string& providerName, const std::string& bankName,

@@ -1,14 +1,17 @@
 // The game's sounds are placed in the interiors the listener is placed in:
 // the view hands its sound system the running engine's locations, so a sound
-// beyond the listener's room is muffled and one beside him is not.
+// beyond the listener's room is muffled and one beside him is not; and the
+// sound system's idle stamps run on the engine's running time.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "../../game_engine/PortalTestSupport.h"
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/game/view/GameView.h"
 #include "knclient/sound/SoundSystem.h"
+#include "packwriter/PackWriter.h"
 #include "platform/sound/NullAudioDevice.h"
 #include "soundwriter/SoundWriter.h"
 #include "support/TempFolder.h"
@@ -99,6 +102,27 @@ TEST_F(GameViewSoundRoomsTest, ASoundBeyondTheListenersRoomIsMuffledAndOneInItIs
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(RoomOcclusionOf(c.listener, c.source), c.occlusion) << c.what;
     }
+}
+
+TEST_F(GameViewSoundRoomsTest, IdleSamplesAreReleasedByTheEnginesRunningTime) {
+    PackWriter pack;
+    pack.AddFile("click.wav",
+                 soundwriter::BuildWav(soundwriter::MakeTone(22050, 16, 1, 100), 22050, 16, 1));
+    ASSERT_TRUE(pack.Write(content / "clicks.pak"));
+    ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack("clicks"));
+    const int32_t angles[3] = {0, 0, 0};
+    // The engine has run 100 s before the sample's use; the listener none.
+    Engine().AdvanceTime(100.0f);
+    ASSERT_NE(sound->PreloadSample("click.wav"), 0u);
+    EXPECT_FLOAT_EQ(sound->Now(), Engine().GetTotalTime());
+    // A minute of listener time later the engine's clock has not moved:
+    // the sample is not idle and stays.
+    sound->UpdateListener(61.0f, Vector3d(), angles, GameView::kOutside, false);
+    EXPECT_EQ(sound->GetLoadedSampleCount(), 1u);
+    // A minute of engine time later it is idle and goes.
+    Engine().AdvanceTime(61.0f);
+    sound->UpdateListener(61.0f, Vector3d(), angles, GameView::kOutside, false);
+    EXPECT_EQ(sound->GetLoadedSampleCount(), 0u);
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ void GameView::SetSoundSystem(SoundSystem* sound) {
             engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
             return engine != nullptr ? engine->GetLocationId(position) : kOutside;
         });
+        // Its idle stamps run on the engine's running time.
+        sound->SetFrameTimeSource([sound] {
+            const engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+            return engine != nullptr ? engine->GetTotalTime() : sound->GetListenerTime();
+        });
     }
 }
 

@@ -24,7 +24,7 @@ public:
 
     // The sound system the listener moves in; none leaves it alone.  Its
     // sounds are located in the running engine's portal regions, as the
-    // listener is.
+    // listener is, and stamped with the engine's running time.
     void SetSoundSystem(SoundSystem* sound);
     // While no player object exists the camera flies free from the
     // overview of the loaded map (the program's view of a world without
