@@ -455,6 +455,20 @@ std::string BuildGunBuggyLines() {
     return lines;
 }
 
+// What the radar shows: the vehicles parked on the player's pads are his
+// empire's, so they have blips wherever he stands.  Last, so that the lines
+// before keep their numbers.
+std::string BuildRadarLines() {
+    std::string lines;
+    char line[256];
+    for (const ScriptVehicle& parked : ScriptVehicles()) {
+        std::snprintf(line, sizeof line, "at 2.5 send SetEmpireMessage objectGuid=@%s empire=%d\n",
+                      parked.name, kOutpostEmpire);
+        lines += line;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -561,6 +575,7 @@ std::string BuildWorldScript() {
                   " send UseItemMessage userGuid=@player guid3=@" + terminal + "\n";
     }
     script += BuildOutpostLeadLines();
+    script += BuildRadarLines();
     return script;
 }
 

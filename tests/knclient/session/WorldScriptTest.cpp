@@ -305,7 +305,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // belt and seat the player; the rifle the equipment terminal sells; the
     // main terminal's use answer; the line that hangs the main terminal in
     // the outpost's slot; the outpost's spawn tube and the line that hangs
-    // it there; the line that hangs the pain terminal there.
+    // it there; the line that hangs the pain terminal there; the empire the
+    // world gives each parked vehicle.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
                            2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1;
     size_t otherNaming = 0;
@@ -315,7 +316,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
     constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1 + 1;
-    ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming);
+    const size_t parkedEmpires = samplecontent::ScriptVehicles().size();
+    ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming + parkedEmpires);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
         if (error.find(": this world makes no objects: create lines are not served") !=
@@ -326,6 +328,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                 error.find("names no object of this world: '@ordered_buggy'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@pad_flyer'") != std::string::npos ||
+                error.find("names no object of this world: '@pad_buggy_") != std::string::npos ||
+                error.find("names no object of this world: '@pad_skimmer_") != std::string::npos ||
                 error.find("names no object of this world: '@shuttle'") != std::string::npos ||
                 error.find("names no object of this world: '@pain_terminal'") !=
                     std::string::npos ||
@@ -424,7 +428,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(),
-              static_cast<size_t>(states) + creates + kNamingMade + otherNaming);
+              static_cast<size_t>(states) + creates + kNamingMade + otherNaming + parkedEmpires);
     EXPECT_EQ(without.GetLines().size(),
               29u + 1 + 2 +
                   static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
