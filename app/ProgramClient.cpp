@@ -207,7 +207,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     }
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
-    KorvaneGame* game = KorvaneGame::GetInstance();
+    KorvaneGame* game = &mSessions->MakeGame();
     mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mLogin.get(),
                                                   mSessions->GetView().GetCamera());
     mGameHost->SetUIHost(mUIHost.get());

@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "core/Services.h"
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 
+std::unique_ptr<CollisionSystem> CollisionSystem::Create() {
+    return std::unique_ptr<CollisionSystem>(new CollisionSystem());
+}
+
 CollisionSystem& CollisionSystem::Instance() {
-    static CollisionSystem instance;
-    return instance;
+    return Services::Require<CollisionSystem>(&CollisionSystem::Create);
 }
 
 void CollisionSystem::Announce() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math/Vector3d.h"
@@ -32,7 +33,9 @@ public:
     // Faces whose normal z is below this are never ground.
     static constexpr float kGroundMinNormalZ = 0.1f;
 
+    // The process's system, which the start-up installs.
     static CollisionSystem& Instance();
+    static std::unique_ptr<CollisionSystem> Create();
 
     // The map's name for the world announcements.
     void SetWorldName(StringRef name) { mWorldName = name; }

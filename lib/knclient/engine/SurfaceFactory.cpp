@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Services.h"
 #include "core/FileLocal.h"
 #include "core/diagnostics/Log.h"
 #include "core/files/AssetFile.h"
@@ -32,8 +33,7 @@ int32_t ReadI32(const uint8_t* p) {
 }  // namespace
 
 SurfaceFactory& SurfaceFactory::Instance() {
-    static SurfaceFactory instance;
-    return instance;
+    return Services::Require<SurfaceFactory>();
 }
 
 SurfaceFactory::SurfaceFactory() = default;

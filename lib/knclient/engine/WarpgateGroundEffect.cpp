@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Services.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/decals/DecalFactory.h"
 #include "game_engine/materials/Material.h"
@@ -152,8 +153,7 @@ void WarpgateMarker::Update(engine3d::Engine3d& engine, const Vector3d& camera,
 }
 
 WarpgateGroundEffect& WarpgateGroundEffect::Instance() {
-    static WarpgateGroundEffect instance;
-    return instance;
+    return Services::Require<WarpgateGroundEffect>();
 }
 
 bool WarpgateGroundEffect::Add(int32_t id, const Vector3d& position, int32_t kind, float scale) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/Services.h"
 #include "core/diagnostics/Log.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
@@ -397,8 +398,7 @@ std::unique_ptr<MissionTrigger> MakeTrigger(StringRef keyword, const Args& args,
 }  // namespace
 
 MissionManager& MissionManager::Instance() {
-    static MissionManager instance;
-    return instance;
+    return Services::Require<MissionManager>();
 }
 
 const std::vector<StringRef>& MissionManager::ActionKeywords() {

@@ -1,5 +1,6 @@
 #include "knclient/physics/PhysicsPools.h"
 
+#include "core/Services.h"
 #include "knclient/physics/PhysicsTrace.h"
 
 PhysicsPools::PhysicsPools() {
@@ -16,9 +17,12 @@ PhysicsPools::PhysicsPools() {
     }
 }
 
+std::unique_ptr<PhysicsPools> PhysicsPools::Create() {
+    return std::unique_ptr<PhysicsPools>(new PhysicsPools());
+}
+
 PhysicsPools& PhysicsPools::Instance() {
-    static PhysicsPools pools;
-    return pools;
+    return Services::Require<PhysicsPools>(&PhysicsPools::Create);
 }
 
 StaticModelRecord* TakeStaticModelRecord() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/physics/FixedPool.h"
@@ -7,15 +8,18 @@
 #include "knclient/physics/StaticModelRecord.h"
 
 // The three fixed pools of the object physics: static model records (512),
-// instance parts (4,096) and collision zones (512).  One per process, made
-// on first use and destroyed at exit; main thread only.
+// instance parts (4,096) and collision zones (512).  One per process,
+// installed at start-up and destroyed with the other services; main thread
+// only.
 class PhysicsPools {
 public:
     static constexpr size_t kStaticModelRecords = 512;
     static constexpr size_t kModelParts = 4096;
     static constexpr size_t kCollisionZones = 512;
 
+    // The process's pools, which the start-up installs.
     static PhysicsPools& Instance();
+    static std::unique_ptr<PhysicsPools> Create();
 
     [[nodiscard]] bool InitStaticModelPool(size_t count) { return statics_.Init(count); }
     [[nodiscard]] bool InitModelPartPool(size_t count) { return parts_.Init(count); }

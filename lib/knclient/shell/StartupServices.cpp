@@ -9,9 +9,16 @@
 #include "core/diagnostics/PlatformInfo.h"
 #include "core/math/CRandom.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/CollisionSystem.h"
+#include "knclient/engine/SurfaceFactory.h"
+#include "knclient/engine/WarpgateGroundEffect.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/game/links/AdnetConsole.h"
 #include "knclient/game/links/BillboardVideoManager.h"
+#include "knclient/game/links/UplinkHandler.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/windows/TimedHelpManager.h"
 #include "knclient/input/InputDeviceSet.h"
 #include "knclient/input/InputEvents.h"
@@ -21,12 +28,15 @@
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/input/Keyboard.h"
 #include "knclient/missions/ClientMissionDataManager.h"
+#include "knclient/missions/MissionManager.h"
 #include "knclient/options/Settings.h"
+#include "knclient/physics/PhysicsPools.h"
 #include "knclient/session/ServerConnection.h"
 #include "knclient/shell/KNShell.h"
 #include "knclient/shell/SystemRequirements.h"
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knclient/world/TerrainMap.h"
 #include "knclient/world/WaterMap.h"
@@ -34,10 +44,10 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AwardPropertyManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
-#include "knshare/zones/ClientBattleplanManager.h"
 #include "knshare/EventManager.h"
 #include "knshare/GroundCoverToGameObject.h"
 #include "knshare/social/ChatFilter.h"
+#include "knshare/zones/ClientBattleplanManager.h"
 #include "knshare/zones/DroppodLandingGrid.h"
 #include "knshare/zones/EmpireIncentives.h"
 #include "ui/UIClipboard.h"
@@ -107,6 +117,16 @@ constexpr std::array kServices = {
     Row{StartupStep::kShell, &Make<AdnetConsoleSlot>},
     Row{StartupStep::kShell, &Make<BillboardVideoManager>},
     Row{StartupStep::kShell, &Make<TimedHelpManager>},
+    Row{StartupStep::kShell, &Make<ClientChatManager>},
+    Row{StartupStep::kShell, &Make<MissionManager>},
+    Row{StartupStep::kShell, &Make<UplinkHandler>},
+    Row{StartupStep::kShell, &Make<OfflineVoiceManager>},
+    Row{StartupStep::kShell, &Make<Weather>},
+    Row{StartupStep::kShell, &Make<ClientObjectRegistry>},
+    Row{StartupStep::kShell, &Make<PhysicsPools, &PhysicsPools::Create>},
+    Row{StartupStep::kShell, &Make<CollisionSystem, &CollisionSystem::Create>},
+    Row{StartupStep::kShell, &Make<SurfaceFactory>},
+    Row{StartupStep::kShell, &Make<WarpgateGroundEffect>},
 };
 
 }  // namespace FILE_LOCAL

@@ -186,9 +186,16 @@ VoiceManager::~VoiceManager() {
     CancelPendingStop();
 }
 
+OfflineVoiceParts::OfflineVoiceParts()
+    : control(std::make_unique<platform::voice::OfflineVoiceControl>()),
+      launcher(std::make_unique<platform::voice::OfflineVoiceHostLauncher>()) {}
+
+OfflineVoiceParts::~OfflineVoiceParts() = default;
+
+OfflineVoiceManager::OfflineVoiceManager() : VoiceManager(*control, *launcher) {}
+
 OfflineVoiceManager& OfflineVoiceManager::Instance() {
-    static OfflineVoiceManager instance;
-    return instance;
+    return Services::Require<OfflineVoiceManager>();
 }
 
 VoiceManager* GetVoiceManager() {

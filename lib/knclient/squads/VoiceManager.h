@@ -183,8 +183,17 @@ private:
 // The voice manager of a client without a voice-chat control: the manager
 // over the offline control, never initialised, so every operation answers
 // kNotInitialized.
-class OfflineVoiceManager final : public VoiceManager {
+// It owns its offline control and launcher (made before the manager and
+// gone after it), so it may go at any point of the shut-down.
+struct OfflineVoiceParts {
+    OfflineVoiceParts();
+    ~OfflineVoiceParts();
+    std::unique_ptr<platform::voice::VoiceControl> control;
+    std::unique_ptr<platform::voice::VoiceHostLauncher> launcher;
+};
+class OfflineVoiceManager final : private OfflineVoiceParts, public VoiceManager {
 public:
+    OfflineVoiceManager();
     static OfflineVoiceManager& Instance();
 };
 

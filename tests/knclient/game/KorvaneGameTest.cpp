@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/ClientSessions.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -15,6 +16,26 @@ TEST_F(KorvaneGameHubTest, InstanceStartsOfflineAndIsDestroyedWithBothPointers) 
     EXPECT_EQ(instance, KorvaneGame::GetCurrent());
     EXPECT_TRUE(instance->TestStateBit(KorvaneGame::kBitOffline));
     KorvaneGame::DestroyInstance();
+    EXPECT_EQ(KorvaneGame::GetCurrent(), nullptr);
+}
+
+// The program's game is its sessions': made once, the process's instance
+// while they live, and gone with them; a game made on first use (tests
+// only) gives way to it.
+TEST_F(KorvaneGameHubTest, TheSessionsOwnTheGameTheyMakeWhichIsTheInstanceWhileTheyLive) {
+    (void)KorvaneGame::GetInstance();
+    KorvaneGame::DestroyInstance();
+    {
+        ClientSessions sessions;
+        KorvaneGame& made = sessions.MakeGame();
+        EXPECT_EQ(&sessions.MakeGame(), &made);
+        EXPECT_EQ(KorvaneGame::GetInstance(), &made);
+        EXPECT_EQ(KorvaneGame::GetCurrent(), &made);
+        // Another game does not take its place.
+        KorvaneGame other;
+        KorvaneGame::Register(&other);
+        EXPECT_EQ(KorvaneGame::GetCurrent(), &made);
+    }
     EXPECT_EQ(KorvaneGame::GetCurrent(), nullptr);
 }
 

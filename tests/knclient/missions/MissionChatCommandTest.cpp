@@ -35,7 +35,9 @@ protected:
         // The chat manager reaches the session as the program's does, through
         // the process's hub: the fixture's hub is replaced by that one.
         game.reset();
-        game.reset(KorvaneGame::GetInstance());
+        KorvaneGame::DestroyInstance();
+        game = std::make_unique<KorvaneGame>();
+        KorvaneGame::Register(game.get());
         game->SetHost(&chatGame);
         game->SetWorld(&world);
         game->SetHud(&hud);

@@ -104,8 +104,8 @@ protected:
 
 TEST_F(ProgramFrameTest, ThirtyFramesRunEveryStepOnceAFrameInOrderOnTheFramesTime) {
     Open();
-    KorvaneGame* game = KorvaneGame::GetInstance();
-    ASSERT_NE(game, nullptr);
+    KorvaneGame* game = &sessions->MakeGame();
+    ASSERT_EQ(game, KorvaneGame::GetInstance());
     // The session's own objects, whose frame steps the engine's world.
     (void)game->CreateObjectManager();
     // Frame lengths that differ from one frame to the next, so that a step

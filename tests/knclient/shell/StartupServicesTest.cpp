@@ -13,14 +13,24 @@
 #include "core/GameClock.h"
 #include "core/Services.h"
 #include "core/math/CRandom.h"
+#include "knclient/engine/CollisionSystem.h"
+#include "knclient/engine/SurfaceFactory.h"
+#include "knclient/engine/WarpgateGroundEffect.h"
+#include "knclient/engine/weather/Weather.h"
 #include "knclient/game/links/AdnetConsole.h"
 #include "knclient/game/links/BillboardVideoManager.h"
+#include "knclient/game/links/UplinkHandler.h"
+#include "knclient/game/objects/ClientObjectRegistry.h"
+#include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/windows/TimedHelpManager.h"
 #include "knclient/input/KeyMapCommands.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/missions/MissionManager.h"
+#include "knclient/physics/PhysicsPools.h"
 #include "knclient/shell/ProcessStartupHooks.h"
 #include "knclient/shell/Startup.h"
 #include "knclient/shell/StartupServices.h"
+#include "knclient/squads/VoiceManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/zones/ClientBattleplanManager.h"
@@ -116,7 +126,17 @@ TEST(StartupServicesTest, TheHubInstallsInTheStartUpOrder) {
                              "AdnetConsoleState",
                              "AdnetConsoleSlot",
                              "BillboardVideoManager",
-                             "TimedHelpManager"}) {
+                             "TimedHelpManager",
+                             "ClientChatManager",
+                             "MissionManager",
+                             "UplinkHandler",
+                             "OfflineVoiceManager",
+                             "Weather",
+                             "ClientObjectRegistry",
+                             "PhysicsPools",
+                             "CollisionSystem",
+                             "SurfaceFactory",
+                             "WarpgateGroundEffect"}) {
         withShell.emplace_back(name);
     }
     EXPECT_EQ(hooks.withShell, withShell);
@@ -156,6 +176,16 @@ void ReachingHooks::Reach() {
     (void)CRandom::Global();
     (void)GetEmpireIncentives();
     (void)GameClock::Get();
+    (void)ClientChatManager::Instance();
+    (void)MissionManager::Instance();
+    (void)UplinkHandler::Instance();
+    (void)OfflineVoiceManager::Instance();
+    (void)Weather::GetInstance();
+    (void)ClientObjectRegistry::Instance();
+    (void)PhysicsPools::Instance();
+    (void)CollisionSystem::Instance();
+    (void)SurfaceFactory::Instance();
+    (void)WarpgateGroundEffect::Instance();
 }
 
 TEST(StartupServicesTest, NothingTheProgramReachesIsMadeOnFirstUse) {

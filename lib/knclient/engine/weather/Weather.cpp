@@ -5,6 +5,7 @@
 
 #include "core/ByteReader.h"
 #include "core/GameClock.h"
+#include "core/Services.h"
 #include "core/diagnostics/Log.h"
 #include "core/files/ChunkFile.h"
 #include "core/math/CRandom.h"
@@ -101,10 +102,9 @@ Weather::Weather() = default;
 Weather::~Weather() = default;
 
 Weather& Weather::GetInstance() {
-    // Never destroyed before exit: the engine front and the session keep
-    // calling it until then.
-    static Weather* instance = new Weather();
-    return *instance;
+    // Installed at start-up before the engine front and the session, which
+    // call it until they go, and destroyed after them.
+    return Services::Require<Weather>();
 }
 
 uint32_t Weather::NowMs() const {

@@ -54,9 +54,17 @@ ClientSessions::ClientSessions()
 ClientSessions::~ClientSessions() {
     // The camera watches the game's objects: it lets go first.
     mView.Release();
-    KorvaneGame::DestroyInstance();
+    mGame.reset();
     mLogin.reset();
     mWorld.reset();
+}
+
+KorvaneGame& ClientSessions::MakeGame() {
+    if (!mGame) {
+        mGame = std::make_unique<KorvaneGame>();
+        KorvaneGame::Register(mGame.get());
+    }
+    return *mGame;
 }
 
 void ClientSessions::Pump(uint32_t milliseconds) {

@@ -108,10 +108,14 @@ public:
     KorvaneComm& GetWorld() { return *mWorld; }
     GameView& GetView() { return mView; }
     LoginComm& GetLogin() { return *mLogin; }
+    // Makes the process's game session, which the sessions own; it is the
+    // one KorvaneGame::GetInstance gives until the sessions go.  Once.
+    KorvaneGame& MakeGame();
 
 private:
     GameView mView;
     std::unique_ptr<KorvaneComm> mWorld;
     std::unique_ptr<LoginComm> mLogin;
+    std::unique_ptr<KorvaneGame> mGame;
     const FrameObservers* mFrameObservers = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Services.h"
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
@@ -58,8 +59,7 @@ constexpr uint32_t kFadeMilliseconds = 30000;
 }  // namespace
 
 UplinkHandler& UplinkHandler::Instance() {
-    static UplinkHandler handler;
-    return handler;
+    return Services::Require<UplinkHandler>();
 }
 
 const GameHud* UplinkHandler::GetHud() const {

@@ -13,7 +13,7 @@ class UplinkResponse;
 // the overhead map or switch its uplink layers.
 class UplinkHandler {
 public:
-    // The process's handler, made on first use.
+    // The process's handler, which the start-up installs.
     static UplinkHandler& Instance();
 
     // The HUD and the world session default to the current game session's.

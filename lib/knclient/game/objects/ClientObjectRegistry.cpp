@@ -1,12 +1,12 @@
 #include "knclient/game/objects/ClientObjectRegistry.h"
 
+#include "core/Services.h"
 #include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 ClientObjectRegistry& ClientObjectRegistry::Instance() {
-    static ClientObjectRegistry registry;
-    return registry;
+    return Services::Require<ClientObjectRegistry>();
 }
 
 void ClientObjectRegistry::Register(int32_t clientClassId, Constructor constructor) {

@@ -8,6 +8,7 @@
 
 #include "core/GameClock.h"
 #include "core/LocalGuidFactory.h"
+#include "core/Services.h"
 #include "core/diagnostics/Log.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
@@ -43,10 +44,6 @@
 
 namespace {
 
-// The instance and the current-game pointer most callers read.
-KorvaneGame* sInstance = nullptr;
-KorvaneGame* sCurrent = nullptr;
-
 uint32_t NowMilliseconds() {
     return GameClock::Get()->now;
 }
@@ -56,21 +53,19 @@ constexpr size_t kLogTextLimit = 4096;
 }  // namespace
 
 KorvaneGame* KorvaneGame::GetInstance() {
-    if (sInstance == nullptr) {
-        sInstance = new KorvaneGame();
-        sCurrent = sInstance;
-    }
-    return sInstance;
+    return &Services::Require<KorvaneGame>();
 }
 
 KorvaneGame* KorvaneGame::GetCurrent() {
-    return sCurrent;
+    return Services::Get<KorvaneGame>();
 }
 
 void KorvaneGame::DestroyInstance() {
-    delete sInstance;
-    sInstance = nullptr;
-    sCurrent = nullptr;
+    Services::Destroy<KorvaneGame>();
+}
+
+void KorvaneGame::Register(KorvaneGame* game) {
+    Services::Register(game);
 }
 
 KorvaneGame::KorvaneGame()
@@ -263,10 +258,7 @@ KorvaneGame::~KorvaneGame() {
     mOwnedObjects.reset();
     mRegistryLinks.reset();
     ClientZoneDataManager::DestroySingleton();
-    if (sInstance == this) {
-        sInstance = nullptr;
-        sCurrent = nullptr;
-    }
+    Services::Unregister(this);
 }
 
 void KorvaneGame::LogError(const char* category, const char* format, ...) {

@@ -171,11 +171,18 @@ public:
     static constexpr uint32_t kStateReportMilliseconds = 250;
     static constexpr float kTargetingTick = 1.0f / 60.0f;
 
-    // The process's instance, created on the first call.
+    // The process's instance: the one its owner (the client's sessions)
+    // made and registered.  Tests and tools, which allow services made on
+    // first use, get one made on the first call; the program stops instead.
     static KorvaneGame* GetInstance();
-    // Null before the first GetInstance and after DestroyInstance.
+    // Null before the instance exists and after DestroyInstance.
     static KorvaneGame* GetCurrent();
+    // The registered game (its owner's) lets go of its place; one made on
+    // first use is deleted.
     static void DestroyInstance();
+    // The owner's game becomes the instance while it lives (its destructor
+    // lets go), unless there is one already.
+    static void Register(KorvaneGame* game);
 
     KorvaneGame();
     ~KorvaneGame() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Services.h"
 #include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
@@ -26,11 +27,6 @@ namespace FILE_LOCAL {
 
 // An extra window opens this far left of and below its template.
 constexpr int32_t kExtraWindowOffset = 25;
-
-std::unique_ptr<ClientChatManager>& Slot() {
-    static std::unique_ptr<ClientChatManager> instance;
-    return instance;
-}
 
 KorvaneComm* WorldSession() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
@@ -87,16 +83,13 @@ ClientChatManager::~ClientChatManager() {
 }
 
 ClientChatManager& ClientChatManager::Instance() {
-    std::unique_ptr<ClientChatManager>& slot = FILE_LOCAL::Slot();
-    if (!slot) {
-        slot = std::make_unique<ClientChatManager>();
-    }
-    slot->Initialize();
-    return *slot;
+    ClientChatManager& manager = Services::Require<ClientChatManager>();
+    manager.Initialize();
+    return manager;
 }
 
 void ClientChatManager::DestroyInstance() {
-    FILE_LOCAL::Slot().reset();
+    Services::Destroy<ClientChatManager>();
 }
 
 bool ClientChatManager::GetGMClient() {

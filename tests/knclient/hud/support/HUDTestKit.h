@@ -298,7 +298,9 @@ struct HUDParts : gametest::GameParts {
         // The windows reach the session as the program's do, through the
         // process's hub: GameParts' hub is replaced by that one, wired alike.
         game.reset();
-        game.reset(KorvaneGame::GetInstance());
+        KorvaneGame::DestroyInstance();
+        game = std::make_unique<KorvaneGame>();
+        KorvaneGame::Register(game.get());
         game->SetHost(&host);
         game->SetWorld(&world);
         game->SetHud(&this->GameParts::hud);
