@@ -1,13 +1,18 @@
 // The battle frame's reactions to its shared frame: component damage (the
 // flight pack, leg servos and drives, the shield parts), autorun changes,
 // the shield level pulse, the server's damage warnings and the wreck's
-// repeating small explosions.
+// repeating small explosions; the flight pack's paint.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ClientFrameVehicleTestSupport.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/Effect.h"
+#include "game_engine/materials/CustomMaterial.h"
+#include "game_engine/materials/Material.h"
 #include "knclient/objects/vehicles/flight/ThrusterEffectController.h"
 #include "knclient/objects/vehicles/frame/StrideTracker.h"
 #include "knclient/sound/SoundSystem.h"
@@ -485,6 +490,134 @@ TEST_F(ClientFrameVehicleJetMeshTest, AFrameLeavingTheWorldTakesItsFlightPackAnd
     EXPECT_TRUE(packReleased);
     const auto* effect = engine3d::Validate::Get<engine3d::Effect>(sparks, "JetMeshTest");
     EXPECT_TRUE(effect == nullptr || effect->HasState(engine3d::EffectState::Terminate));
+}
+
+}  // namespace frametest
+
+namespace frametest {
+
+// A frame whose flight pack (the crate mesh) has a paint for each empire and
+// the black-ops paint in its package's swap lists.
+class ClientFrameVehiclePackPaintTest : public ClientFrameVehicleNotifyTest {
+protected:
+    ClientFrameVehiclePackPaintTest() {
+        std::string lines = "efp_begin crate_mesh\n";
+        for (const char* paint : {"au", "ol", "zu", "gen", "blackops"}) {
+            lines += std::string("efp_swap_begin ") + paint + "\nefp_swap_material plain pack_" +
+                     paint + "\nefp_swap_end\n";
+        }
+        lines += "efp_end\n";
+        EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
+        factory->SetSwapPackageSource(&Engine().GetEffectPackageFactory()->GetSwapSource());
+        objects.AddRecords({{"paintstrider",
+                             {{"type", "framevehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"water_check_necessary", "false"},
+                              {"flight_pack_mesh_name", "crate_mesh"},
+                              {"flight_pack_mesh_parent_bone", "Bip01_Head"}}}});
+    }
+    ~ClientFrameVehiclePackPaintTest() override { factory->SetSwapPackageSource(&swaps); }
+    // The materials the mesh's swaps put in place of its "plain" material.
+    static std::vector<std::string> PlainSwaps(engine3d::E3DHandle handle) {
+        std::vector<std::string> names;
+        auto* sequence = engine3d::Validate::Get<engine3d::MeshSequence>(handle, "PackPaintTest");
+        engine3d::CustomMaterial* record =
+            sequence != nullptr ? sequence->GetCustomMaterial(false) : nullptr;
+        if (record == nullptr) {
+            return names;
+        }
+        for (const engine3d::MaterialSwap& swap : record->Swaps()) {
+            if (swap.from != nullptr && swap.to != nullptr &&
+                std::string(swap.from->name.c_str()) == "plain") {
+                names.emplace_back(swap.to->name.c_str());
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(ClientFrameVehiclePackPaintTest, TheFlightPackWearsItsEmpiresPaintOrTheBlackOpsPaint) {
+    struct Case {
+        int32_t empire;
+        bool privileged;
+        std::vector<std::string> paint;
+    };
+    const Case cases[] = {
+        {0, false, {"pack_au"}},
+        {1, false, {"pack_ol"}},
+        {2, false, {"pack_zu"}},
+        // A neutral frame's pack keeps its own material.
+        {3, false, {}},
+        {1, true, {"pack_blackops"}},
+        {3, true, {"pack_blackops"}},
+    };
+    uint16_t guid = 70;
+    for (const Case& c : cases) {
+        ScriptedFrame* frame = MakeFrame("paintstrider", guid++);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(frame->GetFlightPackMesh().IsNull());
+        GameObject& shared = *frame->GetGameObject();
+        shared.SetHealth(1000.0f);
+        shared.SetEmpire(c.empire);
+        shared.SetPrivileged(c.privileged);
+        frame->RefreshTextureSet();
+        EXPECT_EQ(PlainSwaps(frame->GetFlightPackMesh()), c.paint)
+            << c.empire << (c.privileged ? " privileged" : "");
+    }
+}
+
+TEST_F(ClientFrameVehiclePackPaintTest, ARebuiltFlightPackIsPaintedAgain) {
+    ScriptedFrame* frame = MakeFrame("paintstrider", 80);
+    ASSERT_NE(frame, nullptr);
+    GameObject& shared = *frame->GetGameObject();
+    shared.SetHealth(1000.0f);
+    shared.SetEmpire(2);
+    frame->RefreshTextureSet();
+    const engine3d::E3DHandle before = frame->GetFlightPackMesh();
+    // The pack broken: its mesh is made again and painted at once.
+    frame->GetFrameVehicle()->SetComponentDamage(ClientFrameVehicle::kComponentFlightPack, 3, 0.5f,
+                                                 true);
+    ASSERT_FALSE(frame->GetFlightPackMesh().IsNull());
+    EXPECT_NE(frame->GetFlightPackMesh().record, before.record);
+    EXPECT_EQ(PlainSwaps(frame->GetFlightPackMesh()), std::vector<std::string>{"pack_zu"});
+}
+
+}  // namespace frametest
+
+namespace frametest {
+
+// The frame's own end (destroyed or going away) silences its engine; another
+// object's end leaves it.
+TEST_F(ClientFrameVehicleNotifyTest, ItsOwnEndSilencesTheEngineAnotherObjectsDoesNot) {
+    manager->GetServices().sound = &SoundSystem::GetInstance();
+    objects.AddRecords({{"loudstrider",
+                         {{"type", "framevehicle"},
+                          {"meshsequence", "tank_mesh"},
+                          {"water_check_necessary", "false"},
+                          {"engineidlename", "idle.wav"}}}});
+    const struct {
+        const char* what;
+        uint32_t code;
+        bool own;
+        bool engine;
+    } rows[] = {
+        {"another object destroyed", GameObject_Destroyed, false, true},
+        {"another object going away", GameObject_Deleting, false, true},
+        {"destroyed", GameObject_Destroyed, true, false},
+        {"going away", GameObject_Deleting, true, false},
+    };
+    uint16_t guid = 90;
+    for (const auto& row : rows) {
+        ScriptedFrame* frame = MakeFrame("loudstrider", guid++);
+        ScriptedFrame* other = MakeFrame("loudstrider", guid++);
+        ASSERT_TRUE(frame != nullptr && other != nullptr) << row.what;
+        ASSERT_TRUE(frame->HasEngineSound()) << row.what;
+        GameObjectMessage message(row.code,
+                                  row.own ? frame->GetGameObject() : other->GetGameObject());
+        frame->Notify(&message);
+        EXPECT_EQ(frame->HasEngineSound(), row.engine) << row.what;
+    }
+    manager->GetServices().sound = nullptr;
 }
 
 }  // namespace frametest

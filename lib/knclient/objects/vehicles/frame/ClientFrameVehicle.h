@@ -311,6 +311,9 @@ public:
     // The attached meshes follow the frame's body: made again whenever the
     // body mesh is.
     void ResolveBones();
+    // The vehicle's paint, then the flight pack's: the black-ops package
+    // while the frame is privileged, else its empire's (none when neutral).
+    void RefreshTextureSet() override;
     // The autorun is asked to stop (running) or dropped (requested).
     void StopAutorun();
     // The key of the shield level among the rising thresholds (the first

@@ -83,8 +83,10 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
             break;
         case GameObject_Destroyed:
         case GameObject_Deleting:
-            // Only the frame's own end; objects it watches leave its jets be.
+            // Only the frame's own end; objects it watches leave its jets and
+            // engine be.
             if (own) {
+                ReleaseSounds();
                 DropJetEffects();
                 (void)ClientGameObject::CancelTimedEvent(mShieldPulseEvent);
                 if (message->mCode == GameObject_Destroyed) {
@@ -692,6 +694,20 @@ void ClientFrameVehicle::ResolveBones() {
     if (!GetMeshSequence(0).IsNull()) {
         RebuildShieldGeneratorMesh();
         RebuildFlightPackMesh();
+    }
+}
+
+void ClientFrameVehicle::RefreshTextureSet() {
+    ClientVehicle::RefreshTextureSet();
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr || mFlightPackMesh.IsNull()) {
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    const char* paint =
+        shared.TestFlag(GameObject::kFlagPrivileged) ? "blackops" : shared.GetEmpireCode();
+    if (paint != nullptr) {
+        (void)engine->SetSwapPackage(mFlightPackMesh, InternName(paint), StringRef());
     }
 }
 
