@@ -209,6 +209,8 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             if (GameObjectManager* objects = shared.GetManager()) {
                 objects->RemoveCodeObserver(this, Game_CameraModeChanged);
             }
+            // His vehicle is drawn at its distance's detail again.
+            SetFullDetail(false);
             mVehicleFlags.Clear(kLooksOutFromInside);
             mVehicleFlags.Clear(kBombCamera);
             if (game != nullptr && game->GetCameraManager() != nullptr) {

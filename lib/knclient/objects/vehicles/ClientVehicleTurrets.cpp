@@ -20,6 +20,7 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleWeaponMountPointProperties.h"
+#include "knclient/properties/ClientWeaponFireMode.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -513,6 +514,12 @@ void ClientVehicle::ApplyTurretBones() {
         const int32_t yawAngle = independent ? angles[2] - vehicleYaw : angles[2];
         const E3DHandle weaponMesh0 =
             weaponClient != nullptr ? weaponClient->GetMeshSequence(0) : E3DHandle();
+        // Only a gun whose current client fire mode carries flag 0x4000
+        // turns the mount's deployed yaw joint with the turret.
+        const auto* gun = As<ClientWeapon>(weaponClient);
+        const ClientWeaponFireMode* gunMode = gun != nullptr ? gun->ClientMode() : nullptr;
+        const bool turnsJoint =
+            gunMode != nullptr && gunMode->HasFlag(ClientWeaponFireMode::kUseCloseAnim);
         if (BoneAt(client->pitchBones, 0) > 0 && BoneAt(client->yawBones, 0) > 0) {
             for (size_t i = 0; i < meshes; ++i) {
                 const int32_t pitchBone = BoneAt(client->pitchBones, i);
@@ -547,7 +554,9 @@ void ClientVehicle::ApplyTurretBones() {
                         }
                     } else if (sums != nullptr) {
                         sums->AddRotation(pitchBone, both);
-                        SetTurretJointYaw(*mount, {both[0], both[1], -both[2]});
+                        if (turnsJoint) {
+                            SetTurretJointYaw(*mount, {both[0], both[1], -both[2]});
+                        }
                     } else {
                         (void)engine->SetRot(mesh, pitchBone, both.data(), kTurretRotationMode);
                     }
@@ -562,7 +571,7 @@ void ClientVehicle::ApplyTurretBones() {
                     }
                     if (sums != nullptr) {
                         sums->AddRotation(bone, r);
-                        if (bone == yawBone) {
+                        if (bone == yawBone && turnsJoint) {
                             SetTurretJointYaw(*mount, {r[0], r[1], -r[2]});
                         }
                         return;

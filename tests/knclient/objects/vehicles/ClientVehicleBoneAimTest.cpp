@@ -47,6 +47,12 @@ std::vector<gametest::ObjectRecord> BoneAimRecords() {
     // A kind that gathers its bone turns, with a deployed yaw joint.
     records.push_back({"switchblade", with({{"weaponpoint1_rotatebone", "Bip01_Spine"},
                                             {"weaponpoint1_deployyawrotrproname", "turret_yaw"}})});
+    // A gun whose fire mode closes after firing (client flag 0x4000).
+    records.push_back({"closing_cannon",
+                       {{"type", "weapon"},
+                        {"meshsequence", "crate_mesh"},
+                        {"weaponattachbonenames", "Bip01"},
+                        {"clientfiremode0_use_close_anim", "true"}}});
     return records;
 }
 
@@ -84,9 +90,10 @@ protected:
 
     // The vehicle with the cannon on its one mount (slot 1) and a soldier
     // at the gun.
-    vehicletest::ScriptedVehicle* MakeManned(const char* type, uint16_t guid) {
+    vehicletest::ScriptedVehicle* MakeManned(const char* type, uint16_t guid,
+                                             const char* gun = "cannon") {
         auto* vehicle = dynamic_cast<vehicletest::ScriptedVehicle*>(MakeVehicle(type, guid));
-        cannon = dynamic_cast<Weapon*>(Make("cannon", static_cast<uint16_t>(guid + 1)));
+        cannon = dynamic_cast<Weapon*>(Make(gun, static_cast<uint16_t>(guid + 1)));
         Avatar* gunner = MakeSoldier(static_cast<uint16_t>(guid + 2));
         if (vehicle == nullptr || cannon == nullptr || gunner == nullptr) {
             return nullptr;
@@ -182,22 +189,42 @@ TEST_F(ClientVehicleBoneAimTest, AnArmedFiringGunKeepsItsTurningBoneWhereItStand
 }
 
 TEST_F(ClientVehicleBoneAimTest, AGatheringKindTurnsItsTurretOnTheTickOnceAndTurnsTheYawJoint) {
-    vehicletest::ScriptedVehicle* blade = MakeManned("switchblade", 300);
-    ASSERT_NE(blade, nullptr);
-    BoneAimJointPhysics physics;
-    blade->UsePhysics(&physics);
-    Mount(*blade)->SetAimAngles(0, 0, 4096);
-    blade->OnClockTick();
-    EXPECT_NEAR(BoneYaw(*blade, kAimHead), 4096, 2);
-    // A second tick in the same frame does not add the turn again.
-    blade->OnClockTick();
-    EXPECT_NEAR(BoneYaw(*blade, kAimHead), 4096, 2);
-    const VehicleBoneOverrides::Entry* head = blade->GetBoneRotationAccumulator()->Find(kAimHead);
-    ASSERT_NE(head, nullptr);
-    EXPECT_FALSE(head->changed) << "written once, then taken";
-    // The joint keeps its first two angles and takes the negated heading.
-    EXPECT_EQ(physics.angles, (std::array<int32_t, 3>{10, 20, -4096}));
-    EXPECT_GE(physics.activations, 1);
+    const struct {
+        const char* gun;
+        bool turnsJoint;
+    } rows[] = {
+        // The joint turns only with a gun whose fire mode closes after firing.
+        {"closing_cannon", true},
+        {"cannon", false},
+    };
+    uint16_t guid = 300;
+    for (const auto& row : rows) {
+        vehicletest::ScriptedVehicle* blade = MakeManned("switchblade", guid, row.gun);
+        guid = static_cast<uint16_t>(guid + 5);
+        ASSERT_NE(blade, nullptr) << row.gun;
+        BoneAimJointPhysics physics;
+        blade->UsePhysics(&physics);
+        Mount(*blade)->SetAimAngles(0, 0, 4096);
+        blade->OnClockTick();
+        EXPECT_NEAR(BoneYaw(*blade, kAimHead), 4096, 2) << row.gun;
+        // A second tick in the same frame does not add the turn again.
+        blade->OnClockTick();
+        EXPECT_NEAR(BoneYaw(*blade, kAimHead), 4096, 2) << row.gun;
+        const VehicleBoneOverrides::Entry* head =
+            blade->GetBoneRotationAccumulator()->Find(kAimHead);
+        ASSERT_NE(head, nullptr) << row.gun;
+        EXPECT_FALSE(head->changed) << row.gun << ": written once, then taken";
+        if (row.turnsJoint) {
+            // The joint keeps its first two angles and takes the negated
+            // heading.
+            EXPECT_EQ(physics.angles, (std::array<int32_t, 3>{10, 20, -4096})) << row.gun;
+            EXPECT_GE(physics.activations, 1) << row.gun;
+        } else {
+            EXPECT_EQ(physics.writes, 0) << row.gun;
+            EXPECT_EQ(physics.angles, (std::array<int32_t, 3>{10, 20, 30})) << row.gun;
+        }
+        blade->UsePhysics(nullptr);
+    }
 
     // A kind without bone sums turns the bone straight away and leaves the
     // physics alone.
@@ -209,7 +236,6 @@ TEST_F(ClientVehicleBoneAimTest, AGatheringKindTurnsItsTurretOnTheTickOnceAndTur
     rover->OnClockTick();
     EXPECT_NEAR(BoneYaw(*rover, kAimHead), 4096, 2);
     EXPECT_EQ(untouched.writes, 0);
-    blade->UsePhysics(nullptr);
     rover->UsePhysics(nullptr);
 }
 

@@ -9,6 +9,8 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "game_engine/Validate.h"
+#include "game_engine/animation/MeshSequence.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/view/CameraManager.h"
@@ -31,6 +33,10 @@ std::vector<gametest::ObjectRecord> OccupantRecords() {
                                                      {"mountpoint2_isgunner", "true"},
                                                      {"mountpoint3_name", "passenger"}};
     records.push_back({"car", car});
+    // The same car drawn with the fixture's rigid mesh.
+    auto drawn = car;
+    drawn.push_back({"meshsequence", "tank_mesh"});
+    records.push_back({"drawn_car", drawn});
     // A car that is the driver's no more below a tenth of its health, whose
     // chase camera keeps 12 to 25 m away.
     auto frail = car;
@@ -270,6 +276,33 @@ TEST_F(ClientVehicleOccupantsTest,
         car->GetVehicle()->RemoveChild(player);
     }
     game->SetCameraManager(nullptr);
+}
+
+TEST_F(ClientVehicleOccupantsTest, ThePlayerLeavingTakesTheFullDetailOfTheVehicleAlong) {
+    const struct {
+        const char* who;
+        bool player;
+        bool keepsFullDetail;
+    } rows[] = {
+        {"the player", true, false},
+        {"another soldier", false, true},
+    };
+    uint16_t guid = 800;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.who);
+        ClientVehicle* car = MakeVehicle("drawn_car", guid++);
+        ASSERT_NE(car, nullptr);
+        auto* mesh = engine3d::Validate::Get<engine3d::MeshSequence>(car->GetMeshSequence(0),
+                                                                     "ClientVehicleOccupantsTest");
+        ASSERT_NE(mesh, nullptr);
+        Avatar* soldier = row.player ? MakePlayer(guid++) : MakeSoldier(guid++, u"Bo");
+        car->GetVehicle()->AddChild(soldier, 2);
+        // What the player's behaviour keeps while he sits in it.
+        car->SetFullDetail(true);
+        ASSERT_TRUE(mesh->HasFlag(engine3d::MeshSequence::kFullResolution));
+        car->GetVehicle()->RemoveChild(soldier);
+        EXPECT_EQ(mesh->HasFlag(engine3d::MeshSequence::kFullResolution), row.keepsFullDetail);
+    }
 }
 
 TEST_F(ClientVehicleOccupantsTest, BailingFollowsTheSeatTheSpeedAndTheType) {
