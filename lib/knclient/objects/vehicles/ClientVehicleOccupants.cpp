@@ -30,6 +30,7 @@
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -143,6 +144,17 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             } else if (game != nullptr && player == nullptr && objects != nullptr) {
                 // The player's body may yet arrive in this seat.
                 (void)objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
+            }
+            if (vehicle->UsesAvatarCloaking() && shared.CanCloak()) {
+                // A vehicle that cloaks with its driver is cloaked only
+                // under a cloaked stealth suit.
+                const auto* rider = As<const Avatar>(child);
+                if (rider != nullptr && rider->GetArmorType() == ArmorProperties::kStealthArmor &&
+                    rider->IsCloaked()) {
+                    shared.SetCloakFlag();
+                } else {
+                    shared.Uncloak();
+                }
             }
             StartTimedEvent(kEventTerrainChecks, kTerrainDelay);
         }

@@ -37,6 +37,12 @@ std::vector<gametest::ObjectRecord> OccupantRecords() {
     auto drawn = car;
     drawn.push_back({"meshsequence", "tank_mesh"});
     records.push_back({"drawn_car", drawn});
+    // Cars that cloak: one with its driver, one by itself.
+    auto shade = car;
+    shade.push_back({"cloak_isactive", "true"});
+    records.push_back({"lone_shade_car", shade});
+    shade.push_back({"cloak_useavatarcloaking", "true"});
+    records.push_back({"shade_car", shade});
     // A car that is the driver's no more below a tenth of its health, whose
     // chase camera keeps 12 to 25 m away.
     auto frail = car;
@@ -302,6 +308,41 @@ TEST_F(ClientVehicleOccupantsTest, ThePlayerLeavingTakesTheFullDetailOfTheVehicl
         ASSERT_TRUE(mesh->HasFlag(engine3d::MeshSequence::kFullResolution));
         car->GetVehicle()->RemoveChild(soldier);
         EXPECT_EQ(mesh->HasFlag(engine3d::MeshSequence::kFullResolution), row.keepsFullDetail);
+    }
+}
+
+TEST_F(ClientVehicleOccupantsTest, ACarThatCloaksWithItsDriverTakesHisCloakAtTheWheel) {
+    const struct {
+        const char* what;
+        const char* type;
+        int32_t suit;
+        bool driverCloaked, carCloakedBefore;
+        uint32_t slot;
+        bool carCloaked;
+    } rows[] = {
+        // A stealth suit at the wheel and the car agree (the soldier took
+        // the car's state as he sat down).
+        {"a cloaked stealth suit drives", "shade_car", 3, true, true, 0, true},
+        {"an uncloaked stealth suit drives", "shade_car", 3, false, false, 0, false},
+        {"a cloaked other suit drives", "shade_car", 1, true, true, 0, false},
+        {"a cloaked stealth suit rides", "shade_car", 3, true, false, 2, false},
+        {"a car that cloaks by itself", "lone_shade_car", 1, false, true, 0, true},
+    };
+    uint16_t guid = 900;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClientVehicle* car = MakeVehicle(row.type, guid++);
+        ASSERT_NE(car, nullptr);
+        GameObject& shared = *car->GetGameObject();
+        ASSERT_TRUE(shared.CanCloak());
+        shared.AssignFlag(GameObject::kFlagCloaked, row.carCloakedBefore);
+        Avatar* soldier = MakeSoldier(guid++, u"Bo");
+        soldier->SetExosuit(row.suit, 0);
+        ASSERT_EQ(soldier->GetArmorType(), row.suit);
+        soldier->AssignFlag(GameObject::kFlagCloaked, row.driverCloaked);
+        car->GetVehicle()->AddChild(soldier, row.slot);
+        EXPECT_EQ(shared.IsCloaked(), row.carCloaked);
+        car->GetVehicle()->RemoveChild(soldier);
     }
 }
 
