@@ -296,9 +296,11 @@ public:
     // The type is fixed, or the vehicle is held frozen.
     bool IsPhysicsFrozen() const;
     bool IsFixedOrFrozen() const { return IsPhysicsFrozen(); }
+    // While the session reports this vehicle its wheels are locked (an
+    // aircraft's too while it carries or sets down cargo).
+    virtual bool IsCarryingOrCarried() const { return GetSubStateCountdown() > 0.0f; }
     // While the session reports this vehicle it neither drives nor is driven.
-    bool IsCarryingOrCarried() const { return GetSubStateCountdown() > 0.0f; }
-    bool IsMovementBlocked() const { return IsCarryingOrCarried(); }
+    bool IsMovementBlocked() const { return GetSubStateCountdown() > 0.0f; }
     float GetSteerInput() const { return mSteerInput; }
     void SetSteerInput(float steer);
     float GetForwardSpeed() const { return mForwardSpeed; }

@@ -366,6 +366,40 @@ TEST_F(ClientVehicleWheelsTest, ALandedAircraftHoldsItsWheelsAtTheIdleTorque) {
     }
 }
 
+// An aircraft moved by the network locks its wheels while it carries cargo,
+// as any vehicle does while the session reports it.
+TEST_F(ClientVehicleWheelsTest, AnAircraftCarryingCargoLocksItsWheels) {
+    ClientObjectRegistry::Instance().Register(
+        static_cast<int32_t>(ClientClassId::FlightVehicle),
+        &ClientObjectRegistry::ConstructInPlace<WheeledAircraft>);
+    GameObject* cargo = Make("wheeler", 90);
+    ASSERT_NE(cargo, nullptr);
+    const struct {
+        const char* what;
+        bool carrying;
+        float power;
+    } rows[] = {{"nothing aboard", false, 1000.0f + 150.0f}, {"cargo aboard", true, 10000.0f}};
+    uint16_t guid = 91;
+    for (const auto& row : rows) {
+        GameObject* shared = Make("wheeled_jet", guid++);
+        ASSERT_NE(shared, nullptr);
+        shared->SetActive(true);
+        shared->SetHealth(1000.0f);
+        auto* jet = dynamic_cast<WheeledAircraft*>(Client(shared));
+        ASSERT_NE(jet, nullptr);
+        jet->UsePhysics(&physics);
+        jet->SetCargoVehicle(row.carrying ? cargo : nullptr);
+        EXPECT_EQ(jet->IsCarryingOrCarried(), row.carrying) << row.what;
+        EXPECT_FALSE(jet->IsMovementBlocked()) << row.what;
+        physics.drive.clear();
+        jet->UpdateWheels(1.0f / 60.0f);
+        ASSERT_EQ(physics.drive.count(physics.Part("wheel_fl")), 1u) << row.what;
+        EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f) << row.what;
+        EXPECT_FLOAT_EQ(DriveOf("wheel_fl").power, row.power) << row.what;
+        jet->SetCargoVehicle(nullptr);
+    }
+}
+
 TEST_F(ClientVehicleWheelsTest, ADroppedVehicleFallsLevelKeepingOnlyItsHeading) {
     WheeledVehicle* vehicle = MakeWheeler(47);
     ASSERT_NE(vehicle, nullptr);

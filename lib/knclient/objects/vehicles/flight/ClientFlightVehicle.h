@@ -298,6 +298,11 @@ public:
     // The flight speed over the top speed when flown here, the averaged
     // velocity's when flown elsewhere, 1 with no one flying it.
     float GetSpeedRatio() const override;
+    // Also while it carries cargo or sets it down.
+    bool IsCarryingOrCarried() const override {
+        return ClientVehicle::IsCarryingOrCarried() || mCargoVehicle != nullptr ||
+               mCargoReleased != nullptr;
+    }
     // The cruise speed, releasing the grief lock first.
     void SetFlightCruiseSpeed(float speed);
     bool AreControlsScrambled() const;
