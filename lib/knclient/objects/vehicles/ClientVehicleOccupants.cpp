@@ -159,6 +159,10 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             StartTimedEvent(kEventTerrainChecks, kTerrainDelay);
         }
         mStateBits.Clear(kLocalDriverSeated);
+        if (client != nullptr && TestFlag(ClientObjectFlags::kTranslucent)) {
+            // Seen through with the vehicle he boards.
+            client->SetTranslucent(true);
+        }
         if (local && driver) {
             StartTimedEvent(kEventUnderTerrain, kUnderTerrainDelay);
         }

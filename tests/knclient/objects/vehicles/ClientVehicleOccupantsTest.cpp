@@ -346,6 +346,23 @@ TEST_F(ClientVehicleOccupantsTest, ACarThatCloaksWithItsDriverTakesHisCloakAtThe
     }
 }
 
+TEST_F(ClientVehicleOccupantsTest, ASoldierBoardingATranslucentVehicleIsTranslucentToo) {
+    uint16_t guid = 950;
+    for (const bool translucent : {true, false}) {
+        SCOPED_TRACE(translucent ? "translucent" : "solid");
+        ClientVehicle* car = MakeVehicle("car", guid++);
+        ASSERT_NE(car, nullptr);
+        car->SetTranslucent(translucent);
+        Avatar* soldier = MakeSoldier(guid++, u"Bo");
+        ClientGameObject* client = Client(soldier);
+        ASSERT_NE(client, nullptr);
+        car->GetVehicle()->AddChild(soldier, 2);
+        EXPECT_EQ(client->TestFlag(ClientObjectFlags::kTranslucent), translucent);
+        car->GetVehicle()->RemoveChild(soldier);
+        EXPECT_FALSE(client->TestFlag(ClientObjectFlags::kTranslucent)) << "solid again outside";
+    }
+}
+
 TEST_F(ClientVehicleOccupantsTest, BailingFollowsTheSeatTheSpeedAndTheType) {
     const struct {
         const char* name;
