@@ -69,7 +69,9 @@ GameHud HUD::GetGameHud() const {
 HUD::HUD() : HUD(MakeClientContext(KorvaneUI::GetInstance())) {}
 
 HUD::HUD(const ClientContext& context)
-    : mContext(context),
+    : HUDMessages(*this),
+      HUDPrompts(*this),
+      mContext(context),
       mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),
       mSessionReceiver(std::make_unique<HUDSessionReceiver>(*this)),

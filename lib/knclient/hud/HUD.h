@@ -11,8 +11,8 @@
 
 #include "core/text/CommandParser.h"
 #include "core/text/StringRef.h"
-#include "core/text/WideFormat.h"
-#include "knclient/hud/HUDMessageCatalogue.h"
+#include "knclient/hud/HUDMessages.h"
+#include "knclient/hud/HUDPrompts.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/status/HUDResistanceSource.h"
 #include "knclient/ui/ClientContext.h"
@@ -72,7 +72,9 @@ struct KillLineParty;
 class HUD : public KorvaneUIHud,
             public CommandParserInterface,
             public GameObjectObserver,
-            public UIEventCallback {
+            public UIEventCallback,
+            public HUDMessages,
+            public HUDPrompts {
 public:
     // The camera's default field of view: magnifications are measured
     // against it.
@@ -437,132 +439,10 @@ public:
     // Hides the message dialog, if any, and forgets it.
     void CloseOKMessage();
 
-    // --- centre messages and chat printing (HUDMessages.cpp) ----------------
-    // The chat manager the HUD prints to: the process's, unless one was set
-    // (tests; null goes back to the process's).
-    ChatManagerLink& GetChatManager() const;
-    void SetChatManager(ChatManagerLink* manager) { mChatManager = manager; }
-    // The centre message: shown at full opacity, then faded over `fade`
-    // seconds, at once or after `hold` milliseconds of the game session's
-    // timed events; an empty text hides it.  Nothing without "Info".
-    void DisplayMessage(const std::u16string& text, float fade, uint32_t hold);
-    // Whether a held message waits for its fade.
-    bool IsCentreMessageHeld() const;
-    void ShowLocalizedMessage(const char* key, bool echo, bool isLong);
-    void ShowLocalizedMessageBrief(const char* key);
-    // For messages repeated every frame: the same text is shown again, a
-    // different one only once the shown one has faded below 0.2.
-    void ShowTransientMessage(const char* key, uint32_t hold);
-    void ShowTransientText(const std::u16string& text, float fade, uint32_t hold);
+    // --- centre messages and chat printing (HUDMessages.h, HUDMessages.cpp) ---
     void PrintChatLineWide(const std::u16string& text) override;
-    // The key's text as a checked printf format (2,048 and 1,024 units); a
-    // text that does not take the arguments is logged once and printed as
-    // stored.
-    template <class... Args>
-    void PrintChatFormat(const char* key, const Args&... args) {
-        const WideArg list[] = {WideArg(args)..., WideArg(u"")};
-        PrintChatFormatArgs(kChatFormatSize, key, std::span<const WideArg>(list, sizeof...(Args)));
-    }
-    template <class... Args>
-    void PrintChatFormatShort(const char* key, const Args&... args) {
-        const WideArg list[] = {WideArg(args)..., WideArg(u"")};
-        PrintChatFormatArgs(kChatFormatShortSize, key,
-                            std::span<const WideArg>(list, sizeof...(Args)));
-    }
-    void PrintChatFormatArgs(size_t capacity, const char* key, std::span<const WideArg> args);
-    // The key's text filled by FormatText (%1..%6, %s).
-    void PrintChatLocalized(const char* key, const char16_t* a1 = nullptr,
-                            const char16_t* a2 = nullptr, const char16_t* a3 = nullptr,
-                            const char16_t* a4 = nullptr, const char16_t* a5 = nullptr,
-                            const char16_t* a6 = nullptr);
-    // A HUD notice (chat type 229) through the incoming-message display.
-    void PrintChatNotice(const std::u16string& text);
-    void DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra = nullptr);
-    void ShowDeployingMessage() { PrintChatFormat("@DeployingMessage"); }
-    void ShowUndeployingMessage() { PrintChatFormat("@UndeployingMessage"); }
-    // The player's maximum-health adjustment, printed when it moved since
-    // the last call (or since the last reset, which forgets it).
-    void ShowMaxHealthAdjustment();
-    void ShowWeaponFireMode(GameObject* weapon);
-    void ShowWeaponAmmunitionType(GameObject* weapon);
-    // A voice macro line, spoken by the voice macro menu.
-    void ShowVoiceMacroMessage(const std::u16string& name, const std::string& code);
-    // A received kill report, shown by the chat manager as the kill line.
-    void ShowDeathMessage(const KillLineParty& killer, const KillLineParty& weapon,
-                          const KillLineParty& victim);
-    // The show-damage switch of the chat commands.
-    bool AreDamageLinesShown() const { return mDamageLinesShown; }
-    void SetDamageLinesShown(bool shown) { mDamageLinesShown = shown; }
-    static constexpr size_t kChatFormatSize = 2048;
-    static constexpr size_t kChatFormatShortSize = 1024;
 
-    // --- the message catalogue and prompts (HUDPrompts.cpp) -----------------
-    // One operation per catalogue row: "Show" + the key without "@".
-#define KORVANE_HUD_PLAIN_SHOW(name, ...)            \
-    void Show##name() {                              \
-        ShowCatalogueMessage(HUDMessageId::k##name); \
-    }
-    KORVANE_HUD_PLAIN_MESSAGES(KORVANE_HUD_PLAIN_SHOW)
-#undef KORVANE_HUD_PLAIN_SHOW
-#define KORVANE_HUD_OBJECT_SHOW(name, ...)                     \
-    void Show##name(const char* typeName) {                    \
-        ShowCatalogueMessage(HUDMessageId::k##name, typeName); \
-    }
-    KORVANE_HUD_OBJECT_MESSAGES(KORVANE_HUD_OBJECT_SHOW)
-#undef KORVANE_HUD_OBJECT_SHOW
-    void ShowCatalogueMessage(HUDMessageId id, const char* typeName = nullptr);
-    // The key with the first key bound to the action (else "@ActionUnmapped"
-    // with the action's name); not while an object view is open unless
-    // forced.
-    void ShowKeyPrompt(const char* key, int32_t action, float fade, bool echo, bool force);
-    void ShowObjectUsePrompt(const char* key, const char* typeName);
-    void ShowTrunkPrompt(const char* vehicleTypeName);
-    void ShowDispenserTerminalPrompt(const char* typeName);
-    void ShowMainTerminalReclaimPrompt(uint32_t milliseconds);
-    void ShowCaptureFlagPrompt(const std::u16string& first, const std::u16string& second);
-    void ShowScorpionLockStatus(bool locked, float seconds);
-    void ShowObjectMessage(const char* key, const char* typeName);
-    void ShowFormattedMessage(const char* key, const char16_t* a1 = nullptr,
-                              const char16_t* a2 = nullptr, const char16_t* a3 = nullptr,
-                              const char16_t* a4 = nullptr, const char16_t* a5 = nullptr,
-                              const char16_t* a6 = nullptr);
-    void ShowMainTerminalCannotUseWrongOutfit(const std::u16string& name);
-    void ShowTimeUntilNextUse(uint32_t seconds);
-    void ShowHackSwitchTimeNotReached(uint32_t seconds);
-    void ShowVoiceSpam(uint32_t first, uint32_t second);
-    // The key's text as a printf format with the type's localized name (128
-    // units), fade 2.0 s: the vehicle and driver notices.
-    void ShowTypeNameMessage(const char* key, const char* typeName);
-    void ShowDifferingVehicleEmpire(const char* typeName);
-    bool ShowCannotBailFromObject(const char* typeName);
-    void ShowBuildingHacked(const char* typeName);
-    void ShowDriverParentBackInControl(const char* typeName);
-    void ShowVehicleIsNowLanding(const char* typeName);
-    void ShowVehicleBadPositionBailingOccupants(const char* typeName);
-    void ShowDriverLinkDead(bool linkDead, const char* typeName, bool aircraft);
-    void ShowDriverLinkDeadHasParent(bool linkDead, const char* typeName);
-    void ShowDriverParentLinkDead(bool linkDead, const char* typeName);
-    void ShowFlyingTooFastToLand(float speed);
-    void ShowFlyingAboveFlightCeiling(float ceiling, float altitude);
-    void ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude);
-    void ShowFlyingApproachingFlightCeiling(float ceiling, float altitude);
-    void ShowCaptureTerminalHacked(const char16_t* first, const char16_t* second, int32_t empire);
-    void ShowCaptureTerminalUnhacked(const char16_t* first, const char16_t* second, int32_t empire);
-    void ShowCaptureTerminalTimeRemaining(int32_t empire, int32_t milliseconds);
-    void ShowBuildingEmpireChange(const std::u16string& building, int32_t empire);
-    void ShowUplinkOrbitalStrikeCountdown(int32_t seconds);
-    void ShowCaptureFlag_WrongFacility(const std::u16string& facility);
-    void ShowCaptureFlag_NoResources(const std::u16string& facility);
-    void ShowCaptureFlag_Pending(int32_t empire);
-    void ShowNoHealOrRepairRequired();
-    void SetReceptacleInfoModule(int32_t type) {
-        mReceptacleModule = type;
-    }
-    void ShowReceptacleInfo();
-    // The empire's modules against the world's limit, and the limit of
-    // modules in transit; both need the player's avatar and the zone data.
-    void ShowReceptacleTooManyInWorld();
-    void ShowReceptacleTooManyInTransit();
+    // --- the message catalogue and prompts: HUDPrompts.h, a face the HUD inherits
 
     // --- notices handed on to other windows (HUDNotices.cpp) ----------------
     // A dispenser answers with a sound and a centre message; any other
@@ -661,9 +541,7 @@ public:
     // --- the vehicle icon (HUDVehicleReadouts.cpp) --------------------------------
     // The vehicle direction dial switched on or off by the user.
     void ToggleVehicleIcons() override;
-    void ToggleDirectionIndicator() {
-        ToggleVehicleIcons();
-    }
+    void ToggleDirectionIndicator() { ToggleVehicleIcons(); }
     // Once a game frame: the icon follows the vehicle the player sits in
     // (built anew when it changes, shown while it has a picture), with its
     // health, a battle frame's shield and the turned dial.
@@ -725,15 +603,15 @@ public:
     void ShowVoiceMacroMenu() override;
     void HideVoiceMacroMenu();
     // The combat engineering pane's display state (0..2).
-    int32_t GetCombatEngineeringState() const {
-        return mCombatEngineeringState;
-    }
+    int32_t GetCombatEngineeringState() const { return mCombatEngineeringState; }
 
     static constexpr int32_t kUseAction = 33;
     static constexpr int32_t kFireModeAction = 67;
     static constexpr int32_t kBailAction = 104;
 
 private:
+    friend class HUDMessages;
+    friend class HUDPrompts;
     struct ViewEntry {
         std::unique_ptr<HUDView> view;
         bool open = false;
@@ -757,7 +635,6 @@ private:
     void CreateTableWindows(UIPage* page);
     void BuildDebugPanel(UIPage* page);
     void DeleteWindows();
-    void ClearCentreMessage();
     bool IsWindowVisible(HUDRole role) const;
     // Follows (or stops following) the change of player, which every
     // object's code 0 announces.
@@ -834,7 +711,6 @@ private:
     // drag-and-drop tick.
     uint32_t mLastHitSound = 0;
     uint32_t mLastDragTick = 0;
-    int32_t mLastMaxHealthAdjustment = 0;
     bool mFollowingCode = false;
     int32_t mCombatEngineeringState = 0;
 
@@ -853,16 +729,8 @@ private:
     int32_t mScreenWidth = 0;
     int32_t mScreenHeight = 0;
 
-    // Centre messages, chat printing and prompts.
-    void ShowCaptureTerminalChange(bool hacked, const char16_t* first, const char16_t* second,
-                                   int32_t empire);
-    void ShowCeilingMessage(const char* key, float ceiling, float altitude);
     void RebindAvatarViewer();
-    std::unique_ptr<HUDCentreMessage> mCentreMessage;
-    ChatManagerLink* mChatManager = nullptr;
     ChatOverlay* mChatOptionsFor = nullptr;
-    int32_t mReceptacleModule = 0;
-    bool mDamageLinesShown = true;
 
     std::unique_ptr<HUDGameHudHost> mGameHost;
     std::unique_ptr<HUDSessionReceiver> mSessionReceiver;

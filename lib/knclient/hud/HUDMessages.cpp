@@ -53,64 +53,68 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-ChatManagerLink& HUD::GetChatManager() const {
+HUDMessages::HUDMessages(HUD& hud) : mHud(hud) {}
+
+HUDMessages::~HUDMessages() = default;
+
+ChatManagerLink& HUDMessages::GetChatManager() const {
     return mChatManager != nullptr ? *mChatManager : ClientChatManager::Instance();
 }
 
-void HUD::DisplayMessage(const std::u16string& text, float fade, uint32_t hold) {
-    if (mInfo == nullptr) {
+void HUDMessages::DisplayMessage(const std::u16string& text, float fade, uint32_t hold) {
+    if (mHud.mInfo == nullptr) {
         return;
     }
     if (mCentreMessage == nullptr) {
         mCentreMessage = std::make_unique<HUDCentreMessage>();
     }
     mCentreMessage->Cancel();
-    mCentreMessage->SetWidget(mInfo);
-    mInfo->SetLocalText(text);
-    mContext.uiManager.CancelEffectorsForTarget(mInfo);
+    mCentreMessage->SetWidget(mHud.mInfo);
+    mHud.mInfo->SetLocalText(text);
+    mHud.mContext.uiManager.CancelEffectorsForTarget(mHud.mInfo);
     if (text.empty()) {
-        mInfo->SetOpacity(0.0f);
+        mHud.mInfo->SetOpacity(0.0f);
         return;
     }
-    mInfo->SetOpacity(1.0f);
+    mHud.mInfo->SetOpacity(1.0f);
     if (hold == 0) {
-        HUDCentreMessage::StartFade(mInfo, fade);
+        HUDCentreMessage::StartFade(mHud.mInfo, fade);
         return;
     }
     mCentreMessage->Hold(fade, hold);
 }
 
-bool HUD::IsCentreMessageHeld() const {
+bool HUDMessages::IsCentreMessageHeld() const {
     return mCentreMessage != nullptr && mCentreMessage->IsPending();
 }
 
-void HUD::ShowLocalizedMessage(const char* key, bool echo, bool isLong) {
+void HUDMessages::ShowLocalizedMessage(const char* key, bool echo, bool isLong) {
     const std::u16string text = FILE_LOCAL::Lookup(key);
     DisplayMessage(text, isLong ? FILE_LOCAL::kLongFade : FILE_LOCAL::kNormalFade, 0);
     if (echo) {
-        PrintChatLineWide(text);
+        mHud.PrintChatLineWide(text);
     }
 }
 
-void HUD::ShowLocalizedMessageBrief(const char* key) {
+void HUDMessages::ShowLocalizedMessageBrief(const char* key) {
     DisplayMessage(FILE_LOCAL::Lookup(key), FILE_LOCAL::kBriefFade, 0);
 }
 
-void HUD::ShowTransientMessage(const char* key, uint32_t hold) {
-    if (mInfo == nullptr || key == nullptr) {
+void HUDMessages::ShowTransientMessage(const char* key, uint32_t hold) {
+    if (mHud.mInfo == nullptr || key == nullptr) {
         return;
     }
     ShowTransientText(FILE_LOCAL::Lookup(key), FILE_LOCAL::kTransientFade, hold);
 }
 
-void HUD::ShowTransientText(const std::u16string& text, float fade, uint32_t hold) {
-    if (mInfo == nullptr) {
+void HUDMessages::ShowTransientText(const std::u16string& text, float fade, uint32_t hold) {
+    if (mHud.mInfo == nullptr) {
         return;
     }
-    const bool faded = mInfo->GetOpacity() < FILE_LOCAL::kReplaceOpacity;
+    const bool faded = mHud.mInfo->GetOpacity() < FILE_LOCAL::kReplaceOpacity;
     // The same text shows again at once (its fade restarts); a different
     // one waits until the shown one has nearly gone.
-    if (text == mInfo->GetLocalText() || faded) {
+    if (text == mHud.mInfo->GetLocalText() || faded) {
         DisplayMessage(text, fade, hold);
     }
 }
@@ -119,40 +123,41 @@ void HUD::PrintChatLineWide(const std::u16string& text) {
     GetChatManager().DisplaySystemText(text);
 }
 
-void HUD::PrintChatFormatArgs(size_t capacity, const char* key, std::span<const WideArg> args) {
+void HUDMessages::PrintChatFormatArgs(size_t capacity, const char* key,
+                                      std::span<const WideArg> args) {
     std::u16string out(capacity, u'\0');
-    const int written = mContext.strings.FormatArgs(out.data(), out.size(), key, args);
+    const int written = mHud.mContext.strings.FormatArgs(out.data(), out.size(), key, args);
     out.resize(written < 0 ? std::u16string_view(out.c_str()).size()
                            : static_cast<size_t>(written));
-    PrintChatLineWide(out);
+    mHud.PrintChatLineWide(out);
 }
 
-void HUD::PrintChatLocalized(const char* key, const char16_t* a1, const char16_t* a2,
-                             const char16_t* a3, const char16_t* a4, const char16_t* a5,
-                             const char16_t* a6) {
+void HUDMessages::PrintChatLocalized(const char* key, const char16_t* a1, const char16_t* a2,
+                                     const char16_t* a3, const char16_t* a4, const char16_t* a5,
+                                     const char16_t* a6) {
     const std::u16string format = FILE_LOCAL::Lookup(key);
     std::u16string out;
     FormatText(out, format.c_str(), a1, a2, a3, a4, a5, a6);
-    PrintChatLineWide(out);
+    mHud.PrintChatLineWide(out);
 }
 
-void HUD::PrintChatNotice(const std::u16string& text) {
+void HUDMessages::PrintChatNotice(const std::u16string& text) {
     ChatMsg message;
     message.mChatType = FILE_LOCAL::kChatTypeNotice;
     message.SetWideText(text);
     GetChatManager().DisplayIncomingChat(message, nullptr);
 }
 
-void HUD::DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) {
+void HUDMessages::DisplayIncomingChat(const ChatMsg& message, const std::u16string* extra) {
     GetChatManager().DisplayIncomingChat(message, extra);
 }
 
-void HUD::ShowDeathMessage(const KillLineParty& killer, const KillLineParty& weapon,
-                           const KillLineParty& victim) {
+void HUDMessages::ShowDeathMessage(const KillLineParty& killer, const KillLineParty& weapon,
+                                   const KillLineParty& victim) {
     ClientChatManager::Instance().DisplayKillLine(killer, weapon, victim);
 }
 
-void HUD::ShowMaxHealthAdjustment() {
+void HUDMessages::ShowMaxHealthAdjustment() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (game == nullptr) {
         return;
@@ -166,7 +171,7 @@ void HUD::ShowMaxHealthAdjustment() {
     PrintChatFormat("@Award_MaxHealthAdjustment", adjustment);
 }
 
-void HUD::ShowWeaponFireMode(GameObject* weapon) {
+void HUDMessages::ShowWeaponFireMode(GameObject* weapon) {
     auto* gun = As<Weapon>(weapon);
     if (gun == nullptr) {
         return;
@@ -186,7 +191,7 @@ void HUD::ShowWeaponFireMode(GameObject* weapon) {
     PrintChatLocalized("@WeaponFireMode", mode.c_str());
 }
 
-void HUD::ShowWeaponAmmunitionType(GameObject* weapon) {
+void HUDMessages::ShowWeaponAmmunitionType(GameObject* weapon) {
     auto* gun = As<Weapon>(weapon);
     if (gun == nullptr) {
         return;
@@ -203,11 +208,23 @@ void HUD::ShowWeaponAmmunitionType(GameObject* weapon) {
     PrintChatLocalized("@WeaponAmmunitionType", type.c_str());
 }
 
-void HUD::ShowVoiceMacroMessage(const std::u16string& name, const std::string& code) {
-    if (GetPage() == nullptr) {
+void HUDMessages::ShowVoiceMacroMessage(const std::u16string& name, const std::string& code) {
+    if (mHud.GetPage() == nullptr) {
         return;
     }
-    if (auto* menu = GetWindowAs<VoiceMacro>(HUDRole::kVoiceMacro)) {
+    if (auto* menu = mHud.GetWindowAs<VoiceMacro>(HUDRole::kVoiceMacro)) {
         (void)menu->ShowMessage(name, code.c_str());
     }
+}
+
+void HUDMessages::ClearCentreMessage() {
+    if (mCentreMessage != nullptr) {
+        mCentreMessage->Cancel();
+    }
+    if (mHud.mInfo == nullptr) {
+        return;
+    }
+    mHud.mInfo->SetLocalText(std::u16string());
+    mHud.mContext.uiManager.CancelEffectorsForTarget(mHud.mInfo);
+    mHud.mInfo->SetOpacity(0.0f);
 }

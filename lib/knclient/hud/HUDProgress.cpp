@@ -133,18 +133,6 @@ void HUD::BindWidgets() {
     ClearCentreMessage();
 }
 
-void HUD::ClearCentreMessage() {
-    if (mCentreMessage != nullptr) {
-        mCentreMessage->Cancel();
-    }
-    if (mInfo == nullptr) {
-        return;
-    }
-    mInfo->SetLocalText(std::u16string());
-    mContext.uiManager.CancelEffectorsForTarget(mInfo);
-    mInfo->SetOpacity(0.0f);
-}
-
 void HUD::ShowActionProgressBar(bool show, int32_t type) {
     if (mProgressView == nullptr) {
         return;

@@ -97,17 +97,17 @@ std::u16string Decimal(const char* format, double value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void HUD::ShowCatalogueMessage(HUDMessageId id, const char* typeName) {
+void HUDPrompts::ShowCatalogueMessage(HUDMessageId id, const char* typeName) {
     const HUDMessageRow& row = GetHUDMessage(id);
     switch (row.shape) {
         case HUDMessageShape::kCentre:
-            ShowLocalizedMessage(row.key, row.echo, false);
+            mHud.ShowLocalizedMessage(row.key, row.echo, false);
             break;
         case HUDMessageShape::kKeyPrompt:
             ShowKeyPrompt(row.key, row.action, row.fade, row.echo, false);
             break;
         case HUDMessageShape::kFixed:
-            DisplayMessage(FILE_LOCAL::Lookup(row.key), row.fade, row.hold);
+            mHud.DisplayMessage(FILE_LOCAL::Lookup(row.key), row.fade, row.hold);
             break;
         case HUDMessageShape::kObject:
             ShowObjectMessage(row.key, typeName);
@@ -115,74 +115,76 @@ void HUD::ShowCatalogueMessage(HUDMessageId id, const char* typeName) {
     }
 }
 
-void HUD::ShowKeyPrompt(const char* key, int32_t action, float fade, bool echo, bool force) {
-    if ((GetOpenViewCount() > 0 && !force) || mInfo == nullptr) {
+void HUDPrompts::ShowKeyPrompt(const char* key, int32_t action, float fade, bool echo, bool force) {
+    if ((mHud.GetOpenViewCount() > 0 && !force) || mHud.mInfo == nullptr) {
         return;
     }
-    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, action);
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mHud.mContext.keyMaps, action);
     const std::u16string text =
         keyName.empty() ? FILE_LOCAL::UnmappedText(action) : FILE_LOCAL::Fill(key, keyName.c_str());
-    if (force || text == mInfo->GetLocalText() ||
-        mInfo->GetOpacity() < FILE_LOCAL::kReplaceOpacity) {
-        DisplayMessage(text, fade, 0);
+    if (force || text == mHud.mInfo->GetLocalText() ||
+        mHud.mInfo->GetOpacity() < FILE_LOCAL::kReplaceOpacity) {
+        mHud.DisplayMessage(text, fade, 0);
     }
     if (echo) {
-        PrintChatLineWide(text);
+        mHud.PrintChatLineWide(text);
     }
 }
 
-void HUD::ShowObjectUsePrompt(const char* key, const char* typeName) {
-    if (GetOpenViewCount() > 0 || mInfo == nullptr) {
+void HUDPrompts::ShowObjectUsePrompt(const char* key, const char* typeName) {
+    if (mHud.GetOpenViewCount() > 0 || mHud.mInfo == nullptr) {
         return;
     }
-    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kUseAction);
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mHud.mContext.keyMaps, HUD::kUseAction);
     const std::u16string type = FILE_LOCAL::TypeText(typeName);
-    ShowTransientText(keyName.empty() ? FILE_LOCAL::UnmappedText(kUseAction)
-                                      : FILE_LOCAL::Fill(key, keyName.c_str(), type.c_str()),
-                      FILE_LOCAL::kPromptFade, 0);
+    mHud.ShowTransientText(keyName.empty() ? FILE_LOCAL::UnmappedText(HUD::kUseAction)
+                                           : FILE_LOCAL::Fill(key, keyName.c_str(), type.c_str()),
+                           FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowTrunkPrompt(const char* vehicleTypeName) {
-    if (GetOpenViewCount() > 0 || mInfo == nullptr) {
+void HUDPrompts::ShowTrunkPrompt(const char* vehicleTypeName) {
+    if (mHud.GetOpenViewCount() > 0 || mHud.mInfo == nullptr) {
         return;
     }
     if (vehicleTypeName == nullptr) {
-        ShowTransientText(FILE_LOCAL::Lookup("@NoTrunk_Permission"), FILE_LOCAL::kPromptFade, 0);
+        mHud.ShowTransientText(FILE_LOCAL::Lookup("@NoTrunk_Permission"), FILE_LOCAL::kPromptFade,
+                               0);
         return;
     }
     ShowObjectUsePrompt("@UseTrunk", vehicleTypeName);
 }
 
-void HUD::ShowDispenserTerminalPrompt(const char* typeName) {
+void HUDPrompts::ShowDispenserTerminalPrompt(const char* typeName) {
     ShowObjectUsePrompt("@DispenserTerminalUseInfo", typeName);
 }
 
-void HUD::ShowMainTerminalReclaimPrompt(uint32_t milliseconds) {
-    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kUseAction);
+void HUDPrompts::ShowMainTerminalReclaimPrompt(uint32_t milliseconds) {
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mHud.mContext.keyMaps, HUD::kUseAction);
     if (keyName.empty()) {
-        DisplayMessage(FILE_LOCAL::UnmappedText(kUseAction), FILE_LOCAL::kPromptFade, 0);
+        mHud.DisplayMessage(FILE_LOCAL::UnmappedText(HUD::kUseAction), FILE_LOCAL::kPromptFade, 0);
         return;
     }
     // Rounded up to whole seconds; computed wide so the sum cannot wrap.
     const auto seconds = static_cast<uint32_t>((uint64_t{milliseconds} + 999) / 1000);
     const std::u16string time = FILE_LOCAL::DurationText(seconds);
-    DisplayMessage(FILE_LOCAL::Fill("@MainTerminalReclaimUseInfo", keyName.c_str(), time.c_str()),
-                   FILE_LOCAL::kPromptFade, 0);
+    mHud.DisplayMessage(
+        FILE_LOCAL::Fill("@MainTerminalReclaimUseInfo", keyName.c_str(), time.c_str()),
+        FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowCaptureFlagPrompt(const std::u16string& first, const std::u16string& second) {
-    const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kUseAction);
-    std::u16string text = FILE_LOCAL::UnmappedText(kUseAction);
+void HUDPrompts::ShowCaptureFlagPrompt(const std::u16string& first, const std::u16string& second) {
+    const std::u16string keyName = FILE_LOCAL::FirstKey(mHud.mContext.keyMaps, HUD::kUseAction);
+    std::u16string text = FILE_LOCAL::UnmappedText(HUD::kUseAction);
     if (!keyName.empty()) {
         const std::u16string format = FILE_LOCAL::Lookup("@CaptureFlag");
         text.clear();
         FormatText(text, format.c_str(), keyName.c_str(), first.c_str(), second.c_str());
     }
-    DisplayMessage(text, FILE_LOCAL::kPromptFade, 0);
+    mHud.DisplayMessage(text, FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowScorpionLockStatus(bool locked, float seconds) {
-    if (GetOpenViewCount() > 0 || mInfo == nullptr) {
+void HUDPrompts::ShowScorpionLockStatus(bool locked, float seconds) {
+    if (mHud.GetOpenViewCount() > 0 || mHud.mInfo == nullptr) {
         return;
     }
     std::u16string text;
@@ -190,134 +192,135 @@ void HUD::ShowScorpionLockStatus(bool locked, float seconds) {
         const std::u16string number = FILE_LOCAL::Decimal("%.1f", seconds);
         text = FILE_LOCAL::Fill("@ScorpionLock", number.c_str());
     } else {
-        const std::u16string keyName = FILE_LOCAL::FirstKey(mContext.keyMaps, kFireModeAction);
+        const std::u16string keyName =
+            FILE_LOCAL::FirstKey(mHud.mContext.keyMaps, HUD::kFireModeAction);
         if (keyName.empty()) {
             return;
         }
         text = FILE_LOCAL::Fill("@ScorpionSeek", keyName.c_str());
     }
-    ShowTransientText(text, FILE_LOCAL::kScorpionFade, 0);
+    mHud.ShowTransientText(text, FILE_LOCAL::kScorpionFade, 0);
 }
 
-void HUD::ShowObjectMessage(const char* key, const char* typeName) {
-    if (mInfo == nullptr) {
+void HUDPrompts::ShowObjectMessage(const char* key, const char* typeName) {
+    if (mHud.mInfo == nullptr) {
         return;
     }
     const std::u16string type = FILE_LOCAL::TypeText(typeName);
-    ShowTransientText(
-        FILE_LOCAL::PrintfText(mContext.strings, key, FILE_LOCAL::kObjectMessageSize, type),
+    mHud.ShowTransientText(
+        FILE_LOCAL::PrintfText(mHud.mContext.strings, key, FILE_LOCAL::kObjectMessageSize, type),
         FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowFormattedMessage(const char* key, const char16_t* a1, const char16_t* a2,
-                               const char16_t* a3, const char16_t* a4, const char16_t* a5,
-                               const char16_t* a6) {
+void HUDPrompts::ShowFormattedMessage(const char* key, const char16_t* a1, const char16_t* a2,
+                                      const char16_t* a3, const char16_t* a4, const char16_t* a5,
+                                      const char16_t* a6) {
     const std::u16string format = FILE_LOCAL::Lookup(key);
     std::u16string text;
     FormatText(text, format.c_str(), a1, a2, a3, a4, a5, a6);
-    DisplayMessage(text, FILE_LOCAL::kNoticeFade, 0);
+    mHud.DisplayMessage(text, FILE_LOCAL::kNoticeFade, 0);
 }
 
-void HUD::ShowMainTerminalCannotUseWrongOutfit(const std::u16string& name) {
+void HUDPrompts::ShowMainTerminalCannotUseWrongOutfit(const std::u16string& name) {
     ShowFormattedMessage("@MainTerminalCannotUseWrongOutfit", name.c_str());
 }
 
-void HUD::ShowTimeUntilNextUse(uint32_t seconds) {
+void HUDPrompts::ShowTimeUntilNextUse(uint32_t seconds) {
     ShowFormattedMessage("@TimeUntilNextUse", FILE_LOCAL::DurationText(seconds).c_str());
 }
 
-void HUD::ShowHackSwitchTimeNotReached(uint32_t seconds) {
+void HUDPrompts::ShowHackSwitchTimeNotReached(uint32_t seconds) {
     const std::u16string time = FILE_LOCAL::DurationText(seconds);
-    DisplayMessage(FILE_LOCAL::Fill("@HackSwitchTimeNotReached", time.c_str()),
-                   FILE_LOCAL::kPromptFade, 0);
+    mHud.DisplayMessage(FILE_LOCAL::Fill("@HackSwitchTimeNotReached", time.c_str()),
+                        FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowVoiceSpam(uint32_t first, uint32_t second) {
+void HUDPrompts::ShowVoiceSpam(uint32_t first, uint32_t second) {
     const std::u16string a = ToWideString(std::to_string(first));
     const std::u16string b = ToWideString(std::to_string(second));
-    PrintChatLineWide(FILE_LOCAL::Fill("@VoiceSpam", a.c_str(), b.c_str()));
+    mHud.PrintChatLineWide(FILE_LOCAL::Fill("@VoiceSpam", a.c_str(), b.c_str()));
 }
 
-void HUD::ShowTypeNameMessage(const char* key, const char* typeName) {
+void HUDPrompts::ShowTypeNameMessage(const char* key, const char* typeName) {
     const std::u16string type = FILE_LOCAL::TypeText(typeName);
-    DisplayMessage(
-        FILE_LOCAL::PrintfText(mContext.strings, key, FILE_LOCAL::kTypeNameMessageSize, type),
+    mHud.DisplayMessage(
+        FILE_LOCAL::PrintfText(mHud.mContext.strings, key, FILE_LOCAL::kTypeNameMessageSize, type),
         FILE_LOCAL::kNoticeFade, 0);
 }
 
-void HUD::ShowDifferingVehicleEmpire(const char* typeName) {
+void HUDPrompts::ShowDifferingVehicleEmpire(const char* typeName) {
     if (typeName != nullptr) {
         ShowTypeNameMessage("@DifferingVehicleEmpire", typeName);
     }
 }
 
-bool HUD::ShowCannotBailFromObject(const char* typeName) {
+bool HUDPrompts::ShowCannotBailFromObject(const char* typeName) {
     if (typeName != nullptr) {
         ShowTypeNameMessage("@CannotBailFromObject", typeName);
     }
     return false;
 }
 
-void HUD::ShowBuildingHacked(const char* typeName) {
+void HUDPrompts::ShowBuildingHacked(const char* typeName) {
     ShowTypeNameMessage("@BuildingHackedMessage", typeName);
 }
 
-void HUD::ShowDriverParentBackInControl(const char* typeName) {
+void HUDPrompts::ShowDriverParentBackInControl(const char* typeName) {
     ShowTypeNameMessage("@DriverParentBackInControl", typeName);
 }
 
-void HUD::ShowVehicleIsNowLanding(const char* typeName) {
+void HUDPrompts::ShowVehicleIsNowLanding(const char* typeName) {
     ShowTypeNameMessage("@VehicleIsNowLanding", typeName);
 }
 
-void HUD::ShowVehicleBadPositionBailingOccupants(const char* typeName) {
+void HUDPrompts::ShowVehicleBadPositionBailingOccupants(const char* typeName) {
     ShowTypeNameMessage("@VehicleBadPositionBailingOccupants", typeName);
 }
 
-void HUD::ShowDriverLinkDead(bool linkDead, const char* typeName, bool aircraft) {
+void HUDPrompts::ShowDriverLinkDead(bool linkDead, const char* typeName, bool aircraft) {
     const char* key = !linkDead  ? "@DriverMayBeLinkDead"
                       : aircraft ? "@DriverIsLinkDead_Aircraft"
                                  : "@DriverIsLinkDead";
     ShowTypeNameMessage(key, typeName);
 }
 
-void HUD::ShowDriverLinkDeadHasParent(bool linkDead, const char* typeName) {
+void HUDPrompts::ShowDriverLinkDeadHasParent(bool linkDead, const char* typeName) {
     ShowTypeNameMessage(linkDead ? "@DriverIsLinkDead_HasParent" : "@DriverMayBeLinkDead_HasParent",
                         typeName);
 }
 
-void HUD::ShowDriverParentLinkDead(bool linkDead, const char* typeName) {
+void HUDPrompts::ShowDriverParentLinkDead(bool linkDead, const char* typeName) {
     ShowTypeNameMessage(linkDead ? "@DriverParentIsLinkDead" : "@DriverParentMayBeLinkDead",
                         typeName);
 }
 
-void HUD::ShowFlyingTooFastToLand(float speed) {
+void HUDPrompts::ShowFlyingTooFastToLand(float speed) {
     const std::u16string number = FILE_LOCAL::Decimal("%.1f", speed);
-    DisplayMessage(FILE_LOCAL::PrintfText(mContext.strings, "@FlyingTooFastToLand",
-                                          FILE_LOCAL::kTypeNameMessageSize, number),
-                   FILE_LOCAL::kNoticeFade, 0);
+    mHud.DisplayMessage(FILE_LOCAL::PrintfText(mHud.mContext.strings, "@FlyingTooFastToLand",
+                                               FILE_LOCAL::kTypeNameMessageSize, number),
+                        FILE_LOCAL::kNoticeFade, 0);
 }
 
-void HUD::ShowCeilingMessage(const char* key, float ceiling, float altitude) {
+void HUDPrompts::ShowCeilingMessage(const char* key, float ceiling, float altitude) {
     const std::u16string a = FILE_LOCAL::Decimal("%.2f", ceiling);
     const std::u16string b = FILE_LOCAL::Decimal("%.2f", altitude);
-    DisplayMessage(FILE_LOCAL::Fill(key, a.c_str(), b.c_str()), FILE_LOCAL::kNoticeFade, 0);
+    mHud.DisplayMessage(FILE_LOCAL::Fill(key, a.c_str(), b.c_str()), FILE_LOCAL::kNoticeFade, 0);
 }
 
-void HUD::ShowFlyingAboveFlightCeiling(float ceiling, float altitude) {
+void HUDPrompts::ShowFlyingAboveFlightCeiling(float ceiling, float altitude) {
     ShowCeilingMessage("@FlyingAboveFlightCeiling", ceiling, altitude);
 }
 
-void HUD::ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) {
+void HUDPrompts::ShowFlyingNowBelowFlightCeiling(float ceiling, float altitude) {
     ShowCeilingMessage("@FlyingNowBelowFlightCeiling", ceiling, altitude);
 }
 
-void HUD::ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) {
+void HUDPrompts::ShowFlyingApproachingFlightCeiling(float ceiling, float altitude) {
     ShowCeilingMessage("@FlyingApproachingFlightCeiling", ceiling, altitude);
 }
 
-void HUD::ShowCaptureTerminalChange(bool hacked, const char16_t* first, const char16_t* second,
-                                    int32_t empire) {
+void HUDPrompts::ShowCaptureTerminalChange(bool hacked, const char16_t* first,
+                                           const char16_t* second, int32_t empire) {
     const std::u16string empireText = FILE_LOCAL::EmpireText(empire, true);
     const bool both = first != nullptr && second != nullptr;
     std::string hud = hacked ? "@CaptureTerminalHackedHUD" : "@CaptureTerminalUnhackedHUD";
@@ -334,20 +337,21 @@ void HUD::ShowCaptureTerminalChange(bool hacked, const char16_t* first, const ch
         centre = FILE_LOCAL::Fill(hud.c_str(), empireText.c_str(), name);
         line = FILE_LOCAL::Fill(chat.c_str(), empireText.c_str(), name);
     }
-    DisplayMessage(centre, FILE_LOCAL::kLongFade, 0);
-    PrintChatLineWide(line);
+    mHud.DisplayMessage(centre, FILE_LOCAL::kLongFade, 0);
+    mHud.PrintChatLineWide(line);
 }
 
-void HUD::ShowCaptureTerminalHacked(const char16_t* first, const char16_t* second, int32_t empire) {
+void HUDPrompts::ShowCaptureTerminalHacked(const char16_t* first, const char16_t* second,
+                                           int32_t empire) {
     ShowCaptureTerminalChange(true, first, second, empire);
 }
 
-void HUD::ShowCaptureTerminalUnhacked(const char16_t* first, const char16_t* second,
-                                      int32_t empire) {
+void HUDPrompts::ShowCaptureTerminalUnhacked(const char16_t* first, const char16_t* second,
+                                             int32_t empire) {
     ShowCaptureTerminalChange(false, first, second, empire);
 }
 
-void HUD::ShowCaptureTerminalTimeRemaining(int32_t empire, int32_t milliseconds) {
+void HUDPrompts::ShowCaptureTerminalTimeRemaining(int32_t empire, int32_t milliseconds) {
     // Signed, so a time already past gives nothing; computed wide so the
     // sum cannot overflow.
     const int64_t seconds = (int64_t{milliseconds} + 999) / 1000;
@@ -356,12 +360,12 @@ void HUD::ShowCaptureTerminalTimeRemaining(int32_t empire, int32_t milliseconds)
     }
     const std::u16string empireText = FILE_LOCAL::EmpireText(empire, true);
     const std::u16string time = FILE_LOCAL::DurationText(static_cast<uint32_t>(seconds));
-    DisplayMessage(
+    mHud.DisplayMessage(
         FILE_LOCAL::Fill("@CaptureTerminalTimeRemaining", empireText.c_str(), time.c_str()),
         FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowBuildingEmpireChange(const std::u16string& building, int32_t empire) {
+void HUDPrompts::ShowBuildingEmpireChange(const std::u16string& building, int32_t empire) {
     std::u16string text;
     if (empire == FILE_LOCAL::kBlackOpsEmpire) {
         text = FILE_LOCAL::Fill("@BuildingNeutralizedHUD", building.c_str());
@@ -369,51 +373,52 @@ void HUD::ShowBuildingEmpireChange(const std::u16string& building, int32_t empir
         const std::u16string empireText = FILE_LOCAL::EmpireText(empire, false);
         text = FILE_LOCAL::Fill("@BuildingEmpireChangeHUD", building.c_str(), empireText.c_str());
     }
-    DisplayMessage(text, FILE_LOCAL::kLongFade, 0);
+    mHud.DisplayMessage(text, FILE_LOCAL::kLongFade, 0);
 }
 
-void HUD::ShowUplinkOrbitalStrikeCountdown(int32_t seconds) {
-    DisplayMessage(FILE_LOCAL::PrintfText(mContext.strings, "@UplinkOrbitalStrikeCountdown",
-                                          FILE_LOCAL::kTypeNameMessageSize, seconds),
-                   FILE_LOCAL::kPromptFade, 0);
+void HUDPrompts::ShowUplinkOrbitalStrikeCountdown(int32_t seconds) {
+    mHud.DisplayMessage(
+        FILE_LOCAL::PrintfText(mHud.mContext.strings, "@UplinkOrbitalStrikeCountdown",
+                               FILE_LOCAL::kTypeNameMessageSize, seconds),
+        FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowCaptureFlag_WrongFacility(const std::u16string& facility) {
-    DisplayMessage(FILE_LOCAL::Fill("@CaptureFlag_WrongFacility", facility.c_str()),
-                   FILE_LOCAL::kPromptFade, 0);
+void HUDPrompts::ShowCaptureFlag_WrongFacility(const std::u16string& facility) {
+    mHud.DisplayMessage(FILE_LOCAL::Fill("@CaptureFlag_WrongFacility", facility.c_str()),
+                        FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowCaptureFlag_NoResources(const std::u16string& facility) {
-    DisplayMessage(FILE_LOCAL::Fill("@CaptureFlag_NoResources", facility.c_str()),
-                   FILE_LOCAL::kPromptFade, 0);
+void HUDPrompts::ShowCaptureFlag_NoResources(const std::u16string& facility) {
+    mHud.DisplayMessage(FILE_LOCAL::Fill("@CaptureFlag_NoResources", facility.c_str()),
+                        FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowCaptureFlag_Pending(int32_t empire) {
-    if (mInfo == nullptr) {
+void HUDPrompts::ShowCaptureFlag_Pending(int32_t empire) {
+    if (mHud.mInfo == nullptr) {
         return;
     }
     const std::u16string empireText = empire == FILE_LOCAL::kBlackOpsEmpire
                                           ? std::u16string()
                                           : FILE_LOCAL::EmpireText(empire, false);
-    ShowTransientText(FILE_LOCAL::Fill("@CaptureFlag_Pending", empireText.c_str()),
-                      FILE_LOCAL::kPromptFade, 0);
+    mHud.ShowTransientText(FILE_LOCAL::Fill("@CaptureFlag_Pending", empireText.c_str()),
+                           FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowNoHealOrRepairRequired() {
-    if (mPlayerObject == nullptr) {
+void HUDPrompts::ShowNoHealOrRepairRequired() {
+    if (mHud.mPlayerObject == nullptr) {
         return;
     }
-    const GameObject* tool = GetHeldWeapon();
+    const GameObject* tool = mHud.GetHeldWeapon();
     // By its kind: the record's type number is no class id.
     const bool applicator = tool != nullptr && tool->IsKindOf(ObjectClassId::Applicator);
-    ShowLocalizedMessage(applicator ? "@NoHealRequired" : "@NoRepairRequired", false, false);
+    mHud.ShowLocalizedMessage(applicator ? "@NoHealRequired" : "@NoRepairRequired", false, false);
 }
 
-void HUD::ShowReceptacleInfo() {
+void HUDPrompts::ShowReceptacleInfo() {
     const int32_t type = mReceptacleModule;
     mReceptacleModule = 0;
     if (type == 0 || type == 1) {
-        ShowLocalizedMessage("@ReceptacleInfoEmpty", false, false);
+        mHud.ShowLocalizedMessage("@ReceptacleInfoEmpty", false, false);
         return;
     }
     const std::u16string module =
@@ -421,14 +426,14 @@ void HUD::ShowReceptacleInfo() {
     ShowFormattedMessage("@ReceptacleInfo", module.c_str());
 }
 
-void HUD::ShowReceptacleTooManyInWorld() {
+void HUDPrompts::ShowReceptacleTooManyInWorld() {
     static constexpr const char* kKey = "@ReceptacleTooManyInWorld";
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
-    if (mPlayerAvatar == nullptr || zones == nullptr ||
-        mContext.strings.FindString(kKey) == nullptr) {
+    if (mHud.mPlayerAvatar == nullptr || zones == nullptr ||
+        mHud.mContext.strings.FindString(kKey) == nullptr) {
         return;
     }
-    const int32_t empire = mPlayerAvatar->GetEmpire();
+    const int32_t empire = mHud.mPlayerAvatar->GetEmpire();
     uint32_t count = 0;
     (void)zones->HasEmpireModuleCount(empire, FILE_LOCAL::kModuleCountStop, &count);
     const uint32_t limit = zones->moduleLimits[ZoneDataManager::kEmpireModuleLimit];
@@ -437,17 +442,18 @@ void HUD::ShowReceptacleTooManyInWorld() {
                                           : FILE_LOCAL::EmpireText(empire, false);
     const std::u16string countText = ToWideString(std::to_string(count));
     const std::u16string limitText = ToWideString(std::to_string(limit));
-    DisplayMessage(FILE_LOCAL::Fill(kKey, empireText.c_str(), countText.c_str(), limitText.c_str()),
-                   FILE_LOCAL::kPromptFade, 0);
+    mHud.DisplayMessage(
+        FILE_LOCAL::Fill(kKey, empireText.c_str(), countText.c_str(), limitText.c_str()),
+        FILE_LOCAL::kPromptFade, 0);
 }
 
-void HUD::ShowReceptacleTooManyInTransit() {
+void HUDPrompts::ShowReceptacleTooManyInTransit() {
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
-    if (mPlayerAvatar == nullptr || zones == nullptr) {
+    if (mHud.mPlayerAvatar == nullptr || zones == nullptr) {
         return;
     }
     const std::u16string limitText =
         ToWideString(std::to_string(zones->moduleLimits[ZoneDataManager::kZoneModuleLimit]));
-    DisplayMessage(FILE_LOCAL::Fill("@ReceptacleTooManyInTransit", limitText.c_str()),
-                   FILE_LOCAL::kPromptFade, 0);
+    mHud.DisplayMessage(FILE_LOCAL::Fill("@ReceptacleTooManyInTransit", limitText.c_str()),
+                        FILE_LOCAL::kPromptFade, 0);
 }
