@@ -71,6 +71,13 @@ HUD::HUD() : HUD(MakeClientContext(KorvaneUI::GetInstance())) {}
 HUD::HUD(const ClientContext& context)
     : HUDMessages(*this),
       HUDPrompts(*this),
+      HUDNotices(*this),
+      HUDIndicators(*this),
+      HUDCharacterPanes(*this),
+      HUDGameModes(*this),
+      HUDToolWindows(*this),
+      HUDStatusRefresh(*this),
+      HUDProgress(*this),
       mContext(context),
       mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),

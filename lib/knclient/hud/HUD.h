@@ -11,8 +11,15 @@
 
 #include "core/text/CommandParser.h"
 #include "core/text/StringRef.h"
+#include "knclient/hud/HUDCharacterPanes.h"
+#include "knclient/hud/HUDGameModes.h"
+#include "knclient/hud/HUDIndicators.h"
 #include "knclient/hud/HUDMessages.h"
+#include "knclient/hud/HUDNotices.h"
+#include "knclient/hud/HUDProgress.h"
 #include "knclient/hud/HUDPrompts.h"
+#include "knclient/hud/HUDStatusRefresh.h"
+#include "knclient/hud/HUDToolWindows.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/status/HUDResistanceSource.h"
 #include "knclient/ui/ClientContext.h"
@@ -67,14 +74,29 @@ struct KillLineParty;
 //
 // Split by topic: construction, attach and destruction in HUD.cpp; the
 // per-frame steps, layout, zoom and debug text in HUDUpdate.cpp; crosshairs,
-// cursor and chat input in HUDCrosshairs.cpp; the progress bar, info widgets
-// and feedback in HUDProgress.cpp; object views and dialogs in their own.
+// cursor and chat input in HUDCrosshairs.cpp; object views and dialogs in
+// their own.  The families of operations that keep little state of their
+// own are faces the HUD inherits, each with its header and source, made with
+// the HUD and reaching it through the reference they take (the HUD names
+// them its friends): the centre message and chat printing (HUDMessages), the
+// catalogue and prompts (HUDPrompts), the notices handed on (HUDNotices),
+// the indicators (HUDIndicators), the information panes
+// (HUDCharacterPanes), the game modes' windows (HUDGameModes), the tools'
+// windows (HUDToolWindows), the status bars (HUDStatusRefresh) and the
+// progress bar, info widgets and feedback (HUDProgress).
 class HUD : public KorvaneUIHud,
             public CommandParserInterface,
             public GameObjectObserver,
             public UIEventCallback,
             public HUDMessages,
-            public HUDPrompts {
+            public HUDPrompts,
+            public HUDNotices,
+            public HUDIndicators,
+            public HUDCharacterPanes,
+            public HUDGameModes,
+            public HUDToolWindows,
+            public HUDStatusRefresh,
+            public HUDProgress {
 public:
     // The camera's default field of view: magnifications are measured
     // against it.
@@ -104,14 +126,6 @@ public:
     // The sound of a hit taken in a vehicle.
     static constexpr const char* kVehicleHitSound = "vehicle_hit.wav";
     static constexpr float kVehicleHitRange = 10.0f;
-
-    // How a feedback widget's opacity rises with damage.
-    struct FeedbackParameters {
-        float base = 0.2f;
-        float maximum = 0.5f;
-        float gain = 0.02f;
-        float fadeSpeed = 0.7f;
-    };
 
     // The HUD over the program's context; its windows, views and dialogs
     // take what they use from it.
@@ -290,60 +304,13 @@ public:
     void CloseChatOptionsFor(ChatOverlay* window);
     ChatOverlay* GetChatOptionsTarget() const { return mChatOptionsFor; }
 
-    // --- progress bar, info widgets and feedback (HUDProgress.cpp) -----------
-    void BindWidgets();
-    void ShowActionProgressBar(bool show, int32_t type);
-    void SetActionProgressValue(float percent);
-    // Types 6 to 9 run an implant timer; the others show the bar.
-    void SetActionProgress(int32_t type, float percent);
-    void SetActionProgressLabel(const std::u16string& label);
-    // The same with the localized text of a string key.
-    void SetActionProgressLabel(std::string_view key);
-    void SetRepairProgressLabel();
-    void RefreshStatusBars();
-    // --- the soldier's status bars (HUDStatusRefresh.cpp) --------------------
-    // Values then maxima of armour, health and stamina, each float truncated.
-    void RefreshStatusValues();
-    // The player's notices that move the bars, followed by code.
-    static std::span<const uint32_t> GetStatusCodes();
-    void HandleStatusNotice(const GameObjectMessage& message);
-    void UpdateHealthDisplay();
-    void UpdateArmorDisplay();
-    void UpdateStaminaDisplay();
-    void UpdateMaxHealthDisplay();
-    void UpdateMaxArmorDisplay();
-    void UpdateMaxStaminaDisplay();
-    void FlashFeedback(UIWidget* widget, float amount, const FeedbackParameters& parameters);
-    void FlashDamageFeedback(float amount) {
-        FlashFeedback(mDamageFeedback, amount, mDamageParameters);
-    }
-    void FlashGriefFeedback(float amount) {
-        FlashFeedback(mGriefFeedback, amount, mGriefParameters);
-    }
-    void OnPlayerDamaged(float damage);
-    // A hit the player took: the damage flash while the user's damage
-    // indicator option is on, then the grunt or hit sound; with a direction
-    // the damage indicator also shows the hit's arc (source, angle, hint).
-    void ShowDamage(float amount);
-    void ShowDamageFromDirection(uint16_t source, float amount, int32_t angle, bool hint);
-    static void ColorizeWidgets(UIWidget* widget, const UIColor& colour);
+    // --- progress bar, info widgets and feedback (HUDProgress.h, HUDProgress.cpp) -----------
+
+    // --- the soldier's status bars (HUDStatusRefresh.h, HUDStatusRefresh.cpp) --------------------
+
     // The console's HUD colour: the page's marked widgets take it; nothing
     // while the HUD has no page.
     void SetHudColour(const UIColor& colour) override;
-    void SetStealthIndicator(bool on);
-    void SetMosquitoIconState(int32_t state);
-    void SetBombIcons(bool available, bool armed);
-
-    UIText* GetCentreMessageText() const { return mInfo; }
-    UIPage* GetProgressView() const { return mProgressView; }
-    UIText* GetProgressLabel() const { return mProgressLabel; }
-    UIProgressbar* GetProgressBar() const { return mProgressBar; }
-    UIPage* GetBaseCrosshair() const { return mBaseCrosshair; }
-    UIPage* GetUnarmedCrosshair() const { return mUnarmedCrosshair; }
-    UIText* GetZoomText() const { return mZoomText; }
-    UIText* GetTargetNameText() const { return mTargetNameText; }
-    UIWidget* GetDamageFeedback() const { return mDamageFeedback; }
-    UIWidget* GetGriefFeedback() const { return mGriefFeedback; }
 
     // --- object views (HUDObjectViews.cpp) ------------------------------------
     // Makes the view of an object in a mode; the window classes register it.
@@ -444,99 +411,19 @@ public:
 
     // --- the message catalogue and prompts: HUDPrompts.h, a face the HUD inherits
 
-    // --- notices handed on to other windows (HUDNotices.cpp) ----------------
-    // A dispenser answers with a sound and a centre message; any other
-    // terminal's result goes to the open views of that terminal.
-    void ShowTerminalTransactionResult(GameObject& terminal,
-                                       const ItemTransactionResultMessage& result);
-    // Announced, echoed as a system line, then handed to the mail pane;
-    // false without the pane.
-    bool ShowMailReceived(const std::u16string& sender, const std::u16string& subject,
-                          const std::u16string& text);
-    void ShowBlackOpsChange(bool on);
-    // A benefit the player's outfit draws from its base: a system line (the
-    // user's benefit-text option) and a ping (the ping option); nothing for
-    // another outfit or without the player's avatar.
-    void ShowOutfitBenefit(const std::u16string& building, const char* zoneKey, uint32_t outfitId,
-                           uint32_t first, uint32_t second, uint32_t third);
-    void ShowAwardPopup(const std::u16string& text, bool completed);
+    // --- notices handed on to other windows (HUDNotices.h, HUDNotices.cpp) ----------------
     void ToggleExclamationHelpDialog() override;
 
-    // --- the respawn menu, rank popup and grief indicator (HUDIndicators.cpp)
-    // Closes the menus and object views, gives the respawn menu the dead
-    // state's release times (ms) and shows it over the radar and chat.
-    void ShowRespawnMenu(int32_t total, int32_t remaining);
-    void HideRespawnMenu();
-    // A rank change of the player's avatar (old and new rank) in the rank
-    // popup with the player's empire; nothing when the rank stayed.
-    void ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank);
-    // The avatar's awards and its carried ball: certification points and
-    // command experience gained are printed with their increase; the ball
-    // the player picked up names its centre message.
-    void HandleAwardNotice(GameObjectMessage& message);
-    void ShowCarriedBallMessage(Avatar& avatar);
-    // The avatar's grief points moved from `old`: a rise is a friendly hit,
-    // and crossing a grief level warns in the chat (the third locks the
-    // equipment in a dialog).
-    void ShowGriefPointsChange(float old);
-    // A friendly hit worth `amount` grief points: the grief flash, the
-    // indicator with the avatar's empire, and a sound at most every 5 s.
-    void ShowFriendlyHitFeedback(float amount);
-    // The avatar's remaining weapons lock, rounded to seconds.
-    void ShowWeaponsLock(float seconds);
-    // The player's notices these answer (ranks, grief points, weapons
-    // lock), followed by code; true when the notice was one of them.
-    static std::span<const uint32_t> GetIndicatorCodes();
-    bool HandleIndicatorNotice(GameObjectMessage& message);
+    // --- the respawn menu, rank popup and grief indicator (HUDIndicators.h, HUDIndicators.cpp)
 
-    // --- the character and award panes (HUDCharacterPanes.cpp) ---------------
-    // The information panes close (character, statistics, award progress,
-    // player).
-    void CloseWindows();
-    // Closes the other panes, then opens the character window (on its
-    // Missions tab with the flag).
-    void ShowCharacterInfo(bool missions);
-    void HideCharacterInfo();
-    void ShowAwardProgress();
-    void HideAwardProgress();
-    void ShowStatisticsPane();
-    void HideStatisticsWindow();
-    void ShowFlairDialog();
-    // The voice host window (the squad page's host button opens it; leaving
-    // the player pane closes it).
-    void ShowVoiceHost();
-    void HideVoiceHost();
-    // The friends list window the player pane's monitor button toggles.
-    void ShowFriendsList();
-    void HideFriendsList();
-    bool IsFriendsListOpen();
-    void ShowMissionStatus();
-    bool IsMissionStatusShown() const;
+    // --- the character and award panes (HUDCharacterPanes.h, HUDCharacterPanes.cpp)
+    // ---------------
 
-    // --- the game modes' windows (HUDGameModes.cpp) -----------------------------
-    // A score list of kind 0 fills and shows the score window; false without
-    // one.
-    bool ShowScores(const GameScoreUpdateMessage& message);
-    // Every rabbit update goes to the rabbit window.
-    void UpdateRabbitStatus(const RabbitUpdateMessage& message);
+    // --- the game modes' windows (HUDGameModes.h, HUDGameModes.cpp) -----------------------------
     void HideRabbitStatus() override;
-    // The power outage window's variables (1 completed steps, 2 step
-    // progress, 3 step goal, 4 type name) of an empire 0..2; false for any
-    // other variable or empire, or without the window.
-    bool SetPowerOutageVariable(uint32_t variable, uint32_t empire, const std::string& value);
 
-    // --- the warp queue, the held tools' dialogs and the uplink (HUDToolWindows.cpp)
-    // The dialog takes the entry and the overhead map waits with it.
-    void ShowWarpQueue(const std::u16string& zoneText, int32_t position, int32_t length);
-    void HideWarpQueue();
-    void SetMapWarpQueueState(bool queued);
-    bool IsWarpQueueActive() const;
-    // The held tools' choice dialogs on the target of their use.
-    void ShowUploadVirusDialog(GameObject* target);
-    void ShowUpgradeTurretDialog(GameObject* target);
-    // The uplink abilities dialog; open while the hud page shows it.
-    void OpenUplinkAbilities();
-    bool IsUplinkAbilitiesOpen() const;
+    // --- the warp queue, the held tools' dialogs and the uplink (HUDToolWindows.h,
+    // HUDToolWindows.cpp)
 
     // --- the vehicle icon (HUDVehicleReadouts.cpp) --------------------------------
     // The vehicle direction dial switched on or off by the user.
@@ -612,6 +499,13 @@ public:
 private:
     friend class HUDMessages;
     friend class HUDPrompts;
+    friend class HUDNotices;
+    friend class HUDIndicators;
+    friend class HUDCharacterPanes;
+    friend class HUDGameModes;
+    friend class HUDToolWindows;
+    friend class HUDStatusRefresh;
+    friend class HUDProgress;
     struct ViewEntry {
         std::unique_ptr<HUDView> view;
         bool open = false;
@@ -649,7 +543,6 @@ private:
     void Listen(GameObject* object, std::span<const uint32_t> codes);
     void StopListening(GameObject* object, std::span<const uint32_t> codes);
     void ListenToMount(GameObject* object, bool on);
-    void MoveProgressView(bool down);
     void AddEngineStatistics();
     void AddResistanceLines();
 
@@ -693,9 +586,6 @@ private:
     UIPage* mDebugPanel = nullptr;
     UIWidget* mDamageFeedback = nullptr;
     UIWidget* mGriefFeedback = nullptr;
-    // Game-clock seconds of the last friendly-hit sound.
-    uint32_t mLastFriendlyHitSound = 0;
-    bool mFriendlyHitSoundPlayed = false;
 
     std::map<StringRef, std::unique_ptr<HUDCrosshair>> mCrosshairs;
     HUDCrosshair* mActiveCrosshair = nullptr;
@@ -705,11 +595,7 @@ private:
     float mLockProgress = 0.0f;
     std::u16string mTargetName;
     float mFieldOfView = 0.0f;
-    FeedbackParameters mDamageParameters;
-    FeedbackParameters mGriefParameters;
-    // Game-clock milliseconds of the last hit sound, seconds of the last
-    // drag-and-drop tick.
-    uint32_t mLastHitSound = 0;
+    // Game-clock seconds of the last drag-and-drop tick.
     uint32_t mLastDragTick = 0;
     bool mFollowingCode = false;
     int32_t mCombatEngineeringState = 0;

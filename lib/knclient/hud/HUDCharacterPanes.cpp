@@ -5,18 +5,18 @@
 #include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "ui/UIPage.h"
 
-void HUD::CloseWindows() {
+void HUDCharacterPanes::CloseWindows() {
     for (HUDRole role : {HUDRole::kCharacterPane, HUDRole::kStatisticsPane, HUDRole::kAwardProgress,
                          HUDRole::kPlayerPane}) {
-        if (HUDWindow* window = GetWindow(role); window != nullptr && window->GetWidget()) {
+        if (HUDWindow* window = mHud.GetWindow(role); window != nullptr && window->GetWidget()) {
             window->Hide();
         }
     }
 }
 
-void HUD::ShowCharacterInfo(bool missions) {
-    auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
-    if (GetPage() == nullptr || character == nullptr) {
+void HUDCharacterPanes::ShowCharacterInfo(bool missions) {
+    auto* character = mHud.GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
+    if (mHud.GetPage() == nullptr || character == nullptr) {
         return;
     }
     CloseWindows();
@@ -27,8 +27,8 @@ void HUD::ShowCharacterInfo(bool missions) {
     }
 }
 
-void HUD::HideCharacterInfo() {
-    if (HUDWindow* character = GetWindow(HUDRole::kCharacterPane)) {
+void HUDCharacterPanes::HideCharacterInfo() {
+    if (HUDWindow* character = mHud.GetWindow(HUDRole::kCharacterPane)) {
         character->Hide();
     }
 }
@@ -38,78 +38,78 @@ bool HUD::IsCharacterPaneOpen() const {
     return character != nullptr && character->IsWidgetVisible();
 }
 
-void HUD::ShowAwardProgress() {
-    HUDWindow* window = GetWindow(HUDRole::kAwardProgress);
-    if (GetPage() == nullptr || window == nullptr) {
+void HUDCharacterPanes::ShowAwardProgress() {
+    HUDWindow* window = mHud.GetWindow(HUDRole::kAwardProgress);
+    if (mHud.GetPage() == nullptr || window == nullptr) {
         return;
     }
     CloseWindows();
     (void)window->SetVisible(true);
 }
 
-void HUD::HideAwardProgress() {
-    if (HUDWindow* window = GetWindow(HUDRole::kAwardProgress)) {
+void HUDCharacterPanes::HideAwardProgress() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kAwardProgress)) {
         window->Hide();
     }
 }
 
-void HUD::ShowStatisticsPane() {
-    HUDWindow* window = GetWindow(HUDRole::kStatisticsPane);
-    if (GetPage() == nullptr || window == nullptr) {
+void HUDCharacterPanes::ShowStatisticsPane() {
+    HUDWindow* window = mHud.GetWindow(HUDRole::kStatisticsPane);
+    if (mHud.GetPage() == nullptr || window == nullptr) {
         return;
     }
     CloseWindows();
     (void)window->SetVisible(true);
 }
 
-void HUD::HideStatisticsWindow() {
-    if (HUDWindow* window = GetWindow(HUDRole::kStatisticsPane)) {
+void HUDCharacterPanes::HideStatisticsWindow() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kStatisticsPane)) {
         window->Hide();
     }
 }
 
-void HUD::ShowFlairDialog() {
-    if (HUDWindow* window = GetWindow(HUDRole::kFlairDialog)) {
+void HUDCharacterPanes::ShowFlairDialog() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kFlairDialog)) {
         (void)window->SetVisible(true);
     }
 }
 
-void HUD::ShowVoiceHost() {
-    if (HUDWindow* window = GetWindow(HUDRole::kVoiceHost)) {
+void HUDCharacterPanes::ShowVoiceHost() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kVoiceHost)) {
         (void)window->SetVisible(true);
     }
 }
 
-void HUD::HideVoiceHost() {
-    if (HUDWindow* window = GetWindow(HUDRole::kVoiceHost)) {
+void HUDCharacterPanes::HideVoiceHost() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kVoiceHost)) {
         window->Hide();
     }
 }
 
-void HUD::ShowFriendsList() {
-    if (HUDWindow* window = GetWindow(HUDRole::kFriendsList)) {
+void HUDCharacterPanes::ShowFriendsList() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kFriendsList)) {
         (void)window->SetVisible(true);
     }
 }
 
-void HUD::HideFriendsList() {
-    if (HUDWindow* window = GetWindow(HUDRole::kFriendsList)) {
+void HUDCharacterPanes::HideFriendsList() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kFriendsList)) {
         window->Hide();
     }
 }
 
-bool HUD::IsFriendsListOpen() {
-    const HUDWindow* window = GetWindow(HUDRole::kFriendsList);
+bool HUDCharacterPanes::IsFriendsListOpen() {
+    const HUDWindow* window = mHud.GetWindow(HUDRole::kFriendsList);
     return window != nullptr && window->IsVisible();
 }
 
-void HUD::ShowMissionStatus() {
-    if (HUDWindow* window = GetWindow(HUDRole::kMissionStatus)) {
+void HUDCharacterPanes::ShowMissionStatus() {
+    if (HUDWindow* window = mHud.GetWindow(HUDRole::kMissionStatus)) {
         (void)window->SetVisible(true);
     }
 }
 
-bool HUD::IsMissionStatusShown() const {
-    const UIPage* page = GetPage();
-    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kMissionStatus);
+bool HUDCharacterPanes::IsMissionStatusShown() const {
+    const UIPage* page = mHud.GetPage();
+    return page != nullptr && page->IsVisible() && mHud.IsWindowVisible(HUDRole::kMissionStatus);
 }

@@ -39,8 +39,8 @@ bool ParseValue(const std::string& text, int32_t& value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool HUD::ShowScores(const GameScoreUpdateMessage& message) {
-    auto* scores = GetWindowAs<HUDScores>(HUDRole::kScores);
+bool HUDGameModes::ShowScores(const GameScoreUpdateMessage& message) {
+    auto* scores = mHud.GetWindowAs<HUDScores>(HUDRole::kScores);
     if (scores == nullptr || scores->GetWidget() == nullptr) {
         return false;
     }
@@ -48,8 +48,8 @@ bool HUD::ShowScores(const GameScoreUpdateMessage& message) {
     return true;
 }
 
-void HUD::UpdateRabbitStatus(const RabbitUpdateMessage& message) {
-    if (auto* rabbit = GetWindowAs<HUDRabbit>(HUDRole::kRabbitStatus);
+void HUDGameModes::UpdateRabbitStatus(const RabbitUpdateMessage& message) {
+    if (auto* rabbit = mHud.GetWindowAs<HUDRabbit>(HUDRole::kRabbitStatus);
         rabbit != nullptr && rabbit->GetWidget() != nullptr) {
         rabbit->OnRabbitUpdate(message);
     }
@@ -61,9 +61,10 @@ void HUD::HideRabbitStatus() {
     }
 }
 
-bool HUD::SetPowerOutageVariable(uint32_t variable, uint32_t empire, const std::string& value) {
+bool HUDGameModes::SetPowerOutageVariable(uint32_t variable, uint32_t empire,
+                                          const std::string& value) {
     using namespace FILE_LOCAL;
-    auto* window = GetWindowAs<HUDPowerOutageProgress>(HUDRole::kPowerOutageProgress);
+    auto* window = mHud.GetWindowAs<HUDPowerOutageProgress>(HUDRole::kPowerOutageProgress);
     if (window == nullptr) {
         return false;
     }

@@ -44,23 +44,23 @@ int32_t PlayerEmpire() {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-std::span<const uint32_t> HUD::GetIndicatorCodes() {
+std::span<const uint32_t> HUDIndicators::GetIndicatorCodes() {
     return FILE_LOCAL::kIndicatorCodes;
 }
 
-bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
+bool HUDIndicators::HandleIndicatorNotice(GameObjectMessage& message) {
     if (message.mCode == GameObject_Destroyed) {
         // Any other object's end is its own views' and the item strip's.
-        if (message.mSubject == nullptr || message.mSubject != mPlayerObject) {
+        if (message.mSubject == nullptr || message.mSubject != mHud.mPlayerObject) {
             return false;
         }
         // The player's own: no flash outlives him, and no window he had open.
-        for (UIWidget* flash : {mDamageFeedback, mGriefFeedback}) {
+        for (UIWidget* flash : {mHud.mDamageFeedback, mHud.mGriefFeedback}) {
             if (flash != nullptr) {
                 flash->SetOpacity(0.0f);
             }
         }
-        CloseAllObjectViews();
+        mHud.CloseAllObjectViews();
         return true;
     }
     switch (message.mCode) {
@@ -78,24 +78,24 @@ bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
             return false;
     }
     // Followed by code: only the player's own avatar counts.
-    if (message.mSubject == nullptr || message.mSubject != mPlayerObject ||
-        mPlayerAvatar == nullptr) {
+    if (message.mSubject == nullptr || message.mSubject != mHud.mPlayerObject ||
+        mHud.mPlayerAvatar == nullptr) {
         return true;
     }
     // A notice without its old value (sent bare) has nothing to compare.
     switch (message.mCode) {
         case Avatar_BattleRankChanged:
             if (const auto* rank = dynamic_cast<AvatarBattleRankChangedMessage*>(&message)) {
-                ShowRankChange(false, rank->GetValue(), mPlayerAvatar->GetBattleRank());
+                ShowRankChange(false, rank->GetValue(), mHud.mPlayerAvatar->GetBattleRank());
             }
             break;
         case Avatar_CommandRankChanged:
             if (const auto* rank = dynamic_cast<AvatarCommandRankChangedMessage*>(&message)) {
-                ShowRankChange(true, rank->GetValue(), mPlayerAvatar->GetCommandRank());
+                ShowRankChange(true, rank->GetValue(), mHud.mPlayerAvatar->GetCommandRank());
             }
             break;
         case Avatar_EquipmentLockTimeChanged:
-            ShowWeaponsLock(mPlayerAvatar->GetGriefTimeRemaining());
+            ShowWeaponsLock(mHud.mPlayerAvatar->GetGriefTimeRemaining());
             break;
         default:
             if (const auto* grief = dynamic_cast<AvatarGriefPointsChangedMessage*>(&message)) {
@@ -106,7 +106,7 @@ bool HUD::HandleIndicatorNotice(GameObjectMessage& message) {
     return true;
 }
 
-void HUD::HandleAwardNotice(GameObjectMessage& message) {
+void HUDIndicators::HandleAwardNotice(GameObjectMessage& message) {
     auto* avatar = As<Avatar>(message.mSubject);
     if (avatar == nullptr) {
         return;
@@ -114,7 +114,7 @@ void HUD::HandleAwardNotice(GameObjectMessage& message) {
     switch (message.mCode) {
         case GameObject_BallCarrierChanged:
             // Only the player's own pick-up says so in the centre.
-            if (avatar == mPlayerAvatar) {
+            if (avatar == mHud.mPlayerAvatar) {
                 ShowCarriedBallMessage(*avatar);
             }
             break;
@@ -124,8 +124,8 @@ void HUD::HandleAwardNotice(GameObjectMessage& message) {
                 const int64_t increase = int64_t{avatar->GetAvailableCertificationPoints()} -
                                          int64_t{points->GetValue()};
                 if (increase >= 1) {
-                    PrintChatFormat("@Award_IncreasedCertificationPoints",
-                                    static_cast<int32_t>(increase));
+                    mHud.PrintChatFormat("@Award_IncreasedCertificationPoints",
+                                         static_cast<int32_t>(increase));
                 }
             }
             break;
@@ -135,15 +135,15 @@ void HUD::HandleAwardNotice(GameObjectMessage& message) {
                 const int64_t increase =
                     int64_t{avatar->GetCommandExperience()} - int64_t{experience->GetValue()};
                 if (increase >= 1) {
-                    PrintChatFormat("@Award_IncreasedCommandExperience",
-                                    static_cast<int32_t>(increase));
+                    mHud.PrintChatFormat("@Award_IncreasedCommandExperience",
+                                         static_cast<int32_t>(increase));
                 }
             }
             break;
     }
 }
 
-void HUD::ShowCarriedBallMessage(Avatar& avatar) {
+void HUDIndicators::ShowCarriedBallMessage(Avatar& avatar) {
     GameObject* ball = avatar.GetCarriedBall();
     ClientGameObjectManager* clients = ClientGameObjectManager::Current();
     const ClientBallProperties* record =
@@ -153,17 +153,17 @@ void HUD::ShowCarriedBallMessage(Avatar& avatar) {
     if (record == nullptr || record->pickupMessage.IsNull() || record->pickupMessage.IsEmpty()) {
         return;
     }
-    const char16_t* text = mContext.strings.Lookup(record->pickupMessage.c_str());
+    const char16_t* text = mHud.mContext.strings.Lookup(record->pickupMessage.c_str());
     if (text != nullptr) {
-        DisplayMessage(text, FILE_LOCAL::kBallMessageFade, FILE_LOCAL::kBallMessageHold);
+        mHud.DisplayMessage(text, FILE_LOCAL::kBallMessageFade, FILE_LOCAL::kBallMessageHold);
     }
 }
 
-void HUD::ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank) {
+void HUDIndicators::ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank) {
     if (newRank == oldRank) {
         return;
     }
-    auto* popup = GetWindowAs<HUDRankPopup>(HUDRole::kRankPopup);
+    auto* popup = mHud.GetWindowAs<HUDRankPopup>(HUDRole::kRankPopup);
     if (popup == nullptr) {
         return;
     }
@@ -173,17 +173,17 @@ void HUD::ShowRankChange(bool command, uint32_t oldRank, uint32_t newRank) {
     // The key with the new rank as its one parameter.
     const std::string request = std::string(key) + "^" + std::to_string(newRank) + "~";
     std::u16string text;
-    (void)mContext.strings.ExpandInto(std::u16string(request.begin(), request.end()), text);
+    (void)mHud.mContext.strings.ExpandInto(std::u16string(request.begin(), request.end()), text);
     popup->ShowRank(text, FILE_LOCAL::PlayerEmpire(), FILE_LOCAL::kRankSeconds);
 }
 
-void HUD::ShowGriefPointsChange(float old) {
-    if (mPlayerAvatar == nullptr || mPlayerObject == nullptr ||
-        mPlayerObject->GetClientObject() == nullptr ||
-        !mPlayerObject->TestFlag(GameObject::kFlagActive)) {
+void HUDIndicators::ShowGriefPointsChange(float old) {
+    if (mHud.mPlayerAvatar == nullptr || mHud.mPlayerObject == nullptr ||
+        mHud.mPlayerObject->GetClientObject() == nullptr ||
+        !mHud.mPlayerObject->TestFlag(GameObject::kFlagActive)) {
         return;
     }
-    const float points = mPlayerAvatar->GetGriefPoints();
+    const float points = mHud.mPlayerAvatar->GetGriefPoints();
     const float difference = points - old;
     if (difference == 0.0f) {
         return;
@@ -198,52 +198,53 @@ void HUD::ShowGriefPointsChange(float old) {
     if (level > before) {
         switch (level) {
             case 1:
-                PrintChatFormatShort("@GriefWarning1");
+                mHud.PrintChatFormatShort("@GriefWarning1");
                 break;
             case 2:
-                PrintChatFormatShort("@GriefWarning2");
+                mHud.PrintChatFormatShort("@GriefWarning2");
                 break;
             case 3:
-                ShowGameDialog("@GriefEquipmentLock", false);
+                mHud.ShowGameDialog("@GriefEquipmentLock", false);
                 break;
             default:
                 break;
         }
     } else if (level < before) {
-        PrintChatFormatShort("@GriefDecrease", level);
+        mHud.PrintChatFormatShort("@GriefDecrease", level);
     }
 }
 
-void HUD::ShowDamage(float amount) {
+void HUDIndicators::ShowDamage(float amount) {
     // The user's damage indicator option decides on the flash alone.
     if (amount >= 0.0f && Settings::GetInstance().GetBool("game showDamageIndicator")) {
-        FlashDamageFeedback(amount);
+        mHud.FlashDamageFeedback(amount);
     }
-    OnPlayerDamaged(amount);
+    mHud.OnPlayerDamaged(amount);
 }
 
-void HUD::ShowDamageFromDirection(uint16_t source, float amount, int32_t angle, bool hint) {
+void HUDIndicators::ShowDamageFromDirection(uint16_t source, float amount, int32_t angle,
+                                            bool hint) {
     if (amount >= 0.0f && Settings::GetInstance().GetBool("game showDamageIndicator")) {
-        FlashDamageFeedback(amount);
+        mHud.FlashDamageFeedback(amount);
     }
-    if (mDamage != nullptr) {
-        mDamage->AddHit(source, angle, amount, hint);
+    if (mHud.mDamage != nullptr) {
+        mHud.mDamage->AddHit(source, angle, amount, hint);
     }
-    OnPlayerDamaged(amount);
+    mHud.OnPlayerDamaged(amount);
 }
 
-void HUD::ShowFriendlyHitFeedback(float amount) {
+void HUDIndicators::ShowFriendlyHitFeedback(float amount) {
     if (amount <= 0.0f) {
         return;
     }
-    FlashGriefFeedback(amount);
-    if (mGrief != nullptr && mPlayerAvatar != nullptr &&
-        !mPlayerAvatar->TestFlag(GameObject::kFlagDestroyed)) {
-        mGrief->AddGriefPoints(amount);
-        mGrief->SetEmpire(mPlayerAvatar->GetEmpire());
+    mHud.FlashGriefFeedback(amount);
+    if (mHud.mGrief != nullptr && mHud.mPlayerAvatar != nullptr &&
+        !mHud.mPlayerAvatar->TestFlag(GameObject::kFlagDestroyed)) {
+        mHud.mGrief->AddGriefPoints(amount);
+        mHud.mGrief->SetEmpire(mHud.mPlayerAvatar->GetEmpire());
     }
     // The sound at most once in five seconds of hits.
-    const GameClock* clock = &mContext.clock;
+    const GameClock* clock = &mHud.mContext.clock;
     const uint32_t now = clock != nullptr ? clock->now / 1000 : 0;
     if (!mFriendlyHitSoundPlayed ||
         now - mLastFriendlyHitSound > FILE_LOCAL::kFriendlyHitSoundGap) {
@@ -253,37 +254,39 @@ void HUD::ShowFriendlyHitFeedback(float amount) {
     }
 }
 
-void HUD::ShowWeaponsLock(float seconds) {
-    if (mGrief != nullptr) {
-        mGrief->SetWeaponsLock(static_cast<int32_t>(std::lround(seconds)));
+void HUDIndicators::ShowWeaponsLock(float seconds) {
+    if (mHud.mGrief != nullptr) {
+        mHud.mGrief->SetWeaponsLock(static_cast<int32_t>(std::lround(seconds)));
     }
 }
 
-void HUD::ShowRespawnMenu(int32_t total, int32_t remaining) {
-    auto* menu = GetWindowAs<HUDRespawnMenu>(HUDRole::kRespawnMenu);
+void HUDIndicators::ShowRespawnMenu(int32_t total, int32_t remaining) {
+    auto* menu = mHud.GetWindowAs<HUDRespawnMenu>(HUDRole::kRespawnMenu);
     if (menu == nullptr || menu->GetWidget() == nullptr) {
         return;
     }
     for (HUDRole role : {HUDRole::kEscapeMenu, HUDRole::kPlayerInterfaceMenu}) {
-        if (IsWindowVisible(role)) {
-            GetWindow(role)->Hide();
+        if (mHud.IsWindowVisible(role)) {
+            mHud.GetWindow(role)->Hide();
         }
     }
-    CloseAllObjectViews();
+    mHud.CloseAllObjectViews();
     menu->SetTimes(total, remaining);
     (void)menu->SetVisible(true);
-    if (HUDWindow* radar = GetWindow(HUDRole::kRadar); radar != nullptr && radar->GetWidget()) {
+    if (HUDWindow* radar = mHud.GetWindow(HUDRole::kRadar);
+        radar != nullptr && radar->GetWidget()) {
         radar->BringToFront();
     }
-    if (UIWidget* chat = GetChatWindow()) {
+    if (UIWidget* chat = mHud.GetChatWindow()) {
         if (UIBaseObject* parent = chat->GetParent()) {
             (void)parent->MoveChild(chat, UIBaseObject::kMoveToFront);
         }
     }
 }
 
-void HUD::HideRespawnMenu() {
-    if (HUDWindow* menu = GetWindow(HUDRole::kRespawnMenu); menu != nullptr && menu->GetWidget()) {
+void HUDIndicators::HideRespawnMenu() {
+    if (HUDWindow* menu = mHud.GetWindow(HUDRole::kRespawnMenu);
+        menu != nullptr && menu->GetWidget()) {
         menu->Hide();
     }
 }

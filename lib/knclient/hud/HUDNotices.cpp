@@ -48,55 +48,57 @@ void PlayInterfaceSound(const char* name) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void HUD::ShowTerminalTransactionResult(GameObject& terminal,
-                                        const ItemTransactionResultMessage& result) {
+void HUDNotices::ShowTerminalTransactionResult(GameObject& terminal,
+                                               const ItemTransactionResultMessage& result) {
     if (terminal.IsKindOf(ObjectClassId::DispenserTerminal)) {
         if (result.mSuccess != 0) {
             FILE_LOCAL::PlayInterfaceSound(FILE_LOCAL::kSuccessSound);
-            ShowLocalizedMessage("@TerminalSuccessDispenser", false, false);
+            mHud.ShowLocalizedMessage("@TerminalSuccessDispenser", false, false);
             return;
         }
         FILE_LOCAL::PlayInterfaceSound(FILE_LOCAL::kErrorSound);
         std::u16string text;
         if (GetTerminalErrorText(static_cast<int32_t>(result.mErrorCode), text)) {
-            DisplayMessage(text, hudwords::kNormalFade, 0);
+            mHud.DisplayMessage(text, hudwords::kNormalFade, 0);
         }
         return;
     }
     // A view may close others while it takes the result: the open views of
     // the terminal are listed first and asked again before each call.
     std::vector<HUDView*> views;
-    for (const ViewEntry& entry : mViews) {
+    for (const HUD::ViewEntry& entry : mHud.mViews) {
         if (entry.open && entry.view != nullptr && entry.view->GetObject() == &terminal) {
             views.push_back(entry.view.get());
         }
     }
     for (HUDView* view : views) {
-        if (const ViewEntry* entry = FindView(view); entry != nullptr && entry->open) {
+        if (const HUD::ViewEntry* entry = mHud.FindView(view); entry != nullptr && entry->open) {
             view->OnTransactionResult(result);
         }
     }
 }
 
-bool HUD::ShowMailReceived(const std::u16string& sender, const std::u16string& subject,
-                           const std::u16string& text) {
-    auto* pane = GetWindowAs<HUDMailPane>(HUDRole::kMailPane);
+bool HUDNotices::ShowMailReceived(const std::u16string& sender, const std::u16string& subject,
+                                  const std::u16string& text) {
+    auto* pane = mHud.GetWindowAs<HUDMailPane>(HUDRole::kMailPane);
     if (pane == nullptr) {
         return false;
     }
-    DisplayMessage(hudwords::Lookup("@MailReceived_HUD"), hudwords::kLongFade, 0);
+    mHud.DisplayMessage(hudwords::Lookup("@MailReceived_HUD"), hudwords::kLongFade, 0);
     // The argument names the key bound to the mail pane's toggle.
     std::u16string line;
-    (void)mContext.strings.ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~", line);
-    GetChatManager().DisplaySystemText(line);
+    (void)mHud.mContext.strings.ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~", line);
+    mHud.GetChatManager().DisplaySystemText(line);
     // The pane raises the item strip's indicator itself when it is closed.
     pane->AddMail(sender, subject, text);
     return true;
 }
 
-void HUD::ShowOutfitBenefit(const std::u16string& building, const char* zoneKey, uint32_t outfitId,
-                            uint32_t first, uint32_t second, uint32_t third) {
-    if (mPlayerAvatar == nullptr || mPlayerAvatar->GetOutfitId() != outfitId || outfitId == 0) {
+void HUDNotices::ShowOutfitBenefit(const std::u16string& building, const char* zoneKey,
+                                   uint32_t outfitId, uint32_t first, uint32_t second,
+                                   uint32_t third) {
+    if (mHud.mPlayerAvatar == nullptr || mHud.mPlayerAvatar->GetOutfitId() != outfitId ||
+        outfitId == 0) {
         return;
     }
     Settings* settings = Settings::PeekInstance();
@@ -109,7 +111,7 @@ void HUD::ShowOutfitBenefit(const std::u16string& building, const char* zoneKey,
             outfits != nullptr ? outfits->FindOutfit(static_cast<int32_t>(outfitId)) : nullptr;
         const std::u16string name = outfit != nullptr ? outfit->GetName() : std::u16string();
         const auto number = [](uint32_t value) { return ToWideString(std::to_string(value)); };
-        StringTable& strings = mContext.strings;
+        StringTable& strings = mHud.mContext.strings;
         const std::u16string zone =
             zoneKey != nullptr && zoneKey[0] != '\0' ? strings.Lookup(zoneKey) : u"";
         // The outfit's and building's names are arguments, never read as
@@ -118,7 +120,7 @@ void HUD::ShowOutfitBenefit(const std::u16string& building, const char* zoneKey,
         FormatText(line, strings.Lookup("@OutfitBenefitMessage"), name.c_str(),
                    number(first).c_str(), number(second).c_str(), zone.c_str(),
                    number(third).c_str(), building.c_str());
-        GetChatManager().DisplaySystemText(line);
+        mHud.GetChatManager().DisplaySystemText(line);
     }
     if (settings->GetBool(FILE_LOCAL::kBenefitPingOption)) {
         FILE_LOCAL::PlayInterfaceSound(FILE_LOCAL::kBenefitPingSound);
@@ -131,15 +133,15 @@ void HUD::ClearMail() {
     }
 }
 
-void HUD::ShowBlackOpsChange(bool on) {
-    if (auto* popup = GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
+void HUDNotices::ShowBlackOpsChange(bool on) {
+    if (auto* popup = mHud.GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
         popup->QueueAward(hudwords::Lookup(on ? "@BlackOpsOn" : "@BlackOpsOff"), on,
                           FILE_LOCAL::kBlackOpsSeconds);
     }
 }
 
-void HUD::ShowAwardPopup(const std::u16string& text, bool completed) {
-    if (auto* popup = GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
+void HUDNotices::ShowAwardPopup(const std::u16string& text, bool completed) {
+    if (auto* popup = mHud.GetWindowAs<HUDAwardPopup>(HUDRole::kAwardPopup)) {
         popup->QueueAward(text, completed, FILE_LOCAL::kAwardSeconds);
     }
 }

@@ -91,64 +91,64 @@ std::u16string ColourText(const UIColor& colour) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void HUD::BindWidgets() {
-    mInfo = nullptr;
-    mBaseCrosshair = nullptr;
-    mZoomText = nullptr;
-    mTargetNameText = nullptr;
-    mProgressView = nullptr;
-    mProgressLabel = nullptr;
-    mProgressBar = nullptr;
-    UIPage* page = GetPage();
+void HUDProgress::BindWidgets() {
+    mHud.mInfo = nullptr;
+    mHud.mBaseCrosshair = nullptr;
+    mHud.mZoomText = nullptr;
+    mHud.mTargetNameText = nullptr;
+    mHud.mProgressView = nullptr;
+    mHud.mProgressLabel = nullptr;
+    mHud.mProgressBar = nullptr;
+    UIPage* page = mHud.GetPage();
     if (page == nullptr) {
         return;
     }
-    mInfo = static_cast<UIText*>(page->GetObjectFromPathTyped("Info", UITypeId::Text));
-    mBaseCrosshair =
+    mHud.mInfo = static_cast<UIText*>(page->GetObjectFromPathTyped("Info", UITypeId::Text));
+    mHud.mBaseCrosshair =
         static_cast<UIPage*>(page->GetObjectFromPathTyped("BaseCrosshair", UITypeId::Page));
-    if (mBaseCrosshair != nullptr) {
-        mZoomText =
-            static_cast<UIText*>(mBaseCrosshair->GetObjectFromPathTyped("Zoom", UITypeId::Text));
-        mTargetNameText = static_cast<UIText*>(
-            mBaseCrosshair->GetObjectFromPathTyped("TargettedObjectName", UITypeId::Text));
+    if (mHud.mBaseCrosshair != nullptr) {
+        mHud.mZoomText = static_cast<UIText*>(
+            mHud.mBaseCrosshair->GetObjectFromPathTyped("Zoom", UITypeId::Text));
+        mHud.mTargetNameText = static_cast<UIText*>(
+            mHud.mBaseCrosshair->GetObjectFromPathTyped("TargettedObjectName", UITypeId::Text));
     }
-    mProgressView =
+    mHud.mProgressView =
         static_cast<UIPage*>(page->GetObjectFromPathTyped("ProgressView", UITypeId::Page));
-    if (mProgressView != nullptr) {
-        mProgressLabel =
-            static_cast<UIText*>(mProgressView->GetObjectFromPathTyped("InfoText", UITypeId::Text));
-        mProgressBar = static_cast<UIProgressbar*>(
-            mProgressView->GetObjectFromPathTyped("Progress", UITypeId::Progressbar));
+    if (mHud.mProgressView != nullptr) {
+        mHud.mProgressLabel = static_cast<UIText*>(
+            mHud.mProgressView->GetObjectFromPathTyped("InfoText", UITypeId::Text));
+        mHud.mProgressBar = static_cast<UIProgressbar*>(
+            mHud.mProgressView->GetObjectFromPathTyped("Progress", UITypeId::Progressbar));
     }
     page->SetVisible(false);
-    if (mInfo != nullptr) {
-        mInfo->SetVisible(true);
+    if (mHud.mInfo != nullptr) {
+        mHud.mInfo->SetVisible(true);
     }
-    if (mTargetNameText != nullptr) {
-        mTargetNameText->SetVisible(true);
-        mTargetNameText->SetOpacity(0.0f);
+    if (mHud.mTargetNameText != nullptr) {
+        mHud.mTargetNameText->SetVisible(true);
+        mHud.mTargetNameText->SetOpacity(0.0f);
     }
     RefreshStatusBars();
-    SetTargetName(std::u16string());
-    ClearCentreMessage();
+    mHud.SetTargetName(std::u16string());
+    mHud.ClearCentreMessage();
 }
 
-void HUD::ShowActionProgressBar(bool show, int32_t type) {
-    if (mProgressView == nullptr) {
+void HUDProgress::ShowActionProgressBar(bool show, int32_t type) {
+    if (mHud.mProgressView == nullptr) {
         return;
     }
     const FILE_LOCAL::ProgressStyle style = FILE_LOCAL::StyleOf(type);
-    if (show && mProgressBar != nullptr) {
-        if (mProgressLabel != nullptr && style.label != nullptr) {
-            mProgressLabel->SetLocalText(style.label[0] == '\0'
-                                             ? std::u16string()
-                                             : mContext.strings.GetString(style.label));
+    if (show && mHud.mProgressBar != nullptr) {
+        if (mHud.mProgressLabel != nullptr && style.label != nullptr) {
+            mHud.mProgressLabel->SetLocalText(style.label[0] == '\0'
+                                                  ? std::u16string()
+                                                  : mHud.mContext.strings.GetString(style.label));
         }
         UIColor colour;
-        if (mProgressBar->GetPropertyColor(style.colour, colour)) {
+        if (mHud.mProgressBar->GetPropertyColor(style.colour, colour)) {
             std::u16string text;
-            if (mProgressBar->GetProperty(style.colour, text)) {
-                (void)mProgressBar->SetProperty("BarBackgroundColor", text);
+            if (mHud.mProgressBar->GetProperty(style.colour, text)) {
+                (void)mHud.mProgressBar->SetProperty("BarBackgroundColor", text);
             }
         }
         if (style.movesDown) {
@@ -157,21 +157,21 @@ void HUD::ShowActionProgressBar(bool show, int32_t type) {
     } else if (!show && style.movesDown) {
         MoveProgressView(false);
     }
-    mProgressView->SetVisible(show);
+    mHud.mProgressView->SetVisible(show);
 }
 
-void HUD::MoveProgressView(bool down) {
-    const auto* parent = As<const UIWidget>(mProgressView->GetParent());
+void HUDProgress::MoveProgressView(bool down) {
+    const auto* parent = As<const UIWidget>(mHud.mProgressView->GetParent());
     if (parent == nullptr) {
         return;
     }
     const int32_t height = parent->GetHeight();
-    const int32_t top = down ? height * 3 / 4 : height / 2 - mProgressView->GetHeight() / 2;
-    mProgressView->SetLocation(UIPoint(mProgressView->GetLocation().x, top));
+    const int32_t top = down ? height * 3 / 4 : height / 2 - mHud.mProgressView->GetHeight() / 2;
+    mHud.mProgressView->SetLocation(UIPoint(mHud.mProgressView->GetLocation().x, top));
 }
 
-void HUD::SetActionProgressValue(float percent) {
-    if (mProgressBar == nullptr) {
+void HUDProgress::SetActionProgressValue(float percent) {
+    if (mHud.mProgressBar == nullptr) {
         return;
     }
     float fill = percent * 0.01f;
@@ -181,53 +181,55 @@ void HUD::SetActionProgressValue(float percent) {
     } else if (percent < 0.0f) {
         fill = 0.0f;
     }
-    mProgressBar->SetProgress(fill);
+    mHud.mProgressBar->SetProgress(fill);
 }
 
-void HUD::SetActionProgress(int32_t type, float percent) {
+void HUDProgress::SetActionProgress(int32_t type, float percent) {
     if (type >= FILE_LOCAL::kFirstImplantType && type <= FILE_LOCAL::kLastImplantType) {
-        auto* character = GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
-        if (character != nullptr && mPlayerAvatar != nullptr) {
+        auto* character = mHud.GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
+        if (character != nullptr && mHud.mPlayerAvatar != nullptr) {
             character->StartImplantTimer(type - FILE_LOCAL::kFirstImplantType, percent * 0.01f,
-                                         mPlayerAvatar);
+                                         mHud.mPlayerAvatar);
         }
         return;
     }
     // A repair done with a medical applicator in hand is a heal.
-    if (type == kProgressRepair && mProgressView != nullptr && mPlayerAvatar != nullptr) {
-        const GameObject* held = mPlayerAvatar->GetHeldObject();
+    if (type == HUD::kProgressRepair && mHud.mProgressView != nullptr &&
+        mHud.mPlayerAvatar != nullptr) {
+        const GameObject* held = mHud.mPlayerAvatar->GetHeldObject();
         if (held != nullptr && held->IsKindOf(ObjectClassId::Applicator)) {
-            type = kProgressHeal;
+            type = HUD::kProgressHeal;
         }
     }
     ShowActionProgressBar(true, type);
     SetActionProgressValue(percent);
 }
 
-void HUD::SetActionProgressLabel(const std::u16string& label) {
-    if (mProgressLabel != nullptr) {
-        mProgressLabel->SetLocalText(label);
+void HUDProgress::SetActionProgressLabel(const std::u16string& label) {
+    if (mHud.mProgressLabel != nullptr) {
+        mHud.mProgressLabel->SetLocalText(label);
     }
 }
 
-void HUD::SetActionProgressLabel(std::string_view key) {
-    SetActionProgressLabel(mContext.strings.GetString(std::string(key).c_str()));
+void HUDProgress::SetActionProgressLabel(std::string_view key) {
+    SetActionProgressLabel(mHud.mContext.strings.GetString(std::string(key).c_str()));
 }
 
-void HUD::SetRepairProgressLabel() {
+void HUDProgress::SetRepairProgressLabel() {
     SetActionProgressLabel(std::string_view("@RepairProgress"));
 }
 
-void HUD::RefreshStatusBars() {
-    auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
-    RefreshStatusValues();
+void HUDProgress::RefreshStatusBars() {
+    auto* items = mHud.GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems);
+    mHud.RefreshStatusValues();
     if (items != nullptr) {
         items->RefreshAll();
     }
     ClientChatManager::Instance().RefreshVoiceState();
 }
 
-void HUD::FlashFeedback(UIWidget* widget, float amount, const FeedbackParameters& parameters) {
+void HUDProgress::FlashFeedback(UIWidget* widget, float amount,
+                                const FeedbackParameters& parameters) {
     if (widget == nullptr) {
         return;
     }
@@ -236,16 +238,16 @@ void HUD::FlashFeedback(UIWidget* widget, float amount, const FeedbackParameters
     widget->SetOpacity(std::min(base + amount * parameters.gain, parameters.maximum));
     if (current == 0.0f) {
         UIRef<UIOpacityEffector> fade = MakeUIRef<UIOpacityEffector>(0.0f, parameters.fadeSpeed);
-        mContext.uiManager.ExecuteEffector(fade.Get(), widget);
+        mHud.mContext.uiManager.ExecuteEffector(fade.Get(), widget);
     }
     widget->SetVisible(true);
 }
 
-void HUD::OnPlayerDamaged(float damage) {
-    if (mPlayerObject == nullptr) {
+void HUDProgress::OnPlayerDamaged(float damage) {
+    if (mHud.mPlayerObject == nullptr) {
         return;
     }
-    const GameClock* clock = &mContext.clock;
+    const GameClock* clock = &mHud.mContext.clock;
     const uint32_t now = clock != nullptr ? clock->now : 0;
     KorvaneGame* game = KorvaneGame::GetCurrent();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
@@ -255,14 +257,14 @@ void HUD::OnPlayerDamaged(float damage) {
     const uint32_t hitInterval = properties != nullptr ? properties->vehicleHitSoundInterval
                                                        : FILE_LOCAL::kVehicleHitSoundInterval;
     const uint32_t passed = now - mLastHitSound;
-    if (mPlayerObject->GetParent() == nullptr) {
-        if (mPlayerObject->IsDestroyed() || !(damage > FILE_LOCAL::kPainThreshold)) {
+    if (mHud.mPlayerObject->GetParent() == nullptr) {
+        if (mHud.mPlayerObject->IsDestroyed() || !(damage > FILE_LOCAL::kPainThreshold)) {
             return;
         }
         if (passed > painInterval) {
             mLastHitSound = now;
             if (ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr) {
-                clients->SoldierKitOf(*mPlayerObject).PlayPainSound();
+                clients->SoldierKitOf(*mHud.mPlayerObject).PlayPainSound();
             }
         }
         return;
@@ -284,16 +286,16 @@ void HUD::OnPlayerDamaged(float damage) {
     if (queue == nullptr) {
         return;
     }
-    SoundRequest request(InternName(kVehicleHitSound), 1,
-                         SoundSystem::GetInstance().GetListenerPosition(), kVehicleHitRange, volume,
-                         0);
+    SoundRequest request(InternName(HUD::kVehicleHitSound), 1,
+                         SoundSystem::GetInstance().GetListenerPosition(), HUD::kVehicleHitRange,
+                         volume, 0);
     request.kind = SoundRequest::kAttenuatedWithPitch;
     request.pitch = pitch;
     // A full queue drops the request.
     (void)queue->QueueSound(request);
 }
 
-void HUD::ColorizeWidgets(UIWidget* widget, const UIColor& colour) {
+void HUDProgress::ColorizeWidgets(UIWidget* widget, const UIColor& colour) {
     auto* page = As<UIPage>(widget);
     if (page == nullptr) {
         return;
@@ -324,32 +326,32 @@ void HUD::SetHudColour(const UIColor& colour) {
     }
 }
 
-void HUD::SetStealthIndicator(bool on) {
-    if (auto* items = GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+void HUDProgress::SetStealthIndicator(bool on) {
+    if (auto* items = mHud.GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
         items->SetCloaked(on);
     }
 }
 
-void HUD::SetMosquitoIconState(int32_t state) {
+void HUDProgress::SetMosquitoIconState(int32_t state) {
     // The generic action message's air-radar actions: 3 shows, 4 fades.
     constexpr int32_t kShowAction = 3;
     constexpr int32_t kFadeAction = 4;
-    if (mIcons[1] == nullptr) {
+    if (mHud.mIcons[1] == nullptr) {
         return;
     }
     if (state == kShowAction) {
-        mIcons[1]->Show();
+        mHud.mIcons[1]->Show();
     } else if (state == kFadeAction) {
-        mIcons[1]->FadeOut();
+        mHud.mIcons[1]->FadeOut();
     }
 }
 
-void HUD::SetBombIcons(bool available, bool armed) {
-    if (mIcons[3] != nullptr) {
-        mIcons[3]->SetShown(available && !armed);
+void HUDProgress::SetBombIcons(bool available, bool armed) {
+    if (mHud.mIcons[3] != nullptr) {
+        mHud.mIcons[3]->SetShown(available && !armed);
     }
-    if (mIcons[4] != nullptr) {
-        mIcons[4]->SetShown(available && armed);
+    if (mHud.mIcons[4] != nullptr) {
+        mHud.mIcons[4]->SetShown(available && armed);
     }
 }
 
@@ -359,4 +361,52 @@ GameObject* HUD::GetHeldWeapon() const {
         return nullptr;
     }
     return mHeldObject;
+}
+
+void HUDProgress::FlashDamageFeedback(float amount) {
+    FlashFeedback(mHud.mDamageFeedback, amount, mDamageParameters);
+}
+
+void HUDProgress::FlashGriefFeedback(float amount) {
+    FlashFeedback(mHud.mGriefFeedback, amount, mGriefParameters);
+}
+
+UIText* HUDProgress::GetCentreMessageText() const {
+    return mHud.mInfo;
+}
+
+UIPage* HUDProgress::GetProgressView() const {
+    return mHud.mProgressView;
+}
+
+UIText* HUDProgress::GetProgressLabel() const {
+    return mHud.mProgressLabel;
+}
+
+UIProgressbar* HUDProgress::GetProgressBar() const {
+    return mHud.mProgressBar;
+}
+
+UIPage* HUDProgress::GetBaseCrosshair() const {
+    return mHud.mBaseCrosshair;
+}
+
+UIPage* HUDProgress::GetUnarmedCrosshair() const {
+    return mHud.mUnarmedCrosshair;
+}
+
+UIText* HUDProgress::GetZoomText() const {
+    return mHud.mZoomText;
+}
+
+UIText* HUDProgress::GetTargetNameText() const {
+    return mHud.mTargetNameText;
+}
+
+UIWidget* HUDProgress::GetDamageFeedback() const {
+    return mHud.mDamageFeedback;
+}
+
+UIWidget* HUDProgress::GetGriefFeedback() const {
+    return mHud.mGriefFeedback;
 }

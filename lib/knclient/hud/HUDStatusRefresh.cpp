@@ -28,11 +28,11 @@ int32_t Truncate(float value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-std::span<const uint32_t> HUD::GetStatusCodes() {
+std::span<const uint32_t> HUDStatusRefresh::GetStatusCodes() {
     return FILE_LOCAL::kStatusCodes;
 }
 
-void HUD::RefreshStatusValues() {
+void HUDStatusRefresh::RefreshStatusValues() {
     UpdateArmorDisplay();
     UpdateHealthDisplay();
     UpdateStaminaDisplay();
@@ -41,22 +41,22 @@ void HUD::RefreshStatusValues() {
     UpdateMaxStaminaDisplay();
 }
 
-void HUD::HandleStatusNotice(const GameObjectMessage& message) {
+void HUDStatusRefresh::HandleStatusNotice(const GameObjectMessage& message) {
     // The chat window's looking-for-squad box follows the player's search
     // state; without a player nobody is looking.
     if (message.mCode == Game_PlayerAvatarChanged ||
         (message.mCode == Avatar_SearchStateChanged && message.mSubject != nullptr &&
-         message.mSubject == mPlayerObject)) {
+         message.mSubject == mHud.mPlayerObject)) {
         ClientChatManager::Instance().SetSearchState(
-            mPlayerAvatar != nullptr ? mPlayerAvatar->GetSearchState() : 0);
+            mHud.mPlayerAvatar != nullptr ? mHud.mPlayerAvatar->GetSearchState() : 0);
     }
     // Its label follows the player's standing in his squad.
     if (message.mCode == Game_PlayerAvatarChanged ||
         ((message.mCode == Avatar_SquadChanged || message.mCode == Avatar_SquadPositionChanged) &&
-         message.mSubject != nullptr && message.mSubject == mPlayerObject)) {
+         message.mSubject != nullptr && message.mSubject == mHud.mPlayerObject)) {
         ClientChatManager::Instance().RefreshSquadLabel();
     }
-    if (mPlayerObject == nullptr) {
+    if (mHud.mPlayerObject == nullptr) {
         return;
     }
     const GameObject* subject = message.mSubject;
@@ -65,20 +65,20 @@ void HUD::HandleStatusNotice(const GameObjectMessage& message) {
             RefreshStatusValues();
             return;
         case GameObject_ParentChanged:
-            if (subject == mPlayerObject) {
+            if (subject == mHud.mPlayerObject) {
                 RefreshStatusValues();
             }
             return;
         case GameObject_ChildAdded:
             // A weapon mounted on the frame the player sits in.
-            if (subject != nullptr && subject == mPlayerObject->GetParent()) {
+            if (subject != nullptr && subject == mHud.mPlayerObject->GetParent()) {
                 RefreshStatusValues();
             }
             return;
         default:
             break;
     }
-    if (subject != mPlayerObject) {
+    if (subject != mHud.mPlayerObject) {
         return;
     }
     switch (message.mCode) {
@@ -109,50 +109,50 @@ void HUD::HandleStatusNotice(const GameObjectMessage& message) {
     }
 }
 
-void HUD::UpdateHealthDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (status != nullptr && mPlayerObject != nullptr) {
+void HUDStatusRefresh::UpdateHealthDisplay() {
+    auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
+    if (status != nullptr && mHud.mPlayerObject != nullptr) {
         status->SetValue(HUDStatusOverlay::kHealth,
-                         FILE_LOCAL::Truncate(mPlayerObject->GetHealth()));
+                         FILE_LOCAL::Truncate(mHud.mPlayerObject->GetHealth()));
     }
 }
 
-void HUD::UpdateArmorDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
+void HUDStatusRefresh::UpdateArmorDisplay() {
+    auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
+    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
         status->SetValue(HUDStatusOverlay::kArmor,
-                         FILE_LOCAL::Truncate(mPlayerAvatar->GetArmorIntegrity()));
+                         FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetArmorIntegrity()));
     }
 }
 
-void HUD::UpdateStaminaDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
+void HUDStatusRefresh::UpdateStaminaDisplay() {
+    auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
+    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
         status->SetValue(HUDStatusOverlay::kStamina,
-                         FILE_LOCAL::Truncate(mPlayerAvatar->GetStamina()));
+                         FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetStamina()));
     }
 }
 
-void HUD::UpdateMaxHealthDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (status != nullptr && mPlayerObject != nullptr) {
+void HUDStatusRefresh::UpdateMaxHealthDisplay() {
+    auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
+    if (status != nullptr && mHud.mPlayerObject != nullptr) {
         status->SetMaximum(HUDStatusOverlay::kHealth,
-                           FILE_LOCAL::Truncate(mPlayerObject->GetMaxHealth()));
+                           FILE_LOCAL::Truncate(mHud.mPlayerObject->GetMaxHealth()));
     }
 }
 
-void HUD::UpdateMaxArmorDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
+void HUDStatusRefresh::UpdateMaxArmorDisplay() {
+    auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
+    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
         status->SetMaximum(HUDStatusOverlay::kArmor,
-                           FILE_LOCAL::Truncate(mPlayerAvatar->GetMaxArmorIntegrity()));
+                           FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetMaxArmorIntegrity()));
     }
 }
 
-void HUD::UpdateMaxStaminaDisplay() {
-    auto* status = GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mPlayerAvatar != nullptr && status != nullptr) {
+void HUDStatusRefresh::UpdateMaxStaminaDisplay() {
+    auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
+    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
         status->SetMaximum(HUDStatusOverlay::kStamina,
-                           FILE_LOCAL::Truncate(mPlayerAvatar->GetMaxStamina()));
+                           FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetMaxStamina()));
     }
 }

@@ -23,15 +23,16 @@ constexpr size_t kUplinkController = 2;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void HUD::ShowWarpQueue(const std::u16string& zoneText, int32_t position, int32_t length) {
-    if (auto* dialog = GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue)) {
+void HUDToolWindows::ShowWarpQueue(const std::u16string& zoneText, int32_t position,
+                                   int32_t length) {
+    if (auto* dialog = mHud.GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue)) {
         dialog->EnterQueue(zoneText, position, length);
     }
     SetMapWarpQueueState(true);
 }
 
-void HUD::HideWarpQueue() {
-    if (auto* dialog = GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue)) {
+void HUDToolWindows::HideWarpQueue() {
+    if (auto* dialog = mHud.GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue)) {
         dialog->LeaveQueue();
     }
     // The map leaves its waiting mode even when the dialog had nothing to
@@ -39,8 +40,8 @@ void HUD::HideWarpQueue() {
     SetMapWarpQueueState(false);
 }
 
-void HUD::SetMapWarpQueueState(bool queued) {
-    OverheadMapUI* map = GetOverheadMap();
+void HUDToolWindows::SetMapWarpQueueState(bool queued) {
+    OverheadMapUI* map = mHud.GetOverheadMap();
     if (map == nullptr) {
         return;
     }
@@ -51,33 +52,33 @@ void HUD::SetMapWarpQueueState(bool queued) {
     }
 }
 
-bool HUD::IsWarpQueueActive() const {
-    const auto* dialog = GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue);
+bool HUDToolWindows::IsWarpQueueActive() const {
+    const auto* dialog = mHud.GetWindowAs<WarpQueueDialog>(HUDRole::kWarpQueue);
     return dialog != nullptr && dialog->IsQueued();
 }
 
-void HUD::ShowUploadVirusDialog(GameObject* target) {
+void HUDToolWindows::ShowUploadVirusDialog(GameObject* target) {
     if (auto* dialog =
-            static_cast<HUDUploadVirus*>(GetDialogController(FILE_LOCAL::kVirusController))) {
+            static_cast<HUDUploadVirus*>(mHud.GetDialogController(FILE_LOCAL::kVirusController))) {
         dialog->Show(target);
     }
 }
 
-void HUD::ShowUpgradeTurretDialog(GameObject* target) {
-    if (auto* dialog =
-            static_cast<HUDUpgradeTurret*>(GetDialogController(FILE_LOCAL::kTurretController))) {
+void HUDToolWindows::ShowUpgradeTurretDialog(GameObject* target) {
+    if (auto* dialog = static_cast<HUDUpgradeTurret*>(
+            mHud.GetDialogController(FILE_LOCAL::kTurretController))) {
         dialog->Show(target);
     }
 }
 
-void HUD::OpenUplinkAbilities() {
-    if (HUDDialogController* pane = GetDialogController(FILE_LOCAL::kUplinkController)) {
+void HUDToolWindows::OpenUplinkAbilities() {
+    if (HUDDialogController* pane = mHud.GetDialogController(FILE_LOCAL::kUplinkController)) {
         (void)pane->Open();
     }
 }
 
-bool HUD::IsUplinkAbilitiesOpen() const {
-    const HUDDialogController* pane = GetDialogController(FILE_LOCAL::kUplinkController);
-    return GetPage() != nullptr && GetPage()->IsVisible() && pane != nullptr && pane->IsOpen();
+bool HUDToolWindows::IsUplinkAbilitiesOpen() const {
+    const HUDDialogController* pane = mHud.GetDialogController(FILE_LOCAL::kUplinkController);
+    return mHud.GetPage() != nullptr && mHud.GetPage()->IsVisible() && pane != nullptr &&
+           pane->IsOpen();
 }
-
