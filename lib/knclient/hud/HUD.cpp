@@ -78,6 +78,7 @@ HUD::HUD(const ClientContext& context)
       HUDToolWindows(*this),
       HUDStatusRefresh(*this),
       HUDProgress(*this),
+      HUDCrosshairs(*this),
       mContext(context),
       mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),

@@ -12,6 +12,7 @@
 #include "core/text/CommandParser.h"
 #include "core/text/StringRef.h"
 #include "knclient/hud/HUDCharacterPanes.h"
+#include "knclient/hud/HUDCrosshairs.h"
 #include "knclient/hud/HUDGameModes.h"
 #include "knclient/hud/HUDIndicators.h"
 #include "knclient/hud/HUDMessages.h"
@@ -73,17 +74,18 @@ struct KillLineParty;
 // small objects it owns for them.
 //
 // Split by topic: construction, attach and destruction in HUD.cpp; the
-// per-frame steps, layout, zoom and debug text in HUDUpdate.cpp; crosshairs,
-// cursor and chat input in HUDCrosshairs.cpp; object views and dialogs in
-// their own.  The families of operations that keep little state of their
-// own are faces the HUD inherits, each with its header and source, made with
-// the HUD and reaching it through the reference they take (the HUD names
-// them its friends): the centre message and chat printing (HUDMessages), the
-// catalogue and prompts (HUDPrompts), the notices handed on (HUDNotices),
-// the indicators (HUDIndicators), the information panes
-// (HUDCharacterPanes), the game modes' windows (HUDGameModes), the tools'
-// windows (HUDToolWindows), the status bars (HUDStatusRefresh) and the
-// progress bar, info widgets and feedback (HUDProgress).
+// per-frame steps, layout, zoom and debug text in HUDUpdate.cpp; object
+// views and dialogs in their own.  The families of operations that keep
+// little state of their own are faces the HUD inherits, each with its
+// header and source, made with the HUD and reaching it through the
+// reference they take (the HUD names them its friends): the centre message
+// and chat printing (HUDMessages), the catalogue and prompts (HUDPrompts),
+// the notices handed on (HUDNotices), the indicators (HUDIndicators), the
+// information panes (HUDCharacterPanes), the game modes' windows
+// (HUDGameModes), the tools' windows (HUDToolWindows), the status bars
+// (HUDStatusRefresh), the progress bar, info widgets and feedback
+// (HUDProgress) and the crosshairs, cursor windows and chat input
+// (HUDCrosshairs).
 class HUD : public KorvaneUIHud,
             public CommandParserInterface,
             public GameObjectObserver,
@@ -96,7 +98,8 @@ class HUD : public KorvaneUIHud,
             public HUDGameModes,
             public HUDToolWindows,
             public HUDStatusRefresh,
-            public HUDProgress {
+            public HUDProgress,
+            public HUDCrosshairs {
 public:
     // The camera's default field of view: magnifications are measured
     // against it.
@@ -275,34 +278,9 @@ public:
     // The held weapon, or null while it is being removed (flags 0x100, 0x2000).
     GameObject* GetHeldWeapon() const;
 
-    // --- crosshairs, cursor and chat input (HUDCrosshairs.cpp) ---------------
-    // The crosshair of the name, made on first request; null when none can
-    // be made.
-    HUDCrosshair* GetCrosshair(StringRef name);
-    size_t GetCrosshairCount() const { return mCrosshairs.size(); }
-    void HideCrosshairs();
-    void DestroyCrosshairs();
-    // The crosshair the frame lays out for the held weapon; the game
-    // session's colour goes to it.
-    void SetActiveCrosshair(HUDCrosshair* crosshair) { mActiveCrosshair = crosshair; }
-    HUDCrosshair* GetActiveCrosshair() const { return mActiveCrosshair; }
-    void ShowUnarmedCrosshair();
-    void HideUnarmedCrosshair();
-    void ShowBaseCrosshair();
-    void HideBaseCrosshair();
-    bool IsInteractiveWindowOpen(bool ignoreChat) const;
-    bool IsEscapeMenuOpen() const;
+    // --- crosshairs, cursor and chat input (HUDCrosshairs.h, HUDCrosshairs.cpp) ---------------
     void OpenChatInput(int32_t mode) override;
     void OpenChatInputWithText(const std::u16string& text) override;
-    // A tell to the named player in the chat window, with the cursor.
-    void BeginTell(const std::u16string& name);
-    void CloseChatInput();
-    UIWidget* GetChatWindow() const;
-    // The chat options dialog edits one chat window at a time; a window
-    // that closes unbinds it first.
-    void OpenChatOptions(ChatOverlay* window);
-    void CloseChatOptionsFor(ChatOverlay* window);
-    ChatOverlay* GetChatOptionsTarget() const { return mChatOptionsFor; }
 
     // --- progress bar, info widgets and feedback (HUDProgress.h, HUDProgress.cpp) -----------
 
@@ -506,6 +484,7 @@ private:
     friend class HUDToolWindows;
     friend class HUDStatusRefresh;
     friend class HUDProgress;
+    friend class HUDCrosshairs;
     struct ViewEntry {
         std::unique_ptr<HUDView> view;
         bool open = false;
@@ -587,8 +566,6 @@ private:
     UIWidget* mDamageFeedback = nullptr;
     UIWidget* mGriefFeedback = nullptr;
 
-    std::map<StringRef, std::unique_ptr<HUDCrosshair>> mCrosshairs;
-    HUDCrosshair* mActiveCrosshair = nullptr;
     std::unique_ptr<GunnerVisor> mGunnerVisor;
     HUDResistanceSource* mResistances = nullptr;
 
@@ -616,7 +593,6 @@ private:
     int32_t mScreenHeight = 0;
 
     void RebindAvatarViewer();
-    ChatOverlay* mChatOptionsFor = nullptr;
 
     std::unique_ptr<HUDGameHudHost> mGameHost;
     std::unique_ptr<HUDSessionReceiver> mSessionReceiver;

@@ -29,7 +29,11 @@ void SetVisible(UIWidget* widget, bool visible) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDCrosshair* HUD::GetCrosshair(StringRef name) {
+HUDCrosshairs::HUDCrosshairs(HUD& hud) : mHud(hud) {}
+
+HUDCrosshairs::~HUDCrosshairs() = default;
+
+HUDCrosshair* HUDCrosshairs::GetCrosshair(StringRef name) {
     if (name.IsEmpty()) {
         return nullptr;
     }
@@ -44,13 +48,13 @@ HUDCrosshair* HUD::GetCrosshair(StringRef name) {
         return nullptr;
     }
     const char* pageName = kind.page != nullptr ? kind.page : "DefaultCrosshair";
-    UIPage* page = GetPage();
+    UIPage* page = mHud.GetPage();
     made->AttachPage(page != nullptr ? static_cast<UIPage*>(
                                            page->GetObjectFromPathTyped(pageName, UITypeId::Page))
                                      : nullptr);
     // A crosshair takes no field of view until one was set.
-    if (mFieldOfView > 0.0f) {
-        made->SetFieldOfView(mFieldOfView);
+    if (mHud.mFieldOfView > 0.0f) {
+        made->SetFieldOfView(mHud.mFieldOfView);
     }
     made->SetDeployAllowed(false);
     made->SetActive(false);
@@ -59,31 +63,31 @@ HUDCrosshair* HUD::GetCrosshair(StringRef name) {
     return crosshair;
 }
 
-void HUD::HideCrosshairs() {
+void HUDCrosshairs::HideCrosshairs() {
     for (auto& [name, crosshair] : mCrosshairs) {
         crosshair->Hide();
     }
 }
 
-void HUD::DestroyCrosshairs() {
+void HUDCrosshairs::DestroyCrosshairs() {
     mActiveCrosshair = nullptr;
     mCrosshairs.clear();
 }
 
-void HUD::ShowUnarmedCrosshair() {
-    FILE_LOCAL::SetVisible(mUnarmedCrosshair, true);
+void HUDCrosshairs::ShowUnarmedCrosshair() {
+    FILE_LOCAL::SetVisible(mHud.mUnarmedCrosshair, true);
 }
 
-void HUD::HideUnarmedCrosshair() {
-    FILE_LOCAL::SetVisible(mUnarmedCrosshair, false);
+void HUDCrosshairs::HideUnarmedCrosshair() {
+    FILE_LOCAL::SetVisible(mHud.mUnarmedCrosshair, false);
 }
 
-void HUD::ShowBaseCrosshair() {
-    FILE_LOCAL::SetVisible(mBaseCrosshair, true);
+void HUDCrosshairs::ShowBaseCrosshair() {
+    FILE_LOCAL::SetVisible(mHud.mBaseCrosshair, true);
 }
 
-void HUD::HideBaseCrosshair() {
-    FILE_LOCAL::SetVisible(mBaseCrosshair, false);
+void HUDCrosshairs::HideBaseCrosshair() {
+    FILE_LOCAL::SetVisible(mHud.mBaseCrosshair, false);
 }
 
 // --- the cursor -------------------------------------------------------------------
@@ -142,50 +146,50 @@ void HUD::SetWantsInput(const char* value) {
     }
 }
 
-bool HUD::IsInteractiveWindowOpen(bool ignoreChat) const {
-    if (GetOpenViewCount() > 0) {
+bool HUDCrosshairs::IsInteractiveWindowOpen(bool ignoreChat) const {
+    if (mHud.GetOpenViewCount() > 0) {
         return true;
     }
-    const UIPage* page = GetPage();
+    const UIPage* page = mHud.GetPage();
     if (page != nullptr && page->IsVisible()) {
         for (HUDRole role :
              {HUDRole::kCharacterPane, HUDRole::kStatisticsPane, HUDRole::kAwardProgress,
               HUDRole::kPlayerPane, HUDRole::kOutfitPane, HUDRole::kOutfitListPane,
               HUDRole::kOutfitCreationPane, HUDRole::kBugReport}) {
-            if (IsWindowVisible(role)) {
+            if (mHud.IsWindowVisible(role)) {
                 return true;
             }
         }
     }
     for (HUDRole role :
          {HUDRole::kVoiceMacro, HUDRole::kTrainingSelect, HUDRole::kPlayerInterfaceMenu}) {
-        if (IsWindowVisible(role)) {
+        if (mHud.IsWindowVisible(role)) {
             return true;
         }
     }
     if (!ignoreChat && (ClientChatManager::Instance().HasOpenChatInput() ||
-                        IsWindowVisible(HUDRole::kExclamationHelp))) {
+                        mHud.IsWindowVisible(HUDRole::kExclamationHelp))) {
         return true;
     }
     for (HUDRole role : {HUDRole::kSoulMark, HUDRole::kAddSoulMark, HUDRole::kRespawnMenu}) {
-        if (IsWindowVisible(role)) {
+        if (mHud.IsWindowVisible(role)) {
             return true;
         }
     }
-    if (const KorvaneUI* ui = mContext.ui) {
+    if (const KorvaneUI* ui = mHud.mContext.ui) {
         if (const KorvaneUIWindow* options = ui->GetVideoUI(); options && options->IsVisible()) {
             return true;
         }
     }
-    if (mMessageDialog != nullptr && mMessageDialog->IsVisible()) {
+    if (mHud.mMessageDialog != nullptr && mHud.mMessageDialog->IsVisible()) {
         return true;
     }
-    return IsWindowVisible(HUDRole::kScores) || IsWindowVisible(HUDRole::kMailPane);
+    return mHud.IsWindowVisible(HUDRole::kScores) || mHud.IsWindowVisible(HUDRole::kMailPane);
 }
 
-bool HUD::IsEscapeMenuOpen() const {
-    const UIPage* page = GetPage();
-    return page != nullptr && page->IsVisible() && IsWindowVisible(HUDRole::kEscapeMenu);
+bool HUDCrosshairs::IsEscapeMenuOpen() const {
+    const UIPage* page = mHud.GetPage();
+    return page != nullptr && page->IsVisible() && mHud.IsWindowVisible(HUDRole::kEscapeMenu);
 }
 
 // --- chat input --------------------------------------------------------------
@@ -203,21 +207,21 @@ void HUD::OpenChatInputWithText(const std::u16string& text) {
     ClientChatManager::Instance().OpenChatInputWithText(text);
 }
 
-void HUD::BeginTell(const std::u16string& name) {
+void HUDCrosshairs::BeginTell(const std::u16string& name) {
     // The cursor is the player's while he types, even when the chat window
     // had its input open already.
-    CaptureMouseCursor();
+    mHud.CaptureMouseCursor();
     ClientChatManager::Instance().StartTell(&name);
 }
 
-void HUD::CloseChatInput() {
+void HUDCrosshairs::CloseChatInput() {
     ClientChatManager::Instance().CloseChatInput();
-    ReleaseMouseCursor(false);
+    mHud.ReleaseMouseCursor(false);
 }
 
-void HUD::OpenChatOptions(ChatOverlay* window) {
+void HUDCrosshairs::OpenChatOptions(ChatOverlay* window) {
     mChatOptionsFor = window;
-    HUDWindow* options = GetWindow(HUDRole::kChatOptions);
+    HUDWindow* options = mHud.GetWindow(HUDRole::kChatOptions);
     if (options == nullptr) {
         return;
     }
@@ -233,16 +237,16 @@ void HUD::OpenChatOptions(ChatOverlay* window) {
     }
 }
 
-void HUD::CloseChatOptionsFor(ChatOverlay* window) {
+void HUDCrosshairs::CloseChatOptionsFor(ChatOverlay* window) {
     if (window == nullptr || window != mChatOptionsFor) {
         return;
     }
     mChatOptionsFor = nullptr;
-    if (HUDWindow* options = GetWindow(HUDRole::kChatOptions); options != nullptr) {
+    if (HUDWindow* options = mHud.GetWindow(HUDRole::kChatOptions); options != nullptr) {
         (void)options->SetVisible(false);
     }
 }
 
-UIWidget* HUD::GetChatWindow() const {
+UIWidget* HUDCrosshairs::GetChatWindow() const {
     return ClientChatManager::Instance().GetChatWindow();
 }
