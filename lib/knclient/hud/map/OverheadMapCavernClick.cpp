@@ -50,7 +50,7 @@ bool IsZiplineBuildingType(uint32_t type) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void OverheadMapUI::SetObjectPulse(UIOverlayObject* object, bool on) {
+void OverheadMapCavernClick::SetObjectPulse(UIOverlayObject* object, bool on) {
     const ClientBuildingInfo* record = FILE_LOCAL::RecordOf(object);
     if (record == nullptr) {
         return;
@@ -60,17 +60,17 @@ void OverheadMapUI::SetObjectPulse(UIOverlayObject* object, bool on) {
         object->SetColorPulse(dim, FILE_LOCAL::kCavernPulseRise,
                               record->GetCavernBuildingColor(true), FILE_LOCAL::kCavernPulseRise, 0,
                               false);
-        mHighlightedObjects.push_back(object);
+        mMapUi.mHighlightedObjects.push_back(object);
     } else {
         object->StopColorFlash(false);
         object->SetColor(dim, false);
     }
 }
 
-UIOverlayObject* OverheadMapUI::FindStructureObject(uint32_t zone, uint32_t guid) const {
-    UIOverlayLayer* layers[3] = {GetBuildingSublayer(zone, 1, false),
-                                 GetCavernBuildingSublayer(zone, 0),
-                                 GetCavernBuildingSublayer(zone, 1)};
+UIOverlayObject* OverheadMapCavernClick::FindStructureObject(uint32_t zone, uint32_t guid) const {
+    UIOverlayLayer* layers[3] = {mMapUi.GetBuildingSublayer(zone, 1, false),
+                                 mMapUi.GetCavernBuildingSublayer(zone, 0),
+                                 mMapUi.GetCavernBuildingSublayer(zone, 1)};
     for (UIOverlayLayer* layer : layers) {
         if (layer == nullptr) {
             continue;
@@ -85,20 +85,21 @@ UIOverlayObject* OverheadMapUI::FindStructureObject(uint32_t zone, uint32_t guid
     return nullptr;
 }
 
-void OverheadMapUI::HighlightBuilding(uint32_t guid) {
+void OverheadMapCavernClick::HighlightBuilding(uint32_t guid) {
     if ((guid & 0xFFFF) == FILE_LOCAL::kNoBuilding) {
         return;
     }
-    UIOverlayObject* found = FindStructureObject(GetViewedContinent(), guid & 0xFFFF);
-    if (found == nullptr || std::find(mHighlightedObjects.begin(), mHighlightedObjects.end(),
-                                      found) != mHighlightedObjects.end()) {
+    UIOverlayObject* found = FindStructureObject(mMapUi.GetViewedContinent(), guid & 0xFFFF);
+    if (found == nullptr ||
+        std::find(mMapUi.mHighlightedObjects.begin(), mMapUi.mHighlightedObjects.end(), found) !=
+            mMapUi.mHighlightedObjects.end()) {
         return;
     }
     SetObjectPulse(found, true);
 }
 
-void OverheadMapUI::HighlightZiplines(uint32_t guid) {
-    UIOverlayLayer* lines = GetZiplineSublayer(GetViewedContinent(), 2);
+void OverheadMapCavernClick::HighlightZiplines(uint32_t guid) {
+    UIOverlayLayer* lines = mMapUi.GetZiplineSublayer(mMapUi.GetViewedContinent(), 2);
     if (lines == nullptr) {
         return;
     }
@@ -126,15 +127,15 @@ void OverheadMapUI::HighlightZiplines(uint32_t guid) {
     }
 }
 
-void OverheadMapUI::StopObjectPulses() {
+void OverheadMapCavernClick::StopObjectPulses() {
     // Only objects still in a structure layer are touched: one a rebuilt
     // layer has dropped since is never read.
-    const std::vector<UIOverlayObject*> pulsing = std::move(mHighlightedObjects);
-    mHighlightedObjects.clear();
-    const uint32_t zone = GetViewedContinent();
-    UIOverlayLayer* layers[3] = {GetBuildingSublayer(zone, 1, false),
-                                 GetCavernBuildingSublayer(zone, 0),
-                                 GetCavernBuildingSublayer(zone, 1)};
+    const std::vector<UIOverlayObject*> pulsing = std::move(mMapUi.mHighlightedObjects);
+    mMapUi.mHighlightedObjects.clear();
+    const uint32_t zone = mMapUi.GetViewedContinent();
+    UIOverlayLayer* layers[3] = {mMapUi.GetBuildingSublayer(zone, 1, false),
+                                 mMapUi.GetCavernBuildingSublayer(zone, 0),
+                                 mMapUi.GetCavernBuildingSublayer(zone, 1)};
     for (UIOverlayLayer* layer : layers) {
         for (UIOverlayObject* child = layer != nullptr ? layer->GetFirstChild() : nullptr;
              child != nullptr; child = child->GetNextSibling()) {
@@ -145,15 +146,16 @@ void OverheadMapUI::StopObjectPulses() {
     }
 }
 
-bool OverheadMapUI::HandleCavernClick(UIWidget* widget, const UIMessage& message) {
-    const uint32_t viewed = GetViewedContinent();
+bool OverheadMapCavernClick::HandleCavernClick(UIWidget* widget, const UIMessage& message) {
+    const uint32_t viewed = mMapUi.GetViewedContinent();
     if (viewed == 0 || !IsCavernZone(static_cast<int32_t>(viewed)) ||
-        !IsLayerOptionOn(FILE_LOCAL::kOptionZiplines) || (mInputState & kInputDragging) != 0 ||
+        !mMapUi.IsLayerOptionOn(FILE_LOCAL::kOptionZiplines) ||
+        (mMapUi.mInputState & OverheadMapUI::kInputDragging) != 0 ||
         message.kind != UIMessage::LeftButtonUp || widget == nullptr ||
-        (widget != mMapWindow && widget != mMapView)) {
+        (widget != mMapUi.mMapWindow && widget != mMapUi.mMapView)) {
         return false;
     }
-    const bool stopped = !mHighlightedObjects.empty();
+    const bool stopped = !mMapUi.mHighlightedObjects.empty();
     StopObjectPulses();
     const UIFloatPoint at = FILE_LOCAL::CavernMousePoint();
     auto answer = [this, &at](UIOverlayLayer* layer) {
@@ -170,11 +172,11 @@ bool OverheadMapUI::HandleCavernClick(UIWidget* widget, const UIMessage& message
         }
         return true;
     };
-    if (answer(GetBuildingSublayer(viewed, 1, false)) ||
-        (IsLayerOptionOn(FILE_LOCAL::kOptionCeilings) &&
-         answer(GetCavernBuildingSublayer(viewed, 0))) ||
-        (IsLayerOptionOn(FILE_LOCAL::kOptionGrounds) &&
-         answer(GetCavernBuildingSublayer(viewed, 1)))) {
+    if (answer(mMapUi.GetBuildingSublayer(viewed, 1, false)) ||
+        (mMapUi.IsLayerOptionOn(FILE_LOCAL::kOptionCeilings) &&
+         answer(mMapUi.GetCavernBuildingSublayer(viewed, 0))) ||
+        (mMapUi.IsLayerOptionOn(FILE_LOCAL::kOptionGrounds) &&
+         answer(mMapUi.GetCavernBuildingSublayer(viewed, 1)))) {
         return true;
     }
     if (stopped) {

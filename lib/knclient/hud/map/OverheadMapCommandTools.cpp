@@ -34,22 +34,22 @@ UIColor OpaqueColour(uint32_t rgb) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t OverheadMapUI::GetPlayerCommandRank() const {
-    if (mPlayerAvatar == nullptr || !mPlayerAvatar->IsKindOf(ObjectClassId::Avatar)) {
+int32_t OverheadMapCommandTools::GetPlayerCommandRank() const {
+    if (mMapUi.mPlayerAvatar == nullptr || !mMapUi.mPlayerAvatar->IsKindOf(ObjectClassId::Avatar)) {
         return 0;
     }
-    return static_cast<int32_t>(static_cast<const Avatar*>(mPlayerAvatar)->GetCommandRank());
+    return static_cast<int32_t>(static_cast<const Avatar*>(mMapUi.mPlayerAvatar)->GetCommandRank());
 }
 
-void OverheadMapUI::RefreshCommanderMode() {
+void OverheadMapCommandTools::RefreshCommanderMode() {
     if (GetPlayerCommandRank() > 0) {
-        mModeFlags |= kModeCommander;
+        mMapUi.mModeFlags |= OverheadMapUI::kModeCommander;
     } else {
-        mModeFlags &= ~kModeCommander;
+        mMapUi.mModeFlags &= ~OverheadMapUI::kModeCommander;
     }
 }
 
-bool OverheadMapUI::HasPlayerCommandAbility(int32_t ability) const {
+bool OverheadMapCommandTools::HasPlayerCommandAbility(int32_t ability) const {
     const int32_t rank = GetPlayerCommandRank();
     switch (ability) {
         case 0:
@@ -63,20 +63,21 @@ bool OverheadMapUI::HasPlayerCommandAbility(int32_t ability) const {
     }
 }
 
-bool OverheadMapUI::CanPlaceEnemyMarkers() const {
-    return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
-           HasPlayerCommandAbility(1);
+bool OverheadMapCommandTools::CanPlaceEnemyMarkers() const {
+    return mMapUi.IsContinentViewShown() &&
+           (mMapUi.mModeFlags & OverheadMapUI::kModeCommander) != 0 && HasPlayerCommandAbility(1);
 }
 
-bool OverheadMapUI::CanPlaceFriendlyMarkers() const {
-    return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
-           HasPlayerCommandAbility(0);
+bool OverheadMapCommandTools::CanPlaceFriendlyMarkers() const {
+    return mMapUi.IsContinentViewShown() &&
+           (mMapUi.mModeFlags & OverheadMapUI::kModeCommander) != 0 && HasPlayerCommandAbility(0);
 }
 
-bool OverheadMapUI::CanEditSquadWaypoints() const {
+bool OverheadMapCommandTools::CanEditSquadWaypoints() const {
     MapSquadLink* squads = MapSquadLink::Get();
-    return IsContinentViewShown() && (mModeFlags & kModeCommander) != 0 &&
-           GetPlayerCommandRank() > 0 && squads != nullptr && squads->IsPlayerInActiveSquad();
+    return mMapUi.IsContinentViewShown() &&
+           (mMapUi.mModeFlags & OverheadMapUI::kModeCommander) != 0 && GetPlayerCommandRank() > 0 &&
+           squads != nullptr && squads->IsPlayerInActiveSquad();
 }
 
 bool OverheadMapUI::CanSelectSquad() const {
@@ -85,117 +86,120 @@ bool OverheadMapUI::CanSelectSquad() const {
            GetPlayerCommandRank() > 1 && squads != nullptr && squads->IsPlayerSquadMate();
 }
 
-bool OverheadMapUI::CanToggleBattleplans() const {
+bool OverheadMapCommandTools::CanToggleBattleplans() const {
     ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
-    return IsContinentViewShown() && manager != nullptr &&
+    return mMapUi.IsContinentViewShown() && manager != nullptr &&
            (manager->CanEdit() || manager->GetPlanCount() != 0);
 }
 
-bool OverheadMapUI::CanToggleBuildingResources() const {
-    return IsContinentViewShown() && !IsCavernZone(static_cast<int32_t>(GetViewedContinent()));
+bool OverheadMapCommandTools::CanToggleBuildingResources() const {
+    return mMapUi.IsContinentViewShown() &&
+           !IsCavernZone(static_cast<int32_t>(mMapUi.GetViewedContinent()));
 }
 
-bool OverheadMapUI::CanToggleEquipment() const {
-    return IsContinentViewShown() && mSelectedZone == PlayerZone() && mZoomLevel > 5;
+bool OverheadMapCommandTools::CanToggleEquipment() const {
+    return mMapUi.IsContinentViewShown() && mMapUi.mSelectedZone == OverheadMapUI::PlayerZone() &&
+           mMapUi.mZoomLevel > 5;
 }
 
-bool OverheadMapUI::IsViewingCavern() const {
-    const uint32_t viewed = GetViewedContinent();
+bool OverheadMapCommandTools::IsViewingCavern() const {
+    const uint32_t viewed = mMapUi.GetViewedContinent();
     return viewed != 0 && IsCavernZone(static_cast<int32_t>(viewed));
 }
 
-bool OverheadMapUI::IsTacticsAvailable() const {
-    return !IsInterstellarViewShown() && mTacticalControls != nullptr && mShownZone == PlayerZone();
+bool OverheadMapCommandTools::IsTacticsAvailable() const {
+    return !mMapUi.IsInterstellarViewShown() && mMapUi.mTacticalControls != nullptr &&
+           mMapUi.mShownZone == OverheadMapUI::PlayerZone();
 }
 
-void OverheadMapUI::SetSquadHomeBase(bool on) {
-    if (IsLayerOptionOn(kOptionSquadHomeBase) == on) {
+void OverheadMapCommandTools::SetSquadHomeBase(bool on) {
+    if (mMapUi.IsLayerOptionOn(kOptionSquadHomeBase) == on) {
         return;
     }
     if (on) {
-        ShowLayerOption(kOptionSquadHomeBase);
+        mMapUi.ShowLayerOption(kOptionSquadHomeBase);
     } else {
-        HideLayerOption(kOptionSquadHomeBase);
+        mMapUi.HideLayerOption(kOptionSquadHomeBase);
     }
 }
 
-void OverheadMapUI::ToggleContinentInfo() {
-    if (mContinentInfo != nullptr) {
-        ShowContinentInfo(!IsLayerOptionOn(kOptionContinentInfo));
+void OverheadMapCommandTools::ToggleContinentInfo() {
+    if (mMapUi.mContinentInfo != nullptr) {
+        mMapUi.ShowContinentInfo(!mMapUi.IsLayerOptionOn(OverheadMapUI::kOptionContinentInfo));
     }
 }
 
-void OverheadMapUI::TogglePopulationList() {
-    if (mPopulationList != nullptr) {
-        ShowPopulationList(!IsLayerOptionOn(kOptionPopulationList));
+void OverheadMapCommandTools::TogglePopulationList() {
+    if (mMapUi.mPopulationList != nullptr) {
+        mMapUi.ShowPopulationList(!mMapUi.IsLayerOptionOn(OverheadMapUI::kOptionPopulationList));
     }
 }
 
-void OverheadMapUI::ToggleTactics() {
-    if (mTacticalControls != nullptr) {
-        ShowTacticalOverlay(!IsTacticalOverlayShown());
+void OverheadMapCommandTools::ToggleTactics() {
+    if (mMapUi.mTacticalControls != nullptr) {
+        mMapUi.ShowTacticalOverlay(!mMapUi.IsTacticalOverlayShown());
     }
 }
 
-void OverheadMapUI::SetBattleplans(bool on) {
+void OverheadMapCommandTools::SetBattleplans(bool on) {
     if (on) {
-        if (!IsLayerOptionOn(kOptionBattleplans)) {
-            ShowLayerOption(kOptionBattleplans);
+        if (!mMapUi.IsLayerOptionOn(kOptionBattleplans)) {
+            mMapUi.ShowLayerOption(kOptionBattleplans);
         }
         return;
     }
     if (ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance()) {
         manager->SetTool(0);
     }
-    if (IsLayerOptionOn(kOptionBattleplans)) {
-        HideLayerOption(kOptionBattleplans);
+    if (mMapUi.IsLayerOptionOn(kOptionBattleplans)) {
+        mMapUi.HideLayerOption(kOptionBattleplans);
     }
-    SetCommandEditModeText(nullptr);
+    mMapUi.SetCommandEditModeText(nullptr);
 }
 
-void OverheadMapUI::SetBattleplanEditMode(int32_t kind) {
+void OverheadMapCommandTools::SetBattleplanEditMode(int32_t kind) {
     static constexpr const char* kTexts[] = {"@CommandEditMode_BattleplanDraw",
                                              "@CommandEditMode_BattleplanErase",
                                              "@CommandEditMode_BattleplanText"};
     if (kind >= 1 && kind <= 3) {
-        mModeFlags &= ~(kModeWaypoints | kModeSquadSelect);
-        SetCommandEditModeText(kTexts[kind - 1]);
+        mMapUi.mModeFlags &= ~(OverheadMapUI::kModeWaypoints | OverheadMapUI::kModeSquadSelect);
+        mMapUi.SetCommandEditModeText(kTexts[kind - 1]);
     } else {
-        SetCommandEditModeText(nullptr);
+        mMapUi.SetCommandEditModeText(nullptr);
     }
 }
 
-void OverheadMapUI::SetEditTextColor(uint32_t colour) {
-    if (mEditTextbox == nullptr) {
+void OverheadMapCommandTools::SetEditTextColor(uint32_t colour) {
+    if (mMapUi.mEditTextbox == nullptr) {
         return;
     }
     const uint32_t rgb = colour & 0xFFFFFFu;
     const bool dark =
         BattleplanColorDistance(rgb, 0x000000u) < BattleplanColorDistance(rgb, 0xFFFFFFu);
     // The selection stands out against the text; the caret is always white.
-    mEditTextbox->SetTextColor(FILE_LOCAL::OpaqueColour(rgb));
-    mEditTextbox->SetSelectionColor(FILE_LOCAL::OpaqueColour(dark ? 0xFFFFFFu : 0x000000u));
-    mEditTextbox->SetCaretColor(FILE_LOCAL::OpaqueColour(0xFFFFFFu));
+    mMapUi.mEditTextbox->SetTextColor(FILE_LOCAL::OpaqueColour(rgb));
+    mMapUi.mEditTextbox->SetSelectionColor(FILE_LOCAL::OpaqueColour(dark ? 0xFFFFFFu : 0x000000u));
+    mMapUi.mEditTextbox->SetCaretColor(FILE_LOCAL::OpaqueColour(0xFFFFFFu));
 }
 
-bool OverheadMapUI::CanDrawBattleplans() const {
+bool OverheadMapCommandTools::CanDrawBattleplans() const {
     ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
-    return manager != nullptr && manager->CanEdit() && IsContinentViewShown() &&
-           mSelectedZone != 0 && mMapView != nullptr && mMapView->IsVisible();
+    return manager != nullptr && manager->CanEdit() && mMapUi.IsContinentViewShown() &&
+           mMapUi.mSelectedZone != 0 && mMapUi.mMapView != nullptr && mMapUi.mMapView->IsVisible();
 }
 
-bool OverheadMapUI::MouseWorldPoint(float world[2]) const {
+bool OverheadMapCommandTools::MouseWorldPoint(float world[2]) const {
     const UIManager* manager = UIManager::Find();
-    if (manager == nullptr || mMapView == nullptr || mMapView->GetMap() == nullptr) {
+    if (manager == nullptr || mMapUi.mMapView == nullptr || mMapUi.mMapView->GetMap() == nullptr) {
         return false;
     }
     const UIPoint at = manager->GetLastMouseCoord();
     const float screen[2] = {static_cast<float>(at.x), static_cast<float>(at.y)};
-    mMapView->ScreenToMap(screen, world);
+    mMapUi.mMapView->ScreenToMap(screen, world);
     return true;
 }
 
-bool OverheadMapUI::HandleBattleplanInput(UIWidget* widget, const UIMessage& message) {
+bool OverheadMapCommandTools::HandleBattleplanInput(UIWidget* widget, const UIMessage& message) {
     if (!CanDrawBattleplans()) {
         return false;
     }
@@ -206,67 +210,69 @@ bool OverheadMapUI::HandleBattleplanInput(UIWidget* widget, const UIMessage& mes
         // Only an open box takes them, so the map's own keys still work.
         const bool key =
             message.kind == UIMessage::KeyDown || message.kind == UIMessage::KeyDownRepeat;
-        if (!key || !IsTextEditOpen() ||
+        if (!key || !mMapUi.IsTextEditOpen() ||
             (message.key != UIKey::Enter && message.key != UIKey::Escape)) {
             return false;
         }
-        CloseTextEdit(message.key == UIKey::Enter);
+        mMapUi.CloseTextEdit(message.key == UIKey::Enter);
         return true;
     }
-    const bool onMap = widget != nullptr && (widget == mMapWindow || widget == mMapView);
+    const bool onMap =
+        widget != nullptr && (widget == mMapUi.mMapWindow || widget == mMapUi.mMapView);
     ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
-    const auto zone = static_cast<int32_t>(mSelectedZone);
+    const auto zone = static_cast<int32_t>(mMapUi.mSelectedZone);
     switch (manager->GetTool()) {
         case OverheadMapBattleplan::kToolDraw:
             if (!press || !onMap) {
                 return false;
             }
             (void)manager->ApplyStyle(zone);
-            mInputState |= kInputStroke;
+            mMapUi.mInputState |= OverheadMapUI::kInputStroke;
             return true;
         case OverheadMapBattleplan::kToolErase:
             if (!press || !onMap) {
                 return false;
             }
             (void)manager->BeginStroke(zone);
-            mInputState |= kInputErase;
+            mMapUi.mInputState |= OverheadMapUI::kInputErase;
             return true;
         case OverheadMapBattleplan::kToolText:
-            if (mEditTextbox == nullptr) {
+            if (mMapUi.mEditTextbox == nullptr) {
                 return false;
             }
-            if (press && widget == mEditTextbox) {
-                SetTextInput(true);
+            if (press && widget == mMapUi.mEditTextbox) {
+                mMapUi.SetTextInput(true);
                 return false;  // the box places its caret
             }
             if (!release || !onMap) {
                 return false;
             }
-            OpenTextEdit();
+            mMapUi.OpenTextEdit();
             return true;
         default:
             return false;
     }
 }
 
-void OverheadMapUI::StepBattleplanDrawing() {
+void OverheadMapCommandTools::StepBattleplanDrawing() {
     ClientBattleplanManager* manager = ClientBattleplanManager::GetInstance();
-    const bool drawing = (mInputState & (kInputStroke | kInputErase)) != 0;
+    const bool drawing =
+        (mMapUi.mInputState & (OverheadMapUI::kInputStroke | OverheadMapUI::kInputErase)) != 0;
     if (manager == nullptr) {
-        mInputState &= ~(kInputStroke | kInputErase);
+        mMapUi.mInputState &= ~(OverheadMapUI::kInputStroke | OverheadMapUI::kInputErase);
         return;
     }
     float world[2] = {0.0f, 0.0f};
-    if (drawing && CanDrawBattleplans() && (mInputState & kInputLeft) != 0 &&
+    if (drawing && CanDrawBattleplans() && (mMapUi.mInputState & OverheadMapUI::kInputLeft) != 0 &&
         MouseWorldPoint(world)) {
-        const auto zone = static_cast<int32_t>(mSelectedZone);
+        const auto zone = static_cast<int32_t>(mMapUi.mSelectedZone);
         const BattleplanPoint point{world[0], world[1]};
         if (manager->GetTool() == OverheadMapBattleplan::kToolDraw &&
-            (mInputState & kInputStroke) != 0) {
+            (mMapUi.mInputState & OverheadMapUI::kInputStroke) != 0) {
             (void)manager->AddLinePoint(zone, point);
         } else if (manager->GetTool() == OverheadMapBattleplan::kToolErase &&
-                   (mInputState & kInputErase) != 0) {
-            const float zoom = mMapView->GetMap()->GetZoom();
+                   (mMapUi.mInputState & OverheadMapUI::kInputErase) != 0) {
+            const float zoom = mMapUi.mMapView->GetMap()->GetZoom();
             (void)manager->AddStrokePoint(
                 zone, point,
                 static_cast<int32_t>(FILE_LOCAL::kEraseWidth * (zoom > 0.0f ? zoom : 1.0f)));
@@ -275,23 +281,23 @@ void OverheadMapUI::StepBattleplanDrawing() {
     }
     if (drawing) {
         // A line ends with the button (an erase has nothing to end).
-        if ((mInputState & kInputStroke) != 0) {
-            (void)manager->FinishLines(static_cast<int32_t>(GetViewedContinent()));
+        if ((mMapUi.mInputState & OverheadMapUI::kInputStroke) != 0) {
+            (void)manager->FinishLines(static_cast<int32_t>(mMapUi.GetViewedContinent()));
         }
-        mInputState &= ~(kInputStroke | kInputErase);
+        mMapUi.mInputState &= ~(OverheadMapUI::kInputStroke | OverheadMapUI::kInputErase);
     }
     // The text box stays open only while the player types into it on a
     // continent where he may draw; otherwise what he typed is kept.
     if (CanDrawBattleplans() && manager->GetTool() == OverheadMapBattleplan::kToolText &&
-        (mInputState & kInputTextCaptured) != 0) {
-        PositionTextEdit();
+        (mMapUi.mInputState & OverheadMapUI::kInputTextCaptured) != 0) {
+        mMapUi.PositionTextEdit();
     } else {
-        CloseTextEdit(true);
+        mMapUi.CloseTextEdit(true);
     }
 }
 
-void OverheadMapUI::UpdateTargetingToolbars(uint32_t now) {
-    for (OverheadMapToolbar* toolbar : {mDroppodToolbar, mOrbitalStrikeToolbar}) {
+void OverheadMapCommandTools::UpdateTargetingToolbars(uint32_t now) {
+    for (OverheadMapToolbar* toolbar : {mMapUi.mDroppodToolbar, mMapUi.mOrbitalStrikeToolbar}) {
         if (auto* flash = dynamic_cast<OverheadMapToolbarFlash*>(toolbar)) {
             if (flash->GetWidget() != nullptr && flash->GetWidget()->IsVisible()) {
                 flash->Refresh();
@@ -299,4 +305,8 @@ void OverheadMapUI::UpdateTargetingToolbars(uint32_t now) {
             flash->UpdateFlash(now);
         }
     }
+}
+
+bool OverheadMapCommandTools::IsSquadHomeBaseOn() const {
+    return mMapUi.IsLayerOptionOn(kOptionSquadHomeBase);
 }

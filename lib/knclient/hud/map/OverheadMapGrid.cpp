@@ -31,9 +31,9 @@ std::u16string Ascii(const std::string& text) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void OverheadMapUI::BuildGrid(uint32_t zone) {
-    UIOverlayLayer* layer = GetLayer(zone, static_cast<int32_t>(MapLayer::kGrid));
-    UIOverlayMap* map = GetZoneMap(zone);
+void OverheadMapGrid::BuildGrid(uint32_t zone) {
+    UIOverlayLayer* layer = mMapUi.GetLayer(zone, static_cast<int32_t>(MapLayer::kGrid));
+    UIOverlayMap* map = mMapUi.GetZoneMap(zone);
     if (layer == nullptr || map == nullptr) {
         return;
     }
@@ -59,7 +59,7 @@ void OverheadMapUI::BuildGrid(uint32_t zone) {
         item->mClampMode = clamp;
         item->mClampMargin = margin;
         item->SetColor(FILE_LOCAL::kLabelColour, false);
-        item->mTextStyle = GetTextStyle(MapTextSize::kLarge);
+        item->mTextStyle = mMapUi.GetTextStyle(MapTextSize::kLarge);
     };
     for (int32_t i = 0; i <= FILE_LOCAL::kCells; ++i) {
         const float x = static_cast<float>(i) * cw;
@@ -83,8 +83,8 @@ void OverheadMapUI::BuildGrid(uint32_t zone) {
     }
 }
 
-std::u16string OverheadMapUI::GetGridReference(const float position[2], uint32_t zone) const {
-    const UIOverlayMap* map = GetZoneMap(zone);
+std::u16string OverheadMapGrid::GetGridReference(const float position[2], uint32_t zone) const {
+    const UIOverlayMap* map = mMapUi.GetZoneMap(zone);
     if (map == nullptr || position == nullptr) {
         return std::u16string();
     }
@@ -101,7 +101,7 @@ std::u16string OverheadMapUI::GetGridReference(const float position[2], uint32_t
     return FILE_LOCAL::Ascii(text);
 }
 
-float OverheadMapUI::GetZoomFactor(int32_t level) {
+float OverheadMapGrid::GetZoomFactor(int32_t level) {
     return static_cast<float>(7 - level) * 0.9583333f * 0.14285715f + 0.041666668f;
 }
 
@@ -118,127 +118,144 @@ void OverheadMapUI::ApplyZoom() {
     mMapView->SetZoom(fit * GetZoomFactor(mZoomLevel));
 }
 
-void OverheadMapUI::SetZoomLevel(int32_t level) {
-    mZoomLevel = level;
-    ApplyZoom();
-    RefreshLayers();
+void OverheadMapGrid::SetZoomLevel(int32_t level) {
+    mMapUi.mZoomLevel = level;
+    mMapUi.ApplyZoom();
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::ZoomIn() {
-    if (IsInterstellarViewShown() || mZoomLevel > 6 || (mModeFlags & kModeOrbitalStrike) != 0) {
+void OverheadMapGrid::ZoomIn() {
+    if (mMapUi.IsInterstellarViewShown() || mMapUi.mZoomLevel > 6 ||
+        (mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) != 0) {
         return;
     }
-    SetZoomLevel(mZoomLevel + 1);
-    Broadcast(kCodeZoomedIn);
+    SetZoomLevel(mMapUi.mZoomLevel + 1);
+    OverheadMapUI::Broadcast(OverheadMapUI::kCodeZoomedIn);
 }
 
-void OverheadMapUI::ZoomOut() {
-    if (IsInterstellarViewShown() || mZoomLevel <= 0 || (mModeFlags & kModeOrbitalStrike) != 0) {
+void OverheadMapGrid::ZoomOut() {
+    if (mMapUi.IsInterstellarViewShown() || mMapUi.mZoomLevel <= 0 ||
+        (mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) != 0) {
         return;
     }
-    SetZoomLevel(mZoomLevel - 1);
-    Broadcast(kCodeZoomedOut);
+    SetZoomLevel(mMapUi.mZoomLevel - 1);
+    OverheadMapUI::Broadcast(OverheadMapUI::kCodeZoomedOut);
 }
 
-void OverheadMapUI::ShowZoneMap(uint32_t zone) {
-    if (static_cast<int32_t>(zone) != mOverlayZone) {
+void OverheadMapGrid::ShowZoneMap(uint32_t zone) {
+    if (static_cast<int32_t>(zone) != mMapUi.mOverlayZone) {
         // The old zone's facility overlays go before the new zone's are made.
         if (ClientZoneDataManager* zones = ClientZoneDataManager::Instance()) {
-            if (mOverlayZone != -1) {
-                zones->DestroyZoneOverlays(static_cast<uint32_t>(mOverlayZone));
+            if (mMapUi.mOverlayZone != -1) {
+                zones->DestroyZoneOverlays(static_cast<uint32_t>(mMapUi.mOverlayZone));
             }
             zones->CreateZoneOverlays(zone);
         }
-        mOverlayZone = static_cast<int32_t>(zone);
+        mMapUi.mOverlayZone = static_cast<int32_t>(zone);
     }
-    if (mMapView == nullptr) {
+    if (mMapUi.mMapView == nullptr) {
         return;
     }
-    UIOverlayMap* map = GetZoneMap(zone);
-    UIOverlayMap* current = mMapView->GetMap();
+    UIOverlayMap* map = mMapUi.GetZoneMap(zone);
+    UIOverlayMap* current = mMapUi.mMapView->GetMap();
     if (current != nullptr && current != map && current->mode != 0) {
         current->mode = 0;
         current->UpdateProjection();
     }
-    mMapView->SetMap(map);
-    mMapView->SetClamped(IsContinentViewShown());
-    ApplyZoom();
-    RefreshLayers();
+    mMapUi.mMapView->SetMap(map);
+    mMapUi.mMapView->SetClamped(mMapUi.IsContinentViewShown());
+    mMapUi.ApplyZoom();
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::StopPanning() {
-    if (mPage != nullptr) {
-        mPage->SetCursor(nullptr);
+void OverheadMapGrid::StopPanning() {
+    if (mMapUi.mPage != nullptr) {
+        mMapUi.mPage->SetCursor(nullptr);
     }
-    mInputState &= ~kInputDragging;
-    mDragAnchor = UIPoint(0, 0);
+    mMapUi.mInputState &= ~OverheadMapUI::kInputDragging;
+    mMapUi.mDragAnchor = UIPoint(0, 0);
 }
 
-void OverheadMapUI::FindScrollArrows(UIPage* mapWindow) {
-    mScrollPage = mapWindow != nullptr ? static_cast<UIPage*>(mapWindow->GetObjectFromPathTyped(
-                                             "MapScrollPage", UITypeId::Page))
-                                       : nullptr;
-    for (size_t i = 0; i < mScrollArrows.size(); ++i) {
-        mScrollArrows[i] =
-            mScrollPage != nullptr
-                ? static_cast<UIWidget*>(mScrollPage->GetObjectFromPath(FILE_LOCAL::kArrowNames[i]))
+void OverheadMapGrid::FindScrollArrows(UIPage* mapWindow) {
+    mMapUi.mScrollPage = mapWindow != nullptr
+                             ? static_cast<UIPage*>(mapWindow->GetObjectFromPathTyped(
+                                   "MapScrollPage", UITypeId::Page))
+                             : nullptr;
+    for (size_t i = 0; i < mMapUi.mScrollArrows.size(); ++i) {
+        mMapUi.mScrollArrows[i] =
+            mMapUi.mScrollPage != nullptr
+                ? static_cast<UIWidget*>(
+                      mMapUi.mScrollPage->GetObjectFromPath(FILE_LOCAL::kArrowNames[i]))
                 : nullptr;
-        if (mScrollArrows[i] != nullptr) {
-            mScrollArrows[i]->SetOpacity(0.0f);
+        if (mMapUi.mScrollArrows[i] != nullptr) {
+            mMapUi.mScrollArrows[i]->SetOpacity(0.0f);
         }
     }
 }
 
-bool OverheadMapUI::HandleWheel(const UIMessage& message) {
-    if (IsInterstellarViewShown() || (mModeFlags & kModeOrbitalStrike) != 0 ||
-        message.wheelDelta == 0) {
+bool OverheadMapGrid::HandleWheel(const UIMessage& message) {
+    if (mMapUi.IsInterstellarViewShown() ||
+        (mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) != 0 || message.wheelDelta == 0) {
         return false;
     }
-    const KorvaneUI* ui = mContext.ui;
-    const bool reversed = ui != nullptr && (ui->GetOptionFlags() & kOptionWheelReversed) != 0;
+    const KorvaneUI* ui = mMapUi.mContext.ui;
+    const bool reversed =
+        ui != nullptr && (ui->GetOptionFlags() & OverheadMapUI::kOptionWheelReversed) != 0;
     const bool in = reversed ? message.wheelDelta < 0 : message.wheelDelta > 0;
-    if (in && mZoomLevel < kMaxZoomLevel) {
-        SetZoomLevel(mZoomLevel + 1);
-        Broadcast(kCodeZoomedIn);
-    } else if (!in && mZoomLevel >= 1) {
-        SetZoomLevel(mZoomLevel - 1);
-        Broadcast(kCodeZoomedOut);
+    if (in && mMapUi.mZoomLevel < OverheadMapUI::kMaxZoomLevel) {
+        SetZoomLevel(mMapUi.mZoomLevel + 1);
+        OverheadMapUI::Broadcast(OverheadMapUI::kCodeZoomedIn);
+    } else if (!in && mMapUi.mZoomLevel >= 1) {
+        SetZoomLevel(mMapUi.mZoomLevel - 1);
+        OverheadMapUI::Broadcast(OverheadMapUI::kCodeZoomedOut);
     }
     return false;
 }
 
-bool OverheadMapUI::HandlePanning(UIWidget* widget, const UIMessage& message, bool consumed) {
-    if (message.kind == UIMessage::LeftButtonUp && (mInputState & kInputDragging) != 0) {
+bool OverheadMapGrid::HandlePanning(UIWidget* widget, const UIMessage& message, bool consumed) {
+    if (message.kind == UIMessage::LeftButtonUp &&
+        (mMapUi.mInputState & OverheadMapUI::kInputDragging) != 0) {
         StopPanning();
         return true;
     }
-    if (consumed || widget == nullptr || widget != mMapView || !IsContinentViewShown() ||
-        (mModeFlags & (kModeWaypoints | kModeOrbitalStrike)) != 0) {
+    if (consumed || widget == nullptr || widget != mMapUi.mMapView ||
+        !mMapUi.IsContinentViewShown() ||
+        (mMapUi.mModeFlags & (OverheadMapUI::kModeWaypoints | OverheadMapUI::kModeOrbitalStrike)) !=
+            0) {
         return false;
     }
     if (message.kind == UIMessage::LeftButtonDown) {
-        if (mPage != nullptr) {
-            mPage->SetCursor(HUDWindow::GetGrabCursor());
+        if (mMapUi.mPage != nullptr) {
+            mMapUi.mPage->SetCursor(HUDWindow::GetGrabCursor());
         }
-        mInputState |= kInputDragging;
-        mDragAnchor = message.location;
+        mMapUi.mInputState |= OverheadMapUI::kInputDragging;
+        mMapUi.mDragAnchor = message.location;
         return true;
     }
-    if (message.kind == UIMessage::MouseMove && (mInputState & kInputDragging) != 0) {
-        const int32_t dx = mDragAnchor.x - message.location.x;
-        const int32_t dy = mDragAnchor.y - message.location.y;
-        if (mDragAnchor.x != 0 || mDragAnchor.y != 0) {
-            UIOverlayMap* map = mMapView->GetMap();
+    if (message.kind == UIMessage::MouseMove &&
+        (mMapUi.mInputState & OverheadMapUI::kInputDragging) != 0) {
+        const int32_t dx = mMapUi.mDragAnchor.x - message.location.x;
+        const int32_t dy = mMapUi.mDragAnchor.y - message.location.y;
+        if (mMapUi.mDragAnchor.x != 0 || mMapUi.mDragAnchor.y != 0) {
+            UIOverlayMap* map = mMapUi.mMapView->GetMap();
             const float z = map != nullptr ? map->GetZoom() : 1.0f;
             // The content follows the mouse: world y grows upward.
-            mMapView->Pan(z * static_cast<float>(dx), -z * static_cast<float>(dy), 0.0f);
+            mMapUi.mMapView->Pan(z * static_cast<float>(dx), -z * static_cast<float>(dy), 0.0f);
         }
-        mDragAnchor = message.location;
+        mMapUi.mDragAnchor = message.location;
         return true;
     }
     return false;
 }
 
-void OverheadMapUI::ChangePanKeys(uint32_t set, uint32_t clear) {
-    mPanKeys = (mPanKeys | set) & ~clear;
+void OverheadMapGrid::ChangePanKeys(uint32_t set, uint32_t clear) {
+    mMapUi.mPanKeys = (mMapUi.mPanKeys | set) & ~clear;
+}
+
+int32_t OverheadMapGrid::GetZoomLevel() const {
+    return mMapUi.mZoomLevel;
+}
+
+uint32_t OverheadMapGrid::GetPanKeys() const {
+    return mMapUi.mPanKeys;
 }

@@ -29,23 +29,23 @@ void ClearHoverHighlights(UIOverlayObject* layer) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool OverheadMapUI::IsMouseOverMapView() const {
-    if (mMapView == nullptr || !mMapView->IsVisible()) {
+bool OverheadMapHovers::IsMouseOverMapView() const {
+    if (mMapUi.mMapView == nullptr || !mMapUi.mMapView->IsVisible()) {
         return false;
     }
     const UIFloatPoint mouse = FILE_LOCAL::HoverMousePoint();
-    const UIRect rect = mMapView->GetWorldRect();
+    const UIRect rect = mMapUi.mMapView->GetWorldRect();
     return mouse.x >= static_cast<float>(rect.left) && mouse.x < static_cast<float>(rect.right) &&
            mouse.y >= static_cast<float>(rect.top) && mouse.y < static_cast<float>(rect.bottom);
 }
 
-UIOverlayObject* OverheadMapUI::UpdateRespawnHover() {
-    if ((mModeFlags & kModeRespawnSelect) == 0) {
+UIOverlayObject* OverheadMapHovers::UpdateRespawnHover() {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeRespawnSelect) == 0) {
         return nullptr;
     }
-    const uint32_t zone = PlayerZone();
-    UIOverlayLayer* normal = GetRespawnSublayer(zone, 1);
-    UIOverlayLayer* over = GetRespawnSublayer(zone, 0);
+    const uint32_t zone = OverheadMapUI::PlayerZone();
+    UIOverlayLayer* normal = mMapUi.GetRespawnSublayer(zone, 1);
+    UIOverlayLayer* over = mMapUi.GetRespawnSublayer(zone, 0);
     if (normal == nullptr || over == nullptr) {
         return nullptr;
     }
@@ -72,11 +72,12 @@ UIOverlayObject* OverheadMapUI::UpdateRespawnHover() {
     return picked;
 }
 
-UIOverlayObject* OverheadMapUI::UpdateWarpgateHover() {
-    if ((mModeFlags & kModeWarpgate) == 0 || mSelectedZone == 0) {
+UIOverlayObject* OverheadMapHovers::UpdateWarpgateHover() {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) == 0 || mMapUi.mSelectedZone == 0) {
         return nullptr;
     }
-    UIOverlayLayer* gates = GetLayer(mSelectedZone, static_cast<int32_t>(MapLayer::kWarpgate));
+    UIOverlayLayer* gates =
+        mMapUi.GetLayer(mMapUi.mSelectedZone, static_cast<int32_t>(MapLayer::kWarpgate));
     if (gates == nullptr) {
         return nullptr;
     }

@@ -48,9 +48,10 @@ float Wrap(float value, float extent) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-Vector3d OverheadMapUI::GetPlayerMapPosition() const {
-    Vector3d position = mPlayerAvatar != nullptr ? mPlayerAvatar->GetPosition() : mFallbackPosition;
-    const UIOverlayMap* map = mMapView != nullptr ? mMapView->GetMap() : nullptr;
+Vector3d OverheadMapMarkers::GetPlayerMapPosition() const {
+    Vector3d position = mMapUi.mPlayerAvatar != nullptr ? mMapUi.mPlayerAvatar->GetPosition()
+                                                        : mMapUi.mFallbackPosition;
+    const UIOverlayMap* map = mMapUi.mMapView != nullptr ? mMapUi.mMapView->GetMap() : nullptr;
     if (map != nullptr && map->wrap) {
         position.x = FILE_LOCAL::Wrap(static_cast<float>(position.x), map->GetMapWidth());
         position.y = FILE_LOCAL::Wrap(static_cast<float>(position.y), map->GetMapHeight());
@@ -58,44 +59,46 @@ Vector3d OverheadMapUI::GetPlayerMapPosition() const {
     return position;
 }
 
-void OverheadMapUI::RefreshAvatarMarker() {
-    UIOverlayLayer* layer = GetLayer(PlayerZone(), static_cast<int32_t>(MapLayer::kAvatar));
-    if (mAvatarMarker == nullptr && layer != nullptr) {
-        mAvatarMarker = std::make_unique<UIOverlayImage>(layer, false);
-        mAvatarMarker->mStyle = mAvatarBlip;
-        mAvatarMarker->mDropShadow = true;
-        mAvatarMarker->mShadowOffset[0] = mAvatarMarker->mShadowOffset[1] = 2.0f;
-        mAvatarMarker->FitToStyle();
-        mAvatarMarker->SetScale(1.5f);
+void OverheadMapMarkers::RefreshAvatarMarker() {
+    UIOverlayLayer* layer =
+        mMapUi.GetLayer(OverheadMapUI::PlayerZone(), static_cast<int32_t>(MapLayer::kAvatar));
+    if (mMapUi.mAvatarMarker == nullptr && layer != nullptr) {
+        mMapUi.mAvatarMarker = std::make_unique<UIOverlayImage>(layer, false);
+        mMapUi.mAvatarMarker->mStyle = mMapUi.mAvatarBlip;
+        mMapUi.mAvatarMarker->mDropShadow = true;
+        mMapUi.mAvatarMarker->mShadowOffset[0] = mMapUi.mAvatarMarker->mShadowOffset[1] = 2.0f;
+        mMapUi.mAvatarMarker->FitToStyle();
+        mMapUi.mAvatarMarker->SetScale(1.5f);
     }
-    if (mAvatarMarker == nullptr) {
+    if (mMapUi.mAvatarMarker == nullptr) {
         return;
     }
-    bool shown = (mModeFlags & kModeDroppod) == 0 && layer != nullptr;
+    bool shown = (mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) == 0 && layer != nullptr;
     if (layer != nullptr) {
-        if (mAvatarMarker->GetParent() != layer) {
-            mAvatarMarker->SetParent(layer);
+        if (mMapUi.mAvatarMarker->GetParent() != layer) {
+            mMapUi.mAvatarMarker->SetParent(layer);
         }
         const Vector3d position = GetPlayerMapPosition();
-        mAvatarMarker->SetPosition(
+        mMapUi.mAvatarMarker->SetPosition(
             {static_cast<float>(position.x), static_cast<float>(position.y)});
-        const bool alive = mPlayerAvatar != nullptr && mPlayerAvatar->GetHealth() > 0.0f;
-        const UIImageStyle* style = alive ? mAvatarBlip : mDeadAvatarBlip;
-        if (mAvatarMarker->mStyle != style) {
-            mAvatarMarker->mStyle = style;
-            mAvatarMarker->FitToStyle();
+        const bool alive =
+            mMapUi.mPlayerAvatar != nullptr && mMapUi.mPlayerAvatar->GetHealth() > 0.0f;
+        const UIImageStyle* style = alive ? mMapUi.mAvatarBlip : mMapUi.mDeadAvatarBlip;
+        if (mMapUi.mAvatarMarker->mStyle != style) {
+            mMapUi.mAvatarMarker->mStyle = style;
+            mMapUi.mAvatarMarker->FitToStyle();
         }
-        mAvatarMarker->SetScale(alive ? 1.5f : 1.0f);
+        mMapUi.mAvatarMarker->SetScale(alive ? 1.5f : 1.0f);
     }
-    mAvatarMarker->SetVisible(shown);
+    mMapUi.mAvatarMarker->SetVisible(shown);
 }
 
-UIOverlayImage* OverheadMapUI::GetAvatarMarker() const {
-    return mAvatarMarker.get();
+UIOverlayImage* OverheadMapMarkers::GetAvatarMarker() const {
+    return mMapUi.mAvatarMarker.get();
 }
 
-void OverheadMapUI::ClearRespawnMarkers() {
-    for (UIOverlayMap* map : mMapRootList) {
+void OverheadMapMarkers::ClearRespawnMarkers() {
+    for (UIOverlayMap* map : mMapUi.mMapRootList) {
         UIOverlayLayer* respawn = map->FindSublayer(InternName(MapLayerName(MapLayer::kRespawn)));
         if (respawn == nullptr) {
             continue;
@@ -106,22 +109,22 @@ void OverheadMapUI::ClearRespawnMarkers() {
             }
         }
     }
-    mRespawnMarkers.clear();
-    mRespawnZones.clear();
+    mMapUi.mRespawnMarkers.clear();
+    mMapUi.mRespawnZones.clear();
 }
 
-void OverheadMapUI::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t kind, uint32_t time,
-                                     uint32_t value) {
+void OverheadMapMarkers::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t kind,
+                                          uint32_t time, uint32_t value) {
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
     if (kind != 10 && zones != nullptr && !zones->IsZoneActive(zone)) {
         return;
     }
-    UIOverlayLayer* normal = GetRespawnSublayer(zone, 1);
-    UIOverlayLayer* over = GetRespawnSublayer(zone, 0);
+    UIOverlayLayer* normal = mMapUi.GetRespawnSublayer(zone, 1);
+    UIOverlayLayer* over = mMapUi.GetRespawnSublayer(zone, 0);
     if (normal != nullptr && over != nullptr) {
-        mRespawnMarkers.push_back(
+        mMapUi.mRespawnMarkers.push_back(
             std::make_unique<RespawnMarkerData>(RespawnMarkerData{kind, value, zone}));
-        const auto key = static_cast<uint32_t>(mRespawnMarkers.size());
+        const auto key = static_cast<uint32_t>(mMapUi.mRespawnMarkers.size());
         const StringRef name = InternName("RespawnOverlayObject");
         const bool sanctuary = kind == 0 || kind == 10;
         const float s = kind == 0 ? 256.0f : (kind == 1 || kind == 2) ? 40.0f : 80.0f;
@@ -136,7 +139,7 @@ void OverheadMapUI::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t k
             object->mName = name;
         };
         auto* a = new UIOverlayImage(normal, true);  // owned by the sublayer
-        a->mStyle = GetMapImage(FILE_LOCAL::kRespawnImage);
+        a->mStyle = mMapUi.GetMapImage(FILE_LOCAL::kRespawnImage);
         a->SetScale(0.16666667f);
         a->SetColorBlink(0xFF00FFFFu, 240, 0xFF000000u, 240, 0, false);
         a->SetColor(FILE_LOCAL::kWhite, true);
@@ -145,7 +148,7 @@ void OverheadMapUI::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t k
         dress(a);
         if (kind == 1 || kind == 2) {
             auto* d = new UIOverlayImage(a, true);  // owned by the marker
-            d->mStyle = GetMapImage(FILE_LOCAL::kRespawnAmsImage);
+            d->mStyle = mMapUi.GetMapImage(FILE_LOCAL::kRespawnAmsImage);
             d->SetColorBlink(0xFF00FFFFu, 240, 0xFF000000u, 240, 0, false);
             d->SetWorldExtent(-s, s, -s, s);
             d->SetPixelExtent(-p, p, -p, p);
@@ -153,17 +156,18 @@ void OverheadMapUI::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t k
         }
         auto* b = new UIOverlayImage(over, true);  // owned by the sublayer
         b->SetVisible(false);
-        b->mStyle = GetMapImage(FILE_LOCAL::kBracketsImage);
+        b->mStyle = mMapUi.GetMapImage(FILE_LOCAL::kBracketsImage);
         b->SetWorldExtent(-s, s, -s, s);
         b->SetPixelExtent(-p, p, -p, p);
         dress(b);
         auto* c = new UIOverlayText(over, true);  // owned by the sublayer
         c->SetVisible(false);
-        c->mTextStyle = GetTextStyle(MapTextSize::kMedium);
+        c->mTextStyle = mMapUi.GetTextStyle(MapTextSize::kMedium);
         // The waiting time in whole seconds, truncated.
         const auto seconds = static_cast<int32_t>(static_cast<float>(time) * 0.001f);
         std::u16string text;
-        if (WideFormatAppend(text, Localize("@OverheadMapRespawnTime"), seconds) < 0) {
+        if (WideFormatAppend(text, OverheadMapUI::Localize("@OverheadMapRespawnTime"), seconds) <
+            0) {
             text.clear();
             const std::string digits = std::to_string(seconds);
             text.assign(digits.begin(), digits.end());
@@ -173,15 +177,16 @@ void OverheadMapUI::AddRespawnMarker(uint32_t zone, float x, float y, uint32_t k
         c->SetPixelExtent(-tp, tp, -tp + tp + 6.0f, tp + tp + 6.0f);
         dress(c);
     }
-    if (zone != 0 &&
-        std::find(mRespawnZones.begin(), mRespawnZones.end(), zone) == mRespawnZones.end()) {
-        mRespawnZones.push_back(zone);
+    if (zone != 0 && std::find(mMapUi.mRespawnZones.begin(), mMapUi.mRespawnZones.end(), zone) ==
+                         mMapUi.mRespawnZones.end()) {
+        mMapUi.mRespawnZones.push_back(zone);
     }
 }
 
-void OverheadMapUI::RefreshRespawnMarkers() {
+void OverheadMapMarkers::RefreshRespawnMarkers() {
     ClearRespawnMarkers();
-    int32_t empire = mPlayerAvatar != nullptr ? mPlayerAvatar->GetEmpire() : mFallbackEmpire;
+    int32_t empire = mMapUi.mPlayerAvatar != nullptr ? mMapUi.mPlayerAvatar->GetEmpire()
+                                                     : mMapUi.mFallbackEmpire;
     if (empire < 0 || empire > 3) {
         empire = 3;
     }
@@ -189,35 +194,37 @@ void OverheadMapUI::RefreshRespawnMarkers() {
     AddRespawnMarker(static_cast<uint32_t>(GetSanctuaryZone(empire)), mark.x, mark.y, mark.kind, 0,
                      0);
     // Each pane takes the next zone with markers other than the player's.
-    const uint32_t playerZone = PlayerZone();
+    const uint32_t playerZone = OverheadMapUI::PlayerZone();
     size_t next = 0;
-    for (const std::unique_ptr<OverheadMapRespawn>& window : mRespawnWindows) {
-        while (next < mRespawnZones.size() &&
-               (mRespawnZones[next] == 0 || mRespawnZones[next] == playerZone)) {
+    for (const std::unique_ptr<OverheadMapRespawn>& window : mMapUi.mRespawnWindows) {
+        while (next < mMapUi.mRespawnZones.size() &&
+               (mMapUi.mRespawnZones[next] == 0 || mMapUi.mRespawnZones[next] == playerZone)) {
             ++next;
         }
-        const uint32_t zone = next < mRespawnZones.size() ? mRespawnZones[next++] : 0;
-        window->SetZone(zone, zone != 0 ? GetZoneMap(zone) : nullptr);
+        const uint32_t zone = next < mMapUi.mRespawnZones.size() ? mMapUi.mRespawnZones[next++] : 0;
+        window->SetZone(zone, zone != 0 ? mMapUi.GetZoneMap(zone) : nullptr);
     }
 }
 
-const OverheadMapUI::RespawnMarkerData* OverheadMapUI::FindRespawnMarkerData(uint32_t key) const {
-    return key >= 1 && key <= mRespawnMarkers.size() ? mRespawnMarkers[key - 1].get() : nullptr;
+const OverheadMapUI::RespawnMarkerData* OverheadMapMarkers::FindRespawnMarkerData(
+    uint32_t key) const {
+    return key >= 1 && key <= mMapUi.mRespawnMarkers.size() ? mMapUi.mRespawnMarkers[key - 1].get()
+                                                            : nullptr;
 }
 
-void OverheadMapUI::OnZoneEntered() {
+void OverheadMapMarkers::OnZoneEntered() {
     constexpr int32_t kTeleporterIcon = 50;
     constexpr uint32_t kTeleporterColour = 0xFF73F4FFu;
     constexpr float kTeleporterExtent = 5.0f;
-    const uint32_t zone = PlayerZone();
-    UIOverlayLayer* layer = GetProximitySublayer(zone, 1);
-    const UIImageStyle* icon = GetMapImage(kTeleporterIcon);
+    const uint32_t zone = OverheadMapUI::PlayerZone();
+    UIOverlayLayer* layer = mMapUi.GetProximitySublayer(zone, 1);
+    const UIImageStyle* icon = mMapUi.GetMapImage(kTeleporterIcon);
     if (layer != nullptr && layer->GetChildCount() == 0 && icon != nullptr) {
         // The paths the zip-line drawing leaves out are the teleporters; each
         // record keeps the portal leaf of its start, which names the building
         // it stands in, and its height, which names the floor.
         ZipLineManager& paths = ZipLineManager::GetInstance();
-        engine3d::Engine3d* engine = mContext.engine;
+        engine3d::Engine3d* engine = mMapUi.mContext.engine;
         for (int32_t index = 0; index < paths.GetPathCount(); ++index) {
             const ObjectPath* path = paths.GetPath(index);
             Vector3d start;
@@ -231,65 +238,83 @@ void OverheadMapUI::OnZoneEntered() {
                                  kTeleporterExtent);
             mark->SetColor(kTeleporterColour, false);
             mark->SetPosition({start.x, start.y});
-            TeleporterRecord record;
+            OverheadMapUI::TeleporterRecord record;
             record.leaf =
                 engine != nullptr ? static_cast<uint32_t>(engine->GetLocationId(start)) >> 10 : 0u;
             record.height = start.z;
-            mark->mKey = AddTeleporterRecord(record);
+            mark->mKey = mMapUi.AddTeleporterRecord(record);
         }
     }
-    if (mTacticalControls != nullptr && IsLayerOptionOn(kLayerTactical)) {
-        CreateTacticalDisplay();
+    if (mMapUi.mTacticalControls != nullptr &&
+        mMapUi.IsLayerOptionOn(OverheadMapUI::kLayerTactical)) {
+        mMapUi.CreateTacticalDisplay();
     }
 }
 
-void OverheadMapUI::RefreshDropMarker() {
+void OverheadMapMarkers::RefreshDropMarker() {
     const bool shown =
-        (mInputState & kInputDropTarget) != 0 && TestZoneState(mDropTargetZone, kZoneStateDroppod);
-    UIOverlayLayer* layer = GetLayer(mDropTargetZone, static_cast<int32_t>(MapLayer::kDroppod));
-    if (shown && mDropMarker == nullptr && layer != nullptr) {
-        mDropMarker = new UIOverlayImage(layer, false);  // owned by the layer
-        mDropMarker->mStyle = GetMapImage(FILE_LOCAL::kDroppodImage);
-        mDropMarker->mDropShadow = true;
-        mDropMarker->SetScale(0.25f);
-        mDropMarker->SetWorldExtent(-64.0f, 64.0f, -64.0f, 64.0f);
-        mDropMarker->SetPixelExtent(-16.0f, 16.0f, -16.0f, 16.0f);
+        (mMapUi.mInputState & OverheadMapUI::kInputDropTarget) != 0 &&
+        mMapUi.TestZoneState(mMapUi.mDropTargetZone, OverheadMapUI::kZoneStateDroppod);
+    UIOverlayLayer* layer =
+        mMapUi.GetLayer(mMapUi.mDropTargetZone, static_cast<int32_t>(MapLayer::kDroppod));
+    if (shown && mMapUi.mDropMarker == nullptr && layer != nullptr) {
+        mMapUi.mDropMarker = new UIOverlayImage(layer, false);  // owned by the layer
+        mMapUi.mDropMarker->mStyle = mMapUi.GetMapImage(FILE_LOCAL::kDroppodImage);
+        mMapUi.mDropMarker->mDropShadow = true;
+        mMapUi.mDropMarker->SetScale(0.25f);
+        mMapUi.mDropMarker->SetWorldExtent(-64.0f, 64.0f, -64.0f, 64.0f);
+        mMapUi.mDropMarker->SetPixelExtent(-16.0f, 16.0f, -16.0f, 16.0f);
     }
-    if (mDropMarker == nullptr) {
+    if (mMapUi.mDropMarker == nullptr) {
         return;
     }
-    if (layer != nullptr && mDropMarker->GetParent() != layer) {
-        mDropMarker->SetParent(layer);
+    if (layer != nullptr && mMapUi.mDropMarker->GetParent() != layer) {
+        mMapUi.mDropMarker->SetParent(layer);
     }
-    mDropMarker->SetVisible(shown && layer != nullptr);
-    mDropMarker->SetPosition({mDropTarget[0], mDropTarget[1]});
+    mMapUi.mDropMarker->SetVisible(shown && layer != nullptr);
+    mMapUi.mDropMarker->SetPosition({mMapUi.mDropTarget[0], mMapUi.mDropTarget[1]});
 }
 
-void OverheadMapUI::RefreshStrikeMarker() {
-    UIOverlayLayer* layer = GetLayer(PlayerZone(), static_cast<int32_t>(MapLayer::kOrbital));
+void OverheadMapMarkers::RefreshStrikeMarker() {
+    UIOverlayLayer* layer =
+        mMapUi.GetLayer(OverheadMapUI::PlayerZone(), static_cast<int32_t>(MapLayer::kOrbital));
     // Only a commander who may call the strike (ability 3) sees its layer.
-    const bool strike = IsContinentViewShown() && (mModeFlags & kModeOrbitalStrike) != 0 &&
-                        HasPlayerCommandAbility(3);
-    for (UIOverlayMap* map : mMapRootList) {
-        SetLayer(map, static_cast<int32_t>(MapLayer::kOrbital), strike && IsLayerOptionOn(16));
+    const bool strike = mMapUi.IsContinentViewShown() &&
+                        (mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) != 0 &&
+                        mMapUi.HasPlayerCommandAbility(3);
+    for (UIOverlayMap* map : mMapUi.mMapRootList) {
+        mMapUi.SetLayer(map, static_cast<int32_t>(MapLayer::kOrbital),
+                        strike && mMapUi.IsLayerOptionOn(16));
     }
     if (!strike) {
         return;
     }
-    const bool chosen = (mInputState & kInputStrikeTarget) != 0;
-    if (chosen && layer != nullptr && mStrikeMarker == nullptr) {
-        mStrikeMarker = new UIOverlayImage(layer, false);  // owned by the layer
-        mStrikeMarker->mStyle = GetMapImage(FILE_LOCAL::kDroppodImage);
-        mStrikeMarker->mDropShadow = true;
-        mStrikeMarker->SetColorFlash(FILE_LOCAL::kStrikeColours, 3, 0, false);
-        mStrikeMarker->SetScaleFlash(FILE_LOCAL::kStrikeScales, 3, 0);
-        mStrikeMarker->SetWorldExtent(-20.0f, 20.0f, -20.0f, 20.0f);
+    const bool chosen = (mMapUi.mInputState & OverheadMapUI::kInputStrikeTarget) != 0;
+    if (chosen && layer != nullptr && mMapUi.mStrikeMarker == nullptr) {
+        mMapUi.mStrikeMarker = new UIOverlayImage(layer, false);  // owned by the layer
+        mMapUi.mStrikeMarker->mStyle = mMapUi.GetMapImage(FILE_LOCAL::kDroppodImage);
+        mMapUi.mStrikeMarker->mDropShadow = true;
+        mMapUi.mStrikeMarker->SetColorFlash(FILE_LOCAL::kStrikeColours, 3, 0, false);
+        mMapUi.mStrikeMarker->SetScaleFlash(FILE_LOCAL::kStrikeScales, 3, 0);
+        mMapUi.mStrikeMarker->SetWorldExtent(-20.0f, 20.0f, -20.0f, 20.0f);
     }
-    if (mStrikeMarker != nullptr) {
-        if (layer != nullptr && mStrikeMarker->GetParent() != layer) {
-            mStrikeMarker->SetParent(layer);
+    if (mMapUi.mStrikeMarker != nullptr) {
+        if (layer != nullptr && mMapUi.mStrikeMarker->GetParent() != layer) {
+            mMapUi.mStrikeMarker->SetParent(layer);
         }
-        mStrikeMarker->SetVisible(chosen && layer != nullptr);
-        mStrikeMarker->SetPosition({mStrikeTarget[0], mStrikeTarget[1]});
+        mMapUi.mStrikeMarker->SetVisible(chosen && layer != nullptr);
+        mMapUi.mStrikeMarker->SetPosition({mMapUi.mStrikeTarget[0], mMapUi.mStrikeTarget[1]});
     }
+}
+
+const std::vector<uint32_t>& OverheadMapMarkers::GetRespawnZones() const {
+    return mMapUi.mRespawnZones;
+}
+
+UIOverlayImage* OverheadMapMarkers::GetDropMarker() const {
+    return mMapUi.mDropMarker;
+}
+
+UIOverlayImage* OverheadMapMarkers::GetStrikeMarker() const {
+    return mMapUi.mStrikeMarker;
 }

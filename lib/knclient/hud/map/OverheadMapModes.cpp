@@ -36,7 +36,7 @@ void OverheadMapUI::CloseMapWhenAsked(bool close) {
 
 void OverheadMapUI::LeaveAllModes() {
     LeaveDropPodMode(false);
-    mModeFlags &= ~kModeDroppodQueue;
+    mModeFlags &= ~OverheadMapUI::kModeDroppodQueue;
     LeaveRespawnModes(false);
     LeaveWarpgateMode(false);
     LeaveOrbitalStrikeMode(false);
@@ -56,83 +56,88 @@ void OverheadMapUI::PutMapOnPlayerZone() {
     }
 }
 
-void OverheadMapUI::EnterDropPodMode() {
-    if ((mModeFlags & kModeDroppod) != 0) {
+void OverheadMapModes::EnterDropPodMode() {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) != 0) {
         return;
     }
-    mModeFlags = (mModeFlags & ~kModeDroppodQueue) | kModeDroppod;
-    RefreshAllZoneStatus();
-    SetInterstellarView(true);
-    ResetZoom();
-    RefreshLayers();
-    ShowLayerOption(4);
-    mInputState &= ~kInputDropTarget;
-    RefreshLayers();
+    mMapUi.mModeFlags =
+        (mMapUi.mModeFlags & ~OverheadMapUI::kModeDroppodQueue) | OverheadMapUI::kModeDroppod;
+    mMapUi.RefreshAllZoneStatus();
+    mMapUi.SetInterstellarView(true);
+    mMapUi.ResetZoom();
+    mMapUi.RefreshLayers();
+    mMapUi.ShowLayerOption(4);
+    mMapUi.mInputState &= ~OverheadMapUI::kInputDropTarget;
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::LeaveDropPodMode(bool close) {
-    if ((mModeFlags & kModeDroppod) == 0) {
+void OverheadMapModes::LeaveDropPodMode(bool close) {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) == 0) {
         return;
     }
-    mModeFlags &= ~kModeDroppod;
-    RefreshAllZoneStatus();
-    RefreshLayers();
-    CloseMapWhenAsked(close);
+    mMapUi.mModeFlags &= ~OverheadMapUI::kModeDroppod;
+    mMapUi.RefreshAllZoneStatus();
+    mMapUi.RefreshLayers();
+    mMapUi.CloseMapWhenAsked(close);
 }
 
-void OverheadMapUI::SetDropPodQueued(bool queued) {
+void OverheadMapModes::SetDropPodQueued(bool queued) {
     if (queued) {
-        if ((mModeFlags & kModeDroppod) == 0 || (mModeFlags & kModeDroppodQueue) != 0) {
+        if ((mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) == 0 ||
+            (mMapUi.mModeFlags & OverheadMapUI::kModeDroppodQueue) != 0) {
             return;
         }
-        mModeFlags &= ~kModeDroppod;
-        RefreshLayers();
-        mModeFlags |= kModeDroppodQueue;
+        mMapUi.mModeFlags &= ~OverheadMapUI::kModeDroppod;
+        mMapUi.RefreshLayers();
+        mMapUi.mModeFlags |= OverheadMapUI::kModeDroppodQueue;
     } else {
-        if ((mModeFlags & kModeDroppodQueue) == 0 || (mModeFlags & kModeDroppod) != 0) {
+        if ((mMapUi.mModeFlags & OverheadMapUI::kModeDroppodQueue) == 0 ||
+            (mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) != 0) {
             return;
         }
-        mModeFlags = (mModeFlags & ~kModeDroppodQueue) | kModeDroppod;
-        SetInterstellarView(true);
-        ResetZoom();
-        RefreshLayers();
-        ShowLayerOption(4);
-        mInputState &= ~kInputDropTarget;
+        mMapUi.mModeFlags =
+            (mMapUi.mModeFlags & ~OverheadMapUI::kModeDroppodQueue) | OverheadMapUI::kModeDroppod;
+        mMapUi.SetInterstellarView(true);
+        mMapUi.ResetZoom();
+        mMapUi.RefreshLayers();
+        mMapUi.ShowLayerOption(4);
+        mMapUi.mInputState &= ~OverheadMapUI::kInputDropTarget;
     }
-    RefreshLayers();
+    mMapUi.RefreshLayers();
 }
 
-bool OverheadMapUI::CanLaunchDroppod() const {
+bool OverheadMapModes::CanLaunchDroppod() const {
     // The chosen point's zone must still take drop pods.
-    return (mInputState & kInputDropTarget) != 0 &&
-           TestZoneState(mDropTargetZone, kZoneStateDroppod);
+    return (mMapUi.mInputState & OverheadMapUI::kInputDropTarget) != 0 &&
+           mMapUi.TestZoneState(mMapUi.mDropTargetZone, OverheadMapUI::kZoneStateDroppod);
 }
 
-void OverheadMapUI::SetDropTarget(uint32_t zone, float x, float y) {
-    mDropTargetZone = zone;
-    mDropTarget[0] = x;
-    mDropTarget[1] = y;
-    mInputState |= kInputDropTarget;
-    Broadcast(kCodeDropPointAccepted);
-    RefreshLayers();
+void OverheadMapModes::SetDropTarget(uint32_t zone, float x, float y) {
+    mMapUi.mDropTargetZone = zone;
+    mMapUi.mDropTarget[0] = x;
+    mMapUi.mDropTarget[1] = y;
+    mMapUi.mInputState |= OverheadMapUI::kInputDropTarget;
+    OverheadMapUI::Broadcast(OverheadMapUI::kCodeDropPointAccepted);
+    mMapUi.RefreshLayers();
 }
 
-bool OverheadMapUI::GetDropPodTarget(int32_t& zone, Vector3d& position) const {
-    if ((mInputState & kInputDropTarget) == 0 || mDropTargetZone == 0) {
+bool OverheadMapModes::GetDropPodTarget(int32_t& zone, Vector3d& position) const {
+    if ((mMapUi.mInputState & OverheadMapUI::kInputDropTarget) == 0 ||
+        mMapUi.mDropTargetZone == 0) {
         return false;
     }
-    zone = static_cast<int32_t>(mDropTargetZone);
-    position = Vector3d(mDropTarget[0], mDropTarget[1], 0.0);
+    zone = static_cast<int32_t>(mMapUi.mDropTargetZone);
+    position = Vector3d(mMapUi.mDropTarget[0], mMapUi.mDropTarget[1], 0.0);
     return true;
 }
 
-void OverheadMapUI::OnDroppodRefused(uint32_t type) {
+void OverheadMapModes::OnDroppodRefused(uint32_t type) {
     switch (type) {
         case 2:
         case 3:
             // A bad point on a good continent: only the point goes.
-            mInputState &= ~kInputDropTarget;
-            RefreshLayers();
+            mMapUi.mInputState &= ~OverheadMapUI::kInputDropTarget;
+            mMapUi.RefreshLayers();
             break;
         case 1:
         case 4:
@@ -140,97 +145,99 @@ void OverheadMapUI::OnDroppodRefused(uint32_t type) {
         case 6:
         case 8:
             // The continent itself is refused: back to the interstellar view.
-            if (!IsInterstellarViewShown()) {
-                SetInterstellarView(true);
+            if (!mMapUi.IsInterstellarViewShown()) {
+                mMapUi.SetInterstellarView(true);
             }
-            ShowZoneMap(0);
-            mSelectedZone = 0;
-            mShownMapId = static_cast<uint32_t>(GetZoneMapDataId(0));
-            mShownZone = 0;
-            mDropTargetZone = 0;
-            mInputState &= ~kInputDropTarget;
-            RefreshLayers();
+            mMapUi.ShowZoneMap(0);
+            mMapUi.mSelectedZone = 0;
+            mMapUi.mShownMapId = static_cast<uint32_t>(GetZoneMapDataId(0));
+            mMapUi.mShownZone = 0;
+            mMapUi.mDropTargetZone = 0;
+            mMapUi.mInputState &= ~OverheadMapUI::kInputDropTarget;
+            mMapUi.RefreshLayers();
             break;
         default:
             break;
     }
 }
 
-void OverheadMapUI::EnterRespawnSelection(const Vector3d& position, int32_t empire,
-                                          uint32_t delay) {
-    if ((mModeFlags & kModeRespawnSelect) != 0) {
+void OverheadMapModes::EnterRespawnSelection(const Vector3d& position, int32_t empire,
+                                             uint32_t delay) {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeRespawnSelect) != 0) {
         return;
     }
-    LeaveAllModes();
-    mFallbackPosition = position;
-    mFallbackEmpire = empire;
-    mRespawnDelay = delay;
-    if (mRespawnProgress != nullptr) {
-        mRespawnProgress->SetReleaseMode(true);
+    mMapUi.LeaveAllModes();
+    mMapUi.mFallbackPosition = position;
+    mMapUi.mFallbackEmpire = empire;
+    mMapUi.mRespawnDelay = delay;
+    if (mMapUi.mRespawnProgress != nullptr) {
+        mMapUi.mRespawnProgress->SetReleaseMode(true);
     }
-    mModeFlags |= kModeRespawnSelect;
-    PutMapOnPlayerZone();
-    ResetZoom();
-    RefreshLayers();
-    SetInterstellarView(false);
-    RefreshRespawnMarkers();
-    RefreshLayers();
-    CenterOnPlayer();
+    mMapUi.mModeFlags |= OverheadMapUI::kModeRespawnSelect;
+    mMapUi.PutMapOnPlayerZone();
+    mMapUi.ResetZoom();
+    mMapUi.RefreshLayers();
+    mMapUi.SetInterstellarView(false);
+    mMapUi.RefreshRespawnMarkers();
+    mMapUi.RefreshLayers();
+    mMapUi.CenterOnPlayer();
     if (KorvaneGame::IsTrainingZone()) {
         RequestRespawn(9, 0, 0);
     }
 }
 
-void OverheadMapUI::EnterRespawnWait() {
-    if ((mModeFlags & kModeRespawnWait) != 0) {
+void OverheadMapModes::EnterRespawnWait() {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeRespawnWait) != 0) {
         return;
     }
-    LeaveAllModes();
-    if (mRespawnProgress != nullptr) {
-        mRespawnProgress->SetReleaseMode(false);
+    mMapUi.LeaveAllModes();
+    if (mMapUi.mRespawnProgress != nullptr) {
+        mMapUi.mRespawnProgress->SetReleaseMode(false);
     }
-    mModeFlags |= kModeRespawnWait;
-    PutMapOnPlayerZone();
-    SetInterstellarView(false);
-    RefreshLayers();
+    mMapUi.mModeFlags |= OverheadMapUI::kModeRespawnWait;
+    mMapUi.PutMapOnPlayerZone();
+    mMapUi.SetInterstellarView(false);
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::LeaveRespawnModes(bool close) {
-    if ((mModeFlags & (kModeRespawnSelect | kModeRespawnWait)) == 0) {
+void OverheadMapModes::LeaveRespawnModes(bool close) {
+    if ((mMapUi.mModeFlags &
+         (OverheadMapUI::kModeRespawnSelect | OverheadMapUI::kModeRespawnWait)) == 0) {
         return;
     }
-    mModeFlags &= ~(kModeRespawnSelect | kModeRespawnWait);
-    RefreshLayers();
-    CloseMapWhenAsked(close);
-    RefreshLayers();
+    mMapUi.mModeFlags &= ~(OverheadMapUI::kModeRespawnSelect | OverheadMapUI::kModeRespawnWait);
+    mMapUi.RefreshLayers();
+    mMapUi.CloseMapWhenAsked(close);
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::ShowRespawnDisplay(const Vector3d& position, uint32_t value, uint32_t delay) {
+void OverheadMapModes::ShowRespawnDisplay(const Vector3d& position, uint32_t value,
+                                          uint32_t delay) {
     EnterRespawnSelection(position, static_cast<int32_t>(value), delay);
 }
 
-void OverheadMapUI::ShowRespawnChoice(uint32_t value, uint32_t delay) {
-    mRespawnValue = value;
-    mRespawnDelay = delay;
+void OverheadMapModes::ShowRespawnChoice(uint32_t value, uint32_t delay) {
+    mMapUi.mRespawnValue = value;
+    mMapUi.mRespawnDelay = delay;
     // The countdown runs over the delay just received.
     SetRespawnTotal(delay);
     SetRespawnRemaining(delay);
     EnterRespawnWait();
 }
 
-void OverheadMapUI::SetRespawnTotal(uint32_t ms) {
-    if (mRespawnProgress != nullptr) {
-        mRespawnProgress->SetRespawnTotal(ms);
+void OverheadMapModes::SetRespawnTotal(uint32_t ms) {
+    if (mMapUi.mRespawnProgress != nullptr) {
+        mMapUi.mRespawnProgress->SetRespawnTotal(ms);
     }
 }
 
-void OverheadMapUI::SetRespawnRemaining(uint32_t ms) {
-    if (mRespawnProgress != nullptr) {
-        mRespawnProgress->SetRespawnRemaining(ms);
+void OverheadMapModes::SetRespawnRemaining(uint32_t ms) {
+    if (mMapUi.mRespawnProgress != nullptr) {
+        mMapUi.mRespawnProgress->SetRespawnRemaining(ms);
     }
 }
 
-void OverheadMapUI::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone) {
+void OverheadMapModes::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone) {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (game == nullptr) {
         return;
@@ -243,51 +250,51 @@ void OverheadMapUI::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone)
         (void)game->Respawn().SetSpawnOption(option, false);
     }
     // The squad order waits no longer once the player respawns.
-    if (HUD* hud = GameHudOf(GetHUD())) {
+    if (HUD* hud = GameHudOf(mMapUi.GetHUD())) {
         if (HUDWindow* order = hud->GetWindow(HUDRole::kSquadOrder)) {
             order->Hide();
         }
     }
 }
 
-void OverheadMapUI::EnterOrbitalStrikeMode() {
-    if ((mModeFlags & kModeOrbitalStrike) != 0) {
+void OverheadMapModes::EnterOrbitalStrikeMode() {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) != 0) {
         return;
     }
-    LeaveAllModes();
-    mModeFlags |= kModeOrbitalStrike;
-    PutMapOnPlayerZone();
-    SetInterstellarView(false);
-    CenterOnPlayer();
-    const uint32_t zone = PlayerZone();
+    mMapUi.LeaveAllModes();
+    mMapUi.mModeFlags |= OverheadMapUI::kModeOrbitalStrike;
+    mMapUi.PutMapOnPlayerZone();
+    mMapUi.SetInterstellarView(false);
+    mMapUi.CenterOnPlayer();
+    const uint32_t zone = OverheadMapUI::PlayerZone();
     const bool shared = IsSharedMapDataId(GetZoneMapDataId(static_cast<int32_t>(zone)));
-    mZoomLevel = shared ? 2 : 6;
-    ApplyZoom();
-    RefreshLayers();
-    CreateStrikeReticle();
-    mInputState &= ~kInputStrikeTarget;
-    RefreshLayers();
+    mMapUi.mZoomLevel = shared ? 2 : 6;
+    mMapUi.ApplyZoom();
+    mMapUi.RefreshLayers();
+    mMapUi.CreateStrikeReticle();
+    mMapUi.mInputState &= ~OverheadMapUI::kInputStrikeTarget;
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::LeaveOrbitalStrikeMode(bool close) {
-    if ((mModeFlags & kModeOrbitalStrike) == 0) {
+void OverheadMapModes::LeaveOrbitalStrikeMode(bool close) {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) == 0) {
         return;
     }
-    mModeFlags &= ~kModeOrbitalStrike;
-    DeleteStrikeReticle();
-    RefreshLayers();
-    CloseMapWhenAsked(close);
+    mMapUi.mModeFlags &= ~OverheadMapUI::kModeOrbitalStrike;
+    mMapUi.DeleteStrikeReticle();
+    mMapUi.RefreshLayers();
+    mMapUi.CloseMapWhenAsked(close);
 }
 
-void OverheadMapUI::SetStrikeTarget(float x, float y) {
-    mStrikeTarget[0] = x;
-    mStrikeTarget[1] = y;
-    mInputState |= kInputStrikeTarget;
-    RefreshLayers();
+void OverheadMapModes::SetStrikeTarget(float x, float y) {
+    mMapUi.mStrikeTarget[0] = x;
+    mMapUi.mStrikeTarget[1] = y;
+    mMapUi.mInputState |= OverheadMapUI::kInputStrikeTarget;
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::UploadStrikeCoordinates() {
-    if ((mInputState & kInputStrikeTarget) == 0) {
+void OverheadMapModes::UploadStrikeCoordinates() {
+    if ((mMapUi.mInputState & OverheadMapUI::kInputStrikeTarget) == 0) {
         return;
     }
     KorvaneGame* game = KorvaneGame::GetCurrent();
@@ -296,19 +303,44 @@ void OverheadMapUI::UploadStrikeCoordinates() {
         game->SetStateBit(KorvaneGame::kBitUplinkRequested, true);
     }
     if (game != nullptr && game->GetGameHost() != nullptr) {
-        UplinkRequest request(UplinkRequest::kTargetKind, mStrikeTarget[0], mStrikeTarget[1], 1);
+        UplinkRequest request(UplinkRequest::kTargetKind, mMapUi.mStrikeTarget[0],
+                              mMapUi.mStrikeTarget[1], 1);
         game->GetGameHost()->SendUpstream(request);
     }
-    if ((mModeFlags & kModeOrbitalStrike) != 0) {
-        mModeFlags &= ~kModeOrbitalStrike;
-        DeleteStrikeReticle();
-        RefreshLayers();
-        CloseMapWhenAsked(true);
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) != 0) {
+        mMapUi.mModeFlags &= ~OverheadMapUI::kModeOrbitalStrike;
+        mMapUi.DeleteStrikeReticle();
+        mMapUi.RefreshLayers();
+        mMapUi.CloseMapWhenAsked(true);
     }
 }
 
-void OverheadMapUI::RefreshBindMarks() {
+void OverheadMapModes::RefreshBindMarks() {
     // The bind marks are drawn with the respawn markers; a refresh of the
     // layers brings them up to date.
-    RefreshLayers();
+    mMapUi.RefreshLayers();
+}
+
+void OverheadMapModes::LeaveRespawnMode() {
+    LeaveRespawnModes(false);
+}
+
+OverheadMapRespawnProgress* OverheadMapModes::GetRespawnProgress() const {
+    return mMapUi.mRespawnProgress.get();
+}
+
+void OverheadMapModes::ClearDropPodQueue() {
+    mMapUi.mModeFlags &= ~OverheadMapUI::kModeDroppodQueue;
+}
+
+void OverheadMapModes::OnDropPodError(uint32_t type) {
+    OnDroppodRefused(type);
+}
+
+void OverheadMapModes::BeginOrbitalStrike() {
+    EnterOrbitalStrikeMode();
+}
+
+bool OverheadMapModes::IsStrikeTargetChosen() const {
+    return (mMapUi.mInputState & OverheadMapUI::kInputStrikeTarget) != 0;
 }

@@ -100,34 +100,34 @@ const uint32_t& OverheadMapUI::OptionSetInForce() const {
     return (mModeFlags & (kModeRespawnSelect | kModeRespawnWait)) != 0 ? mRespawnOptions : mOptions;
 }
 
-bool OverheadMapUI::IsLayerOptionOn(int32_t option) const {
-    return FILE_LOCAL::InRange(option) && (OptionSetInForce() & (1u << option)) != 0;
+bool OverheadMapOptions::IsLayerOptionOn(int32_t option) const {
+    return FILE_LOCAL::InRange(option) && (mMapUi.OptionSetInForce() & (1u << option)) != 0;
 }
 
-bool OverheadMapUI::IsLayerOptionSetIn(int32_t option, bool respawnSet) const {
-    const uint32_t set = respawnSet ? mRespawnOptions : mOptions;
+bool OverheadMapOptions::IsLayerOptionSetIn(int32_t option, bool respawnSet) const {
+    const uint32_t set = respawnSet ? mMapUi.mRespawnOptions : mMapUi.mOptions;
     return FILE_LOCAL::InRange(option) && (set & (1u << option)) != 0;
 }
 
-void OverheadMapUI::ShowLayerOption(int32_t option) {
+void OverheadMapOptions::ShowLayerOption(int32_t option) {
     if (!FILE_LOCAL::InRange(option) || IsLayerOptionOn(option)) {
         return;
     }
-    OptionSetInForce() |= 1u << option;
-    RefreshLayers();
-    SetPersistent(true);
+    mMapUi.OptionSetInForce() |= 1u << option;
+    mMapUi.RefreshLayers();
+    mMapUi.SetPersistent(true);
 }
 
-void OverheadMapUI::HideLayerOption(int32_t option) {
+void OverheadMapOptions::HideLayerOption(int32_t option) {
     if (!FILE_LOCAL::InRange(option) || !IsLayerOptionOn(option)) {
         return;
     }
-    OptionSetInForce() &= ~(1u << option);
-    RefreshLayers();
-    SetPersistent(true);
+    mMapUi.OptionSetInForce() &= ~(1u << option);
+    mMapUi.RefreshLayers();
+    mMapUi.SetPersistent(true);
 }
 
-void OverheadMapUI::SetGridLayer(bool on) {
+void OverheadMapOptions::SetGridLayer(bool on) {
     if (on) {
         ShowLayerOption(kLayerGrid);
     } else {
@@ -135,7 +135,7 @@ void OverheadMapUI::SetGridLayer(bool on) {
     }
 }
 
-void OverheadMapUI::ToggleLayerOption(int32_t option) {
+void OverheadMapOptions::ToggleLayerOption(int32_t option) {
     if (IsLayerOptionOn(option)) {
         HideLayerOption(option);
     } else {
@@ -143,12 +143,12 @@ void OverheadMapUI::ToggleLayerOption(int32_t option) {
     }
 }
 
-bool OverheadMapUI::IsTacticalOverlayShown() const {
+bool OverheadMapOptions::IsTacticalOverlayShown() const {
     return IsLayerOptionOn(kLayerTactical);
 }
 
-void OverheadMapUI::ShowTacticalOverlay(bool on) {
-    if (on == IsTacticalOverlayShown() && on == (mTacticalDisplay != nullptr)) {
+void OverheadMapOptions::ShowTacticalOverlay(bool on) {
+    if (on == IsTacticalOverlayShown() && on == (mMapUi.mTacticalDisplay != nullptr)) {
         return;
     }
     if (on) {
@@ -156,10 +156,10 @@ void OverheadMapUI::ShowTacticalOverlay(bool on) {
         CreateTacticalDisplay();
     } else {
         HideLayerOption(kLayerTactical);
-        mTacticalDisplay.reset();
+        mMapUi.mTacticalDisplay.reset();
     }
-    ShowTacticalControls(on);
-    if (OverheadMapToolbar* toggles = GetToggleToolbar()) {
+    mMapUi.ShowTacticalControls(on);
+    if (OverheadMapToolbar* toggles = mMapUi.GetToggleToolbar()) {
         toggles->Refresh();
     }
 }
@@ -175,46 +175,48 @@ void OverheadMapUI::ShowTacticalControls(bool on) {
     (void)mTacticalControls->SetVisible(on);
 }
 
-void OverheadMapUI::CreateTacticalDisplay() {
-    mTacticalDisplay.reset();
-    mTacticalDisplay = std::make_unique<OverheadMapTacticalDisplay>(this, PlayerZone());
-    mTacticalDisplay->Reset();
+void OverheadMapOptions::CreateTacticalDisplay() {
+    mMapUi.mTacticalDisplay.reset();
+    mMapUi.mTacticalDisplay =
+        std::make_unique<OverheadMapTacticalDisplay>(&mMapUi, OverheadMapUI::PlayerZone());
+    mMapUi.mTacticalDisplay->Reset();
 }
 
-void OverheadMapUI::ForwardTacticalDisplay(bool all) {
-    if (mTacticalDisplay != nullptr) {
-        mTacticalDisplay->RedrawCells(all);
+void OverheadMapOptions::ForwardTacticalDisplay(bool all) {
+    if (mMapUi.mTacticalDisplay != nullptr) {
+        mMapUi.mTacticalDisplay->RedrawCells(all);
     }
 }
 
-void OverheadMapUI::AssignLayerOptionIn(int32_t option, bool on, bool respawnSet) {
+void OverheadMapOptions::AssignLayerOptionIn(int32_t option, bool on, bool respawnSet) {
     if (!FILE_LOCAL::InRange(option)) {
         return;
     }
-    uint32_t& set = respawnSet ? mRespawnOptions : mOptions;
+    uint32_t& set = respawnSet ? mMapUi.mRespawnOptions : mMapUi.mOptions;
     set = on ? (set | (1u << option)) : (set & ~(1u << option));
 }
 
-void OverheadMapUI::SetLayerOptionIn(int32_t option, bool respawnSet) {
+void OverheadMapOptions::SetLayerOptionIn(int32_t option, bool respawnSet) {
     AssignLayerOptionIn(option, true, respawnSet);
 }
 
-void OverheadMapUI::ClearLayerOptionIn(int32_t option, bool respawnSet) {
+void OverheadMapOptions::ClearLayerOptionIn(int32_t option, bool respawnSet) {
     AssignLayerOptionIn(option, false, respawnSet);
 }
 
-bool OverheadMapUI::LoadSettings(const char* section, const IniFile& file) {
+bool OverheadMapOptions::LoadSettings(const char* section, const IniFile& file) {
     char key[32];
     for (int32_t e = 0; e < 3; ++e) {
         std::snprintf(key, sizeof(key), "tactical_show_empire%d", e);
-        gTacticalShowEmpire[e] = file.ReadBool(section, key, gTacticalShowEmpire[e]);
+        OverheadMapUI::gTacticalShowEmpire[e] =
+            file.ReadBool(section, key, OverheadMapUI::gTacticalShowEmpire[e]);
     }
-    gTacticalShowDetection =
-        file.ReadBool(section, "tactical_show_detection", gTacticalShowDetection);
-    gTacticalInfluenceGain =
-        file.ReadInt(section, "tactical_influence_gain", gTacticalInfluenceGain);
-    gTacticalDetectionOpacity =
-        file.ReadInt(section, "tactical_detection_opacity", gTacticalDetectionOpacity);
+    OverheadMapUI::gTacticalShowDetection =
+        file.ReadBool(section, "tactical_show_detection", OverheadMapUI::gTacticalShowDetection);
+    OverheadMapUI::gTacticalInfluenceGain =
+        file.ReadInt(section, "tactical_influence_gain", OverheadMapUI::gTacticalInfluenceGain);
+    OverheadMapUI::gTacticalDetectionOpacity = file.ReadInt(
+        section, "tactical_detection_opacity", OverheadMapUI::gTacticalDetectionOpacity);
     for (const FILE_LOCAL::OptionKey& row : FILE_LOCAL::kLoadKeys) {
         AssignLayerOptionIn(row.option,
                             file.ReadBool(section, row.key, IsLayerOptionSetIn(row.option, false)),
@@ -225,21 +227,22 @@ bool OverheadMapUI::LoadSettings(const char* section, const IniFile& file) {
                             file.ReadBool(section, row.key, IsLayerOptionSetIn(row.option, true)),
                             true);
     }
-    if (mTacticalControls != nullptr) {
-        mTacticalControls->SyncControls();
+    if (mMapUi.mTacticalControls != nullptr) {
+        mMapUi.mTacticalControls->SyncControls();
     }
     return true;
 }
 
-bool OverheadMapUI::SaveSettings(const char* section, const IniFile& file) {
+bool OverheadMapOptions::SaveSettings(const char* section, const IniFile& file) {
     char key[32];
     for (int32_t e = 0; e < 3; ++e) {
         std::snprintf(key, sizeof(key), "tactical_show_empire%d", e);
-        (void)file.WriteBool(section, key, gTacticalShowEmpire[e]);
+        (void)file.WriteBool(section, key, OverheadMapUI::gTacticalShowEmpire[e]);
     }
-    (void)file.WriteBool(section, "tactical_show_detection", gTacticalShowDetection);
-    (void)file.WriteInt(section, "tactical_influence_gain", gTacticalInfluenceGain);
-    (void)file.WriteInt(section, "tactical_detection_opacity", gTacticalDetectionOpacity);
+    (void)file.WriteBool(section, "tactical_show_detection", OverheadMapUI::gTacticalShowDetection);
+    (void)file.WriteInt(section, "tactical_influence_gain", OverheadMapUI::gTacticalInfluenceGain);
+    (void)file.WriteInt(section, "tactical_detection_opacity",
+                        OverheadMapUI::gTacticalDetectionOpacity);
     for (const FILE_LOCAL::OptionKey& row : FILE_LOCAL::kSaveKeys) {
         (void)file.WriteBool(section, row.key, IsLayerOptionSetIn(row.option, false));
     }
@@ -247,4 +250,36 @@ bool OverheadMapUI::SaveSettings(const char* section, const IniFile& file) {
         (void)file.WriteBool(section, row.key, IsLayerOptionSetIn(row.option, true));
     }
     return true;
+}
+
+bool OverheadMapOptions::IsLayerOn(int32_t layer) const {
+    return IsLayerOptionOn(layer);
+}
+
+void OverheadMapOptions::ShowLayer(int32_t layer) {
+    ShowLayerOption(layer);
+}
+
+void OverheadMapOptions::HideLayer(int32_t layer) {
+    HideLayerOption(layer);
+}
+
+void OverheadMapOptions::SetLayerInSet(int32_t layer, bool first) {
+    SetLayerOptionIn(layer, first);
+}
+
+void OverheadMapOptions::ToggleTacticalDisplay() {
+    ShowTacticalOverlay(!IsTacticalOverlayShown());
+}
+
+OverheadMapTacticalDisplay* OverheadMapOptions::GetTacticalDisplay() const {
+    return mMapUi.mTacticalDisplay.get();
+}
+
+bool OverheadMapOptions::IsLayerOnInSet(int32_t layer, bool first) const {
+    return IsLayerOptionSetIn(layer, first);
+}
+
+OverheadMapTacticalOverlayControls* OverheadMapOptions::GetTacticalOverlayControls() const {
+    return mMapUi.mTacticalControls;
 }

@@ -20,7 +20,7 @@ void OverheadMapUI::Step() {
     StepPanning();
 }
 
-void OverheadMapUI::StartTypeOut(const std::u16string& text) {
+void OverheadMapStep::StartTypeOut(const std::u16string& text) {
     mTypeOutString = text;
     mTypeOutIndex = 0;
     if (mTypeOutText != nullptr) {
@@ -28,7 +28,7 @@ void OverheadMapUI::StartTypeOut(const std::u16string& text) {
     }
 }
 
-void OverheadMapUI::StepTypeOut() {
+void OverheadMapStep::StepTypeOut() {
     if (mTypeOutText == nullptr || mTypeOutIndex >= mTypeOutString.size()) {
         return;
     }
@@ -38,7 +38,7 @@ void OverheadMapUI::StepTypeOut() {
     ++mTypeOutIndex;
 }
 
-void OverheadMapUI::AnimateLine(UIPolyLine* line, bool reverse) {
+void OverheadMapStep::AnimateLine(UIPolyLine* line, bool reverse) {
     if (line == nullptr) {
         return;
     }
@@ -64,7 +64,7 @@ void OverheadMapUI::AnimateLine(UIPolyLine* line, bool reverse) {
     mLineAnimations.push_back(record);
 }
 
-void OverheadMapUI::StopLineAnimation(UIPolyLine* line) {
+void OverheadMapStep::StopLineAnimation(UIPolyLine* line) {
     for (auto it = mLineAnimations.begin(); it != mLineAnimations.end(); ++it) {
         if (it->line != line) {
             continue;
@@ -81,14 +81,14 @@ void OverheadMapUI::StopLineAnimation(UIPolyLine* line) {
     }
 }
 
-void OverheadMapUI::ClearLineAnimations(bool restore) {
+void OverheadMapStep::ClearLineAnimations(bool restore) {
     while (restore && !mLineAnimations.empty()) {
         StopLineAnimation(mLineAnimations.front().line);
     }
     mLineAnimations.clear();
 }
 
-void OverheadMapUI::StepLines() {
+void OverheadMapStep::StepLines() {
     for (auto it = mLineAnimations.begin(); it != mLineAnimations.end();) {
         LineAnimation& record = *it;
         record.progress += kLineGrowth;
@@ -112,7 +112,7 @@ void OverheadMapUI::StepLines() {
     }
 }
 
-bool OverheadMapUI::IsEdgeScrollOn() {
+bool OverheadMapStep::IsEdgeScrollOn() {
     const Settings* settings = Settings::PeekInstance();
     return settings != nullptr && settings->GetBool("game map edge scroll");
 }

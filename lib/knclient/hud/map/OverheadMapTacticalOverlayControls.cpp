@@ -14,7 +14,9 @@ constexpr const char* kEmpireBoxNames[3] = {"Controls.TRCheckbox", "Controls.NCC
 }  // namespace
 
 OverheadMapTacticalOverlayControls::OverheadMapTacticalOverlayControls(OverheadMapUI* map)
-    : OverheadMapSideWindow(map, "HUDTacticalOverlay", &OverheadMapUI::ShowTacticalOverlay) {}
+    : OverheadMapSideWindow(map, "HUDTacticalOverlay", [](OverheadMapUI& window, bool on) {
+          window.ShowTacticalOverlay(on);
+      }) {}
 
 OverheadMapTacticalOverlayControls::~OverheadMapTacticalOverlayControls() {
     OverheadMapTacticalOverlayControls::DetachWidget();

@@ -87,7 +87,20 @@ bool OverheadMapUI::gTacticalShowDetection = true;
 int32_t OverheadMapUI::gTacticalInfluenceGain = 50;
 int32_t OverheadMapUI::gTacticalDetectionOpacity = 50;
 
-OverheadMapUI::OverheadMapUI(const ClientContext& context) : mContext(context) {
+OverheadMapUI::OverheadMapUI(const ClientContext& context)
+    : OverheadMapOptions(*this),
+      OverheadMapGrid(*this),
+      OverheadMapViews(*this),
+      OverheadMapModes(*this),
+      OverheadMapCavernClick(*this),
+      OverheadMapUplinkMarkers(*this),
+      OverheadMapWarpgateMode(*this),
+      OverheadMapMarkers(*this),
+      OverheadMapCommandTools(*this),
+      OverheadMapTextEdit(*this),
+      OverheadMapHovers(*this),
+      OverheadMapStep(*this),
+      mContext(context) {
     // The option defaults: the ordinary map shows nearly everything, the
     // respawn map only spheres of influence, squads, texts and waypoints.
     for (int32_t bit :
@@ -136,7 +149,6 @@ OverheadMapToolbar* OverheadMapUI::GetToggleToolbar() const {
 OverheadMapToolbar* OverheadMapUI::GetMainToolbar() const {
     return static_cast<OverheadMapToolbar*>(mTitleButtons[FILE_LOCAL::kActions].window);
 }
-
 OverheadMapToolbar* OverheadMapUI::GetCommanderToolbar() const {
     return static_cast<OverheadMapToolbar*>(mTitleButtons[FILE_LOCAL::kCommander].window);
 }

@@ -9,6 +9,18 @@
 
 #include "core/math/Vector3d.h"
 #include "knclient/game/links/GameHud.h"
+#include "knclient/hud/map/OverheadMapCavernClick.h"
+#include "knclient/hud/map/OverheadMapCommandTools.h"
+#include "knclient/hud/map/OverheadMapGrid.h"
+#include "knclient/hud/map/OverheadMapHovers.h"
+#include "knclient/hud/map/OverheadMapMarkers.h"
+#include "knclient/hud/map/OverheadMapModes.h"
+#include "knclient/hud/map/OverheadMapOptions.h"
+#include "knclient/hud/map/OverheadMapStep.h"
+#include "knclient/hud/map/OverheadMapTextEdit.h"
+#include "knclient/hud/map/OverheadMapUplinkMarkers.h"
+#include "knclient/hud/map/OverheadMapViews.h"
+#include "knclient/hud/map/OverheadMapWarpgateMode.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/ui/ClientContext.h"
 #include "knclient/ui/HUDWindow.h"
@@ -52,11 +64,33 @@ class UITextStyle;
 //
 // Split along its seams, one file each: the window's life and input here
 // (OverheadMapUI.cpp), the layer stacks and their refresh
-// (OverheadMapLayers.cpp), the markup style tables (OverheadMapStyles.cpp),
-// the option sets (OverheadMapOptions.cpp), grid, zoom and panning
-// (OverheadMapGrid.cpp), views and markers (OverheadMapViews.cpp) and the
-// modes (OverheadMapModes.cpp).
-class OverheadMapUI : public HUDWindow, public GameObjectObserver, public MapLayerSource {
+// (OverheadMapLayers.cpp), the markup style tables (OverheadMapStyles.cpp)
+// and the continent status and global views (OverheadMapGlobalViews.cpp).
+// The other seams are faces the window inherits, each with its header and
+// source, made with the window and reaching it through the reference they
+// take (the window names them its friends): the option sets
+// (OverheadMapOptions), grid, zoom and panning (OverheadMapGrid), views
+// (OverheadMapViews), the modes (OverheadMapModes), cavern clicks
+// (OverheadMapCavernClick), the uplink's markers (OverheadMapUplinkMarkers),
+// warp-gate selection (OverheadMapWarpgateMode), the map's own markers
+// (OverheadMapMarkers), the commander's tools (OverheadMapCommandTools), the
+// battle plan's text box (OverheadMapTextEdit), the hovers
+// (OverheadMapHovers) and the 16 ms animations (OverheadMapStep).
+class OverheadMapUI : public HUDWindow,
+                      public GameObjectObserver,
+                      public MapLayerSource,
+                      public OverheadMapOptions,
+                      public OverheadMapGrid,
+                      public OverheadMapViews,
+                      public OverheadMapModes,
+                      public OverheadMapCavernClick,
+                      public OverheadMapUplinkMarkers,
+                      public OverheadMapWarpgateMode,
+                      public OverheadMapMarkers,
+                      public OverheadMapCommandTools,
+                      public OverheadMapTextEdit,
+                      public OverheadMapHovers,
+                      public OverheadMapStep {
 public:
     static constexpr int32_t kLayerCount = 27;
     static constexpr int32_t kOptionCount = 27;
@@ -192,203 +226,29 @@ public:
     const UIImageStyle* GetVehicleBlipImage(int32_t kind) const;
     const UIImageStyle* GetSoldierBlip() const { return mSoldierBlip; }
 
-    // --- options (OverheadMapOptions.cpp) -------------------------------------------
-    bool IsLayerOptionOn(int32_t option) const;
-    bool IsLayerOptionSetIn(int32_t option, bool respawnSet) const;
-    void ShowLayerOption(int32_t option);
-    void HideLayerOption(int32_t option);
-    void SetLayerOptionIn(int32_t option, bool respawnSet);
-    void ClearLayerOptionIn(int32_t option, bool respawnSet);
-    void AssignLayerOptionIn(int32_t option, bool on, bool respawnSet);
-    bool LoadSettings(const char* section, const IniFile& file);
-    bool SaveSettings(const char* section, const IniFile& file);
-    // A plain option toggle of the key actions.
-    void ToggleLayerOption(int32_t option);
-    // The layer names the key commands use.  The current set is the respawn
-    // set while mode bits 0xC are set ("first"), else the plain one.  A layer
-    // outside 0..26 is refused and logged.
-    bool IsLayerOn(int32_t layer) const { return IsLayerOptionOn(layer); }
-    void ShowLayer(int32_t layer) { ShowLayerOption(layer); }
-    void HideLayer(int32_t layer) { HideLayerOption(layer); }
-    bool IsLayerOnInSet(int32_t layer, bool first) const {
-        return IsLayerOptionSetIn(layer, first);
-    }
-    void SetLayerInSet(int32_t layer, bool first) { SetLayerOptionIn(layer, first); }
-    void SetGridLayer(bool on);
-    // The tactical display (layer 26) on or off.
-    void ToggleTacticalDisplay() { ShowTacticalOverlay(!IsTacticalOverlayShown()); }
-    // On: option 26 set and a display for the player's zone drawing; off:
-    // the option cleared and the display gone.
-    void ShowTacticalOverlay(bool on);
-    bool IsTacticalOverlayShown() const;
-    // A new display for the player's zone, drawn afresh.
-    void CreateTacticalDisplay();
-    // Redraws the display after a change of the tactical settings.
-    void ForwardTacticalDisplay(bool all);
-    OverheadMapTacticalDisplay* GetTacticalDisplay() const { return mTacticalDisplay.get(); }
-    OverheadMapTacticalOverlayControls* GetTacticalOverlayControls() const {
-        return mTacticalControls;
-    }
-    static constexpr int32_t kLayerGrid = 15;
-    static constexpr int32_t kLayerTactical = 26;
+    // --- options (OverheadMapOptions.h, OverheadMapOptions.cpp)
+    // -------------------------------------------
 
-    // --- grid, zoom and panning (OverheadMapGrid.cpp) -------------------------------
-    void BuildGrid(uint32_t zone);
-    std::u16string GetGridReference(const float position[2], uint32_t zone) const;
-    static float GetZoomFactor(int32_t level);
-    void SetZoomLevel(int32_t level);
-    int32_t GetZoomLevel() const { return mZoomLevel; }
-    void ZoomIn();
-    void ZoomOut();
-    void ShowZoneMap(uint32_t zone);
-    void StopPanning();
-    void FindScrollArrows(UIPage* mapWindow);
-    // The wheel on the map window; false (never consumed).
-    bool HandleWheel(const UIMessage& message);
-    // Drag panning after the other handlers; true when it consumed.
-    bool HandlePanning(UIWidget* widget, const UIMessage& message, bool consumed);
-    void ChangePanKeys(uint32_t set, uint32_t clear);
-    uint32_t GetPanKeys() const { return mPanKeys; }
+    // --- grid, zoom and panning (OverheadMapGrid.h, OverheadMapGrid.cpp)
+    // -------------------------------
 
-    // --- views and markers (OverheadMapViews.cpp) -----------------------------------
-    bool IsInterstellarViewShown() const;
-    bool IsClusterViewShown() const;
-    bool IsContinentViewShown() const;
-    void SetInterstellarView(bool on);
-    void SetClusterView(bool on);
-    void ToggleInterstellarView();
-    void ToggleClusterView();
-    void CenterOnPlayer();
-    void CenterOnNextWaypoint();
-    // The facility's zone shown and centred on it; nothing in orbital-strike
-    // or drop-pod targeting, or without its record.
-    void CenterOnFacility(uint32_t zone, uint32_t building);
-    void CenterOn(float x, float y);
-    // Point and name lookups the other windows use.
-    void WorldToMapPoint(const float world[2], float map[2]) const;
-    std::string GetZoneNameAt(uint32_t zone) const;
-    void ResetView();
-    // The session entered the zone: the map moves onto it, then takes the
-    // zone's entry work (OnZoneEntered).
-    void Recenter(uint32_t zone);
-    // The zone's teleporters are marked on its "proximity_teleporter" once,
-    // and a tactical display in force starts over on the zone.
-    void OnZoneEntered();
-    void Refresh() { RefreshLayers(); }
-    bool CanSwitchView() const;
-    bool CanCenterOnPlayer() const;
-    bool CanCycleWaypoints() const;
-    // The one key action of the overhead key map; false for another.
-    bool HandleKeyAction(std::string_view action, bool down);
-    uint32_t GetWaypointCycle() const { return mWaypointCycle; }
+    // --- views and markers (OverheadMapViews.h, OverheadMapViews.cpp)
+    // -----------------------------------
 
-    // --- modes (OverheadMapModes.cpp) ------------------------------------------------
-    // The session's respawn display (death position, empire, delay) and
-    // choice (its two values), and the leave when alive again.
-    void ShowRespawnDisplay(const Vector3d& position, uint32_t value, uint32_t delay);
-    void ShowRespawnChoice(uint32_t value, uint32_t delay);
-    void LeaveRespawnMode() { LeaveRespawnModes(false); }
-    // The respawn countdown's total and remaining time (ms).
-    void SetRespawnTotal(uint32_t ms);
-    void SetRespawnRemaining(uint32_t ms);
-    OverheadMapRespawnProgress* GetRespawnProgress() const { return mRespawnProgress.get(); }
-    void EnterRespawnSelection(const Vector3d& position, int32_t empire, uint32_t delay);
-    void EnterRespawnWait();
-    void LeaveRespawnModes(bool close);
-    // A kind whose option is unavailable asks for (0, 0, 0), except 8, 9, 10.
-    void RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone);
-    void EnterDropPodMode();
-    void LeaveDropPodMode(bool close);
-    void SetDropPodQueued(bool queued);
-    void ClearDropPodQueue() { mModeFlags &= ~kModeDroppodQueue; }
-    bool CanLaunchDroppod() const;
-    // An accepted drop point (broadcast 285).
-    void SetDropTarget(uint32_t zone, float x, float y);
-    bool GetDropPodTarget(int32_t& zone, Vector3d& position) const;
-    void OnDroppodRefused(uint32_t type);
-    void OnDropPodError(uint32_t type) { OnDroppodRefused(type); }
-    void EnterOrbitalStrikeMode();
-    void BeginOrbitalStrike() { EnterOrbitalStrikeMode(); }
-    void LeaveOrbitalStrikeMode(bool close);
-    void SetStrikeTarget(float x, float y);
-    bool IsStrikeTargetChosen() const { return (mInputState & kInputStrikeTarget) != 0; }
-    // One UplinkRequest (kind 4, x, y) for a chosen target; nothing without.
-    void UploadStrikeCoordinates();
-    void RefreshBindMarks();
+    // --- modes (OverheadMapModes.h, OverheadMapModes.cpp)
+    // ------------------------------------------------
 
-    // --- cavern clicks (OverheadMapCavernClick.cpp) ----------------------------------
-    // With the zipline option on, a left release on a cavern's structure
-    // makes it pulse with the ziplines that end at it and the structures
-    // at their other ends; every earlier pulse stops first.  True when
-    // consumed.
-    bool HandleCavernClick(UIWidget* widget, const UIMessage& message);
-    void SetObjectPulse(UIOverlayObject* object, bool on);
-    void HighlightBuilding(uint32_t guid);
-    void HighlightZiplines(uint32_t guid);
-    void StopObjectPulses();
-    // The structure image of a building of the zone's map; null for none.
-    UIOverlayObject* FindStructureObject(uint32_t zone, uint32_t guid) const;
+    // --- cavern clicks (OverheadMapCavernClick.h, OverheadMapCavernClick.cpp)
+    // ----------------------------------
 
-    // --- the command uplink's markers (OverheadMapUplinkMarkers.cpp) ---------------
-    // The markers go on the player's zone (the shown one without a session).
-    uint32_t GetCommandZone() const;
-    // The image of an uplink icon byte (its sign only marks a highlighted
-    // icon), and the image of the area markers; null when the map lacks it.
-    const UIImageStyle* GetUplinkIcon(int32_t icon) const;
-    const UIImageStyle* GetUplinkAreaImage() const;
-    // The marker's overlay among the enemy (true) or friendly marks of the
-    // command layer, made when absent; null without that layer.
-    UIOverlayObject* FindCommandOverlay(uint32_t markerId, bool enemy);
-    // The overlay of the marker found last (either kind); null for none.
-    UIOverlayObject* GetCommandOverlay(uint32_t markerId) const;
-    // A timed marker image under its overlay; null when it has no overlay,
-    // no image or no time left.
-    UIOverlayImage* AddCommandMarker(const MapOverlayImage& marker);
-    // Deletes every image under the marker's overlay.
-    void ClearCommandOverlay(uint32_t markerId);
+    // --- the command uplink's markers (OverheadMapUplinkMarkers.h, OverheadMapUplinkMarkers.cpp)
+    // ---------------
 
-    // --- warp-gate destination selection (OverheadMapWarpgateMode.cpp) ------------
-    // Mode bit 7: the interstellar page with the gates the player's empire
-    // may use marked on every continent; the player's object translucent
-    // until the mode ends.
-    void EnterWarpgateMode();
-    void LeaveWarpgateMode(bool close);
-    // The first-time help of the warp-gate and drop-pod choices.
-    void RaiseModeHelpEvents();
-    // The gate marks show only while a destination is chosen, the gate
-    // structures on a continent.
-    void RefreshWarpgateLayer();
-    // Marks the usable gates of the continents in view (zone-state bit 3).
-    void RefreshWarpgateSelection();
-    void RefreshWarpgateSelectionForZone(uint32_t zone);
-    // A left release on a gate mark asks to warp there (broadcast 287);
-    // true when consumed.
-    bool HandleWarpgateClick(UIWidget* widget, const UIMessage& message);
+    // --- warp-gate destination selection (OverheadMapWarpgateMode.h, OverheadMapWarpgateMode.cpp)
+    // ------------
 
-    // --- markers (OverheadMapMarkers.cpp) -------------------------------------------
-    // What a respawn marker stands for: the spawn kind, its value and zone.
-    // The marker images carry its 1-based index in the window's table as
-    // their key (a key is 32 bits; a pointer would not fit).
-    struct RespawnMarkerData {
-        uint32_t kind = 0;
-        uint32_t value = 0;
-        uint32_t zone = 0;
-    };
-    Vector3d GetPlayerMapPosition() const;
-    void RefreshAvatarMarker();
-    UIOverlayImage* GetAvatarMarker() const;
-    void ClearRespawnMarkers();
-    void AddRespawnMarker(uint32_t zone, float x, float y, uint32_t kind, uint32_t time,
-                          uint32_t value);
-    void RefreshRespawnMarkers();
-    const RespawnMarkerData* FindRespawnMarkerData(uint32_t key) const;
-    const std::vector<uint32_t>& GetRespawnZones() const { return mRespawnZones; }
-    void RefreshStrikeMarker();
-    // The chosen drop-pod point's mark in "top_droppod" of its zone: shown
-    // while a target is chosen in a zone that takes drop pods.
-    void RefreshDropMarker();
-    UIOverlayImage* GetDropMarker() const { return mDropMarker; }
-    UIOverlayImage* GetStrikeMarker() const { return mStrikeMarker; }
+    // --- markers (OverheadMapMarkers.h, OverheadMapMarkers.cpp)
+    // -------------------------------------------
 
     // --- input (OverheadMapInput.cpp) -----------------------------------------------
     // A left release on a respawn marker asks for that spawn, unless its
@@ -459,85 +319,19 @@ public:
     void UpdateSelectionBox();
     UIOverlayBox* GetSelectionBox() const { return mSelectionBox.get(); }
 
-    // --- commander and battle-plan tools (OverheadMapCommandTools.cpp) --------------
-    static constexpr int32_t kOptionBattleplans = 0;
-    // The avatar's command rank (0 without an avatar).
-    int32_t GetPlayerCommandRank() const;
-    // Mode bit 4 follows the command rank.
-    void RefreshCommanderMode();
-    // The two command abilities the map asks about: 0 from command rank 2
-    // on, 1 from rank 1 on (the ranks grant no finer table); others none.
-    bool HasPlayerCommandAbility(int32_t ability) const;
-    // Enemy markers need ability 1, friendly markers ability 0.
-    bool CanPlaceEnemyMarkers() const;
-    bool CanPlaceFriendlyMarkers() const;
-    // Also needs the player in an active squad (the squads' link says).
-    bool CanEditSquadWaypoints() const;
-    bool CanToggleBattleplans() const;
-    // The continent view of a continent that is no cavern.
-    bool CanToggleBuildingResources() const;
-    // The continent view of the player's zone, zoomed in beyond level 5.
-    bool CanToggleEquipment() const;
-    // The viewed continent is a cavern.
-    bool IsViewingCavern() const;
-    // No interstellar page, the tactical controls there and the shown zone
-    // the player's.
-    bool IsTacticsAvailable() const;
-    static constexpr int32_t kOptionSquadHomeBase = 24;
-    bool IsSquadHomeBaseOn() const { return IsLayerOptionOn(kOptionSquadHomeBase); }
-    void SetSquadHomeBase(bool on);
-    // The key actions' side-window toggles: only with the window.
-    void ToggleContinentInfo();
-    void TogglePopulationList();
-    void ToggleTactics();
-    // On: option 0 set.  Off: the drawing tool none, option 0 cleared, the
-    // edit-mode text none.
-    void SetBattleplans(bool on);
-    // 1 draw, 2 erase, 3 text (each leaves waypoint editing); else none.
-    void SetBattleplanEditMode(int32_t kind);
-    // The battle-plan text box in a palette colour (0xRRGGBB), on white
-    // or black, whichever sets it off.
-    void SetEditTextColor(uint32_t colour);
-    // The player may draw on the shown continent now.
-    bool CanDrawBattleplans() const;
-    // A left press on the continent view starts a line (draw tool) or an
-    // erase (erase tool); in text mode a press on the edit box takes the
-    // keyboard and a release on the map opens the box; Enter and Escape
-    // close it.  True when consumed.
-    bool HandleBattleplanInput(UIWidget* widget, const UIMessage& message);
+    // --- commander and battle-plan tools (OverheadMapCommandTools.h, OverheadMapCommandTools.cpp)
+    // --------------
 
-    // --- the battle-plan text box (OverheadMapTextEdit.cpp) ------------------------
-    // Stores an open text first; then edits the plan's text under the
-    // mouse (hidden meanwhile) or a new one at the mouse's world point in
-    // the pen colour.  Nothing without a box or a free text slot.
-    void OpenTextEdit();
-    // Commit: an empty box removes the text, any other is stored as typed;
-    // without: the text shows as it stood.  The box closes either way.
-    void CloseTextEdit(bool commit);
-    // The box sized to its text and centred on its map point.
-    void PositionTextEdit();
-    // The keyboard goes to the box (on) or back to the game.
-    void SetTextInput(bool on);
-    bool IsTextEditOpen() const { return (mInputState & kInputTextBox) != 0; }
-    int32_t GetEditTextId() const { return mEditTextId; }
-    UITextbox* GetEditTextbox() const { return mEditTextbox; }
+    // --- the battle-plan text box (OverheadMapTextEdit.h, OverheadMapTextEdit.cpp)
+    // ------------------------
     void OnTextboxChanged(UIWidget* textbox) override;
     void OnTextboxGotFocus(UIWidget* textbox) override;
     void OnTextboxLostFocus(UIWidget* textbox) override;
-    // The frame's drawing: while the button is held the mouse adds to the
-    // line or erases; a release ends the line.
-    void StepBattleplanDrawing();
-    // The strike and drop-pod buttons follow the map, and their flash blinks.
-    void UpdateTargetingToolbars(uint32_t now);
-    bool MouseWorldPoint(float world[2]) const;
+
     // The zone and map widget a waypoint click lands on: the map window's
     // (the selected continent) or a continent's map of the cluster page.
     bool FindWaypointTarget(UIWidget* widget, uint32_t& zone, UIOverheadMap*& view) const;
     static bool MouseWorldPointOn(const UIOverheadMap* view, float world[2]);
-    OverheadMapToolbar* GetDroppodToolbar() const { return mDroppodToolbar; }
-    OverheadMapToolbar* GetOrbitalStrikeToolbar() const { return mOrbitalStrikeToolbar; }
-    OverheadMapToolbar* GetCommanderToolbar() const;
-    OverheadMapToolbar* GetBattleplanToolbar() const;
 
     // --- continent status and global views (OverheadMapGlobalViews.cpp) -------------
     // A zone's status as the global views show it: whether its text shows,
@@ -649,15 +443,8 @@ public:
     // Clicks and hovers of the interstellar page; true when consumed.
     bool HandleInterstellarMessage(UIWidget* widget, const UIMessage& message);
 
-    // --- hovers (OverheadMapHovers.cpp) ---------------------------------------------
-    bool IsMouseOverMapView() const;
-    // In respawn selection: the respawn point under the mouse on the
-    // player's zone is highlighted and its mouse-over marker shown; the
-    // point, or null.
-    UIOverlayObject* UpdateRespawnHover();
-    // In warp-gate selection: the gate under the mouse on the chosen
-    // continent is highlighted; the gate, or null.
-    UIOverlayObject* UpdateWarpgateHover();
+    // --- hovers (OverheadMapHovers.h, OverheadMapHovers.cpp)
+    // ---------------------------------------------
 
     // --- the cluster page (OverheadMapClusterPage.cpp) -------------------------------
     // The continents that share one map-data id, side by side: each map
@@ -743,19 +530,8 @@ public:
     static constexpr int32_t kOptionPopulationList = 17;
     static constexpr int32_t kOptionEmpireBenefits = 23;
 
-    // --- the 16 ms step (OverheadMapStep.cpp) ---------------------------------------
-    // The info text is revealed one character a step.
-    void StartTypeOut(const std::u16string& text);
-    const std::u16string& GetTypeOutString() const { return mTypeOutString; }
-    size_t GetTypeOutIndex() const { return mTypeOutIndex; }
-    UIText* GetTypeOutText() const { return mTypeOutText; }
-    // A two-point line grows from one end to the other in 20 steps.
-    void AnimateLine(UIPolyLine* line, bool reverse);
-    void StopLineAnimation(UIPolyLine* line);
-    void ClearLineAnimations(bool restore);
-    size_t GetLineAnimationCount() const { return mLineAnimations.size(); }
-    // The user option "game map edge scroll".
-    static bool IsEdgeScrollOn();
+    // --- the 16 ms step (OverheadMapStep.h, OverheadMapStep.cpp)
+    // ---------------------------------------
 
     // --- state ------------------------------------------------------------------------
     uint32_t GetModeFlags() const { return mModeFlags; }
@@ -772,6 +548,8 @@ public:
     HUDWindow* GetOpenSubWindow() const { return mOpenSubWindow; }
     OverheadMapToolbar* GetToggleToolbar() const;
     OverheadMapToolbar* GetMainToolbar() const;
+    OverheadMapToolbar* GetCommanderToolbar() const;
+    OverheadMapToolbar* GetBattleplanToolbar() const;
     HUDWindow* GetLegend() const;
     HUDWindow* GetClaimedFacilityToolbar() const { return mClaimedFacilityToolbar; }
     size_t GetRespawnWindowCount() const { return mRespawnWindows.size(); }
@@ -790,6 +568,18 @@ public:
     static uint32_t SwapRedBlue(uint32_t colour);
 
 private:
+    friend class OverheadMapOptions;
+    friend class OverheadMapGrid;
+    friend class OverheadMapViews;
+    friend class OverheadMapModes;
+    friend class OverheadMapCavernClick;
+    friend class OverheadMapUplinkMarkers;
+    friend class OverheadMapWarpgateMode;
+    friend class OverheadMapMarkers;
+    friend class OverheadMapCommandTools;
+    friend class OverheadMapTextEdit;
+    friend class OverheadMapHovers;
+    friend class OverheadMapStep;
     const ClientContext& mContext;
     struct TitleButton {
         UIButton* button = nullptr;
@@ -815,17 +605,6 @@ private:
     // while the session has tactics cells.
     void ShowTacticalControls(bool on);
 
-    struct LineAnimation {
-        UIPolyLine* line = nullptr;
-        float start[2] = {0.0f, 0.0f};
-        float end[2] = {0.0f, 0.0f};
-        float direction[2] = {0.0f, 0.0f};
-        float progress = 0.0f;
-        float length = 0.0f;
-        bool reverse = false;
-    };
-    void StepTypeOut();
-    void StepLines();
     void StepPanning();
     void LeaveZoneIfUnfit(uint32_t zone);
 
@@ -955,10 +734,6 @@ private:
     std::pair<UIWidget*, uint32_t> mCavernMarkers[4] = {};
     UIPage* mPlanetNames = nullptr;
     uint32_t mHoveredPlanet = 0;
-    UIText* mTypeOutText = nullptr;
-    std::u16string mTypeOutString;
-    size_t mTypeOutIndex = 0;
-    std::vector<LineAnimation> mLineAnimations;
 
     // The session's icon records, one vector per zone and equipment
     // sublayer, and what was last drawn from them.

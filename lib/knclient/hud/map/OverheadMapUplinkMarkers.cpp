@@ -30,22 +30,22 @@ int32_t IconIndex(int32_t icon) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-uint32_t OverheadMapUI::GetCommandZone() const {
-    const uint32_t zone = PlayerZone();
-    return zone != 0 ? zone : mSelectedZone;
+uint32_t OverheadMapUplinkMarkers::GetCommandZone() const {
+    const uint32_t zone = OverheadMapUI::PlayerZone();
+    return zone != 0 ? zone : mMapUi.mSelectedZone;
 }
 
-const UIImageStyle* OverheadMapUI::GetUplinkIcon(int32_t icon) const {
-    return GetMapImage(FILE_LOCAL::IconIndex(icon));
+const UIImageStyle* OverheadMapUplinkMarkers::GetUplinkIcon(int32_t icon) const {
+    return mMapUi.GetMapImage(FILE_LOCAL::IconIndex(icon));
 }
 
-const UIImageStyle* OverheadMapUI::GetUplinkAreaImage() const {
-    return GetMapImage(FILE_LOCAL::kAreaImage);
+const UIImageStyle* OverheadMapUplinkMarkers::GetUplinkAreaImage() const {
+    return mMapUi.GetMapImage(FILE_LOCAL::kAreaImage);
 }
 
-UIOverlayObject* OverheadMapUI::FindCommandOverlay(uint32_t markerId, bool enemy) {
+UIOverlayObject* OverheadMapUplinkMarkers::FindCommandOverlay(uint32_t markerId, bool enemy) {
     const uint32_t zone = GetCommandZone();
-    UIOverlayLayer* layer = GetCommandSublayer(
+    UIOverlayLayer* layer = mMapUi.GetCommandSublayer(
         zone, enemy ? FILE_LOCAL::kEnemySublayer : FILE_LOCAL::kFriendlySublayer);
     if (layer == nullptr) {
         return nullptr;
@@ -55,18 +55,19 @@ UIOverlayObject* OverheadMapUI::FindCommandOverlay(uint32_t markerId, bool enemy
         overlay = new UIOverlayObject(layer, false);  // owned by the sublayer
         overlay->mKey = markerId;
     }
-    mCommandOverlayId = markerId;
-    mCommandOverlayEnemy = enemy;
-    mCommandOverlayFound = true;
+    mMapUi.mCommandOverlayId = markerId;
+    mMapUi.mCommandOverlayEnemy = enemy;
+    mMapUi.mCommandOverlayFound = true;
     return overlay;
 }
 
-UIOverlayObject* OverheadMapUI::GetCommandOverlay(uint32_t markerId) const {
+UIOverlayObject* OverheadMapUplinkMarkers::GetCommandOverlay(uint32_t markerId) const {
     // The kind the last look-up found serves the images that follow it.
-    const bool first =
-        mCommandOverlayFound && mCommandOverlayId == markerId ? mCommandOverlayEnemy : false;
+    const bool first = mMapUi.mCommandOverlayFound && mMapUi.mCommandOverlayId == markerId
+                           ? mMapUi.mCommandOverlayEnemy
+                           : false;
     for (const bool enemy : {first, !first}) {
-        UIOverlayLayer* layer = GetCommandSublayer(
+        UIOverlayLayer* layer = mMapUi.GetCommandSublayer(
             GetCommandZone(), enemy ? FILE_LOCAL::kEnemySublayer : FILE_LOCAL::kFriendlySublayer);
         if (UIOverlayObject* overlay =
                 layer != nullptr ? layer->FindChildByKey(markerId) : nullptr) {
@@ -76,7 +77,7 @@ UIOverlayObject* OverheadMapUI::GetCommandOverlay(uint32_t markerId) const {
     return nullptr;
 }
 
-UIOverlayImage* OverheadMapUI::AddCommandMarker(const MapOverlayImage& marker) {
+UIOverlayImage* OverheadMapUplinkMarkers::AddCommandMarker(const MapOverlayImage& marker) {
     UIOverlayObject* overlay = GetCommandOverlay(marker.markerId);
     const UIImageStyle* style = marker.area ? GetUplinkAreaImage() : GetUplinkIcon(marker.icon);
     if (overlay == nullptr || style == nullptr || marker.lifetime <= 0) {
@@ -113,7 +114,7 @@ UIOverlayImage* OverheadMapUI::AddCommandMarker(const MapOverlayImage& marker) {
     return image;
 }
 
-void OverheadMapUI::ClearCommandOverlay(uint32_t markerId) {
+void OverheadMapUplinkMarkers::ClearCommandOverlay(uint32_t markerId) {
     if (UIOverlayObject* overlay = GetCommandOverlay(markerId)) {
         overlay->DestroyChildren();
     }

@@ -33,131 +33,137 @@ void MapSquadLink::Install(MapSquadLink* link) {
     FILE_LOCAL::gSquadLink = link;
 }
 
-bool OverheadMapUI::IsInterstellarViewShown() const {
-    return mInterstellarMap != nullptr && mInterstellarMap->IsVisible();
+bool OverheadMapViews::IsInterstellarViewShown() const {
+    return mMapUi.mInterstellarMap != nullptr && mMapUi.mInterstellarMap->IsVisible();
 }
 
-bool OverheadMapUI::IsClusterViewShown() const {
-    return mClusterMap != nullptr && mClusterMap->IsVisible();
+bool OverheadMapViews::IsClusterViewShown() const {
+    return mMapUi.mClusterMap != nullptr && mMapUi.mClusterMap->IsVisible();
 }
 
-bool OverheadMapUI::IsContinentViewShown() const {
+bool OverheadMapViews::IsContinentViewShown() const {
     return !IsInterstellarViewShown() && !IsClusterViewShown();
 }
 
-void OverheadMapUI::SetInterstellarView(bool on) {
-    if (mOpenSubWindow != nullptr) {
-        mOpenSubWindow->Hide();
-        mOpenSubWindow = nullptr;
-        mOpenSubWindowButton = nullptr;
+void OverheadMapViews::SetInterstellarView(bool on) {
+    if (mMapUi.mOpenSubWindow != nullptr) {
+        mMapUi.mOpenSubWindow->Hide();
+        mMapUi.mOpenSubWindow = nullptr;
+        mMapUi.mOpenSubWindowButton = nullptr;
     }
-    if (mInterstellarMap != nullptr) {
-        mInterstellarMap->SetVisible(on);
+    if (mMapUi.mInterstellarMap != nullptr) {
+        mMapUi.mInterstellarMap->SetVisible(on);
     }
     if (on) {
-        ShowZoneMap(0);
-        mShownMapId = 0;
-        mShownZone = 0;
-        mSelectedZone = 0;
+        mMapUi.ShowZoneMap(0);
+        mMapUi.mShownMapId = 0;
+        mMapUi.mShownZone = 0;
+        mMapUi.mSelectedZone = 0;
     }
-    if (mClusterMap != nullptr && mClusterMap->IsVisible()) {
-        mClusterMap->SetVisible(false);
+    if (mMapUi.mClusterMap != nullptr && mMapUi.mClusterMap->IsVisible()) {
+        mMapUi.mClusterMap->SetVisible(false);
     }
-    if (mMapWindow != nullptr) {
-        if (!on && mSelectedZone == 0) {
-            SetShownContinent(PlayerZone());
-            ShowZoneMap(mSelectedZone);
+    if (mMapUi.mMapWindow != nullptr) {
+        if (!on && mMapUi.mSelectedZone == 0) {
+            mMapUi.SetShownContinent(OverheadMapUI::PlayerZone());
+            mMapUi.ShowZoneMap(mMapUi.mSelectedZone);
         }
-        mMapWindow->SetVisible(!on);
+        mMapUi.mMapWindow->SetVisible(!on);
     }
-    RefreshLayers();
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::SetClusterView(bool on) {
-    if (mOpenSubWindow != nullptr) {
-        mOpenSubWindow->Hide();
-        mOpenSubWindow = nullptr;
-        mOpenSubWindowButton = nullptr;
+void OverheadMapViews::SetClusterView(bool on) {
+    if (mMapUi.mOpenSubWindow != nullptr) {
+        mMapUi.mOpenSubWindow->Hide();
+        mMapUi.mOpenSubWindow = nullptr;
+        mMapUi.mOpenSubWindowButton = nullptr;
     }
-    if (mInterstellarMap != nullptr) {
-        mInterstellarMap->SetVisible(false);
+    if (mMapUi.mInterstellarMap != nullptr) {
+        mMapUi.mInterstellarMap->SetVisible(false);
     }
-    if (mClusterMap != nullptr) {
-        mClusterMap->SetVisible(on);
+    if (mMapUi.mClusterMap != nullptr) {
+        mMapUi.mClusterMap->SetVisible(on);
     }
-    if (mMapWindow != nullptr) {
-        if (!on && mSelectedZone == 0) {
-            SetShownContinent(PlayerZone());
+    if (mMapUi.mMapWindow != nullptr) {
+        if (!on && mMapUi.mSelectedZone == 0) {
+            mMapUi.SetShownContinent(OverheadMapUI::PlayerZone());
         }
-        mMapWindow->SetVisible(!on);
+        mMapUi.mMapWindow->SetVisible(!on);
     }
-    RefreshLayers();
+    mMapUi.RefreshLayers();
 }
 
-bool OverheadMapUI::CanSwitchView() const {
-    if ((mModeFlags & kModeDroppod) != 0) {
-        return IsClusterViewShown() || mSelectedZone != 0;
+bool OverheadMapViews::CanSwitchView() const {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) != 0) {
+        return IsClusterViewShown() || mMapUi.mSelectedZone != 0;
     }
-    return (mModeFlags &
-            (kModeDroppodQueue | kModeRespawnSelect | kModeRespawnWait | kModeOrbitalStrike)) == 0;
+    return (mMapUi.mModeFlags &
+            (OverheadMapUI::kModeDroppodQueue | OverheadMapUI::kModeRespawnSelect |
+             OverheadMapUI::kModeRespawnWait | OverheadMapUI::kModeOrbitalStrike)) == 0;
 }
 
-void OverheadMapUI::ToggleInterstellarView() {
+void OverheadMapViews::ToggleInterstellarView() {
     if (CanSwitchView()) {
         SetInterstellarView(!IsInterstellarViewShown());
     }
 }
 
-void OverheadMapUI::ToggleClusterView() {
-    const bool shared = mShownMapId != 0 && IsSharedMapDataId(static_cast<int32_t>(mShownMapId));
-    const bool modes = (mModeFlags & kModeDroppod) != 0 ||
-                       (mModeFlags & (kModeDroppodQueue | kModeRespawnSelect | kModeRespawnWait |
-                                      kModeOrbitalStrike)) == 0;
+void OverheadMapViews::ToggleClusterView() {
+    const bool shared =
+        mMapUi.mShownMapId != 0 && IsSharedMapDataId(static_cast<int32_t>(mMapUi.mShownMapId));
+    const bool modes = (mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) != 0 ||
+                       (mMapUi.mModeFlags &
+                        (OverheadMapUI::kModeDroppodQueue | OverheadMapUI::kModeRespawnSelect |
+                         OverheadMapUI::kModeRespawnWait | OverheadMapUI::kModeOrbitalStrike)) == 0;
     if (shared && modes) {
         SetClusterView(!IsClusterViewShown());
     }
 }
 
-bool OverheadMapUI::CanCenterOnPlayer() const {
-    if ((mModeFlags & kModeOrbitalStrike) != 0) {
+bool OverheadMapViews::CanCenterOnPlayer() const {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeOrbitalStrike) != 0) {
         return false;
     }
-    return (mModeFlags & kModeDroppod) == 0 || (mInputState & kInputDropTarget) != 0;
+    return (mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) == 0 ||
+           (mMapUi.mInputState & OverheadMapUI::kInputDropTarget) != 0;
 }
 
-bool OverheadMapUI::CanCycleWaypoints() const {
-    return (mModeFlags & (kModeDroppod | kModeDroppodQueue | kModeRespawnSelect | kModeRespawnWait |
-                          kModeWarpgate | kModeOrbitalStrike)) == 0;
+bool OverheadMapViews::CanCycleWaypoints() const {
+    return (mMapUi.mModeFlags &
+            (OverheadMapUI::kModeDroppod | OverheadMapUI::kModeDroppodQueue |
+             OverheadMapUI::kModeRespawnSelect | OverheadMapUI::kModeRespawnWait |
+             OverheadMapUI::kModeWarpgate | OverheadMapUI::kModeOrbitalStrike)) == 0;
 }
 
-void OverheadMapUI::CenterOn(float x, float y) {
-    if (mMapView != nullptr) {
-        mMapView->SetCenter(x, y, 0.0f);
+void OverheadMapViews::CenterOn(float x, float y) {
+    if (mMapUi.mMapView != nullptr) {
+        mMapUi.mMapView->SetCenter(x, y, 0.0f);
     }
 }
 
-void OverheadMapUI::CenterOnPlayer() {
+void OverheadMapViews::CenterOnPlayer() {
     if (!CanCenterOnPlayer()) {
         return;
     }
-    if ((mModeFlags & kModeDroppod) != 0) {
-        if (mDropTargetZone == mSelectedZone) {
-            ShowZoneMap(mDropTargetZone);
-            CenterOn(mDropTarget[0], mDropTarget[1]);
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) != 0) {
+        if (mMapUi.mDropTargetZone == mMapUi.mSelectedZone) {
+            mMapUi.ShowZoneMap(mMapUi.mDropTargetZone);
+            CenterOn(mMapUi.mDropTarget[0], mMapUi.mDropTarget[1]);
         }
     } else {
-        const uint32_t zone = PlayerZone();
-        ShowZoneMap(zone);
-        if (zone != mSelectedZone || zone == 0) {
-            SetShownContinent(zone);
+        const uint32_t zone = OverheadMapUI::PlayerZone();
+        mMapUi.ShowZoneMap(zone);
+        if (zone != mMapUi.mSelectedZone || zone == 0) {
+            mMapUi.SetShownContinent(zone);
         }
-        float x = static_cast<float>(mFallbackPosition.x);
-        float y = static_cast<float>(mFallbackPosition.y);
-        if (mPlayerAvatar != nullptr) {
-            x = static_cast<float>(mPlayerAvatar->GetPosition().x);
-            y = static_cast<float>(mPlayerAvatar->GetPosition().y);
+        float x = static_cast<float>(mMapUi.mFallbackPosition.x);
+        float y = static_cast<float>(mMapUi.mFallbackPosition.y);
+        if (mMapUi.mPlayerAvatar != nullptr) {
+            x = static_cast<float>(mMapUi.mPlayerAvatar->GetPosition().x);
+            y = static_cast<float>(mMapUi.mPlayerAvatar->GetPosition().y);
         }
-        UIOverlayMap* map = GetZoneMap(zone);
+        UIOverlayMap* map = mMapUi.GetZoneMap(zone);
         if (map != nullptr && map->wrap && map->GetMapWidth() > 0.0f &&
             map->GetMapHeight() > 0.0f) {
             x = std::fmod(x, map->GetMapWidth());
@@ -168,34 +174,36 @@ void OverheadMapUI::CenterOnPlayer() {
     if (IsInterstellarViewShown()) {
         SetInterstellarView(false);
     }
-    RefreshLayers();
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::CenterOnNextWaypoint() {
+void OverheadMapViews::CenterOnNextWaypoint() {
     MapSquadLink* link = MapSquadLink::Get();
     MapWaypoint waypoint;
     bool found = false;
-    for (int32_t tried = 0; tried < kWaypointIdCount && !found; ++tried) {
-        const int32_t id = FILE_LOCAL::kWaypointIds[mWaypointCycle % kWaypointIdCount];
-        mWaypointCycle = (mWaypointCycle + 1) % kWaypointIdCount;
+    for (int32_t tried = 0; tried < OverheadMapUI::kWaypointIdCount && !found; ++tried) {
+        const int32_t id =
+            FILE_LOCAL::kWaypointIds[mMapUi.mWaypointCycle % OverheadMapUI::kWaypointIdCount];
+        mMapUi.mWaypointCycle = (mMapUi.mWaypointCycle + 1) % OverheadMapUI::kWaypointIdCount;
         found = link != nullptr && link->GetWaypoint(id, waypoint);
     }
     if (!found) {
         return;
     }
-    ShowZoneMap(waypoint.zone);
-    if (waypoint.zone != mSelectedZone || waypoint.zone == 0) {
-        SetShownContinent(waypoint.zone);
+    mMapUi.ShowZoneMap(waypoint.zone);
+    if (waypoint.zone != mMapUi.mSelectedZone || waypoint.zone == 0) {
+        mMapUi.SetShownContinent(waypoint.zone);
     }
     if (IsInterstellarViewShown()) {
         SetInterstellarView(false);
     }
     CenterOn(waypoint.x, waypoint.y);
-    RefreshLayers();
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::CenterOnFacility(uint32_t zone, uint32_t building) {
-    if ((mModeFlags & (kModeOrbitalStrike | kModeDroppod)) != 0) {
+void OverheadMapViews::CenterOnFacility(uint32_t zone, uint32_t building) {
+    if ((mMapUi.mModeFlags & (OverheadMapUI::kModeOrbitalStrike | OverheadMapUI::kModeDroppod)) !=
+        0) {
         return;
     }
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
@@ -204,21 +212,21 @@ void OverheadMapUI::CenterOnFacility(uint32_t zone, uint32_t building) {
     if (record == nullptr) {
         return;
     }
-    ShowZoneMap(zone);
-    if (zone != mSelectedZone || zone == 0) {
-        SetShownContinent(zone);
+    mMapUi.ShowZoneMap(zone);
+    if (zone != mMapUi.mSelectedZone || zone == 0) {
+        mMapUi.SetShownContinent(zone);
     }
     SetInterstellarView(false);
     CenterOn(record->GetPosition()[0], record->GetPosition()[1]);
-    RefreshLayers();
+    mMapUi.RefreshLayers();
 }
 
-void OverheadMapUI::WorldToMapPoint(const float world[2], float map[2]) const {
+void OverheadMapViews::WorldToMapPoint(const float world[2], float map[2]) const {
     // Map points are world points on the zone's own map: a wrapping map
     // folds them into its extent.
     map[0] = world[0];
     map[1] = world[1];
-    const UIOverlayMap* zoneMap = GetZoneMap(mSelectedZone);
+    const UIOverlayMap* zoneMap = mMapUi.GetZoneMap(mMapUi.mSelectedZone);
     if (zoneMap != nullptr && zoneMap->wrap && zoneMap->GetMapWidth() > 0.0f &&
         zoneMap->GetMapHeight() > 0.0f) {
         map[0] = std::fmod(world[0], zoneMap->GetMapWidth());
@@ -226,17 +234,17 @@ void OverheadMapUI::WorldToMapPoint(const float world[2], float map[2]) const {
     }
 }
 
-std::string OverheadMapUI::GetZoneNameAt(uint32_t zone) const {
+std::string OverheadMapViews::GetZoneNameAt(uint32_t zone) const {
     const char* name = GetZoneDisplayName(static_cast<int32_t>(zone));
     return name != nullptr ? name : "";
 }
 
-void OverheadMapUI::ResetView() {
-    SetZoomLevel(0);
+void OverheadMapViews::ResetView() {
+    mMapUi.SetZoomLevel(0);
     CenterOnPlayer();
 }
 
-bool OverheadMapUI::HandleKeyAction(std::string_view action, bool down) {
+bool OverheadMapViews::HandleKeyAction(std::string_view action, bool down) {
     struct PanKey {
         std::string_view name;
         uint32_t bit;
@@ -247,7 +255,7 @@ bool OverheadMapUI::HandleKeyAction(std::string_view action, bool down) {
                                        {"@GA_PanMapRight", 0x8}};
     for (const PanKey& pan : kPans) {
         if (action == pan.name) {
-            ChangePanKeys(down ? pan.bit : 0, down ? 0 : pan.bit);
+            mMapUi.ChangePanKeys(down ? pan.bit : 0, down ? 0 : pan.bit);
             return true;
         }
     }
@@ -264,14 +272,14 @@ bool OverheadMapUI::HandleKeyAction(std::string_view action, bool down) {
     };
     for (const OptionKey& row : kOptions) {
         if (action == row.name) {
-            ToggleLayerOption(row.option);
+            mMapUi.ToggleLayerOption(row.option);
             return true;
         }
     }
     if (action == "@GA_ZoomIn") {
-        ZoomIn();
+        mMapUi.ZoomIn();
     } else if (action == "@GA_ZoomOut") {
-        ZoomOut();
+        mMapUi.ZoomOut();
     } else if (action == "@GA_CenterOnPlayer") {
         CenterOnPlayer();
     } else if (action == "@GA_GlobalView") {
@@ -280,39 +288,45 @@ bool OverheadMapUI::HandleKeyAction(std::string_view action, bool down) {
         ToggleClusterView();
     } else if (action == "@GA_ToggleMapGrid") {
         if (!IsInterstellarViewShown()) {
-            SetGridLayer(!IsLayerOptionOn(kLayerGrid));
+            mMapUi.SetGridLayer(!mMapUi.IsLayerOptionOn(OverheadMapUI::kLayerGrid));
         }
     } else if (action == "@GA_ToggleContInfo") {
-        ToggleContinentInfo();
+        mMapUi.ToggleContinentInfo();
     } else if (action == "@GA_TogglePopList") {
-        TogglePopulationList();
+        mMapUi.TogglePopulationList();
     } else if (action == "@GA_ToggleTactical") {
-        ToggleTactics();
+        mMapUi.ToggleTactics();
     } else if (action == "@GA_ToggleWeather") {
         // The window never lets the key switch the weather layer.
     } else if (action == "@GA_ToggleBattleplans") {
-        if (CanToggleBattleplans()) {
-            SetBattleplans(!IsLayerOptionOn(kOptionBattleplans));
+        if (mMapUi.CanToggleBattleplans()) {
+            mMapUi.SetBattleplans(!mMapUi.IsLayerOptionOn(OverheadMapUI::kOptionBattleplans));
         }
     } else {
         // The facility layers, each where it means something.
         struct GuardedKey {
             std::string_view name;
             int32_t option;
-            bool (OverheadMapUI::*allowed)() const;
+            bool (*allowed)(const OverheadMapUI& map);
         };
         static constexpr GuardedKey kGuarded[] = {
-            {"@GA_ToggleFacilityWarnings", 5, &OverheadMapUI::IsContinentViewShown},
-            {"@GA_ToggleEquipment", 12, &OverheadMapUI::CanToggleEquipment},
-            {"@GA_ToggleRsrcFacilityInfo", 3, &OverheadMapUI::CanToggleBuildingResources},
-            {"@GA_ToggleCeilingBuildings", 6, &OverheadMapUI::IsViewingCavern},
-            {"@GA_ToggleGroundBuildings", 13, &OverheadMapUI::IsViewingCavern},
-            {"@GA_ToggleZiplines", 22, &OverheadMapUI::IsViewingCavern},
+            {"@GA_ToggleFacilityWarnings", 5,
+             [](const OverheadMapUI& map) { return map.IsContinentViewShown(); }},
+            {"@GA_ToggleEquipment", 12,
+             [](const OverheadMapUI& map) { return map.CanToggleEquipment(); }},
+            {"@GA_ToggleRsrcFacilityInfo", 3,
+             [](const OverheadMapUI& map) { return map.CanToggleBuildingResources(); }},
+            {"@GA_ToggleCeilingBuildings", 6,
+             [](const OverheadMapUI& map) { return map.IsViewingCavern(); }},
+            {"@GA_ToggleGroundBuildings", 13,
+             [](const OverheadMapUI& map) { return map.IsViewingCavern(); }},
+            {"@GA_ToggleZiplines", 22,
+             [](const OverheadMapUI& map) { return map.IsViewingCavern(); }},
         };
         for (const GuardedKey& row : kGuarded) {
             if (action == row.name) {
-                if ((this->*row.allowed)()) {
-                    ToggleLayerOption(row.option);
+                if (row.allowed(mMapUi)) {
+                    mMapUi.ToggleLayerOption(row.option);
                 }
                 return true;
             }
@@ -322,11 +336,19 @@ bool OverheadMapUI::HandleKeyAction(std::string_view action, bool down) {
     return true;
 }
 
-void OverheadMapUI::Recenter(uint32_t zone) {
-    if (zone != mSelectedZone || zone == 0) {
-        SetShownContinent(zone);
+void OverheadMapViews::Recenter(uint32_t zone) {
+    if (zone != mMapUi.mSelectedZone || zone == 0) {
+        mMapUi.SetShownContinent(zone);
     }
-    ShowZoneMap(zone);
+    mMapUi.ShowZoneMap(zone);
     CenterOnPlayer();
-    OnZoneEntered();
+    mMapUi.OnZoneEntered();
+}
+
+void OverheadMapViews::Refresh() {
+    mMapUi.RefreshLayers();
+}
+
+uint32_t OverheadMapViews::GetWaypointCycle() const {
+    return mMapUi.mWaypointCycle;
 }

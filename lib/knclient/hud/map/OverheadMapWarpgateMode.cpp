@@ -46,95 +46,95 @@ void OverheadMapUI::SetPlayerTranslucent(bool on) {
     }
 }
 
-void OverheadMapUI::EnterWarpgateMode() {
-    if ((mModeFlags & kModeWarpgate) != 0) {
+void OverheadMapWarpgateMode::EnterWarpgateMode() {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) != 0) {
         return;
     }
-    SetPlayerTranslucent(true);
-    mModeFlags |= kModeWarpgate;
-    SetInterstellarView(true);
-    ResetZoom();
-    RefreshLayers();
-    if (mMapView != nullptr) {
-        mMapView->Pan(0.0f, 0.0f, 0.0f);
+    OverheadMapUI::SetPlayerTranslucent(true);
+    mMapUi.mModeFlags |= OverheadMapUI::kModeWarpgate;
+    mMapUi.SetInterstellarView(true);
+    mMapUi.ResetZoom();
+    mMapUi.RefreshLayers();
+    if (mMapUi.mMapView != nullptr) {
+        mMapUi.mMapView->Pan(0.0f, 0.0f, 0.0f);
     }
-    RefreshAllZoneStatus();
+    mMapUi.RefreshAllZoneStatus();
     RefreshWarpgateSelection();
-    RefreshLayers();
+    mMapUi.RefreshLayers();
     RaiseModeHelpEvents();
 }
 
-void OverheadMapUI::LeaveWarpgateMode(bool close) {
-    if ((mModeFlags & kModeWarpgate) == 0) {
+void OverheadMapWarpgateMode::LeaveWarpgateMode(bool close) {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) == 0) {
         return;
     }
-    SetPlayerTranslucent(false);
-    mModeFlags &= ~kModeWarpgate;
-    RefreshLayers();
-    CloseMapWhenAsked(close);
+    OverheadMapUI::SetPlayerTranslucent(false);
+    mMapUi.mModeFlags &= ~OverheadMapUI::kModeWarpgate;
+    mMapUi.RefreshLayers();
+    mMapUi.CloseMapWhenAsked(close);
 }
 
-void OverheadMapUI::RaiseModeHelpEvents() {
+void OverheadMapWarpgateMode::RaiseModeHelpEvents() {
     KorvaneGame* game = KorvaneGame::GetCurrent();
     ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
-    if (host == nullptr || mPlayerAvatar == nullptr) {
+    if (host == nullptr || mMapUi.mPlayerAvatar == nullptr) {
         return;
     }
-    if ((mModeFlags & kModeWarpgate) != 0) {
-        host->SoldierKitOf(*mPlayerAvatar).RaiseExperienceEvent("xpe_warp_gate_usage");
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) != 0) {
+        host->SoldierKitOf(*mMapUi.mPlayerAvatar).RaiseExperienceEvent("xpe_warp_gate_usage");
     }
-    if ((mModeFlags & kModeDroppod) != 0) {
-        host->SoldierKitOf(*mPlayerAvatar).RaiseExperienceEvent("xpe_drop_pod");
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeDroppod) != 0) {
+        host->SoldierKitOf(*mMapUi.mPlayerAvatar).RaiseExperienceEvent("xpe_drop_pod");
     }
 }
 
-void OverheadMapUI::RefreshWarpgateLayer() {
-    const bool interstellar = IsInterstellarViewShown();
-    const bool choosing = (mModeFlags & kModeWarpgate) != 0;
+void OverheadMapWarpgateMode::RefreshWarpgateLayer() {
+    const bool interstellar = mMapUi.IsInterstellarViewShown();
+    const bool choosing = (mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) != 0;
     const auto layer = static_cast<int32_t>(MapLayer::kWarpgate);
-    for (UIOverlayMap* map : mMapRootList) {
-        SetLayer(map, layer, true);
-        SetSublayer(map, layer, "warpgate_selection", choosing);
-        SetSublayer(map, layer, "warpgate_structure", !interstellar);
+    for (UIOverlayMap* map : mMapUi.mMapRootList) {
+        mMapUi.SetLayer(map, layer, true);
+        mMapUi.SetSublayer(map, layer, "warpgate_selection", choosing);
+        mMapUi.SetSublayer(map, layer, "warpgate_structure", !interstellar);
     }
 }
 
-void OverheadMapUI::RefreshWarpgateSelection() {
-    if ((mModeFlags & kModeWarpgate) == 0) {
+void OverheadMapWarpgateMode::RefreshWarpgateSelection() {
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) == 0) {
         return;
     }
-    if (IsInterstellarViewShown()) {
+    if (mMapUi.IsInterstellarViewShown()) {
         for (int32_t zone : GetZoneNumberList()) {
             if (zone > 0) {
                 RefreshWarpgateSelectionForZone(static_cast<uint32_t>(zone));
             }
         }
-    } else if (IsClusterViewShown()) {
+    } else if (mMapUi.IsClusterViewShown()) {
         for (int32_t zone : GetZoneNumberList()) {
-            if (zone > 0 && mShownMapId != 0 &&
-                GetZoneMapDataId(zone) == static_cast<int32_t>(mShownMapId)) {
+            if (zone > 0 && mMapUi.mShownMapId != 0 &&
+                GetZoneMapDataId(zone) == static_cast<int32_t>(mMapUi.mShownMapId)) {
                 RefreshWarpgateSelectionForZone(static_cast<uint32_t>(zone));
             }
         }
-    } else if (mSelectedZone != 0) {
-        RefreshWarpgateSelectionForZone(mSelectedZone);
+    } else if (mMapUi.mSelectedZone != 0) {
+        RefreshWarpgateSelectionForZone(mMapUi.mSelectedZone);
     }
 }
 
-void OverheadMapUI::RefreshWarpgateSelectionForZone(uint32_t zone) {
+void OverheadMapWarpgateMode::RefreshWarpgateSelectionForZone(uint32_t zone) {
     const auto signedZone = static_cast<int32_t>(zone);
-    if ((mModeFlags & kModeWarpgate) == 0 || IsCavernZone(signedZone) ||
+    if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) == 0 || IsCavernZone(signedZone) ||
         IsVirtualTrainingZone(signedZone)) {
         return;
     }
-    SetZoneState(zone, kZoneStateWarpgate, false);
-    UIOverlayObject* marks =
-        FILE_LOCAL::SelectionSublayer(GetLayer(zone, static_cast<int32_t>(MapLayer::kWarpgate)));
+    mMapUi.SetZoneState(zone, OverheadMapUI::kZoneStateWarpgate, false);
+    UIOverlayObject* marks = FILE_LOCAL::SelectionSublayer(
+        mMapUi.GetLayer(zone, static_cast<int32_t>(MapLayer::kWarpgate)));
     if (marks == nullptr) {
         return;
     }
     ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
-    const int32_t empire = GetPlayerEmpire();
+    const int32_t empire = mMapUi.GetPlayerEmpire();
     for (UIOverlayObject* mark = marks->GetFirstChild(); mark != nullptr;
          mark = mark->GetNextSibling()) {
         const ZoneBuildingInfo* gate =
@@ -143,18 +143,19 @@ void OverheadMapUI::RefreshWarpgateSelectionForZone(uint32_t zone) {
         const bool usable = gate != nullptr && gate->IsBroadcastFor(empire);
         mark->SetVisible(usable);
         if (usable) {
-            SetZoneState(zone, kZoneStateWarpgate, true);
+            mMapUi.SetZoneState(zone, OverheadMapUI::kZoneStateWarpgate, true);
         }
     }
 }
 
-bool OverheadMapUI::HandleWarpgateClick(UIWidget* widget, const UIMessage& message) {
+bool OverheadMapWarpgateMode::HandleWarpgateClick(UIWidget* widget, const UIMessage& message) {
     if (message.kind != UIMessage::LeftButtonUp || widget == nullptr ||
-        (widget != mMapWindow && widget != mMapView) || mSelectedZone == 0 ||
-        !TestZoneState(mSelectedZone, kZoneStateOpen)) {
+        (widget != mMapUi.mMapWindow && widget != mMapUi.mMapView) || mMapUi.mSelectedZone == 0 ||
+        !mMapUi.TestZoneState(mMapUi.mSelectedZone, OverheadMapUI::kZoneStateOpen)) {
         return false;
     }
-    UIOverlayLayer* gates = GetLayer(mSelectedZone, static_cast<int32_t>(MapLayer::kWarpgate));
+    UIOverlayLayer* gates =
+        mMapUi.GetLayer(mMapUi.mSelectedZone, static_cast<int32_t>(MapLayer::kWarpgate));
     UIOverlayObject* picked =
         gates != nullptr ? gates->PickAt(FILE_LOCAL::WarpMousePoint(), true, nullptr) : nullptr;
     if (picked == nullptr || picked->mName != InternName("WarpgateOverlayObject")) {
@@ -164,13 +165,13 @@ bool OverheadMapUI::HandleWarpgateClick(UIWidget* widget, const UIMessage& messa
     KorvaneGame* game = KorvaneGame::GetCurrent();
     if (game != nullptr && game->Warp().RequestWarpTo(static_cast<uint16_t>(picked->mKey >> 16),
                                                       picked->mKey & 0xFFFF)) {
-        Broadcast(kCodeWarpRequested);
-    } else if ((mModeFlags & kModeWarpgate) != 0) {
+        OverheadMapUI::Broadcast(OverheadMapUI::kCodeWarpRequested);
+    } else if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) != 0) {
         // No gate to warp from any more: the choice is over.
-        SetPlayerTranslucent(false);
-        mModeFlags &= ~kModeWarpgate;
-        RefreshLayers();
-        CloseMapWhenAsked(true);
+        OverheadMapUI::SetPlayerTranslucent(false);
+        mMapUi.mModeFlags &= ~OverheadMapUI::kModeWarpgate;
+        mMapUi.RefreshLayers();
+        mMapUi.CloseMapWhenAsked(true);
     }
     return true;
 }

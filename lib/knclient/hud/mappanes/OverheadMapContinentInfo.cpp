@@ -38,7 +38,8 @@ std::u16string Percent(uint32_t value) {
 }  // namespace
 
 OverheadMapContinentInfo::OverheadMapContinentInfo(OverheadMapUI* map)
-    : OverheadMapSideWindow(map, "HUDContinentInfo", &OverheadMapUI::ShowContinentInfo) {}
+    : OverheadMapSideWindow(map, "HUDContinentInfo",
+                            [](OverheadMapUI& window, bool on) { window.ShowContinentInfo(on); }) {}
 
 OverheadMapContinentInfo::~OverheadMapContinentInfo() {
     OverheadMapContinentInfo::DetachWidget();

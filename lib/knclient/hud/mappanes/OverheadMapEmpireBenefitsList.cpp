@@ -36,7 +36,9 @@ void SortBenefitRows(UIDataSource* rows) {
 }  // namespace
 
 OverheadMapEmpireBenefitsList::OverheadMapEmpireBenefitsList(OverheadMapUI* map)
-    : OverheadMapSideWindow(map, "HelpEmpireBenefits", &OverheadMapUI::ShowEmpireBenefits) {}
+    : OverheadMapSideWindow(map, "HelpEmpireBenefits",
+                            [](OverheadMapUI& window, bool on) { window.ShowEmpireBenefits(on); }) {
+}
 
 OverheadMapEmpireBenefitsList::~OverheadMapEmpireBenefitsList() {
     OverheadMapEmpireBenefitsList::DetachWidget();

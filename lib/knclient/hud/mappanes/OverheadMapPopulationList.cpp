@@ -14,7 +14,9 @@
 #include "ui/widgets/UIListbox.h"
 
 OverheadMapPopulationList::OverheadMapPopulationList(OverheadMapUI* map)
-    : OverheadMapSideWindow(map, "HUDPopulationList", &OverheadMapUI::ShowPopulationList) {}
+    : OverheadMapSideWindow(map, "HUDPopulationList",
+                            [](OverheadMapUI& window, bool on) { window.ShowPopulationList(on); }) {
+}
 
 OverheadMapPopulationList::~OverheadMapPopulationList() {
     OverheadMapPopulationList::DetachWidget();

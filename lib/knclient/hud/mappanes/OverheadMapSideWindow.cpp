@@ -43,7 +43,7 @@ void OverheadMapSideWindow::OnButtonPressed(UIWidget* button) {
 
 void OverheadMapSideWindow::Close() {
     if (mMap != nullptr && mShow != nullptr) {
-        (mMap->*mShow)(false);
+        mShow(*mMap, false);
     } else {
         Hide();
     }

@@ -17,7 +17,7 @@ class UIButton;
 class OverheadMapSideWindow : public HUDWindow {
 public:
     // The map window's operation that shows or hides this window.
-    using ShowOperation = void (OverheadMapUI::*)(bool);
+    using ShowOperation = void (*)(OverheadMapUI& map, bool on);
 
     OverheadMapSideWindow(OverheadMapUI* map, const char* helpTopic, ShowOperation show = nullptr)
         : mMap(map), mHelpTopic(helpTopic), mShow(show) {}
