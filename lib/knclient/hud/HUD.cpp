@@ -103,7 +103,7 @@ HUD::~HUD() {
     mChatOptionsFor = nullptr;
     ClientChatManager::Instance().DeleteChatWindows();
     AdnetConsoleWindow::Destroy();
-    DestroyViews();
+    mObjectViews.DestroyViews();
     mActiveCrosshair = nullptr;
     mCrosshairs.clear();
     mGunnerVisor.reset();
@@ -114,6 +114,10 @@ HUD::~HUD() {
     if (MapSquadLink::Get() == mSquadLink.get()) {
         MapSquadLink::Install(nullptr);
     }
+}
+
+HUDView* HUD::OpenView(std::unique_ptr<HUDView> view, const UIPoint* position) {
+    return mObjectViews.OpenView(std::move(view), position);
 }
 
 void HUD::DeleteWindows() {
@@ -342,7 +346,7 @@ void HUD::DetachPage() {
         mDamage->Clear();
     }
     // Object views and dialogs live on copies of the page's widgets.
-    DestroyViews();
+    mObjectViews.DestroyViews();
     DestroyDialogs();
     // The visor keeps no pointer to a page the HUD no longer holds.
     if (mGunnerVisor != nullptr) {

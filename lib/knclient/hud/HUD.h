@@ -17,6 +17,7 @@
 #include "knclient/hud/HUDIndicators.h"
 #include "knclient/hud/HUDMessages.h"
 #include "knclient/hud/HUDNotices.h"
+#include "knclient/hud/HUDObjectViews.h"
 #include "knclient/hud/HUDProgress.h"
 #include "knclient/hud/HUDPrompts.h"
 #include "knclient/hud/HUDStatusRefresh.h"
@@ -74,17 +75,18 @@ struct KillLineParty;
 // small objects it owns for them.
 //
 // Split by topic: construction, attach and destruction in HUD.cpp; the
-// per-frame steps, layout, zoom and debug text in HUDUpdate.cpp; object
-// views and dialogs in their own.  The families of operations that keep
-// little state of their own are faces the HUD inherits, each with its
-// header and source, made with the HUD and reaching it through the
-// reference they take (the HUD names them its friends): the centre message
-// and chat printing (HUDMessages), the catalogue and prompts (HUDPrompts),
-// the notices handed on (HUDNotices), the indicators (HUDIndicators), the
-// information panes (HUDCharacterPanes), the game modes' windows
-// (HUDGameModes), the tools' windows (HUDToolWindows), the status bars
-// (HUDStatusRefresh), the progress bar, info widgets and feedback
-// (HUDProgress) and the crosshairs, cursor windows and chat input
+// per-frame steps, layout, zoom and debug text in HUDUpdate.cpp; dialogs in
+// their own.  The object-view registry is a part the HUD owns
+// (HUDObjectViews), made with the HUD and its context.  The families of
+// operations that keep little state of their own are faces the HUD
+// inherits, each with its header and source, made with the HUD and reaching
+// it through the reference they take (the HUD names them its friends): the
+// centre message and chat printing (HUDMessages), the catalogue and prompts
+// (HUDPrompts), the notices handed on (HUDNotices), the indicators
+// (HUDIndicators), the information panes (HUDCharacterPanes), the game
+// modes' windows (HUDGameModes), the tools' windows (HUDToolWindows), the
+// status bars (HUDStatusRefresh), the progress bar, info widgets and
+// feedback (HUDProgress) and the crosshairs, cursor windows and chat input
 // (HUDCrosshairs).
 class HUD : public KorvaneUIHud,
             public CommandParserInterface,
@@ -290,68 +292,47 @@ public:
     // while the HUD has no page.
     void SetHudColour(const UIColor& colour) override;
 
-    // --- object views (HUDObjectViews.cpp) ------------------------------------
-    // Makes the view of an object in a mode; the window classes register it.
-    using ViewFactory = std::function<std::unique_ptr<HUDView>(GameObject* object, int32_t mode)>;
-    void SetViewFactory(ViewFactory factory) { mViewFactory = std::move(factory); }
-    // At most one view per object: a closed view of the same mode is shown
-    // again, otherwise a new one is made and opened at the position
-    // (100, 100 when none); a failing Open destroys it.  Null on failure.
-    HUDView* OpenObjectView(GameObject* object, int32_t mode, const UIPoint* position = nullptr);
-    // The object's open view; else a view of it still queued, which is
-    // registered as open again (hidden, its close step done); else null.
-    HUDView* FindObjectView(const GameObject* object);
-    // Whether the object has an open or a queued view.
-    bool HasObjectView(const GameObject* object) const;
-    // Takes a view made elsewhere into the registry, opens and shows it.
+    // --- object views (the registry is HUDObjectViews.h, a part the HUD owns) ---
+    using ViewFactory = HUDObjectViews::ViewFactory;
+    HUDObjectViews& ObjectViews() { return mObjectViews; }
+    const HUDObjectViews& ObjectViews() const { return mObjectViews; }
+    HUDView* OpenObjectView(GameObject* object, int32_t mode, const UIPoint* position = nullptr) {
+        return mObjectViews.OpenObjectView(object, mode, position);
+    }
+    HUDView* FindObjectView(const GameObject* object) {
+        return mObjectViews.FindObjectView(object);
+    }
+    bool HasObjectView(const GameObject* object) const {
+        return mObjectViews.HasObjectView(object);
+    }
     HUDView* OpenView(std::unique_ptr<HUDView> view, const UIPoint* position = nullptr);
-    void CloseObjectView(GameObject* object, bool closedByServer);
-    // After a view has closed: the mouse cursor stays while one of the views
-    // still open (or another window that takes input) needs it, and goes
-    // back to the game otherwise.
-    void RefreshObjectViews();
-    // Closes the object's view when it is open in that mode; otherwise every
-    // window closes and the view opens at the position.  Always true.
-    bool ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position);
-    // Closes every window, then opens the other object's view in mode 1 at
-    // (50, 100) and, for anything but a terminal, the own object's
-    // inventory at (500, 100).
-    void OpenObjectWithInventory(GameObject* own, GameObject* other);
-    // A vehicle the player uses: opened beside the open rearm or battle-frame
-    // terminal (a frame at a battle-frame terminal in its own viewer, mode 4),
-    // else beside the own inventory; every other window closes.
-    void OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle);
-    // Closes every open view whose object is of the class (queued as
-    // CloseView does).
-    void CloseViewsOfClass(uint32_t classId);
-    // Hides the view and calls its OnClose; a trade view is destroyed at
-    // once (true), the others are queued until the next game frame (false).
-    // A view that is not open is left alone (false).
-    bool CloseView(HUDView* view);
-    void CloseAllObjectViews() override;
-    // Deletes the queued views (the game frame's step).
-    void PurgeClosedViews();
-    size_t GetClosedViewCount() const;
-    bool IsViewOpen(const HUDView* view) const;
-    size_t GetOpenViewCount() const;
-    // Whether an open view keeps the mouse cursor.
-    bool IsCursorNeededByView() const;
-    // The container viewer on show, if any: the inventory window moves an
-    // item straight into its container.  A viewer registers itself when it
-    // is made and unregisters when it goes.
-    void SetOpenContainerViewer(HUDView* viewer) { mOpenContainerViewer = viewer; }
-    HUDView* GetOpenContainerViewer() const { return mOpenContainerViewer; }
-    // The one trade window: it registers itself when it is made and
-    // unregisters when it goes.
-    void SetTradeView(TradeViewUI* view) { mTradeView = view; }
-    TradeViewUI* GetTradeView() const { return mTradeView; }
-    // Opens the trade window over the other player's avatar at (50, 100):
-    // the initiator's sends the invitation, the invited player's shows its
-    // prompt.  Null while a trade window is open or when it cannot be built.
-    TradeViewUI* StartTrade(GameObject* other, bool initiator);
-    // The menu of actions on another soldier: the other windows close, then
-    // the menu opens for him.
-    void OpenPlayerMenu(GameObject* target);
+    void CloseObjectView(GameObject* object, bool closedByServer) {
+        mObjectViews.CloseObjectView(object, closedByServer);
+    }
+    void RefreshObjectViews() { mObjectViews.RefreshObjectViews(); }
+    bool ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
+        return mObjectViews.ToggleObjectView(object, mode, position);
+    }
+    void OpenObjectWithInventory(GameObject* own, GameObject* other) {
+        mObjectViews.OpenObjectWithInventory(own, other);
+    }
+    void OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle) {
+        mObjectViews.OpenVehicleLoadoutViews(own, vehicle);
+    }
+    void CloseViewsOfClass(uint32_t classId) { mObjectViews.CloseViewsOfClass(classId); }
+    bool CloseView(HUDView* view) { return mObjectViews.CloseView(view); }
+    void CloseAllObjectViews() override { mObjectViews.CloseAllObjectViews(); }
+    void PurgeClosedViews() { mObjectViews.PurgeClosedViews(); }
+    bool IsViewOpen(const HUDView* view) const { return mObjectViews.IsViewOpen(view); }
+    size_t GetOpenViewCount() const { return mObjectViews.GetOpenViewCount(); }
+    void SetOpenContainerViewer(HUDView* viewer) { mObjectViews.SetOpenContainerViewer(viewer); }
+    HUDView* GetOpenContainerViewer() const { return mObjectViews.GetOpenContainerViewer(); }
+    void SetTradeView(TradeViewUI* view) { mObjectViews.SetTradeView(view); }
+    TradeViewUI* GetTradeView() const { return mObjectViews.GetTradeView(); }
+    TradeViewUI* StartTrade(GameObject* other, bool initiator) {
+        return mObjectViews.StartTrade(other, initiator);
+    }
+    void OpenPlayerMenu(GameObject* target) { mObjectViews.OpenPlayerMenu(target); }
 
     // --- dialogs (HUDDialogs.cpp) -------------------------------------------
     // A dialog on a copy of "OKDialog" (or "OKCancelDialog"), hidden, on top
@@ -485,23 +466,11 @@ private:
     friend class HUDStatusRefresh;
     friend class HUDProgress;
     friend class HUDCrosshairs;
-    struct ViewEntry {
-        std::unique_ptr<HUDView> view;
-        bool open = false;
-    };
     struct DialogEntry {
         std::unique_ptr<HUDDialog> dialog;
         bool withCancel = false;
         bool released = false;
     };
-    ViewEntry* FindView(const HUDView* view);
-    // The object's open view, else its queued view of that mode.
-    ViewEntry* FindView(const GameObject* object, int32_t queuedMode);
-    bool CloseView(HUDView* view, bool deleteTrade);
-    // The object's open view, else its queued one (of the mode when there
-    // is one) registered as open again, with `queued` set.
-    ViewEntry* TakeBackView(const GameObject* object, int32_t queuedMode, bool* queued);
-    void DestroyViews();
     void DestroyDialogs();
     void CreatePagelessObjects();
     void BindPageObjects(UIPage* page);
@@ -525,10 +494,6 @@ private:
     void AddEngineStatistics();
     void AddResistanceLines();
 
-    ViewFactory mViewFactory;
-    TradeViewUI* mTradeView = nullptr;
-    HUDView* mOpenContainerViewer = nullptr;
-    std::vector<ViewEntry> mViews;
     std::vector<DialogEntry> mDialogs;
     HUDDialog* mMessageDialog = nullptr;
 
@@ -598,4 +563,6 @@ private:
     std::unique_ptr<HUDSessionReceiver> mSessionReceiver;
     std::unique_ptr<HUDCrosshairLink> mCrosshairLink;
     std::unique_ptr<HUDMapSquadLink> mSquadLink;
+    // The object-view registry; its views go before the windows above.
+    HUDObjectViews mObjectViews{*this, mContext};
 };

@@ -107,7 +107,7 @@ void HUD::ReleaseMouseCursor(bool force) {
     }
     bool stays = false;
     if (!force) {
-        stays = IsCursorNeededByView() || IsInteractiveWindowOpen(true) ||
+        stays = mObjectViews.IsCursorNeededByView() || IsInteractiveWindowOpen(true) ||
                 (page->IsVisible() &&
                  (IsWindowVisible(HUDRole::kEscapeMenu) || IsWindowVisible(HUDRole::kOverheadMap)));
     }

@@ -139,8 +139,8 @@ void HUD::HandleEscapeKey(bool mayOpen) {
 }
 
 bool HUD::IsInventoryOpen() const {
-    for (const ViewEntry& entry : mViews) {
-        if (entry.open && entry.view->GetMode() == HUDView::kModeInventory) {
+    for (const HUDView* view : mObjectViews.GetOpenViews()) {
+        if (view->GetMode() == HUDView::kModeInventory) {
             return true;
         }
     }

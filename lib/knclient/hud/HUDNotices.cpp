@@ -65,14 +65,9 @@ void HUDNotices::ShowTerminalTransactionResult(GameObject& terminal,
     }
     // A view may close others while it takes the result: the open views of
     // the terminal are listed first and asked again before each call.
-    std::vector<HUDView*> views;
-    for (const HUD::ViewEntry& entry : mHud.mViews) {
-        if (entry.open && entry.view != nullptr && entry.view->GetObject() == &terminal) {
-            views.push_back(entry.view.get());
-        }
-    }
+    const std::vector<HUDView*> views = mHud.ObjectViews().GetOpenViewsOf(&terminal);
     for (HUDView* view : views) {
-        if (const HUD::ViewEntry* entry = mHud.FindView(view); entry != nullptr && entry->open) {
+        if (mHud.IsViewOpen(view)) {
             view->OnTransactionResult(result);
         }
     }

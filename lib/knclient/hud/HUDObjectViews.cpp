@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "knclient/game/session/KorvaneGame.h"
+#include "knclient/hud/HUDObjectViews.h"
+
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/hud/views/InventoryOverlay.h"
@@ -9,14 +11,14 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 
-// The HUD's object-view registry: at most one open view per game object.
-// A closed view is queued, not deleted: views often close from inside their
-// own event handlers, so the queue is emptied at the next game frame
-// (PurgeClosedViews); until then opening the same object in the same mode
-// takes the queued view back.  A trade view closed on its own is deleted at
-// once.
+// The HUD's object-view registry (HUDObjectViews.h).
 
-HUD::ViewEntry* HUD::FindView(const HUDView* view) {
+HUDObjectViews::HUDObjectViews(HUD& hud, const ClientContext& context)
+    : mHud(hud), mContext(context) {}
+
+HUDObjectViews::~HUDObjectViews() = default;
+
+HUDObjectViews::ViewEntry* HUDObjectViews::FindView(const HUDView* view) {
     for (ViewEntry& entry : mViews) {
         if (entry.view.get() == view) {
             return &entry;
@@ -25,7 +27,7 @@ HUD::ViewEntry* HUD::FindView(const HUDView* view) {
     return nullptr;
 }
 
-HUD::ViewEntry* HUD::FindView(const GameObject* object, int32_t queuedMode) {
+HUDObjectViews::ViewEntry* HUDObjectViews::FindView(const GameObject* object, int32_t queuedMode) {
     if (object == nullptr) {
         return nullptr;
     }
@@ -44,7 +46,8 @@ HUD::ViewEntry* HUD::FindView(const GameObject* object, int32_t queuedMode) {
     return nullptr;
 }
 
-HUD::ViewEntry* HUD::TakeBackView(const GameObject* object, int32_t queuedMode, bool* queued) {
+HUDObjectViews::ViewEntry* HUDObjectViews::TakeBackView(const GameObject* object,
+                                                        int32_t queuedMode, bool* queued) {
     *queued = false;
     if (object == nullptr) {
         return nullptr;
@@ -70,20 +73,20 @@ HUD::ViewEntry* HUD::TakeBackView(const GameObject* object, int32_t queuedMode, 
     return back;
 }
 
-HUDView* HUD::FindObjectView(const GameObject* object) {
+HUDView* HUDObjectViews::FindObjectView(const GameObject* object) {
     bool queued = false;
     ViewEntry* entry = TakeBackView(object, -1, &queued);
     return entry != nullptr ? entry->view.get() : nullptr;
 }
 
-bool HUD::HasObjectView(const GameObject* object) const {
+bool HUDObjectViews::HasObjectView(const GameObject* object) const {
     return object != nullptr &&
            std::any_of(mViews.begin(), mViews.end(), [object](const ViewEntry& entry) {
                return entry.view->GetObject() == object;
            });
 }
 
-HUDView* HUD::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
+HUDView* HUDObjectViews::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
     bool queued = false;
     if (ViewEntry* entry = TakeBackView(object, mode, &queued)) {
         if (entry->view->GetMode() == mode) {
@@ -109,7 +112,7 @@ HUDView* HUD::OpenObjectView(GameObject* object, int32_t mode, const UIPoint* po
     return OpenView(mViewFactory(object, mode), position);
 }
 
-HUDView* HUD::OpenView(std::unique_ptr<HUDView> view, const UIPoint* position) {
+HUDView* HUDObjectViews::OpenView(std::unique_ptr<HUDView> view, const UIPoint* position) {
     if (view == nullptr) {
         return nullptr;
     }
@@ -123,7 +126,7 @@ HUDView* HUD::OpenView(std::unique_ptr<HUDView> view, const UIPoint* position) {
     return opened;
 }
 
-TradeViewUI* HUD::StartTrade(GameObject* other, bool initiator) {
+TradeViewUI* HUDObjectViews::StartTrade(GameObject* other, bool initiator) {
     if (other == nullptr || mTradeView != nullptr) {
         return nullptr;
     }
@@ -146,20 +149,20 @@ TradeViewUI* HUD::StartTrade(GameObject* other, bool initiator) {
     return view;
 }
 
-void HUD::OpenPlayerMenu(GameObject* target) {
-    auto* menu = GetWindowAs<PlayerInterfaceMenu>(HUDRole::kPlayerInterfaceMenu);
-    if (menu == nullptr || GetPage() == nullptr) {
+void HUDObjectViews::OpenPlayerMenu(GameObject* target) {
+    auto* menu = mHud.GetWindowAs<PlayerInterfaceMenu>(HUDRole::kPlayerInterfaceMenu);
+    if (menu == nullptr || mHud.GetPage() == nullptr) {
         return;
     }
-    (void)CloseAllWindows(false);
+    (void)mHud.CloseAllWindows(false);
     menu->Open(target);
 }
 
-void HUD::OpenObjectWithInventory(GameObject* own, GameObject* other) {
+void HUDObjectViews::OpenObjectWithInventory(GameObject* own, GameObject* other) {
     if (other == nullptr) {
         return;
     }
-    (void)CloseAllWindows(false);
+    (void)mHud.CloseAllWindows(false);
     if (other->IsKindOf(ObjectClassId::Terminal)) {
         (void)OpenObjectView(other, HUDView::kModeTerminal);
         return;
@@ -172,7 +175,7 @@ void HUD::OpenObjectWithInventory(GameObject* own, GameObject* other) {
     }
 }
 
-void HUD::OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle) {
+void HUDObjectViews::OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle) {
     if (vehicle == nullptr) {
         return;
     }
@@ -185,7 +188,7 @@ void HUD::OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle) {
             terminal = object;
         }
     }
-    (void)CloseAllWindows(false);
+    (void)mHud.CloseAllWindows(false);
     const UIPoint ownAt(500, 100);
     if (terminal != nullptr) {
         (void)OpenObjectView(terminal, HUDView::kModeTerminal);
@@ -198,7 +201,7 @@ void HUD::OpenVehicleLoadoutViews(GameObject* own, GameObject* vehicle) {
         &vehicleAt);
 }
 
-void HUD::CloseViewsOfClass(uint32_t classId) {
+void HUDObjectViews::CloseViewsOfClass(uint32_t classId) {
     std::vector<HUDView*> doomed;
     for (const ViewEntry& entry : mViews) {
         GameObject* object = entry.view->GetObject();
@@ -211,35 +214,35 @@ void HUD::CloseViewsOfClass(uint32_t classId) {
     }
 }
 
-void HUD::CloseObjectView(GameObject* object, bool closedByServer) {
+void HUDObjectViews::CloseObjectView(GameObject* object, bool closedByServer) {
     if (ViewEntry* entry = FindView(object, -1); entry != nullptr && entry->open) {
         entry->view->SetClosedByServer(closedByServer);
         (void)CloseView(entry->view.get());
     }
 }
 
-void HUD::RefreshObjectViews() {
+void HUDObjectViews::RefreshObjectViews() {
     // Views closed by now no longer count: only the open ones keep the cursor.
-    ReleaseMouseCursor(false);
+    mHud.ReleaseMouseCursor(false);
 }
 
-bool HUD::ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
+bool HUDObjectViews::ToggleObjectView(GameObject* object, int32_t mode, const UIPoint* position) {
     for (const ViewEntry& entry : mViews) {
         if (entry.open && entry.view->GetObject() == object && entry.view->GetMode() == mode) {
             CloseObjectView(object, false);
             return true;
         }
     }
-    (void)CloseAllWindows(false);
+    (void)mHud.CloseAllWindows(false);
     (void)OpenObjectView(object, mode, position);
     return true;
 }
 
-bool HUD::CloseView(HUDView* view) {
+bool HUDObjectViews::CloseView(HUDView* view) {
     return CloseView(view, true);
 }
 
-bool HUD::CloseView(HUDView* view, bool deleteTrade) {
+bool HUDObjectViews::CloseView(HUDView* view, bool deleteTrade) {
     ViewEntry* entry = FindView(view);
     // A queued view is closed already: it is never closed or queued twice.
     if (entry == nullptr || !entry->open) {
@@ -260,7 +263,7 @@ bool HUD::CloseView(HUDView* view, bool deleteTrade) {
     return true;
 }
 
-void HUD::CloseAllObjectViews() {
+void HUDObjectViews::CloseAllObjectViews() {
     std::vector<HUDView*> open;
     for (const ViewEntry& entry : mViews) {
         if (entry.open) {
@@ -276,18 +279,18 @@ void HUD::CloseAllObjectViews() {
     }
 }
 
-bool HUD::IsViewOpen(const HUDView* view) const {
+bool HUDObjectViews::IsViewOpen(const HUDView* view) const {
     return std::any_of(mViews.begin(), mViews.end(), [view](const ViewEntry& entry) {
         return entry.view.get() == view && entry.open;
     });
 }
 
-size_t HUD::GetOpenViewCount() const {
+size_t HUDObjectViews::GetOpenViewCount() const {
     return static_cast<size_t>(std::count_if(mViews.begin(), mViews.end(),
                                              [](const ViewEntry& entry) { return entry.open; }));
 }
 
-void HUD::PurgeClosedViews() {
+void HUDObjectViews::PurgeClosedViews() {
     std::vector<std::unique_ptr<HUDView>> closed;
     for (auto it = mViews.begin(); it != mViews.end();) {
         if (it->open) {
@@ -302,19 +305,39 @@ void HUD::PurgeClosedViews() {
     closed.clear();
 }
 
-size_t HUD::GetClosedViewCount() const {
+size_t HUDObjectViews::GetClosedViewCount() const {
     return static_cast<size_t>(std::count_if(mViews.begin(), mViews.end(),
                                              [](const ViewEntry& entry) { return !entry.open; }));
 }
 
-void HUD::DestroyViews() {
+void HUDObjectViews::DestroyViews() {
     std::vector<ViewEntry> views = std::move(mViews);
     mViews.clear();
     views.clear();
 }
 
-bool HUD::IsCursorNeededByView() const {
+bool HUDObjectViews::IsCursorNeededByView() const {
     return std::any_of(mViews.begin(), mViews.end(), [](const ViewEntry& entry) {
         return entry.open && entry.view->NeedsMouseCursor();
     });
+}
+
+std::vector<HUDView*> HUDObjectViews::GetOpenViewsOf(const GameObject* object) const {
+    std::vector<HUDView*> views;
+    for (const ViewEntry& entry : mViews) {
+        if (entry.open && entry.view != nullptr && entry.view->GetObject() == object) {
+            views.push_back(entry.view.get());
+        }
+    }
+    return views;
+}
+
+std::vector<HUDView*> HUDObjectViews::GetOpenViews() const {
+    std::vector<HUDView*> views;
+    for (const ViewEntry& entry : mViews) {
+        if (entry.open) {
+            views.push_back(entry.view.get());
+        }
+    }
+    return views;
 }

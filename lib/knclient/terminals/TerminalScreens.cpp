@@ -71,7 +71,7 @@ std::unique_ptr<HUDView> MakeTerminalView(const ClientContext& context, GameObje
 }
 
 void InstallTerminalScreens(HUD& hud) {
-    hud.SetViewFactory([&context = hud.Context()](GameObject* object, int32_t mode) {
+    hud.ObjectViews().SetViewFactory([&context = hud.Context()](GameObject* object, int32_t mode) {
         return MakeTerminalView(context, object, mode);
     });
 }

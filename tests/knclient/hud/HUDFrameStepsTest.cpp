@@ -142,7 +142,7 @@ protected:
     HUDClosedViewsTest() {
         objects.Initialize();
         objects.AddRecords({gametest::AvatarRecord(), gametest::JeepRecord()});
-        hud->SetViewFactory([this](GameObject* object, int32_t mode) {
+        hud->ObjectViews().SetViewFactory([this](GameObject* object, int32_t mode) {
             const std::string name = "View" + std::to_string(++made);
             return std::make_unique<TestView>(
                 mode, object, AddPage(name.c_str(), UIRect(0, 0, 200, 100)), &destroyed);
@@ -160,12 +160,12 @@ TEST_F(HUDClosedViewsTest, AClosedViewWaitsForTheNextGameFrame) {
     // A second close finds nothing open: no second OnClose, no second queue.
     EXPECT_FALSE(hud->CloseView(view));
     EXPECT_EQ(view->closes, 1);
-    EXPECT_EQ(hud->GetClosedViewCount(), 1u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 1u);
     EXPECT_EQ(destroyed, 0);
 
     // Before the frame the same object and mode take the queued view back.
     EXPECT_EQ(hud->OpenObjectView(jeep, HUDView::kModeTerminal), view);
-    EXPECT_EQ(hud->GetClosedViewCount(), 0u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 0u);
     EXPECT_EQ(made, 1);
 
     // Another mode queues the old view and makes a new one.
@@ -174,12 +174,12 @@ TEST_F(HUDClosedViewsTest, AClosedViewWaitsForTheNextGameFrame) {
     EXPECT_NE(inventory, view);
     EXPECT_EQ(view->closes, 2);
     EXPECT_EQ(hud->GetOpenViewCount(), 1u);
-    EXPECT_EQ(hud->GetClosedViewCount(), 1u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 1u);
     EXPECT_EQ(destroyed, 0);
 
     hud->UpdateGameFrame(0.01f);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(hud->GetClosedViewCount(), 0u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 0u);
     EXPECT_TRUE(hud->IsViewOpen(inventory));
 }
 
@@ -203,7 +203,7 @@ TEST_F(HUDClosedViewsTest, ClosingAllQueuesTradeViewsToo) {
     ASSERT_NE(hud->OpenObjectView(partner, HUDView::kModeTrade), nullptr);
     hud->CloseAllObjectViews();
     EXPECT_EQ(hud->GetOpenViewCount(), 0u);
-    EXPECT_EQ(hud->GetClosedViewCount(), 2u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 2u);
     EXPECT_EQ(destroyed, 0);
     hud->UpdateGameFrame(0.01f);
     EXPECT_EQ(destroyed, 2);
@@ -213,7 +213,7 @@ TEST_F(HUDClosedViewsTest, ClosingAllQueuesTradeViewsToo) {
     ASSERT_NE(trade, nullptr);
     EXPECT_TRUE(hud->CloseView(trade));
     EXPECT_EQ(destroyed, 3);
-    EXPECT_EQ(hud->GetClosedViewCount(), 0u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 0u);
 }
 
 TEST_F(HUDClosedViewsTest, AQueuedViewIsFoundAndTakenBackUntilTheFrameDeletesIt) {
@@ -237,7 +237,7 @@ TEST_F(HUDClosedViewsTest, AQueuedViewIsFoundAndTakenBackUntilTheFrameDeletesIt)
     EXPECT_TRUE(hud->HasObjectView(jeep));
     EXPECT_EQ(hud->FindObjectView(jeep), view);
     EXPECT_TRUE(hud->IsViewOpen(view));
-    EXPECT_EQ(hud->GetClosedViewCount(), 0u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 0u);
     EXPECT_EQ(view->closes, 1);
     EXPECT_FALSE(view->IsWidgetVisible());
 
@@ -249,7 +249,7 @@ TEST_F(HUDClosedViewsTest, AQueuedViewIsFoundAndTakenBackUntilTheFrameDeletesIt)
     ASSERT_NE(inventory, nullptr);
     EXPECT_EQ(view->closes, 2);
     EXPECT_FALSE(hud->IsViewOpen(view));
-    EXPECT_EQ(hud->GetClosedViewCount(), 1u);
+    EXPECT_EQ(hud->ObjectViews().GetClosedViewCount(), 1u);
     EXPECT_EQ(hud->FindObjectView(jeep), inventory);
 
     // Once the frame deleted the queued views, nothing is left of them.

@@ -66,7 +66,7 @@ protected:
                             {"rifle", {{"type", "weapon"}}},
                             {"medapp", {{"type", "applicator"}}},
                             {"clip", {{"type", "ammunition"}}}});
-        hud->SetViewFactory([this](GameObject* object, int32_t mode) {
+        hud->ObjectViews().SetViewFactory([this](GameObject* object, int32_t mode) {
             const std::string name = "BindingView" + std::to_string(++made);
             return std::make_unique<TestView>(mode, object,
                                               AddPage(name.c_str(), UIRect(0, 0, 200, 100)));
