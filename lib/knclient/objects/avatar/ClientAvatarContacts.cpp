@@ -313,27 +313,7 @@ bool AvatarPhysics::FloorContact() {
 }
 
 GameObject* ClientAvatar::FindNearestBuilding() const {
-    GameObjectManager* objects = mGameObject->GetManager();
-    if (objects == nullptr) {
-        return nullptr;
-    }
-    std::vector<GameObject*> buildings;
-    objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building), buildings);
-    GameObject* nearest = nullptr;
-    float best = 0.0f;
-    for (GameObject* building : buildings) {
-        const auto* client = As<const ClientBuilding>(Of(building));
-        if (client == nullptr || client->GetBarriers().empty()) {
-            continue;
-        }
-        const Vector3d offset = building->GetPosition() - mGameObject->GetPosition();
-        const float distance = offset.Dot(offset);
-        if (nearest == nullptr || distance < best) {
-            nearest = building;
-            best = distance;
-        }
-    }
-    return nearest;
+    return ClientBuilding::FindNearestWithBarriers(*mGameObject);
 }
 
 AvatarPhysics::AvatarPhysics(ClientAvatar& soldier) : mSoldier(soldier) {}

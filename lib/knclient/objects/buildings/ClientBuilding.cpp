@@ -418,3 +418,27 @@ bool ClientBuilding::FindNearestBarrier(const Vector3d& point, Vector3d& positio
     physicsName = nearest->GetPhysicsModelName();
     return true;
 }
+
+GameObject* ClientBuilding::FindNearestWithBarriers(const GameObject& from) {
+    GameObjectManager* objects = from.GetManager();
+    if (objects == nullptr) {
+        return nullptr;
+    }
+    std::vector<GameObject*> buildings;
+    objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building), buildings);
+    GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (GameObject* building : buildings) {
+        const auto* client = As<const ClientBuilding>(Of(building));
+        if (client == nullptr || client->GetBarriers().empty()) {
+            continue;
+        }
+        const Vector3d offset = building->GetPosition() - from.GetPosition();
+        const float squared = offset.Dot(offset);
+        if (nearest == nullptr || squared < best) {
+            nearest = building;
+            best = squared;
+        }
+    }
+    return nearest;
+}

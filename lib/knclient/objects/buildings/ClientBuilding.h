@@ -112,6 +112,9 @@ public:
     // engine has that material, else the plain name when it has that; the
     // null name for logo 0 or when neither exists.
     static StringRef GetDecalName(uint32_t decal, int32_t empire, bool flag);
+    // The building with barriers nearest to the object, the only kind a
+    // barrier contact can have touched; null when its manager has none.
+    static GameObject* FindNearestWithBarriers(const GameObject& from);
 
 private:
     Building* SharedBuilding() const;

@@ -73,29 +73,7 @@ int32_t FoldedAngle(int32_t angle) {
 }  // namespace
 
 GameObject* ClientVehicle::FindNearestBuilding() const {
-    const GameObject& shared = *GetGameObject();
-    GameObjectManager* objects = shared.GetManager();
-    if (objects == nullptr) {
-        return nullptr;
-    }
-    // Only a building with barriers can be what a barrier contact touched.
-    std::vector<GameObject*> buildings;
-    objects->GetObjectsOfType(static_cast<uint32_t>(ObjectClassId::Building), buildings);
-    GameObject* nearest = nullptr;
-    float best = 0.0f;
-    for (GameObject* building : buildings) {
-        const auto* client = As<const ClientBuilding>(Of(building));
-        if (client == nullptr || client->GetBarriers().empty()) {
-            continue;
-        }
-        const Vector3d offset = building->GetPosition() - shared.GetPosition();
-        const float squared = offset.Dot(offset);
-        if (nearest == nullptr || squared < best) {
-            nearest = building;
-            best = squared;
-        }
-    }
-    return nearest;
+    return ClientBuilding::FindNearestWithBarriers(*GetGameObject());
 }
 
 bool ClientVehicle::IsDrivenElsewhere() const {
