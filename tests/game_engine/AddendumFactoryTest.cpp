@@ -105,6 +105,31 @@ TEST_F(AddendumFactoryTest, SetOutlineMakesAnAddendumAndGetOutlineCopiesBack) {
     EXPECT_EQ(addenda.FindAddendum("wall")->outlineWritten, 0);
 }
 
+// A factory of other script words, to see which lines reach it.
+class OtherWords : public CommandParserInterface {
+public:
+    OtherWords() { AddToken("other_word", 0); }
+    void HandleToken(int, int, const char* const*) override { ++lines; }
+    int lines = 0;
+};
+
+TEST_F(AddendumFactoryTest, TheScriptRunsOnlyAddendumWordsAndLeavesTheParserOpen) {
+    OtherWords other;
+    Content("addendum.lst", AssetBytesOf("other_word 1\n"
+                                         "addendum_package rock\n"
+                                         "alias rock rock_b\n"
+                                         "other_word 2\n"));
+    Serve();
+    ASSERT_TRUE(addenda.LoadAddendumFile());
+    EXPECT_EQ(other.lines, 0);
+    EXPECT_NE(addenda.FindAddendum("rock"), nullptr);
+    EXPECT_EQ(addenda.GetAliasCount(), 1u);
+    // After the script the parser takes every owner's words again.
+    EXPECT_EQ(parser.GetScriptOwner(), nullptr);
+    Script("other_word 3");
+    EXPECT_EQ(other.lines, 1);
+}
+
 TEST_F(AddendumFactoryTest, WithoutTheScriptEveryTableStaysEmpty) {
     Serve();
     EXPECT_FALSE(addenda.LoadAddendumFile());

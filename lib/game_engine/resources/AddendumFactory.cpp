@@ -50,7 +50,14 @@ AddendumFactory::~AddendumFactory() = default;
 
 bool AddendumFactory::LoadAddendumFile() {
     CommandParser* parser = CommandParser::GetGlobal();
-    return parser != nullptr && parser->ExecuteFile("addendum.lst", false);
+    if (parser == nullptr) {
+        return false;
+    }
+    // The script is this factory's own: other owners' words in it are not run.
+    parser->SetScriptOwner(this);
+    const bool read = parser->ExecuteFile("addendum.lst", false);
+    parser->SetScriptOwner(nullptr);
+    return read;
 }
 
 Addendum* AddendumFactory::FindAddendum(StringRef name) const {

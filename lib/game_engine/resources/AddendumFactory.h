@@ -22,8 +22,8 @@ public:
     AddendumFactory();
     ~AddendumFactory() override;
 
-    // Runs "addendum.lst" once; false (every table empty) when it can't be
-    // read.
+    // Runs "addendum.lst" once, taking only this factory's words from it;
+    // false (every table empty) when it can't be read.
     bool LoadAddendumFile();
 
     Addendum* FindAddendum(StringRef name) const;
