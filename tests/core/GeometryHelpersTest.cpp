@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/math/BoundingVolume.h"
+#include "core/math/Plane.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Rotation.h"
 
@@ -18,6 +19,35 @@ BoundingBox GeometryTestBox(float x0, float y0, float z0, float x1, float y1, fl
     b.min[0] = x0, b.min[1] = y0, b.min[2] = z0;
     b.max[0] = x1, b.max[1] = y1, b.max[2] = z1;
     return b;
+}
+
+TEST(GeometryHelpersTest, PlaneThroughThreePoints) {
+    // The normal is the unit vector of (b - c) x (a - b).
+    const Plane down = Plane::FromPoints({0, 0, 2}, {1, 0, 2}, {0, 1, 2});
+    EXPECT_EQ(down.normal.x, 0.0f);
+    EXPECT_EQ(down.normal.y, 0.0f);
+    EXPECT_EQ(down.normal.z, -1.0f);
+    EXPECT_EQ(down.d, 2.0f);
+    EXPECT_EQ(down.inverseZ, 1.0f);
+    EXPECT_EQ(down.Value({5, 5, 2}), 0.0f);
+    // The same corners the other way round face up.
+    const Plane up = Plane::FromPoints({0, 1, 2}, {1, 0, 2}, {0, 0, 2});
+    EXPECT_EQ(up.normal.z, 1.0f);
+    EXPECT_EQ(up.d, -2.0f);
+    EXPECT_EQ(up.inverseZ, -1.0f);
+    // A height over the plane: its value times -1 / normal z.
+    const Plane slope = Plane::FromPoints({0, 0, 0}, {0, 1, 0}, {1, 0, 1});
+    EXPECT_NEAR(slope.normal.Length(), 1.0f, 1e-6f);
+    EXPECT_GT(slope.normal.z, 0.0f);
+    EXPECT_NEAR(slope.Value({3, 7, 0}) * slope.inverseZ, 3.0f, 1e-5f);
+    // An upright plane has no height term; three points on a line, no normal.
+    EXPECT_EQ(Plane::FromPoints({0, 0, 0}, {1, 0, 0}, {0, 0, 1}).inverseZ, 0.0f);
+    const Plane line = Plane::FromPoints({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+    EXPECT_EQ(line.normal.x, 0.0f);
+    EXPECT_EQ(line.normal.y, 0.0f);
+    EXPECT_EQ(line.normal.z, 0.0f);
+    EXPECT_EQ(line.d, 0.0f);
+    EXPECT_EQ(line.inverseZ, 0.0f);
 }
 
 TEST(GeometryHelpersTest, MatrixToQuaternionTakesBothPaths) {

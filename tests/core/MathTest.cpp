@@ -145,6 +145,39 @@ TEST(Matrix, ProductTranslationAndTranspose) {
     ExpectMathNear(Matrix::Multiply(turn, t).TransformPoint({1, 2, 3}), {1, 2, 3});
 }
 
+TEST(Matrix, LookAtBuildsTheViewOrLeavesTheMatrix) {
+    // From above, looking down: the up direction lies along the view, so the
+    // y axis of the view comes from (0, 1, 0) instead.
+    Matrix view;
+    view.SetIdentity();
+    EXPECT_TRUE(view.LookAt({0, 0, 10}, {0, 0, 0}, {0, 0, 1}));
+    const float expected[4][4] = {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 10, 1}};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(view.m[r][c], expected[r][c], 1e-6f) << r << "," << c;
+        }
+    }
+    // The target seen from the eye lies straight ahead, at its distance.
+    ExpectMathNear(view.TransformPoint({0, 0, 0}), {0, 0, 10});
+    // A level view keeps the given up: x to the side, y up, z ahead.
+    EXPECT_TRUE(view.LookAt({0, -5, 0}, {0, 0, 0}, {0, 0, 1}));
+    ExpectMathNear(view.TransformPoint({0, 0, 0}), {0, 0, 5});
+    ExpectMathNear(view.TransformPoint({0, -5, 2}), {0, 2, 0});
+    ExpectMathNear(view.TransformPoint({1, -5, 0}), {-1, 0, 0});
+
+    // An eye on the target changes nothing.
+    Matrix kept;
+    kept.SetIdentity();
+    kept.SetTranslation({1, 2, 3});
+    const Matrix before = kept;
+    EXPECT_FALSE(kept.LookAt({4, 4, 4}, {4, 4, 4.0000001f}, {0, 0, 1}));
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(kept.m[r][c], before.m[r][c]);
+        }
+    }
+}
+
 TEST(Quaternion, EulerConversions) {
     Quaternion q;
     q.x = 5;

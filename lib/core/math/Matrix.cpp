@@ -89,6 +89,40 @@ Matrix Matrix::InverseRigid(const Matrix& m) {
     return out;
 }
 
+bool Matrix::LookAt(const Vector3d& eye, const Vector3d& target, const Vector3d& up) {
+    Vector3d z = target - eye;
+    const float length = z.Length();
+    if (length < 1e-6f) {
+        return false;
+    }
+    z /= length;
+    Vector3d y;
+    bool found = false;
+    for (const Vector3d& candidate : {up, Vector3d{0, 1, 0}, Vector3d{0, 0, 1}}) {
+        y = candidate - z * candidate.Dot(z);
+        const float l = y.Length();
+        if (l >= 1e-6f) {
+            y /= l;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    const Vector3d x = Vector3d::Cross(y, z);
+    const Vector3d axes[3] = {x, y, z};
+    for (int c = 0; c < 3; ++c) {
+        m[0][c] = axes[c].x;
+        m[1][c] = axes[c].y;
+        m[2][c] = axes[c].z;
+        m[3][c] = -eye.Dot(axes[c]);
+    }
+    m[0][3] = m[1][3] = m[2][3] = 0.0f;
+    m[3][3] = 1.0f;
+    return true;
+}
+
 Matrix Matrix::Multiply(const Matrix& a, const Matrix& b) {
     Matrix out;
     for (int r = 0; r < 4; ++r) {

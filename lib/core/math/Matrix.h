@@ -45,6 +45,12 @@ struct Matrix {
     // bind pose): the rotation transposed, the translation rotated back.
     static Matrix InverseRigid(const Matrix& m);
 
+    // The view from eye towards target (row vectors): the columns of the
+    // rotation are the view's x, y and z axes, z along the view and y as
+    // near to up as it can be (else to the y axis, else to the z axis).
+    // False, the matrix unchanged, when eye and target meet or no up works.
+    bool LookAt(const Vector3d& eye, const Vector3d& target, const Vector3d& up);
+
     // a * b: transforming by the product is transforming by a, then by b.
     static Matrix Multiply(const Matrix& a, const Matrix& b);
     Matrix operator*(const Matrix& other) const { return Multiply(*this, other); }

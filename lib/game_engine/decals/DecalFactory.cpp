@@ -3,6 +3,7 @@
 #include "core/FileLocal.h"
 #include "core/diagnostics/CrashFilter.h"
 #include "core/math/CRandom.h"
+#include "core/math/Plane.h"
 #include "game_engine/ApproxSqrt.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
@@ -396,7 +397,8 @@ int32_t DecalFactory::CreateDecal(DecalPackage* package, const DecalHit& hit,
     MeshSequence* owner = hit.owner;
     Vector3d corners[3];
     hit.WorldCorners(corners);
-    const Vector3d triangleNormal = FaceNormal(corners[0], corners[1], corners[2]);
+    // Corners handed last to first: the plane's normal is (B - A) x (C - B).
+    const Vector3d triangleNormal = Plane::FromPoints(corners[2], corners[1], corners[0]).normal;
     Vector3d normal = triangleNormal;
     if (!entry->Has(decalflag::kNormalOnly)) {
         Vector3d back = hit.rayStart - hit.rayEnd;

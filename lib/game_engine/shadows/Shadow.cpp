@@ -27,42 +27,6 @@ Matrix Identity() {
     return m;
 }
 
-// The view from eye towards target (row vectors); unchanged when the two
-// meet or no up direction can be found.
-void LookAt(Matrix& out, const Vector3d& eye, const Vector3d& target, const Vector3d& up) {
-    Vector3d z = target - eye;
-    const float length = z.Length();
-    if (length < 1e-6f) {
-        return;
-    }
-    z /= length;
-    Vector3d y;
-    bool found = false;
-    for (const Vector3d& candidate : {up, Vector3d{0, 1, 0}, Vector3d{0, 0, 1}}) {
-        y = candidate - z * candidate.Dot(z);
-        const float l = y.Length();
-        if (l >= 1e-6f) {
-            y /= l;
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        return;
-    }
-    const Vector3d x = Vector3d::Cross(y, z);
-    out.SetIdentity();
-    const Vector3d axes[3] = {x, y, z};
-    for (int c = 0; c < 3; ++c) {
-        out.m[0][c] = axes[c].x;
-        out.m[1][c] = axes[c].y;
-        out.m[2][c] = axes[c].z;
-        out.m[3][c] = -eye.Dot(axes[c]);
-    }
-    out.m[0][3] = out.m[1][3] = out.m[2][3] = 0.0f;
-    out.m[3][3] = 1.0f;
-}
-
 Matrix LightProjection() {
     const float h = kFieldOfView * 0.5f;
     Matrix p = Identity();
@@ -162,7 +126,7 @@ void Shadow::Update(const Vector3d& position, const Quaternion& rotation, const 
         return;
     }
     Matrix view = FILE_LOCAL::Identity();
-    FILE_LOCAL::LookAt(view, position + package_.lightDirection, position, {0, 0, 1});
+    (void)view.LookAt(position + package_.lightDirection, position, {0, 0, 1});
     const Matrix viewProjection = Matrix::Multiply(view, FILE_LOCAL::LightProjection());
     Matrix b = FILE_LOCAL::Identity();
     if ((flags_ & shadowflag::kOriented) != 0) {
