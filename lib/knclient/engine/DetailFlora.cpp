@@ -5,6 +5,7 @@
 
 #include "core/math/CRandom.h"
 #include "core/math/Matrix.h"
+#include "core/text/SortItems.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/materials/Material.h"
 #include "game_engine/materials/MaterialFactory.h"
@@ -35,6 +36,21 @@ LevelParameters ParametersOf(int32_t level) {
     }
     return {256, 1600, 800};
 }
+
+// Quads by the squared distance of their first vertex, farthest first.
+class QuadsFarthestFirst final : public ItemSorter {
+public:
+    explicit QuadsFarthestFirst(const std::vector<float>& distances) : distances_(distances) {}
+
+protected:
+    int CompareItems(uint32_t a, uint32_t b) const override {
+        const float da = distances_[a], db = distances_[b];
+        return da > db ? -1 : (da < db ? 1 : 0);
+    }
+
+private:
+    const std::vector<float>& distances_;
+};
 
 // A draw of the tile generator: the runtime generator's step.
 int32_t Step(CRandom& random) {
@@ -517,17 +533,18 @@ void DetailFlora::BuildFlora(DetailTile& tile) {
 void DetailFlora::SortQuadsBackToFront(std::vector<QuickMeshVertex>& vertices,
                                        const Vector3d& from) {
     const size_t count = vertices.size() / 6;
-    std::vector<std::pair<float, size_t>> order(count);
+    std::vector<float> distances(count);
+    std::vector<uint32_t> order(count);
     for (size_t i = 0; i < count; ++i) {
         const QuickMeshVertex& v = vertices[i * 6];
         const float dx = v.x - from.x, dy = v.y - from.y, dz = v.z - from.z;
-        order[i] = {dx * dx + dy * dy + dz * dz, i};
+        distances[i] = dx * dx + dy * dy + dz * dz;
+        order[i] = uint32_t(i);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    QuadsFarthestFirst(distances).SortItems(order.data(), int32_t(count));
     std::vector<QuickMeshVertex> sorted;
     sorted.reserve(count * 6);
-    for (const auto& [distance, quad] : order) {
+    for (const uint32_t quad : order) {
         sorted.insert(sorted.end(), vertices.begin() + ptrdiff_t(quad * 6),
                       vertices.begin() + ptrdiff_t(quad * 6 + 6));
     }

@@ -256,6 +256,40 @@ protected:
     }
 };
 
+// Quads go farthest first by their first vertex, each kept whole; equal
+// distances end side by side in either order; a partial quad is dropped.
+TEST(DetailFloraQuads, SortFarthestFirstAndKeepEachQuadWhole) {
+    const float firstX[5] = {1, 3, 2, -3, 5};
+    std::vector<QuickMeshVertex> vertices;
+    for (int quad = 0; quad < 5; ++quad) {
+        for (int k = 0; k < 6; ++k) {
+            QuickMeshVertex v;
+            v.x = k == 0 ? firstX[quad] : 100.0f;
+            v.u = float(quad);
+            v.v = float(k);
+            vertices.push_back(v);
+        }
+    }
+    vertices.resize(vertices.size() - 2);
+    DetailFlora::SortQuadsBackToFront(vertices, {0, 0, 0});
+    ASSERT_EQ(vertices.size(), 24u);
+    std::vector<int> quads;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        EXPECT_EQ(vertices[i].v, float(i % 6));
+        EXPECT_EQ(vertices[i].u, vertices[i - i % 6].u);
+        if (i % 6 == 0) {
+            quads.push_back(int(vertices[i].u));
+        }
+    }
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_TRUE((quads[0] == 1 && quads[1] == 3) || (quads[0] == 3 && quads[1] == 1));
+    EXPECT_EQ(quads[2], 2);
+    EXPECT_EQ(quads[3], 0);
+    std::vector<QuickMeshVertex> none;
+    DetailFlora::SortQuadsBackToFront(none, {0, 0, 0});
+    EXPECT_TRUE(none.empty());
+}
+
 TEST_F(DetailFloraGlTest, GrassShowsFromEyeHeightAndNotFromHigherThanSixAndAHalf) {
     const size_t lowerHalf = size_t(kSide) * kSide / 2;
     EXPECT_GE(CoverInLowerHalf(camera) * 20, lowerHalf) << "at least 5 % of the lower half";
