@@ -5,17 +5,13 @@
 #include "core/math/CRandom.h"
 #include "core/math/Plane.h"
 #include "game_engine/ApproxSqrt.h"
-#include "game_engine/Engine3dGlobals.h"
-#include "game_engine/Engine3dLog.h"
 #include "game_engine/EngineDatabase.h"
-#include "game_engine/PrefetchQueue.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/decals/Decal.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/materials/Material.h"
 #include "game_engine/render/RenderCore.h"
-#include "game_engine/render/RenderGlobals.h"
 #include "game_engine/sequence/MeshSequenceFactory.h"
 #include "game_engine/world/RayTraceTask.h"
 
@@ -318,31 +314,8 @@ bool DecalFactory::PrefetchPackage(StringRef name) {
     if (package == nullptr) {
         return false;
     }
-    Prefetch(*package);
+    package->Prefetch(links_.options, links_.prefetch);
     return true;
-}
-
-void DecalFactory::Prefetch(DecalPackage& package) {
-    if (links_.options == nullptr || !links_.options->IsFlagSet(e3dflag::kNewPrefetch) ||
-        !package.prefetchPending) {
-        return;
-    }
-    package.prefetchPending = false;
-    Engine3dLog("DecalPackage::Prefetch: Prefetching DecalPackage(%s) on frame %d\n",
-                package.name.c_str(), int(gRenderFrameCount));
-    if (links_.prefetch == nullptr) {
-        return;
-    }
-    for (const auto& entry : package.entries) {
-        for (Material* material : entry->materials) {
-            if (material != nullptr) {
-                links_.prefetch->AddMaterial(material);
-            }
-        }
-    }
-    if (links_.prefetch->GetMaterialCount() > 0 || links_.prefetch->GetSectionCount() > 0) {
-        links_.prefetch->Flush();
-    }
 }
 
 int32_t DecalFactory::CreateDecal(DecalPackage* package, const DecalHit& hit,
@@ -350,7 +323,7 @@ int32_t DecalFactory::CreateDecal(DecalPackage* package, const DecalHit& hit,
     if (package == nullptr || !IsAllowedAt(position)) {
         return 0;
     }
-    Prefetch(*package);
+    package->Prefetch(links_.options, links_.prefetch);
     if (!hit.present || hit.material == nullptr) {
         return 0;
     }

@@ -154,7 +154,6 @@ public:
     }
 
 private:
-    void Prefetch(DecalPackage& package);
     void ResetPool();
     DecalReference* TakeReference();
     // Out of the live list (the cursor moves on) and onto the free list.

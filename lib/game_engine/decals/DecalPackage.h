@@ -9,7 +9,9 @@
 namespace engine3d {
 
 class Effector;
+class Engine3dGlobals;
 class Material;
+class PrefetchQueue;
 
 // Bits of a decal entry's flag word.
 namespace decalflag {
@@ -27,6 +29,8 @@ struct DecalMaterial {
     // No include list, or the type is in it.
     bool AcceptsSurface(int32_t surfaceType) const;
     bool Has(uint32_t bit) const { return (flags & bit) != 0; }
+    // Queues the resolved materials not yet queued.
+    void PrefetchMaterials(PrefetchQueue& queue) const;
 
     uint32_t flags = 0;
     ScalarParameter frameRate, size, width, height;
@@ -45,6 +49,9 @@ struct DecalMaterial {
 class DecalPackage {
 public:
     bool Excludes(int32_t surfaceType) const;
+    // Once, and only with the engine's prefetch flag: queues every entry's
+    // materials and flushes the queue when it holds anything.
+    void Prefetch(const Engine3dGlobals* options, PrefetchQueue* queue);
 
     StringRef name;
     bool prefetchPending = true;
