@@ -173,12 +173,14 @@ void Settings::CollectOptions(OptionList& out) const {
 bool Settings::SaveOptions() {
     const std::string path = mHost.GetWorkingFolder() + "/" + GetOptionsFileName();
     // Options that were not read whole at the last load would be written
-    // over the user's file as defaults.
+    // over the user's file as defaults.  The video settings still go to the
+    // engine front, as after a file that cannot be opened.
     if (!mLoadedWhole) {
         klog::Error("Settings", "SaveOptions",
                     "The options %s could not be read when they were loaded; they are not "
                     "written over",
                     path.c_str());
+        ApplyVideoSettings();
         return false;
     }
     OptionList options;

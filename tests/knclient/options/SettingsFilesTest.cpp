@@ -12,6 +12,7 @@
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsTestSupport.h"
 #include "knclient/ui/ColorManager.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -304,6 +305,26 @@ TEST_F(SettingsFilesTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     for (const auto& entry : std::filesystem::directory_iterator(fixture_.keys.folder.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".lst."), std::string::npos);
     }
+}
+
+// An options file that could not be read is not written over by the next
+// save, which reports the failure; the video settings still reach the engine
+// front and the snapshot is taken, as after a file that cannot be opened.
+TEST_F(SettingsFilesTest, AnUnreadOptionsFileIsKeptAndTheSaveStillAppliesTheVideo) {
+    Settings& settings = fixture_.Make();
+    ASSERT_TRUE(settings.SetConfigurationName("kept"));
+    const std::string old = "setoption \"sound music\" \"7\"\r\n";
+    fixture_.WriteOptions("kept_options.lst", old);
+    const std::string path = fixture_.keys.folder.Join("kept_options.lst");
+    EXPECT_TRUE(RunWithUnreadableFile(path, [&settings] {
+        settings.LoadOptions();
+        (void)settings.SetInt("sound music", 30);
+        (void)settings.SetInt("sound volume3d", 40);
+        const bool saved = settings.SaveOptions();
+        return !saved && settings.GetSnapshot().musicVolume == 30 &&
+               settings.GetSnapshot().volume3d == 40;
+    }));
+    EXPECT_EQ(fixture_.Read("kept_options.lst"), old);
 }
 
 }  // namespace
