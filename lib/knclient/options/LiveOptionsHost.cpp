@@ -9,6 +9,7 @@
 #include "knclient/sound/MusicManager.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/ColorManager.h"
+#include "knclient/ui/KorvaneUI.h"
 
 // The settings make this host while they are built at start-up, so the colour
 // table is filled before any window reads it.
@@ -77,6 +78,12 @@ void LiveOptionsHost::SetColor(int32_t slot, uint32_t argb) {
 
 ClientSettings& LiveOptionsHost::GetClientSettings() {
     return ClientSettings::Get();
+}
+
+int32_t LiveOptionsHost::GetJoystickMode() const {
+    const KorvaneUI* ui = KorvaneUI::GetInstance();
+    const int32_t mode = ui != nullptr ? ui->GetControlMode() : -1;
+    return mode >= 0 ? mode : KorvaneUI::kControlGround;
 }
 
 void LiveOptionsHost::UseJoystickProfile(int32_t device, ResponseSet* profile) {

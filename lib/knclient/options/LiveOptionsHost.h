@@ -6,7 +6,8 @@
 // VoiceOptionsTarget; on a machine without voice chat it has no devices). Colours are the HUD
 // colour table's (ColorManager). The name display, the help watcher and the
 // UI module have not joined yet: they do nothing (the engine's gamma and the window shell's display
-// mode too), and the joystick mode is the UI module's first, ground vehicle.
+// mode too).  The joystick mode is the UI module's control mode; ground
+// vehicle while there is no UI module or it has worked none out yet.
 class LiveOptionsHost : public OptionsHost {
 public:
     LiveOptionsHost();
@@ -42,7 +43,7 @@ public:
     void SetNameDisplayType(int32_t) override {}
     void SetHelpWatcher(bool) override {}
     void RefreshDisplay() override {}
-    int32_t GetJoystickMode() const override { return 0; }
+    int32_t GetJoystickMode() const override;
 
     ClientSettings& GetClientSettings() override;
     void ApplyGamma() override {}

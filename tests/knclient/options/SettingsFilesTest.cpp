@@ -9,9 +9,11 @@
 
 #include "core/files/IniFile.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/input/Joystick.h"
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsTestSupport.h"
 #include "knclient/ui/ColorManager.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "support/UnreadableFile.h"
 
 namespace {
@@ -416,6 +418,35 @@ TEST(LiveOptionsHostTest, AColourLineOfTheOptionsFileReachesTheColourTable) {
     EXPECT_EQ(ColorManager::Instance().GetColorString(40), u"#40FF40");
     ColorManager::SetChangeCallback(nullptr);
     (void)ColorManager::Instance().Initialize();
+}
+
+// The joystick takes the profiles of the mode the UI module is in: a soldier's
+// tuning, not the ground vehicle's, while the player is on foot.
+TEST(LiveOptionsHostTest, TheJoystickTakesTheProfilesOfTheUIModulesControlMode) {
+    OptionsFixture fixture;
+    ClientSettings clientSettings;
+    clientSettings.SetFilePaths(fixture.keys.folder.Join("machine.ini"),
+                                fixture.keys.folder.Join("client.ini"));
+    ScopedService<ClientSettings> slot(&clientSettings);
+    FolderLiveHost host(fixture.keys.folder.Path());
+    DirectInputJoystick::DestroyInstance();
+    {
+        Settings settings(host);
+        settings.SetJoystickDeadZone(0.3f, 0, KorvaneUI::kControlSoldier, 0);
+        settings.SetJoystickDeadZone(0.2f, 0, KorvaneUI::kControlGround, 0);
+        EXPECT_EQ(host.GetJoystickMode(), KorvaneUI::kControlGround);  // no UI module
+        KorvaneUI module(1, nullptr);
+        EXPECT_EQ(host.GetJoystickMode(), KorvaneUI::kControlGround);  // no mode yet
+        // Nobody to steer: on foot.
+        module.UpdateControlMode();
+        ASSERT_EQ(module.GetControlMode(), KorvaneUI::kControlSoldier);
+        EXPECT_EQ(host.GetJoystickMode(), KorvaneUI::kControlSoldier);
+        settings.ApplyJoystickProfiles();
+        DirectInputJoystick* joystick = DirectInputJoystick::PeekInstance();
+        ASSERT_NE(joystick, nullptr);
+        EXPECT_FLOAT_EQ(joystick->GetAxisDeadZone(0, nullptr, 0), 0.3f);
+    }
+    DirectInputJoystick::DestroyInstance();
 }
 
 }  // namespace
