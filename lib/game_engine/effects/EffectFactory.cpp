@@ -100,9 +100,16 @@ void EffectFactory::HandleToken(int id, int count, const char* const* tokens) {
             const Vector3d position(words::Real(tokens[2]), words::Real(tokens[3]),
                                     words::Real(tokens[4]));
             Effector* effector = LocateEffector(InternName(tokens[1]), FiniteOnly, &position);
-            if (effector != nullptr && execute_) {
-                execute_(*effector, position);
+            if (effector == nullptr) {
+                return;
             }
+            if (execute_) {
+                execute_(*effector, position);
+                return;
+            }
+            // One effect at the point, unturned and unattached.
+            const int32_t unturned[3] = {0, 0, 0};
+            (void)CreateEffect(effector, position, unturned, nullptr, 0, nullptr, false, 0);
             return;
         }
         default:
@@ -259,9 +266,12 @@ void EffectFactory::CompileBuiltInScript() {
     if (parser == nullptr) {
         return;
     }
+    // The lines are the factory's alone: no other owner's word runs.
+    parser->SetScriptOwner(this);
     for (const char* line : kBuiltInScript) {
         parser->ExecuteText(line);
     }
+    parser->SetScriptOwner(nullptr);
 }
 
 }  // namespace engine3d

@@ -117,7 +117,8 @@ public:
     // Marks every effector disabled (the running effects go with the
     // instances' owner).
     void DisableAllEffectors();
-    // Runs the built-in script lines through the global engine parser.
+    // Runs the built-in script lines through the global engine parser with
+    // the factory as its script owner, then clears the owner.
     void CompileBuiltInScript();
 
     // The bytes of the stream an instance of the effector writes (a scratch
@@ -240,7 +241,8 @@ public:
     void SetStreamMeasure(std::function<uint32_t(Effector&)> measure) {
         measure_ = std::move(measure);
     }
-    // What "ef_execute name x y z" creates (the instance side).
+    // What "ef_execute name x y z" creates in place of the factory's own
+    // effect at the point.
     void SetExecuteHandler(std::function<void(Effector&, const Vector3d&)> handler) {
         execute_ = std::move(handler);
     }

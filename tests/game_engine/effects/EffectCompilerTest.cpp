@@ -8,6 +8,7 @@
 #include "../EngineScriptFixture.h"
 #include "core/math/CRandom.h"
 #include "core/math/RandomFraction.h"
+#include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectOpcodes.h"
 #include "game_engine/effects/EffectSeams.h"
@@ -315,6 +316,44 @@ TEST_F(EffectCompilerTest, ExecuteCreatesAtThePosition) {
     Script("ef_execute flash 1 2 3\nef_execute flash 1 2\nef_execute nothing 1 2 3");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].y, 2.0f);
+}
+
+// Typed at the console, the line makes one effect at the point, unturned and
+// unattached.
+TEST_F(EffectCompilerTest, ExecuteWithoutAHandlerMakesOneEffectAtThePoint) {
+    Record("effects", "flash", "ef_begin flash\nef_one_shot\nef_lifespan 2\nef_end\n");
+    Script("ef_execute flash 1 2 3\nef_execute flash 1 2\nef_execute nothing 1 2 3");
+    uint32_t live = 0;
+    for (int t = 0; t < 3; ++t) {
+        live += factory.GetTierList(t).GetUsedCount();
+    }
+    ASSERT_EQ(live, 1u);
+    const auto* node = factory.GetTierList(Effector::EffectsHigh).GetUsedHead();
+    ASSERT_NE(node, nullptr);
+    const Effect& made = *node->effect;
+    EXPECT_EQ(made.name, InternName("flash"));
+    EXPECT_EQ(made.position.x, 1.0f);
+    EXPECT_EQ(made.position.y, 2.0f);
+    EXPECT_EQ(made.position.z, 3.0f);
+    EXPECT_EQ(made.orientation[0] | made.orientation[1] | made.orientation[2], 0);
+    EXPECT_EQ(made.attachObject, nullptr);
+    EXPECT_EQ(made.parentSerial, 0u);
+}
+
+// The built-in lines run with the factory as the parser's only owner, even
+// when another owner held the parser, and leave it without one.
+TEST_F(EffectCompilerTest, BuiltInScriptRunsAsTheFactorysOwnLines) {
+    class Other : public CommandParserInterface {
+    public:
+        void HandleToken(int, int, const char* const*) override {}
+    } other;
+    parser.SetScriptOwner(&other);
+    factory.CompileBuiltInScript();
+    EXPECT_EQ(parser.GetScriptOwner(), nullptr);
+    Effector* e = factory.FindEffector(InternName("asmr_power"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->fadeFar, 41.0f);
+    EXPECT_EQ(factory.GetCompiling(), nullptr);
 }
 
 TEST_F(EffectCompilerTest, BuiltInScriptCompiles) {
