@@ -63,7 +63,7 @@ public:
 
     void EnableLayer(uint32_t bits);
     void DisableLayer(uint32_t bits);
-    bool IsLayerEnabled(uint32_t bits) const { return (layers_ & bits) != 0; }
+    bool IsLayerEnabled(uint32_t bits) const override { return (layers_ & bits) != 0; }
     uint32_t GetLayers() const { return layers_; }
     void SetCpuClock(float cyclesPerSecond);
     // One console line through the engine parser, this monitor its owner.

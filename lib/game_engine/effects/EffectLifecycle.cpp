@@ -433,12 +433,16 @@ void EffectFactory::Update(const Vector3d& camera, float frameTime) {
                               6);
         timer.emplace(core->GetMonitor(), perfcounter::kEffects);
     }
-    const float scaled = frameTime * TimeScale();
-    if (physics_ != nullptr && physicsMembers_ > 0) {
-        physics_->Simulate(scaled);
-    }
-    for (int t = kLow; t <= kHigh; ++t) {
-        UpdateList(tiers_[t], camera, scaled, t);
+    // With the effects layer switched off the effects stand still: no step,
+    // no draw, nothing ends.
+    if (core == nullptr || core->GetMonitor().IsLayerEnabled(renderlayer::kEffects)) {
+        const float scaled = frameTime * TimeScale();
+        if (physics_ != nullptr && physicsMembers_ > 0) {
+            physics_->Simulate(scaled);
+        }
+        for (int t = kLow; t <= kHigh; ++t) {
+            UpdateList(tiers_[t], camera, scaled, t);
+        }
     }
     timer.reset();
     // What the effects queued is drawn now, under their own state.

@@ -655,6 +655,9 @@ bool Effect::Update(const Vector3d& camera, float frameTime, int32_t extra) {
                         attachOffset = rotation.RotateVector(offset);
                         position += attachOffset;
                         worldPosition = lastWorldPosition = position;
+                        if (hasBody) {
+                            physicsBody->SetPosition(position);
+                        }
                     }
                 }
                 break;

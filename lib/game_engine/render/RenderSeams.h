@@ -130,10 +130,19 @@ public:
     // Numbered timers around work; only the engine's monitor keeps them.
     virtual void StartCounter(int) {}
     virtual void StopCounter(int) {}
+    // Whether any of the render layers is switched on (renderlayer below);
+    // without the engine's monitor every layer is.
+    virtual bool IsLayerEnabled(uint32_t) const { return true; }
 
 protected:
     uint32_t state_ = 0;
 };
+
+// Render layers the performance monitor switches that drawing code reads.
+namespace renderlayer {
+// Off: the running effects are neither stepped nor drawn.
+constexpr uint32_t kEffects = 0x10;
+}  // namespace renderlayer
 
 // Timer ids that code outside the monitor starts and stops.
 namespace perfcounter {

@@ -15,6 +15,7 @@
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/effects/EffectSeams.h"
+#include "game_engine/render/RenderSeams.h"
 #include "game_engine/resources/DynamicLightFactory.h"
 #include "game_engine/world/FastPhysics.h"
 #include "game_engine/world/RayTraceFactory.h"
@@ -124,6 +125,22 @@ TEST_F(EffectWorldTest, AForceVectorLaunchesTheBodyAndGravityPullsItBack) {
     EXPECT_LT(spark->physicsBody->GetPosition().z, 8.0f);
 }
 
+// An unattached effect's offset moves its body with it, also when the offset
+// comes after the layer that placed the body.
+TEST_F(EffectWorldTest, TheOffsetOfAnUnattachedEffectMovesItsBody) {
+    Effect* chip = Make("chip", "ef_lifespan 30\nef_collision\nef_layer\nef_offset_pos 3 0 0",
+                        Vector3d(1, 2, 8));
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(chip->physicsBody, nullptr);
+    factory->Update(Vector3d(), 0.0f);
+    EXPECT_FLOAT_EQ(chip->position.x, 4.0f);
+    EXPECT_FLOAT_EQ(chip->physicsBody->GetPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(chip->physicsBody->GetPosition().z, 8.0f);
+    // The next frame takes the body's place: the offset holds.
+    factory->Update(Vector3d(), 0.0f);
+    EXPECT_FLOAT_EQ(chip->worldPosition.x, 4.0f);
+}
+
 TEST_F(EffectWorldTest, TheDecalRayHitsTheFloorUnderTheEffect) {
     RayTraceRequest hit;
     ASSERT_TRUE(factory->TraceDecalRay(Vector3d(3, 4, 7), Vector3d(3, 4, 3), hit));
@@ -209,6 +226,29 @@ TEST_F(EngineEffectsTest, LightsStartAndFollowTheirEffectUntilItEnds) {
     // The effect ended and gave its light back to the pool.
     EXPECT_FALSE(glow->HasState(EffectState::HasDynamicLight));
     EXPECT_EQ(follower->self, nullptr);
+}
+
+// Switching the effects render layer off holds every running effect where it
+// is: it neither ages nor ends until the layer is on again.
+TEST_F(EngineEffectsTest, TheEffectsLayerSwitchedOffHoldsTheEffectsStill) {
+    Record("effects", "puff", "ef_begin puff\nef_lifespan 0.25\nef_layer\nef_end\n");
+    Start();
+    Effect* puff = Create("puff", Vector3d(1, 2, 3));
+    ASSERT_NE(puff, nullptr);
+    EffectFactory& effects = *engine->GetEffectFactory();
+    engine->DisableRenderLayer(renderlayer::kEffects);
+    for (int i = 0; i < 5; ++i) {
+        effects.Update(Vector3d(), 0.1f);
+    }
+    EXPECT_EQ(puff->age, 0.0f);
+    EXPECT_EQ(effects.GetTierList(Effector::EffectsMedium).GetUsedCount(), 1u);
+    engine->EnableRenderLayer(renderlayer::kEffects);
+    effects.Update(Vector3d(), 0.1f);
+    EXPECT_FLOAT_EQ(puff->age, 0.1f);
+    for (int i = 0; i < 4; ++i) {
+        effects.Update(Vector3d(), 0.1f);
+    }
+    EXPECT_EQ(effects.GetTierList(Effector::EffectsMedium).GetUsedCount(), 0u);
 }
 
 TEST_F(EngineEffectsTest, AWavePackagePlaysOneOfItsFilesAtTheEffect) {
