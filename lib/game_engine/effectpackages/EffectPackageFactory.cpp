@@ -259,9 +259,14 @@ void EffectPackageFactory::Update(const Vector3d& camera, float dt) {
     }
     const float step = dt * (effects_ != nullptr ? effects_->TimeScale() : 1.0f);
     const int32_t frame = int32_t(gRenderFrameCount);
+    // With the effects layer switched off the packages' effects stand still
+    // like every other effect.
+    const bool running =
+        effects_ != nullptr &&
+        (core_ == nullptr || core_->GetMonitor().IsLayerEnabled(renderlayer::kEffects));
     // By index: a package released by what an update sets off leaves a null
     // entry behind.
-    for (size_t i = 0; i < updates_.size() && effects_ != nullptr; ++i) {
+    for (size_t i = 0; i < updates_.size() && running; ++i) {
         EffectPackage* package = updates_[i];
         if (package == nullptr || package->lastUpdateFrame == frame) {
             continue;

@@ -6,11 +6,13 @@
 #include "../EngineScriptFixture.h"
 #include "core/math/Matrix.h"
 #include "core/math/Quaternion.h"
+#include "game_engine/PerformanceMonitor.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effects/Effect.h"
 #include "game_engine/effects/EffectFactory.h"
 #include "game_engine/render/RenderCore.h"
 #include "game_engine/render/RenderGlobals.h"
+#include "game_engine/render/RenderSeams.h"
 
 namespace engine3d {
 namespace {
@@ -231,6 +233,32 @@ TEST_F(EffectPackageTest, APackageQueuedTwiceUpdatesOnceAndAReleasedOneIsSkipped
     EXPECT_FLOAT_EQ(shown->age, 0.25f);
     EXPECT_TRUE(packages.GetUpdateList().empty());
     // Not queued: not stepped.
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(shown->age, 0.25f);
+}
+
+// Switching the effects render layer off holds a package's shown effects
+// still; the queue is emptied all the same.
+TEST_F(EffectPackageTest, TheEffectsLayerSwitchedOffHoldsThePackagesStill) {
+    PerformanceMonitor monitor(folder.Path(), {});
+    core.SetMonitor(&monitor);
+    struct Unlink {
+        RenderCore& core;
+        ~Unlink() { core.SetMonitor(nullptr); }
+    } unlink{core};
+    Script("efp_begin lamp\nefp_effect light glow\n");
+    EffectPackage* lamp = Create("lamp");
+    ASSERT_NE(lamp, nullptr);
+    lamp->FadeInAll(0);
+    Effect* shown = lamp->GetControl(0).GetPersistent();
+    ASSERT_NE(shown, nullptr);
+    monitor.DisableLayer(renderlayer::kEffects);
+    packages.QueueForUpdate(lamp);
+    Frame(0.25f);
+    EXPECT_EQ(shown->age, 0.0f);
+    EXPECT_TRUE(packages.GetUpdateList().empty());
+    monitor.EnableLayer(renderlayer::kEffects);
+    packages.QueueForUpdate(lamp);
     Frame(0.25f);
     EXPECT_FLOAT_EQ(shown->age, 0.25f);
 }
