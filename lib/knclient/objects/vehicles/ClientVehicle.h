@@ -1257,6 +1257,12 @@ public:
     // the bay (a carrier that ejects its cargo; the push waits for
     // ApplyPendingImpulse) or set down at the carrier's nearest cargo zone.
     void ReleaseFromCarrier(ClientVehicle* carrier, const ClientMountPoint* mount);
+    // The landed carrier that let the vehicle go is remembered (and watched
+    // for its end) until both bodies are kept apart.
+    void RememberCarrier(GameObject& carrier);
+    void ForgetCarrier();
+    // Whether a weapon is mounted at the driver's seat.
+    bool DriverSeatCarriesWeapon() const;
     // After the world has moved the vehicle out of its carrier: the waiting
     // ejection push becomes its velocity, once.
     void ApplyPendingImpulse();
@@ -1271,6 +1277,18 @@ public:
     // A leaving driver takes the driving keys, throttle and speed along,
     // except what game code holds.
     void ReleaseDriverControls();
+    // The weapon mounts of the seat at the slot (ClientVehicleSeatMounts.cpp):
+    // a soldier sitting down has them aim from the vehicle's attitude (an
+    // independent turret keeps the heading alone, a raising mount goes down)
+    // and, when he is the player, meets their weapons' help; when he gets up
+    // they rest, a turret that turns its gunner back at its default angles.
+    void PoseSeatMounts(const GameObject& avatar, uint32_t slot, bool local);
+    void RestSeatMounts(uint32_t slot);
+    // The mounts turned: the object and code observers hear it (code 190).
+    void NotifyMountsTurned();
+    // Equipment put on a mount whose record asks for it hangs on the mount's
+    // bones and brings its deploy parts along.
+    void AttachMountedEquipment(ClientGameObject& child, uint32_t slot);
     // A driver below this speed (m/s) dismounts instead of bailing.
     static constexpr float kBailSpeed = 2.0f;
 

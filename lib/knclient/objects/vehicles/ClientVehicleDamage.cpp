@@ -249,6 +249,9 @@ void ClientVehicle::EndForceFieldHit() {
 }
 
 void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
+    if (object != nullptr && mCarrierGuid != 0 && object->GetGuid() == mCarrierGuid) {
+        ForgetCarrier();
+    }
     if (object != GetGameObject()) {
         return;
     }
@@ -261,6 +264,9 @@ void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
 }
 
 void ClientVehicle::OnWatchedObjectGoingAway(GameObject* object) {
+    if (object != nullptr && mCarrierGuid != 0 && object->GetGuid() == mCarrierGuid) {
+        ForgetCarrier();
+    }
     if (mAligningOccupant != nullptr && object == mAligningOccupant->GetGameObject()) {
         SetAligningOccupant(nullptr);
     }

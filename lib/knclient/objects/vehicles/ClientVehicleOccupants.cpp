@@ -26,9 +26,11 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
+#include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -37,8 +39,10 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -66,6 +70,7 @@ constexpr int32_t kCargoLoading = 1;
 constexpr int32_t kCargoUnloading = 5;
 // Twice the gravity: v = sqrt(2 g h) throws a body h high.
 constexpr float kEjectionGravityTwice = 19.62f;
+constexpr uint32_t kOpaqueAlpha = 255;
 bool CarrierFlies(int32_t code) {
     return (code >= 5 && code <= 7) || (code >= 11 && code <= 14);
 }
@@ -158,6 +163,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             }
             StartTimedEvent(kEventTerrainChecks, kTerrainDelay);
         }
+        PoseSeatMounts(*child, slot, local);
         mStateBits.Clear(kLocalDriverSeated);
         if (client != nullptr && TestFlag(ClientObjectFlags::kTranslucent)) {
             // Seen through with the vehicle he boards.
@@ -168,9 +174,35 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
         }
     } else if (child->IsKindOf(ObjectClassId::Vehicle)) {
         AnnounceCargoVehicle(*child, "@vehicle_enter_vehicle", "@vehicle_enter_vehicle_self");
+    } else if (client != nullptr && vehicle != nullptr) {
+        AttachMountedEquipment(*client, slot);
     }
     // Attached children follow the vehicle's position.
     shared.SetPosition(shared.GetPosition());
+}
+
+void ClientVehicle::AttachMountedEquipment(ClientGameObject& child, uint32_t slot) {
+    const Vehicle* vehicle = GetVehicle();
+    const VehicleEquipmentMountPoint* mount =
+        vehicle != nullptr ? vehicle->GetEquipmentMount(static_cast<int32_t>(slot)) : nullptr;
+    const auto* record = mount != nullptr
+                             ? dynamic_cast<const ClientVehicleEquipmentMountPointProperties*>(
+                                   mount->GetProperties())
+                             : nullptr;
+    engine3d::Engine3d* engine = Engine();
+    if (record == nullptr || !record->mustAttach || engine == nullptr) {
+        return;
+    }
+    // Equipment that must hang on its mount does so by the bones its record
+    // names, when both meshes have them.
+    const E3DHandle own = child.GetMeshSequence(0);
+    const E3DHandle carrier = GetMeshSequence(0);
+    if (own.IsNull() || carrier.IsNull() || !engine->HasBone(own, record->attachBone) ||
+        !engine->HasBone(carrier, record->parentAttachBone)) {
+        return;
+    }
+    AttachChildObject(child.GetGameObject(), record->parentAttachBone, record->attachBone, 0);
+    mMovingParts.AddChildDeployRecords(child);
 }
 
 void ClientVehicle::OnLocalPlayerEntered() {
@@ -253,9 +285,16 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             }
             mStateBits.Clear(kUnderwaterGauge);
         }
+        RestSeatMounts(slot);
         mStateBits.Set(kRefreshPending);
         if (local && driver) {
             CancelTimedEvent(kEventUnderTerrain);
+        }
+        // The cloak's fade is taken up again where the occupant left it.
+        if (shared.IsCloaked() && GetAlpha() != 0) {
+            SetAlpha(0, 0, 2, 1, true, 0);
+        } else if (!shared.IsCloaked() && GetAlpha() < kOpaqueAlpha) {
+            SetAlpha(kOpaqueAlpha, 0, 2, 1, true, 0);
         }
     } else if (child->IsKindOf(ObjectClassId::Vehicle)) {
         AnnounceCargoVehicle(*child, "@vehicle_exit_vehicle", "@vehicle_exit_vehicle_self");
@@ -465,7 +504,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
             // are kept apart (the next physics step's start).
             const auto* aircraft = As<const ClientFlightVehicle>(carrier);
             if (aircraft != nullptr && aircraft->GetFlightStateCode() == 0) {
-                mCarrierGuid = oldParent->GetGuid();
+                RememberCarrier(*oldParent);
             }
             const Vehicle* carrierVehicle = carrier != nullptr ? carrier->GetVehicle() : nullptr;
             const ClientVehicleCargoMountPoint* mount =
@@ -474,10 +513,33 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
                           carrierVehicle->GetCargoMount(static_cast<int32_t>(oldSlot)))
                     : nullptr;
             ReleaseFromCarrier(carrier, mount != nullptr ? &mount->GetSessionRecord() : nullptr);
+            const Vehicle* vehicle = GetVehicle();
+            const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+            if (driver != nullptr && driver->TestFlag(GameObject::kFlagPlayerObject)) {
+                // The player drives out of the bay: his chase camera keeps
+                // this vehicle's distances.
+                ApplyChaseDistances();
+            }
         } else if (oldParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
-            // The pad lets the new vehicle go: it shows where it stands.
+            // The pad lets the new vehicle go: it shows where it stands, and
+            // its driver has it.
             TouchTimestamp();
+            if (engine3d::Engine3d* engine = Engine();
+                engine != nullptr && !GetMeshSequence(0).IsNull()) {
+                (void)engine->SetPos(GetMeshSequence(0), shared.GetPosition());
+            }
+            const Vehicle* vehicle = GetVehicle();
+            GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+            if (driver != nullptr && shared.GetController() != driver) {
+                shared.SetController(driver);
+            }
             SetAlphaScale(1.0f);
+            const Behavior* behavior = GetBehavior();
+            KorvaneUI* ui = KorvaneUI::GetInstance();
+            if (behavior != nullptr && behavior->IsLocal() && ui != nullptr) {
+                // Driven off here: seen from behind unless the wheel has a gun.
+                ui->SetThirdPersonView(!DriverSeatCarriesWeapon());
+            }
             OpenPadDoor(*oldParent);
         } else if (oldParent->IsKindOf(ObjectClassId::Building)) {
             oldParent->RemoveObserver(this, Building_PowerStateChanged);
@@ -505,6 +567,42 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         }
         ResetWheelScroll();
     }
+}
+
+bool ClientVehicle::DriverSeatCarriesWeapon() const {
+    const Vehicle* vehicle = GetVehicle();
+    const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
+    const VehicleAvatarMountPoint* seat =
+        driver != nullptr ? vehicle->GetMountPointOfChild(driver) : nullptr;
+    if (seat == nullptr) {
+        return false;
+    }
+    const auto& mounts = seat->GetWeaponMountPoints();
+    return std::any_of(mounts.begin(), mounts.end(), [](const VehicleWeaponMountPoint* mount) {
+        return mount != nullptr && mount->GetWeapon() != nullptr;
+    });
+}
+
+void ClientVehicle::RememberCarrier(GameObject& carrier) {
+    if (mCarrierGuid == carrier.GetGuid()) {
+        return;
+    }
+    ForgetCarrier();
+    mCarrierGuid = carrier.GetGuid();
+    (void)carrier.AddObserver(this, GameObject_Deleting);
+    (void)carrier.AddObserver(this, GameObject_Destroyed);
+}
+
+void ClientVehicle::ForgetCarrier() {
+    if (mCarrierGuid == 0) {
+        return;
+    }
+    GameObjectManager* objects = GetGameObject()->GetManager();
+    if (GameObject* carrier = objects != nullptr ? objects->GetObject(mCarrierGuid) : nullptr) {
+        carrier->RemoveObserver(this, GameObject_Deleting);
+        carrier->RemoveObserver(this, GameObject_Destroyed);
+    }
+    mCarrierGuid = 0;
 }
 
 void ClientVehicle::ReleaseFromCarrier(ClientVehicle* carrier, const ClientMountPoint* mount) {

@@ -193,10 +193,10 @@ bool VehicleSurfaces::BeginContactStep() {
         const ClientGameObject* carrier =
             carrierObject != nullptr ? mVehicle.Of(carrierObject) : nullptr;
         if (carrier == nullptr) {
-            mVehicle.mCarrierGuid = 0;
+            mVehicle.ForgetCarrier();
         } else if (mVehicle.mPhysics != nullptr && carrier->GetPhysics() != nullptr) {
             mVehicle.mPhysics->DisableCollisionsWith(carrier->GetPhysics());
-            mVehicle.mCarrierGuid = 0;
+            mVehicle.ForgetCarrier();
         }
     }
     if (mVehicle.mPhysics == nullptr) {

@@ -3,6 +3,7 @@
 // player's request to get out of a ground vehicle.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,16 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
+#include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
+#include "knobjects/shared/registry/GameObjectMessage.h"
+#include "knobjects/shared/registry/GameObjectMessageCode.h"
+#include "knobjects/shared/registry/GameObjectObserver.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
+#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 
@@ -70,8 +80,52 @@ std::vector<gametest::ObjectRecord> OccupantRecords() {
                         {"mountpoint1_name", "pilot"},
                         {"mountpoint1_isdriver", "true"},
                         {"cargomountpoint1_name", "bay"}}});
+    // A car whose gunner works three mounts: a turret of its own, a
+    // raising mount and a turret that turns him with it.
+    auto armed = car;
+    armed.push_back({"mountpoint2_weaponmountpointindexes", "1 2 3"});
+    armed.push_back({"weaponpoint1_isindependentturret", "true"});
+    armed.push_back({"weaponpoint2_canelevate", "true"});
+    armed.push_back({"weaponpoint2_elevationmin", "0.5"});
+    armed.push_back({"weaponpoint3_rotateavatarwithpoint", "true"});
+    armed.push_back({"weaponpoint3_defaultorientation", "0 0 45"});
+    records.push_back({"turret_car", armed});
+    // A car with a gun at the wheel.
+    auto gunWheel = car;
+    gunWheel.push_back({"mountpoint1_weaponmountpointindexes", "1"});
+    gunWheel.push_back({"weaponpoint1_name", "wheel_gun"});
+    records.push_back({"gun_car", gunWheel});
+    // Drawn cars with a console rack: one whose rack hangs the console from
+    // the spine, one that names a bone its mesh lacks, one that asks nothing.
+    const gametest::ObjectRecord::second_type rack = {{"type", "vehicle"},
+                                                      {"meshsequence", "tank_mesh"},
+                                                      {"equipmentmountpoint1_name", "rack"},
+                                                      {"equipmentmountpoint1_attachbone", "Bip01"}};
+    auto hanging = rack;
+    hanging.push_back({"equipmentmountpoint1_mustattach", "true"});
+    auto boneless = hanging;
+    hanging.push_back({"equipmentmountpoint1_parentattachbone", "Bip01_Spine"});
+    boneless.push_back({"equipmentmountpoint1_parentattachbone", "no_such_bone"});
+    auto loose = rack;
+    loose.push_back({"equipmentmountpoint1_parentattachbone", "Bip01_Spine"});
+    records.push_back({"rack_car", hanging});
+    records.push_back({"boneless_rack_car", boneless});
+    records.push_back({"loose_rack_car", loose});
+    records.push_back(
+        {"rack_console", {{"type", "spawn_terminal"}, {"meshsequence", "crate_mesh"}}});
     return records;
 }
+
+// Counts what observers hear of a vehicle's mounts turning.
+class MountsTurnedHeard : public GameObjectObserver {
+public:
+    void NotifyObjectChanged(GameObjectMessage* message) override {
+        if (message->mCode == Vehicle_ClientStateChanged) {
+            ++count;
+        }
+    }
+    int count = 0;
+};
 
 // A hud that keeps the chat lines it is asked to print.
 class OccupantChatHud : public gametest::RecordingHud {
@@ -628,6 +682,239 @@ TEST_F(ClientVehicleOccupantsTest, DrivenOffItsPadTheDriverUsesTheNearestDoor) {
             EXPECT_NE(uses.back().find("guid3=41"), std::string::npos) << uses.back();
             EXPECT_NE(uses.back().find("value1=25"), std::string::npos) << uses.back();
         }
+        car->SetBehavior(nullptr);
+    }
+}
+
+// A gunner sitting down sets his seat's mounts to aim from the car's
+// attitude: the turret of its own takes the heading alone (heard once, and
+// not again while it stays), the raising mount is sent down. Getting up
+// rests them: the aims go to zero, the gun stops counting its rounds and
+// the turret that turns its gunner swings back to its default angles.
+TEST_F(ClientVehicleOccupantsTest, TheGunnersMountsAimFromTheCarWhileHeSitsAndRestWhenHeLeaves) {
+    MountsTurnedHeard heard;
+    ASSERT_TRUE(manager->AddCodeObserver(&heard, Vehicle_ClientStateChanged));
+    ClientVehicle* car = MakeVehicle("turret_car", 40);
+    ASSERT_NE(car, nullptr);
+    Vehicle& vehicle = *car->GetVehicle();
+    vehicle.SetOrientation(100, 200, -4096);
+    const std::vector<VehicleWeaponMountPoint*>& mounts =
+        vehicle.GetMountPoint(1)->GetWeaponMountPoints();
+    ASSERT_EQ(mounts.size(), 3u);
+    auto* own = ClientVehicleWeaponMountPoint::Of(mounts[0]);
+    auto* raising = ClientVehicleWeaponMountPoint::Of(mounts[1]);
+    auto* turning = ClientVehicleWeaponMountPoint::Of(mounts[2]);
+    ASSERT_TRUE(own != nullptr && raising != nullptr && turning != nullptr);
+    GameObject* cannon = Make("cannon", 41);
+    ASSERT_NE(cannon, nullptr);
+    vehicle.AddChild(cannon, static_cast<uint32_t>(mounts[2]->mSlotIndex));
+    ASSERT_EQ(mounts[2]->GetWeapon(), cannon);
+    mounts[2]->SetAimAngles(0, 0, 5000);
+    heard.count = 0;
+
+    Avatar* gunner = MakeSoldier(42, u"Bo");
+    vehicle.AddChild(gunner, 1);
+    using Angles = std::array<int32_t, 3>;
+    for (const ClientVehicleWeaponMountPoint* mount : {own, raising, turning}) {
+        EXPECT_EQ(mount->targetAngles, (Angles{100, 200, 12288}));
+    }
+    EXPECT_EQ(mounts[0]->GetAimAngles(), (Angles{0, 0, 12288}));
+    EXPECT_FLOAT_EQ(raising->elevationTarget, 0.5f);
+    EXPECT_EQ(mounts[2]->GetAimAngles(), (Angles{0, 0, 5000})) << "turned by its gunner only";
+    EXPECT_EQ(heard.count, 1);
+
+    auto* gun = static_cast<Weapon*>(cannon);
+    gun->AssignState(Weapon::kStateCountsAmmo, true);
+    vehicle.RemoveChild(gunner);
+    for (const ClientVehicleWeaponMountPoint* mount : {own, raising, turning}) {
+        EXPECT_EQ(mount->targetAngles, (Angles{0, 0, 0}));
+    }
+    EXPECT_FALSE(gun->TestState(Weapon::kStateCountsAmmo));
+    const int32_t* rest = mounts[2]->GetProperties()->defaultOrientation;
+    EXPECT_NE(rest[2], 0);
+    EXPECT_EQ(mounts[2]->GetAimAngles(), (Angles{rest[0], rest[1], rest[2] & 16383}));
+    EXPECT_EQ(heard.count, 2);
+
+    // Back in the same seat of the same car: the turret of its own already
+    // keeps the heading, the turning one asks nothing.
+    vehicle.AddChild(gunner, 1);
+    EXPECT_EQ(heard.count, 2);
+    vehicle.RemoveChild(gunner);
+    manager->RemoveCodeObserver(&heard, Vehicle_ClientStateChanged);
+}
+
+// Whoever gets out, the car takes up its cloak's fade again: a cloaked car
+// still seen fades out, an uncloaked one not fully seen fades in.
+TEST_F(ClientVehicleOccupantsTest, AnOccupantLeavingLetsTheCarTakeUpItsCloaksFadeAgain) {
+    const struct {
+        const char* what;
+        bool cloaked;
+        uint32_t alphaBefore;
+        uint32_t alphaAfter;
+    } rows[] = {
+        {"cloaked and seen", true, 255, 0},
+        {"cloaked and gone", true, 0, 0},
+        {"uncloaked and half seen", false, 100, 255},
+        {"uncloaked and seen", false, 255, 255},
+    };
+    uint16_t guid = 60;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClientVehicle* car = MakeVehicle("lone_shade_car", guid++);
+        ASSERT_NE(car, nullptr);
+        Avatar* rider = MakeSoldier(guid++, u"Bo");
+        car->GetVehicle()->AddChild(rider, 2);
+        car->GetGameObject()->AssignFlag(GameObject::kFlagCloaked, row.cloaked);
+        car->SetAlpha(row.alphaBefore, 0, 0, 0, true);
+        ASSERT_EQ(car->GetAlpha(), row.alphaBefore);
+        car->GetVehicle()->RemoveChild(rider);
+        EXPECT_EQ(car->GetAlpha(), row.alphaAfter);
+    }
+}
+
+// Equipment put on a mount that asks for it hangs on the mount's bones;
+// a mount whose bone the car lacks, or one that asks nothing, leaves it.
+TEST_F(ClientVehicleOccupantsTest, ConsoleOnARackThatAsksForItHangsFromTheRacksBone) {
+    const struct {
+        const char* type;
+        bool hangs;
+    } rows[] = {{"rack_car", true}, {"boneless_rack_car", false}, {"loose_rack_car", false}};
+    uint16_t guid = 70;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        ClientVehicle* car = MakeVehicle(row.type, guid++);
+        ASSERT_NE(car, nullptr);
+        GameObject* console = Make("rack_console", guid++);
+        ASSERT_NE(console, nullptr);
+        Vehicle& vehicle = *car->GetVehicle();
+        int32_t slot = -1;
+        for (int32_t n = 0; n < 8 && slot < 0; ++n) {
+            if (vehicle.GetEquipmentMount(n) != nullptr) {
+                slot = n;
+            }
+        }
+        ASSERT_GE(slot, 0);
+        vehicle.AddChild(console, static_cast<uint32_t>(slot));
+        ASSERT_EQ(console->GetParent(), car->GetGameObject());
+        auto* box = engine3d::Validate::Get<engine3d::MeshSequence>(
+            Client(console)->GetMeshSequence(0), "ClientVehicleOccupantsTest");
+        auto* body = engine3d::Validate::Get<engine3d::MeshSequence>(car->GetMeshSequence(0),
+                                                                     "ClientVehicleOccupantsTest");
+        ASSERT_TRUE(box != nullptr && body != nullptr);
+        EXPECT_EQ(box->GetParent() == body, row.hangs);
+    }
+}
+
+// A landed transport that lets a car go is remembered until both bodies
+// are kept apart; a transport destroyed or gone meanwhile is forgotten.
+TEST_F(ClientVehicleOccupantsTest, ALandedTransportIsForgottenOnceItIsDestroyedOrGone) {
+    const struct {
+        const char* what;
+        int end;  // 0 none, 1 destroyed, 2 gone
+        uint16_t remembered;
+    } rows[] = {{"still there", 0, 110}, {"destroyed", 1, 0}, {"gone", 2, 0}};
+    uint16_t guid = 110;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const uint16_t transportGuid = guid;
+        GameObject* transport = Make("lodestar", guid++, Vector3d(0, 0, 0));
+        ASSERT_NE(transport, nullptr);
+        transport->SetActive(true);
+        transport->SetHealth(1000.0f);
+        auto* lodestar = dynamic_cast<ClientFlightVehicle*>(Client(transport));
+        ASSERT_NE(lodestar, nullptr);
+        lodestar->SetFlightStatus(0);
+        ClientVehicle* car = MakeVehicle("car", guid++);
+        ASSERT_NE(car, nullptr);
+        lodestar->GetVehicle()->AddChild(car->GetGameObject(), 1);
+        ASSERT_EQ(car->GetGameObject()->GetParent(), transport);
+        lodestar->GetVehicle()->RemoveChild(car->GetGameObject());
+        ASSERT_EQ(car->GetGameObject()->GetParent(), nullptr);
+        ASSERT_EQ(car->GetRememberedCarrier(), transportGuid);
+        if (row.end == 1) {
+            transport->SetHealth(0.0f);
+        } else if (row.end == 2) {
+            manager->DestroyGameObject(transport, false);
+            NextFrame();
+        }
+        EXPECT_EQ(car->GetRememberedCarrier(), row.end == 0 ? transportGuid : 0);
+        guid = static_cast<uint16_t>(transportGuid + 10);
+    }
+}
+
+// The player driving out of a transport's bay has his chase camera keep the
+// car's distances; another driver leaves the player's camera alone.
+TEST_F(ClientVehicleOccupantsTest, ThePlayerDrivingOutOfABayKeepsTheCarsCameraDistances) {
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    uint16_t guid = 200;
+    for (const bool player : {true, false}) {
+        SCOPED_TRACE(player ? "the player drives" : "another drives");
+        GameObject* transport = Make("lodestar", guid++, Vector3d(0, 0, 100));
+        ASSERT_NE(transport, nullptr);
+        transport->SetActive(true);
+        auto* lodestar = dynamic_cast<ClientFlightVehicle*>(Client(transport));
+        ASSERT_NE(lodestar, nullptr);
+        ClientVehicle* car = MakeVehicle("frail_car", guid++);
+        ASSERT_NE(car, nullptr);
+        Avatar* driver = player ? MakePlayer(guid++) : MakeSoldier(guid++, u"Bo");
+        car->GetVehicle()->AddChild(driver, 0);
+        lodestar->GetVehicle()->AddChild(car->GetGameObject(), 1);
+        ASSERT_EQ(car->GetGameObject()->GetParent(), transport);
+        camera.ResetZoom();
+        const float zoomBefore = camera.GetZoom();
+        ASSERT_LT(zoomBefore, 12.0f);
+        lodestar->GetVehicle()->RemoveChild(car->GetGameObject());
+        ASSERT_EQ(car->GetGameObject()->GetParent(), nullptr);
+        EXPECT_FLOAT_EQ(camera.GetZoom(), player ? 12.0f : zoomBefore);
+        car->GetVehicle()->RemoveChild(driver);
+    }
+    game->SetCameraManager(nullptr);
+}
+
+// A pad letting its new car go hands the car to its driver, and a car driven
+// off here is seen from behind unless a gun is mounted at the wheel.
+TEST_F(ClientVehicleOccupantsTest, APadLettingACarGoHandsItToItsDriverAndPicksTheView) {
+    KorvaneUI ui(1, nullptr);
+    ASSERT_EQ(KorvaneUI::GetInstance(), &ui);
+    GameObject* pad = Make("bay_pad", 300, Vector3d(100, 100, 0));
+    ASSERT_NE(pad, nullptr);
+    const struct {
+        const char* type;
+        bool gun;
+        bool local;
+        bool thirdPerson;
+    } rows[] = {
+        {"car", false, true, true},
+        {"gun_car", true, true, false},
+        {"car", false, false, false},
+    };
+    uint16_t guid = 310;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + (row.local ? " driven here" : " driven elsewhere"));
+        ClientVehicle* car = MakeVehicle(row.type, guid++);
+        ASSERT_NE(car, nullptr);
+        Vehicle& vehicle = *car->GetVehicle();
+        if (row.gun) {
+            const std::vector<VehicleWeaponMountPoint*>& mounts =
+                vehicle.GetMountPoint(0)->GetWeaponMountPoints();
+            ASSERT_EQ(mounts.size(), 1u);
+            GameObject* cannon = Make("cannon", guid++);
+            ASSERT_NE(cannon, nullptr);
+            vehicle.AddChild(cannon, static_cast<uint32_t>(mounts[0]->mSlotIndex));
+            ASSERT_EQ(mounts[0]->GetWeapon(), cannon);
+        }
+        Avatar* driver = MakeSoldier(guid++, u"Bo");
+        vehicle.AddChild(driver, 0);
+        if (row.local) {
+            car->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+        }
+        ASSERT_TRUE(car->GetGameObject()->SetParent(pad, 0));
+        car->GetGameObject()->SetController(nullptr);
+        ui.SetThirdPersonView(!row.thirdPerson);
+        ASSERT_TRUE(car->GetGameObject()->SetParent(nullptr, 0));
+        EXPECT_EQ(car->GetGameObject()->GetController(), driver);
+        EXPECT_EQ(ui.IsThirdPersonRequested(), row.local ? row.thirdPerson : !row.thirdPerson);
         car->SetBehavior(nullptr);
     }
 }
