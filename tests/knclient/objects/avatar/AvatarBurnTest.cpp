@@ -1,5 +1,8 @@
 // The server's burn state on a soldier: the burn mask follows it and
-// catching fire makes him scream, which keeps his other cries quiet.
+// catching fire makes a soldier whose body shows the flames scream, which
+// keeps his other cries quiet. The sample content's soldier bodies; the
+// male light suit's body carries the four burn effects, the female one
+// none.
 #include <memory>
 #include <string>
 
@@ -7,6 +10,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/sound/SoundSystem.h"
 #include "platform/sound/NullAudioDevice.h"
+#include "samplecontent/SampleContent.h"
 #include "soundwriter/SoundWriter.h"
 
 namespace {
@@ -15,7 +19,15 @@ using avatartest::AvatarFixture;
 
 class AvatarBurnTest : public AvatarFixture {
 protected:
-    AvatarBurnTest() : AvatarFixture({{"sound_death_cry_range", "50"}}) {
+    AvatarBurnTest()
+        : AvatarFixture({{"sound_death_cry_range", "50"}}, {}, {{"auflite", {{"type", "armor"}}}},
+                        samplecontent::SoldierMeshFiles()) {
+        EXPECT_TRUE(Engine().ExecuteCommands(
+            "ef_begin burn_fx\nef_end\n"
+            "efp_begin aumlite\n"
+            "efp_effect plasma_burn burn_fx\nefp_effect comet_burn burn_fx\n"
+            "efp_effect napalm_burn burn_fx\nefp_effect fire_burn burn_fx\n"
+            "efp_end\n"));
         soundwriter::BankWriter bank;
         for (const char* sex : {"male", "female"}) {
             for (int n = 1; n <= 4; ++n) {
@@ -62,6 +74,7 @@ TEST(AvatarScreamTable, FourScreamsForEachSex) {
 TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
     ClientAvatar* avatar = MakeSoldier(990);
     ASSERT_NE(avatar, nullptr);
+    ASSERT_FALSE(avatar->GetEffectPackage(0).IsNull()) << "the flames can be shown";
     avatar->SetFlag(ClientObjectFlags::kDrawn, true);
     // Attribute 54 is the burn state; napalm alone does not scream.
     EXPECT_TRUE(avatar->SetAttribute(54, 0x4));
@@ -79,6 +92,26 @@ TEST_F(AvatarBurnTest, CatchingFireScreamsOnceAndSilencesTheDeathCry) {
     EXPECT_TRUE(avatar->SetAttribute(54, 0));
     EXPECT_EQ(avatar->Looks().GetBurnMask(), 0u);
     EXPECT_FALSE(avatar->TestFlag(ClientObjectFlags::kBurning));
+}
+
+// A body that cannot show the flames keeps the burn mask but stays silent.
+TEST_F(AvatarBurnTest, ABodyWithoutFlamesBurnsSilently) {
+    auto* shared = static_cast<Avatar*>(Make("avatar", 994));
+    ASSERT_NE(shared, nullptr);
+    shared->SetActive(true);
+    shared->SetSex(2);
+    shared->SetEmpire(0);
+    shared->SetExosuit(1, 0);
+    shared->SetExosuit(0, 0);
+    auto* avatar = dynamic_cast<ClientAvatar*>(Client(shared));
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_FALSE(avatar->GetMeshSequence(0).IsNull());
+    ASSERT_TRUE(avatar->GetEffectPackage(0).IsNull());
+    avatar->SetFlag(ClientObjectFlags::kDrawn, true);
+    EXPECT_TRUE(avatar->SetAttribute(54, 0x8));
+    EXPECT_EQ(avatar->Looks().GetBurnMask(), 0x8u);
+    EXPECT_TRUE(avatar->TestFlag(ClientObjectFlags::kBurning));
+    EXPECT_FALSE(avatar->Audio().IsScreaming());
 }
 
 TEST_F(AvatarBurnTest, WithTheSoundOffNobodyScreams) {
