@@ -195,8 +195,15 @@ private:
     void CopyGroup(int32_t group, bool setResolution);
     int32_t BackBuffers() const;
 
-    // Joystick.
-    bool HandleJoystickLine(std::string_view name, std::string_view value, bool flag, float number);
+    // Joystick.  A tuning line tells what it stored and the table's range.
+    struct JoystickTuning {
+        bool tuned = false;
+        float low = 0.0f;
+        float high = 0.0f;
+        float stored = 0.0f;
+    };
+    bool HandleJoystickLine(std::string_view name, std::string_view value, bool flag, float number,
+                            JoystickTuning& tuning);
     void CollectJoystickOptions(OptionList& out) const;
     void SetJoystickValue(Table table, float value, int32_t device, int32_t mode, int32_t axis);
     void FillProfile(int32_t device, int32_t mode);

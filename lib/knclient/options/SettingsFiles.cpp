@@ -35,6 +35,20 @@ std::u16string Widen(std::string_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
+// Names a number line whose value the option could not take as written,
+// with the value it stored instead.
+void WarnOfFloat(const std::string& file, const ArgList& args, std::string_view text, float number,
+                 bool clamped, float low, float high, float stored) {
+    const bool finite = optiontext::IsFiniteFloat(text);
+    const bool outside = finite && clamped && (number < low || number > high);
+    if (!finite || outside) {
+        klog::Warning("Settings", "HandleCommand", "%s: %s: %s; %s is used", file.c_str(),
+                      QuotedLine(args).c_str(),
+                      outside ? "the value is out of range" : "the value is no number",
+                      optiontext::FormatFloat(stored).c_str());
+    }
+}
+
 }  // namespace
 
 std::string Settings::QuoteValue(const std::string& value) {
@@ -66,10 +80,14 @@ bool Settings::HandleCommand(int /*id*/, const ArgList& args) {
     const float number = optiontext::ReadFloat(text);
     const int32_t integer = optiontext::ReadInt(text);
     if (StartsWithNoCase(name, "joystick")) {
-        if (!HandleJoystickLine(name, text, flag, number)) {
+        JoystickTuning tuning;
+        if (!HandleJoystickLine(name, text, flag, number, tuning)) {
             klog::Error("Settings", "HandleCommand", "Ignored a line of %s: %s", file.c_str(),
                         QuotedLine(args).c_str());
             return false;
+        }
+        if (tuning.tuned) {
+            WarnOfFloat(file, args, text, number, true, tuning.low, tuning.high, tuning.stored);
         }
         return true;
     }
@@ -109,19 +127,11 @@ bool Settings::HandleCommand(int /*id*/, const ArgList& args) {
             }
             break;
         }
-        case OptionKind::kFloat: {
+        case OptionKind::kFloat:
             ApplyFloat(*row, number);
-            const bool finite = optiontext::IsFiniteFloat(text);
-            const bool outside =
-                finite && row->clamped && (number < row->low || number > row->high);
-            if (!finite || outside) {
-                klog::Warning("Settings", "HandleCommand", "%s: %s: %s; %s is used", file.c_str(),
-                              QuotedLine(args).c_str(),
-                              outside ? "the value is out of range" : "the value is no number",
-                              optiontext::FormatFloat(mCurrent.*(row->floatField)).c_str());
-            }
+            WarnOfFloat(file, args, text, number, row->clamped, row->low, row->high,
+                        mCurrent.*(row->floatField));
             break;
-        }
         case OptionKind::kText:
             return ApplyText(*row, text);
         default:

@@ -212,7 +212,7 @@ void Settings::ApplyJoystickProfiles() {
 }
 
 bool Settings::HandleJoystickLine(std::string_view name, std::string_view value, bool flag,
-                                  float number) {
+                                  float number, JoystickTuning& tuning) {
     std::string_view rest = name.substr(8);
     if (rest.empty() || rest[0] < '0' || rest[0] > '9') {
         return false;
@@ -270,7 +270,28 @@ bool Settings::HandleJoystickLine(std::string_view name, std::string_view value,
                                               "center point"};
     for (int32_t t = 0; t < 5; ++t) {
         if (EqualsNoCase(rest, kTables[t])) {
-            SetJoystickValue(static_cast<Table>(t), number, device, mode, axis);
+            const Table table = static_cast<Table>(t);
+            SetJoystickValue(table, number, device, mode, axis);
+            tuning.tuned = true;
+            tuning.low = table == Table::kCenterPoint ? -1.0f : 0.0f;
+            tuning.high = 1.0f;
+            switch (table) {
+                case Table::kSensitivity:
+                    tuning.stored = GetJoystickSensitivity(device, mode, axis);
+                    break;
+                case Table::kCurvature:
+                    tuning.stored = GetJoystickCurvature(device, mode, axis);
+                    break;
+                case Table::kDeadZone:
+                    tuning.stored = GetJoystickDeadZone(device, mode, axis);
+                    break;
+                case Table::kSaturation:
+                    tuning.stored = GetJoystickSaturation(device, mode, axis);
+                    break;
+                case Table::kCenterPoint:
+                    tuning.stored = GetJoystickCenterPoint(device, mode, axis);
+                    break;
+            }
             return true;
         }
     }

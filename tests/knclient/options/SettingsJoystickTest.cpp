@@ -61,6 +61,50 @@ TEST_F(SettingsJoystickTest, TuningLinesClampAndPickTheirTable) {
     EXPECT_STREQ(Settings::GetJoystickFunctionLabel(4, 1), "@JoystickMappingUnknown");
 }
 
+// A tuning value the table cannot take as written is named with its line and
+// the value stored in its place.
+TEST_F(SettingsJoystickTest, TuningLinesWithValuesOutOfReachAreNamed) {
+    struct Case {
+        const char* line;
+        float expected;
+        const char* warning;  // null: none
+    };
+    const Case cases[] = {
+        {"setoption \"joystick0 x axis dead zone\" \"wide\"", 0.0f,
+         "the value is no number; 0.000000 is used"},
+        {"setoption \"joystick0 x axis dead zone\" \"0.25\"", 0.25f, nullptr},
+        {"setoption \"joystick0 x axis dead zone\" \"1.7\"", 1.0f,
+         "the value is out of range; 1.000000 is used"},
+        {"setoption \"joystick0 x axis dead zone\" \"0.3x\"", 0.3f,
+         "the value is no number; 0.300000 is used"},
+    };
+    Settings& settings = fixture_.Make();
+    for (const Case& c : cases) {
+        fixture_.log.Clear();
+        Run(c.line);
+        EXPECT_FLOAT_EQ(settings.GetJoystickDeadZone(0, 0, 0), c.expected) << c.line;
+        const std::vector<std::string> warnings = fixture_.log.Warnings();
+        if (c.warning == nullptr) {
+            EXPECT_TRUE(warnings.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.line;
+        EXPECT_NE(warnings[0].find("\"joystick0 x axis dead zone\""), std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
+    fixture_.log.Clear();
+    Run("setoption \"joystick1 bfm slider1 center point\" \"-1.5\"");
+    EXPECT_FLOAT_EQ(settings.GetJoystickCenterPoint(1, 7, 6), -1.0f);
+    ASSERT_EQ(fixture_.log.Warnings().size(), 1u);
+    EXPECT_NE(fixture_.log.Warnings()[0].find("the value is out of range; -1.000000 is used"),
+              std::string::npos);
+    fixture_.log.Clear();
+    Run("setoption \"joystick1 bfm slider1 center point\" \"-0.5\"");
+    Run("setoption \"joystick1 flight vehicle yaw\" \"slider2\"");
+    EXPECT_TRUE(fixture_.log.Warnings().empty());
+}
+
 TEST_F(SettingsJoystickTest, ProfilesOutliveTheDeviceAndHoldEveryCurve) {
     Settings& settings = fixture_.Make();
     Run("setoption \"joystick0 flight vehicle z rotation dead zone\" \"0.3\"");
