@@ -441,10 +441,12 @@ void DirectInputJoystick::MakeValueRecords(std::deque<JoystickValueRecord>& out)
             out.push_back({device, kJoystickButtons, {bits, 0, 0}});
         }
         if ((record.changeBits & kChangedSlider) != 0) {
+            // The device is the current one now; a slider it does not have
+            // reads 0.
             out.push_back({device,
                            kJoystickSliders,
-                           {static_cast<int32_t>(std::lround(record.state.axes[6] / 100.0)),
-                            static_cast<int32_t>(std::lround(record.state.axes[7] / 100.0)), 0}});
+                           {static_cast<int32_t>(std::lround(GetSlider(0) * 100.0f)),
+                            static_cast<int32_t>(std::lround(GetSlider(1) * 100.0f)), 0}});
         }
     }
 }

@@ -143,6 +143,26 @@ TEST(DirectInputJoystickTest, ValueRecordsPackRotationAndAxisAndReportHatsButton
     EXPECT_EQ(records[0].kind, kJoystickHats);
 }
 
+// The slider record carries the sliders the device has: a second slider's
+// slot of a one-slider device reads 0 whatever its axis does.
+TEST(DirectInputJoystickTest, TheSliderRecordReadsOnlyTheSlidersTheDeviceHas) {
+    platform::input::ScriptedInputDevices devices;
+    platform::input::JoystickCaps caps = Caps(4);
+    caps.sliderCount = 1;
+    const int32_t index = devices.AddJoystick(caps);
+    DirectInputJoystick stick(&devices);
+    auto& state = devices.GetJoystick(index).state;
+    state.axes[6] = 2549;
+    state.axes[7] = -3000;
+    std::deque<JoystickValueRecord> records;
+    stick.MakeValueRecords(records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].kind, kJoystickSliders);
+    EXPECT_EQ(records[1].values[0], 25);  // rounded hundredths
+    EXPECT_EQ(records[1].values[1], 0);
+    EXPECT_FLOAT_EQ(stick.GetSlider(1), 0.0f);
+}
+
 TEST(DirectInputJoystickTest, ResponseSetsBelongToTheirOwnerAndDevicesFallBackWhenOneGoes) {
     platform::input::ScriptedInputDevices devices;
     devices.AddJoystick(Caps(4));
