@@ -94,8 +94,10 @@ public:
     void OnCaptureKeyUp(uint32_t code, uint16_t modifiers);
     void OnCaptureMouse(const MouseEvent& event);
     void OnCaptureJoystick(const JoystickValueRecord& event);
-    // The UI module's road to the same: the editor waits while it captures.
-    bool IsWaitingForInput() const override { return IsCapturing(); }
+    // The UI module's road to the same: the editor hears the devices while
+    // its page shows, so outside a capture Shift still shows the Shift
+    // layout and a joystick's button or stick shows that joystick's page.
+    bool IsWaitingForInput() const override { return IsPageVisible(); }
     void OnKeyPressed(uint32_t code, uint16_t modifiers) override {
         OnCaptureKeyDown(code, modifiers);
     }

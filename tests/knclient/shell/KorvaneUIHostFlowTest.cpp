@@ -10,9 +10,13 @@
 
 #include "core/Services.h"
 #include "core/text/CommandParser.h"
+#include "knclient/input/InputDeviceSet.h"
+#include "knclient/input/InputEvents.h"
+#include "knclient/input/Joystick.h"
 #include "knclient/input/KeyChord.h"
 #include "knclient/input/KeyMap.h"
 #include "knclient/input/KeyMapManager.h"
+#include "knclient/input/Keyboard.h"
 #include "knclient/options/KeyMapUI.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
@@ -20,7 +24,9 @@
 #include "knclient/session/SessionReceivers.h"
 #include "knclient/shell/KorvaneUIHost.h"
 #include "knclient/ui/KNUICommandParser.h"
+#include "knclient/ui/frame/KorvaneUIInput.h"
 #include "knclient/ui/support/UIModuleFixture.h"
+#include "platform/input/ScriptedInputDevices.h"
 #include "samplecontent/SampleContent.h"
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
@@ -313,6 +319,63 @@ TEST_F(KorvaneUIHostOptionsTest, EachSetsPageHasARowPerActionItsDefaultKeyMapBin
         }
         EXPECT_EQ(listed, actions[set]);
     }
+}
+
+// A keyboard and a stick of our own in place of the machine's, for as long
+// as a test holds it.
+class ScopedDevices {
+public:
+    ScopedDevices() {
+        platform::input::JoystickCaps caps;
+        caps.productName = "Test stick";
+        caps.axisPresent[0] = caps.axisPresent[1] = true;
+        caps.axisNames[0] = "X";
+        caps.axisNames[1] = "Y";
+        caps.buttonCount = 4;
+        (void)devices.AddJoystick(caps);
+        Reset(&devices);
+    }
+    ~ScopedDevices() { Reset(nullptr); }
+    platform::input::ScriptedInputDevices devices;
+
+private:
+    static void Reset(platform::input::InputDevices* set) {
+        Win32Keyboard::DestroyInstance();
+        DirectInputJoystick::DestroyInstance();
+        InputDeviceSet::Get().SetDevices(set);
+    }
+};
+
+// The Controls tab hears the devices while it shows, also outside a capture:
+// Shift held through the frame's keyboard shows the Shift layout, and a
+// button of the stick shows the stick's page.
+TEST_F(KorvaneUIHostOptionsTest, TheControlsTabFollowsShiftAndTheStickOutsideACapture) {
+    ScopedDevices input;
+    Module().ShowOptions(VideoUI::kKeymapPage, true);
+    ASSERT_TRUE(Shown("KeymapOptionsPage"));
+    KeyMapUI* editor = window->GetWindow().GetKeyMapUI();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->IsCapturing());
+    auto* shift =
+        Widget<UICheckbox>("KeymapOptionsPage.KeyboardPage.Mode.Shift", UITypeId::Checkbox);
+    ASSERT_NE(shift, nullptr);
+    ASSERT_FALSE(shift->IsChecked());
+
+    input.devices.PressKey(static_cast<uint8_t>(keycode::kLeftShift));
+    Module().Update();
+    EXPECT_EQ(editor->GetModifierBits(), KeyChord::kShift);
+    EXPECT_TRUE(shift->IsChecked());
+    EXPECT_EQ(editor->GetCurrentDevicePage(), KeyMapUI::kKeyboardPage);
+    input.devices.ReleaseKey(static_cast<uint8_t>(keycode::kLeftShift));
+    Module().Update();
+    EXPECT_EQ(editor->GetModifierBits(), 0);
+    EXPECT_FALSE(shift->IsChecked());
+
+    (void)Module().GetInput().OnJoystickValue(JoystickValueRecord{0, kJoystickButtons, {1, 0, 0}});
+    EXPECT_EQ(editor->GetCurrentDevicePage(), KeyMapUI::kFirstJoystickPage);
+    EXPECT_TRUE(Shown("KeymapOptionsPage.JoystickPage"));
+    EXPECT_FALSE(Shown("KeymapOptionsPage.KeyboardPage"));
+    EXPECT_FALSE(editor->IsCapturing());
 }
 
 }  // namespace hostflow_detail

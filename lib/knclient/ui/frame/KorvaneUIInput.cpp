@@ -65,10 +65,11 @@ void KorvaneUIInput::NoteInput() {
     mUI.mLastInputTime = mUI.mNow;
 }
 
-uint16_t KorvaneUIInput::ReadKeyMapModifiers() {
+uint16_t KorvaneUIInput::ReadKeyMapModifiers(uint32_t releasedCode) {
     const Win32Keyboard* keyboard = Win32Keyboard::GetInstance();
-    auto down = [keyboard](uint16_t code) {
-        return (keyboard->GetKeyState(static_cast<uint8_t>(code)) & Win32Keyboard::kDown) != 0;
+    auto down = [keyboard, releasedCode](uint16_t code) {
+        return code != releasedCode &&
+               (keyboard->GetKeyState(static_cast<uint8_t>(code)) & Win32Keyboard::kDown) != 0;
     };
     uint16_t bits = 0;
     if (down(keycode::kLeftShift) || down(keycode::kRightShift)) {
@@ -264,7 +265,7 @@ bool KorvaneUIInput::OnKeyUp(uint32_t keyCode, uint32_t character) {
         mUI.mInputProcessor->FlushMessages();
     }
     if (KorvaneUIKeyEditor* editor = WaitingKeyEditor()) {
-        editor->OnKeyReleased(keyCode, ReadKeyMapModifiers());
+        editor->OnKeyReleased(keyCode, ReadKeyMapModifiers(keyCode));
     }
     return true;
 }

@@ -34,8 +34,9 @@ public:
     // Lets go of every key and button the key maps hold.
     void ReleaseHeldCodes();
     // The key maps' modifier bits (shift 1, control 2, alt 4) the keyboard
-    // holds now.
-    static uint16_t ReadKeyMapModifiers();
+    // holds now; a released key counts as up (the keyboard keeps its down
+    // bit until the frame ends).
+    static uint16_t ReadKeyMapModifiers(uint32_t releasedCode = 0);
 
 private:
     void PressCode(uint32_t code);
