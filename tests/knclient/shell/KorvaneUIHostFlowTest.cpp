@@ -20,6 +20,7 @@
 #include "knclient/options/KeyMapUI.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
+#include "knclient/options/VideoJoystickUI.h"
 #include "knclient/options/VideoUI.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knclient/shell/KorvaneUIHost.h"
@@ -33,8 +34,10 @@
 #include "ui/UIMessage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
+#include "ui/widgets/UIDropdownbox.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UISliderbar.h"
+#include "ui/widgets/UIText.h"
 
 namespace hostflow_detail {
 
@@ -376,6 +379,96 @@ TEST_F(KorvaneUIHostOptionsTest, TheControlsTabFollowsShiftAndTheStickOutsideACa
     EXPECT_TRUE(Shown("KeymapOptionsPage.JoystickPage"));
     EXPECT_FALSE(Shown("KeymapOptionsPage.KeyboardPage"));
     EXPECT_FALSE(editor->IsCapturing());
+}
+
+// The options window made with the test stick plugged in.
+class KorvaneUIHostStickTest : public KorvaneUIHostOptionsTest {
+protected:
+    ScopedDevices input;
+};
+
+// The Joystick tab on the sample content's page: the stick's tab, the eight
+// modes by name, a row per action of the mode with its label and the stick's
+// axes to choose from, and the sliders and graph that follow the axis chosen.
+TEST_F(KorvaneUIHostStickTest, TheJoystickTabShowsTheModesActionsAndTheStickAxes) {
+    Module().ShowOptions(VideoUI::kJoystickPage, true);
+    ASSERT_TRUE(Shown("JoystickConfigPage"));
+    VideoJoystickUI* joystick = window->GetWindow().GetJoystickUI();
+    ASSERT_NE(joystick, nullptr);
+    const std::string page = "JoystickConfigPage.";
+    auto* tab1 = Widget<UICheckbox>(page + "Joy1Checkbox", UITypeId::Checkbox);
+    auto* tab2 = Widget<UICheckbox>(page + "Joy2Checkbox", UITypeId::Checkbox);
+    ASSERT_NE(tab1, nullptr);
+    ASSERT_NE(tab2, nullptr);
+    EXPECT_TRUE(tab1->IsEnabled());
+    EXPECT_TRUE(tab1->IsChecked());
+    EXPECT_FALSE(tab2->IsEnabled());
+
+    auto* modes =
+        Widget<UIDropdownbox>(page + "JoystickKeymapSelectionDropdown", UITypeId::Dropdownbox);
+    ASSERT_NE(modes, nullptr);
+    ASSERT_NE(modes->GetDataSource(), nullptr);
+    ASSERT_EQ(modes->GetDataSource()->GetChildCount(), kJoystickModeCount);
+    std::string name;
+    ASSERT_TRUE(modes->GetDataSource()->GetChildByIndex(0)->GetPropertyNarrow("name", name));
+    EXPECT_EQ(name, "Ground vehicle");
+    ASSERT_TRUE(modes->GetDataSource()->GetChildByIndex(7)->GetPropertyNarrow("name", name));
+    EXPECT_EQ(name, "Battle frame");
+
+    const auto button = [&](int k) {
+        return Widget<UIButton>(page + "JoystickActionButton" + std::to_string(k),
+                                UITypeId::Button);
+    };
+    const auto axes = [&](int k) {
+        return Widget<UIDropdownbox>(
+            page + "JoystickAction" + std::to_string(k) + "SelectionDropdown",
+            UITypeId::Dropdownbox);
+    };
+    const std::u16string labels[] = {u"Steer", u"Look up and down", u"Look around", u"Throttle"};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(button(k), nullptr);
+        ASSERT_NE(axes(k), nullptr);
+        EXPECT_TRUE(button(k)->IsVisible());
+        EXPECT_EQ(button(k)->GetLocalText(), labels[k - 1]);
+    }
+    UIDataSource* axisList = axes(1)->GetDataSource();
+    ASSERT_NE(axisList, nullptr);
+    ASSERT_EQ(axisList->GetChildCount(), 3);
+    EXPECT_EQ(axisList->GetChildByIndex(0)->GetName(), "X");
+    EXPECT_EQ(axisList->GetChildByIndex(1)->GetName(), "Y");
+    EXPECT_EQ(axisList->GetChildByIndex(2)->GetName(), "Unassigned");
+
+    // The first action on the stick's X axis: the stick's sliders and its
+    // curve; unassigned: the centre point and no curve.
+    const auto shown = [&](const char* name) { return Shown(page + name); };
+    const auto choose = [&](int item) {
+        axes(1)->SetSelectedItemIndex(item);
+        joystick->OnDropdownboxSelect(axes(1));
+    };
+    choose(0);
+    EXPECT_EQ(joystick->GetTables().Working(0, 0).axis[0], 0);
+    EXPECT_TRUE(shown("JoystickSensitivitySlider"));
+    EXPECT_TRUE(shown("JoystickSensitivitySelection"));
+    EXPECT_FALSE(shown("JoystickCenterPointSlider"));
+    EXPECT_TRUE(shown("JoystickDeadZoneSlider"));
+    EXPECT_FALSE(shown("NoDisplayAvailable"));
+    EXPECT_TRUE(shown("GraphConnector1A"));
+    EXPECT_FALSE(shown("GraphConnector2A"));
+    choose(2);
+    EXPECT_EQ(joystick->GetTables().Working(0, 0).axis[0], kJoystickAxisNone);
+    EXPECT_FALSE(shown("JoystickSensitivitySlider"));
+    EXPECT_TRUE(shown("JoystickCenterPointSlider"));
+    EXPECT_TRUE(shown("NoDisplayAvailable"));
+
+    // The guided missile has two actions: yaw and pitch.
+    modes->SetSelectedItemIndex(5);
+    joystick->OnDropdownboxSelect(modes);
+    EXPECT_EQ(joystick->GetCurrentMode(), 5);
+    EXPECT_EQ(button(1)->GetLocalText(), u"Yaw");
+    EXPECT_EQ(button(2)->GetLocalText(), u"Pitch");
+    EXPECT_FALSE(button(3)->IsVisible());
+    EXPECT_FALSE(axes(4)->IsVisible());
 }
 
 }  // namespace hostflow_detail
