@@ -21,6 +21,22 @@ bool Push(std::array<T, N>& slots, size_t& count, const T& value) {
     return true;
 }
 
+void ReleaseAtOnce(engine3d::Engine3d& engine, const ReleaseRequest& request) {
+    switch (request.kind) {
+        case ReleaseRequest::kMeshSequence:
+            (void)engine.ReleaseMeshSequence(request.sequence);
+            break;
+        case ReleaseRequest::kEffectPackage:
+            (void)engine.ReleaseEffectPackage(request.package);
+            break;
+        case ReleaseRequest::kAnimationSystem:
+            (void)engine.ReleaseAnimationSystem(request.system);
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -80,6 +96,23 @@ bool DeferredCommandQueue::QueuePoseRequest(const PoseRequest& request) {
 
 bool DeferredCommandQueue::QueueRelease(const ReleaseRequest& request) {
     return FILE_LOCAL::Push(arrays_->releases, releaseCount_, request);
+}
+
+bool DeferredCommandQueue::QueueOrRelease(DeferredCommandQueue* queue, engine3d::Engine3d* engine,
+                                          const ReleaseRequest& request) {
+    if (queue != nullptr && queue->QueueRelease(request)) {
+        return true;
+    }
+    if (engine == nullptr) {
+        return false;
+    }
+    if (queue != nullptr) {
+        queue->Release(*engine, request);
+        return true;
+    }
+    // No frame is being gathered: nothing of this frame can name it.
+    FILE_LOCAL::ReleaseAtOnce(*engine, request);
+    return true;
 }
 
 bool DeferredCommandQueue::QueueEffectPackageRelease(engine3d::E3DHandle package) {

@@ -127,6 +127,12 @@ public:
     bool QueuePoseRequest(const PoseRequest& request);
     bool QueueRelease(const ReleaseRequest& request);
     bool QueueEffectPackageRelease(engine3d::E3DHandle package);
+    // Queues the release, or, without room in the queue or without a queue,
+    // performs it through the engine at once (this frame's requests for
+    // what it names are dropped): a release never falls on the floor while
+    // its holder forgets the handle.  False when neither could take it.
+    static bool QueueOrRelease(DeferredCommandQueue* queue, engine3d::Engine3d* engine,
+                               const ReleaseRequest& request);
 
     // Performs the frame's requests through the engine facade and the sound
     // system, then Reset.  Without a sound system the sounds are dropped.

@@ -259,6 +259,72 @@ TEST_F(DeferredCommandQueueTest, FullArraysDropWhatComesAfter) {
     EXPECT_TRUE(queue.QueueEffectPackageRelease(tank)) << "room again after the flush";
 }
 
+// What a holder lets go reaches the engine whether or not the frame's queue
+// has room: queued while it has (and given back at the flush), released at
+// once when the queue is full or there is none.  Without an engine either,
+// nothing can take it.
+TEST_F(DeferredCommandQueueTest, AReleaseWithoutRoomInTheQueueIsPerformedAtOnce) {
+    Package("moves");
+    const E3DHandle soldier = engine->CreateMeshSequence(InternName("soldier"));
+    ASSERT_FALSE(soldier.IsNull());
+    const auto* body = static_cast<const MeshSequence*>(soldier.record->object);
+    enum Room { kRoom, kFull, kNone };
+    const struct {
+        const char* what;
+        uint32_t kind;
+        Room room;
+    } rows[] = {
+        {"a model, room", ReleaseRequest::kMeshSequence, kRoom},
+        {"a model, full", ReleaseRequest::kMeshSequence, kFull},
+        {"a model, no queue", ReleaseRequest::kMeshSequence, kNone},
+        {"a package, room", ReleaseRequest::kEffectPackage, kRoom},
+        {"a package, full", ReleaseRequest::kEffectPackage, kFull},
+        {"a package, no queue", ReleaseRequest::kEffectPackage, kNone},
+        {"an animation system, room", ReleaseRequest::kAnimationSystem, kRoom},
+        {"an animation system, full", ReleaseRequest::kAnimationSystem, kFull},
+        {"an animation system, no queue", ReleaseRequest::kAnimationSystem, kNone},
+    };
+    const auto live = [&](uint32_t kind) -> size_t {
+        switch (kind) {
+            case ReleaseRequest::kMeshSequence:
+                return engine->GetMeshSequenceFactory()->GetLiveCount();
+            case ReleaseRequest::kEffectPackage:
+                return engine->GetEffectPackageFactory()->GetLiveCount();
+            default:
+                return body->GetAnimationSystemCount();
+        }
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        queue.Reset();
+        if (row.room == kFull) {
+            while (queue.QueueRelease({})) {
+            }
+        }
+        ReleaseRequest request;
+        request.kind = row.kind;
+        if (row.kind == ReleaseRequest::kMeshSequence) {
+            request.sequence = engine->CreateMeshSequence(InternName("soldier"));
+        } else if (row.kind == ReleaseRequest::kEffectPackage) {
+            request.package = engine->CreateEffectPackage({}, InternName("tank"));
+        } else {
+            request.system = engine->CreateAnimationSystem(soldier, InternName("moves"));
+        }
+        const size_t before = live(row.kind);
+        const size_t queued = queue.GetReleaseCount();
+        EXPECT_TRUE(DeferredCommandQueue::QueueOrRelease(row.room == kNone ? nullptr : &queue,
+                                                         engine.get(), request));
+        EXPECT_EQ(live(row.kind), row.room == kRoom ? before : before - 1);
+        EXPECT_EQ(queue.GetReleaseCount(), queued + (row.room == kRoom ? 1 : 0));
+        queue.Flush(*engine);
+        EXPECT_EQ(live(row.kind), before - 1) << "given back once";
+    }
+    ReleaseRequest nowhere;
+    nowhere.kind = ReleaseRequest::kMeshSequence;
+    nowhere.sequence = soldier;
+    EXPECT_FALSE(DeferredCommandQueue::QueueOrRelease(nullptr, nullptr, nowhere));
+}
+
 TEST_F(DeferredCommandQueueTest, ADiscardedQueueStillGivesBackWhatItWasToRelease) {
     const E3DHandle other = engine->CreateEffectPackage({}, InternName("tank"));
     ASSERT_FALSE(other.IsNull());

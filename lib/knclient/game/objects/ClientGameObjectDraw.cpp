@@ -163,9 +163,7 @@ void ClientGameObject::DestroyMeshes() {
         request.sequence = sequence;
         // Without a frame queue nothing is drawing, and a full one would drop
         // the request: both release at once (freed at the frame's end).
-        if ((queue == nullptr || !queue->QueueRelease(request)) && engine != nullptr) {
-            (void)engine->ReleaseMeshSequence(sequence);
-        }
+        (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
     }
 }
 
@@ -528,11 +526,10 @@ void ClientGameObject::DestroyEffectPackages() {
         if (package.IsNull()) {
             continue;
         }
-        if (queue != nullptr) {
-            (void)queue->QueueEffectPackageRelease(package);
-        } else if (engine != nullptr) {
-            (void)engine->ReleaseEffectPackage(package);
-        }
+        ReleaseRequest request;
+        request.kind = ReleaseRequest::kEffectPackage;
+        request.package = package;
+        (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
     }
     mEffectPackages.clear();
     mHasEffectPackages = false;

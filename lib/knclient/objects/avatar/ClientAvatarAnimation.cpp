@@ -512,7 +512,7 @@ void AvatarBody::ReleaseBodyAnimation() {
         ReleaseRequest request;
         request.kind = ReleaseRequest::kAnimationSystem;
         request.system = mSoldier.mBodyAnimation;
-        (void)queue->QueueRelease(request);
+        (void)DeferredCommandQueue::QueueOrRelease(queue, mSoldier.Engine(), request);
     }
     mSoldier.mBodyAnimation = engine3d::E3DHandle();
 }

@@ -261,9 +261,11 @@ void AvatarLooks::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
     // Without a frame queue nothing is drawing, and a full one would drop
     // the request while the handle is forgotten all the same: both release
     // at once (the engine frees the instance at the frame's end).
-    if (!package.IsNull() && (queue == nullptr || !queue->QueueEffectPackageRelease(package)) &&
-        engine != nullptr) {
-        (void)engine->ReleaseEffectPackage(package);
+    if (!package.IsNull()) {
+        ReleaseRequest release;
+        release.kind = ReleaseRequest::kEffectPackage;
+        release.package = package;
+        (void)DeferredCommandQueue::QueueOrRelease(queue, engine, release);
     }
     if (sequence.IsNull()) {
         return;
@@ -271,9 +273,7 @@ void AvatarLooks::QueueMeshRelease(E3DHandle sequence, E3DHandle package) {
     ReleaseRequest request;
     request.kind = ReleaseRequest::kMeshSequence;
     request.sequence = sequence;
-    if ((queue == nullptr || !queue->QueueRelease(request)) && engine != nullptr) {
-        (void)engine->ReleaseMeshSequence(sequence);
-    }
+    (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
 }
 
 engine3d::E3DHandle AvatarLooks::GetAttachment(int32_t kind) const {

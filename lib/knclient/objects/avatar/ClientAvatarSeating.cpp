@@ -107,7 +107,7 @@ void AvatarSeat::ReleaseSeatAnimation() {
         ReleaseRequest request;
         request.kind = ReleaseRequest::kAnimationSystem;
         request.system = mSoldier.mMountAnimation;
-        (void)queue->QueueRelease(request);
+        (void)DeferredCommandQueue::QueueOrRelease(queue, mSoldier.Engine(), request);
     }
     mSoldier.mMountAnimation = engine3d::E3DHandle();
 }

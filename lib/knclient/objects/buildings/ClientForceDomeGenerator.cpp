@@ -80,9 +80,10 @@ ClientForceDomeGenerator::~ClientForceDomeGenerator() {
         release.kind = ReleaseRequest::kAnimationSystem;
         release.system = mAnimationSystem;
         DeferredCommandQueue* queue = Queue();
-        // Without a queue the engine is gone with its animation systems.
+        // Without a queue the engine is gone with its animation systems; a
+        // full one has it released at once.
         if (queue != nullptr) {
-            (void)queue->QueueRelease(release);
+            (void)DeferredCommandQueue::QueueOrRelease(queue, Engine(), release);
         }
     }
 }

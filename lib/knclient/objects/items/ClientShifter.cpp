@@ -36,14 +36,11 @@ ClientShifter::ClientShifter(GameObject* object, ClientGameObjectProperties* pro
       mShifterProperties(dynamic_cast<ClientShifterProperties*>(properties)) {}
 
 ClientShifter::~ClientShifter() {
-    DeferredCommandQueue* queue = Queue();
-    if (!mSystem.IsNull() && queue != nullptr) {
+    if (!mSystem.IsNull()) {
         ReleaseRequest release;
         release.kind = ReleaseRequest::kAnimationSystem;
         release.system = mSystem;
-        (void)queue->QueueRelease(release);
-    } else if (engine3d::Engine3d* engine = Engine(); !mSystem.IsNull() && engine != nullptr) {
-        (void)engine->ReleaseAnimationSystem(mSystem);
+        (void)DeferredCommandQueue::QueueOrRelease(Queue(), Engine(), release);
     }
 }
 

@@ -260,9 +260,7 @@ void ClientVehicle::SetAnimationSystem(E3DHandle system) {
         release.system = mAnimationSystem;
         DeferredCommandQueue* queue = Queue();
         engine3d::Engine3d* engine = Engine();
-        if ((queue == nullptr || !queue->QueueRelease(release)) && engine != nullptr) {
-            (void)engine->ReleaseAnimationSystem(mAnimationSystem);
-        }
+        (void)DeferredCommandQueue::QueueOrRelease(queue, engine, release);
     }
     mAnimationSystem = system;
 }
@@ -270,10 +268,10 @@ void ClientVehicle::SetAnimationSystem(E3DHandle system) {
 void ClientVehicle::ReleaseExtraMeshes() {
     DeferredCommandQueue* queue = Queue();
     engine3d::Engine3d* engine = Engine();
-    // A full queue drops a release with the rest of the frame's.
-    auto release = [queue](ReleaseRequest request) {
+    // A full queue has a release performed at once.
+    auto release = [queue, engine](ReleaseRequest request) {
         if (queue != nullptr) {
-            (void)queue->QueueRelease(request);
+            (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
         }
     };
     if (!mAnimationSystem.IsNull()) {

@@ -54,8 +54,8 @@ ClientHEMine::~ClientHEMine() {
             ReleaseRequest request;
             request.kind = ReleaseRequest::kAnimationSystem;
             request.system = mAnimationSystem;
-            // A full queue drops the release with the rest of the frame's.
-            (void)queue->QueueRelease(request);
+            // A full queue has it released at once.
+            (void)DeferredCommandQueue::QueueOrRelease(queue, Engine(), request);
         }
         mAnimationSystem = engine3d::E3DHandle();
     }

@@ -135,8 +135,8 @@ void ClientWeapon::ReleaseAnimationSystems() {
             ReleaseRequest request;
             request.kind = ReleaseRequest::kAnimationSystem;
             request.system = system;
-            // A full queue drops the release with the rest of the frame's.
-            (void)queue->QueueRelease(request);
+            // A full queue has it released at once.
+            (void)DeferredCommandQueue::QueueOrRelease(queue, Engine(), request);
         }
     }
     mAnimationSystems.clear();

@@ -179,6 +179,27 @@ TEST_F(AvatarAppearanceTest, PiecesLetGoWhileTheFrameQueueIsFullAreReleasedAtOnc
     EXPECT_FALSE(shin.IsLive());
 }
 
+// The body's animation made again while the frame's queue is full: the old
+// one goes back to the engine at once instead of staying on the body.
+TEST_F(AvatarAppearanceTest, ABodyAnimationMadeAgainWhileTheFrameQueueIsFullLetsTheOldOneGo) {
+    ClientAvatar* soldier = MakeSoldier(927);
+    ASSERT_NE(soldier, nullptr);
+    const E3DHandle body = soldier->GetMeshSequence(0);
+    const E3DHandle old = soldier->Body().GetBodyAnimation();
+    ASSERT_FALSE(body.IsNull());
+    ASSERT_FALSE(old.IsNull());
+    const auto* sequence = static_cast<const engine3d::MeshSequence*>(body.record->object);
+    const size_t systems = sequence->GetAnimationSystemCount();
+    queue.Reset();
+    while (queue.QueueRelease({})) {
+    }
+    soldier->Body().CreateBodyAnimation();
+    EXPECT_FALSE(soldier->Body().GetBodyAnimation().IsNull());
+    EXPECT_EQ(sequence->GetAnimationSystemCount(), systems);
+    EXPECT_FALSE(old.IsLive());
+    queue.Reset();
+}
+
 TEST_F(AvatarAppearanceTest, AStandardIssueWomanWithTheBeretGetsTheHatHeadAndTheBeret) {
     ClientAvatar* soldier = MakeSoldier(930, Vector3d(), 4);
     ASSERT_NE(soldier, nullptr);

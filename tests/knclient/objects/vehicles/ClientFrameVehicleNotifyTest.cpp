@@ -461,6 +461,27 @@ TEST_F(ClientFrameVehicleJetMeshTest, TheFrameDestroyedDropsItsJetsAndTheCleared
     EXPECT_FALSE(package.IsLive());
 }
 
+// A wreck cleared while the frame's queue is full still gives its flight
+// pack back to the engine.
+TEST_F(ClientFrameVehicleJetMeshTest, AWreckClearedWhileTheFrameQueueIsFullLetsItsPackGo) {
+    ScriptedFrame* frame = MakeDriven("jetstrider", 49);
+    ASSERT_NE(frame, nullptr);
+    const engine3d::E3DHandle pack = frame->GetFlightPackMesh();
+    ASSERT_TRUE(pack.IsLive());
+    GameObject& shared = *frame->GetGameObject();
+    shared.SetHealth(0.0f);
+    ASSERT_TRUE(shared.IsDestroyed());
+    queue.Reset();
+    while (queue.QueueRelease({})) {
+    }
+    shared.SetDestroyedSubState(true);
+    ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWreckCleared));
+    EXPECT_TRUE(frame->GetFlightPackMesh().IsNull());
+    queue.Reset();
+    (void)Engine().EndScene();
+    EXPECT_FALSE(pack.IsLive());
+}
+
 TEST_F(ClientFrameVehicleJetMeshTest, AFrameLeavingTheWorldTakesItsFlightPackAndWreckSparks) {
     objects.AddRecords({{"sparkstrider",
                          {{"type", "framevehicle"},

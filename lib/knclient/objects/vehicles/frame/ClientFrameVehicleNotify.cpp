@@ -61,6 +61,16 @@ uint32_t Milliseconds(float seconds) {
     return ms >= 4294967295.0 ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(ms);
 }
 
+// A package let go goes back to the engine even when the frame's queue is
+// full.
+void ReleasePackage(DeferredCommandQueue* queue, engine3d::Engine3d* engine,
+                    engine3d::E3DHandle package) {
+    ReleaseRequest request;
+    request.kind = ReleaseRequest::kEffectPackage;
+    request.package = package;
+    (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -672,12 +682,12 @@ void ClientFrameVehicle::ReleaseAttachedMeshes() {
             ReleaseRequest request;
             request.kind = kind;
             (kind == ReleaseRequest::kMeshSequence ? request.sequence : request.system) = handle;
-            (void)queue->QueueRelease(request);
+            (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
         }
         handle = E3DHandle();
     };
     if (!mShieldEffectPackage.IsNull() && queue != nullptr) {
-        (void)queue->QueueEffectPackageRelease(mShieldEffectPackage);
+        FILE_LOCAL::ReleasePackage(queue, engine, mShieldEffectPackage);
     }
     mShieldEffectPackage = E3DHandle();
     for (E3DHandle* mesh : {&mShieldGeneratorMesh, &mFlightPackMesh}) {
@@ -716,7 +726,7 @@ void ClientFrameVehicle::RebuildShieldGeneratorMesh() {
     DeferredCommandQueue* queue = Queue();
     if (!mShieldGeneratorMesh.IsNull()) {
         if (!mShieldEffectPackage.IsNull() && queue != nullptr) {
-            (void)queue->QueueEffectPackageRelease(mShieldEffectPackage);
+            FILE_LOCAL::ReleasePackage(queue, engine, mShieldEffectPackage);
         }
         mShieldEffectPackage = E3DHandle();
         OnEffectPackageRemoved(mShieldGeneratorMesh);
@@ -727,7 +737,7 @@ void ClientFrameVehicle::RebuildShieldGeneratorMesh() {
             ReleaseRequest request;
             request.kind = ReleaseRequest::kMeshSequence;
             request.sequence = mShieldGeneratorMesh;
-            (void)queue->QueueRelease(request);
+            (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
         }
         mShieldGeneratorMesh = E3DHandle();
     }
@@ -766,12 +776,12 @@ void ClientFrameVehicle::RebuildFlightPackMesh() {
             ReleaseRequest request;
             request.kind = ReleaseRequest::kMeshSequence;
             request.sequence = mFlightPackMesh;
-            (void)queue->QueueRelease(request);
+            (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
             if (!mFlightPackAnimation.IsNull()) {
                 ReleaseRequest system;
                 system.kind = ReleaseRequest::kAnimationSystem;
                 system.system = mFlightPackAnimation;
-                (void)queue->QueueRelease(system);
+                (void)DeferredCommandQueue::QueueOrRelease(queue, engine, system);
             }
         }
         mFlightPackMesh = E3DHandle();
