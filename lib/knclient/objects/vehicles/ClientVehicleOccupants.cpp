@@ -287,6 +287,16 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
         }
         RestSeatMounts(slot);
         mStateBits.Set(kRefreshPending);
+        const GameObject* container = shared.GetParent();
+        const auto* soldier = As<const ClientAvatar>(Of(child));
+        std::string seatName;
+        if (container != nullptr && container->IsKindOf(ObjectClassId::Building) &&
+            child->TestFlag(GameObject::kFlagDestroyed) && soldier != nullptr &&
+            soldier->BuildSeatAnimationName(*this, seatName)) {
+            // Killed at a building's turret: he falls out of the seat.
+            (void)PlayDismountAnimation(InternName(seatName.c_str()), static_cast<int32_t>(slot),
+                                        false, false, false);
+        }
         if (local && driver) {
             CancelTimedEvent(kEventUnderTerrain);
         }

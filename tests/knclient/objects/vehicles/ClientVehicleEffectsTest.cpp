@@ -17,6 +17,7 @@
 #include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
@@ -242,6 +243,50 @@ TEST_F(ClientVehicleDismountEffectsTest, APlayedDismountStartsItsSeatEffectsAndT
     // A seat without a clip of its own plays nothing and starts nothing.
     EXPECT_FALSE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, true));
     EXPECT_TRUE(TakeFades().empty());
+}
+
+// A soldier killed at the wheel of a vehicle that a building carries falls
+// out of his seat: the seat's dismount plays and holds the seat for its
+// clip. Killed in a vehicle out in the open, or leaving alive, he does not.
+TEST_F(ClientVehicleDismountEffectsTest, ASoldierKilledAtABuildingsVehicleFallsOutOfHisSeat) {
+    objects.AddRecords({{"fx_garage", {{"type", "building"}, {"basetype", "tech_plant"}}}});
+    const struct {
+        const char* what;
+        bool inBuilding;
+        bool dead;
+        bool played;
+    } rows[] = {
+        {"killed at a building's vehicle", true, true, true},
+        {"leaving a building's vehicle alive", true, false, false},
+        {"killed out in the open", false, true, false},
+    };
+    uint16_t guid = 80;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClientVehicle* jeep = MakeVehicle("fx_jeep", guid++);
+        ASSERT_NE(jeep, nullptr);
+        if (row.inBuilding) {
+            GameObject* garage = Make("fx_garage", guid++);
+            ASSERT_NE(garage, nullptr);
+            ASSERT_TRUE(jeep->GetGameObject()->SetParent(garage, 0));
+        }
+        auto* seat = ClientVehicleAvatarMountPoint::Of(jeep->GetVehicle()->GetMountPoint(0));
+        ASSERT_NE(seat, nullptr);
+        auto* soldier = static_cast<Avatar*>(Make("avatar", guid++));
+        ASSERT_NE(soldier, nullptr);
+        soldier->SetActive(true);
+        jeep->GetVehicle()->AddChild(soldier, 0);
+        auto* client = dynamic_cast<ClientAvatar*>(Client(soldier));
+        ASSERT_NE(client, nullptr);
+        client->EnterSeat(jeep->GetVehicle(), 0);
+        Advance(2000);
+        ASSERT_TRUE(seat->IsSeatReady());
+        soldier->AssignFlag(GameObject::kFlagDestroyed, row.dead);
+        jeep->GetVehicle()->RemoveChild(soldier);
+        EXPECT_EQ(seat->IsSeatReady(), !row.played);
+        Advance(1500);
+        EXPECT_TRUE(seat->IsSeatReady());
+    }
 }
 
 TEST_F(ClientVehicleDismountEffectsTest, AHoversSeatAnimatesUntilItsClipEndsAndAnInstantOneRises) {
