@@ -281,7 +281,7 @@ TEST_F(ClientFlightVehicleCargoTest, ThePointsOfTheCargoBoxFaceCountAsInside) {
         EXPECT_EQ(lodestar->IsPointInCargoBox(Vector3d(100, 100, 50) + row.offset), row.inside)
             << row.offset.x << " " << row.offset.y << " " << row.offset.z;
     }
-    EXPECT_EQ(lodestar->ShieldEffectName(),
+    EXPECT_EQ(FlightCargoShield::EffectName(lodestar->GetGameObject()->GetEmpire()),
               std::string("lodestar_forcefield_") +
                   (lodestar->GetGameObject()->GetEmpire() == 0 ? "AU" : "NE"));
 }

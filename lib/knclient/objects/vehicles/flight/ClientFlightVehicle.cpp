@@ -75,7 +75,7 @@ ClientFlightVehicle::~ClientFlightVehicle() {
     (void)ClientGameObject::CancelTimedEvent(mHeightEvent);
     WatchAvatar(mWatchedAvatar, false);
     mShuttle.WatchShuttlePad(nullptr);
-    LowerCargoShield();
+    mCargoShield.Lower();
     EndRoosterTail();
     ResetAircraftSounds();
     if (mAfterburnerLoop != nullptr) {

@@ -9,6 +9,7 @@
 #include "core/text/StringRef.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/flight/FlightCargoShield.h"
 #include "knclient/objects/vehicles/flight/FlightDropPod.h"
 #include "knclient/objects/vehicles/flight/FlightShuttle.h"
 #include "knclient/physics/PhysicsOwner.h"
@@ -51,6 +52,7 @@ class ClientFlightVehicle : public ClientVehicle {
     // The aircraft's parts reach its own state as it does.
     friend class FlightShuttle;
     friend class FlightDropPod;
+    friend class FlightCargoShield;
 
 public:
     // The session's aircraft rows (ClientVehiclePort.cpp).
@@ -446,22 +448,12 @@ public:
     // holding `occupant`; null when there is none.
     ClientMountPoint* GetCargoMountRecord(int32_t number) const;
     ClientMountPoint* FindCargoMountRecordOf(const GameObject& occupant) const;
-    // The lodestar's shield effect name ("lodestar_forcefield_" and the
-    // empire's name).
-    std::string ShieldEffectName() const;
 
     // --- children aboard (ClientFlightVehicleBoarding.cpp) ------------------------------
     // Code 34 and 37 of the aircraft: a soldier or a vehicle came aboard
     // (into a seat or a cargo bay) or left the given slot.
     void OnChildBoarded(GameObject* child);
     void OnChildLeft(GameObject* child, uint32_t slot);
-    // The lodestar's shield round its cargo: its mesh on mesh 0 (drawn once
-    // after each raising) and the empire's force field effect.
-    void RaiseCargoShield();
-    void LowerCargoShield();
-    void RenderCargoShield(const ClientRenderContext& context);
-    E3DHandle GetShieldSequence() const { return mShieldSequence; }
-    E3DHandle GetShieldEffect() const { return mShieldEffect; }
 
     // --- contacts, weapons, bomb camera, spray (ClientFlightVehicleContacts.cpp) ----------
     // Whether a physics contact of a kind with the object stays.
@@ -648,8 +640,6 @@ private:
     GameObject* mWatchedAvatar = nullptr;
     GameObject* mCargoVehicle = nullptr;
     GameObject* mCargoReleased = nullptr;
-    E3DHandle mShieldSequence;
-    E3DHandle mShieldEffect;
     E3DHandle mRoosterTailEffect;
     uint32_t mBarrierMessageMs = 0;
     std::array<std::array<int32_t, 3>, 2> mEngineBoneAngles{};
@@ -661,4 +651,6 @@ private:
     TimedEvent* mHeightEvent = nullptr;
     FlightShuttle mShuttle{*this};
     FlightDropPod mDropPodFlight{*this};
+    // The lodestar's shield round its cargo (FlightCargoShield.cpp).
+    FlightCargoShield mCargoShield{*this};
 };

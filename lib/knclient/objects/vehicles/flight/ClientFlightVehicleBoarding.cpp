@@ -87,7 +87,7 @@ void ClientFlightVehicle::OnChildBoarded(GameObject* child) {
         }
     }
     if (IsLodestar()) {
-        RaiseCargoShield();
+        mCargoShield.Raise();
     }
     if (ClientAvatar* inside = PlayerInside(game, child);
         inside != nullptr && inside->Motion().IsInBallgunSeat()) {
@@ -131,7 +131,7 @@ void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
             ShowCenterMessage("@CargoIsDismountedMessage");
         }
         if (IsLodestar()) {
-            LowerCargoShield();
+            mCargoShield.Lower();
         }
         if (ClientAvatar* inside = PlayerInside(game, child)) {
             const auto* carried = As<const Vehicle>(child);
@@ -156,48 +156,4 @@ void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
         WatchAvatar(player, false);
         mFlightFlags.Clear(kGriefShown);
     }
-}
-
-void ClientFlightVehicle::RaiseCargoShield() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle mesh = GetMeshSequence(0);
-    if (engine == nullptr || mesh.IsNull()) {
-        return;
-    }
-    if (mShieldSequence.IsNull()) {
-        mShieldSequence = engine->CreateMeshSequence(InternName("ef_lodestar_shield"));
-        if (!mShieldSequence.IsNull()) {
-            mFlightFlags.Clear(kShieldRendered);
-            (void)engine->AttachSequence(mShieldSequence, mesh, StringRef::NullName());
-        }
-    }
-    if (mShieldEffect.IsNull()) {
-        mShieldEffect = engine->CreateEffect(InternName(ShieldEffectName().c_str()), nullptr,
-                                             nullptr, mesh, 0, 2);
-    }
-}
-
-void ClientFlightVehicle::LowerCargoShield() {
-    engine3d::Engine3d* engine = Engine();
-    if (engine == nullptr) {
-        return;
-    }
-    if (!mShieldSequence.IsNull()) {
-        (void)engine->DetachSequence(mShieldSequence);
-        (void)engine->ReleaseMeshSequence(mShieldSequence);
-        mShieldSequence = E3DHandle();
-    }
-    if (!mShieldEffect.IsNull()) {
-        (void)engine->TerminateEffect(mShieldEffect);
-        mShieldEffect = E3DHandle();
-    }
-}
-
-void ClientFlightVehicle::RenderCargoShield(const ClientRenderContext& context) {
-    engine3d::Engine3d* engine = Engine();
-    if (engine == nullptr || mShieldSequence.IsNull() || mFlightFlags.Test(kShieldRendered)) {
-        return;
-    }
-    mFlightFlags.Set(kShieldRendered);
-    (void)engine->RenderMeshSequence(mShieldSequence, context.dt, context.eye);
 }

@@ -14,7 +14,6 @@
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/properties/ClientVehicleMountPointProperties.h"
-#include "knobjects/shared/registry/EmpireNames.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -365,8 +364,4 @@ bool ClientFlightVehicle::IsPointInCargoBox(const Vector3d& point) const {
     const GameObject& shared = *GetGameObject();
     return mProperties != nullptr &&
            mProperties->IsPointInCargoBox(point, shared.GetPosition(), shared.GetOrientation());
-}
-
-std::string ClientFlightVehicle::ShieldEffectName() const {
-    return std::string("lodestar_forcefield_") + EmpireCode(GetGameObject()->GetEmpire());
 }

@@ -81,7 +81,7 @@ void ClientFlightVehicle::Render(const ClientRenderContext& context) {
         SetAlpha(static_cast<uint32_t>(fade), 0, 0, 0, true);
     }
     ClientVehicle::Render(context);
-    RenderCargoShield(context);
+    mCargoShield.Render(context);
     // Once the fade has stopped the shuttle is opaque again.
     if (IsOrbitalShuttle() && fade < 0 && GetAlpha() < 255) {
         SetAlpha(255, 0, 0, 0, true);
