@@ -504,6 +504,11 @@ void VideoUI::RestoreDefaults() {
             if (mKeyMap != nullptr) {
                 mKeyMap->RefreshMouseWidgets();
             }
+            // The joystick page's tables follow the defaults, or its next
+            // apply would write the old tables back over them.
+            if (mJoystick != nullptr) {
+                mJoystick->Reload();
+            }
             break;
         case kVideoPage:
             if (settings != nullptr) {

@@ -432,6 +432,37 @@ TEST_F(VideoUITest, AJoystickEditSurvivesADragAndAsksOnClose) {
     EXPECT_FALSE(page->IsVisible());
 }
 
+// Defaults on the Controls tab reset the joystick tables too, and the
+// joystick page shows them: a later edit there writes the defaults back, not
+// the tables it held before.
+TEST_F(VideoUITest, DefaultsOnTheControlsTabReachTheJoystickPage) {
+    constexpr int32_t kTurn = 5;           // the ground vehicle's first action
+    constexpr int32_t kJoystickGroup = 8;  // the option group of the joystick tables
+    Settings& settings = TheSettings();
+    settings.RestoreDefaults(kJoystickGroup, true);
+    const int32_t defaultAxis = settings.GetJoystickMapping(0, 0, kTurn);
+    const int32_t movedAxis = defaultAxis == 3 ? 4 : 3;
+    settings.SetJoystickMapping(movedAxis, 0, 0, kTurn);
+    settings.SetJoystickSensitivity(0.5f, 0, 0, movedAxis);
+    Attach();
+    window->Open(VideoUI::kKeymapPage, false);
+    VideoJoystickUI* joystick = window->GetJoystickUI();
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_EQ(joystick->GetTables().Working(0, 0).axis[0], movedAxis);
+
+    Press("LoadSave.DefaultButton");
+    ASSERT_EQ(settings.GetJoystickMapping(0, 0, kTurn), defaultAxis);
+    const JoystickActionRecord& shown = joystick->GetTables().Working(0, 0);
+    EXPECT_EQ(shown.axis[0], defaultAxis);
+    if (defaultAxis >= 0 && defaultAxis < kJoystickAxisCount) {
+        EXPECT_FLOAT_EQ(
+            shown.values[0][kJoystickSensitivity],
+            JoystickActionTables::ToSlider(kJoystickSensitivity,
+                                           settings.GetJoystickSensitivity(0, 0, defaultAxis)));
+    }
+    EXPECT_EQ(joystick->GetTables().Saved(0, 0).axis[0], defaultAxis);
+}
+
 // The video page over a game clock and the engine's options.
 class VideoUIVideoTest : public VideoUITest {
 protected:
