@@ -142,6 +142,14 @@ void UIPage::AppendChildUnowned(UIWidget* widget) {
     mWidgetChildrenDirty = true;
 }
 
+void UIPage::PrependChildUnowned(UIWidget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    mChildren.emplace_front(widget);
+    mWidgetChildrenDirty = true;
+}
+
 bool UIPage::RemoveChild(UIBaseObject* child) {
     if (child == nullptr || FindNode(child) == mChildren.end()) {
         return false;

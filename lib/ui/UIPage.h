@@ -89,6 +89,9 @@ public:
     // Holds the widget as the back child without making it the widget's
     // parent, without a focus entry and without pack bases.
     void AppendChildUnowned(UIWidget* widget);
+    // The same at the front: the child drawn last, over its siblings, and
+    // the first asked for the pointer.
+    void PrependChildUnowned(UIWidget* widget);
     // The widget's PackSize, then its PackLocation.
     void PackChild(UIWidget* widget);
     void SetCaptureChild(UIWidget* widget);

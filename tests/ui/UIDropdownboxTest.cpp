@@ -10,6 +10,7 @@
 #include "ui/styles/UIScrollbarStyle.h"
 #include "ui/support/UITestKit.h"
 #include "ui/templates/UITemplate.h"
+#include "ui/widgets/UIImage.h"
 #include "ui/widgets/UIListbox.h"
 #include "ui/widgets/UIScrollbar.h"
 
@@ -103,6 +104,27 @@ TEST_F(UIDropdownboxTest, TheListDropsAsFarAsItsRowsAndScrollsWhenTheyDoNotFit) 
         EXPECT_EQ(page->GetChildCount(), before);
         EXPECT_FALSE(box->IsOpen());
     }
+}
+
+// The page draws its children from the back to the front and asks the
+// front first for the pointer: the open list goes to the front, over a
+// sibling that lies where it drops.
+TEST_F(UIDropdownboxTest, TheOpenListLiesOverTheBoxsSiblings) {
+    Fill(4);
+    UIRef<UIImage> below = MakeUIRef<UIImage>();
+    below->SetRect(UIRect(0, 50, 200, 200));
+    ASSERT_TRUE(page->AddChild(below.Get()));
+    page->SetSize(UIPoint(200, 200));
+    ASSERT_EQ(page->GetWidgetFromPoint(UIPoint(20, 60), false), below.Get());
+    box->Open();
+    ASSERT_TRUE(box->IsOpen());
+    UIObjectList children;
+    page->GetChildren(children);
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.front(), box->GetList());
+    EXPECT_EQ(page->GetWidgetFromPoint(UIPoint(20, 60), false), box->GetList());
+    box->Close();
+    EXPECT_EQ(page->GetWidgetFromPoint(UIPoint(20, 60), false), below.Get());
 }
 
 TEST_F(UIDropdownboxTest, KeysOpenOnceAndStepOnlyWithinTheRecords) {

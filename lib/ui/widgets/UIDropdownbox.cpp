@@ -280,8 +280,11 @@ void UIDropdownbox::Open() {
     mContainer = container;
     mListPage = page;
     mList = list;
-    container->AppendChildUnowned(page.Get());
-    container->AppendChildUnowned(list.Get());
+    // At the front of the container's children, which draw from the back to
+    // the front: the open list lies over the box's siblings and takes the
+    // clicks there (at the back it opened beneath them, out of reach).
+    container->PrependChildUnowned(page.Get());
+    container->PrependChildUnowned(list.Get());
     if (barWidth > 0) {
         UIRef<UIScrollbar> bar = MakeUIRef<UIScrollbar>();
         bar->SetParent(this);
@@ -292,7 +295,7 @@ void UIDropdownbox::Open() {
         bar->SetVisible(true);
         bar->SetTransient(true);
         mScrollbar = bar;
-        container->AppendChildUnowned(bar.Get());
+        container->PrependChildUnowned(bar.Get());
     }
 }
 
