@@ -32,6 +32,7 @@
 #include "ui/UIData.h"
 #include "ui/UIDataSource.h"
 #include "ui/UIMessage.h"
+#include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIDropdownbox.h"
@@ -453,6 +454,14 @@ TEST_F(KorvaneUIHostStickTest, TheJoystickTabShowsTheModesActionsAndTheStickAxes
     EXPECT_FALSE(shown("JoystickCenterPointSlider"));
     EXPECT_TRUE(shown("JoystickDeadZoneSlider"));
     EXPECT_FALSE(shown("NoDisplayAvailable"));
+    // The page draws its first child on top: the marker over the curve, the
+    // curve over the grid.
+    UIObjectList children;
+    Widget<UIPage>("JoystickConfigPage", UITypeId::Page)->GetChildren(children);
+    ASSERT_GE(children.size(), 5u);
+    EXPECT_EQ(children[0]->GetName(), "JoystickPosText");
+    EXPECT_TRUE(children[2]->IsA(UITypeId::PolyLine));
+    EXPECT_EQ(children[4]->GetName(), "GridBackground");
     EXPECT_TRUE(shown("GraphConnector1A"));
     EXPECT_FALSE(shown("GraphConnector2A"));
     choose(2);
