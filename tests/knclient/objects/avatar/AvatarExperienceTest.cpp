@@ -13,6 +13,9 @@
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
+#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 
 namespace {
 
@@ -86,6 +89,72 @@ TEST_F(AvatarExperienceTest, HelpWaitsWhileTheHintsOptionIsOff) {
     settings.displayFlags = flags;
     avatar->RaiseExperienceEvent(InternName("xpe_later"), false);
     EXPECT_EQ(hud.help.size(), 1u);
+}
+
+// A car whose gunner works a gun that carries a first-time event.
+class AvatarMountHelpTest : public AvatarFixture {
+protected:
+    AvatarMountHelpTest()
+        : AvatarFixture({}, {},
+                        {{"xp_gun",
+                          {{"type", "weapon"},
+                           {"xp_active", "true"},
+                           {"xp_activate_on_use", "true"},
+                           {"xp_help_active", "true"},
+                           {"xp_event", "xpe_turret_gun"}}},
+                         {"xp_car",
+                          {{"type", "vehicle"},
+                           {"mountpoint1_name", "gunner"},
+                           {"mountpoint1_isgunner", "true"},
+                           {"mountpoint1_weaponmountpointindexes", "1"},
+                           {"weaponpoint1_name", "gun"}}}}) {}
+};
+
+// The player sitting down at a gun that carries a first-time event meets
+// its help while the hints are on; another soldier there does not.
+TEST_F(AvatarMountHelpTest, ThePlayerSittingAtAGunWithAnEventMeetsItsHelp) {
+    ClientSettings& settings = ClientSettings::Get();
+    const uint32_t flags = settings.displayFlags;
+    const struct {
+        const char* what;
+        bool player;
+        bool hints;
+        size_t helps;
+    } rows[] = {
+        {"the player, hints on", true, true, 1},
+        {"the player, hints off", true, false, 0},
+        {"another soldier", false, true, 0},
+    };
+    uint16_t guid = 600;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        hud.help.clear();
+        GameObject* car = Make("xp_car", guid++);
+        GameObject* gun = Make("xp_gun", guid++);
+        ASSERT_TRUE(car != nullptr && gun != nullptr);
+        car->SetActive(true);
+        auto* vehicle = static_cast<Vehicle*>(car);
+        const std::vector<VehicleWeaponMountPoint*>& mounts =
+            vehicle->GetMountPoint(0)->GetWeaponMountPoints();
+        ASSERT_EQ(mounts.size(), 1u);
+        vehicle->AddChild(gun, static_cast<uint32_t>(mounts[0]->mSlotIndex));
+        ASSERT_EQ(mounts[0]->GetWeapon(), gun);
+        ClientAvatar* soldier = MakeSoldier(guid++);
+        ASSERT_NE(soldier, nullptr);
+        if (row.player) {
+            soldier->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+            game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
+        }
+        if (row.hints) {
+            settings.displayFlags |= ClientSettings::kDisplayHelpHints;
+        } else {
+            settings.displayFlags &= ~ClientSettings::kDisplayHelpHints;
+        }
+        vehicle->AddChild(soldier->GetGameObject(), 0);
+        settings.displayFlags = flags;
+        EXPECT_EQ(hud.help.size(), row.helps) << ::testing::PrintToString(hud.help);
+        vehicle->RemoveChild(soldier->GetGameObject());
+    }
 }
 
 class AvatarAnchorTest : public AvatarExperienceTest {
