@@ -536,7 +536,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
             TouchTimestamp();
             if (engine3d::Engine3d* engine = Engine();
                 engine != nullptr && !GetMeshSequence(0).IsNull()) {
-                (void)engine->SetPos(GetMeshSequence(0), shared.GetPosition());
+                (void)engine->SetPos(GetMeshSequence(0), 0, shared.GetPosition());
             }
             const Vehicle* vehicle = GetVehicle();
             GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;

@@ -919,4 +919,24 @@ TEST_F(ClientVehicleOccupantsTest, APadLettingACarGoHandsItToItsDriverAndPicksTh
     }
 }
 
+// A car a pad lets go is drawn where the car stands, wherever its mesh was
+// left while it waited on the pad.
+TEST_F(ClientVehicleOccupantsTest, APadLettingACarGoPutsItsMeshWhereTheCarStands) {
+    GameObject* pad = Make("bay_pad", 400, Vector3d(100, 100, 0));
+    ASSERT_NE(pad, nullptr);
+    ClientVehicle* car = MakeVehicle("drawn_car", 401);
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(car->GetGameObject()->SetParent(pad, 0));
+    car->GetGameObject()->SetPosition(Vector3d(30, 40, 5));
+    const engine3d::E3DHandle mesh = car->GetMeshSequence(0);
+    ASSERT_FALSE(mesh.IsNull());
+    ASSERT_TRUE(Engine().SetPos(mesh, 0, Vector3d(-500, -500, -500)));
+    ASSERT_TRUE(car->GetGameObject()->SetParent(nullptr, 0));
+    Vector3d at;
+    ASSERT_TRUE(Engine().GetBonePos(mesh, 0, at));
+    EXPECT_FLOAT_EQ(at.x, 30.0f);
+    EXPECT_FLOAT_EQ(at.y, 40.0f);
+    EXPECT_FLOAT_EQ(at.z, 5.0f);
+}
+
 }  // namespace
