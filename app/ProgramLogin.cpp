@@ -134,11 +134,6 @@ constexpr uint16_t kMapDoorGuid = 1;
 // only objects, are made from mesh states and have no map id, so the sum
 // runs over nothing (Adler-32's starting value).
 constexpr uint32_t kSampleMapChecksum = 1;
-// The sample tech plant whose force dome the built-in world raises (the
-// building's dome action), as a world server does for a facility that has
-// its dome up.
-constexpr const char* kDomeFacilityType = "sample_tech_plant";
-constexpr uint32_t kDomeOnAction = 11;
 
 // An object the built-in world announced at zone entry, until the client
 // has made it.
@@ -260,12 +255,6 @@ void SetUpPeer(testpeer::TestPeer& peer, KorvaneGame& game, std::vector<Announce
                  *zoneObjects, kSampleMapName, kFirstMapObjectGuid, &skipped)) {
             announced.push_back({object.type, object.guid, false, object.packet});
             script.afterZoneEntry.push_back(std::move(object.packet));
-        }
-        for (const AnnouncedObject& object : announced) {
-            if (object.type == kDomeFacilityType) {
-                GenericObjectActionMessage raise(object.guid, kDomeOnAction);
-                script.afterZoneEntry.push_back(testpeer::TestPeer::Serialise(raise));
-            }
         }
         for (const std::string& type : skipped) {
             std::printf("The built-in world has no object of type \"%s\" to announce.\n",

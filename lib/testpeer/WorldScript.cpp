@@ -1,6 +1,7 @@
 #include "testpeer/WorldScript.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -227,6 +228,30 @@ std::string CheckMatch(const NetMessageClass& request, std::map<std::string, Scr
     return FirstUntakenRepeat(match);
 }
 
+// "map NAME GUID": the script's lines name the map's own object of that guid
+// (both sides make it from the map) as @NAME.  What was wrong, or empty.
+std::string ParseMapObject(const std::vector<Word>& words, ScriptObjects& objects) {
+    if (words.size() != 3 || words[1].quoted || words[2].quoted || words[1].text.empty()) {
+        return "a line reads 'map NAME GUID'";
+    }
+    const std::string& text = words[2].text;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long guid =
+        text.empty() || text[0] == '-' ? 0 : std::strtoul(text.c_str(), &end, 0);
+    if (text.empty() || text[0] == '-' || errno != 0 || *end != '\0' || guid == 0 ||
+        guid > 0xFFFF) {
+        return "'" + text + "' is no guid of a map object (1 to 65535)";
+    }
+    const auto named = objects.find(words[1].text);
+    if (named != objects.end() && named->second != guid) {
+        return "'" + words[1].text + "' already names another object (guid " +
+               std::to_string(named->second) + ")";
+    }
+    objects.emplace(words[1].text, static_cast<uint16_t>(guid));
+    return std::string();
+}
+
 }  // namespace
 
 bool WorldScript::RequestMatches(const WorldScriptLine& line, const Bytes& packet,
@@ -265,10 +290,18 @@ WorldScript WorldScript::Parse(const std::string& text, const std::string& sourc
                                const ScriptObjects& objects, ScriptObjectMaker* maker) {
     WorldScript script;
     script.mObjects = objects;
+    // The map's own objects first: they stand from the start, so every line
+    // may name them, wherever the "map" line stands.
+    std::vector<std::string> lines;
     std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        script.ParseLine(line, number, source, maker);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(std::move(line));
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        script.ParseLine(lines[i], static_cast<int>(i + 1), source, maker, true);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        script.ParseLine(lines[i], static_cast<int>(i + 1), source, maker, false);
     }
     return script;
 }
@@ -288,7 +321,7 @@ WorldScript WorldScript::Load(const std::string& path, const ScriptObjects& obje
 }
 
 void WorldScript::ParseLine(const std::string& text, int line, const std::string& source,
-                            ScriptObjectMaker* maker) {
+                            ScriptObjectMaker* maker, bool mapLines) {
     // What was wrong quotes the file's own bytes: a binary file's would
     // reach the terminal as they stand, escape sequences and all.
     const auto refuse = [&](const std::string& what) {
@@ -298,17 +331,27 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
     std::vector<Word> words;
     std::string error;
     if (!SplitWords(text, words, error)) {
-        refuse(error);
+        if (!mapLines) {
+            refuse(error);
+        }
         return;
     }
     if (words.empty() || (!words[0].quoted && words[0].text[0] == '#')) {
+        return;
+    }
+    const bool mapLine = !words[0].quoted && words[0].text == "map";
+    if (mapLine || mapLines) {
+        if (std::string error = mapLine && mapLines ? ParseMapObject(words, mObjects) : "";
+            !error.empty()) {
+            refuse(error);
+        }
         return;
     }
     WorldScriptLine parsed;
     parsed.line = line;
     const std::string& trigger = words[0].text;
     if (trigger != "at" && trigger != "on") {
-        refuse("a line starts with 'at' or 'on', not '" + trigger + "'");
+        refuse("a line starts with 'at', 'on' or 'map', not '" + trigger + "'");
         return;
     }
     // An "at" line's time: false, with the line refused, when it is none.

@@ -78,8 +78,10 @@ public:
     const ScriptObjects& GetObjects() const { return mObjects; }
 
 private:
+    // With mapLines only the "map" lines, which name the map's own objects
+    // (read before the rest); without, every other line.
     void ParseLine(const std::string& text, int line, const std::string& source,
-                   ScriptObjectMaker* maker);
+                   ScriptObjectMaker* maker, bool mapLines);
 
     ScriptObjects mObjects;
     std::vector<WorldScriptLine> mLines;

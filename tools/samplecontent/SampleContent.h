@@ -187,12 +187,18 @@ MeshFile TurretMeshFile();
 // once the map's objects are loaded its client building makes them as
 // "barrier" objects with the "avatar_barrier" physics model, one along its
 // north edge and one turned a quarter round along its east edge, so a
-// player walking onto the platform from the north or east is stopped.
+// player walking onto the platform from the north or east is stopped.  The
+// map places it (kMapOutpostGuid), 30 units east and 12 south of the origin.
 inline constexpr const char* kOutpostType = "sample_outpost";
+inline constexpr float kOutpostPlace[2] = {30.0f, -12.0f};
+inline constexpr uint16_t kMapOutpostGuid = 3;
 // A warpgate (a wide flat disc) of empire 1 once a server says so: its
 // client object watches the player, marks him while he stands within its
-// 15-unit sphere and refuses a player of another empire.
+// 15-unit sphere and refuses a player of another empire.  The map places
+// it north-west of the start (kMapWarpgateGuid: its type sorts last).
 inline constexpr const char* kWarpgateType = "sample_warpgate";
+inline constexpr float kWarpgatePlace[2] = {-30.0f, 24.0f};
+inline constexpr uint16_t kMapWarpgateGuid = 8;
 // A landing pad (a flat yellow square) whose mesh's material is
 // "landing_pad": its client object gives that material the landing surface
 // type aircraft set down on.
@@ -208,20 +214,24 @@ inline constexpr float kLandingPadPlace[2] = {-24.0f, -16.0f};
 inline constexpr float kCreationPadPlace[2] = {22.0f, 10.0f};
 // The orbital shuttle's hangar pad (a dark square 24 units across, north-west
 // of the start), placed by the map as the other pads: the loader makes it
-// after the landing pad, so it keeps guid kMapShuttlePadGuid.  The world
+// after the landing pad and the outpost, so it has guid kMapShuttlePadGuid.  The world
 // script runs the shuttle cycle on it (its codes 224 to 227 switch the pad's
 // lights and sounds); the shuttle type "orbital_shuttle" (a white hull)
 // gives the pad its dock time.
 inline constexpr const char* kShuttlePadType = "sample_shuttle_pad";
 inline constexpr float kShuttlePadPlace[2] = {-45.0f, 50.0f};
-inline constexpr uint16_t kMapShuttlePadGuid = 3;
+inline constexpr uint16_t kMapShuttlePadGuid = 4;
 inline constexpr const char* kShuttleType = "orbital_shuttle";
 // A tech plant (a grey platform) with its force dome: the dome finds the
 // plant once the map's objects are loaded and makes its generator (a dark
 // post 10 units north of it, whose barrier slab rises when the dome goes
 // up).  The built-in world raises the dome: its shell, a ring 65 units
-// round the plant, then stops whoever walks into it.
+// round the plant, then stops whoever walks into it.  The map places the
+// plant (kMapFacilityGuid) 110 units east of the origin; the dome is the
+// world's.
 inline constexpr const char* kFacilityType = "sample_tech_plant";
+inline constexpr float kFacilityPlace[2] = {110.0f, 0.0f};
+inline constexpr uint16_t kMapFacilityGuid = 5;
 inline constexpr const char* kForceDomeType = "sample_force_dome";
 inline constexpr const char* kDomeGeneratorType = "force_dome_generator";
 // An advertising billboard (a wide upright panel facing east) north of the
@@ -483,8 +493,24 @@ std::vector<SampleFile> BuildObjectMeshes();
 std::vector<std::string> ObjectMeshMaterials();
 // The vehicle creation pad's floor, which its type's name finds.
 MeshFile VehiclePadMeshFile();
+// The objects the map itself places, as its portal system's items outside:
+// the client's map loader makes each from its mesh state before the map is
+// loaded (so the buildings among them are in the zone's building registry,
+// with their spheres of influence and benefits), handing out guids from 1 in
+// type-name order, and the built-in world addresses them by the same guids
+// (the world script's "map" lines).
+struct MapItem {
+    const char* type;    // the object's type
+    const char* mesh;    // its mesh and the mesh's own material
+    float x, y;          // origin-relative
+    float half, height;  // half the footprint and the height, for the leaf
+};
+std::vector<MapItem> MapItems();
+// The guid the loader gives the map's object of this type; 0 when the map
+// places none.
+uint16_t MapItemGuid(const std::string& type);
 // Gives the map mesh (whose mesh has the map's name) a portal system whose
-// one item outside is the door.
+// items outside are MapItems().
 void AddMapDoor(MeshFile& file);
 struct ObjectPlace {
     const char* type;

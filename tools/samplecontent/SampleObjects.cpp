@@ -5,6 +5,7 @@
 // outpost building with two walls, a warpgate, and the "barrier" type the client makes
 // its barriers of.  The door is the map's own
 // object: its item in the map mesh's portal system.
+#include <strings.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1253,17 +1254,11 @@ std::vector<std::string> ObjectMeshMaterials() {
     return materials;
 }
 
-void AddMapDoor(MeshFile& file) {
-    struct MapItem {
-        const char* name;  // the object's type
-        const char* mesh;  // its mesh and the mesh's own material
-        float x, y;
-        float half, height;  // half the footprint and the height, for the leaf
-    };
-    // The door, then the three pads the map places as map objects do: their
-    // client objects show the map's mesh states.  The loader names guids in
-    // type order, so the door (sorting first) keeps kMapDoorGuid.
-    const MapItem items[] = {
+std::vector<MapItem> MapItems() {
+    // The door, then the pads, the billboard and the buildings: their client
+    // objects show the map's mesh states.  The tech plant wears the
+    // outpost's platform.
+    return {
         {kDoorType, kDoorType, kDoorPlace[0], kDoorPlace[1], 1.5f, 3.2f},
         {kCreationPadType, kCreationPadType, kCreationPadPlace[0], kCreationPadPlace[1], 5.0f,
          0.3f},
@@ -1271,7 +1266,28 @@ void AddMapDoor(MeshFile& file) {
          0.2f},
         {kShuttlePadType, kShuttlePadType, kShuttlePadPlace[0], kShuttlePadPlace[1], 12.0f, 0.6f},
         {kBillboardType, kBillboardType, kBillboardPlace[0], kBillboardPlace[1], 4.0f, 5.0f},
+        {kOutpostType, kOutpostType, kOutpostPlace[0], kOutpostPlace[1], 5.0f, 0.3f},
+        {kFacilityType, kOutpostType, kFacilityPlace[0], kFacilityPlace[1], 5.0f, 0.3f},
+        {kWarpgateType, kWarpgateType, kWarpgatePlace[0], kWarpgatePlace[1], 8.0f, 0.2f},
     };
+}
+
+uint16_t MapItemGuid(const std::string& type) {
+    // The loader's order: type names without regard to case (each type is
+    // placed once).
+    std::vector<std::string> types;
+    for (const MapItem& item : MapItems()) {
+        types.emplace_back(item.type);
+    }
+    std::sort(types.begin(), types.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    const auto found = std::find(types.begin(), types.end(), type);
+    return found == types.end() ? 0 : static_cast<uint16_t>(found - types.begin() + 1);
+}
+
+void AddMapDoor(MeshFile& file) {
+    const std::vector<MapItem> items = MapItems();
     PortalFile portals;
     portals.name = file.name;
     portals.bounds = file.bounds;
@@ -1282,7 +1298,7 @@ void AddMapDoor(MeshFile& file) {
     for (const MapItem& placed : items) {
         const float z = GroundHeight(placed.x, placed.y);
         PortalFileItem item;
-        item.name = placed.name;
+        item.name = placed.type;
         item.meshSystem = placed.mesh;
         item.group = 14;  // outdoors
         // Each item is drawn with its own state: the one its object holds.
@@ -1290,7 +1306,7 @@ void AddMapDoor(MeshFile& file) {
         // Its mesh's own materials: nothing swapped.
         item.materials = {static_cast<int32_t>(portals.names.size())};
         portals.names.push_back(placed.mesh);
-        if (std::string(placed.name) == kBillboardType) {
+        if (std::string(placed.type) == kBillboardType) {
             item.materials.push_back(static_cast<int32_t>(portals.names.size()));
             portals.names.push_back(kBillboardFaceMaterial);
         }
@@ -1339,10 +1355,7 @@ std::vector<ObjectPlace> ObjectPlaces() {
             {kMedicalTerminalType, 14.0f, 0.0f},
             {kVehicleTerminalType, 16.0f, 8.0f},
             {kFrameTerminalType, 16.0f, 12.0f},
-            {kOutpostType, 30.0f, -12.0f},
-            {kWarpgateType, -30.0f, 24.0f},
-            {kFacilityType, 110.0f, 0.0f},
-            {kForceDomeType, 110.0f, 0.0f},
+            {kForceDomeType, kFacilityPlace[0], kFacilityPlace[1]},
             // West of where the player arrives (1024, 1014), in his view.
             {kCaptureFlagType, -5.0f, -6.0f},
             {kBallType, -3.0f, -7.0f},

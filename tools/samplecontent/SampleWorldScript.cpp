@@ -294,7 +294,7 @@ std::string BuildFrameLines() {
 // and mends him.  Last, so that the lines before keep their numbers.
 std::string BuildProximityTerminalLines() {
     std::string lines;
-    for (const ObjectPlace& place : ObjectPlaces()) {
+    for (const MapItem& place : MapItems()) {
         if (place.type != std::string(kOutpostType)) {
             continue;
         }
@@ -332,7 +332,7 @@ std::string BuildProximityTerminalLines() {
 // lines before keep their numbers.
 std::string BuildMainTerminalLines() {
     std::string lines;
-    for (const ObjectPlace& place : ObjectPlaces()) {
+    for (const MapItem& place : MapItems()) {
         if (place.type != std::string(kOutpostType)) {
             continue;
         }
@@ -370,7 +370,7 @@ std::string BuildMainTerminalLines() {
 std::string BuildOutpostLeadLines() {
     std::string lines;
     char line[512];
-    for (const ObjectPlace& place : ObjectPlaces()) {
+    for (const MapItem& place : MapItems()) {
         if (place.type != std::string(kOutpostType)) {
             continue;
         }
@@ -576,6 +576,17 @@ std::string BuildWorldScript() {
     }
     script += BuildOutpostLeadLines();
     script += BuildRadarLines();
+    // The tech plant's force dome stands raised (the building's dome action).
+    script += std::string("at 1 send GenericObjectActionMessage objectGuid=@") + kFacilityType +
+              " actionCode=11\n";
+    // Last, so that the lines before keep their numbers: the map's own
+    // objects, which every line may name, by the guids the map loader gives
+    // them.
+    script += "# map NAME GUID names the map's own object of that guid (both sides made it).\n";
+    for (const MapItem& item : MapItems()) {
+        script +=
+            std::string("map ") + item.type + " " + std::to_string(MapItemGuid(item.type)) + "\n";
+    }
     return script;
 }
 

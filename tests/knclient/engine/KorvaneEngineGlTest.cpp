@@ -20,6 +20,8 @@
 #include "knclient/world/map/MapLoader.h"
 #include "knclient/world/map/MapManager.h"
 #include "knclient/world/map/MapManagerObjectSource.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/BuildingManager.h"
 #include "knobjects/shared/buildings/Door.h"
 #include "samplecontent/SampleContent.h"
 #include "support/ObjectTestFixture.h"
@@ -162,6 +164,59 @@ TEST_F(KorvaneEngineGlTest, TheMapLoaderMakesTheDoorOfTheMapsMeshStateAsItsFirst
     // Made from a mesh state, the door has no map id: the map's checksum
     // sums nothing.
     EXPECT_EQ(objects.ComputeMapObjectChecksum(), 1u);
+}
+
+TEST_F(KorvaneEngineGlTest, TheMapLoaderMakesEveryMapObjectUnderItsGuidAndRegistersTheBuildings) {
+    // Every object the sample map places, each under the guid the built-in
+    // world addresses it by; the buildings and the warpgate are made before
+    // the map is loaded, so the zone's building registry holds them.
+    objtest::TestObjectManager objects;
+    objects.Initialize();
+    for (const samplecontent::MapItem& item : samplecontent::MapItems()) {
+        const std::string type = item.type;
+        const char* kind = type == samplecontent::kDoorType       ? "door"
+                           : type == samplecontent::kOutpostType  ? "building"
+                           : type == samplecontent::kFacilityType ? "building"
+                           : type == samplecontent::kWarpgateType ? "warpgate"
+                                                                  : "generic";
+        objects.AddRecord(item.type, {{"type", kind}});
+    }
+    MapManagerObjectSource source(*front->GetMapManager(), [](GameObject&, engine3d::E3DHandle) {});
+    LocalGuidFactory guids(1, 50000);
+    std::vector<GameObject*> created;
+    std::vector<int32_t> editable;
+    ASSERT_TRUE(
+        MapLoader::LoadMapObjects(source, objects, &guids, *engine, false, created, editable));
+    ASSERT_EQ(created.size(), samplecontent::MapItems().size());
+    for (const samplecontent::MapItem& item : samplecontent::MapItems()) {
+        SCOPED_TRACE(item.type);
+        const GameObject* object = objects.GetObject(samplecontent::MapItemGuid(item.type));
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetClassName().c_str(), item.type);
+        const Vector3d expected = origin + Vector3d(item.x, item.y, 0);
+        EXPECT_NEAR(object->GetPosition().x, expected.x, 1e-3f);
+        EXPECT_NEAR(object->GetPosition().y, expected.y, 1e-3f);
+    }
+    EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kDoorType), samplecontent::kMapDoorGuid);
+    EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kShuttlePadType),
+              samplecontent::kMapShuttlePadGuid);
+    EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kOutpostType),
+              samplecontent::kMapOutpostGuid);
+    EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kFacilityType),
+              samplecontent::kMapFacilityGuid);
+    EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kWarpgateType),
+              samplecontent::kMapWarpgateGuid);
+    ASSERT_NE(objects.GetBuildingManager(), nullptr);
+    std::vector<uint16_t> buildings;
+    for (const Building* building : objects.GetBuildingManager()->GetBuildings()) {
+        buildings.push_back(building->GetGuid());
+    }
+    std::sort(buildings.begin(), buildings.end());
+    EXPECT_EQ(buildings, (std::vector<uint16_t>{samplecontent::kMapOutpostGuid,
+                                                samplecontent::kMapFacilityGuid}));
+    ASSERT_EQ(objects.GetBuildingManager()->GetWarpgates().size(), 1u);
+    EXPECT_EQ(objects.GetBuildingManager()->GetWarpgates()[0]->GetGuid(),
+              samplecontent::kMapWarpgateGuid);
 }
 
 TEST_F(KorvaneEngineGlTest, AWaypointsIconIsA32By32BlockAtItsProjectedPoint) {

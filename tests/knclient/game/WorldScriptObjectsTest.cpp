@@ -56,12 +56,16 @@ protected:
     }
 
     // The sample map's objects by type, with the guids the world gives them
-    // in their order, and the player's soldier.
+    // in their order, the map's own objects with the loader's guids, and the
+    // player's soldier.
     static testpeer::ScriptObjects SamplePlaces(uint16_t player) {
         testpeer::ScriptObjects placed;
         uint16_t guid = 0x0F01;
         for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
             placed.emplace(place.type, guid++);
+        }
+        for (const samplecontent::MapItem& item : samplecontent::MapItems()) {
+            placed.emplace(item.type, samplecontent::MapItemGuid(item.type));
         }
         placed.emplace("player", player);
         return placed;
@@ -643,7 +647,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldRaisesAndClearsTheOutpostTerminalsA
     EXPECT_EQ(terminal->GetParent(), outpost);
     EXPECT_EQ(terminal->GetSlotIndex(), samplecontent::kMainTerminalSlot);
     // Where the player meets it: two metres north-east of the outpost.
-    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+    for (const samplecontent::MapItem& place : samplecontent::MapItems()) {
         if (place.type == std::string(samplecontent::kOutpostType)) {
             EXPECT_NEAR(terminal->GetPosition().x, 1024.0f + place.x + 2.0f, 0.1f);
             EXPECT_NEAR(terminal->GetPosition().y, 1024.0f + place.y + 2.0f, 0.1f);
@@ -728,7 +732,7 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldsOutpostTerminalServesThePlayerAndH
     const GameObject* pain = objects.GetObject(painGuid);
     EXPECT_EQ(pain->GetParent(), outpost);
     EXPECT_EQ(pain->GetSlotIndex(), samplecontent::kPainTerminalSlot);
-    for (const samplecontent::ObjectPlace& place : samplecontent::ObjectPlaces()) {
+    for (const samplecontent::MapItem& place : samplecontent::MapItems()) {
         if (place.type == std::string(samplecontent::kOutpostType)) {
             EXPECT_NEAR(pain->GetPosition().x,
                         1024.0f + place.x + samplecontent::kPainTerminalOffset[0], 0.1f);
@@ -948,10 +952,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     ASSERT_NE(objects.CreateGameObject(samplecontent::kFrameType,
                                        placed.at(samplecontent::kFrameType), 0),
               nullptr);
-    // The outpost, which holds the pain and the main terminal.
-    ASSERT_NE(objects.CreateGameObject(samplecontent::kOutpostType,
-                                       placed.at(samplecontent::kOutpostType), 0),
-              nullptr);
+    // The map's outpost, which holds the pain and the main terminal.
+    ASSERT_NE(
+        objects.CreateGameObject(samplecontent::kOutpostType, samplecontent::kMapOutpostGuid, 0),
+        nullptr);
     struct Case {
         const char* file;
         std::string text;
@@ -995,7 +999,9 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptTransport().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptFlail().name), 1u);
         EXPECT_EQ(script.GetObjects().count(samplecontent::ScriptGunBuggy().name), 1u);
-        EXPECT_EQ(script.GetObjects().size(), placed.size() + c.made);
+        // The map's own objects are named by the script's first lines.
+        EXPECT_EQ(script.GetObjects().size(),
+                  placed.size() + c.made + samplecontent::MapItems().size());
         EXPECT_EQ(moves, made == parked
                              ? drives
                              : drives + static_cast<size_t>(samplecontent::kBusyBuggies *

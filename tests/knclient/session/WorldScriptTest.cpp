@@ -85,7 +85,15 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {"send ChatMsg chatType=3", "w.txt:2: a line starts with 'at' or 'on', not 'send'"},
+        {"send ChatMsg chatType=3", "w.txt:2: a line starts with 'at', 'on' or 'map', not 'send'"},
+        // The map's own objects: a name and a guid of 1 to 65535, once.
+        {"map sample_outpost", "w.txt:2: a line reads 'map NAME GUID'"},
+        {"map sample_outpost 3 4", "w.txt:2: a line reads 'map NAME GUID'"},
+        {"map sample_outpost 0", "w.txt:2: '0' is no guid of a map object (1 to 65535)"},
+        {"map sample_outpost 65536", "w.txt:2: '65536' is no guid of a map object (1 to 65535)"},
+        {"map sample_outpost -3", "w.txt:2: '-3' is no guid of a map object (1 to 65535)"},
+        {"map sample_outpost three", "w.txt:2: 'three' is no guid of a map object (1 to 65535)"},
+        {"map player 7", "w.txt:2: 'player' already names another object (guid 3585)"},
         {"at 1 ChatMsg chatType=3",
          "w.txt:2: a line reads 'at SECONDS send MESSAGE field=value ...'"},
         {"at soon send ChatMsg", "w.txt:2: 'soon' is no time in seconds"},
@@ -158,6 +166,30 @@ TEST(WorldScriptTest, BadLinesAreRefusedWithFileLineAndWhatWasWrong) {
                                "w.txt", kObjects);
         EXPECT_EQ(script.GetErrors(), std::vector<std::string>{c.error}) << c.line;
         EXPECT_EQ(script.GetLines().size(), 2u) << c.line;
+    }
+}
+
+// A "map" line names the map's own object, which both sides made from the
+// map and which stands from the start: every line of the script addresses
+// it by that name, and the "map" line itself sends nothing.
+TEST(WorldScriptTest, AMapLineNamesTheMapsOwnObjectForTheWholeScript) {
+    const WorldScript script = WorldScript::Parse(
+        "at 1 send SetEmpireMessage objectGuid=@sample_outpost empire=1\n"
+        "map sample_outpost 3\n"
+        "map player 3585\n"
+        "at 2 send SetEmpireMessage objectGuid=@sample_outpost empire=2\n",
+        "w.txt", kObjects);
+    EXPECT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 2u);
+    EXPECT_EQ(script.GetLines()[0].line, 1);
+    EXPECT_EQ(script.GetLines()[1].line, 4);
+    EXPECT_EQ(script.GetObjects().at("sample_outpost"), 3u);
+    for (const WorldScriptLine& line : script.GetLines()) {
+        KorvaneBitStream bytes(line.packet.data(), static_cast<uint32_t>(line.packet.size()));
+        SetEmpireMessage message;
+        message.ReadFrom(bytes);
+        ASSERT_TRUE(message.IsValid());
+        EXPECT_EQ(message.mObjectGuid, 3u);
     }
 }
 
@@ -423,14 +455,15 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // Without the soldier the walk is refused line by line, the chat, the
     // mail, the player's shortcut, the facility's capture, the zone's
     // capture lists, the stray round's hit on the player, the outpost's
-    // empire and the answers to the question for the squad's lead stay.
+    // empire, the tech plant's dome and the answers to the question for the
+    // squad's lead stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(),
               static_cast<size_t>(states) + creates + kNamingMade + otherNaming + parkedEmpires);
     EXPECT_EQ(without.GetLines().size(),
-              29u + 1 + 2 +
+              29u + 1 + 2 + 1 +
                   static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 

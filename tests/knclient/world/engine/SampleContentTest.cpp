@@ -220,7 +220,7 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     MapLoader loader(objects, &guids, *engine);
     LoadedMapObjectList list;
     EXPECT_FALSE(loader.CollectMapObjects(tree, list));
-    ASSERT_EQ(list.size(), 6u);
+    ASSERT_EQ(list.size(), 1 + samplecontent::MapItems().size());
     EXPECT_STREQ(list[0].typeName.c_str(), samplecontent::kMapName);
     EXPECT_EQ(list[0].guid, 1);
     EXPECT_FLOAT_EQ(list[0].position.z, 100.0f);
@@ -236,15 +236,19 @@ TEST_F(SampleContentTest, TheGenericMapsMeshLoadsAndPlacesAsOneLeafWithTheDoorsS
     EXPECT_FLOAT_EQ(door.position.z,
                     100.0f + samplecontent::GroundHeight(samplecontent::kDoorPlace[0],
                                                          samplecontent::kDoorPlace[1]));
-    // Then the three pads and the billboard, each on its own mesh's state,
-    // standing on the ground where the map puts them.
+    // Then the three pads, the billboard, the outpost, the tech plant and the
+    // warpgate, each on its own mesh's state, standing on the ground where
+    // the map puts them.
     const struct {
         const char* type;
         const float* place;
     } pads[] = {{samplecontent::kCreationPadType, samplecontent::kCreationPadPlace},
                 {samplecontent::kLandingPadType, samplecontent::kLandingPadPlace},
                 {samplecontent::kShuttlePadType, samplecontent::kShuttlePadPlace},
-                {samplecontent::kBillboardType, samplecontent::kBillboardPlace}};
+                {samplecontent::kBillboardType, samplecontent::kBillboardPlace},
+                {samplecontent::kOutpostType, samplecontent::kOutpostPlace},
+                {samplecontent::kFacilityType, samplecontent::kFacilityPlace},
+                {samplecontent::kWarpgateType, samplecontent::kWarpgatePlace}};
     for (const auto& wanted : pads) {
         const auto pad =
             std::find_if(list.begin() + 2, list.end(), [&](const LoadedMapObject& record) {
