@@ -569,6 +569,11 @@ ScriptVehicle ScriptTurret();
 ScriptVehicle ScriptFlail();
 // The gun buggy the script parks (kGunBuggyType).
 ScriptVehicle ScriptGunBuggy();
+// A buggy of another empire (kHostileEmpire) the script parks south-east of
+// the outpost: the radar shows it in the enemy's colour to a player inside
+// the outpost's sphere of influence, and not outside it.
+inline constexpr int kHostileEmpire = 2;
+ScriptVehicle ScriptHostileBuggy();
 // A busy world for measuring the frame: the same script, and
 // kBusySoldiers soldiers walking small rounds north of the start and
 // kBusyBuggies buggies driving a ring round the plateau, each object's

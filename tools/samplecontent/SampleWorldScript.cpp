@@ -469,6 +469,19 @@ std::string BuildRadarLines() {
     return lines;
 }
 
+// The enemy's buggy by the outpost: made as the others, then of another
+// empire.  Last, so that the lines before keep their numbers.
+std::string BuildHostileLines() {
+    const ScriptVehicle hostile = ScriptHostileBuggy();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "at 2 create %s %s position=%.1f,%.1f,%.1f heading=%d\n"
+                  "at 2.5 send SetEmpireMessage objectGuid=@%s empire=%d\n",
+                  hostile.type, hostile.name, hostile.x, hostile.y, kGround, hostile.heading,
+                  hostile.name, kHostileEmpire);
+    return line;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -579,6 +592,7 @@ std::string BuildWorldScript() {
     // The tech plant's force dome stands raised (the building's dome action).
     script += std::string("at 1 send GenericObjectActionMessage objectGuid=@") + kFacilityType +
               " actionCode=11\n";
+    script += BuildHostileLines();
     // Last, so that the lines before keep their numbers: the map's own
     // objects, which every line may name, by the guids the map loader gives
     // them.
@@ -615,6 +629,12 @@ ScriptVehicle ScriptTransport() {
 ScriptVehicle ScriptFlail() {
     // 10 m west of the squad's first waypoint, facing it.
     return {"parked_flail", kFlailType, 998, 1040, 0};
+}
+
+ScriptVehicle ScriptHostileBuggy() {
+    // South-east of the outpost, off the ways the tour walks, facing west.
+    return {"hostile_buggy", kVehicleType, 1024.0f + kOutpostPlace[0] + 18.0f,
+            1024.0f + kOutpostPlace[1] - 14.0f, 8192};
 }
 
 ScriptVehicle ScriptGunBuggy() {

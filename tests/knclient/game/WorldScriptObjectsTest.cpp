@@ -967,9 +967,9 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // turret, the cargo transport, the flail with its mortar and shells, the
     // other player's soldier, his buggy and his shots, the gun buggy with
     // its gun and the gun's rounds, the rifle the equipment terminal
-    // sells, and the outpost's spawn tube.
+    // sells, the outpost's spawn tube and the enemy's buggy by the outpost.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
-                          2 + samplecontent::kOtherPlayerShots + 3 + 1 + 1;
+                          2 + samplecontent::kOtherPlayerShots + 3 + 1 + 1 + 1;
     // The other player's buggy reports its drives once a second, and at
     // rest: one round, later three.
     const double round = samplecontent::OtherPlayerRoundSeconds();

@@ -338,9 +338,10 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // main terminal's use answer; the line that hangs the main terminal in
     // the outpost's slot; the outpost's spawn tube and the line that hangs
     // it there; the line that hangs the pain terminal there; the empire the
-    // world gives each parked vehicle.
+    // world gives each parked vehicle; the enemy's buggy by the outpost and
+    // its empire.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
-                           2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1;
+                           2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1 + 1;
     size_t otherNaming = 0;
     std::istringstream otherLines(samplecontent::BuildOtherPlayerLines());
     for (std::string line; std::getline(otherLines, line);) {
@@ -348,7 +349,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
     constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1 + 1;
-    const size_t parkedEmpires = samplecontent::ScriptVehicles().size();
+    const size_t parkedEmpires = samplecontent::ScriptVehicles().size() + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming + parkedEmpires);
     size_t unserved = 0;
     for (const std::string& error : script.GetErrors()) {
@@ -374,6 +375,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                 error.find("names no object of this world: '@main_terminal'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@outpost_spawn_tube'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@hostile_buggy'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@other_") != std::string::npos)
                 << error;
