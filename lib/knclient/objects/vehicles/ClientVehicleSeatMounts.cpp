@@ -18,11 +18,21 @@
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
+namespace {
+namespace FILE_LOCAL {
+
+// The seat of a slot of the vehicle; null without a vehicle or such a seat.
+const VehicleAvatarMountPoint* SeatAt(Vehicle* vehicle, uint32_t slot) {
+    return vehicle != nullptr ? vehicle->GetMountPoint(static_cast<int32_t>(slot)) : nullptr;
+}
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 void ClientVehicle::PoseSeatMounts(const GameObject& avatar, uint32_t slot, bool local) {
     using MP = VehicleWeaponMountPointProperties;
     Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        vehicle != nullptr ? vehicle->GetMountPoint(static_cast<int32_t>(slot)) : nullptr;
+    const VehicleAvatarMountPoint* seat = FILE_LOCAL::SeatAt(vehicle, slot);
     if (seat == nullptr) {
         return;
     }
@@ -60,8 +70,7 @@ void ClientVehicle::PoseSeatMounts(const GameObject& avatar, uint32_t slot, bool
 void ClientVehicle::RestSeatMounts(uint32_t slot) {
     using MP = VehicleWeaponMountPointProperties;
     Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        vehicle != nullptr ? vehicle->GetMountPoint(static_cast<int32_t>(slot)) : nullptr;
+    const VehicleAvatarMountPoint* seat = FILE_LOCAL::SeatAt(vehicle, slot);
     if (seat == nullptr) {
         return;
     }
