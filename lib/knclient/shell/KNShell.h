@@ -126,7 +126,6 @@ private:
     platform::device::Rect mClientRect;
     FrameRateMeter mMeter;
     float mLastFrameTime = 0.0f;
-    int mScreenShots = 0;
     bool mQuitPosted = false;
     bool mClosePosted = false;
     FramePacer mPacer;

@@ -78,7 +78,9 @@ dev::HResult KNShell::StepFrame() {
     }
     if ((settings.stateFlags & ClientSettings::kStateScreenshot) != 0) {
         settings.stateFlags &= ~ClientSettings::kStateScreenshot;
-        (void)mFramework->SaveScreenshot(kScreenShotName, true, mScreenShots++);
+        // Unnumbered: the device takes the next free four-digit name, so the
+        // pictures of earlier sessions are kept and a new one is never lost.
+        (void)mFramework->SaveScreenshot(kScreenShotName, false, 0);
     }
     (void)mMeter.CountFrame(now);
     PresentTimed();

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <filesystem>
+#include <fstream>
 
 #include "knclient/shell/ShellFixture.h"
 
@@ -407,11 +408,15 @@ TEST_F(KNShellTest, ScreenshotRequestIsTakenOnce) {
     settings.windowed = false;
     Open();
     shell.GetFramework()->SetScreenshotFolder(writable.Path());
+    // A picture of an earlier session keeps its name and contents; the new
+    // one takes the next free number.
+    std::ofstream(writable.Join("KNScreenShot0000.bmp")) << "earlier";
     settings.stateFlags |= ClientSettings::kStateScreenshot;
     ASSERT_EQ(shell.StepFrame(), 0u);
     EXPECT_EQ(settings.stateFlags & ClientSettings::kStateScreenshot, 0u);
     EXPECT_EQ(Device()->Count("GetFrontBuffer"), 1u);
-    EXPECT_TRUE(std::filesystem::exists(writable.Join("KNScreenShot_0.bmp")));
+    EXPECT_EQ(std::filesystem::file_size(writable.Join("KNScreenShot0000.bmp")), 7u);
+    EXPECT_TRUE(std::filesystem::exists(writable.Join("KNScreenShot0001.bmp")));
     ASSERT_EQ(shell.StepFrame(), 0u);
     EXPECT_EQ(Device()->Count("GetFrontBuffer"), 1u);
 }
