@@ -131,5 +131,72 @@ TEST_F(MaterialBindingTest, SwapCombinedMaterialsAndListedMaterials) {
     FreeCustomMaterial(custom);
 }
 
+// The render core binds through the factory for as long as the test runs.
+class BinderScope {
+public:
+    BinderScope(RenderCore& core, MaterialBinder& binder) : core_(core) {
+        core_.SetMaterialBinder(&binder);
+    }
+    ~BinderScope() { core_.SetMaterialBinder(nullptr); }
+    BinderScope(const BinderScope&) = delete;
+    BinderScope& operator=(const BinderScope&) = delete;
+
+private:
+    RenderCore& core_;
+};
+
+TEST_F(MaterialBindingTest, AMaterialsOwnLightIsItsOwnAndTheVariantChoosesTheOther) {
+    Record("light3d", "cave", "lc_begin cave\nlc_diffuse ff00ff00\nlc_end\n");
+    Record("light3d", "lamp", "lc_begin lamp\nlc_diffuse ffff0000\nlc_end\n");
+    Record("light3d", "sun", "lc_begin sun\nlc_diffuse ff0000ff\nlc_end\n");
+    Record("materials", "hall", "mat_begin hall\nmat_explicit_light cave\nmat_end\n");
+    Record("materials", "hall_gf3", "mat_begin hall_gf3\nmat_end\n");
+    Record("materials", "vault", "mat_begin vault\nmat_end\n");
+    Record("materials", "vault_gf3", "mat_begin vault_gf3\nmat_explicit_light cave\nmat_end\n");
+    Make();
+    const BinderScope scope(*core, *materials);
+    core->SetInteriorLight(lights->FindLight("lamp", false));
+    core->SetCurrentLightSetup(lights->FindLight("sun", false));
+    modes.mode = 1;
+    materials->ApplyRenderMode();
+    struct Case {
+        const char* material;
+        const char* light;
+    };
+    // hall brings its own light, which its plain variant does not; vault does
+    // not, so its variant's flags choose (plain names are lit by the global
+    // light) and the variant's own light is not used.
+    for (const Case c : {Case{"hall", "cave"}, Case{"vault", "sun"}}) {
+        SCOPED_TRACE(c.material);
+        Material* m = materials->LocateMaterial(c.material);
+        ASSERT_NE(m->variant, nullptr);
+        core->BindMaterial(m, nullptr);
+        platform::device::Light expected;
+        lights->FindLight(c.light, false)->GetDeviceLight(expected);
+        ASSERT_EQ(recorder->Lights().count(0), 1u);
+        EXPECT_EQ(recorder->Lights().at(0).diffuse, expected.diffuse);
+    }
+}
+
+TEST_F(MaterialBindingTest, AnOpaqueMaterialThatBlendsBecomesAlphaSortedAndDrawsOnePass) {
+    Make();
+    const BinderScope scope(*core, *materials);
+    Material* glass = materials->LocateMaterial("glass");
+    RenderState blends;
+    blends.setMask |= rsflag::kAlphaBlend;
+    glass->renderState = &blends;
+    glass->pipeline = MaterialPipeline::Opaque;
+    CustomColor colour;
+    colour.secondPass = materials->LocateMaterial("glow");
+    CustomMaterial custom;
+    custom.color = &colour;
+    custom.uvFlags = CustomMaterial::kSecondPass;
+    Material* passes[2] = {};
+    EXPECT_EQ(core->GetPasses(glass, &custom, passes), 1);
+    EXPECT_EQ(passes[0], glass);
+    EXPECT_EQ(glass->pipeline, MaterialPipeline::AlphaSort);
+    glass->renderState = nullptr;
+}
+
 }  // namespace
 }  // namespace engine3d::test

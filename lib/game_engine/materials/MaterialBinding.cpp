@@ -176,12 +176,19 @@ uint32_t MaterialFactory::GetFlags(Material* material) const {
     return material != nullptr ? material->Drawn()->flags : 0;
 }
 
-LightRecord* MaterialFactory::GetLight(Material* material) const {
-    return material != nullptr ? material->Drawn()->GetLight() : nullptr;
+uint32_t MaterialFactory::GetOwnFlags(Material* material) const {
+    return material != nullptr ? material->flags : 0;
 }
 
+LightRecord* MaterialFactory::GetLight(Material* material) const {
+    return material != nullptr ? material->GetLight() : nullptr;
+}
+
+// The material's own pipeline, after an opaque one whose render state
+// blends became alpha-sorted for good (as filing its sections does).
 bool MaterialFactory::IsAlphaSorted(Material* material) {
-    return material != nullptr && material->Drawn()->pipeline == MaterialPipeline::AlphaSort;
+    return material != nullptr &&
+           material->GetRenderClass(nullptr) == int32_t(MaterialPipeline::AlphaSort);
 }
 
 bool MaterialFactory::ApplyVertexShader(Material* material) {

@@ -103,6 +103,7 @@ public:
     LightRecord* GetLight(Material* material) const override;
     bool IsAlphaSorted(Material* material) override;
     bool ApplyVertexShader(Material* material) override;
+    uint32_t GetOwnFlags(Material* material) const override;
     void ApplyRenderMode();
 
     // Priming (the prefetch queue's side of materials): the queued mark is

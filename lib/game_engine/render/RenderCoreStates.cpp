@@ -345,13 +345,15 @@ void RenderCore::BindMaterial(Material* material, CustomMaterial* custom) {
         return;
     }
     MaterialBinder& binder = *links_.materials;
-    const uint32_t flags = material != nullptr ? binder.GetFlags(material) : 0;
     const LightRecord* light = nullptr;
     bool chooseLight = material != nullptr;
-    if ((flags & MaterialBinder::kOwnLight) != 0) {
+    // A material that brings its own light keeps it whatever its variant
+    // says; otherwise the variant's flags choose between the two lights.
+    if (chooseLight && (binder.GetOwnFlags(material) & MaterialBinder::kOwnLight) != 0) {
         light = binder.GetLight(material);
         chooseLight = light != nullptr;
     } else if (chooseLight) {
+        const uint32_t flags = binder.GetFlags(material);
         const bool forceInterior =
             custom != nullptr && (custom->flags & CustomMaterial::kForceInterior) != 0;
         light = (forceInterior || (flags & MaterialBinder::kGlobalLight) == 0) ? interiorLight_

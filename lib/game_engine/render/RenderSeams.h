@@ -89,12 +89,16 @@ public:
     virtual void ClearBindings() {}
     // Flags of the material (of its variant when it has one).
     virtual uint32_t GetFlags(Material*) const { return 0; }
+    // The material's own light setup (not its variant's).
     virtual LightRecord* GetLight(Material*) const { return nullptr; }
     // True for the alpha-sorted pipeline; may switch an opaque material whose
     // render state blends.
     virtual bool IsAlphaSorted(Material*) { return false; }
     // True when the material's vertex shader took over the vertex format.
     virtual bool ApplyVertexShader(Material*) { return false; }
+    // Flags of the material itself, not of its variant: whether it brings
+    // its own light is its own choice.
+    virtual uint32_t GetOwnFlags(Material* material) const { return GetFlags(material); }
 };
 
 // The shadow system's pass after the scene.
