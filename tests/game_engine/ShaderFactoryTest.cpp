@@ -69,6 +69,20 @@ TEST_F(ShaderFactoryTest, AStructureMemberBindsByItsLastName) {
     EXPECT_EQ(shaders.BindLog().back(), "vertex:lit.cg");
 }
 
+TEST_F(ShaderFactoryTest, AValueTheFactoryCannotGiveIsWarnedAboutAndNeverSet) {
+    Program("tint.cg", {Uniform("LightColor"), Uniform("WorldViewProj")});
+    VertexShader* shader = Shaders().LocateVertexShader("tint.cg", 1);
+    ASSERT_NE(shader->program, nullptr);
+    EXPECT_EQ(Shaders().GetLastMessage(),
+              "Warning: Application is unable to handle binding type (LightColor).  If you want "
+              "to run this shader you will need to provide an API hool for this bind name.\n");
+    ASSERT_EQ(shader->program->bindings.size(), 1u);
+    EXPECT_EQ(shader->program->bindings[0].first, 5);
+    EXPECT_TRUE(shader->Apply(nullptr, nullptr));
+    EXPECT_TRUE(shaders.Uniform("tint.cg", "LightColor").empty());
+    EXPECT_FALSE(shaders.Uniform("tint.cg", "WorldViewProj").empty());
+}
+
 TEST_F(ShaderFactoryTest, OneUnknownUniformFailsTheProgramAndItsIdentifierStaysUsed) {
     Program("odd.cg", {Uniform("WorldViewProj"), Uniform("Mystery")});
     Program("fine.cg", {Uniform("WorldViewProj")});

@@ -88,5 +88,30 @@ TEST_F(ViewFrustumTest, BoxesThroughWindowsOfTheirLocation) {
     EXPECT_EQ(f.TestBoxThroughWindows({-0.1f, -0.1f, 20}, {0.1f, 0.1f, 21}, 99, 98), kNoWindow);
 }
 
+TEST_F(ViewFrustumTest, EveryEarlierLevelMustLetAPortalThrough) {
+    ASSERT_EQ(Portal(5, 10, 1, 1), kVisible);  // no level 0 yet: the view decides
+    EXPECT_EQ(Portal(10, 20, 0.5f, 2), kVisible);
+    // A level-0 window elsewhere: the same quad, inside its level-1 window,
+    // is now outside every window of level 0.
+    ASSERT_EQ(Portal(-5, 10, 1, 0), kVisible);
+    EXPECT_EQ(Portal(10, 20, 0.5f, 2), kHidden);
+    EXPECT_EQ(core->GetPortalLevelCount(), 3);
+}
+
+TEST_F(ViewFrustumTest, WindowsIntoRegion38ClassifyBoxesInverted) {
+    ASSERT_NE(Portal(0, 10, 1, 0, ViewFrustum::kInvertedRegion, 3), kHidden);
+    const uint32_t location = (3u << 10) | uint32_t(ViewFrustum::kInvertedRegion);
+    ViewFrustum& f = core->GetFrustum();
+    struct Case {
+        Vector3d min, max;
+        int result;
+    };
+    for (const Case& c : {Case{{-0.1f, -0.1f, 20}, {0.1f, 0.1f, 21}, kHidden},
+                          Case{{20, 20, 20}, {21, 21, 21}, kVisible},
+                          Case{{-0.1f, -0.1f, 20}, {5, 0.1f, 21}, kPartial}}) {
+        EXPECT_EQ(f.TestBoxThroughWindows(c.min, c.max, 0, location), c.result);
+    }
+}
+
 }  // namespace
 }  // namespace engine3d
