@@ -9,6 +9,7 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "knobjects/shared/weapons/ProjectileProperties.h"
 #include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
@@ -162,6 +163,13 @@ bool ClientWeapon::DescribeFirstPersonWeapon(GameObject& avatar, FirstPersonWeap
     out.heavyWeapon = weapon->GetTypeId() == ObjectClassId::HeavyWeapon;
     out.laze = weapon->GetTypeId() == ObjectClassId::Lazer;
     out.beam = weapon->UsesEffectRaytrace(-1);
+    // The loaded rounds' projectile type may travel inside shields; without
+    // rounds the beam keeps to the shield zones.
+    const ProjectileProperties* projectile =
+        weapon->GetAmmoBox(-1) != nullptr ? weapon->GetProjectileProperties() : nullptr;
+    out.beamTravelsInsideShields =
+        projectile != nullptr &&
+        projectile->TestProjectileFlag(ProjectileProperties::kBfmTravelInsideShield);
     out.delaysShot = has(ClientWeaponFireMode::kDelayFireFx);
     out.melee = weapon->IsMelee();
     out.dualCycler = weapon->GetClassName() == InternName("hvytr_dualcycler");

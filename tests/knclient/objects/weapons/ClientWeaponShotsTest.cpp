@@ -6,6 +6,7 @@
 #include "WeaponTestSupport.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/WeaponPort.h"
+#include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
 
 namespace {
@@ -44,6 +45,14 @@ protected:
               Gun("low", {{"animationtype", "low"}}),
               Gun("chaingun", {{"animationtype", "chaingun"}}),
               Gun("sword", {{"animationtype", "sword"}}),
+              Gun("beamer", {{"firemode0_ammo_types", "inside_rounds grenades"},
+                             {"firemode0_ammo_max", "30"}}),
+              {"inside_rounds", {{"type", "ammunition"}, {"projectile", "inside_shot"}}},
+              {"inside_shot",
+               {{"type", "projectile"},
+                {"initial_velocity", "10"},
+                {"lifespan", "10"},
+                {"bfm_travel_inside_shield", "true"}}},
           }) {}
 };
 
@@ -176,6 +185,30 @@ TEST_F(ClientWeaponShotsTest, RecoilGoesOutForHalfTheTimeAndBackForTheOtherHalf)
     // Further updates leave the bone alone.
     kicker->UpdateRecoil(0.25f);
     EXPECT_FLOAT_EQ(kicker->GetRecoilOffset(), 0.0f);
+}
+
+// The first-person view's beam leaves the shield zones out of its
+// collision flags only when the loaded rounds' projectile type travels
+// inside shields; without rounds it keeps them.
+TEST_F(ClientWeaponShotsTest, TheFirstPersonBeamTravelsInsideShieldsWithRoundsThatDo) {
+    Avatar* soldier = Soldier(170, true);
+    const struct {
+        const char* ammo;  // null: unloaded
+        bool inside;
+    } cases[] = {{nullptr, false}, {"grenades", false}, {"inside_rounds", true}};
+    uint16_t guid = 171;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ammo != nullptr ? c.ammo : "unloaded");
+        ClientWeapon* weapon = MakeWeapon("beamer", guid++, soldier);
+        ASSERT_NE(weapon, nullptr);
+        if (c.ammo != nullptr) {
+            Load(*weapon, c.ammo, guid++);
+        }
+        FirstPersonWeapon out;
+        out.beamTravelsInsideShields = !c.inside;
+        ASSERT_TRUE(weapon->DescribeFirstPersonWeapon(*soldier, out));
+        EXPECT_EQ(out.beamTravelsInsideShields, c.inside);
+    }
 }
 
 TEST_F(ClientWeaponShotsTest, BeamCollisionFlagsLeaveOutTheHoldersEmpire) {
