@@ -27,7 +27,7 @@ protected:
         return n;
     }
     static std::string Effect(const GroundFrame& frame) {
-        const StringRef e = frame.GetLastFootImpactEffect();
+        const StringRef e = frame.GetFootfalls().GetLastFootImpactEffect();
         return e.IsNull() ? "" : e.c_str();
     }
 };
@@ -48,7 +48,7 @@ TEST(ClientFrameLegSwing, TheSwingIsTheSignedHorizontalAngleOffTheSideAxis) {
         {{0.0f, 0.0f, 0.0f}, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(ClientFrameVehicle::LegSwingAngle(a, b, c.c), c.expected, 1)
+        EXPECT_NEAR(FrameFootfalls::LegSwingAngle(a, b, c.c), c.expected, 1)
             << c.c.x << "," << c.c.y;
     }
 }
@@ -58,15 +58,15 @@ TEST_F(ClientFrameFootfallTest, AFootTouchingTwiceInOneStrideFallsOnce) {
     ASSERT_NE(frame, nullptr);
     frame->FrameBits().Set(ClientFrameVehicle::kRightArmed);
     frame->FrameBits().Set(ClientFrameVehicle::kRightFootInAir);
-    frame->OnFootImpact(1, Vector3d(1, 2, 0), 0);
-    EXPECT_EQ(frame->GetFootfallCount(), 1);
+    frame->GetFootfalls().OnFootImpact(1, Vector3d(1, 2, 0), 0);
+    EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), 1);
     EXPECT_EQ(FootfallSounds(), 1u);
     EXPECT_EQ(Effect(*frame), "frame_footimpact_dirt");
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kRightLanded));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kRightContact));
     Advance(100);
-    frame->OnFootImpact(1, Vector3d(1, 2, 0), 0);
-    EXPECT_EQ(frame->GetFootfallCount(), 1);
+    frame->GetFootfalls().OnFootImpact(1, Vector3d(1, 2, 0), 0);
+    EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), 1);
     EXPECT_EQ(FootfallSounds(), 1u);
     EXPECT_EQ(Effect(*frame), "frame_footimpact_dirt_small") << "the foot was in the air";
 }
@@ -82,11 +82,11 @@ TEST_F(ClientFrameFootfallTest, ContactsWithin25MillisecondsMakeOneFootfall) {
         GroundFrame* frame = Walker(guid++);
         ASSERT_NE(frame, nullptr);
         frame->FrameBits().Set(ClientFrameVehicle::kRightArmed);
-        frame->OnFootImpact(1, Vector3d(), 0);
+        frame->GetFootfalls().OnFootImpact(1, Vector3d(), 0);
         Advance(c.gap);
         frame->FrameBits().Set(ClientFrameVehicle::kLeftArmed);
-        frame->OnFootImpact(0, Vector3d(), 0);
-        EXPECT_EQ(frame->GetFootfallCount(), c.footfalls) << c.gap;
+        frame->GetFootfalls().OnFootImpact(0, Vector3d(), 0);
+        EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), c.footfalls) << c.gap;
     }
 }
 
@@ -96,8 +96,8 @@ TEST_F(ClientFrameFootfallTest, AStandingFrameDroppingAFootRaisesDustWithoutASou
     frame->SetCruise(0.1f);
     frame->FrameBits().Set(ClientFrameVehicle::kLeftArmed);
     frame->FrameBits().Set(ClientFrameVehicle::kLeftFootInAir);
-    frame->OnFootImpact(0, Vector3d(), 1);
-    EXPECT_EQ(frame->GetFootfallCount(), 0);
+    frame->GetFootfalls().OnFootImpact(0, Vector3d(), 1);
+    EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), 0);
     EXPECT_EQ(FootfallSounds(), 0u);
     EXPECT_EQ(Effect(*frame), "frame_footimpact_dirt");
 }
@@ -128,12 +128,13 @@ TEST_F(ClientFrameFootfallTest, TheSurfaceAndTheLiquidChooseTheImpact) {
     for (const Case& c : cases) {
         GroundFrame* frame = Walker(guid++);
         ASSERT_NE(frame, nullptr);
-        frame->SetFeetInLiquid(c.feetInLiquid, c.level);
+        frame->GetFootfalls().SetFeetInLiquid(c.feetInLiquid, c.level);
         frame->FrameBits().Set(ClientFrameVehicle::kLiquidIsLava, c.lava);
         frame->FrameBits().Set(ClientFrameVehicle::kRightArmed);
-        frame->OnFootImpact(1, Vector3d(), c.surface);
+        frame->GetFootfalls().OnFootImpact(1, Vector3d(), c.surface);
         EXPECT_EQ(Effect(*frame), c.effect) << c.surface << " " << c.level;
-        EXPECT_EQ(frame->GetFootfallCount(), 1) << "the sound plays whatever the effect";
+        EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), 1)
+            << "the sound plays whatever the effect";
     }
 }
 
@@ -143,9 +144,9 @@ TEST_F(ClientFrameFootfallTest, AfterALandingTheFirstContactSoundsAndFirstPerson
     frame->thirdPerson = false;
     frame->FrameBits().Set(ClientFrameVehicle::kShakeOnLanding);
     // The contact handler hands a foot contact of the driven frame on.
-    frame->OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(), {0, 0, 1},
-                            Vector3d(), 1);
-    EXPECT_EQ(frame->GetFootfallCount(), 1) << "no stride was armed";
+    frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(),
+                                          {0, 0, 1}, Vector3d(), 1);
+    EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), 1) << "no stride was armed";
     EXPECT_EQ(FootfallSounds(), 1u);
     EXPECT_EQ(Effect(*frame), "");
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kShakeOnLanding));
@@ -154,8 +155,8 @@ TEST_F(ClientFrameFootfallTest, AfterALandingTheFirstContactSoundsAndFirstPerson
     frame->FrameBits().Set(ClientFrameVehicle::kMountAnimation);
     frame->FrameBits().Set(ClientFrameVehicle::kFootfallForced);
     Advance(100);
-    frame->OnFootImpact(0, Vector3d(), 1);
-    EXPECT_EQ(frame->GetFootfallCount(), 1);
+    frame->GetFootfalls().OnFootImpact(0, Vector3d(), 1);
+    EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), 1);
 }
 
 TEST_F(ClientFrameFootfallTest, ALegSwingingAheadArmsItsStrideAndALateFootSlowsTheWalk) {
@@ -169,14 +170,14 @@ TEST_F(ClientFrameFootfallTest, ALegSwingingAheadArmsItsStrideAndALateFootSlowsT
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kLeftArmed));
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kRightArmed));
     // 0.6 of the walk animation at the base speed, less the first tick.
-    EXPECT_NEAR(frame->GetLeftStrideTimer(), 0.5f, 1e-5f);
+    EXPECT_NEAR(frame->GetFootfalls().GetLeftStrideTimer(), 0.5f, 1e-5f);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWalkSlowed));
     frame->UpdateStridePhase(0.6f);
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWalkSlowed));
     ASSERT_FALSE(frame->speedFactors.empty());
     EXPECT_EQ(frame->speedFactors.back(), 0.5f);
     // The foot lands: the walk resumes its speed.
-    frame->OnFootImpact(0, Vector3d(), 0);
+    frame->GetFootfalls().OnFootImpact(0, Vector3d(), 0);
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kLeftLanded));
     frame->UpdateStridePhase(0.1f);
     EXPECT_EQ(frame->speedFactors.back(), -1.0f);
@@ -200,9 +201,9 @@ TEST_F(ClientFrameFootfallTest, FeetAtOrBelowTheLiquidAreInIt) {
     ASSERT_NE(frame, nullptr);
     ground.left = Vector3d(16.0f, 16.0f, 5.0f);
     ground.right = Vector3d(16.0f, 16.0f, 5.01f);
-    frame->UpdateFeetInLiquid();
-    EXPECT_EQ(frame->GetFeetInLiquid(), 1u);
-    EXPECT_EQ(frame->GetLiquidLevel(), 5.0f);
+    frame->GetFootfalls().UpdateFeetInLiquid();
+    EXPECT_EQ(frame->GetFootfalls().GetFeetInLiquid(), 1u);
+    EXPECT_EQ(frame->GetFootfalls().GetLiquidLevel(), 5.0f);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kLiquidIsLava));
     // The landing after a flight in water is a water landing.
     EXPECT_EQ(frame->GetContactSurface(Vector3d()), 7);
@@ -260,10 +261,10 @@ TEST_F(ClientFrameFootfallTest, ATracedFootRaisesDirtOnStructuresAndSplashesAtAn
         Advance(1000);
         // Moving along its facing at 2 m/s.
         frame->SetVelocityVector(Vector3d(2.0f, 0.0f, 0.0f));
-        frame->SetFeetInLiquid(c.feetInLiquid, c.level);
+        frame->GetFootfalls().SetFeetInLiquid(c.feetInLiquid, c.level);
         frame->FrameBits().Set(ClientFrameVehicle::kRightArmed);
-        frame->OnTracedFootImpact(1, Vector3d(), c.surface);
-        EXPECT_EQ(frame->GetFootfallCount(), 1) << c.surface;
+        frame->GetFootfalls().OnTracedFootImpact(1, Vector3d(), c.surface);
+        EXPECT_EQ(frame->GetFootfalls().GetFootfallCount(), 1) << c.surface;
         EXPECT_EQ(Effect(*frame), c.effect) << c.surface;
     }
 }
@@ -290,11 +291,11 @@ TEST_F(ClientFrameFootfallTest, EachFrameTheDrivenFramesFeetThatTouchedAreDownTh
         ASSERT_NE(frame, nullptr);
         physics.active = !c.resting;
         if (c.left) {
-            frame->OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(),
-                                    {0, 0, 1}, Vector3d(), 0);
+            frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactImpulse, true,
+                                                  Vector3d(), {0, 0, 1}, Vector3d(), 0);
         }
         if (c.right) {
-            frame->OnWorldCollision(
+            frame->GetContacts().OnWorldCollision(
                 ClientFrameVehicle::kContactImpulse | ClientFrameVehicle::kContactRight, true,
                 Vector3d(), {0, 0, 1}, Vector3d(), 0);
         }
@@ -322,10 +323,10 @@ TEST_F(ClientFrameFootfallTest, ADrivenFramesPlantedFootRaisesDustOnceAndLeaving
     ASSERT_NE(frame, nullptr);
     physics.active = true;
     frame->SetCruise(0.0f);
-    frame->OnFootImpact(0, Vector3d(), 1);
+    frame->GetFootfalls().OnFootImpact(0, Vector3d(), 1);
     EXPECT_EQ(Effect(*frame), "frame_footimpact_dirt") << "the foot came down from the air";
     (void)frame->Update(0.016f);
-    frame->OnFootImpact(0, Vector3d(), 4);
+    frame->GetFootfalls().OnFootImpact(0, Vector3d(), 4);
     EXPECT_EQ(Effect(*frame), "frame_footimpact_dirt") << "no concrete dust: the foot stood";
     (void)frame->Update(0.016f);
     frame->FrameBits().Set(ClientFrameVehicle::kNoGround);

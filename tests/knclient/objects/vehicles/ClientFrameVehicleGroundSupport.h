@@ -89,7 +89,7 @@ protected:
         if (frame != nullptr) {
             frame->ground = &ground;
             frame->scripted = true;
-            frame->SetStepHeight(0.5f);
+            frame->GetContacts().SetStepHeight(0.5f);
             frame->SetTiltTime(clock.Now());
         }
         return frame;

@@ -28,13 +28,13 @@ TEST(ClientFrameSlopeTilt, FlatGroundKeepsTheYawAndSlopesLeanByTheirAngle) {
         {Slope(30.0f), 4096, {1365, 0, 4096}},
     };
     for (const Case& c : cases) {
-        const std::array<int32_t, 3> got = ClientFrameVehicle::SlopeTilt(c.normal, c.heading);
+        const std::array<int32_t, 3> got = FrameContacts::SlopeTilt(c.normal, c.heading);
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_NEAR(got[i], c.expected[i], 1) << c.heading << " angle " << i;
         }
     }
     // A normal past straight up (rounding) gives no NaN.
-    const auto over = ClientFrameVehicle::SlopeTilt({0.0f, 0.0f, 1.0000001f}, 0);
+    const auto over = FrameContacts::SlopeTilt({0.0f, 0.0f, 1.0000001f}, 0);
     EXPECT_EQ(over[0], 0);
     EXPECT_EQ(over[1], 0);
 }
@@ -128,7 +128,7 @@ TEST_F(ClientFrameGroundTest, OutsideTheWindowTheBodyTurnsAFullStepPerFrame) {
     ASSERT_NE(frame, nullptr);
     CloseContactWindow(*frame);
     ground.normal = Slope(20.0f);
-    const int32_t target = ClientFrameVehicle::SlopeTilt(ground.normal, 0)[1];
+    const int32_t target = FrameContacts::SlopeTilt(ground.normal, 0)[1];
     std::array<int32_t, 3> now{0, 0, 0};
     std::vector<int32_t> seen;
     std::vector<bool> far;
@@ -155,7 +155,7 @@ TEST_F(ClientFrameGroundTest, ProbesThatMissOrDropTooFarCountAsNoGround) {
     for (const Case& c : cases) {
         GroundFrame* frame = Driven(guid++);
         ASSERT_NE(frame, nullptr);
-        frame->SetStepHeight(0.5f);
+        frame->GetContacts().SetStepHeight(0.5f);
         ground.hits = c.hits;
         ground.hitHeight = c.hitHeight;
         ground.normal = Slope(30.0f);
@@ -194,18 +194,18 @@ TEST_F(ClientFrameGroundTest, ContactNormalsAreFlattenedAndOpenAContactFrameOnce
     Advance(500);
     (void)frame->Update(0.016f);
     frame->SetIdleTime(3.0f);
-    EXPECT_TRUE(frame->AddContactNormal({0.6f, 0.0f, 0.8f}));
-    EXPECT_FALSE(frame->AddContactNormal({0.0f, 0.0f, -1.0f}));
-    EXPECT_FALSE(frame->AddContactNormal({0.0f, 0.0f, 0.5f}));
+    EXPECT_TRUE(frame->GetContacts().AddContactNormal({0.6f, 0.0f, 0.8f}));
+    EXPECT_FALSE(frame->GetContacts().AddContactNormal({0.0f, 0.0f, -1.0f}));
+    EXPECT_FALSE(frame->GetContacts().AddContactNormal({0.0f, 0.0f, 0.5f}));
     EXPECT_EQ(frame->GetIdleTime(), 0.0f);
     EXPECT_EQ(frame->GetHitSpeedFactor(), 0.0f);
-    EXPECT_EQ(frame->GetContactNormalCount(), 3u);
+    EXPECT_EQ(frame->GetContacts().GetContactNormalCount(), 3u);
     // The flattened (1, 0, 0) faces a push along +x most: it is slid along.
     Vector3d v(3.0f, 4.0f, 5.0f);
     frame->SlideAlongContacts(v);
     EXPECT_EQ(v, Vector3d(0.0f, 4.0f, 5.0f));
-    EXPECT_EQ(frame->GetSlideNormal(), Vector3d(1.0f, 0.0f, 0.0f));
-    EXPECT_EQ(frame->GetContactNormalCount(), 0u);
+    EXPECT_EQ(frame->GetContacts().GetSlideNormal(), Vector3d(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(frame->GetContacts().GetContactNormalCount(), 0u);
     // Without new contacts the last normal holds.
     Vector3d w(-2.0f, 1.0f, 0.0f);
     frame->SlideAlongContacts(w);
@@ -215,10 +215,10 @@ TEST_F(ClientFrameGroundTest, ContactNormalsAreFlattenedAndOpenAContactFrameOnce
     PhysicsVehicleRole* role = frame->AsPhysicsVehicle();
     ASSERT_EQ(role, static_cast<PhysicsVehicleRole*>(frame));
     role->AddContactPush({0.0f, -2.0f, 0.0f});
-    EXPECT_EQ(frame->GetContactNormalCount(), 1u);
+    EXPECT_EQ(frame->GetContacts().GetContactNormalCount(), 1u);
     role->NotePenetration(3.0f);
     role->NotePenetration(1.0f);
-    EXPECT_EQ(frame->GetPeakContactImpulse(), 3.0f);
+    EXPECT_EQ(frame->GetContacts().GetPeakContactImpulse(), 3.0f);
 }
 
 // --- landing and the pinch test -----------------------------------------------------------
@@ -276,17 +276,17 @@ TEST_F(ClientFrameGroundTest, FeetPushedFromOppositeSidesHardEnoughPinchTheFrame
     for (const Case& c : cases) {
         GroundFrame* frame = Driven(guid++);
         ASSERT_NE(frame, nullptr);
-        frame->OnWorldCollision(ClientFrameVehicle::kContactGrip, false, Vector3d(), c.left,
-                                Vector3d(), 0);
-        frame->OnWorldCollision(
+        frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactGrip, false, Vector3d(),
+                                              c.left, Vector3d(), 0);
+        frame->GetContacts().OnWorldCollision(
             ClientFrameVehicle::kContactGrip | ClientFrameVehicle::kContactRight, false, Vector3d(),
             c.right, Vector3d(), 0);
-        frame->RaisePeakContactImpulse(c.peak);
+        frame->GetContacts().RaisePeakContactImpulse(c.peak);
         frame->UpdateImpactTracking(0.016f);
         EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kPinched), c.pinched) << c.peak;
         // The contact frame ends either way.
-        EXPECT_TRUE(frame->GetLeftFootContactNormals().empty());
-        EXPECT_EQ(frame->GetPeakContactImpulse(), 0.0f);
+        EXPECT_TRUE(frame->GetContacts().GetLeftFootContactNormals().empty());
+        EXPECT_EQ(frame->GetContacts().GetPeakContactImpulse(), 0.0f);
     }
 }
 
@@ -294,11 +294,12 @@ TEST_F(ClientFrameGroundTest, APinchedFrameStandsUprightHalfwayFromTheFlatterFoo
     GroundFrame* frame = Driven(9070);
     ASSERT_NE(frame, nullptr);
     const float r = 176.0f * std::numbers::pi_v<float> / 180.0f;
-    frame->OnWorldCollision(ClientFrameVehicle::kContactGrip, false, Vector3d(), {0, 0, 1},
-                            Vector3d(), 0);
-    frame->OnWorldCollision(ClientFrameVehicle::kContactGrip | ClientFrameVehicle::kContactRight,
-                            false, Vector3d(), {std::sin(r), 0.0f, std::cos(r)}, Vector3d(), 0);
-    frame->RaisePeakContactImpulse(10.0f);
+    frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactGrip, false, Vector3d(),
+                                          {0, 0, 1}, Vector3d(), 0);
+    frame->GetContacts().OnWorldCollision(
+        ClientFrameVehicle::kContactGrip | ClientFrameVehicle::kContactRight, false, Vector3d(),
+        {std::sin(r), 0.0f, std::cos(r)}, Vector3d(), 0);
+    frame->GetContacts().RaisePeakContactImpulse(10.0f);
     frame->UpdateImpactTracking(0.016f);
     ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kPinched));
     ground.left = Vector3d(10.0f, 0.0f, 2.0f);
@@ -387,13 +388,13 @@ TEST_F(ClientFrameGroundTest, WorldContactsFillTheFootListsByKind) {
     for (const Case& c : cases) {
         GroundFrame* frame = Driven(guid++);
         ASSERT_NE(frame, nullptr);
-        frame->RightStepNormals().clear();
-        frame->LeftStepNormals().clear();
-        frame->OnWorldCollision(c.flags, true, {1, 2, 3}, c.normal, Vector3d(), 0);
-        EXPECT_EQ(frame->RightStepNormals().size(), c.rightStep) << c.flags;
-        EXPECT_EQ(frame->LeftStepNormals().size(), c.leftStep) << c.flags;
-        EXPECT_EQ(frame->GetRightFootContactNormals().size(), c.rightFoot) << c.flags;
-        EXPECT_EQ(frame->GetLeftFootContactNormals().size(), c.leftFoot) << c.flags;
+        frame->GetContacts().RightStepNormals().clear();
+        frame->GetContacts().LeftStepNormals().clear();
+        frame->GetContacts().OnWorldCollision(c.flags, true, {1, 2, 3}, c.normal, Vector3d(), 0);
+        EXPECT_EQ(frame->GetContacts().RightStepNormals().size(), c.rightStep) << c.flags;
+        EXPECT_EQ(frame->GetContacts().LeftStepNormals().size(), c.leftStep) << c.flags;
+        EXPECT_EQ(frame->GetContacts().GetRightFootContactNormals().size(), c.rightFoot) << c.flags;
+        EXPECT_EQ(frame->GetContacts().GetLeftFootContactNormals().size(), c.leftFoot) << c.flags;
         EXPECT_EQ(frame->GetFrameBits().Test(F::kLeftFootUp), c.leftUp) << c.flags;
         EXPECT_EQ(frame->GetFrameBits().Test(F::kRightFootUp), c.rightUp) << c.flags;
         EXPECT_EQ(frame->GetFrameBits().Test(F::kSlipContact), c.slip) << c.flags;
@@ -417,8 +418,8 @@ TEST_F(ClientFrameGroundTest, AFlyingFrameTouchesDownUnlessItsThrustHoldsIt) {
         ASSERT_NE(frame, nullptr);
         frame->FrameBits().Set(ClientFrameVehicle::kThrustHeld, c.thrust);
         frame->SetFlightCapacitor(c.charge);
-        frame->OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(), c.normal,
-                                Vector3d(), 1);
+        frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(),
+                                              c.normal, Vector3d(), 1);
         EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kTouchedDown), c.touched)
             << c.charge;
     }
@@ -447,12 +448,12 @@ TEST_F(ClientFrameGroundTest, TheLandingSoundPlaysOncePerLandingAndWaterSplashes
         frame->GetGameObject()->SetPosition(c.at);
         queue.Reset();
         frame->FrameBits().Set(ClientFrameVehicle::kLandingSoundDue);
-        frame->OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(), {0, 0, 1},
-                                c.at, c.surface);
-        frame->OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(), {0, 0, 1},
-                                c.at, c.surface);
+        frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(),
+                                              {0, 0, 1}, c.at, c.surface);
+        frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(),
+                                              {0, 0, 1}, c.at, c.surface);
         EXPECT_EQ(QueuedSounds(), c.sounds) << c.surface;
-        EXPECT_EQ(frame->GetSplashCount(), c.splashes) << c.surface;
+        EXPECT_EQ(frame->GetContacts().GetSplashCount(), c.splashes) << c.surface;
         EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kLandingSoundDue));
     }
 }
@@ -599,12 +600,11 @@ TEST_F(ClientFrameGroundTest, TheSoundTablesMapSurfacesToTheirSamples) {
         {9, 0, "BFM_land_dirt.wav", "BFM_footfall_dirt01.wav"},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(ClientFrameVehicle::LandingSoundName(c.surface).c_str(), c.land);
-        EXPECT_STREQ(ClientFrameVehicle::FootfallSoundTable(c.surface, c.random).c_str(),
-                     c.footfall);
+        EXPECT_STREQ(FrameContacts::LandingSoundName(c.surface).c_str(), c.land);
+        EXPECT_STREQ(FrameContacts::FootfallSoundTable(c.surface, c.random).c_str(), c.footfall);
     }
-    EXPECT_TRUE(ClientFrameVehicle::LandingSoundName(-1).IsNull());
-    EXPECT_TRUE(ClientFrameVehicle::FootfallSoundTable(-1, 7).IsNull());
+    EXPECT_TRUE(FrameContacts::LandingSoundName(-1).IsNull());
+    EXPECT_TRUE(FrameContacts::FootfallSoundTable(-1, 7).IsNull());
 }
 
 // --- friction -----------------------------------------------------------------------------

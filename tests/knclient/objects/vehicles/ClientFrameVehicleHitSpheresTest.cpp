@@ -129,7 +129,8 @@ TEST_F(ClientFrameHitSpheresTest, ShieldRaysStopAtTheShieldOnlyWhileItIsOn) {
     for (const auto& c : cases) {
         ScriptedFrame* frame = MakeShielded("hitstrider", guid++, c.shieldOn);
         ASSERT_NE(frame, nullptr);
-        ASSERT_EQ(frame->GetHitSpheres(), hits.FindType(InternName("strider_hits")));
+        ASSERT_EQ(frame->GetHitSphereSets().GetHitSpheres(),
+                  hits.FindType(InternName("strider_hits")));
         const Vector3d spine = Bone(*frame, "Bip01_Spine");
         const Vector3d root = Bone(*frame, "Bip01");
         const Vector3d from = spine + Vector3d(20.0f, 0.0f, 0.0f);
@@ -182,7 +183,7 @@ TEST_F(ClientFrameHitSpheresTest, MissesNearerHitsAndFramesWithoutSpheres) {
     // to answer.
     ScriptedFrame* plain = MakeShielded("strider", 9711, true);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->GetHitSpheres(), nullptr);
+    EXPECT_EQ(plain->GetHitSphereSets().GetHitSpheres(), nullptr);
     t = Trace(*plain, spine + Vector3d(20.0f, 0.0f, 0.0f), spine - Vector3d(20.0f, 0.0f, 0.0f),
               kEmpire1Shields);
     EXPECT_FALSE(t.hit);
@@ -282,8 +283,8 @@ TEST_F(ClientFrameHitSpheresTest, AMarkedSetMarksItsHits) {
     EXPECT_NEAR(t.task.hitPoint.x, spine.x + 1.0f, 1e-3f);
     EXPECT_NE(t.task.wordD & ClientFrameVehicle::kRayHitMarkedSet, 0u);
     EXPECT_EQ(t.task.wordC, hits.FindType(InternName("marked_hits"))->spheres[0]->id);
-    EXPECT_TRUE(frame->DrawHitSpheres(t.task.wordC));
-    EXPECT_FALSE(frame->DrawHitSpheres(999u));
+    EXPECT_TRUE(frame->GetHitSphereSets().DrawHitSpheres(t.task.wordC));
+    EXPECT_FALSE(frame->GetHitSphereSets().DrawHitSpheres(999u));
 }
 
 TEST_F(ClientFrameHitSpheresTest, TheHitSphereDisplayShowsWhatTheShieldCovers) {
@@ -291,10 +292,11 @@ TEST_F(ClientFrameHitSpheresTest, TheHitSphereDisplayShowsWhatTheShieldCovers) {
     ASSERT_NE(frame, nullptr);
     // The shield inside the 8 m bounding sphere; the spine and head spheres
     // within the shield.
-    EXPECT_EQ(frame->DrawPhysicsDebug(),
+    EXPECT_EQ(frame->GetHitSphereSets().DrawPhysicsDebug(),
               (std::vector<uint32_t>{0xFFBBBBFFu, 0xFF0022EEu, 0xFF0022EEu}));
     frame->GetFrameVehicle()->SetFlag7(false);
-    EXPECT_EQ(frame->DrawPhysicsDebug(), (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u}));
+    EXPECT_EQ(frame->GetHitSphereSets().DrawPhysicsDebug(),
+              (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u}));
 }
 
 }  // namespace

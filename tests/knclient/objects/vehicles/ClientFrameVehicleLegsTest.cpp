@@ -223,8 +223,8 @@ protected:
         frame->UsePhysics(&joints);
         frame->skeleton = &skeleton;
         skeleton.rotations[2] = Turn(2, 30.0f);
-        frame->BuildConstraintBoneTables();
-        frame->ResolveConstraintHandles();
+        frame->GetLegs().BuildConstraintBoneTables();
+        frame->GetLegs().ResolveConstraintHandles();
         frame->FrameBits().Clear(ClientFrameVehicle::kPhysicsBuilt);
         return frame;
     }
@@ -245,8 +245,8 @@ protected:
 TEST_F(ClientFrameLegsTest, TheTablesPairTheNamedBonesAndFindTheJoints) {
     LegFrame* frame = Legged(9500);
     ASSERT_NE(frame, nullptr);
-    const auto& children = frame->GetConstraintChildBones();
-    const auto& parents = frame->GetConstraintParentBones();
+    const auto& children = frame->GetLegs().GetConstraintChildBones();
+    const auto& parents = frame->GetLegs().GetConstraintParentBones();
     ASSERT_EQ(children.size(), 5u);
     EXPECT_EQ(children[0], std::vector<int32_t>({2}));
     EXPECT_EQ(parents[0], std::vector<int32_t>({1}));
@@ -255,20 +255,20 @@ TEST_F(ClientFrameLegsTest, TheTablesPairTheNamedBonesAndFindTheJoints) {
     EXPECT_EQ(children[3], std::vector<int32_t>({-1})) << "a bone the mesh lacks";
     EXPECT_TRUE(children[4].empty()) << "name lists of different lengths pair nothing";
     // The knee's rest rotation undoes the calf's 30° about z.
-    const Quaternion rest = frame->GetConstraintRestRotations()[0][0];
+    const Quaternion rest = frame->GetLegs().GetConstraintRestRotations()[0][0];
     const Quaternion expected = Turn(2, -30.0f);
     EXPECT_NEAR(rest.x, expected.x, 1e-5f);
     EXPECT_NEAR(rest.y, expected.y, 1e-5f);
     EXPECT_NEAR(rest.z, expected.z, 1e-5f);
     EXPECT_NEAR(rest.w, expected.w, 1e-5f);
-    ASSERT_EQ(frame->GetConstraintHandles().size(), 5u);
-    EXPECT_EQ(joints.NameOf(frame->GetConstraintHandles()[1]), "hip");
-    EXPECT_EQ(frame->GetMotorPower(2), 5000.0f);
-    EXPECT_EQ(frame->GetMotorPower(0), 100000.0f);
-    EXPECT_EQ(frame->GetMotorPower(40), 100000.0f);
+    ASSERT_EQ(frame->GetLegs().GetConstraintHandles().size(), 5u);
+    EXPECT_EQ(joints.NameOf(frame->GetLegs().GetConstraintHandles()[1]), "hip");
+    EXPECT_EQ(frame->GetLegs().GetMotorPower(2), 5000.0f);
+    EXPECT_EQ(frame->GetLegs().GetMotorPower(0), 100000.0f);
+    EXPECT_EQ(frame->GetLegs().GetMotorPower(40), 100000.0f);
     // A new instance finds its joints again; the old ones are forgotten.
     frame->DestroyPhysics();
-    EXPECT_TRUE(frame->GetConstraintHandles().empty());
+    EXPECT_TRUE(frame->GetLegs().GetConstraintHandles().empty());
 }
 
 TEST_F(ClientFrameLegsTest, WalkingDrivesEachJointTowardTheAnimatedAngle) {
@@ -376,7 +376,7 @@ TEST(ClientFrameLegsAngle, ThreeBoneAngles) {
         {"a bone of no length", {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 0},
     };
     for (const Case& c : cases) {
-        const int32_t units = ClientFrameVehicle::ThreeBoneAngle(c.p0, c.p1, c.p2);
+        const int32_t units = FrameLegs::ThreeBoneAngle(c.p0, c.p1, c.p2);
         EXPECT_NEAR(units, c.units, 1) << c.what;
     }
 }

@@ -319,8 +319,8 @@ TEST_F(ClientFrameVehicleJetMeshTest, AFlightPackNamedAsChildEffectMeshCarriesTh
     ScriptedFrame* frame = MakeDriven("jetstrider", 45);
     ASSERT_NE(frame, nullptr);
     ASSERT_FALSE(frame->GetFlightPackMesh().IsNull());
-    ASSERT_EQ(frame->GetJetEffectCount(), 1u);
-    const ThrusterEffectController* jets = frame->GetJetEffects(0);
+    ASSERT_EQ(frame->GetJets().GetJetEffectCount(), 1u);
+    const ThrusterEffectController* jets = frame->GetJets().GetJetEffects(0);
     const engine3d::E3DHandle package = jets->GetPackage();
     ASSERT_FALSE(package.IsNull());
     const engine3d::E3DHandle on = Engine().GetEffectPackageMeshSequence(package);
@@ -333,11 +333,11 @@ TEST_F(ClientFrameVehicleJetMeshTest, AFlightPackNamedAsChildEffectMeshCarriesTh
     // given back.
     frame->GetFrameVehicle()->SetComponentDamage(ClientFrameVehicle::kComponentFlightPack, 3, 0.5f,
                                                  true);
-    ASSERT_EQ(frame->GetJetEffectCount(), 1u);
+    ASSERT_EQ(frame->GetJets().GetJetEffectCount(), 1u);
     // The old package goes back at the frame's flush.
     queue.Flush(Engine());
     EXPECT_FALSE(package.IsLive());
-    const engine3d::E3DHandle rebuilt = frame->GetJetEffects(0)->GetPackage();
+    const engine3d::E3DHandle rebuilt = frame->GetJets().GetJetEffects(0)->GetPackage();
     EXPECT_EQ(Engine().GetEffectPackageMeshSequence(rebuilt).record,
               frame->GetFlightPackMesh().record);
 }
@@ -442,21 +442,21 @@ TEST_F(ClientFrameVehicleJetMeshTest, APackTheTypeDoesNotNameHasNoJets) {
     ScriptedFrame* frame = MakeDriven("packstrider", 46);
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->GetFlightPackMesh().IsNull());
-    EXPECT_EQ(frame->GetJetEffectCount(), 0u);
+    EXPECT_EQ(frame->GetJets().GetJetEffectCount(), 0u);
 }
 
 TEST_F(ClientFrameVehicleJetMeshTest, TheFrameDestroyedDropsItsJetsAndTheClearedWreckItsPack) {
     ScriptedFrame* frame = MakeDriven("jetstrider", 47);
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(frame->GetJetEffectCount(), 1u);
-    const engine3d::E3DHandle package = frame->GetJetEffects(0)->GetPackage();
+    ASSERT_EQ(frame->GetJets().GetJetEffectCount(), 1u);
+    const engine3d::E3DHandle package = frame->GetJets().GetJetEffects(0)->GetPackage();
     GameObject& shared = *frame->GetGameObject();
     shared.SetHealth(0.0f);
     ASSERT_TRUE(shared.IsDestroyed());
     shared.SetDestroyedSubState(true);
     ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWreckCleared));
     EXPECT_TRUE(frame->GetFlightPackMesh().IsNull());
-    EXPECT_EQ(frame->GetJetEffectCount(), 0u);
+    EXPECT_EQ(frame->GetJets().GetJetEffectCount(), 0u);
     queue.Flush(Engine());
     EXPECT_FALSE(package.IsLive());
 }

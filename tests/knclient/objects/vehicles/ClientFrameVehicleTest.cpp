@@ -261,7 +261,7 @@ TEST_F(ClientFrameVehicleTest, JetLevelsOfAFraction) {
         int32_t level;
     } rows[] = {{0.0f, 0}, {0.1f, 3}, {0.333f, 2}, {0.5f, 2}, {0.667f, 1}, {1.0f, 1}, {-1.0f, 0}};
     for (const auto& row : rows) {
-        EXPECT_EQ(ClientFrameVehicle::JetLevel(row.x), row.level) << row.x;
+        EXPECT_EQ(FrameJets::JetLevel(row.x), row.level) << row.x;
     }
 }
 
@@ -312,8 +312,8 @@ TEST_F(ClientFrameVehicleTest, EveryForcePhaseButTheRemoteWalkLeavesOneUpVector)
     ScriptedFrame* frame = MakeDriven("strider", 57);
     ASSERT_NE(frame, nullptr);
     for (const auto& row : rows) {
-        frame->RightStepNormals().assign(3, side);
-        frame->LeftStepNormals().assign(3, side);
+        frame->GetContacts().RightStepNormals().assign(3, side);
+        frame->GetContacts().LeftStepNormals().assign(3, side);
         const std::string step = row.step;
         if (step == "walk") {
             frame->WalkStepLocal(0.1f, true);
@@ -324,11 +324,11 @@ TEST_F(ClientFrameVehicleTest, EveryForcePhaseButTheRemoteWalkLeavesOneUpVector)
         } else {
             frame->WalkStepRemote(0.1f, true);
         }
-        ASSERT_EQ(frame->RightStepNormals().size(), row.left) << row.step;
-        ASSERT_EQ(frame->LeftStepNormals().size(), row.left) << row.step;
+        ASSERT_EQ(frame->GetContacts().RightStepNormals().size(), row.left) << row.step;
+        ASSERT_EQ(frame->GetContacts().LeftStepNormals().size(), row.left) << row.step;
         if (row.left == 1) {
-            EXPECT_EQ(frame->RightStepNormals()[0].z, 1.0f) << row.step;
-            EXPECT_EQ(frame->LeftStepNormals()[0].z, 1.0f) << row.step;
+            EXPECT_EQ(frame->GetContacts().RightStepNormals()[0].z, 1.0f) << row.step;
+            EXPECT_EQ(frame->GetContacts().LeftStepNormals()[0].z, 1.0f) << row.step;
         }
     }
 }

@@ -16,7 +16,7 @@ protected:
     // The pitch the pilot sees after a step whose raw pitch is `degrees`.
     static float Smoothed(GroundFrame& frame, float degrees) {
         std::array<int32_t, 3> o{0, static_cast<int32_t>(std::lround(degrees * 45.511112f)), 0};
-        frame.SmoothEyePitch(Vector3d(), o);
+        frame.GetView().SmoothEyePitch(Vector3d(), o);
         return static_cast<float>(o[1]) / 45.511112f;
     }
     Avatar* SeatPlayer(ClientFrameVehicle& frame, uint16_t guid) {
@@ -63,16 +63,16 @@ TEST_F(ClientFrameViewTest, ThePilotsPitchIsTheMeanOfTheLastHundredSteps) {
     for (int i = 0; i < 99; ++i) {
         (void)Smoothed(*frame, 10.0f);
     }
-    EXPECT_EQ(frame->GetViewPitchSampleCount(), 100u);
+    EXPECT_EQ(frame->GetView().GetViewPitchSampleCount(), 100u);
     EXPECT_NEAR(Smoothed(*frame, 10.0f), 10.0f, 0.05f) << "the 190° sample has dropped out";
-    EXPECT_EQ(frame->GetViewPitchSampleCount(), 100u);
+    EXPECT_EQ(frame->GetView().GetViewPitchSampleCount(), 100u);
     EXPECT_NEAR(Smoothed(*frame, -90.0f), 9.0f, 0.05f);
     // Crouching neither smooths nor keeps; the smoothing starts again after.
     frame->FrameBits().Set(ClientFrameVehicle::kCrouched);
     EXPECT_NEAR(Smoothed(*frame, 30.0f), 30.0f, 0.05f);
     frame->FrameBits().Clear(ClientFrameVehicle::kCrouched);
     EXPECT_NEAR(Smoothed(*frame, 20.0f), 20.0f, 0.05f);
-    EXPECT_EQ(frame->GetViewPitchSampleCount(), 1u);
+    EXPECT_EQ(frame->GetView().GetViewPitchSampleCount(), 1u);
 }
 
 TEST_F(ClientFrameViewTest, TurningInPlaceRaisesTheBodyStepByStepAndLowersItAfter) {
@@ -83,18 +83,18 @@ TEST_F(ClientFrameViewTest, TurningInPlaceRaisesTheBodyStepByStepAndLowersItAfte
     frame->FrameBits().Set(ClientFrameVehicle::kTurningInPlace);
     std::vector<float> heights;
     for (int i = 0; i < 4; ++i) {
-        heights.push_back(frame->UpdateBodyElevation());
+        heights.push_back(frame->GetView().UpdateBodyElevation());
     }
     frame->FrameBits().Clear(ClientFrameVehicle::kTurningInPlace);
     for (int i = 0; i < 4; ++i) {
-        heights.push_back(frame->UpdateBodyElevation());
+        heights.push_back(frame->GetView().UpdateBodyElevation());
     }
     const std::vector<float> expected = {0.1f, 0.2f, 0.3f, 0.3f, 0.2f, 0.1f, 0.0f, 0.0f};
     ASSERT_EQ(heights.size(), expected.size());
     for (size_t i = 0; i < heights.size(); ++i) {
         EXPECT_NEAR(heights[i], expected[i], 1e-5f) << i;
     }
-    EXPECT_EQ(frame->GetBodyElevation(), 0.0f);
+    EXPECT_EQ(frame->GetView().GetBodyElevation(), 0.0f);
 }
 
 TEST_F(ClientFrameViewTest, AStandingDriverMayNotBailAFlyingOneMay) {
@@ -235,7 +235,7 @@ TEST_F(ClientFrameViewTest, AGunnerInFirstPersonSeesFromHisRootWithThePitchSmoot
     EXPECT_EQ(orientation[1], 683);
     frame->GetChildEyePose(Client(gunner), position, orientation);
     EXPECT_EQ(orientation[1], 683);
-    EXPECT_EQ(frame->GetViewPitchSampleCount(), 2u);
+    EXPECT_EQ(frame->GetView().GetViewPitchSampleCount(), 2u);
 
     // The third-person camera keeps the seat's own pose.
     frame->thirdPerson = true;

@@ -26,7 +26,7 @@ protected:
     // update; the queue is emptied.
     std::pair<std::set<int32_t>, std::set<int32_t>> Wakes(GroundFrame& frame) {
         queue.Reset();
-        frame.UpdateWaterEffects();
+        frame.GetFootfalls().UpdateWaterEffects();
         const VehicleEffectSet* effects = frame.GetVehicleEffects();
         std::set<int32_t> in, out;
         for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
@@ -71,7 +71,7 @@ TEST_F(ClientFrameWakesTest, WakesFollowTheLegsInWaterAndTheDepth) {
         ASSERT_GE(frame->GetVehicleEffects()->GetEffectIndex(VehicleEffectSet::kWake, 2), 0);
         LoadLake(c.lake, c.lake >= 0.0f);
         frame->SetVelocityVector(Vector3d(c.speed, 0.0f, 0.0f));
-        frame->SetFeetInLiquid(c.feetInWater, 0.5f);
+        frame->GetFootfalls().SetFeetInLiquid(c.feetInWater, 0.5f);
         frame->SetFootContact(3u);
         frame->FrameBits().Set(ClientFrameVehicle::kLiquidIsLava, c.lava);
         const auto [in, out] = Wakes(*frame);
@@ -88,7 +88,7 @@ TEST_F(ClientFrameWakesTest, ALegInTheAirMakesNoWake) {
     GroundFrame* frame = Driven(9620);
     ASSERT_NE(frame, nullptr);
     frame->SetVelocityVector(Vector3d(0.0f, 3.0f, 0.0f));
-    frame->SetFeetInLiquid(3u, 0.5f);
+    frame->GetFootfalls().SetFeetInLiquid(3u, 0.5f);
     frame->SetFootContact(2u);
     EXPECT_EQ(Wakes(*frame).first, (std::set<int32_t>{1})) << "only the planted right leg";
 }

@@ -153,7 +153,7 @@ TEST_F(SampleFrameLegsTest, ShotsMeetTheHitSpheresOfItsHullAndLegs) {
     }
     auto* frame = dynamic_cast<ClientFrameVehicle*>(MakeVehicle(samplecontent::kFrameType, 92));
     ASSERT_NE(frame, nullptr);
-    const ClientFrameVehicle::HitSphereSet* set = frame->GetHitSpheres();
+    const ClientFrameVehicle::HitSphereSet* set = frame->GetHitSphereSets().GetHitSpheres();
     ASSERT_NE(set, nullptr) << "the record names the list's type";
     ASSERT_NE(set->shieldSphere, nullptr);
     ASSERT_EQ(set->spheres.size(), 5u);

@@ -70,7 +70,7 @@ ClientFrameVehicle::~ClientFrameVehicle() {
     if (mJetLoopSound != nullptr) {
         mJetLoopSound->Stop();
     }
-    DropJetEffects();
+    mJets.DropJetEffects();
     ReleaseAttachedMeshes();
     // The sphere pack may outlive the frame: it must not ask a deleted one.
     if (engine3d::Engine3d* engine = Engine(); engine != nullptr && !GetSpherePack().IsNull()) {
@@ -118,11 +118,11 @@ bool ClientFrameVehicle::Initialize() {
             SetJetLoopSound(std::move(emitter));
         }
     }
-    ComputeStepHeight();
+    mContacts.ComputeStepHeight();
     mFrameBits.Set(kFlightMessageAllowed);
     // The hit spheres the type names, from the process's list.
     const GameObjectProperties* record = GetGameObject()->GetProperties();
-    mHitSpheres = record != nullptr ? FindHitSphereSet(record->hitDetectionInfo) : nullptr;
+    mSpheres.BindFrameSet(record != nullptr ? record->hitDetectionInfo : StringRef::NullName());
     return result;
 }
 
@@ -157,12 +157,12 @@ void ClientFrameVehicle::CreatePhysics() {
     }
     ClientVehicle::CreatePhysics();
     mFrameBits.Set(kPhysicsBuilt);
-    ResolveConstraintHandles();
+    mLegs.ResolveConstraintHandles();
 }
 
 void ClientFrameVehicle::DestroyPhysics() {
     // The joints go with the instance.
-    mConstraintHandles.clear();
+    mLegs.mConstraintHandles.clear();
     ClientVehicle::DestroyPhysics();
     mFrameBits.Clear(50);
 }

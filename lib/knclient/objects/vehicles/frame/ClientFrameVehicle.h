@@ -11,8 +11,13 @@
 #include "game_engine/world/SpherePack.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/frame/FrameContacts.h"
+#include "knclient/objects/vehicles/frame/FrameFootfalls.h"
+#include "knclient/objects/vehicles/frame/FrameHitSpheres.h"
+#include "knclient/objects/vehicles/frame/FrameJets.h"
+#include "knclient/objects/vehicles/frame/FrameLegs.h"
+#include "knclient/objects/vehicles/frame/FrameView.h"
 #include "knclient/physics/PhysicsOwner.h"
-#include "knclient/world/FrameHitDetectionManager.h"
 #include "knobjects/shared/registry/MyThunk.h"
 
 class Avatar;
@@ -61,9 +66,24 @@ struct TimedEvent;
 // animation and alpha), ClientFrameVehicleLegs.cpp (the leg joints that
 // follow the animated skeleton) and ClientFrameVehicleHitSpheres.cpp (what
 // the world's ray traces meet of the frame: its shield and hit spheres).
+//
+// Parts the frame owns by value, each handed the frame at construction:
+// FrameJets (the jet effect sets), FrameHitSpheres (the hit-sphere sets and
+// the shield's answer to a trace), FrameFootfalls (strides, footfalls, feet
+// in liquid), FrameLegs (the leg joints' bone tables), FrameView (eye
+// pitch, raised body, gunner weapons) and FrameContacts (contact normals,
+// step height, landing sounds, the sound tables).  The overridable steps
+// stay on the frame and drive them.
 class ClientFrameVehicle : public ClientVehicle,
                            public engine3d::E3D_SpherePackRaytraceCallback,
                            public ::E3D_RayTraceCallback {
+    friend class FrameContacts;
+    friend class FrameFootfalls;
+    friend class FrameHitSpheres;
+    friend class FrameJets;
+    friend class FrameLegs;
+    friend class FrameView;
+
 public:
     // The session's battle-frame rows (ClientVehiclePort.cpp).
     bool GetVehicleReadout(VehicleReadout& out) override;
@@ -381,30 +401,17 @@ public:
     virtual bool HasStateAnimation(StringRef name) const;
     virtual void BindStateAnimation(int32_t state, StringRef name);
 
-    // --- jets (ClientFrameVehicleJets.cpp) ---------------------------------------------
-    // The jet level of a fraction: 1 high, 2 medium, 3 low, 0 none.
-    static int32_t JetLevel(float fraction);
-    void UpdateJetEffects();
-    // The effect sets the jets drive (one per child effect package).
-    void AddJetEffects(std::unique_ptr<ThrusterEffectController> jets);
+    // --- jets (FrameJets; the packages in ClientFrameVehicleJets.cpp) ----------------------
     // An attached mesh named in `child_effect_mesh_seq_names` gets an effect
     // package of its name and a jet effect set on it; its removal gives the
     // set's package back and drops the set.
     void OnEffectPackageAdded(StringRef name, E3DHandle mesh) override;
     void OnEffectPackageRemoved(E3DHandle mesh) override;
-    // Every set gives its package back and goes.
-    void DropJetEffects();
-    size_t GetJetEffectCount() const { return mJetEffects.size(); }
+    const FrameJets& GetJets() const { return mJets; }
     E3DHandle GetFlightPackMesh() const { return mFlightPackMesh; }
     E3DHandle GetShieldGeneratorMesh() const { return mShieldGeneratorMesh; }
     E3DHandle GetWreckEffect() const { return mWreckEffect; }
     E3DHandle GetShieldEffectPackage() const { return mShieldEffectPackage; }
-    const ThrusterEffectController* GetJetEffects(size_t i) const {
-        return mJetEffects.at(i).get();
-    }
-    // The levels the last update drove, by direction (upward, forward,
-    // reverse, left, right).
-    const std::array<int32_t, 5>& GetJetLevels() const { return mJetLevels; }
 
     // --- the movement steps (ClientFrameVehicleSteps.cpp) -------------------------------
     void PhysicsStep(float dt) override;
@@ -451,10 +458,6 @@ public:
     // The contact flags the physics passes with a foot's contact: bit 0 the
     // contact carries an impulse, bit 2 the right foot, bit 3 a grip contact.
     enum ContactFlag : int32_t { kContactImpulse = 1, kContactRight = 4, kContactGrip = 8 };
-    // A contact of the frame with the world: the foot lists, the touchdown
-    // in flight, the landing sound and splash, the impulse sums.
-    void OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
-                          const Vector3d& normal, const Vector3d& point, int32_t surface);
     // The friction, slip and softness of a foot's contact; false keeps the
     // material's.
     bool GetContactFriction(int32_t flags, const Vector3d& normal,
@@ -462,30 +465,9 @@ public:
     // While the game holds the throttle of a frame this client moves, its
     // own kind-14 contacts stay; the rest is the vehicle's rule.
     bool FilterPhysicsContact(const Vector3d& point, int32_t kind, float value) override;
-    // Sample names by surface type (1 grass, 3 metal, 4 built, 7 water, -1
-    // none, anything else dirt); null for -1.
-    static StringRef LandingSoundName(int32_t surface);
-    static StringRef FootfallSoundTable(int32_t surface, uint32_t random);
     // The surface under a contact point: the liquid under the feet first,
     // else the terrain's kind there.
     virtual int32_t GetContactSurface(const Vector3d& point) const;
-    // Bit 0 the left foot in liquid, bit 1 the right.
-    void SetFeetInLiquid(uint32_t feet, float level) {
-        mFeetInLiquid = feet;
-        mLiquidLevel = level;
-    }
-    const std::vector<Vector3d>& GetLeftFootContactNormals() const {
-        return mLeftFootContactNormals;
-    }
-    const std::vector<Vector3d>& GetRightFootContactNormals() const {
-        return mRightFootContactNormals;
-    }
-    float GetPeakContactImpulse() const { return mPeakContactImpulse; }
-    // The landing sound of the surface (when the listener is in range) and,
-    // on water, the splash.
-    void PlayLandingSound(const Vector3d& point, int32_t surface);
-    int32_t GetSplashCount() const { return mSplashCount; }
-    void RaisePeakContactImpulse(float value);
     // The physics' view of the frame.
     using ClientGameObject::OnWorldContact;
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
@@ -510,9 +492,11 @@ public:
                          int32_t otherMaterial, StringRef ownCookie, StringRef otherCookie,
                          int32_t ownAggregate, int32_t otherAggregate) override;
     bool TracksTouchedVehicle(bool driverSeat) const override;
-    void AddContactPush(const Vector3d& direction) override { (void)AddContactNormal(direction); }
+    void AddContactPush(const Vector3d& direction) override {
+        (void)mContacts.AddContactNormal(direction);
+    }
     void NoteLodestarPlatform() override { MarkGroundContact(); }
-    void NotePenetration(float sum) override { RaisePeakContactImpulse(sum); }
+    void NotePenetration(float sum) override { mContacts.RaisePeakContactImpulse(sum); }
     bool GetGroundContactParams(StringRef cookie, int32_t partCode, const Vector3d& normal,
                                 GroundContact& params) override;
     float GetTargetSpeed() override { return mCruiseSpeed; }
@@ -533,46 +517,12 @@ public:
     // with the body.
     void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
                          std::array<int32_t, 3>& orientation) const override;
-    void SmoothEyePitch(const Vector3d& position, std::array<int32_t, 3>& orientation);
-    // The pitch of the view as the mean of the last samples (degrees in
-    // -180..180; at most movement_camera_smoothing_size kept).
-    void AddViewPitchSample(std::array<int32_t, 3>& orientation);
-    void ClearViewPitchSamples();
-    // A gunner in first person sees from his weapon's
-    // "gunnera_viewpoint_bone", else from the seat's view point on the
-    // posture's root offset; pitch smoothed, raised with the body. With
-    // addSample clear the pitch is the mean already taken this frame.
-    void ComputeGunnerViewpoint(const GameObject& occupant, Vector3d& position,
-                                std::array<int32_t, 3>& orientation, bool addSample);
-    // The body rises step by step while the frame turns in place or strafes
-    // and sinks again after; the height it is drawn raised by.
-    float UpdateBodyElevation();
     void Render(const ClientRenderContext& context) override;
-    // The attached shield generator and flight pack meshes, drawn after the
-    // body (with their skeletons under the skeleton debug option).
-    void DrawAttachedMeshes(const ClientRenderContext& context);
-    // The gunner's view of his own weapons (the player rides here and
-    // another drives): in the first person each weapon of his seat leaves
-    // its arm (bit 44) and the frame draws it itself at the gunner's root,
-    // turned to his heading, its own turning bones following his view; in
-    // the third person (or a carried frame) it hangs on its arm again.
-    // `shown` keeps whether the normal pass drew each weapon, restored
-    // after the frame's own draw.
-    void PlaceGunnerWeapons(std::vector<bool>& shown, bool drawAttached);
-    void DrawGunnerWeapons(const ClientRenderContext& context, const std::vector<bool>& shown);
-    // Hangs the weapons taken off for the gunner view back on their arms,
-    // drawn by the normal pass again (only while bit 44 is set): those of
-    // the seat that holds `occupant`, else (he has left) of the empty seats.
-    void RefreshOccupantView(const GameObject* occupant);
-    // The client weapons of the player's seat in this frame, in mount order.
-    std::vector<ClientWeapon*> GetPlayerSeatWeapons() const;
-    // The shared position plus the posture's gunner root offset turned with
-    // the frame.
-    Vector3d GetGunnerRootPosition() const;
     // A standing driver may not bail; a flying one, a passenger or cargo may.
     bool RequestBail() override;
-    float GetBodyElevation() const { return mBodyElevation; }
-    size_t GetViewPitchSampleCount() const { return mViewPitchSamples.size(); }
+    // The eye pitch, the raised body and the gunner's weapons (FrameView).
+    FrameView& GetView() { return mView; }
+    const FrameView& GetView() const { return mView; }
     // Seats: the mount animation holds the frame in the mounting state for
     // its length and a quarter second more (event 25); one put in place
     // without an animation takes the frame's posture at once; dismounting
@@ -632,46 +582,24 @@ public:
     // the air; a resting body stands on both.  (A frame the network moves
     // rolls its feet over in its own pre-motion step.)
     void EndContactFrame() override;
-    // The horizontal swing of c away from the axis a - b around b (angle
-    // units, negative to the right); 0 for a foot at b.
-    static int32_t LegSwingAngle(const Vector3d& a, const Vector3d& b, const Vector3d& c);
     // Arms a foot's stride when its leg swings past the shake angle; the
     // driven frame's walk waits for a late foot.
     virtual void UpdateStridePhase(float dt);
-    // The animation speed factor now in force (1.0 or the slow-down).
-    float TickStrideTimers(float dt);
-    // A contact of a simulated foot (0 left, 1 right) on the surface type:
-    // one footfall per stride, the camera shake, dust, splash or sparks.
-    void OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
     // A frame driven elsewhere and near the player traces under its feet
     // each tick; a hit is a traced foot impact.
     virtual void TraceFeet();
-    void OnTracedFootImpact(int32_t foot, const Vector3d& point, int32_t surface);
-    void UpdateFeetInLiquid();
-    // Each frame: wakes where the planted legs stand in water while the
-    // frame moves faster than 1 m/s, or one round the middle when it wades
-    // waist deep; none when standing, carried or in lava.
-    void UpdateWaterEffects();
-    bool IsMovingForward() const;
-    // Walking backward by input or by velocity along the frame's facing.
-    bool IsStridingBackward() const;
     virtual bool GetRootPosition(Vector3d& root) const;
     // The view and map state the footfall effects ask; tests script them.
     virtual bool IsThirdPersonView() const;
     virtual bool IsMapViewShowing() const;
-    uint32_t GetFeetInLiquid() const { return mFeetInLiquid; }
-    float GetLiquidLevel() const { return mLiquidLevel; }
-    float GetLeftStrideTimer() const { return mLeftStrideTimer; }
-    float GetRightStrideTimer() const { return mRightStrideTimer; }
-    int32_t GetFootfallCount() const { return mFootfallCount; }
-    StringRef GetLastFootImpactEffect() const { return mLastFootImpactEffect; }
+    // The strides, footfalls and feet in liquid (FrameFootfalls).
+    FrameFootfalls& GetFootfalls() { return mFootfalls; }
+    const FrameFootfalls& GetFootfalls() const { return mFootfalls; }
 
     // --- ground contact and body tilt (ClientFrameVehicleGround.cpp) ----------------------
-    // The first two lean angles toward which a body on ground of the normal
-    // turns, and the heading it then has (angle units).
-    static std::array<int32_t, 3> SlopeTilt(const Vector3d& normal, int32_t heading);
-    // True when a new contact frame began.
-    bool AddContactNormal(const Vector3d& normal);
+    // The contact normals, step height and landing sounds (FrameContacts).
+    FrameContacts& GetContacts() { return mContacts; }
+    const FrameContacts& GetContacts() const { return mContacts; }
     virtual void ComputeBodyTilt(float dt, const std::array<int32_t, 3>& orientation, int32_t& t1,
                                  int32_t& t2);
     virtual void SlideAlongContacts(Vector3d& velocity);
@@ -689,29 +617,13 @@ public:
     // its surface normal.  Tests script the ground.
     virtual bool ProbeGround(const Vector3d& start, const Vector3d& end, uint32_t traceClass,
                              Vector3d& hit, Vector3d& normal) const;
-    // The largest drop under a foot probe that still counts as ground: the
-    // root's horizontal reach to the left foot up the steepest incline.
-    void ComputeStepHeight();
-    float GetStepHeight() const { return mStepHeight; }
-    void SetStepHeight(float height) { mStepHeight = height; }
-    size_t GetContactNormalCount() const { return mContactNormals.size(); }
-    const Vector3d& GetSlideNormal() const { return mSlideNormal; }
 
     // --- leg constraints (ClientFrameVehicleLegs.cpp) ---------------------------------------
-    // The joint tables of mesh sequence 0: per joint of the physics model
-    // the child and parent bones and the rest rotation between each pair.
-    void BuildConstraintBoneTables();
-    // The physics instance's joints by the configured names ("null" when a
-    // name is missing), by joint number.
-    void ResolveConstraintHandles();
+    // The joint tables (FrameLegs).
+    FrameLegs& GetLegs() { return mLegs; }
     // Each step of the driven frame: every joint's motor target from the
     // animated bones; slack while jumping and flying.
     virtual void DrivePhysicsConstraints(float dt);
-    // physics_motor_power of the joint; 100000 past the list.
-    float GetMotorPower(uint32_t index) const;
-    // The angle at p1 between the bones to p0 and p2 (angle units,
-    // truncated); 0 when either bone has no length.
-    static int32_t ThreeBoneAngle(const Vector3d& p0, const Vector3d& p1, const Vector3d& p2);
     // The frame's part of a mesh switch: the idle jets go out, the joint tables
     // and state animations bind again (the joints of a physics instance
     // already made are found again), a crouched frame crouches again on
@@ -724,56 +636,28 @@ public:
     virtual int32_t FindLegBone(StringRef name) const;
     virtual bool GetLegBoneQuat(int32_t bone, Quaternion& out) const;
     virtual bool GetLegBonePos(int32_t bone, Vector3d& out) const;
-    const std::vector<std::vector<int32_t>>& GetConstraintChildBones() const {
-        return mConstraintChildBones;
-    }
-    const std::vector<std::vector<int32_t>>& GetConstraintParentBones() const {
-        return mConstraintParentBones;
-    }
-    const std::vector<std::vector<Quaternion>>& GetConstraintRestRotations() const {
-        return mConstraintRestRotations;
-    }
-    const std::vector<ModelPart*>& GetConstraintHandles() const { return mConstraintHandles; }
 
-    // --- shield and hit spheres (ClientFrameVehicleHitSpheres.cpp) -------------------------
-    using HitSphereSet = FrameHitDetectionManager::FrameType;
-    using HitSphere = FrameHitDetectionManager::Sphere;
-    // A hit-sphere set and the mesh sequence whose bones carry it.
-    struct HitSpherePair {
-        E3DHandle mesh;
-        const HitSphereSet* set = nullptr;
-    };
+    // --- shield and hit spheres (FrameHitSpheres; ClientFrameVehicleHitSpheres.cpp) -------
+    using HitSphereSet = FrameHitSpheres::HitSphereSet;
+    using HitSphere = FrameHitSpheres::HitSphere;
+    using HitSpherePair = FrameHitSpheres::HitSpherePair;
     // The trace flags that ask for the shields of empires 0..3, the one
     // that takes a start inside a shield as the hit, and where a hit writes
     // the sphere's identifier (wordC) and the set's mark (bit 27 of wordD).
     static constexpr uint32_t kShieldRayFlags[4] = {1u << 23, 1u << 24, 1u << 25, 1u << 29};
     static constexpr uint32_t kRayHitInsideShield = 1u << 26;
     static constexpr uint32_t kRayHitMarkedSet = 1u << 27;
-    // The engine's trace meets the frame's sphere pack: with the shield on
-    // and asked for, the shield sphere answers; else the hit spheres do.
-    // A frame without hit spheres leaves the engine's own test to answer.
+    // The engine's trace meets the frame's sphere pack (FrameHitSpheres
+    // answers).
     bool RayTrace(engine3d::RayTraceTask& request, const Vector3d& start, const Vector3d& direction,
                   float length, uint32_t valueA, uint32_t valueB, bool& bareSphere) override;
-    bool OnSpherePackRayHit(engine3d::RayTraceTask& request, const Vector3d& start,
-                            const Vector3d& direction, float length, bool& bareSphere);
-    // The frame's own set on mesh 0, those of its child meshes, then each
-    // occupant's on the occupant's mesh 0.
-    void CollectHitSphereSets(std::vector<HitSpherePair>& pairs) const;
     // A sphere's world centre: its offset carried by its bone's pose in the
     // mesh; false when the mesh lacks the bone.
     virtual bool GetHitSphereCentre(const HitSphere& sphere, E3DHandle mesh,
                                     Vector3d& centre) const;
     // The old pack stops asking the frame; the new one asks it.
     void SetSpherePack(E3DHandle pack) override;
-    // Draws the first sphere of that identifier in red; true when drawn.
-    bool DrawHitSpheres(uint32_t id) const;
-    // With the hit-sphere display on, each frame: the shield spheres while
-    // the shield is on (blue inside the frame's bounding sphere, else dark
-    // red), then every hit sphere: red outside every shield, green when
-    // its set marks it, else blue. The colours drawn, in order.
-    std::vector<uint32_t> DrawPhysicsDebug() const;
-    const HitSphereSet* GetHitSpheres() const { return mHitSpheres; }
-    size_t GetChildHitSphereCount() const { return mChildHitSpheres.size(); }
+    const FrameHitSpheres& GetHitSphereSets() const { return mSpheres; }
 
     // --- state ---------------------------------------------------------------------------
     FrameStateBits& FrameBits() { return mFrameBits; }
@@ -811,8 +695,6 @@ public:
     void SetTiltTime(uint32_t ms) { mTiltTime = ms; }
     const Vector3d& GetRemotePhysicsTarget() const { return mRemotePhysicsTarget; }
     void SetRemotePhysicsTarget(const Vector3d& v) { mRemotePhysicsTarget = v; }
-    std::vector<Vector3d>& RightStepNormals() { return mRightStepNormals; }
-    std::vector<Vector3d>& LeftStepNormals() { return mLeftStepNormals; }
     size_t GetSpeedSampleCount() const { return mSpeedSamples.size(); }
     float GetSpeedSampleSum() const { return mSpeedSampleSum; }
     void SetForwardSpeedFactor(float f) { mForwardSpeedFactor = f; }
@@ -835,26 +717,14 @@ private:
     float Adjusted(float rate) const;
     float GriefFactor() const;
     bool IsHackedSlow() const;
-    bool IsContactWindowOpen() const;
     // The landing from a flight: the animation, the flight's end, the
     // events that close it and the autorun it may resume.
     void Land();
-    // The stride's expected time at the current speed (+inf without one).
-    float StrideTime() const;
-    void FootImpact(int32_t foot, const Vector3d& point, int32_t surface, bool traced);
-    // Whether a traced footfall shakes the player's camera.
-    bool ShakesForTracedFootfall() const;
-    void ShowFootImpact(const Vector3d& point, int32_t surface, bool large, bool small,
-                        bool traced);
-    void ResetStepNormals();
     void UpdateGroundSpeedCommon(float dt, bool remote);
     void RechargeCapacitor(float dt);
     void FlightVelocityCommon(float dt, const Vector3d& velocity, Vector3d& change, bool remote);
     void MeasureHeightAboveGround();
     void ShowHudKey(const char* key) const;
-    // The shield hit's sound (once a frame) and its effect.
-    void ShowShieldHit(const Vector3d& point, const Vector3d& centre);
-    const HitSphereSet* FindHitSphereSet(StringRef name) const;
     void PrintChatKey(const char* key) const;
     void RampHitSpeed(float dt, float& x, float& y);
     void SetSteering(float value);
@@ -899,8 +769,6 @@ private:
     float mWalkSpeed = 0.0f;
     float mStrafeSpeed = 0.0f;
     float mStrafeDirection = 0.0f;
-    std::vector<Vector3d> mRightStepNormals;
-    std::vector<Vector3d> mLeftStepNormals;
     int32_t mFlightHeading = 0;
     uint32_t mFootContact = 0;
     float mForwardSpeedFactor = 1.0f;
@@ -919,43 +787,19 @@ private:
     float mAutorunTimer = 0.0f;
     float mHitSpeedFactor = 1.0f;
     std::array<int32_t, 3> mTiltTarget{};
-    std::vector<std::unique_ptr<ThrusterEffectController>> mJetEffects;
-    std::array<int32_t, 5> mJetLevels{};
+    FrameJets mJets{*this};
     Vector3d mRemotePhysicsTarget;
     uint32_t mTiltTime = 0;
     float mSpeedScale = 1.0f;
     float mAirborneTime = 0.0f;
     bool mLastStepJumped = false;
     // Contacts and ground.
-    std::vector<Vector3d> mLeftFootContactNormals;
-    std::vector<Vector3d> mRightFootContactNormals;
-    std::vector<Vector3d> mContactNormals;
-    Vector3d mSlideNormal;
-    uint32_t mContactFrameTime = 0;
-    float mPeakContactImpulse = 0.0f;
-    float mStepHeight = 0.5f;
-    float mLiquidLevel = 0.0f;
-    uint32_t mFeetInLiquid = 0;
+    FrameContacts mContacts{*this};
     int32_t mSoundedState = kStateNone;
-    std::deque<float> mViewPitchSamples;
-    double mViewPitchSum = 0.0;
-    float mBodyElevation = 0.0f;
-    float mElevationStep = 0.0f;
-    float mLeftStrideTimer = 0.0f;
-    float mRightStrideTimer = 0.0f;
-    float mLeftDustTimer = 0.0f;
-    float mRightDustTimer = 0.0f;
-    uint32_t mLastFootfallTime = 0;
-    int32_t mFootfallCount = 0;
-    StringRef mLastFootImpactEffect;
-    int32_t mSplashCount = 0;
-    std::array<Vector3d, 2> mPinchNormals{};
+    FrameView mView{*this};
+    FrameFootfalls mFootfalls{*this};
     // Hit spheres: the frame mesh's set and those of its child meshes.
-    const HitSphereSet* mHitSpheres = nullptr;
-    std::vector<HitSpherePair> mChildHitSpheres;
+    FrameHitSpheres mSpheres{*this};
     // Leg joints.
-    std::vector<std::vector<int32_t>> mConstraintChildBones;
-    std::vector<std::vector<int32_t>> mConstraintParentBones;
-    std::vector<std::vector<Quaternion>> mConstraintRestRotations;
-    std::vector<ModelPart*> mConstraintHandles;
+    FrameLegs mLegs{*this};
 };

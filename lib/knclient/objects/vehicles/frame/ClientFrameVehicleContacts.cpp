@@ -34,64 +34,15 @@ constexpr uint32_t kLocalLandFlags = 12;
 constexpr uint32_t kRemoteLandFlags = 66;
 constexpr int32_t kClientVisible = 4;
 
-// The sample family of a surface type: 0 grass, 1 metal, 2 concrete, 3
-// water, 4 dirt; -1 for no contact.
-int32_t Family(int32_t surface) {
-    switch (surface) {
-        case -1:
-            return -1;
-        case 1:
-            return 0;
-        case 3:
-            return 1;
-        case 4:
-            return 2;
-        case 7:
-            return 3;
-        default:
-            return 4;
-    }
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
-StringRef ClientFrameVehicle::LandingSoundName(int32_t surface) {
-    static const std::array<StringRef, 5> names = {
-        InternName("BFM_land_grass.wav"), InternName("BFM_land_metal.wav"),
-        InternName("BFM_land_concrete.wav"), InternName("BFM_land_water.wav"),
-        InternName("BFM_land_dirt.wav")};
-    const int32_t family = FILE_LOCAL::Family(surface);
-    return family < 0 ? StringRef::NullName() : names[static_cast<size_t>(family)];
-}
-
-StringRef ClientFrameVehicle::FootfallSoundTable(int32_t surface, uint32_t random) {
-    static const std::array<std::array<StringRef, 3>, 5> names = {{
-        {InternName("BFM_footfall_grass01.wav"), InternName("BFM_footfall_grass02.wav"),
-         InternName("BFM_footfall_grass03.wav")},
-        {InternName("BFM_footfall_metal01.wav"), InternName("BFM_footfall_metal02.wav"),
-         InternName("BFM_footfall_metal03.wav")},
-        {InternName("BFM_footfall_concrete01.wav"), InternName("BFM_footfall_concrete02.wav"),
-         InternName("BFM_footfall_concrete03.wav")},
-        {InternName("BFM_footfall_water01.wav"), InternName("BFM_footfall_water02.wav"),
-         InternName("BFM_footfall_water03.wav")},
-        {InternName("BFM_footfall_dirt01.wav"), InternName("BFM_footfall_dirt02.wav"),
-         InternName("BFM_footfall_dirt03.wav")},
-    }};
-    const int32_t family = FILE_LOCAL::Family(surface);
-    return family < 0 ? StringRef::NullName() : names[static_cast<size_t>(family)][random % 3u];
-}
-
 int32_t ClientFrameVehicle::GetContactSurface(const Vector3d& point) const {
-    if (mFeetInLiquid != 0) {
+    if (mFootfalls.mFeetInLiquid != 0) {
         return mFrameBits.Test(kLiquidIsLava) ? 2 : 7;
     }
     // The terrain's own kinds, as the ground vehicles' surfaces read them.
     return SurfaceFactory::Instance().GetGroundClass(point);
-}
-
-void ClientFrameVehicle::RaisePeakContactImpulse(float value) {
-    mPeakContactImpulse = std::max(mPeakContactImpulse, value);
 }
 
 void ClientFrameVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
@@ -111,63 +62,13 @@ void ClientFrameVehicle::OnWorldContact(StringRef cookie, int32_t partCode, bool
     // under the point.
     const engine3d::Material* material =
         physics != nullptr ? physics->GetTerrainMaterial(user) : nullptr;
-    const int32_t surface = material != nullptr && mFeetInLiquid == 0 ? GetSurfaceType(material)
-                                                                      : GetContactSurface(position);
-    OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, surface);
+    const int32_t surface = material != nullptr && mFootfalls.mFeetInLiquid == 0
+                                ? GetSurfaceType(material)
+                                : GetContactSurface(position);
+    mContacts.OnWorldCollision(partCode, firstOfGroup, impulse, normal, position, surface);
     // The step's first material is the vehicle's contact surface (what the
     // terrain checks read).
     GetSurfaces().NoteContactMaterial(material);
-}
-
-void ClientFrameVehicle::OnWorldCollision(int32_t flags, bool significant, const Vector3d& impulse,
-                                          const Vector3d& normal, const Vector3d& point,
-                                          int32_t surface) {
-    using namespace FILE_LOCAL;
-    const bool right = (flags & kContactRight) != 0;
-    const bool up = normal.z > kUpNormal;
-    Vector3d i = impulse;
-    std::vector<Vector3d>& footNormals = right ? mRightFootContactNormals : mLeftFootContactNormals;
-    if ((flags & kContactImpulse) != 0) {
-        i = Vector3d(impulse.x * normal.x, impulse.y * normal.y, impulse.z * normal.z);
-        (right ? mRightStepNormals : mLeftStepNormals).push_back(normal);
-        if (up) {
-            mFrameBits.Set(right ? kRightFootUp : kLeftFootUp);
-        }
-        footNormals.push_back(normal);
-        if (IsControlledLocally()) {
-            // The first contact after a flight sounds whatever the stride.
-            if (mFrameBits.Test(kShakeOnLanding)) {
-                mFrameBits.Clear(kShakeOnLanding);
-                mFrameBits.Set(kFootfallForced);
-            }
-            OnFootImpact(right ? 1 : 0, point, surface);
-        }
-        if (mFrameBits.Test(kLandingSoundDue)) {
-            // Once per landing, heard or not.
-            mFrameBits.Clear(kLandingSoundDue);
-            PlayLandingSound(point, surface);
-        }
-    } else if ((flags & kContactGrip) != 0) {
-        if (up) {
-            mFrameBits.Set(right ? kRightFootUp : kLeftFootUp);
-        }
-        footNormals.push_back(normal);
-    } else {
-        mFrameBits.Set(kSlipContact);
-    }
-    const FrameVehicle* frame = GetFrameVehicle();
-    if (frame != nullptr && IsFlying() && IsControlledLocally() &&
-        (flags & (kContactImpulse | kContactGrip)) != 0 && up &&
-        !(mFrameBits.Test(kThrustHeld) && mFlightCapacitor > kThrustReserve)) {
-        mFrameBits.Set(kTouchedDown);
-        if (mAutorunEngageEvent != nullptr) {
-            CancelFrameEvent(kEventAutorunEngage);
-        }
-    }
-    AddCollisionImpulse(i, normal, point, true);
-    if (significant && (flags & kContactImpulse) == 0) {
-        mImpacts.AddWorldImpulse(i);
-    }
 }
 
 void ClientFrameVehicle::OnAvatarContact(const Vector3d& impulse, const Vector3d& point,
@@ -215,36 +116,6 @@ bool ClientFrameVehicle::TracksTouchedVehicle(bool driverSeat) const {
 void ClientFrameVehicle::OnTouchedVehicle(const GameObject& touched) {
     if (touched.IsKindOf(ObjectClassId::FrameVehicle)) {
         mFrameBits.Set(kCollisionSlowed);
-    }
-}
-
-void ClientFrameVehicle::PlayLandingSound(const Vector3d& point, int32_t surface) {
-    using namespace FILE_LOCAL;
-    const float range = mFrameProperties != nullptr ? mFrameProperties->soundLandRange : 60.0f;
-    const float volume = mFrameProperties != nullptr ? mFrameProperties->soundLandVolume : 0.9f;
-    const Vector3d at = GetGameObject()->GetPosition();
-    ClientGameObjectManager* objects = GetClientManager();
-    SoundSystem* sound = objects != nullptr ? objects->GetServices().sound : nullptr;
-    const StringRef name = LandingSoundName(surface);
-    if (sound != nullptr && !name.IsNull()) {
-        const Vector3d d = sound->GetListenerPosition() - at;
-        DeferredCommandQueue* queue = Queue();
-        if (d.Dot(d) < range * range && queue != nullptr) {
-            // A full queue drops it.
-            (void)queue->QueueSound(
-                SoundRequest(name, 1, point, range, volume,
-                             IsControlledLocally() ? kLocalLandFlags : kRemoteLandFlags));
-        }
-    }
-    if (surface == 7 && (TestClientFlag(kClientVisible) || IsControlledLocally())) {
-        static const StringRef splash = InternName("frame_splashdown");
-        engine3d::Engine3d* engine = Engine();
-        const Vector3d where(at.x, at.y, mLiquidLevel);
-        const int32_t angles[3] = {0, 0, 0};
-        if (engine != nullptr) {
-            (void)engine->CreateEffect(splash, &where, angles, E3DHandle(), 0, 1);
-        }
-        ++mSplashCount;
     }
 }
 

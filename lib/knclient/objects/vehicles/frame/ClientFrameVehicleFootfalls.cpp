@@ -46,17 +46,6 @@ constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr uint32_t kStrafeLeftKey = 8;
 constexpr uint32_t kStrafeRightKey = 9;
 
-// The effect pair of a surface on the simulated path: large, small.
-struct EffectPair {
-    StringRef large;
-    StringRef small;
-};
-
-EffectPair Pair(const char* name) {
-    const std::string base = std::string("frame_footimpact_") + name;
-    return {InternName(base.c_str()), InternName((base + "_small").c_str())};
-}
-
 int32_t WrapSwing(int32_t angle) {
     if (angle > 8192) {
         return angle - 16384;
@@ -70,69 +59,10 @@ int32_t WrapSwing(int32_t angle) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t ClientFrameVehicle::LegSwingAngle(const Vector3d& a, const Vector3d& b, const Vector3d& c) {
-    const Vector3d u = a - b;
-    const Vector3d v = c - b;
-    const float length = v.Length();
-    // A foot at the hip has no swing (the unguarded form divided by zero).
-    if (!(length > 0.0f)) {
-        return 0;
-    }
-    const Vector3d cross = Vector3d::Cross(u, v);
-    const double s = std::clamp(static_cast<double>(cross.Length() / length), -1.0, 1.0);
-    const int32_t angle = static_cast<int32_t>(std::asin(s) * FILE_LOCAL::kUnitsPerRadian);
-    return u.x * v.y - u.y * v.x < 0.0f ? -angle : angle;
-}
-
 bool ClientFrameVehicle::GetRootPosition(Vector3d& root) const {
     engine3d::Engine3d* engine = Engine();
     const E3DHandle mesh = GetMeshSequence(0);
     return engine != nullptr && !mesh.IsNull() && engine->GetBonePos(mesh, 0, root);
-}
-
-bool ClientFrameVehicle::IsMovingForward() const {
-    if (IsControlledLocally()) {
-        return mCruiseSpeed > FILE_LOCAL::kMovingCruise;
-    }
-    Vector3d v;
-    GetVelocityVector(v);
-    Matrix r;
-    r.SetRotation(GetGameObject()->GetOrientation().data());
-    return v.Dot(r.RotateVector(Vector3d(1.0f, 0.0f, 0.0f))) >= FILE_LOCAL::kMovingVelocity;
-}
-
-bool ClientFrameVehicle::IsStridingBackward() const {
-    if (mCruiseSpeed < -FILE_LOCAL::kMovingCruise) {
-        return true;
-    }
-    Vector3d v;
-    GetVelocityVector(v);
-    Matrix r;
-    r.SetRotation(GetGameObject()->GetOrientation().data());
-    return v.Dot(r.RotateVector(Vector3d(-1.0f, 0.0f, 0.0f))) >= FILE_LOCAL::kMovingVelocity;
-}
-
-void ClientFrameVehicle::UpdateFeetInLiquid() {
-    const GameObject& shared = *GetGameObject();
-    Vector3d feet[2];
-    if (shared.IsDestroyed() || shared.GetParent() != nullptr ||
-        !GetFootPositions(feet[0], feet[1])) {
-        return;
-    }
-    mFeetInLiquid = 0;
-    bool lava = false;
-    for (uint32_t foot = 0; foot < 2; ++foot) {
-        float level = 0.0f;
-        bool second = false;
-        if (WaterMap::Get().GetWaterLevel(feet[foot], level, second)) {
-            mLiquidLevel = level;
-            lava = lava || second;
-            if (feet[foot].z <= level) {
-                mFeetInLiquid |= 1u << foot;
-            }
-        }
-    }
-    mFrameBits.Set(kLiquidIsLava, lava);
 }
 
 void ClientFrameVehicle::EndContactFrame() {
@@ -159,41 +89,9 @@ void ClientFrameVehicle::EndContactFrame() {
     mFrameBits.Clear(kRightContact);
 }
 
-float ClientFrameVehicle::StrideTime() const {
-    const FrameVehicle* frame = GetFrameVehicle();
-    if (mFrameProperties == nullptr || frame == nullptr) {
-        return std::numeric_limits<float>::infinity();
-    }
-    const ClientFrameVehicleProperties& p = *mFrameProperties;
-    const VehicleProperties* record = frame->GetVehicleProperties();
-    float ratio = 0.0f;
-    int32_t state = kStateWalkForward;
-    if (IsMovingForward() && frame->GetAutorunState() == kAutorunOn) {
-        state = kStateRunForward;
-        // maxforward is m/s; the run animation's base speed is the same one
-        // the state animation plays at.
-        ratio = record != nullptr && p.movementBaseRunForwardsSpeed > 0.0f
-                    ? record->maxForwardSpeed / p.movementBaseRunForwardsSpeed
-                    : 0.0f;
-    } else if (IsMovingForward()) {
-        ratio = p.movementBaseWalkForwardsSpeed > 0.0f
-                    ? p.movementWalkForwardsSpeed / p.movementBaseWalkForwardsSpeed
-                    : 0.0f;
-    } else {
-        ratio = p.movementBaseWalkBackwardsSpeed > 0.0f
-                    ? p.movementWalkBackwardsSpeed / p.movementBaseWalkBackwardsSpeed
-                    : 0.0f;
-    }
-    // Without a speed the foot is never late: no slow-down timer.
-    if (!(ratio > 0.0f)) {
-        return std::numeric_limits<float>::infinity();
-    }
-    return GetStateAnimationDuration(state) / ratio * FILE_LOCAL::kStrideShare;
-}
-
 void ClientFrameVehicle::UpdateStridePhase(float dt) {
-    const bool forward = IsMovingForward();
-    const bool backward = IsStridingBackward();
+    const bool forward = mFootfalls.IsMovingForward();
+    const bool backward = mFootfalls.IsStridingBackward();
     Vector3d root;
     Vector3d feet[2];
     if (mFrameProperties != nullptr && GetRootPosition(root) &&
@@ -204,20 +102,20 @@ void ClientFrameVehicle::UpdateStridePhase(float dt) {
         const Vector3d rightHip = root - side;
         const Vector3d leftHip = root + side;
         const int32_t right = FILE_LOCAL::WrapSwing(
-            LegSwingAngle(rightHip, root, Vector3d(feet[1].x, feet[1].y, rightHip.z)));
+            mFootfalls.LegSwingAngle(rightHip, root, Vector3d(feet[1].x, feet[1].y, rightHip.z)));
         const int32_t left = FILE_LOCAL::WrapSwing(
-            LegSwingAngle(leftHip, root, Vector3d(feet[0].x, feet[0].y, leftHip.z)));
+            mFootfalls.LegSwingAngle(leftHip, root, Vector3d(feet[0].x, feet[0].y, leftHip.z)));
         const int32_t limit = mFrameProperties->cameraShakeLegAngle;
         if ((forward && left < -limit) || (backward && left > limit)) {
             if (!mFrameBits.Test(kLeftArmed)) {
-                mLeftStrideTimer = StrideTime();
+                mFootfalls.mLeftStrideTimer = mFootfalls.StrideTime();
             }
             mFrameBits.Clear(kRightArmed);
             mFrameBits.Clear(kRightLanded);
             mFrameBits.Set(kLeftArmed);
         } else if ((forward && right > limit) || (backward && right < -limit)) {
             if (!mFrameBits.Test(kRightArmed)) {
-                mRightStrideTimer = StrideTime();
+                mFootfalls.mRightStrideTimer = mFootfalls.StrideTime();
             }
             mFrameBits.Set(kRightArmed);
             mFrameBits.Clear(kLeftArmed);
@@ -231,33 +129,9 @@ void ClientFrameVehicle::UpdateStridePhase(float dt) {
     }
     if (!forward && !backward) {
         AdjustStateAnimationSpeed(-1.0f);
-    } else if (TickStrideTimers(dt) < 1.0f) {
+    } else if (mFootfalls.TickStrideTimers(dt) < 1.0f) {
         mFrameBits.Set(kWalkSlowed);
     }
-}
-
-float ClientFrameVehicle::TickStrideTimers(float dt) {
-    float* timer = nullptr;
-    if (mFrameBits.Test(kLeftArmed) && !mFrameBits.Test(kLeftLanded)) {
-        timer = &mLeftStrideTimer;
-    } else if (mFrameBits.Test(kRightArmed) && !mFrameBits.Test(kRightLanded)) {
-        timer = &mRightStrideTimer;
-    } else {
-        if ((mFrameBits.Test(kLeftArmed) && mFrameBits.Test(kLeftLanded)) ||
-            (mFrameBits.Test(kRightArmed) && mFrameBits.Test(kRightLanded))) {
-            AdjustStateAnimationSpeed(-1.0f);
-        }
-        return 1.0f;
-    }
-    const float before = *timer;
-    *timer = std::max(0.0f, *timer - dt);
-    if (*timer > 0.0f || before < 0.0f) {
-        return 1.0f;
-    }
-    // The timer ran out before the foot landed: the walk waits for it.
-    const float factor = mFrameProperties != nullptr ? mFrameProperties->animSlowDownFactor : 0.5f;
-    AdjustStateAnimationSpeed(factor);
-    return factor;
 }
 
 bool ClientFrameVehicle::IsThirdPersonView() const {
@@ -270,28 +144,6 @@ bool ClientFrameVehicle::IsMapViewShowing() const {
     KorvaneGame* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr && hud->map->IsOverheadMapOpen();
-}
-
-void ClientFrameVehicle::OnFootImpact(int32_t foot, const Vector3d& point, int32_t surface) {
-    FootImpact(foot, point, surface, false);
-}
-
-void ClientFrameVehicle::OnTracedFootImpact(int32_t foot, const Vector3d& point, int32_t surface) {
-    FootImpact(foot, point, surface, true);
-}
-
-bool ClientFrameVehicle::ShakesForTracedFootfall() const {
-    KorvaneGame* game = Session();
-    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    const GameObject* container = player != nullptr ? player->GetParent() : nullptr;
-    if (container != nullptr && container->IsKindOf(ObjectClassId::FlightVehicle)) {
-        const auto* carrier = As<const ClientVehicle>(Of(container));
-        return carrier != nullptr && carrier->GetFlightState() == 0;
-    }
-    if (container == GetGameObject()) {
-        return !IsThirdPersonView();
-    }
-    return true;
 }
 
 void ClientFrameVehicle::TraceFeet() {
@@ -344,207 +196,6 @@ void ClientFrameVehicle::TraceFeet() {
             mFrameBits.Clear(kShakeOnLanding);
             mFrameBits.Set(kFootfallForced);
         }
-        OnTracedFootImpact(foot, hit, GetContactSurface(hit));
-    }
-}
-
-void ClientFrameVehicle::FootImpact(int32_t foot, const Vector3d& point, int32_t surface,
-                                    bool traced) {
-    using namespace FILE_LOCAL;
-    bool footfall = false;
-    bool large = false;
-    bool small = false;
-    const bool right = foot == 1;
-    const uint32_t armed = right ? kRightArmed : kLeftArmed;
-    const uint32_t landed = right ? kRightLanded : kLeftLanded;
-    const uint32_t wasInAir = right ? kRightFootInAir : kLeftFootInAir;
-    mFrameBits.Set(right ? kRightContact : kLeftContact);
-    const bool moving = traced ? IsMovingForward() || IsStridingBackward()
-                               : std::fabs(mCruiseSpeed) > kStandingCruise;
-    if (moving) {
-        if (mFrameBits.Test(armed) && !mFrameBits.Test(landed)) {
-            mFrameBits.Set(landed);
-            footfall = true;
-            large = true;
-        } else if (mFrameBits.Test(wasInAir)) {
-            small = true;
-        }
-    } else if (mFrameBits.Test(wasInAir)) {
-        large = true;
-    }
-    if ((mFeetInLiquid & (right ? 2u : 1u)) != 0) {
-        surface = mFrameBits.Test(kLiquidIsLava) ? 2 : 7;
-    }
-    const uint32_t now = NowMilliseconds();
-    if (mFrameBits.Test(kFootfallForced)) {
-        mFrameBits.Clear(kFootfallForced);
-        footfall = true;
-    } else if (footfall && now - mLastFootfallTime <= kFootfallMergeMs) {
-        footfall = false;
-        large = false;
-        small = false;
-    }
-    const bool mapView = IsMapViewShowing();
-    const bool thirdPerson = IsThirdPersonView();
-    bool dust = true;
-    if (mFrameBits.Test(kMountAnimation) || mFootfallMute != nullptr) {
-        large = false;
-        small = false;
-    } else if (footfall) {
-        mLastFootfallTime = now;
-        ++mFootfallCount;
-        engine3d::Engine3d* engine = Engine();
-        const bool shake = !mapView && (traced ? ShakesForTracedFootfall() : !thirdPerson);
-        if (shake && engine != nullptr && mFrameProperties != nullptr &&
-            !mFrameProperties->cameraShakeEffect.IsNull()) {
-            (void)engine->CreateEffect(mFrameProperties->cameraShakeEffect, &point, nullptr,
-                                       E3DHandle(), 0, 1);
-        }
-        const StringRef name =
-            FootfallSoundTable(surface, static_cast<uint32_t>(CRandom::Global().Next()));
-        DeferredCommandQueue* queue = Queue();
-        if (!name.IsNull() && queue != nullptr) {
-            const float range =
-                mFrameProperties != nullptr ? mFrameProperties->soundFootfallRange : 40.0f;
-            const float volume =
-                mFrameProperties != nullptr ? mFrameProperties->soundFootfallVolume : 0.85f;
-            // A full queue drops it.
-            (void)queue->QueueSound(SoundRequest(name, 1, point, range, volume,
-                                                 traced ? kTracedSoundFlags : kFootfallSoundFlags));
-        }
-        dust = !(large || small);
-    }
-    if (dust && !traced &&
-        (mVehicleFlags.Test(kStrafeLeftKey) || mVehicleFlags.Test(kStrafeRightKey) ||
-         TestStateWord(kWordTurn5) || TestStateWord(kWordTurn6))) {
-        float& timer = right ? mRightDustTimer : mLeftDustTimer;
-        timer = std::max(0.0f, timer - kDustStep);
-        if (timer <= 0.0f) {
-            timer = kDustInterval;
-            large = true;
-        }
-    }
-    if (!thirdPerson || mapView || !(large || small)) {
-        return;
-    }
-    ShowFootImpact(point, surface, large, small, traced);
-}
-
-void ClientFrameVehicle::ShowFootImpact(const Vector3d& point, int32_t surface, bool large,
-                                        bool small, bool traced) {
-    using namespace FILE_LOCAL;
-    static const EffectPair dirt = Pair("dirt");
-    static const EffectPair lava = Pair("lava");
-    static const EffectPair concrete = Pair("concrete");
-    static const EffectPair snow = Pair("snow");
-    static const EffectPair water = Pair("water");
-    const EffectPair* pair = nullptr;
-    Vector3d at = point;
-    // A traced foot has no concrete: built surfaces raise dirt, metal and
-    // surface 5 nothing, and water splashes at any depth.
-    if (traced) {
-        if (surface == 3 || surface == 5) {
-            return;
-        }
-        if (surface == 4) {
-            surface = 0;
-        }
-    }
-    switch (surface) {
-        case 0:
-        case 1:
-        case 5:
-            pair = &dirt;
-            break;
-        case 2:
-            pair = &lava;
-            at.z = mLiquidLevel;
-            break;
-        case 3:
-        case 4:
-            pair = &concrete;
-            break;
-        case 6:
-            pair = &snow;
-            break;
-        case 7:
-            if (!traced &&
-                !(mLiquidLevel - point.z <
-                  (mFrameProperties != nullptr ? mFrameProperties->maxSplashDepth : 2.0f))) {
-                return;
-            }
-            pair = &water;
-            at.z = mLiquidLevel;
-            break;
-        default:
-            return;
-    }
-    mLastFootImpactEffect = large ? pair->large : pair->small;
-    engine3d::Engine3d* engine = Engine();
-    if (engine == nullptr) {
-        return;
-    }
-    if (large) {
-        (void)engine->CreateEffect(pair->large, &at, nullptr, E3DHandle(), 0, 1);
-    }
-    if (small) {
-        (void)engine->CreateEffect(pair->small, &at, nullptr, E3DHandle(), 0, 1);
-    }
-}
-
-void ClientFrameVehicle::UpdateWaterEffects() {
-    VehicleEffectSet* effects = GetVehicleEffects();
-    GameObject& shared = *GetGameObject();
-    Vector3d feet[2];
-    if (shared.IsDestroyed() || effects == nullptr || mFrameProperties == nullptr ||
-        GetMeshSequence(0).IsNull() || !GetFootPositions(feet[0], feet[1])) {
-        return;
-    }
-    constexpr uint32_t kWake = VehicleEffectSet::kWake;
-    constexpr int32_t kMidsection = 2;
-    const float fade = VehicleEffectSet::kStopFadeSeconds;
-    Vector3d velocity;
-    GetVelocityVector(velocity);
-    // Standing, carried or in lava: no wakes.
-    if (velocity.Length() <= 1.0f || shared.GetParent() != nullptr ||
-        mFrameBits.Test(kLiquidIsLava)) {
-        for (int32_t wake = 0; wake <= kMidsection; ++wake) {
-            effects->StopEffectVariant(kWake, wake, fade);
-        }
-        return;
-    }
-    bool legs[2] = {(mFeetInLiquid & 1u) != 0, (mFeetInLiquid & 2u) != 0};
-    bool midsection = false;
-    Vector3d root;
-    const bool rooted = GetRootPosition(root);
-    if (legs[0] && legs[1] && rooted) {
-        const Vector3d middle =
-            root + Vector3d(0.0f, 0.0f, mFrameProperties->waterMidsectionOffset);
-        float level = 0.0f;
-        bool second = false;
-        if (WaterMap::Get().GetWaterLevel(middle, level, second) && level >= middle.z) {
-            // Waist deep: one wake round the middle, until it goes under.
-            legs[0] = legs[1] = false;
-            midsection = level < shared.GetPosition().z + mFrameProperties->waterTurnOffHeight;
-        }
-    }
-    const int32_t heading =
-        static_cast<int32_t>(std::atan2(velocity.y, velocity.x) * FILE_LOCAL::kUnitsPerRadian) &
-        16383;
-    const int32_t angles[3] = {0, 0, heading};
-    for (int32_t foot = 0; foot < 2; ++foot) {
-        if (legs[foot] && (mFootContact >> foot & 1u) != 0) {
-            effects->PlaceEffect(kWake, Vector3d(feet[foot].x, feet[foot].y, mLiquidLevel), angles,
-                                 foot);
-            effects->StartEffectVariant(kWake, foot, fade);
-        } else {
-            effects->StopEffectVariant(kWake, foot, fade);
-        }
-    }
-    if (midsection && rooted) {
-        effects->PlaceEffect(kWake, Vector3d(root.x, root.y, mLiquidLevel), angles, kMidsection);
-        effects->StartEffectVariant(kWake, kMidsection, fade);
-    } else {
-        effects->StopEffectVariant(kWake, kMidsection, fade);
+        mFootfalls.OnTracedFootImpact(foot, hit, GetContactSurface(hit));
     }
 }

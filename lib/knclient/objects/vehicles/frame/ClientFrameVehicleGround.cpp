@@ -56,10 +56,6 @@ int32_t Units(double radians) {
     return static_cast<int32_t>(radians * kUnitsPerRadian);
 }
 
-double Radians(int32_t units) {
-    return static_cast<double>(units & 16383) * kRadiansPerUnit;
-}
-
 // Beyond ±8192 an angle is taken from the other side.
 int32_t Wrap8192(int32_t angle) {
     if (angle > 8192) {
@@ -95,19 +91,6 @@ constexpr float kFallDamageFactor = 588.60004f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
-
-std::array<int32_t, 3> ClientFrameVehicle::SlopeTilt(const Vector3d& normal, int32_t heading) {
-    using namespace FILE_LOCAL;
-    const int32_t tilt = Units(std::acos(std::clamp(static_cast<double>(normal.z), -1.0, 1.0)));
-    const int32_t slope = Units(std::atan2(normal.y, normal.x)) & 16383;
-    const double delta = Radians(heading - slope);
-    const double t = Radians(tilt);
-    const int32_t k = Units(std::atan2(std::sin(delta), std::cos(delta) * std::cos(t))) & 16383;
-    const double kr = Radians(k);
-    const double s = std::sin(t);
-    const auto asinUnits = [](double x) { return Units(std::asin(std::clamp(x, -1.0, 1.0))); };
-    return {asinUnits(std::sin(kr) * s), asinUnits(std::cos(kr) * s), (k + slope) & 16383};
-}
 
 bool ClientFrameVehicle::GetFootPositions(Vector3d& left, Vector3d& right) const {
     engine3d::Engine3d* engine = Engine();
@@ -163,7 +146,7 @@ void ClientFrameVehicle::ComputeBodyTilt(float dt, const std::array<int32_t, 3>&
                     Vector3d n;
                     if (ProbeGround(start, start - Vector3d(0.0f, 0.0f, kProbeDepth),
                                     kGroundTraceClass, hit, n) &&
-                        std::fabs(hit.z - start.z) <= mStepHeight) {
+                        std::fabs(hit.z - start.z) <= mContacts.mStepHeight) {
                         sum = sum + n;
                         anyHit = true;
                     } else {
@@ -173,9 +156,9 @@ void ClientFrameVehicle::ComputeBodyTilt(float dt, const std::array<int32_t, 3>&
             }
             mFrameBits.Set(kNoGround, !anyHit && !mFrameBits.Test(kGroundContactWindow) &&
                                           IsControlledLocally());
-            mTiltTarget = SlopeTilt(Normalized(sum * 0.25f), orientation[2]);
+            mTiltTarget = mContacts.SlopeTilt(Normalized(sum * 0.25f), orientation[2]);
         }
-        if (IsContactWindowOpen()) {
+        if (mContacts.IsContactWindowOpen()) {
             mFrameBits.Set(kContactWindow);
             a0 = mTiltTarget[0];
             a1 = mTiltTarget[1];
@@ -195,45 +178,30 @@ void ClientFrameVehicle::ComputeBodyTilt(float dt, const std::array<int32_t, 3>&
     t2 = std::clamp(Wrap8192(a1), -limit, limit);
 }
 
-bool ClientFrameVehicle::AddContactNormal(const Vector3d& normal) {
-    const bool fresh = mContactFrameTime != mTiltTime;
-    if (fresh) {
-        mTiltTime = mContactFrameTime;
-    }
-    mIdleTime = 0.0f;
-    mHitSpeedFactor = 0.0f;
-    Vector3d n = normal;
-    if (n.z > FILE_LOCAL::kFlattenLimit) {
-        n = FILE_LOCAL::Normalized(Vector3d(n.x, n.y, 0.0f));
-    }
-    mContactNormals.push_back(n);
-    return fresh;
-}
-
 void ClientFrameVehicle::SlideAlongContacts(Vector3d& velocity) {
     float d = 0.0f;
-    if (!mContactNormals.empty()) {
+    if (!mContacts.mContactNormals.empty()) {
         d = -3.4028235e38f;
-        for (const Vector3d& n : mContactNormals) {
+        for (const Vector3d& n : mContacts.mContactNormals) {
             const float dot = n.Dot(velocity);
             if (dot > d) {
                 d = dot;
-                mSlideNormal = n;
+                mContacts.mSlideNormal = n;
             }
         }
     } else {
-        d = mSlideNormal.Dot(velocity);
+        d = mContacts.mSlideNormal.Dot(velocity);
     }
-    velocity.x -= d * mSlideNormal.x;
-    velocity.y -= d * mSlideNormal.y;
-    mContactNormals.clear();
+    velocity.x -= d * mContacts.mSlideNormal.x;
+    velocity.y -= d * mContacts.mSlideNormal.y;
+    mContacts.mContactNormals.clear();
 }
 
 void ClientFrameVehicle::UpdateImpactTracking(float dt) {
     using namespace FILE_LOCAL;
     const bool flying = IsAirborne();
     bool track = true;
-    if (IsContactWindowOpen()) {
+    if (mContacts.IsContactWindowOpen()) {
         mFrameBits.Set(kContactWindow);
     } else {
         mFrameBits.Clear(kCollisionSlowed);
@@ -247,18 +215,18 @@ void ClientFrameVehicle::UpdateImpactTracking(float dt) {
     }
     // The pinch test ends the contact frame: its foot lists start again, and
     // the pair that pinched is kept for the next walking step to free.
-    for (const Vector3d& l : mLeftFootContactNormals) {
-        for (const Vector3d& r : mRightFootContactNormals) {
+    for (const Vector3d& l : mContacts.mLeftFootContactNormals) {
+        for (const Vector3d& r : mContacts.mRightFootContactNormals) {
             if (AngleBetween(l, r) > kPinchAngle && (l.z > kPinchUp || r.z > kPinchUp) &&
-                mPeakContactImpulse > kPinchImpulse && !mFrameBits.Test(kPinched)) {
+                mContacts.mPeakContactImpulse > kPinchImpulse && !mFrameBits.Test(kPinched)) {
                 mFrameBits.Set(kPinched);
-                mPinchNormals = {l, r};
+                mContacts.mPinchNormals = {l, r};
             }
         }
     }
-    mLeftFootContactNormals.clear();
-    mRightFootContactNormals.clear();
-    mPeakContactImpulse = 0.0f;
+    mContacts.mLeftFootContactNormals.clear();
+    mContacts.mRightFootContactNormals.clear();
+    mContacts.mPeakContactImpulse = 0.0f;
 }
 
 bool ClientFrameVehicle::IsReportableImpact(ObjectContactRecord* record) const {
@@ -356,8 +324,8 @@ void ClientFrameVehicle::Land() {
 }
 
 void ClientFrameVehicle::FreePinchedFrame() {
-    const Vector3d& l = mPinchNormals[0];
-    const Vector3d& r = mPinchNormals[1];
+    const Vector3d& l = mContacts.mPinchNormals[0];
+    const Vector3d& r = mContacts.mPinchNormals[1];
     Vector3d left;
     Vector3d right;
     if (FILE_LOCAL::AngleBetween(l, r) <= FILE_LOCAL::kPinchAngle ||
@@ -377,30 +345,7 @@ void ClientFrameVehicle::FreePinchedFrame() {
         physics->WarpToPosition(at, false);
         physics->WarpToOrientation(upright, false);
     }
-    mPinchNormals = {};
-}
-
-void ClientFrameVehicle::ComputeStepHeight() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle mesh = GetMeshSequence(0);
-    const VehicleProperties* record =
-        GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr;
-    const FrameVehicle* frame = GetFrameVehicle();
-    const FrameVehicleProperties* shared = frame != nullptr ? frame->GetFrameProperties() : nullptr;
-    if (engine == nullptr || mesh.IsNull() || record == nullptr || shared == nullptr ||
-        mFrameProperties == nullptr || !engine->HasBone(mesh, mFrameProperties->leftFootBoneName)) {
-        return;
-    }
-    Vector3d root;
-    Vector3d foot;
-    if (!engine->GetSkeletonBonePos(mesh, 0, root) ||
-        !engine->GetSkeletonBonePos(
-            mesh, engine->GetBoneIndex(mesh, mFrameProperties->leftFootBoneName), foot)) {
-        return;
-    }
-    const float reach = std::hypot(foot.x - root.x, foot.y - root.y);
-    mStepHeight =
-        reach * std::tan(record->maxInclineAngle * 0.017453292f) + shared->rightFootPosition[2];
+    mContacts.mPinchNormals = {};
 }
 
 void ClientFrameVehicle::ComputeRemoteVelocity(Vector3d& v, float dt) {

@@ -84,81 +84,6 @@ bool ClientFrameVehicle::GetLegBonePos(int32_t bone, Vector3d& out) const {
     return engine != nullptr && !mesh.IsNull() && engine->GetBonePos(mesh, bone, out);
 }
 
-int32_t ClientFrameVehicle::ThreeBoneAngle(const Vector3d& p0, const Vector3d& p1,
-                                           const Vector3d& p2) {
-    const Vector3d u = p0 - p1;
-    const Vector3d v = p2 - p1;
-    const double lengths = static_cast<double>(u.Length()) * static_cast<double>(v.Length());
-    if (!(lengths > 0.0)) {
-        return 0;
-    }
-    const double dot = static_cast<double>(u.x) * v.x + static_cast<double>(u.y) * v.y +
-                       static_cast<double>(u.z) * v.z;
-    const double c = std::clamp(dot / lengths, -1.0, 1.0);
-    return static_cast<int32_t>(std::acos(c) * FILE_LOCAL::kUnitsPerRadian);
-}
-
-float ClientFrameVehicle::GetMotorPower(uint32_t index) const {
-    if (mFrameProperties == nullptr || index >= mFrameProperties->constraintMotorPowers.size()) {
-        return FILE_LOCAL::kDefaultMotorPower;
-    }
-    return mFrameProperties->constraintMotorPowers[index];
-}
-
-void ClientFrameVehicle::BuildConstraintBoneTables() {
-    const int32_t boneCount = GetLegBoneCount();
-    if (boneCount < 0) {
-        return;
-    }
-    const size_t n = mFrameProperties != nullptr ? mFrameProperties->constraintAxisTypes.size() : 0;
-    mConstraintChildBones.assign(n, {});
-    mConstraintParentBones.assign(n, {});
-    mConstraintRestRotations.assign(n, {});
-    std::vector<StringRef> children;
-    std::vector<StringRef> parents;
-    for (size_t i = 0; i < n; ++i) {
-        (void)mFrameProperties->GetConstraintBoneNames(static_cast<uint32_t>(i), children);
-        (void)mFrameProperties->GetConstraintParentBoneNames(static_cast<uint32_t>(i), parents);
-        // Lists of different lengths pair nothing: the joint is driven to 0.
-        if (children.size() != parents.size()) {
-            continue;
-        }
-        for (size_t j = 0; j < children.size(); ++j) {
-            const int32_t c = FindLegBone(children[j]);
-            const int32_t p = FindLegBone(parents[j]);
-            mConstraintChildBones[i].push_back(c);
-            mConstraintParentBones[i].push_back(p);
-            // A bone outside the skeleton is caught when it is driven.
-            Quaternion qc, qp;
-            if (c >= 0 && c < boneCount) {
-                (void)GetLegBoneQuat(c, qc);
-            }
-            if (p >= 0 && p < boneCount) {
-                (void)GetLegBoneQuat(p, qp);
-            }
-            mConstraintRestRotations[i].push_back(
-                FILE_LOCAL::Conjugate(FILE_LOCAL::Relative(qp, qc)));
-        }
-    }
-}
-
-void ClientFrameVehicle::ResolveConstraintHandles() {
-    mConstraintHandles.clear();
-    Physics_C* physics = GetPhysics();
-    if (physics == nullptr || mFrameProperties == nullptr) {
-        return;
-    }
-    const size_t n = mFrameProperties->constraintAxisTypes.size();
-    for (size_t i = 0; i < n; ++i) {
-        StringRef name;
-        if (!mFrameProperties->GetConstraintName(static_cast<uint32_t>(i), name) || name.IsNull() ||
-            name.IsEmpty()) {
-            name = InternName("null");
-        }
-        mConstraintHandles.push_back(physics->FindPartByName(name));
-    }
-}
-
 void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
     using namespace FILE_LOCAL;
     (void)dt;
@@ -170,18 +95,18 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
         return;
     }
     const auto handle = [this](size_t l) -> ModelPart* {
-        return l < mConstraintHandles.size() ? mConstraintHandles[l] : nullptr;
+        return l < mLegs.mConstraintHandles.size() ? mLegs.mConstraintHandles[l] : nullptr;
     };
     // Jumping, flying and what follows: every joint goes slack.
     if (mFrameState > kStateCrouchUp) {
-        for (size_t l = 0; l < mConstraintHandles.size(); ++l) {
+        for (size_t l = 0; l < mLegs.mConstraintHandles.size(); ++l) {
             physics->DriveHinge(handle(l), 0, kRelaxedForce, false, 1, true);
             physics->EnableHingeMotor(handle(l), true);
         }
         return;
     }
     // A type without joints reads no bones.
-    if (mConstraintChildBones.empty()) {
+    if (mLegs.mConstraintChildBones.empty()) {
         mFrameBits.Clear(kPhysicsBuilt);
         return;
     }
@@ -206,9 +131,9 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
     const std::array<int32_t, 3>& orientation = GetGameObject()->GetOrientation();
     const float forceScale = IsAirborne() ? 2.0f : 1.0f;
 
-    for (size_t l = 0; l < mConstraintChildBones.size(); ++l) {
-        const std::vector<int32_t>& children = mConstraintChildBones[l];
-        const std::vector<int32_t>& parents = mConstraintParentBones[l];
+    for (size_t l = 0; l < mLegs.mConstraintChildBones.size(); ++l) {
+        const std::vector<int32_t>& children = mLegs.mConstraintChildBones[l];
+        const std::vector<int32_t>& parents = mLegs.mConstraintParentBones[l];
         const int32_t axis =
             l < record.constraintAxisTypes.size() ? record.constraintAxisTypes[l] : -1;
         const int32_t type = record.GetConstraintType(static_cast<uint32_t>(l));
@@ -225,15 +150,16 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
                     const int32_t offset = l < record.constraintDefaultAngles.size()
                                                ? record.constraintDefaultAngles[l]
                                                : 0;
-                    (axis != 0 ? y : x) = ThreeBoneAngle(p[0], p[1], p[2]) - offset;
+                    (axis != 0 ? y : x) = mLegs.ThreeBoneAngle(p[0], p[1], p[2]) - offset;
                 }
             } else if (type == ClientFrameVehicleProperties::kRpro) {
                 const bool paired = !children.empty() && inSkeleton(children[0]) &&
-                                    inSkeleton(parents[0]) && !mConstraintRestRotations[l].empty();
+                                    inSkeleton(parents[0]) &&
+                                    !mLegs.mConstraintRestRotations[l].empty();
                 if (paired && record.IsConstraintOrientationSet(static_cast<uint32_t>(l))) {
                     Quaternion q = Relative(bones[static_cast<size_t>(parents[0])],
                                             bones[static_cast<size_t>(children[0])]);
-                    q.Multiply(mConstraintRestRotations[l][0]);
+                    q.Multiply(mLegs.mConstraintRestRotations[l][0]);
                     std::array<int32_t, 3> a = Angles(q);
                     a[1] = -a[1];
                     physics->SetPartRPROOrientation(handle(l), a.data(), firstDrive);
@@ -257,7 +183,7 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
                 }
                 // A name the mesh lacks leaves the joint driven toward 0.
                 if (c >= 0 && p >= 0) {
-                    const Quaternion& rest = mConstraintRestRotations[l][0];
+                    const Quaternion& rest = mLegs.mConstraintRestRotations[l][0];
                     const Quaternion& qc = bones[static_cast<size_t>(c)];
                     const Quaternion& qp = bones[static_cast<size_t>(p)];
                     if (quaternionForm) {
@@ -281,7 +207,7 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
                 }
             }
         }
-        const float force = GetMotorPower(static_cast<uint32_t>(l)) * forceScale;
+        const float force = mLegs.GetMotorPower(static_cast<uint32_t>(l)) * forceScale;
         const int32_t driven = axis != 0 ? -y : -x;
         const bool axisFlag = axis != 0;
         if (firstDrive) {
@@ -305,10 +231,10 @@ void ClientFrameVehicle::SwitchDeployState() {
     }
     // New meshes, new bones: the joint tables and the animations bind again;
     // a physics instance already made keeps its joints, found again here.
-    mConstraintHandles.clear();
-    BuildConstraintBoneTables();
+    mLegs.mConstraintHandles.clear();
+    mLegs.BuildConstraintBoneTables();
     if (GetPhysics() != nullptr) {
-        ResolveConstraintHandles();
+        mLegs.ResolveConstraintHandles();
     }
     (void)SetUpAnimations();
     // A crouched frame crouches again on its new mesh.

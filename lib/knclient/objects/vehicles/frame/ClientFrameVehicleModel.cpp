@@ -309,7 +309,7 @@ void ClientFrameVehicle::UpdateGroundSpeedCommon(float dt, bool remote) {
     if (decayStrafe) {
         mStrafeSpeed = Toward(mStrafeSpeed, 0.0f, dt * kStopRate * strafeMax);
     }
-    UpdateJetEffects();
+    mJets.UpdateJetEffects();
     RechargeCapacitor(dt);
 }
 
@@ -424,7 +424,7 @@ void ClientFrameVehicle::FlightVelocityCommon(float dt, const Vector3d& v, Vecto
         }
         RechargeCapacitor(dt);
     }
-    UpdateJetEffects();
+    mJets.UpdateJetEffects();
 }
 
 void ClientFrameVehicle::MeasureHeightAboveGround() {

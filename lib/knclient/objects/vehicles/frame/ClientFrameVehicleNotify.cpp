@@ -97,7 +97,7 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
             // engine be.
             if (own) {
                 ReleaseSounds();
-                DropJetEffects();
+                mJets.DropJetEffects();
                 (void)ClientGameObject::CancelTimedEvent(mShieldPulseEvent);
                 if (message->mCode == GameObject_Destroyed) {
                     UpdateDestroyedState();
@@ -185,7 +185,7 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
             // The gunner's weapons drawn off their arms go back on them.
             if (KorvaneGame* game = Session();
                 game != nullptr && game->GetPlayerAvatar() != nullptr && !IsControlledLocally()) {
-                RefreshOccupantView(game->GetPlayerAvatar());
+                mView.RefreshOccupantView(game->GetPlayerAvatar());
             }
             break;
         default:

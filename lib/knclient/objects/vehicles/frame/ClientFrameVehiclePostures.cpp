@@ -221,8 +221,8 @@ void ClientFrameVehicle::StopFlying() {
             }
         }
     }
-    if (!mJetEffects.empty()) {
-        UpdateJetEffects();
+    if (mJets.HasJetEffects()) {
+        mJets.UpdateJetEffects();
     }
     mFrameBits.Clear(kAirborneLong);
     mFrameBits.Clear(kTouchedDown);
@@ -357,9 +357,7 @@ void ClientFrameVehicle::OnFrameParentChanged(GameObject* newParent) {
 }
 
 void ClientFrameVehicle::SetDriverJets(FrameVehicle& frame, bool warm) {
-    for (const auto& jets : mJetEffects) {
-        jets->SetWarmup(warm);
-    }
+    mJets.SetWarmup(warm);
     frame.SetAutorunState(kAutorunOff);
     mFrameBits.Clear(kKeepWalking);
 }
@@ -424,7 +422,7 @@ void ClientFrameVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
         // The seat is empty already: the player leaving a gunner seat, else
         // a driver who leaves the jets cold.
         if (mFrameBits.Test(kGunnerView) && child == player) {
-            RefreshOccupantView(child);
+            mView.RefreshOccupantView(child);
             mFrameBits.Clear(kGunnerView);
             if (GameObjectManager* objects = frame->GetManager()) {
                 objects->RemoveCodeObserver(this, Game_DeviceLost);

@@ -91,17 +91,6 @@ void ClientFrameVehicle::LevelOrientation(std::array<int32_t, 3>& orientation, f
     }
 }
 
-bool ClientFrameVehicle::IsContactWindowOpen() const {
-    return NowMilliseconds() - mTiltTime < kContactWindowMs;
-}
-
-void ClientFrameVehicle::ResetStepNormals() {
-    mRightStepNormals.assign(1, FILE_LOCAL::kUp);
-    mLeftStepNormals.assign(1, FILE_LOCAL::kUp);
-    mFrameBits.Clear(kRightFootUp);
-    mFrameBits.Clear(kLeftFootUp);
-}
-
 void ClientFrameVehicle::RampHitSpeed(float dt, float& x, float& y) {
     if (!mFrameBits.Test(kContactWindow)) {
         return;
@@ -256,7 +245,7 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
         if (mFrameBits.Test(kWalkSlowed) && mFrameProperties != nullptr) {
             mWalkSpeed *= mFrameProperties->animSlowDownFactor;
         }
-        if (IsContactWindowOpen()) {
+        if (mContacts.IsContactWindowOpen()) {
             mFrameBits.Set(kContactWindow);
             return;
         }
@@ -340,7 +329,7 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
     } else {
         physics->ConstrainPosition(0.0f, 0.0f, 0.0f);
     }
-    if (IsContactWindowOpen()) {
+    if (mContacts.IsContactWindowOpen()) {
         mFrameBits.Set(kContactWindow);
         SlideAlongContacts(c);
         const std::array<int32_t, 3>& shared = GetGameObject()->GetOrientation();
@@ -373,7 +362,7 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
         const float extra = record != nullptr ? record->additionalGravityForcePercentage : 0.0f;
         AddBodyForce(*physics, mPhysicsBodyIndex, Vector3d(0.0f, 0.0f, mass * extra * -kGravity));
     }
-    ResetStepNormals();
+    mContacts.ResetStepNormals();
 }
 
 void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
@@ -438,7 +427,7 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
             y *= scale;
         }
     }
-    if (IsContactWindowOpen()) {
+    if (mContacts.IsContactWindowOpen()) {
         mFrameBits.Set(kContactWindow);
     } else {
         mFrameBits.Clear(kCollisionSlowed);
@@ -450,7 +439,7 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
     }
     c.x *= k;
     c.y *= k;
-    if (IsContactWindowOpen()) {
+    if (mContacts.IsContactWindowOpen()) {
         SlideAlongContacts(c);
     }
     mFrameBits.Clear(kSlipContact);
@@ -498,7 +487,7 @@ void ClientFrameVehicle::FlightStepLocal(float dt, bool applyForces) {
     UpdateFlightVelocity(dt, v, c);
     GetGameObject()->SetVelocity(v);
     mSpeed = v.Length();
-    if (IsContactWindowOpen()) {
+    if (mContacts.IsContactWindowOpen()) {
         mFrameBits.Set(kContactWindow);
         SlideAlongContacts(c);
     } else {
@@ -513,7 +502,7 @@ void ClientFrameVehicle::FlightStepLocal(float dt, bool applyForces) {
     } else {
         physics->AddVelocityChange(c);
     }
-    ResetStepNormals();
+    mContacts.ResetStepNormals();
 }
 
 void ClientFrameVehicle::FlightStepRemote(float dt, bool applyForces) {
@@ -534,7 +523,7 @@ void ClientFrameVehicle::FlightStepRemote(float dt, bool applyForces) {
         Vector3d v;
         GetVelocityVector(v);
         UpdateRemoteFlightVelocity(dt, v, c);
-        if (IsContactWindowOpen()) {
+        if (mContacts.IsContactWindowOpen()) {
             mFrameBits.Set(kContactWindow);
             SlideAlongContacts(c);
         } else {
@@ -559,7 +548,7 @@ void ClientFrameVehicle::FlightStepRemote(float dt, bool applyForces) {
             physics->AddVelocityChange(c);
         }
     }
-    ResetStepNormals();
+    mContacts.ResetStepNormals();
 }
 
 // --- the frame ----------------------------------------------------------------------------
@@ -605,14 +594,14 @@ bool ClientFrameVehicle::Update(float dt) {
     }
     UpdateAutorunTimer(dt);
     // The contacts of the coming physics steps belong to this frame's time.
-    mContactFrameTime = NowMilliseconds();
-    UpdateFeetInLiquid();
-    UpdateWaterEffects();
+    mContacts.mContactFrameTime = NowMilliseconds();
+    mFootfalls.UpdateFeetInLiquid();
+    mFootfalls.UpdateWaterEffects();
     UpdateStateSounds();
     // A rise time of 0 or less raises the body at once.
     const float rise =
         mFrameProperties != nullptr ? mFrameProperties->turnRenderElevationTime : 1.0f;
-    mElevationStep = rise > 0.0f ? dt / rise : std::numeric_limits<float>::max();
+    mView.mElevationStep = rise > 0.0f ? dt / rise : std::numeric_limits<float>::max();
     // Off the ground for 0.75 s, the driven frame counts as airborne.
     if (IsControlledLocally() && !IsFlying() && mFrameBits.Test(kNoGround) &&
         !mFrameBits.Test(kLeftContact) && !mFrameBits.Test(kRightContact)) {
