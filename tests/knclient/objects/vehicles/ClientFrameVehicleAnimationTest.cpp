@@ -56,7 +56,7 @@ TEST_F(ClientFrameVehicleAnimationTest, TheGroundChoiceFollowsSpeedKeysAndGait) 
             frame->SetKey(row.key, true);
         }
         frame->SelectLocalAnimation();
-        EXPECT_EQ(frame->GetFrameState(), row.state) << row.cruise << " " << row.key;
+        EXPECT_EQ(frame->GetDrive().GetFrameState(), row.state) << row.cruise << " " << row.key;
         EXPECT_EQ(frame->LastPlay().first, row.state) << row.cruise;
         EXPECT_NEAR(frame->LastPlay().second, row.rate, 1e-5f) << row.cruise;
         // The same choice again plays nothing new.
@@ -70,10 +70,11 @@ TEST_F(ClientFrameVehicleAnimationTest, AFailedPlayKeepsTheGroundStateButNotTheF
     ScriptedFrame* walker = MakeAnimated(70);
     ASSERT_NE(walker, nullptr);
     walker->failing = {ClientFrameVehicle::kStateWalkForward};
-    walker->SetFrameState(ClientFrameVehicle::kStateIdle);
+    walker->GetDrive().SetFrameState(ClientFrameVehicle::kStateIdle);
     walker->SetCruise(1.0f);
     walker->SelectLocalAnimation();
-    EXPECT_EQ(walker->GetFrameState(), ClientFrameVehicle::kStateIdle) << "tried again next tick";
+    EXPECT_EQ(walker->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle)
+        << "tried again next tick";
 
     objects.AddRecords({{"jumper",
                          {{"type", "framevehicle"},
@@ -89,7 +90,7 @@ TEST_F(ClientFrameVehicleAnimationTest, AFailedPlayKeepsTheGroundStateButNotTheF
     flyer->SetKey(kLeft, true);
     shared.SetFlightStatus(true);
     flyer->SelectLocalAnimation();
-    EXPECT_EQ(flyer->GetFrameState(), ClientFrameVehicle::kStateHangForward)
+    EXPECT_EQ(flyer->GetDrive().GetFrameState(), ClientFrameVehicle::kStateHangForward)
         << "forward wins over strafe, and the flying target is taken though the play failed";
 }
 
@@ -107,7 +108,7 @@ TEST_F(ClientFrameVehicleAnimationTest, TheAutorunRampsTheRunningSpeed) {
         frame->GetFrameVehicle()->SetAutorunState(row.autorun);
         frame->SetCruise(5.0f);
         frame->SelectLocalAnimation();
-        ASSERT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateRunForward);
+        ASSERT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateRunForward);
         frame->SetAutorunTimerValue(row.timer);
         frame->SelectLocalAnimation();
         ASSERT_FALSE(frame->speedFactors.empty()) << row.timer;
@@ -122,28 +123,29 @@ TEST_F(ClientFrameVehicleAnimationTest, CrouchingRunsItsAnimationThenSettles) {
     frame->durations[ClientFrameVehicle::kStateCrouchUp] = 0.25f;
     frame->CrouchDown();
     EXPECT_TRUE(frame->IsCrouched());
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kCrouched));
     EXPECT_TRUE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
     Advance(499);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
     Advance(1);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchIdle);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchIdle);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kCrouched));
     EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
     // The tick leaves a crouched frame alone.
     frame->SelectLocalAnimation();
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchIdle);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchIdle);
 
     frame->StandUp(false);
     EXPECT_FALSE(frame->IsCrouched());
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchUp);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchUp);
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kStandingUp));
     Advance(250);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateNone);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateNone);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kStandingUp));
     frame->SelectLocalAnimation();
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle) << "22 is never kept";
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle)
+        << "22 is never kept";
 }
 
 TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameReportedCrouchedCrouchesUnlessMuted) {
@@ -151,13 +153,13 @@ TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameReportedCrouchedCrouchesUnle
         ScriptedFrame* frame = MakeFrame("strider", muted ? 82 : 81);
         ASSERT_NE(frame, nullptr);
         frame->scripted = true;
-        frame->SetFrameState(ClientFrameVehicle::kStateIdle);
+        frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateIdle);
         frame->GetFrameVehicle()->SetFrameFlag(true);  // the server's report
         if (muted) {
             (void)frame->StartTimedEvent(ClientFrameVehicle::kEventFootfallMute, 1.0f, 0);
         }
         frame->SelectLocalAnimation();
-        EXPECT_EQ(frame->GetFrameState(),
+        EXPECT_EQ(frame->GetDrive().GetFrameState(),
                   muted ? ClientFrameVehicle::kStateIdle : ClientFrameVehicle::kStateCrouchDown)
             << muted;
     }
@@ -235,14 +237,14 @@ TEST_F(ClientFrameVehicleAnimationTest, StoppingAFlightClosesTheWingsSilently) {
     frame->FrameBits().Set(ClientFrameVehicle::kWingsOpen);
     frame->FrameBits().Clear(ClientFrameVehicle::kWingsClosed);
     frame->FrameBits().Set(ClientFrameVehicle::kAirborneLong);
-    frame->SetFrameState(ClientFrameVehicle::kStateHang);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateHang);
     queue.Reset();
     frame->StopFlying();
     EXPECT_FALSE(frame->IsFlying());
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle);
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "no wing sound";
 }
 
@@ -266,10 +268,10 @@ TEST_F(ClientFrameVehicleAnimationTest, LoadingAFlyingFrameAsCargoStopsTheFlight
     frame->GetFrameVehicle()->SetFlightStatus(true);
     frame->FrameBits().Set(ClientFrameVehicle::kWingsOpen);
     frame->FrameBits().Clear(ClientFrameVehicle::kWingsClosed);
-    frame->SetFrameState(ClientFrameVehicle::kStateHangForward);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateHangForward);
     frame->SetKey(kForward, true);
-    frame->SetWalkSpeed(3.0f);
-    frame->SetStrafeSpeed(2.0f);
+    frame->GetDrive().SetWalkSpeed(3.0f);
+    frame->GetDrive().SetStrafeSpeed(2.0f);
     ASSERT_TRUE(frame->IsFlying());
     queue.Reset();
     static_cast<Vehicle*>(hauler)->AddChild(frame->GetGameObject(), 1);
@@ -277,10 +279,10 @@ TEST_F(ClientFrameVehicleAnimationTest, LoadingAFlyingFrameAsCargoStopsTheFlight
     EXPECT_FALSE(frame->IsFlying());
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle);
     EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
-    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
-    EXPECT_EQ(frame->GetStrafeSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeSpeed(), 0.0f);
     EXPECT_EQ(queue.GetSoundCount(), 0u) << "no wing sound";
 }
 
@@ -295,7 +297,7 @@ TEST_F(ClientFrameVehicleAnimationTest, ImposedWalkAndStrafeOnACrouchedFrame) {
     ASSERT_TRUE(frame->IsCrouched());
     frame->SetKey(kLeft, true);
     frame->SetKey(0, true);
-    frame->SetWalkSpeed(3.0f);
+    frame->GetDrive().SetWalkSpeed(3.0f);
     host.centerMessages.clear();
     frame->SetForcedControls(true, 0.5f, true, 0.8f, true, 1, 3);
     EXPECT_TRUE(frame->GetVehicleFlags().Test(kForward));
@@ -303,8 +305,8 @@ TEST_F(ClientFrameVehicleAnimationTest, ImposedWalkAndStrafeOnACrouchedFrame) {
     EXPECT_TRUE(frame->GetVehicleFlags().Test(kRight));
     EXPECT_FALSE(frame->GetVehicleFlags().Test(kLeft));
     EXPECT_FALSE(frame->GetVehicleFlags().Test(0)) << "no steering of its own";
-    EXPECT_EQ(frame->GetStrafeDirection(), -1.0f);
-    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeDirection(), -1.0f);
+    EXPECT_EQ(frame->GetDrive().GetWalkSpeed(), 0.0f);
     EXPECT_TRUE(frame->GetStateBits().Test(ClientVehicle::kThrottleForced));
     EXPECT_TRUE(frame->GetStateBits().Test(ClientVehicle::kSteerForced));
     EXPECT_FALSE(frame->IsCrouched());
@@ -318,7 +320,7 @@ TEST_F(ClientFrameVehicleAnimationTest, ImposedWalkAndStrafeOnACrouchedFrame) {
     EXPECT_TRUE(frame->GetVehicleFlags().Test(kBack));
     EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
     EXPECT_TRUE(frame->GetVehicleFlags().Test(kLeft));
-    EXPECT_EQ(frame->GetStrafeDirection(), 1.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeDirection(), 1.0f);
 
     // Throttle off ends it: control returns with the message.
     frame->GetStateBits().Set(ClientVehicle::kInputLocked);
@@ -338,8 +340,8 @@ TEST_F(ClientFrameVehicleAnimationTest, TurningTranslucentDropsTheInputsAndTheAu
     frame->GetFrameVehicle()->SetAutorunState(ClientFrameVehicle::kAutorunOn);
     frame->SetKey(kForward, true);
     frame->SetKey(kLeft, true);
-    frame->SetWalkSpeed(3.0f);
-    frame->SetStrafeSpeed(2.0f);
+    frame->GetDrive().SetWalkSpeed(3.0f);
+    frame->GetDrive().SetStrafeSpeed(2.0f);
     frame->SetStateWord(ClientFrameVehicle::kWordTurn5, true);
     frame->SetTranslucent(false);
     EXPECT_EQ(frame->GetFrameVehicle()->GetAutorunState(), ClientFrameVehicle::kAutorunOn)
@@ -348,8 +350,8 @@ TEST_F(ClientFrameVehicleAnimationTest, TurningTranslucentDropsTheInputsAndTheAu
     EXPECT_EQ(frame->GetFrameVehicle()->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
     EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
     EXPECT_FALSE(frame->GetVehicleFlags().Test(kLeft));
-    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
-    EXPECT_EQ(frame->GetStrafeSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeSpeed(), 0.0f);
     EXPECT_FALSE(frame->TestStateWord(ClientFrameVehicle::kWordTurn5));
     frame->SetTranslucent(false);
 }
@@ -364,14 +366,14 @@ TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameThatStopsFlyingStandsIdle) {
     ASSERT_NE(frame, nullptr);
     frame->scripted = true;
     frame->GetFrameVehicle()->SetFlightStatus(true);
-    frame->SetFrameState(ClientFrameVehicle::kStateHangForward);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateHangForward);
     ASSERT_TRUE(frame->IsFlying());
     frame->RunFrameStateB();
     EXPECT_FALSE(frame->IsFlying());
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle);
     // Reported crouched: the crouch plays.
     frame->RunFrameStateA();
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
 }
 
 class ClientFrameDismountTest : public ClientFrameVehicleAnimationTest {
@@ -401,7 +403,7 @@ TEST_F(ClientFrameDismountTest, TheDriverLeavesOnceAtTheEndOfTheCrouch) {
     ASSERT_NE(dynamic_cast<ClientAvatar*>(ClientGameObject::Of(driver)), nullptr);
     EXPECT_TRUE(frame->BeginDismount());
     EXPECT_TRUE(frame->BeginDismount()) << "a second request in the same crouch";
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchDown);
     EXPECT_TRUE(upstream.Sent("DismountVehicleMsg").empty()) << "not before the crouch ends";
     EXPECT_EQ(frame->GetVehicle()->GetDriver(), driver);
     Advance(100);
@@ -409,7 +411,7 @@ TEST_F(ClientFrameDismountTest, TheDriverLeavesOnceAtTheEndOfTheCrouch) {
     EXPECT_EQ(driver->GetParent(), frame->GetGameObject());
     Advance(300);
     Advance(100);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateCrouchIdle);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchIdle);
     EXPECT_EQ(frame->GetVehicle()->GetDriver(), driver);
     EXPECT_EQ(upstream.Sent("DismountVehicleMsg").size(), 1u);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kDismountRequested));
@@ -440,7 +442,8 @@ TEST_F(ClientFrameDismountTest, AFastFrameRefusesToCrouchForTheDriver) {
         frame->GetGameObject()->SetVelocity(Vector3d(row.speed, 0.0f, 0.0f));
         EXPECT_TRUE(frame->BeginDismount());
         EXPECT_EQ(CountCenter("@TooFastToDismount"), row.refused ? 1u : 0u) << row.speed;
-        EXPECT_EQ(frame->GetFrameState() == ClientFrameVehicle::kStateCrouchDown, !row.refused)
+        EXPECT_EQ(frame->GetDrive().GetFrameState() == ClientFrameVehicle::kStateCrouchDown,
+                  !row.refused)
             << row.speed;
     }
 }

@@ -223,7 +223,7 @@ TEST_F(ClientFrameFootfallTest, FramesDrivenElsewhereAreTracedOnlyNearThePlayerA
     for (const Case& c : cases) {
         GroundFrame* frame = Remote(guid++);
         ASSERT_NE(frame, nullptr);
-        frame->SetFrameState(c.state);
+        frame->GetDrive().SetFrameState(c.state);
         auto* player = static_cast<Avatar*>(Make("avatar", guid++, Vector3d(c.playerX, 0, 0)));
         ASSERT_NE(player, nullptr);
         player->SetActive(true);

@@ -90,7 +90,7 @@ protected:
             frame->ground = &ground;
             frame->scripted = true;
             frame->GetContacts().SetStepHeight(0.5f);
-            frame->SetTiltTime(clock.Now());
+            frame->GetDrive().SetTiltTime(clock.Now());
         }
         return frame;
     }
@@ -121,7 +121,7 @@ protected:
     // Past the contact window: the body turns toward its target step by step.
     void CloseContactWindow(GroundFrame& frame) {
         Advance(1000);
-        frame.SetTiltTime(clock.Now() - 1000);
+        frame.GetDrive().SetTiltTime(clock.Now() - 1000);
     }
     std::array<int32_t, 2> Tilt(GroundFrame& frame, const std::array<int32_t, 3>& now) {
         int32_t t1 = 0;

@@ -88,7 +88,7 @@ TEST_F(ClientFrameGroundTest, RammingScalesASoldiersDamageSparesFriendsAndAFallC
     EXPECT_FALSE(frame->IsReportableImpact(&gone));
 
     // On the ground: a soldier takes twice the values, a friend none.
-    frame->SetHeightAboveGround(0.0f);
+    frame->GetDrive().SetHeightAboveGround(0.0f);
     auto rammed = record(9301, {3.0f, 4.0f, 5.0f});
     EXPECT_TRUE(frame->IsReportableImpact(&rammed));
     EXPECT_EQ(rammed.tracker.peak, Vector3d(6.0f, 8.0f, 10.0f));
@@ -105,7 +105,7 @@ TEST_F(ClientFrameGroundTest, RammingScalesASoldiersDamageSparesFriendsAndAFallC
 
     // From 10 m, past the first crush height: the fall crushes even a friend,
     // and every 2 s interval of height adds 0.1.
-    frame->SetHeightAboveGround(10.0f);
+    frame->GetDrive().SetHeightAboveGround(10.0f);
     PhysicsFactory* factory = PhysicsFactory_C::Instance();
     ASSERT_NE(factory, nullptr);
     const float mass = factory->GetModelMass(frame->GetPhysicsModelName());
@@ -115,7 +115,7 @@ TEST_F(ClientFrameGroundTest, RammingScalesASoldiersDamageSparesFriendsAndAFallC
     EXPECT_TRUE(frame->IsReportableImpact(&crushed));
     EXPECT_NEAR(crushed.tracker.peak.z, fall + 0.5f, fall * 1e-5f);
     // Below it the height still adds, and a friend is still spared.
-    frame->SetHeightAboveGround(4.0f);
+    frame->GetDrive().SetHeightAboveGround(4.0f);
     auto low = record(9301, {0.0f, 0.0f, 1.0f});
     EXPECT_TRUE(frame->IsReportableImpact(&low));
     EXPECT_NEAR(low.tracker.peak.z, 2.2f, 1e-5f);
@@ -193,12 +193,12 @@ TEST_F(ClientFrameGroundTest, ContactNormalsAreFlattenedAndOpenAContactFrameOnce
     ASSERT_NE(frame, nullptr);
     Advance(500);
     (void)frame->Update(0.016f);
-    frame->SetIdleTime(3.0f);
+    frame->GetDrive().SetIdleTime(3.0f);
     EXPECT_TRUE(frame->GetContacts().AddContactNormal({0.6f, 0.0f, 0.8f}));
     EXPECT_FALSE(frame->GetContacts().AddContactNormal({0.0f, 0.0f, -1.0f}));
     EXPECT_FALSE(frame->GetContacts().AddContactNormal({0.0f, 0.0f, 0.5f}));
-    EXPECT_EQ(frame->GetIdleTime(), 0.0f);
-    EXPECT_EQ(frame->GetHitSpeedFactor(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetIdleTime(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetHitSpeedFactor(), 0.0f);
     EXPECT_EQ(frame->GetContacts().GetContactNormalCount(), 3u);
     // The flattened (1, 0, 0) faces a push along +x most: it is slid along.
     Vector3d v(3.0f, 4.0f, 5.0f);
@@ -242,7 +242,7 @@ TEST_F(ClientFrameGroundTest, TouchingDownFromAFlightLandsAndMayResumeTheAutorun
         frame->FrameBits().Set(ClientFrameVehicle::kTouchedDown);
         frame->UpdateImpactTracking(0.016f);
         EXPECT_FALSE(frame->IsFlying());
-        EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateLanding);
+        EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateLanding);
         EXPECT_EQ(frame->LastPlay(), (std::pair<int32_t, float>{15, 2.0f}));
         EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kLandingSoundDue));
         EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kAutorunCutShort));
@@ -250,9 +250,9 @@ TEST_F(ClientFrameGroundTest, TouchingDownFromAFlightLandsAndMayResumeTheAutorun
         EXPECT_EQ(physics.velocity, Vector3d(c.forward, 0.0f, 0.0f));
         // The landing ends after half the animation and 0.1 s.
         Advance(390);
-        EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateLanding);
+        EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateLanding);
         Advance(20);
-        EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateNone);
+        EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateNone);
     }
 }
 
@@ -417,7 +417,7 @@ TEST_F(ClientFrameGroundTest, AFlyingFrameTouchesDownUnlessItsThrustHoldsIt) {
         GroundFrame* frame = Flyer(guid++);
         ASSERT_NE(frame, nullptr);
         frame->FrameBits().Set(ClientFrameVehicle::kThrustHeld, c.thrust);
-        frame->SetFlightCapacitor(c.charge);
+        frame->GetDrive().SetFlightCapacitor(c.charge);
         frame->GetContacts().OnWorldCollision(ClientFrameVehicle::kContactImpulse, true, Vector3d(),
                                               c.normal, Vector3d(), 1);
         EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kTouchedDown), c.touched)
@@ -704,10 +704,10 @@ TEST_F(ClientFrameGroundTest, FeetGripOrSlideByWhatTheFrameDoes) {
         GroundFrame* frame = Driven(guid++);
         ASSERT_NE(frame, nullptr);
         frame->SetCruise(c.cruise);
-        frame->SetStrafeDirection(c.strafe);
+        frame->GetDrive().SetStrafeDirection(c.strafe);
         frame->FrameBits().Set(F::kNearOrLocal, c.near);
         frame->FrameBits().Set(F::kSlipContact, c.slipping);
-        frame->SetFootContact(c.planted);
+        frame->GetDrive().SetFootContact(c.planted);
         G p{1, 1, 0.5f, 0.5f, 0.2f};
         EXPECT_EQ(frame->GetContactFriction(c.flags, Vector3d(), p), c.answered) << c.name;
         EXPECT_EQ(p.friction, c.expected.friction) << c.name;

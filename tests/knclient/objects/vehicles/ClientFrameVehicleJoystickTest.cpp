@@ -136,7 +136,8 @@ TEST_F(ClientFrameVehicleJoystickTest, TheMappedAxesTurnAndStrafeTheDrivenFrame)
         EXPECT_EQ(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeRightKey), row.right)
             << row.what;
         if (row.left || row.right) {
-            EXPECT_FLOAT_EQ(frame->GetStrafeDirection(), stick.GetAxisValue(0, row.strafeAxis))
+            EXPECT_FLOAT_EQ(frame->GetDrive().GetStrafeDirection(),
+                            stick.GetAxisValue(0, row.strafeAxis))
                 << row.what;
         }
     }

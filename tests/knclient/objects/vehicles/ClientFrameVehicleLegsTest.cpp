@@ -275,7 +275,7 @@ TEST_F(ClientFrameLegsTest, WalkingDrivesEachJointTowardTheAnimatedAngle) {
     LegFrame* frame = Legged(9510);
     ASSERT_NE(frame, nullptr);
     Stride();
-    frame->SetFrameState(ClientFrameVehicle::kStateWalkForward);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateWalkForward);
     frame->DrivePhysicsConstraints(0.016f);
     // Knee: the 20° bend about x, driven as its negative on the first axis.
     const JointPhysics::Drive* knee = joints.DriveOf("knee");
@@ -312,7 +312,7 @@ TEST_F(ClientFrameLegsTest, StandingHoldsTheHingesStraightButPosesTheHip) {
                           ClientFrameVehicle::kStateStrafeRight}) {
         joints.drives.clear();
         joints.rproAngles.clear();
-        frame->SetFrameState(state);
+        frame->GetDrive().SetFrameState(state);
         frame->DrivePhysicsConstraints(0.016f);
         for (const JointPhysics::Drive& d : joints.drives) {
             EXPECT_EQ(d.angle, 0) << d.joint << " in state " << state;
@@ -325,7 +325,7 @@ TEST_F(ClientFrameLegsTest, TheFirstDrivePlacesAroundThePivotLaterOnesDrive) {
     LegFrame* frame = Legged(9530);
     ASSERT_NE(frame, nullptr);
     Stride();
-    frame->SetFrameState(ClientFrameVehicle::kStateWalkForward);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateWalkForward);
     frame->FrameBits().Set(ClientFrameVehicle::kPhysicsBuilt);
     frame->DrivePhysicsConstraints(0.016f);
     const JointPhysics::Drive* first = joints.DriveOf("knee");
@@ -344,7 +344,7 @@ TEST_F(ClientFrameLegsTest, JumpingRelaxesEveryJointAndFlyingDoublesTheForce) {
     LegFrame* frame = Legged(9540);
     ASSERT_NE(frame, nullptr);
     Stride();
-    frame->SetFrameState(ClientFrameVehicle::kStateJump);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateJump);
     frame->DrivePhysicsConstraints(0.016f);
     ASSERT_EQ(joints.drives.size(), 5u);
     for (const JointPhysics::Drive& d : joints.drives) {
@@ -357,7 +357,7 @@ TEST_F(ClientFrameLegsTest, JumpingRelaxesEveryJointAndFlyingDoublesTheForce) {
 
     joints.drives.clear();
     frame->GetFrameVehicle()->SetFlightStatus(true);
-    frame->SetFrameState(ClientFrameVehicle::kStateWalkForward);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateWalkForward);
     frame->DrivePhysicsConstraints(0.016f);
     EXPECT_EQ(joints.DriveOf("knee")->force, 200000.0f);
     EXPECT_EQ(joints.DriveOf("ankle")->force, 10000.0f);
@@ -393,7 +393,7 @@ TEST_F(ClientFrameLegsDeathTest, ABoneBeyondTheSkeletonEndsTheClient) {
     for (const Case& c : cases) {
         LegFrame* frame = Legged(guid++, c.type);
         ASSERT_NE(frame, nullptr);
-        frame->SetFrameState(ClientFrameVehicle::kStateWalkForward);
+        frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateWalkForward);
         EXPECT_DEATH(frame->DrivePhysicsConstraints(0.016f), c.code) << c.type;
     }
 }

@@ -63,11 +63,11 @@ TEST_F(ClientFrameVehicleNotifyTest, TheFlightPackBurstsWhetherDamagedOrRepaired
     ASSERT_FALSE(frame->GetEffectPackage(0).IsNull());
     FrameVehicle& shared = *frame->GetFrameVehicle();
     queue.Reset();
-    frame->SetFlightCapacitor(0.8f);
+    frame->GetDrive().SetFlightCapacitor(0.8f);
     shared.SetComponentDamage(ClientFrameVehicle::kComponentFlightPack, 3, 0.5f, true);
     EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kNoRecharge));
-    EXPECT_EQ(frame->GetFlightCapacitor(), 0.0f) << "a broken pack holds no charge";
+    EXPECT_EQ(frame->GetDrive().GetFlightCapacitor(), 0.0f) << "a broken pack holds no charge";
 
     shared.ClearComponentDamage(ClientFrameVehicle::kComponentFlightPack);
     EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "flightpack_explode", 0.0f}}))
@@ -94,18 +94,18 @@ TEST_F(ClientFrameVehicleNotifyTest, DriveDamageSetsTheFactorsAndPicksTheWalkAga
     ScriptedFrame* frame = MakeDriven("strider", 42);
     ASSERT_NE(frame, nullptr);
     FrameVehicle& shared = *frame->GetFrameVehicle();
-    frame->SetFrameState(ClientFrameVehicle::kStateWalkForward);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateWalkForward);
     frame->SetCruise(0.5f);
     shared.SetComponentDamage(ClientFrameVehicle::kComponentForwardDrive, 3, 0.25f, true);
     EXPECT_EQ(frame->GetFrameMotion().forwardFactor, 0.25f);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateNone);
-    EXPECT_EQ(frame->GetPreviousFrameState(), ClientFrameVehicle::kStateWalkForward);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateNone);
+    EXPECT_EQ(frame->GetDrive().GetPreviousFrameState(), ClientFrameVehicle::kStateWalkForward);
     // Standing, the state is kept.
-    frame->SetFrameState(ClientFrameVehicle::kStateIdle);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateIdle);
     frame->SetCruise(0.01f);
     shared.SetComponentDamage(ClientFrameVehicle::kComponentTurnDrive, 3, 0.5f, true);
     EXPECT_EQ(frame->GetFrameMotion().turnFactor, 0.5f);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle);
 }
 
 TEST_F(ClientFrameVehicleNotifyTest, TheShieldOfflineEffectFollowsTheEmitterAlone) {
@@ -222,9 +222,9 @@ TEST_F(ClientFrameVehicleNotifyTest, AnAutorunChangeSetsItsTimer) {
         float timer;
     } rows[] = {{2, disable}, {1, 0.0f}, {3, disable}, {0, 0.0f}};
     for (const auto& row : rows) {
-        frame->SetAutorunTimer(-1.0f);
+        frame->GetDrive().SetAutorunTimer(-1.0f);
         shared.SetAutorunState(row.state);
-        EXPECT_EQ(frame->GetAutorunTimer(), row.timer) << row.state;
+        EXPECT_EQ(frame->GetDrive().GetAutorunTimer(), row.timer) << row.state;
     }
 }
 

@@ -22,7 +22,7 @@ TEST_F(ClientFrameVehicleTest, ThresholdsGrowInFifthsOfTheTopSpeedTimesTheModelM
     EXPECT_GT(frame->GetCollisionHeightSpeed(0), 0.0f);
     EXPECT_TRUE(frame->GetFrameBits().Test(27));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kFlightMessageAllowed));
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateNone);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateNone);
     EXPECT_NE(frame->GetStrideTracker(), nullptr) << "both foot bones named";
     // A type whose model the physics does not know weighs nothing.
     ScriptedFrame* light = MakeFrame("wader", 39);
@@ -65,12 +65,12 @@ TEST_F(ClientFrameVehicleTest, WalkingTopsAtFiveAndStopsInAThirdOfASecondRunning
     for (int i = 0; i < 20; ++i) {
         frame->UpdateGroundSpeed(0.1f);
     }
-    EXPECT_NEAR(frame->GetWalkSpeed(), 5.0f, 0.001f);
+    EXPECT_NEAR(frame->GetDrive().GetWalkSpeed(), 5.0f, 0.001f);
     frame->SetCruise(0.0f);
     frame->UpdateGroundSpeed(0.3f);
-    EXPECT_GT(frame->GetWalkSpeed(), 0.4f) << "not yet";
+    EXPECT_GT(frame->GetDrive().GetWalkSpeed(), 0.4f) << "not yet";
     frame->UpdateGroundSpeed(1.0f / 30.0f);
-    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f) << "5 m/s at 15 m/s² stops in 1/3 s";
+    EXPECT_EQ(frame->GetDrive().GetWalkSpeed(), 0.0f) << "5 m/s at 15 m/s² stops in 1/3 s";
 
     static_cast<FrameVehicle*>(frame->GetGameObject())
         ->SetAutorunState(ClientFrameVehicle::kAutorunOn);
@@ -78,7 +78,7 @@ TEST_F(ClientFrameVehicleTest, WalkingTopsAtFiveAndStopsInAThirdOfASecondRunning
     for (int i = 0; i < 40; ++i) {
         frame->UpdateGroundSpeed(0.1f);
     }
-    EXPECT_NEAR(frame->GetWalkSpeed(), 10.0f, 0.001f) << "runs at maxforward, in m/s";
+    EXPECT_NEAR(frame->GetDrive().GetWalkSpeed(), 10.0f, 0.001f) << "runs at maxforward, in m/s";
 }
 
 TEST_F(ClientFrameVehicleTest, ZeroRampTimesReachTheLimitAtOnce) {
@@ -86,12 +86,12 @@ TEST_F(ClientFrameVehicleTest, ZeroRampTimesReachTheLimitAtOnce) {
     ASSERT_NE(frame, nullptr);
     frame->SetCruise(1.0f);
     frame->UpdateGroundSpeed(0.01f);
-    EXPECT_NEAR(frame->GetWalkSpeed(), 5.0f, 0.001f);
-    EXPECT_TRUE(std::isfinite(frame->GetWalkSpeed()));
+    EXPECT_NEAR(frame->GetDrive().GetWalkSpeed(), 5.0f, 0.001f);
+    EXPECT_TRUE(std::isfinite(frame->GetDrive().GetWalkSpeed()));
     frame->SetCruise(0.0f);
-    frame->SetStrafeDirection(1.0f);
+    frame->GetDrive().SetStrafeDirection(1.0f);
     frame->UpdateGroundSpeed(0.01f);
-    EXPECT_NEAR(frame->GetStrafeSpeed(), 10.0f * 0.27778f, 0.001f);
+    EXPECT_NEAR(frame->GetDrive().GetStrafeSpeed(), 10.0f * 0.27778f, 0.001f);
     EXPECT_TRUE(frame->TestStateWord(ClientFrameVehicle::kWordSideLeft));
 }
 
@@ -176,16 +176,18 @@ TEST_F(ClientFrameVehicleTest, AnEmptyCapacitorAddsNoClimbAndDoesNotRechargeUnde
     frame->UpdateFlightVelocity(0.5f, Vector3d(), c);
     EXPECT_NEAR(c.z, 0.5f * 36.0f * 0.27778f, 0.001f);
     EXPECT_NEAR(frame->GetCapacitorFraction(), 0.9f, 0.0001f) << "0.2 a second";
-    frame->SetFlightCapacitor(0.0f);
+    frame->GetDrive().SetFlightCapacitor(0.0f);
     frame->UpdateFlightVelocity(0.5f, Vector3d(), c);
     EXPECT_EQ(c.z, 0.0f);
-    EXPECT_EQ(frame->GetFlightCapacitor(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetFlightCapacitor(), 0.0f);
     frame->FrameBits().Clear(ClientFrameVehicle::kThrustHeld);
     frame->UpdateFlightVelocity(1.0f, Vector3d(), c);
-    EXPECT_NEAR(frame->GetFlightCapacitor(), 0.25f, 0.0001f) << "recharges once released";
+    EXPECT_NEAR(frame->GetDrive().GetFlightCapacitor(), 0.25f, 0.0001f)
+        << "recharges once released";
     frame->FrameBits().Set(ClientFrameVehicle::kNoRecharge);
     frame->UpdateFlightVelocity(1.0f, Vector3d(), c);
-    EXPECT_NEAR(frame->GetFlightCapacitor(), 0.25f, 0.0001f) << "not with a damaged pack";
+    EXPECT_NEAR(frame->GetDrive().GetFlightCapacitor(), 0.25f, 0.0001f)
+        << "not with a damaged pack";
 }
 
 TEST_F(ClientFrameVehicleTest, TheSeventySixthSpeedSampleDropsTheFirst) {
@@ -196,7 +198,7 @@ TEST_F(ClientFrameVehicleTest, TheSeventySixthSpeedSampleDropsTheFirst) {
     for (int i = 0; i < 75; ++i) {
         frame->AddSpeedSample(Vector3d(0.0f, 2.0f, 0.0f));
     }
-    EXPECT_EQ(frame->GetSpeedSampleCount(), 75u);
+    EXPECT_EQ(frame->GetDrive().GetSpeedSampleCount(), 75u);
     EXPECT_NEAR(frame->GetAverageSpeed(), 2.0f, 0.0001f);
     frame->ClearSpeedSamples();
     EXPECT_EQ(frame->GetAverageSpeed(), 0.0f);
@@ -221,19 +223,19 @@ TEST_F(ClientFrameVehicleTest, NoTakeOffAtTheDragDepthAndTheRefusalPrintsOnceASe
     EXPECT_EQ(CountChat("@BFM_No_Continue_Flying_Under_Water"), 1u);
     // Deep in the water the walk model runs at the water's speed share.
     frame->UpdateWaterDepthLimit();
-    EXPECT_EQ(frame->GetSpeedScale(), 0.5f);
+    EXPECT_EQ(frame->GetDrive().GetSpeedScale(), 0.5f);
     shallow->UpdateWaterDepthLimit();
-    EXPECT_EQ(shallow->GetSpeedScale(), 1.0f);
+    EXPECT_EQ(shallow->GetDrive().GetSpeedScale(), 1.0f);
 }
 
 TEST_F(ClientFrameVehicleTest, OutOfUnderwaterTimeTheFrameStopsOnce) {
     ScriptedFrame* frame = MakeDriven("strider", 53);
     ASSERT_NE(frame, nullptr);
-    frame->SetWalkSpeed(3.0f);
+    frame->GetDrive().SetWalkSpeed(3.0f);
     frame->SetUnderwaterTime(0.0f);
     frame->UpdateWaterDepthLimit();
     frame->UpdateWaterDepthLimit();
-    EXPECT_EQ(frame->GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetWalkSpeed(), 0.0f);
     EXPECT_EQ(CountCenter("@VehicleIsDisabledDueToWater"), 1u);
 }
 
@@ -242,15 +244,15 @@ TEST_F(ClientFrameVehicleTest, AutorunEngagesAfterTheTransitTimeAndDisengagesAft
     ASSERT_NE(frame, nullptr);
     auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
     shared->SetAutorunState(ClientFrameVehicle::kAutorunRequested);
-    frame->UpdateAutorunTimer(2.9f);
+    frame->GetDrive().UpdateAutorunTimer(2.9f);
     EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunRequested);
-    frame->UpdateAutorunTimer(0.2f);
+    frame->GetDrive().UpdateAutorunTimer(0.2f);
     EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunOn);
     EXPECT_EQ(CountCenter("@AutorunEngage_BFM"), 1u);
     shared->SetAutorunState(ClientFrameVehicle::kAutorunStopping);
-    frame->UpdateAutorunTimer(2.0f);
+    frame->GetDrive().UpdateAutorunTimer(2.0f);
     EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunStopping);
-    frame->UpdateAutorunTimer(1.0f);
+    frame->GetDrive().UpdateAutorunTimer(1.0f);
     EXPECT_EQ(shared->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
     EXPECT_EQ(CountCenter("@AutorunDisengage_BFM"), 1u);
 }
@@ -293,7 +295,7 @@ TEST_F(ClientFrameVehicleTest, HeadingFollowsTheBodyOnlyPastTheLimit) {
 TEST_F(ClientFrameVehicleTest, AStepOfZeroTimeRunsTheForcePhaseWithATenthOfASecond) {
     ScriptedFrame* frame = MakeDriven("strider", 56);
     ASSERT_NE(frame, nullptr);
-    frame->SetWalkSpeed(2.0f);
+    frame->GetDrive().SetWalkSpeed(2.0f);
     frame->PhysicsStep(0.0f);
     ASSERT_EQ(physics.forces.size(), 1u);
     // mass 100 / 0.1 s × (2 m/s - 0), level ground.
@@ -357,10 +359,10 @@ TEST_F(ClientFrameVehicleTest, AJumpLiftsWithoutHorizontalForceAndTellsTheWorldV
     ASSERT_NE(frame, nullptr);
     frame->SetFlightHeading(4096);
     physics.body = {0, 0, 4096};
-    frame->SetWalkSpeed(2.0f);
+    frame->GetDrive().SetWalkSpeed(2.0f);
     frame->FrameBits().Set(ClientFrameVehicle::kJumpRequested);
     frame->WalkStepLocal(0.1f, true);
-    EXPECT_TRUE(frame->WasLastStepJumping());
+    EXPECT_TRUE(frame->GetDrive().WasLastStepJumping());
     ASSERT_EQ(physics.forces.size(), 1u);
     EXPECT_EQ(physics.forces[0].x, 0.0f);
     EXPECT_EQ(physics.forces[0].y, 0.0f);
@@ -368,7 +370,7 @@ TEST_F(ClientFrameVehicleTest, AJumpLiftsWithoutHorizontalForceAndTellsTheWorldV
     ASSERT_EQ(physics.changes.size(), 1u);
     EXPECT_TRUE(physics.changes[0].weighted);
     EXPECT_NEAR(physics.changes[0].v.z, 0.1f * 100.0f * 0.27778f, 0.0001f);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateJump);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateJump);
     // Facing +y, the shared frame hears the world velocity, not the local one.
     const Vector3d told = frame->GetGameObject()->GetVelocity();
     EXPECT_NEAR(std::fabs(told.y), 2.0f, 0.001f);
@@ -377,10 +379,10 @@ TEST_F(ClientFrameVehicleTest, AJumpLiftsWithoutHorizontalForceAndTellsTheWorldV
     // Without a "jumpu" animation the take-off ends after 0.25 × 0.5 + 0.1 s
     // and the frame hangs in the air with its input back.
     Advance(224);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateJump);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateJump);
     Advance(2);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateHang);
-    EXPECT_EQ(frame->GetPreviousFrameState(), ClientFrameVehicle::kStateJump);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateHang);
+    EXPECT_EQ(frame->GetDrive().GetPreviousFrameState(), ClientFrameVehicle::kStateJump);
     EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
 }
 
@@ -406,9 +408,9 @@ TEST_F(ClientFrameVehicleTest, ALeanPastTheHitLimitGetsNoHorizontalForce) {
         frame->GetGameObject()->SetOrientation(row.lean, 0, 0);
         // The ground under the feet is level: the body's target is upright.
         frame->flatGround = true;
-        frame->TiltTarget() = {0, 0, 0};
-        frame->SetTiltTime(clock.Now());
-        frame->SetWalkSpeed(1.0f);
+        frame->GetDrive().TiltTarget() = {0, 0, 0};
+        frame->GetDrive().SetTiltTime(clock.Now());
+        frame->GetDrive().SetWalkSpeed(1.0f);
         frame->WalkStepLocal(0.1f, true);
         ASSERT_EQ(physics.forces.size(), 1u) << row.type << " " << row.lean;
         EXPECT_NEAR(physics.forces[0].x, 1000.0f * row.share, 1.0f) << row.type << " " << row.lean;
@@ -419,17 +421,17 @@ TEST_F(ClientFrameVehicleTest, ALeanPastTheHitLimitGetsNoHorizontalForce) {
 TEST_F(ClientFrameVehicleTest, ARemoteFrameAtItsNetworkPositionStandsStill) {
     ScriptedFrame* frame = MakeFrame("strider", 70, Vector3d(5.0f, 6.0f, 7.0f));
     ASSERT_NE(frame, nullptr);
-    frame->SetRemotePhysicsTarget(Vector3d(3.0f, 0.0f, 0.0f));
+    frame->GetDrive().SetRemotePhysicsTarget(Vector3d(3.0f, 0.0f, 0.0f));
     frame->FrameBits().Set(ClientFrameVehicle::kAtNetworkPosition);
     frame->WalkStepRemote(0.5f, false);
     Vector3d v;
     frame->GetVelocityVector(v);
     EXPECT_EQ(v.Length(), 0.0f);
-    EXPECT_EQ(frame->GetRemotePhysicsTarget().Length(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetRemotePhysicsTarget().Length(), 0.0f);
     EXPECT_EQ(frame->GetGameObject()->GetPosition().x, 5.0f);
     // Away from it, it follows the predicted velocity.
     frame->FrameBits().Clear(ClientFrameVehicle::kAtNetworkPosition);
-    frame->SetRemotePhysicsTarget(Vector3d(2.0f, 0.0f, 0.0f));
+    frame->GetDrive().SetRemotePhysicsTarget(Vector3d(2.0f, 0.0f, 0.0f));
     frame->WalkStepRemote(0.5f, false);
     EXPECT_NEAR(frame->GetGameObject()->GetPosition().x, 6.0f, 0.0001f);
 }
@@ -503,11 +505,11 @@ TEST_F(ClientFrameVehicleTest, StrafeKeysCountOnlyWithoutAForwardOrBackKey) {
     ASSERT_NE(frame, nullptr);
     frame->HandleKeyInput(FrameKeys({0, 4}));
     EXPECT_FALSE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeLeftKey));
-    EXPECT_EQ(frame->GetStrafeDirection(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeDirection(), 0.0f);
     frame->HandleKeyInput(FrameKeys({0, 1, 5}));
     EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeRightKey))
         << "forward and back together leave the strafe keys counting";
-    EXPECT_EQ(frame->GetStrafeDirection(), -1.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeDirection(), -1.0f);
     // Both turn keys: the first one counts.
     frame->HandleKeyInput(FrameKeys({2, 3}));
     EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientVehicle::kSteerPlusKey));
@@ -542,10 +544,10 @@ TEST_F(ClientFrameVehicleTest, JoystickTurnAndStrafeAxes) {
     }
     frame->HandleJoystickInput(0.0f, false, -0.3f, true);
     EXPECT_TRUE(frame->GetVehicleFlags().Test(ClientFrameVehicle::kStrafeRightKey));
-    EXPECT_EQ(frame->GetStrafeDirection(), -0.3f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeDirection(), -0.3f);
     // The axis keeps its strafe through the next key pass.
     frame->HandleKeyInput(FrameKeys({}));
-    EXPECT_EQ(frame->GetStrafeDirection(), -0.3f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeDirection(), -0.3f);
 }
 
 TEST_F(ClientFrameVehicleTest, CrouchToggleAtTheSpeedLimit) {
@@ -646,7 +648,7 @@ TEST_F(ClientFrameVehicleTest, TheDrivenFrameCountsAsAirborneAfterThreeQuartersO
     frame->FrameBits().Set(ClientFrameVehicle::kLeftContact);
     (void)frame->Update(0.1f);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kAirborneLong));
-    EXPECT_EQ(frame->GetAirborneTime(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetAirborneTime(), 0.0f);
 }
 
 TEST_F(ClientFrameVehicleTest, TheNetworkMotionOrderBecomesTheRemoteTargetWithoutGravity) {
@@ -655,7 +657,7 @@ TEST_F(ClientFrameVehicleTest, TheNetworkMotionOrderBecomesTheRemoteTargetWithou
     frame->MoveTo(Vector3d(20.0f, 0.0f, 5.0f), 0.0f, 5.0f, 0.0f);
     frame->GetMotion().SetSpeedScale(1.0f);  // as the network behaviour scales it
     frame->MotionStep(0.1f, 1.0f, 0);
-    const Vector3d target = frame->GetRemotePhysicsTarget();
+    const Vector3d target = frame->GetDrive().GetRemotePhysicsTarget();
     EXPECT_GT(target.x, 0.0f) << "toward the ordered point";
     EXPECT_EQ(target.z, 0.0f) << "no fall for a frame";
     // No physics: the remote walk moves the shared frame along it.

@@ -85,7 +85,7 @@ public:
     void SetCruise(float speed) { mCruiseSpeed = speed; }
     void SetUnderwaterTime(float seconds) { mUnderwaterTimeLeft = seconds; }
     void SetKey(uint32_t bit, bool on) { mVehicleFlags.Set(bit, on); }
-    void SetAutorunTimerValue(float seconds) { SetAutorunTimer(seconds); }
+    void SetAutorunTimerValue(float seconds) { GetDrive().SetAutorunTimer(seconds); }
 
     // Once scripted, the state animations are these instead of the engine's:
     // every play succeeds unless its state is in `failing`, the durations

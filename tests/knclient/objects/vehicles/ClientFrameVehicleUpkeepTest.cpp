@@ -100,18 +100,19 @@ TEST_F(ClientFrameUpkeepTest, AFarFramesLeadingFootIsTheOneAheadAlongItsGait) {
         {ClientFrameVehicle::kStateIdle, 1.0f, 0u},
     };
     for (const auto& row : rows) {
-        frame->SetFrameState(row.state);
+        frame->GetDrive().SetFrameState(row.state);
         frame->feet = {Vector3d(10.0f, -row.rightY, 0.0f), Vector3d(10.0f, row.rightY, 0.0f)};
-        frame->SetFootContact(3u);
+        frame->GetDrive().SetFootContact(3u);
         frame->UpdateFootContactSide();
-        EXPECT_EQ(frame->GetFootContact(), row.contact) << row.state << " " << row.rightY;
+        EXPECT_EQ(frame->GetDrive().GetFootContact(), row.contact)
+            << row.state << " " << row.rightY;
     }
     // Near the player (or driven here) the physics and traces tell the feet.
-    frame->SetFrameState(ClientFrameVehicle::kStateWalkForward);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateWalkForward);
     frame->FrameBits().Set(ClientFrameVehicle::kNearOrLocal);
-    frame->SetFootContact(3u);
+    frame->GetDrive().SetFootContact(3u);
     frame->UpdateFootContactSide();
-    EXPECT_EQ(frame->GetFootContact(), 3u);
+    EXPECT_EQ(frame->GetDrive().GetFootContact(), 3u);
 }
 
 TEST_F(ClientFrameUpkeepTest, AnimationsAdvanceWhereTheDrawPassLeavesTheFrameOut) {
@@ -185,15 +186,15 @@ TEST_F(ClientFrameUpkeepTest, TheGriefLockCapsTheFlightSpeedAndTheClimbIsMeasure
     frame->FrameBits().Set(ClientFrameVehicle::kThrustHeld);
     frame->UpdateFlightVelocity(0.1f, Vector3d(), c);
     frame->FrameBits().Clear(ClientFrameVehicle::kThrustHeld);
-    frame->SetHeightAboveGround(7.0f);
+    frame->GetDrive().SetHeightAboveGround(7.0f);
     shared.SetVelocity(Vector3d(0.0f, 0.0f, 3.0f));
     frame->UpdateFlightVelocity(0.1f, Vector3d(0.0f, 0.0f, 3.0f), c);
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kThrustLifted));
-    EXPECT_EQ(frame->GetHeightAboveGround(), 7.0f);
+    EXPECT_EQ(frame->GetDrive().GetHeightAboveGround(), 7.0f);
     shared.SetVelocity(Vector3d(0.0f, 0.0f, 0.05f));
     frame->UpdateFlightVelocity(0.1f, Vector3d(0.0f, 0.0f, 0.05f), c);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kThrustLifted));
-    EXPECT_NE(frame->GetHeightAboveGround(), 7.0f);
+    EXPECT_NE(frame->GetDrive().GetHeightAboveGround(), 7.0f);
 }
 
 }  // namespace frameupkeeptest

@@ -137,14 +137,14 @@ TEST_F(ClientFrameViewTest, AMountAnimationHoldsTheMountingStateForItsLengthAndA
     seat->mFlags |= ClientFrameVehicle::kSeatMountSettling;
 
     (void)frame->PlayMountAnimation(InternName("gunner"), nullptr, false, 1);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateMounting);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateMounting);
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kMountAnimation));
     EXPECT_EQ(seat->mFlags & 0x6u, ClientFrameVehicle::kSeatMountAnimating)
         << "the player's gunner seat waits to aim";
     Advance(1749);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateMounting);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateMounting);
     Advance(1);
-    EXPECT_NE(frame->GetFrameState(), ClientFrameVehicle::kStateMounting);
+    EXPECT_NE(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateMounting);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kMountAnimation));
     EXPECT_EQ(seat->mFlags & 0x6u, 0u);
 }
@@ -165,10 +165,11 @@ TEST_F(ClientFrameViewTest, ADriverPutInPlaceWithoutAnAnimationTakesTheIdlePostu
         if (!row.idlePlays) {
             frame->failing.insert(ClientFrameVehicle::kStateIdle);
         }
-        frame->SetFrameState(ClientFrameVehicle::kStateCrouchIdle);
+        frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateCrouchIdle);
         (void)frame->PlayMountAnimation(InternName("pilot"), nullptr, true, 0);
-        EXPECT_EQ(frame->GetFrameState(), row.state) << row.what;
-        EXPECT_EQ(frame->GetPreviousFrameState(), ClientFrameVehicle::kStateCrouchIdle) << row.what;
+        EXPECT_EQ(frame->GetDrive().GetFrameState(), row.state) << row.what;
+        EXPECT_EQ(frame->GetDrive().GetPreviousFrameState(), ClientFrameVehicle::kStateCrouchIdle)
+            << row.what;
         EXPECT_FALSE(shared->TestFrameFlag(FrameVehicle::kFrameReady)) << row.what;
         EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kMountAnimation)) << row.what;
     }
@@ -180,7 +181,7 @@ TEST_F(ClientFrameViewTest, DismountingMutesTheFootfallsForTheAnimationABailDoes
     auto* shared = static_cast<FrameVehicle*>(frame->GetGameObject());
     frame->script->seatDurations["pilot_dismount"] = 2.0f;
     (void)frame->PlayDismountAnimation(InternName("pilot"), 0, false, false, false);
-    EXPECT_EQ(frame->GetFrameState(), ClientFrameVehicle::kStateDismounting);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateDismounting);
     EXPECT_FALSE(shared->TestFrameFlag(FrameVehicle::kFrameReady));
     Advance(2249);
     EXPECT_FALSE(shared->TestFrameFlag(FrameVehicle::kFrameReady));
@@ -191,9 +192,9 @@ TEST_F(ClientFrameViewTest, DismountingMutesTheFootfallsForTheAnimationABailDoes
     GroundFrame* bailed = Driven(9361);
     ASSERT_NE(bailed, nullptr);
     auto* other = static_cast<FrameVehicle*>(bailed->GetGameObject());
-    bailed->SetFrameState(ClientFrameVehicle::kStateIdle);
+    bailed->GetDrive().SetFrameState(ClientFrameVehicle::kStateIdle);
     (void)bailed->PlayDismountAnimation(InternName("pilot"), 0, false, false, true);
-    EXPECT_EQ(bailed->GetFrameState(), ClientFrameVehicle::kStateIdle);
+    EXPECT_EQ(bailed->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle);
     EXPECT_TRUE(other->TestFrameFlag(FrameVehicle::kFrameReady));
 }
 
@@ -277,23 +278,23 @@ TEST_F(ClientFrameViewTest, TakingOffOpensTheWingsOnceAndLandingClosesThem) {
     queue.Reset();
     frame->UpdateStateSounds();
     EXPECT_TRUE(QueuedSounds().empty()) << "a new frame's wings are in";
-    frame->SetFrameState(ClientFrameVehicle::kStateJump);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateJump);
     frame->UpdateStateSounds();
     frame->UpdateStateSounds();
     EXPECT_EQ(QueuedSounds(), std::vector<std::string>{"wings_out.wav"});
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
     // Hanging in the air changes nothing; landing closes them.
-    frame->SetFrameState(ClientFrameVehicle::kStateHang);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateHang);
     frame->UpdateStateSounds();
-    frame->SetFrameState(ClientFrameVehicle::kStateLanding);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateLanding);
     frame->UpdateStateSounds();
     EXPECT_EQ(QueuedSounds(), (std::vector<std::string>{"wings_out.wav", "wings_in.wav"}));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
     // A frame without a flight pack has no wings.
     GroundFrame* walker = Driven(9331);
     ASSERT_NE(walker, nullptr);
-    walker->SetFrameState(ClientFrameVehicle::kStateJump);
+    walker->GetDrive().SetFrameState(ClientFrameVehicle::kStateJump);
     walker->UpdateStateSounds();
     EXPECT_FALSE(walker->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
 }

@@ -72,7 +72,7 @@ TEST_F(ClientFrameWakesTest, WakesFollowTheLegsInWaterAndTheDepth) {
         LoadLake(c.lake, c.lake >= 0.0f);
         frame->SetVelocityVector(Vector3d(c.speed, 0.0f, 0.0f));
         frame->GetFootfalls().SetFeetInLiquid(c.feetInWater, 0.5f);
-        frame->SetFootContact(3u);
+        frame->GetDrive().SetFootContact(3u);
         frame->FrameBits().Set(ClientFrameVehicle::kLiquidIsLava, c.lava);
         const auto [in, out] = Wakes(*frame);
         EXPECT_EQ(in, c.on) << c.what;
@@ -89,7 +89,7 @@ TEST_F(ClientFrameWakesTest, ALegInTheAirMakesNoWake) {
     ASSERT_NE(frame, nullptr);
     frame->SetVelocityVector(Vector3d(0.0f, 3.0f, 0.0f));
     frame->GetFootfalls().SetFeetInLiquid(3u, 0.5f);
-    frame->SetFootContact(2u);
+    frame->GetDrive().SetFootContact(2u);
     EXPECT_EQ(Wakes(*frame).first, (std::set<int32_t>{1})) << "only the planted right leg";
 }
 

@@ -50,7 +50,7 @@ ClientFrameVehicle::ClientFrameVehicle(GameObject* object, ClientGameObjectPrope
     mFrameBits.Set(kLeftFootInAir);
     mFrameBits.Set(kRightFootInAir);
     if (mFrameProperties != nullptr) {
-        mFlightCapacitor = mFrameProperties->movementFlightCapacitorCapacity;
+        mDrive.mFlightCapacitor = mFrameProperties->movementFlightCapacitorCapacity;
     }
 }
 
@@ -153,7 +153,7 @@ void ClientFrameVehicle::CreatePhysics() {
         return;
     }
     if (!IsControlledLocally()) {
-        GetVelocityVector(mRemotePhysicsTarget);
+        GetVelocityVector(mDrive.mRemotePhysicsTarget);
     }
     ClientVehicle::CreatePhysics();
     mFrameBits.Set(kPhysicsBuilt);
@@ -266,8 +266,8 @@ ClientVehicle::FrameMotion ClientFrameVehicle::GetFrameMotion() const {
     if (mFrameProperties != nullptr) {
         // The prediction works in km/h; the frame's factors scale them.
         f.forwardSpeed = mFrameProperties->movementWalkForwardsSpeed;
-        f.reverseSpeed =
-            mFrameProperties->movementWalkBackwardsSpeed * mBackwardSpeedFactor * mSpeedScale;
+        f.reverseSpeed = mFrameProperties->movementWalkBackwardsSpeed *
+                         mDrive.mBackwardSpeedFactor * mDrive.mSpeedScale;
         f.airborneSpeed = mFrameProperties->movementFlightMaxSpeed;
         f.turnRate = mFrameProperties->movementTurnSpeed;
         f.stance2TurnScale = mFrameProperties->frameTurnPenaltyWhenRunning;
@@ -276,11 +276,11 @@ ClientVehicle::FrameMotion ClientFrameVehicle::GetFrameMotion() const {
     if (vehicle != nullptr) {
         f.strafeSpeed = vehicle->strafeSpeed;
     }
-    f.strafeFactorA = mStrafeSpeedFactor;
-    f.strafeFactorB = mSpeedScale;
-    f.speedFactor = mSpeedScale;
-    f.forwardFactor = mForwardSpeedFactor;
-    f.turnFactor = mTurnSpeedFactor;
+    f.strafeFactorA = mDrive.mStrafeSpeedFactor;
+    f.strafeFactorB = mDrive.mSpeedScale;
+    f.speedFactor = mDrive.mSpeedScale;
+    f.forwardFactor = mDrive.mForwardSpeedFactor;
+    f.turnFactor = mDrive.mTurnSpeedFactor;
     return f;
 }
 

@@ -12,6 +12,7 @@
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/frame/FrameContacts.h"
+#include "knclient/objects/vehicles/frame/FrameDrive.h"
 #include "knclient/objects/vehicles/frame/FrameFootfalls.h"
 #include "knclient/objects/vehicles/frame/FrameHitSpheres.h"
 #include "knclient/objects/vehicles/frame/FrameJets.h"
@@ -78,6 +79,7 @@ class ClientFrameVehicle : public ClientVehicle,
                            public engine3d::E3D_SpherePackRaytraceCallback,
                            public ::E3D_RayTraceCallback {
     friend class FrameContacts;
+    friend class FrameDrive;
     friend class FrameFootfalls;
     friend class FrameHitSpheres;
     friend class FrameJets;
@@ -284,12 +286,8 @@ public:
     virtual void ClearSpeedSamples();
     float GetAverageSpeed() const;
     float GetCapacitorFraction() const;
-    void SetCapacitorFraction(float fraction);
-    void UpdateAutorunTimer(float dt);
     void ClearDriveKeys(bool keepHeld);
     bool IsFlightAllowedHere(bool continuing);
-    // The frame walks backwards (signed speed sample).
-    bool IsMovingBackward() const { return mWalkSpeed < 0.0f; }
 
     // --- drive keys and control actions (ClientFrameVehicleControls.cpp) -----------------
     void HandleKeyInput(const DriveKeys& keys) override;
@@ -660,49 +658,13 @@ public:
     const FrameHitSpheres& GetHitSphereSets() const { return mSpheres; }
 
     // --- state ---------------------------------------------------------------------------
+    // The walk and flight state and its helpers (FrameDrive).
+    FrameDrive& GetDrive() { return mDrive; }
+    const FrameDrive& GetDrive() const { return mDrive; }
     FrameStateBits& FrameBits() { return mFrameBits; }
     const FrameStateBits& GetFrameBits() const { return mFrameBits; }
-    int32_t GetFrameState() const { return mFrameState; }
-    int32_t GetPreviousFrameState() const { return mPreviousFrameState; }
-    void SetFrameState(int32_t state) {
-        mPreviousFrameState = mFrameState;
-        mFrameState = state;
-    }
-    float GetWalkSpeed() const { return mWalkSpeed; }
-    void SetWalkSpeed(float speed) { mWalkSpeed = speed; }
-    float GetStrafeSpeed() const { return mStrafeSpeed; }
-    void SetStrafeSpeed(float speed) { mStrafeSpeed = speed; }
-    float GetStrafeDirection() const { return mStrafeDirection; }
-    void SetStrafeDirection(float direction) { mStrafeDirection = direction; }
-    float GetFlightCapacitor() const { return mFlightCapacitor; }
-    void SetFlightCapacitor(float charge) { mFlightCapacitor = charge; }
-    float GetIdleTime() const { return mIdleTime; }
-    void SetIdleTime(float seconds) { mIdleTime = seconds; }
-    float GetSlopeFactor() const { return mSlopeFactor; }
-    void SetSlopeFactor(float factor) { mSlopeFactor = factor; }
-    float GetSpeedScale() const { return mSpeedScale; }
-    float GetAutorunTimer() const { return mAutorunTimer; }
-    void SetAutorunTimer(float seconds) { mAutorunTimer = seconds; }
-    float GetHitSpeedFactor() const { return mHitSpeedFactor; }
-    void SetHitSpeedFactor(float factor) { mHitSpeedFactor = factor; }
-    float GetHeightAboveGround() const { return mHeightAboveGround; }
-    void SetHeightAboveGround(float height) { mHeightAboveGround = height; }
-    float GetAirborneTime() const { return mAirborneTime; }
-    uint32_t GetFootContact() const { return mFootContact; }
-    // Bit 0 the left foot planted, bit 1 the right.
-    void SetFootContact(uint32_t bits) { mFootContact = bits; }
-    std::array<int32_t, 3>& TiltTarget() { return mTiltTarget; }
-    void SetTiltTime(uint32_t ms) { mTiltTime = ms; }
-    const Vector3d& GetRemotePhysicsTarget() const { return mRemotePhysicsTarget; }
-    void SetRemotePhysicsTarget(const Vector3d& v) { mRemotePhysicsTarget = v; }
-    size_t GetSpeedSampleCount() const { return mSpeedSamples.size(); }
-    float GetSpeedSampleSum() const { return mSpeedSampleSum; }
-    void SetForwardSpeedFactor(float f) { mForwardSpeedFactor = f; }
-    void SetTurnSpeedFactor(float f) { mTurnSpeedFactor = f; }
     void SetStrideTracker(std::unique_ptr<StrideTracker> tracker);
     const StrideTracker* GetStrideTracker() const { return mBipedalTracker.get(); }
-    // The step that last ran in the physics (tests and the debug trace).
-    bool WasLastStepJumping() const { return mLastStepJumped; }
 
 private:
     // Drops every drive input and the autorun, and stands the frame still.
@@ -713,20 +675,11 @@ private:
     // The frame as the filter of its own immediate traces (the engine asks
     // it without changing it).
     ::E3D_RayTraceCallback* TraceFilter() const { return const_cast<ClientFrameVehicle*>(this); }
-    // Rates adjusted for the grief lock and the slowing virus.
-    float Adjusted(float rate) const;
-    float GriefFactor() const;
-    bool IsHackedSlow() const;
     // The landing from a flight: the animation, the flight's end, the
     // events that close it and the autorun it may resume.
     void Land();
-    void UpdateGroundSpeedCommon(float dt, bool remote);
-    void RechargeCapacitor(float dt);
-    void FlightVelocityCommon(float dt, const Vector3d& velocity, Vector3d& change, bool remote);
-    void MeasureHeightAboveGround();
     void ShowHudKey(const char* key) const;
     void PrintChatKey(const char* key) const;
-    void RampHitSpeed(float dt, float& x, float& y);
     void SetSteering(float value);
     bool ReadTurnKeys(const DriveKeys& keys);
     bool ReadStrafeKeys(const DriveKeys& keys);
@@ -764,35 +717,12 @@ private:
     uint32_t mStateWord = 0;
     // Whether the object contact being handled is tracked (its parts).
     bool mTracksContact = true;
-    int32_t mFrameState = kStateNone;
-    int32_t mPreviousFrameState = kStateNone;
-    float mWalkSpeed = 0.0f;
-    float mStrafeSpeed = 0.0f;
-    float mStrafeDirection = 0.0f;
+    FrameDrive mDrive{*this};
     int32_t mFlightHeading = 0;
-    uint32_t mFootContact = 0;
-    float mForwardSpeedFactor = 1.0f;
-    float mBackwardSpeedFactor = 1.0f;
-    float mStrafeSpeedFactor = 1.0f;
-    float mTurnSpeedFactor = 1.0f;
-    float mFlightCapacitor = 1.0f;
     std::unique_ptr<StrideTracker> mBipedalTracker;
-    float mHeightAboveGround = 0.0f;
     TimedEvent* mAutorunEngageEvent = nullptr;
     TimedEvent* mFlightMessageEvent = nullptr;
-    std::deque<float> mSpeedSamples;
-    float mSpeedSampleSum = 0.0f;
-    float mIdleTime = 0.0f;
-    float mSlopeFactor = 0.0f;
-    float mAutorunTimer = 0.0f;
-    float mHitSpeedFactor = 1.0f;
-    std::array<int32_t, 3> mTiltTarget{};
     FrameJets mJets{*this};
-    Vector3d mRemotePhysicsTarget;
-    uint32_t mTiltTime = 0;
-    float mSpeedScale = 1.0f;
-    float mAirborneTime = 0.0f;
-    bool mLastStepJumped = false;
     // Contacts and ground.
     FrameContacts mContacts{*this};
     int32_t mSoundedState = kStateNone;

@@ -97,7 +97,7 @@ void ClientFrameVehicle::SelectLocalAnimation() {
         return;
     }
     if (frame->IsDestroyed()) {
-        if (mFrameState != kStateCrouchDown && mFrameState != kStateCrouchIdle) {
+        if (mDrive.mFrameState != kStateCrouchDown && mDrive.mFrameState != kStateCrouchIdle) {
             CrouchDown();
         }
         return;
@@ -114,23 +114,23 @@ void ClientFrameVehicle::SelectRemoteAnimation() {
         SetCruiseSpeed(0.0f);
     }
     if (frame->IsDestroyed()) {
-        if (mFrameState == kStateCrouchDown || mFrameState == kStateCrouchIdle) {
+        if (mDrive.mFrameState == kStateCrouchDown || mDrive.mFrameState == kStateCrouchIdle) {
             if (IsControlledLocally()) {
                 frame->SetFrameFlag(true);
             }
             ReleaseAnimationInfluence();
-            SetFrameState(kStateCrouchDeath);
+            mDrive.SetFrameState(kStateCrouchDeath);
             if (!PlayStateAnimation(kStateCrouchDeath, 1.0f)) {
-                SetFrameState(kStateIdle);
+                mDrive.SetFrameState(kStateIdle);
                 (void)PlayStateAnimation(kStateIdle, 1.0f);
             }
-        } else if (mFrameState != kStateCrouchDeath) {
+        } else if (mDrive.mFrameState != kStateCrouchDeath) {
             CrouchDown();
         }
         return;
     }
     if (IsCrouched()) {
-        switch (mFrameState) {
+        switch (mDrive.mFrameState) {
             case kStateCrouchDown:
             case kStateCrouchIdle:
             case kStateMounting:
@@ -145,7 +145,7 @@ void ClientFrameVehicle::SelectRemoteAnimation() {
         }
         return;
     }
-    if (mFrameState == kStateCrouchDown || mFrameState == kStateCrouchIdle) {
+    if (mDrive.mFrameState == kStateCrouchDown || mDrive.mFrameState == kStateCrouchIdle) {
         if (!mFrameBits.Test(kStandingUp)) {
             StandUp(false);
         }
@@ -159,11 +159,11 @@ void ClientFrameVehicle::SelectRemoteAnimation() {
 }
 
 bool ClientFrameVehicle::PlayOrIdle(int32_t state) {
-    if (mFrameState == state) {
+    if (mDrive.mFrameState == state) {
         return true;
     }
     if (PlayStateAnimation(state, 1.0f)) {
-        SetFrameState(state);
+        mDrive.SetFrameState(state);
         return true;
     }
     return false;
@@ -178,7 +178,7 @@ void ClientFrameVehicle::ChooseGroundAnimation() {
     const bool left = mVehicleFlags.Test(kStrafeLeftKey);
     const bool right = mVehicleFlags.Test(kStrafeRightKey);
     if (IsFlying()) {
-        if (mFrameState == kStateJump || mFrameState == kStateLanding) {
+        if (mDrive.mFrameState == kStateJump || mDrive.mFrameState == kStateLanding) {
             return;
         }
         // Forward wins over back, and both over the strafe keys.
@@ -187,16 +187,16 @@ void ClientFrameVehicle::ChooseGroundAnimation() {
                                : left  ? kStateHangLeft
                                : right ? kStateHangRight
                                        : kStateHang;
-        if (target != mFrameState) {
+        if (target != mDrive.mFrameState) {
             (void)PlayStateAnimation(target, 1.0f);
-            SetFrameState(target);
+            mDrive.SetFrameState(target);
         }
         return;
     }
     if (IsCrouched()) {
         return;
     }
-    switch (mFrameState) {
+    switch (mDrive.mFrameState) {
         case kStateMounting:
         case kStateDismounting:
         case kStateCrouchUp:
@@ -215,29 +215,30 @@ void ClientFrameVehicle::ChooseGroundAnimation() {
     const int32_t autorun = frame.GetAutorunState();
     const bool hacked = frame.IsHackedWith(kScrambledHack);
     const float hackFactor = hacked ? 0.5f : 1.0f;
-    const float griefFactor = mFrameBits.Test(kEquipLocked) ? GriefFactor() : 1.0f;
+    const float griefFactor = mFrameBits.Test(kEquipLocked) ? mDrive.GriefFactor() : 1.0f;
     if (v > kMoving) {
         if (autorun != kAutorunOff) {
             float f = 1.0f;
             if (autorun == kAutorunRequested) {
-                f = 1.0f - (1.0f - Ratio(mAutorunTimer, p.fastTransitModeEnableTime)) * 0.5f;
+                f = 1.0f - (1.0f - Ratio(mDrive.mAutorunTimer, p.fastTransitModeEnableTime)) * 0.5f;
             } else if (autorun == kAutorunStopping) {
-                f = 1.0f - (1.0f - Ratio(mAutorunTimer, p.fastTransitModeDisableTime)) * 0.5f;
+                f = 1.0f -
+                    (1.0f - Ratio(mDrive.mAutorunTimer, p.fastTransitModeDisableTime)) * 0.5f;
             }
             const float top = record != nullptr ? record->maxForwardSpeed : 0.0f;
             const float r = Ratio(top, p.movementBaseRunForwardsSpeed) * hackFactor;
-            if (mFrameState != kStateRunForward &&
-                PlayStateAnimation(kStateRunForward, r * mForwardSpeedFactor)) {
-                SetFrameState(kStateRunForward);
+            if (mDrive.mFrameState != kStateRunForward &&
+                PlayStateAnimation(kStateRunForward, r * mDrive.mForwardSpeedFactor)) {
+                mDrive.SetFrameState(kStateRunForward);
             } else {
                 AdjustStateAnimationSpeed(f);
             }
         } else {
             const float r = Ratio(p.movementWalkForwardsSpeed, p.movementBaseWalkForwardsSpeed) *
                             griefFactor * hackFactor;
-            if (mFrameState != kStateWalkForward &&
-                PlayStateAnimation(kStateWalkForward, r * mForwardSpeedFactor)) {
-                SetFrameState(kStateWalkForward);
+            if (mDrive.mFrameState != kStateWalkForward &&
+                PlayStateAnimation(kStateWalkForward, r * mDrive.mForwardSpeedFactor)) {
+                mDrive.SetFrameState(kStateWalkForward);
             }
         }
         return;
@@ -246,16 +247,16 @@ void ClientFrameVehicle::ChooseGroundAnimation() {
         if (autorun == kAutorunOn) {
             const float top = record != nullptr ? record->maxReverseSpeed : 0.0f;
             const float r = Ratio(top, p.movementBaseRunBackwardsSpeed) * hackFactor;
-            if (mFrameState != kStateRunBack &&
-                PlayStateAnimation(kStateRunBack, r * mBackwardSpeedFactor)) {
-                SetFrameState(kStateRunBack);
+            if (mDrive.mFrameState != kStateRunBack &&
+                PlayStateAnimation(kStateRunBack, r * mDrive.mBackwardSpeedFactor)) {
+                mDrive.SetFrameState(kStateRunBack);
             }
         } else {
             const float r = Ratio(p.movementWalkBackwardsSpeed, p.movementBaseWalkBackwardsSpeed) *
                             griefFactor * hackFactor;
-            if (mFrameState != kStateWalkBack &&
-                PlayStateAnimation(kStateWalkBack, r * mBackwardSpeedFactor)) {
-                SetFrameState(kStateWalkBack);
+            if (mDrive.mFrameState != kStateWalkBack &&
+                PlayStateAnimation(kStateWalkBack, r * mDrive.mBackwardSpeedFactor)) {
+                mDrive.SetFrameState(kStateWalkBack);
             }
         }
         return;
@@ -274,7 +275,7 @@ void ClientFrameVehicle::UpdateFootContactSide() {
         GetMeshSequence(0).IsNull()) {
         return;
     }
-    mFootContact = 0;
+    mDrive.mFootContact = 0;
     Vector3d root;
     Quaternion turn;
     Vector3d feet[2];
@@ -283,7 +284,7 @@ void ClientFrameVehicle::UpdateFootContactSide() {
         return;
     }
     float gait = 0.0f;
-    switch (mFrameState) {
+    switch (mDrive.mFrameState) {
         case kStateWalkForward:
         case kStateRunForward:
             gait = 1.0f;
@@ -298,7 +299,7 @@ void ClientFrameVehicle::UpdateFootContactSide() {
     Matrix rotation;
     turn.ToMatrix(rotation);
     const Vector3d ahead = rotation.RotateVector(Vector3d(gait, 0.0f, 0.0f));
-    mFootContact = ahead.Dot(feet[1] - root) > 0.0f ? 2u : 1u;
+    mDrive.mFootContact = ahead.Dot(feet[1] - root) > 0.0f ? 2u : 1u;
 }
 
 // --- stride sounds and the jet loop ---------------------------------------------------------
@@ -321,7 +322,7 @@ void ClientFrameVehicle::PlayStrideSound() {
     }
     Vector3d at;
     ClientGameObject::GetCenter(at);
-    const size_t slot = (mFootContact >> 1) & 1u;
+    const size_t slot = (mDrive.mFootContact >> 1) & 1u;
     if (mStrideSounds[slot] > 0) {
         sound->StopSound3D(mStrideSounds[slot]);
     }
@@ -349,9 +350,9 @@ void ClientFrameVehicle::UpdateJetLoopVolume(float dt) {
     const bool strafing = mVehicleFlags.Test(kStrafeLeftKey) || mVehicleFlags.Test(kStrafeRightKey);
     bool hasTarget = true;
     float target = 0.0f;
-    if (IsFlying() && mFlightCapacitor > 0.0f && mFrameBits.Test(kThrustHeld)) {
+    if (IsFlying() && mDrive.mFlightCapacitor > 0.0f && mFrameBits.Test(kThrustHeld)) {
         target = p.soundJetElevateVolume;
-    } else if (IsFlying() && mFlightCapacitor > 0.0f && keys) {
+    } else if (IsFlying() && mDrive.mFlightCapacitor > 0.0f && keys) {
         target = p.soundJetLoop.first;
     } else if (!IsFlying() && (mFrameBits.Test(kTurningInPlace) || strafing)) {
         target = p.soundJetStrafeAndTurnVolume;

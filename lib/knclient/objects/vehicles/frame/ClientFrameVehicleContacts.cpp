@@ -140,7 +140,7 @@ bool ClientFrameVehicle::GetContactFriction(int32_t flags, const Vector3d& norma
     if (GetGameObject()->IsDestroyed() || (flags & (kContactImpulse | kContactGrip)) == 0) {
         return false;
     }
-    if (std::fabs(mStrafeDirection) > kStrafing) {
+    if (std::fabs(mDrive.mStrafeDirection) > kStrafing) {
         p.friction = 0.0f;
         p.friction2 = 0.0f;
         p.slip = 1.0f;
@@ -155,7 +155,7 @@ bool ClientFrameVehicle::GetContactFriction(int32_t flags, const Vector3d& norma
             return true;
         }
         const uint32_t foot = (flags & kContactRight) != 0 ? 2u : 1u;
-        if ((mFootContact & foot) != 0) {
+        if ((mDrive.mFootContact & foot) != 0) {
             // A planted foot holds without friction: the step's force moves it.
             if (near && slipping) {
                 p.slip = kSlideSlip;

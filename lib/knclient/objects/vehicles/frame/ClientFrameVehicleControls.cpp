@@ -119,19 +119,19 @@ bool ClientFrameVehicle::ReadStrafeKeys(const DriveKeys& keys) {
     if (keys.IsActionActive(kStrafeLeft)) {
         mFrameBits.Clear(62);
         mVehicleFlags.Set(kStrafeLeftKey);
-        mStrafeDirection = 1.0f;
+        mDrive.mStrafeDirection = 1.0f;
         strafing = true;
     }
     if (keys.IsActionActive(kStrafeRight)) {
         mFrameBits.Clear(62);
         mVehicleFlags.Set(kStrafeRightKey);
-        mStrafeDirection = -1.0f;
+        mDrive.mStrafeDirection = -1.0f;
         strafing = true;
     }
     if (mVehicleFlags.Test(kStrafeLeftKey) && mVehicleFlags.Test(kStrafeRightKey)) {
         mVehicleFlags.Clear(kStrafeLeftKey);
         mVehicleFlags.Clear(kStrafeRightKey);
-        mStrafeDirection = 0.0f;
+        mDrive.mStrafeDirection = 0.0f;
         strafing = false;
     }
     return strafing;
@@ -203,7 +203,8 @@ void ClientFrameVehicle::HandleWalkInput(const DriveKeys& keys) {
         mFrameBits.Set(kThrustHeld);
         if (mFrameBits.Test(kAirborneLong)) {
             frame->SetFlightStatus(true);
-        } else if (!IsFlying() && mFrameState != kStateLanding && mFlightCapacitor > 0.0f) {
+        } else if (!IsFlying() && mDrive.mFrameState != kStateLanding &&
+                   mDrive.mFlightCapacitor > 0.0f) {
             mFrameBits.Set(kJumpRequested);
         }
     }
@@ -283,13 +284,13 @@ void ClientFrameVehicle::HandleJoystickInput(float turnAxis, bool turnActive, fl
         const float a = std::fabs(strafeAxis) < kDeadZone ? 0.0f : strafeAxis;
         mVehicleFlags.Clear(kStrafeLeftKey);
         mVehicleFlags.Clear(kStrafeRightKey);
-        mStrafeDirection = 0.0f;
+        mDrive.mStrafeDirection = 0.0f;
         if (a > 0.001f) {
             mVehicleFlags.Set(kStrafeLeftKey);
-            mStrafeDirection = a;
+            mDrive.mStrafeDirection = a;
         } else if (a < -0.001f) {
             mVehicleFlags.Set(kStrafeRightKey);
-            mStrafeDirection = a;
+            mDrive.mStrafeDirection = a;
         }
     }
 }

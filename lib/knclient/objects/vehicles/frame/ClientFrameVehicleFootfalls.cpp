@@ -148,7 +148,7 @@ bool ClientFrameVehicle::IsMapViewShowing() const {
 
 void ClientFrameVehicle::TraceFeet() {
     using namespace FILE_LOCAL;
-    switch (mFrameState) {
+    switch (mDrive.mFrameState) {
         case kStateIdle:
         case kStateStrafeLeft:
         case kStateStrafeRight:

@@ -156,19 +156,20 @@ void ClientFrameVehicle::ComputeBodyTilt(float dt, const std::array<int32_t, 3>&
             }
             mFrameBits.Set(kNoGround, !anyHit && !mFrameBits.Test(kGroundContactWindow) &&
                                           IsControlledLocally());
-            mTiltTarget = mContacts.SlopeTilt(Normalized(sum * 0.25f), orientation[2]);
+            mDrive.mTiltTarget = mContacts.SlopeTilt(Normalized(sum * 0.25f), orientation[2]);
         }
         if (mContacts.IsContactWindowOpen()) {
             mFrameBits.Set(kContactWindow);
-            a0 = mTiltTarget[0];
-            a1 = mTiltTarget[1];
+            a0 = mDrive.mTiltTarget[0];
+            a1 = mDrive.mTiltTarget[1];
         } else {
             mFrameBits.Clear(kCollisionSlowed);
-            a0 = StepToward(Wrap8192(a0), Wrap8192(mTiltTarget[0]));
-            a1 = StepToward(Wrap8192(a1), Wrap8192(mTiltTarget[1]));
+            a0 = StepToward(Wrap8192(a0), Wrap8192(mDrive.mTiltTarget[0]));
+            a1 = StepToward(Wrap8192(a1), Wrap8192(mDrive.mTiltTarget[1]));
         }
-        mFrameBits.Set(kFarFromTilt, std::abs(Wrap(a0 - mTiltTarget[0])) > kTiltFarLimit ||
-                                         std::abs(Wrap(a1 - mTiltTarget[1])) > kTiltFarLimit);
+        mFrameBits.Set(kFarFromTilt,
+                       std::abs(Wrap(a0 - mDrive.mTiltTarget[0])) > kTiltFarLimit ||
+                           std::abs(Wrap(a1 - mDrive.mTiltTarget[1])) > kTiltFarLimit);
     }
     const VehicleProperties* record =
         GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr;
@@ -205,11 +206,11 @@ void ClientFrameVehicle::UpdateImpactTracking(float dt) {
         mFrameBits.Set(kContactWindow);
     } else {
         mFrameBits.Clear(kCollisionSlowed);
-        track = flying || mFrameState == kStateLanding || mFrameBits.Test(kAirborneLong);
+        track = flying || mDrive.mFrameState == kStateLanding || mFrameBits.Test(kAirborneLong);
     }
     if (track) {
         ClientVehicle::UpdateImpactTracking(dt);
-        if (flying && mFrameBits.Test(kTouchedDown) && mFrameState != kStateLanding) {
+        if (flying && mFrameBits.Test(kTouchedDown) && mDrive.mFrameState != kStateLanding) {
             Land();
         }
     }
@@ -262,14 +263,14 @@ bool ClientFrameVehicle::IsReportableImpact(ObjectContactRecord* record) const {
     const VehicleProperties* shared =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
     const float crushHeight = shared != nullptr ? shared->collisionZHeight[0] : -1.0f;
-    if (mHeightAboveGround > 0.0f && mHeightAboveGround >= crushHeight) {
+    if (mDrive.mHeightAboveGround > 0.0f && mDrive.mHeightAboveGround >= crushHeight) {
         PhysicsFactory* factory = Physics();
         const StringRef model = GetPhysicsModelName();
         const float mass = factory != nullptr && !model.IsNull() && !model.IsEmpty()
                                ? factory->GetModelMass(model)
                                : 0.0f;
         const float fall =
-            mass * std::sqrt(mHeightAboveGround * kFallSpeedFactor) * kFallDamageFactor;
+            mass * std::sqrt(mDrive.mHeightAboveGround * kFallSpeedFactor) * kFallDamageFactor;
         values.z = std::max(fall, values.z);
     } else if (!reportable || (soldier && other->GetEmpire() == GetGameObject()->GetEmpire())) {
         return false;
@@ -280,7 +281,7 @@ bool ClientFrameVehicle::IsReportableImpact(ObjectContactRecord* record) const {
                                   : kDamagePerInterval;
     // An interval of 0 or less adds nothing rather than dividing by it.
     if (interval > 0.0f) {
-        values.z += mHeightAboveGround / interval * perInterval;
+        values.z += mDrive.mHeightAboveGround / interval * perInterval;
     }
     return true;
 }
@@ -289,7 +290,7 @@ void ClientFrameVehicle::Land() {
     using namespace FILE_LOCAL;
     mFrameBits.Set(kLandingSoundDue);
     (void)PlayStateAnimation(kStateLanding, kLandingRate);
-    SetFrameState(kStateLanding);
+    mDrive.SetFrameState(kStateLanding);
     float d = GetStateAnimationDuration(kStateLanding);
     if (d < 0.001f) {
         d = kLandingFallback;

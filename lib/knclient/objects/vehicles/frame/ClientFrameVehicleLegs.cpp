@@ -98,7 +98,7 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
         return l < mLegs.mConstraintHandles.size() ? mLegs.mConstraintHandles[l] : nullptr;
     };
     // Jumping, flying and what follows: every joint goes slack.
-    if (mFrameState > kStateCrouchUp) {
+    if (mDrive.mFrameState > kStateCrouchUp) {
         for (size_t l = 0; l < mLegs.mConstraintHandles.size(); ++l) {
             physics->DriveHinge(handle(l), 0, kRelaxedForce, false, 1, true);
             physics->EnableHingeMotor(handle(l), true);
@@ -117,8 +117,9 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
     Vector3d rootPosition;
     (void)GetLegBonePos(0, rootPosition);
     // Standing still and strafing hold the hinges straight.
-    const bool followAnimation = mFrameState != kStateIdle && mFrameState != kStateStrafeLeft &&
-                                 mFrameState != kStateStrafeRight;
+    const bool followAnimation = mDrive.mFrameState != kStateIdle &&
+                                 mDrive.mFrameState != kStateStrafeLeft &&
+                                 mDrive.mFrameState != kStateStrafeRight;
     const bool firstDrive = mFrameBits.Test(kPhysicsBuilt);
     std::vector<Quaternion> bones(static_cast<size_t>(boneCount));
     for (int32_t b = 0; b < boneCount; ++b) {

@@ -152,10 +152,10 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
         case FrameVehicle_AutorunStateChanged:
             if (own) {
                 const int32_t state = frame->GetAutorunState();
-                mAutorunTimer = (state == kAutorunOn || state == kAutorunStopping) &&
-                                        mFrameProperties != nullptr
-                                    ? mFrameProperties->fastTransitModeDisableTime
-                                    : 0.0f;
+                mDrive.mAutorunTimer = (state == kAutorunOn || state == kAutorunStopping) &&
+                                               mFrameProperties != nullptr
+                                           ? mFrameProperties->fastTransitModeDisableTime
+                                           : 0.0f;
             }
             break;
         case FrameVehicle_ReadyChanged:
@@ -245,7 +245,7 @@ void ClientFrameVehicle::OnComponentChanged(int32_t component) {
             mFrameBits.Set(kNoRecharge, frame.IsComponentDamaged(kComponentFlightPackB) ||
                                             frame.IsComponentDamaged(kComponentFlightPack));
             if (mFrameBits.Test(kNoRecharge)) {
-                mFlightCapacitor = 0.0f;
+                mDrive.mFlightCapacitor = 0.0f;
             }
             break;
         case kComponentLegServos:
@@ -257,13 +257,13 @@ void ClientFrameVehicle::OnComponentChanged(int32_t component) {
         case kComponentForwardDrive:
         case kComponentTurnDrive:
         case kComponentStrafeDrive:
-            mForwardSpeedFactor = frame.GetModifier(kComponentForwardDrive);
-            mBackwardSpeedFactor = frame.GetModifier(kComponentBackDrive);
-            mStrafeSpeedFactor = frame.GetModifier(kComponentStrafeDrive);
-            mTurnSpeedFactor = frame.GetModifier(kComponentTurnDrive);
+            mDrive.mForwardSpeedFactor = frame.GetModifier(kComponentForwardDrive);
+            mDrive.mBackwardSpeedFactor = frame.GetModifier(kComponentBackDrive);
+            mDrive.mStrafeSpeedFactor = frame.GetModifier(kComponentStrafeDrive);
+            mDrive.mTurnSpeedFactor = frame.GetModifier(kComponentTurnDrive);
             // The next tick picks the walk again at the new rates.
             if (std::fabs(mCruiseSpeed) > 0.01f) {
-                SetFrameState(kStateNone);
+                mDrive.SetFrameState(kStateNone);
             }
             break;
         case kComponentShieldGenerator:
@@ -422,7 +422,7 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
     switch (event->type) {
         case kEventMountOver: {
             mFrameBits.Clear(kMountAnimation);
-            SetFrameState(kStateNone);
+            mDrive.SetFrameState(kStateNone);
             if (event->userValue == 0) {
                 StandUp(false);
             } else {
@@ -441,7 +441,7 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
             SettleCrouched();
             break;
         case kEventCrouchOver:
-            SetFrameState(kStateNone);
+            mDrive.SetFrameState(kStateNone);
             mStateBits.Clear(kInputLocked);
             mFrameBits.Clear(kCrouched);
             if (frame != nullptr && frame->IsDestroyed()) {
@@ -449,9 +449,9 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
                     frame->SetFrameFlag(true);
                 }
                 ReleaseAnimationInfluence();
-                SetFrameState(kStateCrouchDeath);
+                mDrive.SetFrameState(kStateCrouchDeath);
                 if (!PlayStateAnimation(kStateCrouchDeath, 1.0f)) {
-                    SetFrameState(kStateIdle);
+                    mDrive.SetFrameState(kStateIdle);
                     (void)PlayStateAnimation(kStateIdle, 1.0f);
                 }
             } else if (frame != nullptr && mFrameBits.Test(kDismountRequested) &&
@@ -466,7 +466,7 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
             }
             break;
         case kEventStandUpOver:
-            SetFrameState(kStateNone);
+            mDrive.SetFrameState(kStateNone);
             mFrameBits.Clear(kStandingUp);
             mStateBits.Clear(kInputLocked);
             break;
@@ -476,7 +476,7 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 frame->SetFlightStatus(true);
             }
             (void)PlayStateAnimation(kStateHang, 1.0f);
-            SetFrameState(kStateHang);
+            mDrive.SetFrameState(kStateHang);
             if (frame != nullptr && frame->GetAutorunState() == kAutorunOn) {
                 frame->SetAutorunState(kAutorunOff);
                 mFrameBits.Set(kAutorunCutShort);
@@ -484,12 +484,12 @@ bool ClientFrameVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
             mStateBits.Clear(kInputLocked);
             break;
         case kEventLandingOver:
-            SetFrameState(kStateNone);
+            mDrive.SetFrameState(kStateNone);
             mFrameBits.Clear(kTouchedDown);
             mStateBits.Clear(kInputLocked);
             break;
         case kEventHeightReset:
-            mHeightAboveGround = 0.0f;
+            mDrive.mHeightAboveGround = 0.0f;
             break;
         case kEventWreckExplosion:
             OnWreckExplosion();

@@ -70,9 +70,9 @@ void ClientFrameVehicle::CrouchDown() {
     }
     ClearDriveKeys(false);
     ReleaseAnimationInfluence();
-    SetFrameState(kStateCrouchDown);
+    mDrive.SetFrameState(kStateCrouchDown);
     if (!PlayStateAnimation(kStateCrouchDown, 1.0f)) {
-        SetFrameState(kStateIdle);
+        mDrive.SetFrameState(kStateIdle);
         (void)PlayStateAnimation(kStateIdle, 1.0f);
         return;
     }
@@ -103,9 +103,9 @@ void ClientFrameVehicle::SettleCrouched() {
         frame->SetFrameFlag(true);
     }
     ReleaseAnimationInfluence();
-    SetFrameState(kStateCrouchIdle);
+    mDrive.SetFrameState(kStateCrouchIdle);
     if (!PlayStateAnimation(kStateCrouchIdle, 1.0f)) {
-        SetFrameState(kStateIdle);
+        mDrive.SetFrameState(kStateIdle);
         (void)PlayStateAnimation(kStateIdle, 1.0f);
     }
 }
@@ -120,9 +120,9 @@ void ClientFrameVehicle::StandUp(bool immediate) {
         if (mAnimationSystem.IsNull()) {
             return;
         }
-        SetFrameState(kStateCrouchUp);
+        mDrive.SetFrameState(kStateCrouchUp);
         if (!PlayStateAnimation(kStateCrouchUp, 1.0f)) {
-            SetFrameState(kStateIdle);
+            mDrive.SetFrameState(kStateIdle);
             (void)PlayStateAnimation(kStateIdle, 1.0f);
             return;
         }
@@ -130,15 +130,15 @@ void ClientFrameVehicle::StandUp(bool immediate) {
         if (engine3d::Engine3d* engine = Engine(); engine != nullptr) {
             (void)engine->ProcessAnims(GetMeshSequence(0), 60.0f);
         }
-        SetFrameState(kStateNone);
+        mDrive.SetFrameState(kStateNone);
         return;
     }
     if (IsControlledLocally()) {
         frame->SetFrameFlag(false);
     }
-    SetFrameState(kStateCrouchUp);
+    mDrive.SetFrameState(kStateCrouchUp);
     if (!PlayStateAnimation(kStateCrouchUp, 1.0f)) {
-        SetFrameState(kStateIdle);
+        mDrive.SetFrameState(kStateIdle);
         (void)PlayStateAnimation(kStateIdle, 1.0f);
         return;
     }
@@ -227,7 +227,7 @@ void ClientFrameVehicle::StopFlying() {
     mFrameBits.Clear(kAirborneLong);
     mFrameBits.Clear(kTouchedDown);
     (void)PlayStateAnimation(kStateIdle, 1.0f);
-    SetFrameState(kStateIdle);
+    mDrive.SetFrameState(kStateIdle);
 }
 
 void ClientFrameVehicle::ResetDriveControls() {
@@ -242,18 +242,18 @@ void ClientFrameVehicle::ResetFrameDriveControls() {
         mSteerInput = 0.0f;
         mVehicleFlags.Clear(kTurnKeyA);
         mVehicleFlags.Clear(kTurnKeyB);
-        mWalkSpeed = 0.0f;
+        mDrive.mWalkSpeed = 0.0f;
     }
     if (!mStateBits.Test(kThrottleForced)) {
         mVehicleFlags.Clear(kForwardKey);
         mVehicleFlags.Clear(kBackKey);
-        mWalkSpeed = 0.0f;
+        mDrive.mWalkSpeed = 0.0f;
     }
     if (!mStateBits.Test(kGearForced)) {
         mVehicleFlags.Clear(kStrafeLeftKey);
         mVehicleFlags.Clear(kStrafeRightKey);
-        mStrafeDirection = 0.0f;
-        mStrafeSpeed = 0.0f;
+        mDrive.mStrafeDirection = 0.0f;
+        mDrive.mStrafeSpeed = 0.0f;
     }
 }
 
@@ -265,9 +265,9 @@ void ClientFrameVehicle::SetForcedControls(bool forceThrottle, float throttle,
     mPreviousSteerInput = mSteerInput;
     mSteerInput = 0.0f;
     ClearDriveKeys(false);
-    mStrafeDirection = 0.0f;
-    mStrafeSpeed = 0.0f;
-    mWalkSpeed = 0.0f;
+    mDrive.mStrafeDirection = 0.0f;
+    mDrive.mStrafeSpeed = 0.0f;
+    mDrive.mWalkSpeed = 0.0f;
     FrameVehicle* frame = GetFrameVehicle();
     if (forceThrottle) {
         mVehicleFlags.Set(kForwardKey, throttle > 0.0f);
@@ -280,14 +280,14 @@ void ClientFrameVehicle::SetForcedControls(bool forceThrottle, float throttle,
     if (strafeKind != 0) {
         mVehicleFlags.Clear(kStrafeLeftKey);
         mVehicleFlags.Clear(kStrafeRightKey);
-        mStrafeDirection = 0.0f;
-        mStrafeSpeed = 0.0f;
+        mDrive.mStrafeDirection = 0.0f;
+        mDrive.mStrafeSpeed = 0.0f;
         if (strafeKind == 2) {
             mVehicleFlags.Set(kStrafeLeftKey);
-            mStrafeDirection = 1.0f;
+            mDrive.mStrafeDirection = 1.0f;
         } else if (strafeKind == 3) {
             mVehicleFlags.Set(kStrafeRightKey);
-            mStrafeDirection = -1.0f;
+            mDrive.mStrafeDirection = -1.0f;
         }
     }
     mStateBits.Set(kThrottleForced, forceThrottle);
@@ -313,9 +313,9 @@ void ClientFrameVehicle::StopDriving() {
     }
     SetStateWord(kWordTurn5, false);
     SetStateWord(kWordTurn6, false);
-    mStrafeSpeed = 0.0f;
-    mStrafeDirection = 0.0f;
-    mWalkSpeed = 0.0f;
+    mDrive.mStrafeSpeed = 0.0f;
+    mDrive.mStrafeDirection = 0.0f;
+    mDrive.mWalkSpeed = 0.0f;
 }
 
 void ClientFrameVehicle::SetTranslucent(bool on) {
@@ -346,9 +346,9 @@ void ClientFrameVehicle::OnFrameParentChanged(GameObject* newParent) {
         return;
     }
     ClearDriveKeys(false);
-    mWalkSpeed = 0.0f;
-    mStrafeSpeed = 0.0f;
-    mStrafeDirection = 0.0f;
+    mDrive.mWalkSpeed = 0.0f;
+    mDrive.mStrafeSpeed = 0.0f;
+    mDrive.mStrafeDirection = 0.0f;
     StopFlying();
     mFrameBits.Clear(kThrustHeld);
     for (uint32_t bit : {0u, 1u, 2u, 3u, 8u, 9u}) {

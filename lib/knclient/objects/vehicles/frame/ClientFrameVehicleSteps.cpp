@@ -91,19 +91,6 @@ void ClientFrameVehicle::LevelOrientation(std::array<int32_t, 3>& orientation, f
     }
 }
 
-void ClientFrameVehicle::RampHitSpeed(float dt, float& x, float& y) {
-    if (!mFrameBits.Test(kContactWindow)) {
-        return;
-    }
-    mHitSpeedFactor += dt;
-    if (mHitSpeedFactor >= 1.0f) {
-        mHitSpeedFactor = 1.0f;
-        mFrameBits.Clear(kContactWindow);
-    }
-    x *= mHitSpeedFactor;
-    y *= mHitSpeedFactor;
-}
-
 // --- the step entries ---------------------------------------------------------------------
 
 void ClientFrameVehicle::PhysicsStepPassive(float dt) {
@@ -171,7 +158,7 @@ void ClientFrameVehicle::UpdateFrameMotion(float dt) {
     Vector3d v;
     GetVelocityVector(v);
     ComputeRemoteVelocity(v, dt);
-    mRemotePhysicsTarget = v;
+    mDrive.mRemotePhysicsTarget = v;
 }
 
 void ClientFrameVehicle::FollowMotionOrder(Vector3d& velocity, float dt) {
@@ -185,7 +172,7 @@ void ClientFrameVehicle::FollowMotionOrder(Vector3d& velocity, float dt) {
 }
 
 void ClientFrameVehicle::UpdateWaterDepthLimit() {
-    mSpeedScale = 1.0f;
+    mDrive.mSpeedScale = 1.0f;
     const Vehicle* vehicle = GetVehicle();
     const VehicleProperties* record =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
@@ -198,7 +185,7 @@ void ClientFrameVehicle::UpdateWaterDepthLimit() {
         bool second = false;
         if (WaterMap::Get().GetWaterLevel(at, level, second) &&
             level - at.z >= record->waterMaxDragDepth) {
-            mSpeedScale = record->waterMaxSpeedPercentage;
+            mDrive.mSpeedScale = record->waterMaxSpeedPercentage;
         }
     }
     if (!(mUnderwaterTimeLeft <= 0.0f) || !(record->underwaterLifespan >= 0.0f) ||
@@ -243,14 +230,14 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
         mFrameBits.Clear(kWalkSlowed);
         UpdateStridePhase(dt);
         if (mFrameBits.Test(kWalkSlowed) && mFrameProperties != nullptr) {
-            mWalkSpeed *= mFrameProperties->animSlowDownFactor;
+            mDrive.mWalkSpeed *= mFrameProperties->animSlowDownFactor;
         }
         if (mContacts.IsContactWindowOpen()) {
             mFrameBits.Set(kContactWindow);
             return;
         }
         mFrameBits.Clear(kCollisionSlowed);
-        RampHitSpeed(dt, mWalkSpeed, mStrafeSpeed);
+        mDrive.RampHitSpeed(dt, mDrive.mWalkSpeed, mDrive.mStrafeSpeed);
         return;
     }
     const float mass = physics->GetMass();
@@ -262,7 +249,7 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
     Vector3d v;
     GetVelocityVector(v);
     AddSpeedSample(v);
-    Vector3d d(mWalkSpeed, mStrafeSpeed, 0.0f);
+    Vector3d d(mDrive.mWalkSpeed, mDrive.mStrafeSpeed, 0.0f);
     if (mFrameBits.Test(kCollisionSlowed)) {
         d = d * 0.25f;
     }
@@ -272,15 +259,15 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
     o = {t1, t2, o[2]};
     const Matrix r = RotationOf(o);
     bool jumping = false;
-    if (mFrameBits.Test(kJumpRequested) || mFrameState == kStateJump) {
+    if (mFrameBits.Test(kJumpRequested) || mDrive.mFrameState == kStateJump) {
         mFrameBits.Set(kViewSmoothingReset);
         const float lift = mFrameProperties != nullptr
                                ? mFrameProperties->movementFlightTakeoffElevationIncrement
                                : 0.0f;
         physics->AddVelocityChangeAgainstGravity(Vector3d(0.0f, 0.0f, dt * lift * kKmhToMs));
-        if (mFrameState != kStateJump) {
+        if (mDrive.mFrameState != kStateJump) {
             (void)PlayStateAnimation(kStateJump, 2.0f);
-            SetFrameState(kStateJump);
+            mDrive.SetFrameState(kStateJump);
             (void)ClientGameObject::CancelTimedEvent(mAutorunEngageEvent);
             const float duration =
                 Engine() != nullptr
@@ -302,18 +289,19 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
     } else {
         UpdateSlopeFactor(d);
         const Vector3d w = r.RotateVector(d);
-        c.x = (w.x - v.x) * mSlopeFactor;
-        c.y = (w.y - v.y) * mSlopeFactor;
-        const bool driving = std::fabs(mWalkSpeed) > 0.01f || std::fabs(mStrafeDirection) > 0.01f;
+        c.x = (w.x - v.x) * mDrive.mSlopeFactor;
+        c.y = (w.y - v.y) * mDrive.mSlopeFactor;
+        const bool driving =
+            std::fabs(mDrive.mWalkSpeed) > 0.01f || std::fabs(mDrive.mStrafeDirection) > 0.01f;
         const bool footUp = mFrameBits.Test(kLeftFootUp) || mFrameBits.Test(kRightFootUp);
-        c.z = driving && footUp ? (w.z - v.z) * mSlopeFactor : 0.0f;
+        c.z = driving && footUp ? (w.z - v.z) * mDrive.mSlopeFactor : 0.0f;
         mForwardSpeed = r.RotateVector(Vector3d(1.0f, 0.0f, 0.0f)).Dot(w);
         d = w;
     }
-    mLastStepJumped = jumping;
+    mDrive.mLastStepJumped = jumping;
     c = c * k;
     if (mFrameBits.Test(kFarFromTilt)) {
-        mIdleTime = 0.0f;
+        mDrive.mIdleTime = 0.0f;
     }
     mFrameBits.Clear(kSlipContact);
     GetGameObject()->SetVelocity(d);
@@ -325,7 +313,7 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
         if (mFrameBits.Test(kIdleTimerRunning)) {
             physics->SyncConstraintToBody(true, false, false, false);
         }
-        physics->ConstrainPosition(mIdleTime, mIdleTime, 0.0f);
+        physics->ConstrainPosition(mDrive.mIdleTime, mDrive.mIdleTime, 0.0f);
     } else {
         physics->ConstrainPosition(0.0f, 0.0f, 0.0f);
     }
@@ -333,8 +321,8 @@ void ClientFrameVehicle::WalkStepLocal(float dt, bool applyForces) {
         mFrameBits.Set(kContactWindow);
         SlideAlongContacts(c);
         const std::array<int32_t, 3>& shared = GetGameObject()->GetOrientation();
-        int32_t u = std::max(std::abs(Wrap(shared[0] - mTiltTarget[0])),
-                             std::abs(Wrap(shared[1] - mTiltTarget[1])));
+        int32_t u = std::max(std::abs(Wrap(shared[0] - mDrive.mTiltTarget[0])),
+                             std::abs(Wrap(shared[1] - mDrive.mTiltTarget[1])));
         const int32_t lo =
             mFrameProperties != nullptr ? mFrameProperties->minAngleDiffWhenHittingSomething : 45;
         const int32_t hi =
@@ -387,18 +375,18 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
         mFrameBits.Clear(kWalkSlowed);
         UpdateStridePhase(dt);
         if (mFrameBits.Test(kAtNetworkPosition)) {
-            mRemotePhysicsTarget = Vector3d();
+            mDrive.mRemotePhysicsTarget = Vector3d();
             if (physics != nullptr) {
                 return;
             }
             SetVelocityVector(Vector3d());
         } else {
-            mIdleTime = 0.0f;
+            mDrive.mIdleTime = 0.0f;
             if (physics != nullptr) {
                 return;
             }
         }
-        const Vector3d u = shared.IsDestroyed() ? Vector3d() : mRemotePhysicsTarget;
+        const Vector3d u = shared.IsDestroyed() ? Vector3d() : mDrive.mRemotePhysicsTarget;
         shared.SetVelocity(u);
         SetVelocityVector(u);
         shared.SetPosition(p + u * dt);
@@ -414,15 +402,15 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
     float x = 0.0f;
     float y = 0.0f;
     if (!shared.IsDestroyed()) {
-        x = mRemotePhysicsTarget.x;
-        y = mRemotePhysicsTarget.y;
+        x = mDrive.mRemotePhysicsTarget.x;
+        y = mDrive.mRemotePhysicsTarget.y;
         KorvaneGame* game = Session();
         const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-        const float length = mRemotePhysicsTarget.Length();
+        const float length = mDrive.mRemotePhysicsTarget.Length();
         if (player != nullptr &&
             SquaredDistance(player->GetPosition(), p) <= kNearDistanceSquared && length > 0.0f &&
             (mVehicleFlags.Test(kDriveForward) || mVehicleFlags.Test(kDriveReverse))) {
-            const float scale = std::fabs(mWalkSpeed) / length;
+            const float scale = std::fabs(mDrive.mWalkSpeed) / length;
             x *= scale;
             y *= scale;
         }
@@ -431,7 +419,7 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
         mFrameBits.Set(kContactWindow);
     } else {
         mFrameBits.Clear(kCollisionSlowed);
-        RampHitSpeed(dt, x, y);
+        mDrive.RampHitSpeed(dt, x, y);
     }
     Vector3d c(x - v.x, y - v.y, 0.0f);
     if (mFrameBits.Test(kIdleTimerRunning)) {
@@ -443,15 +431,16 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
         SlideAlongContacts(c);
     }
     mFrameBits.Clear(kSlipContact);
-    if (mFrameBits.Test(kThrustHeld) && mFlightCapacitor > 0.0f && !mFrameBits.Test(kNoRecharge)) {
+    if (mFrameBits.Test(kThrustHeld) && mDrive.mFlightCapacitor > 0.0f &&
+        !mFrameBits.Test(kNoRecharge)) {
         const float lift = mFrameProperties != nullptr
                                ? mFrameProperties->movementFlightTakeoffElevationIncrement
                                : 0.0f;
         physics->AddVelocityChangeAgainstGravity(Vector3d(0.0f, 0.0f, dt * lift * kKmhToMs));
-        mIdleTime = 0.0f;
+        mDrive.mIdleTime = 0.0f;
     }
     physics->ConstrainOrientation(2.0f, 2.0f, 1.0f);
-    physics->ConstrainPosition(mIdleTime, mIdleTime, 0.0f);
+    physics->ConstrainPosition(mDrive.mIdleTime, mDrive.mIdleTime, 0.0f);
     (void)physics->SetConstraintOrientation(held.data());
     AddBodyForce(*physics, mPhysicsBodyIndex, c);
     mFrameBits.Clear(kRightFootUp);
@@ -462,7 +451,7 @@ void ClientFrameVehicle::WalkStepRemote(float dt, bool applyForces) {
 
 void ClientFrameVehicle::FlightStepLocal(float dt, bool applyForces) {
     using namespace FILE_LOCAL;
-    mIdleTime = 0.0f;
+    mDrive.mIdleTime = 0.0f;
     Physics_C* physics = GetPhysics();
     if (physics == nullptr || GetMeshSequence(0).IsNull()) {
         return;
@@ -532,7 +521,7 @@ void ClientFrameVehicle::FlightStepRemote(float dt, bool applyForces) {
     } else {
         DrivePhysicsConstraints(dt);
     }
-    const Vector3d u = mRemotePhysicsTarget;
+    const Vector3d u = mDrive.mRemotePhysicsTarget;
     if (physics == nullptr) {
         shared.SetVelocity(u);
         SetVelocityVector(u);
@@ -562,7 +551,7 @@ bool ClientFrameVehicle::Update(float dt) {
     if (changed && !IsFlying() && !IsCrouched() && !mFrameBits.Test(kCrouched) &&
         !mFrameBits.Test(kStandingUp)) {
         (void)PlayStateAnimation(kStateIdle, 0.25f);
-        SetFrameState(kStateIdle);
+        mDrive.SetFrameState(kStateIdle);
     }
     GameObject& shared = *GetGameObject();
     // One shield impact sound a frame, however many shots it stops.
@@ -592,7 +581,7 @@ bool ClientFrameVehicle::Update(float dt) {
     if (AnimatesWithoutDrawing()) {
         AdvanceAnimation(dt);
     }
-    UpdateAutorunTimer(dt);
+    mDrive.UpdateAutorunTimer(dt);
     // The contacts of the coming physics steps belong to this frame's time.
     mContacts.mContactFrameTime = NowMilliseconds();
     mFootfalls.UpdateFeetInLiquid();
@@ -605,12 +594,12 @@ bool ClientFrameVehicle::Update(float dt) {
     // Off the ground for 0.75 s, the driven frame counts as airborne.
     if (IsControlledLocally() && !IsFlying() && mFrameBits.Test(kNoGround) &&
         !mFrameBits.Test(kLeftContact) && !mFrameBits.Test(kRightContact)) {
-        mAirborneTime += dt;
-        if (mAirborneTime >= FILE_LOCAL::kAirborneSeconds) {
+        mDrive.mAirborneTime += dt;
+        if (mDrive.mAirborneTime >= FILE_LOCAL::kAirborneSeconds) {
             mFrameBits.Set(kAirborneLong);
         }
     } else {
-        mAirborneTime = 0.0f;
+        mDrive.mAirborneTime = 0.0f;
         mFrameBits.Clear(kAirborneLong);
     }
     const bool result = ClientVehicle::Update(dt);

@@ -170,7 +170,7 @@ bool ClientFrameVehicle::PlayMountAnimation(StringRef seatName, void* data, bool
             if (onPad) {
                 CancelFrameEvent(kEventCrouchOver);
             }
-            SetFrameState(PlayStateAnimation(kStateIdle, 1.0f) ? kStateIdle : kStateNone);
+            mDrive.SetFrameState(PlayStateAnimation(kStateIdle, 1.0f) ? kStateIdle : kStateNone);
             if (!onPad) {
                 frame->SetFrameFlag(false);
             }
@@ -185,7 +185,7 @@ bool ClientFrameVehicle::PlayMountAnimation(StringRef seatName, void* data, bool
     }
     // The seat's own mount animation runs; the frame waits in the mounting
     // state for its length and a little more.
-    SetFrameState(kStateMounting);
+    mDrive.SetFrameState(kStateMounting);
     VehicleAvatarMountPoint* mountPoint = frame->GetMountPoint(seat);
     const ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(mountPoint);
     const std::string name = MountAnimationName(seatName.IsNull() ? "" : seatName.c_str(),
@@ -219,7 +219,7 @@ bool ClientFrameVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat,
         }
         return played;
     }
-    SetFrameState(kStateDismounting);
+    mDrive.SetFrameState(kStateDismounting);
     const ClientVehicleAvatarMountPoint* client =
         ClientVehicleAvatarMountPoint::Of(frame->GetMountPoint(seat));
     const std::string name =

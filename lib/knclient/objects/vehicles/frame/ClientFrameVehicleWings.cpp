@@ -10,10 +10,10 @@
 void ClientFrameVehicle::UpdateStateSounds() {
     // The state last handled here, kept apart from the previous state the
     // animation choice reads.
-    if (mFrameState == mSoundedState) {
+    if (mDrive.mFrameState == mSoundedState) {
         return;
     }
-    mSoundedState = mFrameState;
+    mSoundedState = mDrive.mFrameState;
     const FrameVehicle* frame = GetFrameVehicle();
     if (frame == nullptr || !frame->TestFrameFlag(FrameVehicle::kFrameHasFlightPack)) {
         return;
@@ -23,14 +23,14 @@ void ClientFrameVehicle::UpdateStateSounds() {
     StringRef animation = StringRef::NullName();
     const char* sound = nullptr;
     if (!mFrameBits.Test(kWingsOpen) &&
-        ((local && mFrameState == kStateJump) || (!local && flying))) {
+        ((local && mDrive.mFrameState == kStateJump) || (!local && flying))) {
         mFrameBits.Set(kWingsOpen);
         mFrameBits.Clear(kWingsClosed);
         animation = mFrameProperties != nullptr ? mFrameProperties->flightPackOpenAnimName
                                                 : StringRef::NullName();
         sound = "extend_wings";
     } else if (!mFrameBits.Test(kWingsClosed) &&
-               ((local && mFrameState == kStateLanding) || (!local && !flying))) {
+               ((local && mDrive.mFrameState == kStateLanding) || (!local && !flying))) {
         mFrameBits.Set(kWingsClosed);
         mFrameBits.Clear(kWingsOpen);
         animation = mFrameProperties != nullptr ? mFrameProperties->flightPackCloseAnimName

@@ -191,7 +191,7 @@ void FrameContacts::OnWorldCollision(int32_t flags, bool significant, const Vect
         (flags & (ClientFrameVehicle::kContactImpulse | ClientFrameVehicle::kContactGrip)) != 0 &&
         up &&
         !(mFrame.mFrameBits.Test(ClientFrameVehicle::kThrustHeld) &&
-          mFrame.mFlightCapacitor > kThrustReserve)) {
+          mFrame.mDrive.GetFlightCapacitor() > kThrustReserve)) {
         mFrame.mFrameBits.Set(ClientFrameVehicle::kTouchedDown);
         if (mFrame.mAutorunEngageEvent != nullptr) {
             mFrame.CancelFrameEvent(ClientFrameVehicle::kEventAutorunEngage);
@@ -249,12 +249,12 @@ std::array<int32_t, 3> FrameContacts::SlopeTilt(const Vector3d& normal, int32_t 
 }
 
 bool FrameContacts::AddContactNormal(const Vector3d& normal) {
-    const bool fresh = mContactFrameTime != mFrame.mTiltTime;
+    const bool fresh = mContactFrameTime != mFrame.mDrive.GetTiltTime();
     if (fresh) {
-        mFrame.mTiltTime = mContactFrameTime;
+        mFrame.mDrive.SetTiltTime(mContactFrameTime);
     }
-    mFrame.mIdleTime = 0.0f;
-    mFrame.mHitSpeedFactor = 0.0f;
+    mFrame.mDrive.SetIdleTime(0.0f);
+    mFrame.mDrive.SetHitSpeedFactor(0.0f);
     Vector3d n = normal;
     if (n.z > FILE_LOCAL::kFlattenLimit) {
         n = FILE_LOCAL::Normalized(Vector3d(n.x, n.y, 0.0f));
@@ -288,7 +288,8 @@ void FrameContacts::ComputeStepHeight() {
 }
 
 bool FrameContacts::IsContactWindowOpen() const {
-    return mFrame.NowMilliseconds() - mFrame.mTiltTime < ClientFrameVehicle::kContactWindowMs;
+    return mFrame.NowMilliseconds() - mFrame.mDrive.GetTiltTime() <
+           ClientFrameVehicle::kContactWindowMs;
 }
 
 void FrameContacts::ResetStepNormals() {

@@ -401,7 +401,7 @@ void FrameFootfalls::UpdateWaterEffects() {
         16383;
     const int32_t angles[3] = {0, 0, heading};
     for (int32_t foot = 0; foot < 2; ++foot) {
-        if (legs[foot] && (mFrame.mFootContact >> foot & 1u) != 0) {
+        if (legs[foot] && (mFrame.mDrive.GetFootContact() >> foot & 1u) != 0) {
             effects->PlaceEffect(kWake, Vector3d(feet[foot].x, feet[foot].y, mLiquidLevel), angles,
                                  foot);
             effects->StartEffectVariant(kWake, foot, fade);

@@ -46,7 +46,7 @@ void FrameJets::UpdateJetEffects() {
         levels[0] = JetLevel(
             mFrame.mFrameBits.Test(ClientFrameVehicle::kThrustHeld) && flying ? charge : 0.0f);
         if (mFrame.mFrameBits.Test(ClientFrameVehicle::kJumpRequested) &&
-            mFrame.mFlightCapacitor > 0.0f) {
+            mFrame.mDrive.GetFlightCapacitor() > 0.0f) {
             levels[0] = 1;
         }
     } else if (flying && mFrame.GetGameObject()->GetVelocity().z >= 0.5f) {
