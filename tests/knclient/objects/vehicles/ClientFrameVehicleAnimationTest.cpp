@@ -55,13 +55,13 @@ TEST_F(ClientFrameVehicleAnimationTest, TheGroundChoiceFollowsSpeedKeysAndGait) 
         if (row.key != 0) {
             frame->SetKey(row.key, true);
         }
-        frame->SelectLocalAnimation();
+        frame->GetAnimation().SelectLocalAnimation();
         EXPECT_EQ(frame->GetDrive().GetFrameState(), row.state) << row.cruise << " " << row.key;
         EXPECT_EQ(frame->LastPlay().first, row.state) << row.cruise;
         EXPECT_NEAR(frame->LastPlay().second, row.rate, 1e-5f) << row.cruise;
         // The same choice again plays nothing new.
         const size_t plays = frame->plays.size();
-        frame->SelectLocalAnimation();
+        frame->GetAnimation().SelectLocalAnimation();
         EXPECT_EQ(frame->plays.size(), plays) << row.cruise;
     }
 }
@@ -72,7 +72,7 @@ TEST_F(ClientFrameVehicleAnimationTest, AFailedPlayKeepsTheGroundStateButNotTheF
     walker->failing = {ClientFrameVehicle::kStateWalkForward};
     walker->GetDrive().SetFrameState(ClientFrameVehicle::kStateIdle);
     walker->SetCruise(1.0f);
-    walker->SelectLocalAnimation();
+    walker->GetAnimation().SelectLocalAnimation();
     EXPECT_EQ(walker->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle)
         << "tried again next tick";
 
@@ -89,7 +89,7 @@ TEST_F(ClientFrameVehicleAnimationTest, AFailedPlayKeepsTheGroundStateButNotTheF
     flyer->SetKey(kForward, true);
     flyer->SetKey(kLeft, true);
     shared.SetFlightStatus(true);
-    flyer->SelectLocalAnimation();
+    flyer->GetAnimation().SelectLocalAnimation();
     EXPECT_EQ(flyer->GetDrive().GetFrameState(), ClientFrameVehicle::kStateHangForward)
         << "forward wins over strafe, and the flying target is taken though the play failed";
 }
@@ -107,10 +107,10 @@ TEST_F(ClientFrameVehicleAnimationTest, TheAutorunRampsTheRunningSpeed) {
         ASSERT_NE(frame, nullptr);
         frame->GetFrameVehicle()->SetAutorunState(row.autorun);
         frame->SetCruise(5.0f);
-        frame->SelectLocalAnimation();
+        frame->GetAnimation().SelectLocalAnimation();
         ASSERT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateRunForward);
         frame->SetAutorunTimerValue(row.timer);
-        frame->SelectLocalAnimation();
+        frame->GetAnimation().SelectLocalAnimation();
         ASSERT_FALSE(frame->speedFactors.empty()) << row.timer;
         EXPECT_NEAR(frame->speedFactors.back(), row.factor, 1e-5f) << row.timer;
     }
@@ -133,7 +133,7 @@ TEST_F(ClientFrameVehicleAnimationTest, CrouchingRunsItsAnimationThenSettles) {
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kCrouched));
     EXPECT_FALSE(frame->GetStateBits().Test(ClientVehicle::kInputLocked));
     // The tick leaves a crouched frame alone.
-    frame->SelectLocalAnimation();
+    frame->GetAnimation().SelectLocalAnimation();
     EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateCrouchIdle);
 
     frame->StandUp(false);
@@ -143,7 +143,7 @@ TEST_F(ClientFrameVehicleAnimationTest, CrouchingRunsItsAnimationThenSettles) {
     Advance(250);
     EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateNone);
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kStandingUp));
-    frame->SelectLocalAnimation();
+    frame->GetAnimation().SelectLocalAnimation();
     EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle)
         << "22 is never kept";
 }
@@ -158,7 +158,7 @@ TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameReportedCrouchedCrouchesUnle
         if (muted) {
             (void)frame->StartTimedEvent(ClientFrameVehicle::kEventFootfallMute, 1.0f, 0);
         }
-        frame->SelectLocalAnimation();
+        frame->GetAnimation().SelectLocalAnimation();
         EXPECT_EQ(frame->GetDrive().GetFrameState(),
                   muted ? ClientFrameVehicle::kStateIdle : ClientFrameVehicle::kStateCrouchDown)
             << muted;
@@ -168,20 +168,21 @@ TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameReportedCrouchedCrouchesUnle
 TEST_F(ClientFrameVehicleAnimationTest, TheJetLoopRisesAtOnceAndFallsSlowly) {
     ScriptedFrame* frame = MakeAnimated(83);
     ASSERT_NE(frame, nullptr);
-    frame->SetJetLoopSound(std::make_unique<SoundEmitter>());
+    frame->GetAnimation().SetJetLoopSound(std::make_unique<SoundEmitter>());
     const float target = frame->GetFrameProperties()->soundJetStrafeAndTurnVolume;
     ASSERT_GT(target, 0.1f);
     frame->SetKey(kLeft, true);
-    frame->UpdateJetLoopVolume(0.01f);
-    EXPECT_EQ(frame->GetJetLoopVolume(), target) << "up in one frame";
+    frame->GetAnimation().UpdateJetLoopVolume(0.01f);
+    EXPECT_EQ(frame->GetAnimation().GetJetLoopVolume(), target) << "up in one frame";
     frame->SetKey(kLeft, false);
-    frame->UpdateJetLoopVolume(0.1f);
-    EXPECT_NEAR(frame->GetJetLoopVolume(), target - 0.075f, 1e-5f) << "0.75 a second down";
-    frame->UpdateJetLoopVolume(10.0f);
-    EXPECT_EQ(frame->GetJetLoopVolume(), 0.0f) << "silent below 0.01";
-    frame->UpdateJetLoopVolume(0.1f);
-    EXPECT_EQ(frame->GetJetLoopVolume(), 0.0f);
-    frame->SetJetLoopSound(nullptr);
+    frame->GetAnimation().UpdateJetLoopVolume(0.1f);
+    EXPECT_NEAR(frame->GetAnimation().GetJetLoopVolume(), target - 0.075f, 1e-5f)
+        << "0.75 a second down";
+    frame->GetAnimation().UpdateJetLoopVolume(10.0f);
+    EXPECT_EQ(frame->GetAnimation().GetJetLoopVolume(), 0.0f) << "silent below 0.01";
+    frame->GetAnimation().UpdateJetLoopVolume(0.1f);
+    EXPECT_EQ(frame->GetAnimation().GetJetLoopVolume(), 0.0f);
+    frame->GetAnimation().SetJetLoopSound(nullptr);
 }
 
 TEST_F(ClientFrameVehicleAnimationTest, SettingUpBindsTheNamesWithTheirFallbacks) {
@@ -313,7 +314,7 @@ TEST_F(ClientFrameVehicleAnimationTest, ImposedWalkAndStrafeOnACrouchedFrame) {
     EXPECT_TRUE(host.centerMessages.empty());
     // The imposed walk outlasts the frame's drive reset.
     frame->ResetDriveControls();
-    frame->ResetFrameDriveControls();
+    frame->GetControls().ResetFrameDriveControls();
     EXPECT_TRUE(frame->GetVehicleFlags().Test(kForward));
     // Strafing left, walking back.
     frame->SetForcedControls(true, -0.5f, false, 0.0f, false, 0, 2);

@@ -284,9 +284,9 @@ TEST_F(ClientFrameVehicleTest, HeadingFollowsTheBodyOnlyPastTheLimit) {
         frame->SetFlightHeading(0);
         physics.body = {0, 0, row.bodyYaw};
         if (row.flying) {
-            frame->FlightStepLocal(0.1f, false);
+            frame->GetSteps().FlightStepLocal(0.1f, false);
         } else {
-            frame->WalkStepLocal(0.1f, false);
+            frame->GetSteps().WalkStepLocal(0.1f, false);
         }
         EXPECT_EQ(frame->GetFlightHeading(), row.heading) << row.flying << " " << row.bodyYaw;
     }
@@ -318,13 +318,13 @@ TEST_F(ClientFrameVehicleTest, EveryForcePhaseButTheRemoteWalkLeavesOneUpVector)
         frame->GetContacts().LeftStepNormals().assign(3, side);
         const std::string step = row.step;
         if (step == "walk") {
-            frame->WalkStepLocal(0.1f, true);
+            frame->GetSteps().WalkStepLocal(0.1f, true);
         } else if (step == "flight") {
-            frame->FlightStepLocal(0.1f, true);
+            frame->GetSteps().FlightStepLocal(0.1f, true);
         } else if (step == "remote flight") {
-            frame->FlightStepRemote(0.1f, true);
+            frame->GetSteps().FlightStepRemote(0.1f, true);
         } else {
-            frame->WalkStepRemote(0.1f, true);
+            frame->GetSteps().WalkStepRemote(0.1f, true);
         }
         ASSERT_EQ(frame->GetContacts().RightStepNormals().size(), row.left) << row.step;
         ASSERT_EQ(frame->GetContacts().LeftStepNormals().size(), row.left) << row.step;
@@ -337,10 +337,10 @@ TEST_F(ClientFrameVehicleTest, EveryForcePhaseButTheRemoteWalkLeavesOneUpVector)
 
 TEST_F(ClientFrameVehicleTest, LevellingMovesEachLeanByTheStep) {
     std::array<int32_t, 3> o{100, 16384 - 100, 5};
-    ClientFrameVehicle::LevelOrientation(o, 1.0f / 60.0f);
+    FrameSteps::LevelOrientation(o, 1.0f / 60.0f);
     EXPECT_EQ(o, (std::array<int32_t, 3>{66, 16384 - 66, 5}));
     std::array<int32_t, 3> tiny{1000, 20, 0};
-    ClientFrameVehicle::LevelOrientation(tiny, 0.0001f);
+    FrameSteps::LevelOrientation(tiny, 0.0001f);
     EXPECT_EQ(tiny, (std::array<int32_t, 3>{773, 0, 0})) << "a step rounding to 0 uses 227";
     // The physics step truncates: 0.82 units is none (227), 1.54 is one.
     const struct {
@@ -349,7 +349,7 @@ TEST_F(ClientFrameVehicleTest, LevellingMovesEachLeanByTheStep) {
     } rows[] = {{0.0004f, 773}, {0.00075f, 999}};
     for (const auto& row : rows) {
         std::array<int32_t, 3> o2{1000, 0, 0};
-        ClientFrameVehicle::LevelOrientation(o2, row.dt);
+        FrameSteps::LevelOrientation(o2, row.dt);
         EXPECT_EQ(o2[0], row.lean) << row.dt;
     }
 }
@@ -361,7 +361,7 @@ TEST_F(ClientFrameVehicleTest, AJumpLiftsWithoutHorizontalForceAndTellsTheWorldV
     physics.body = {0, 0, 4096};
     frame->GetDrive().SetWalkSpeed(2.0f);
     frame->FrameBits().Set(ClientFrameVehicle::kJumpRequested);
-    frame->WalkStepLocal(0.1f, true);
+    frame->GetSteps().WalkStepLocal(0.1f, true);
     EXPECT_TRUE(frame->GetDrive().WasLastStepJumping());
     ASSERT_EQ(physics.forces.size(), 1u);
     EXPECT_EQ(physics.forces[0].x, 0.0f);
@@ -411,7 +411,7 @@ TEST_F(ClientFrameVehicleTest, ALeanPastTheHitLimitGetsNoHorizontalForce) {
         frame->GetDrive().TiltTarget() = {0, 0, 0};
         frame->GetDrive().SetTiltTime(clock.Now());
         frame->GetDrive().SetWalkSpeed(1.0f);
-        frame->WalkStepLocal(0.1f, true);
+        frame->GetSteps().WalkStepLocal(0.1f, true);
         ASSERT_EQ(physics.forces.size(), 1u) << row.type << " " << row.lean;
         EXPECT_NEAR(physics.forces[0].x, 1000.0f * row.share, 1.0f) << row.type << " " << row.lean;
         EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kContactWindow));
@@ -423,7 +423,7 @@ TEST_F(ClientFrameVehicleTest, ARemoteFrameAtItsNetworkPositionStandsStill) {
     ASSERT_NE(frame, nullptr);
     frame->GetDrive().SetRemotePhysicsTarget(Vector3d(3.0f, 0.0f, 0.0f));
     frame->FrameBits().Set(ClientFrameVehicle::kAtNetworkPosition);
-    frame->WalkStepRemote(0.5f, false);
+    frame->GetSteps().WalkStepRemote(0.5f, false);
     Vector3d v;
     frame->GetVelocityVector(v);
     EXPECT_EQ(v.Length(), 0.0f);
@@ -432,7 +432,7 @@ TEST_F(ClientFrameVehicleTest, ARemoteFrameAtItsNetworkPositionStandsStill) {
     // Away from it, it follows the predicted velocity.
     frame->FrameBits().Clear(ClientFrameVehicle::kAtNetworkPosition);
     frame->GetDrive().SetRemotePhysicsTarget(Vector3d(2.0f, 0.0f, 0.0f));
-    frame->WalkStepRemote(0.5f, false);
+    frame->GetSteps().WalkStepRemote(0.5f, false);
     EXPECT_NEAR(frame->GetGameObject()->GetPosition().x, 6.0f, 0.0001f);
 }
 
@@ -453,7 +453,7 @@ TEST_F(ClientFrameVehicleTest, ARemoteFrameThrustingSidewaysTurnsInPlace) {
             frame->SetStateBit(static_cast<uint32_t>(c.networkBit), true);
         }
         frame->SetStateWord(ClientFrameVehicle::kWordTurn5, c.turnFlag);
-        frame->WalkStepRemote(0.1f, false);
+        frame->GetSteps().WalkStepRemote(0.1f, false);
         EXPECT_EQ(frame->GetFrameBits().Test(ClientFrameVehicle::kTurningInPlace), c.inPlace)
             << c.networkBit << " " << c.turnFlag;
     }
@@ -661,7 +661,7 @@ TEST_F(ClientFrameVehicleTest, TheNetworkMotionOrderBecomesTheRemoteTargetWithou
     EXPECT_GT(target.x, 0.0f) << "toward the ordered point";
     EXPECT_EQ(target.z, 0.0f) << "no fall for a frame";
     // No physics: the remote walk moves the shared frame along it.
-    frame->WalkStepRemote(0.1f, false);
+    frame->GetSteps().WalkStepRemote(0.1f, false);
     EXPECT_GT(frame->GetGameObject()->GetPosition().x, 0.0f);
     EXPECT_EQ(frame->GetGameObject()->GetPosition().z, 5.0f);
 }

@@ -134,7 +134,7 @@ TEST_F(ClientFrameUpkeepTest, AnimationsAdvanceWhereTheDrawPassLeavesTheFrameOut
         f.mapView = row.mapView;
         f.SetKey(ClientVehicle::kLooksOutFromInside, row.fromInside);
         f.SetFlag(ClientObjectFlags::kDrawn, row.drawn);
-        EXPECT_EQ(f.AnimatesWithoutDrawing(), row.animates)
+        EXPECT_EQ(f.GetSteps().AnimatesWithoutDrawing(), row.animates)
             << (row.frame == driven) << row.thirdPerson << row.fromInside << row.drawn
             << row.mapView;
     }

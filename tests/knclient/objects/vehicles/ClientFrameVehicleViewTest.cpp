@@ -276,26 +276,26 @@ TEST_F(ClientFrameViewTest, TakingOffOpensTheWingsOnceAndLandingClosesThem) {
     GroundFrame* frame = Driven(9330, "glider");
     ASSERT_NE(frame, nullptr);
     queue.Reset();
-    frame->UpdateStateSounds();
+    frame->GetAnimation().UpdateStateSounds();
     EXPECT_TRUE(QueuedSounds().empty()) << "a new frame's wings are in";
     frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateJump);
-    frame->UpdateStateSounds();
-    frame->UpdateStateSounds();
+    frame->GetAnimation().UpdateStateSounds();
+    frame->GetAnimation().UpdateStateSounds();
     EXPECT_EQ(QueuedSounds(), std::vector<std::string>{"wings_out.wav"});
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
     EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
     // Hanging in the air changes nothing; landing closes them.
     frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateHang);
-    frame->UpdateStateSounds();
+    frame->GetAnimation().UpdateStateSounds();
     frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateLanding);
-    frame->UpdateStateSounds();
+    frame->GetAnimation().UpdateStateSounds();
     EXPECT_EQ(QueuedSounds(), (std::vector<std::string>{"wings_out.wav", "wings_in.wav"}));
     EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kWingsClosed));
     // A frame without a flight pack has no wings.
     GroundFrame* walker = Driven(9331);
     ASSERT_NE(walker, nullptr);
     walker->GetDrive().SetFrameState(ClientFrameVehicle::kStateJump);
-    walker->UpdateStateSounds();
+    walker->GetAnimation().UpdateStateSounds();
     EXPECT_FALSE(walker->GetFrameBits().Test(ClientFrameVehicle::kWingsOpen));
 }
 

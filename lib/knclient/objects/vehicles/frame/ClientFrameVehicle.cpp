@@ -67,8 +67,8 @@ ClientFrameVehicle::~ClientFrameVehicle() {
         }
         mWreckEffect = E3DHandle();
     }
-    if (mJetLoopSound != nullptr) {
-        mJetLoopSound->Stop();
+    if (mAnimation.mJetLoopSound != nullptr) {
+        mAnimation.mJetLoopSound->Stop();
     }
     mJets.DropJetEffects();
     ReleaseAttachedMeshes();
@@ -115,7 +115,7 @@ bool ClientFrameVehicle::Initialize() {
         !mFrameProperties->soundJetLoop.name.IsEmpty()) {
         auto emitter = std::make_unique<SoundEmitter>(*sound);
         if (emitter->Set(mFrameProperties->soundJetLoop, true, 0)) {
-            SetJetLoopSound(std::move(emitter));
+            mAnimation.SetJetLoopSound(std::move(emitter));
         }
     }
     mContacts.ComputeStepHeight();

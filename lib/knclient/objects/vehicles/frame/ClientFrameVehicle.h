@@ -11,12 +11,16 @@
 #include "game_engine/world/SpherePack.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/frame/FrameAnimation.h"
+#include "knclient/objects/vehicles/frame/FrameArms.h"
 #include "knclient/objects/vehicles/frame/FrameContacts.h"
+#include "knclient/objects/vehicles/frame/FrameControls.h"
 #include "knclient/objects/vehicles/frame/FrameDrive.h"
 #include "knclient/objects/vehicles/frame/FrameFootfalls.h"
 #include "knclient/objects/vehicles/frame/FrameHitSpheres.h"
 #include "knclient/objects/vehicles/frame/FrameJets.h"
 #include "knclient/objects/vehicles/frame/FrameLegs.h"
+#include "knclient/objects/vehicles/frame/FrameSteps.h"
 #include "knclient/objects/vehicles/frame/FrameView.h"
 #include "knclient/physics/PhysicsOwner.h"
 #include "knobjects/shared/registry/MyThunk.h"
@@ -78,12 +82,16 @@ struct TimedEvent;
 class ClientFrameVehicle : public ClientVehicle,
                            public engine3d::E3D_SpherePackRaytraceCallback,
                            public ::E3D_RayTraceCallback {
+    friend class FrameAnimation;
+    friend class FrameArms;
     friend class FrameContacts;
+    friend class FrameControls;
     friend class FrameDrive;
     friend class FrameFootfalls;
     friend class FrameHitSpheres;
     friend class FrameJets;
     friend class FrameLegs;
+    friend class FrameSteps;
     friend class FrameView;
 
 public:
@@ -299,12 +307,13 @@ public:
     // The driver's controller: the battle frame mode's turn and strafe axes.
     void HandleJoystickInput(const JoystickReading& reading) override;
     void HandleControlAction(int32_t action) override;
+    // The keys as the frame reads them (FrameControls).
+    FrameControls& GetControls() { return mControls; }
     // Actions 155..158: arms or disarms the weapon of that mount of the
     // player's seat.  The last armed weapon stays armed; arming one disarms
     // those that may not be armed with it.
     static constexpr int32_t kFirstArmToggleAction = 155;
     static constexpr int32_t kLastArmToggleAction = 158;
-    void ToggleArmWeapon(int32_t index);
     void UpdateDriveInput() override;
     virtual void ApplyWalkCruise();
     // Crouching and standing up (the posture animations come with them).
@@ -342,17 +351,12 @@ public:
     const std::vector<int32_t>& GetDeathExplosionBones() const { return mDeathExplosionBones; }
 
     // --- state animation (ClientFrameVehicleAnimation.cpp) --------------------------------
-    // The clock's second pass picks the state animation.
+    // The clock's second pass picks the state animation (FrameAnimation).
     void OnLateClock(int value) override;
-    void SelectLocalAnimation();
-    void SelectRemoteAnimation();
+    FrameAnimation& GetAnimation() { return mAnimation; }
+    const FrameAnimation& GetAnimation() const { return mAnimation; }
     // An audio trigger of the walk animations: a stride sound.
     void OnAnimationAudio(int kind) override;
-    void PlayStrideSound();
-    void UpdateJetLoopVolume(float dt);
-    float GetJetLoopVolume() const { return mJetLoopVolume; }
-    SoundEmitter* GetJetLoopSound() const { return mJetLoopSound.get(); }
-    void SetJetLoopSound(std::unique_ptr<SoundEmitter> emitter);
     // The engine's state animation duration (s), its speed factor and the
     // stand-up's fast-forward; tests script them.
     virtual float GetStateAnimationDuration(int32_t state) const;
@@ -370,9 +374,6 @@ public:
     bool BeginDismount() override;
     void MarkGroundContact();
     void StopFlying();
-    // The frame's part of dropping the held keys: turn, walk and strafe,
-    // each unless game code holds it.
-    void ResetFrameDriveControls();
     // The player rides here as a gunner (bit 45).
     void BecomeGunnerView();
     // The base's reset, then the frame's walking and strafing keys.
@@ -412,6 +413,8 @@ public:
     E3DHandle GetShieldEffectPackage() const { return mShieldEffectPackage; }
 
     // --- the movement steps (ClientFrameVehicleSteps.cpp) -------------------------------
+    // The four steps themselves (FrameSteps).
+    FrameSteps& GetSteps() { return mSteps; }
     void PhysicsStep(float dt) override;
     void PhysicsStepPassive(float dt) override;
     void UpdateWheels(float dt) override;
@@ -419,21 +422,7 @@ public:
     // Every frame: the equipment lock, nearness to the player, the autorun
     // timer and the time the driven frame has been off the ground.
     bool Update(float dt) override;
-    // Whether the normal draw pass skips this frame, so that its animations
-    // must advance here: the first-person view from inside it, the overhead
-    // map over the world, or (another's frame) not drawn last frame and not
-    // already advanced by its network behaviour.
-    bool AnimatesWithoutDrawing() const;
     virtual void UpdateWaterDepthLimit();
-    void UpdateFrameMotion(float dt);
-    void WalkStepLocal(float dt, bool applyForces);
-    void WalkStepRemote(float dt, bool applyForces);
-    void FlightStepLocal(float dt, bool applyForces);
-    void FlightStepRemote(float dt, bool applyForces);
-    // The first two angles moved toward level by 45° a second.
-    static void LevelOrientation(std::array<int32_t, 3>& orientation, float dt);
-    // The difference of two angles in -8192..8191.
-    static int32_t Wrap(int32_t difference);
     // The legs drive their joints (ClientFrameVehicleLegs.cpp).
     // UpdateStridePhase: the footfalls (ClientFrameVehicleFootfalls.cpp).
     // A frame farther than 40 m from the player (no physics or traces tell
@@ -448,7 +437,6 @@ public:
     // other orders are followed as the motion controller asks, without
     // gravity.
     virtual void ComputeRemoteVelocity(Vector3d& velocity, float dt);
-    void FollowMotionOrder(Vector3d& velocity, float dt);
     // The state animation; false without an animation system.
     virtual bool PlayStateAnimation(int32_t state, float rate);
 
@@ -500,10 +488,7 @@ public:
     float GetTargetSpeed() override { return mCruiseSpeed; }
     void SetThrottle(float throttle) override { ClientVehicle::SetThrottle(throttle); }
 
-    // --- wings (ClientFrameVehicleWings.cpp) ------------------------------------------------
-    // Each frame: a take-off opens the flight pack's wings with their sound,
-    // a landing closes them (a frame driven elsewhere follows its flight).
-    void UpdateStateSounds();
+    // --- wings (ClientFrameVehicleWings.cpp; their opening in FrameAnimation) ---------------
     // The flight pack's animations advance with the body's; the attached
     // meshes (shield generator, flight pack) take the body's alpha.
     void AdvanceAnimation(float step) override;
@@ -542,14 +527,8 @@ public:
     // The arms of the player's seat turn toward what the pilot's sight line
     // meets (never nearer than 5 m); armed weapons run their fire step.
     void UpdateWeaponAim(float dt) override;
-    void AimArmWeapon(const VehicleWeaponMountPoint& mount, ClientVehicleWeaponMountPoint& client,
-                      const Avatar& occupant);
     // The sight line's first hit, the frame itself ignored.
     virtual bool TraceSight(const Vector3d& start, const Vector3d& end, RayTraceHit& hit) const;
-    // Where a mount's first turning bone is (in the weapon's mesh or the
-    // frame's); the weapon's own position for a mount without one.
-    Vector3d GetArmPivot(const std::vector<int32_t>& bones, const std::vector<int32_t>& meshes,
-                         const ClientWeapon& arm) const;
     // As any vehicle, but each pitch and yaw bone comes from the source
     // its mount names for the pair (the pair's entry of the source list,
     // else its last, else 0): 0 the frame's mesh by the mount's bone name,
@@ -667,8 +646,6 @@ public:
     const StrideTracker* GetStrideTracker() const { return mBipedalTracker.get(); }
 
 private:
-    // Drops every drive input and the autorun, and stands the frame still.
-    void StopDriving();
     // The jets warm (a driver aboard) or cool (the driver gone); autorun and
     // the walk that goes on by itself end either way.
     void SetDriverJets(FrameVehicle& frame, bool warm);
@@ -680,11 +657,6 @@ private:
     void Land();
     void ShowHudKey(const char* key) const;
     void PrintChatKey(const char* key) const;
-    void SetSteering(float value);
-    bool ReadTurnKeys(const DriveKeys& keys);
-    bool ReadStrafeKeys(const DriveKeys& keys);
-    void ToggleAutorun();
-    void ToggleCrouch();
 
     void QueuePackageCommand(E3DHandle package, uint32_t kind, const char* key, float seconds);
     void QueueFrameSound(const SoundEntry& entry);
@@ -696,8 +668,6 @@ private:
     bool IsShownHere() const;
     void ReleaseAttachedMeshes();
     TimedEvent** EventHolder(int32_t type);
-    bool PlayOrIdle(int32_t state);
-    void ChooseGroundAnimation();
 
     FrameStateBits mFrameBits;
     ClientFrameVehicleProperties* mFrameProperties = nullptr;
@@ -711,13 +681,14 @@ private:
     E3DHandle mShieldEffectPackage;
     E3DHandle mFlightPackMesh;
     E3DHandle mFlightPackAnimation;
-    std::unique_ptr<SoundEmitter> mJetLoopSound;
-    float mJetLoopVolume = 0.0f;
-    std::array<int32_t, 2> mStrideSounds{{-1, -1}};
     uint32_t mStateWord = 0;
     // Whether the object contact being handled is tracked (its parts).
     bool mTracksContact = true;
     FrameDrive mDrive{*this};
+    FrameAnimation mAnimation{*this};
+    FrameControls mControls{*this};
+    FrameArms mArms{*this};
+    FrameSteps mSteps{*this};
     int32_t mFlightHeading = 0;
     std::unique_ptr<StrideTracker> mBipedalTracker;
     TimedEvent* mAutorunEngageEvent = nullptr;
@@ -725,7 +696,6 @@ private:
     FrameJets mJets{*this};
     // Contacts and ground.
     FrameContacts mContacts{*this};
-    int32_t mSoundedState = kStateNone;
     FrameView mView{*this};
     FrameFootfalls mFootfalls{*this};
     // Hit spheres: the frame mesh's set and those of its child meshes.

@@ -58,10 +58,6 @@ void PutBone(std::vector<int32_t>& list, size_t at, int32_t value) {
     list[at] = value;
 }
 
-int32_t ToUnits(double radians) {
-    return static_cast<int32_t>(std::lround(radians * kUnitsPerRadian)) & kArmAngleMask;
-}
-
 ClientWeapon* ArmOf(const VehicleWeaponMountPoint& mount) {
     auto* weapon = As<Weapon>(mount.GetWeapon());
     return weapon != nullptr ? As<ClientWeapon>(ClientGameObject::Of(weapon)) : nullptr;
@@ -78,88 +74,6 @@ bool ClientFrameVehicle::TraceSight(const Vector3d& start, const Vector3d& end,
            world->RayTrace(start, end, GetGameObject()->GetGuid(), FILE_LOCAL::kSightTraceClass,
                            TraceFilter(), hit) &&
            hit.hit;
-}
-
-Vector3d ClientFrameVehicle::GetArmPivot(const std::vector<int32_t>& bones,
-                                         const std::vector<int32_t>& meshes,
-                                         const ClientWeapon& arm) const {
-    engine3d::Engine3d* engine = Engine();
-    if (engine != nullptr && !bones.empty()) {
-        const bool inWeapon = !meshes.empty() && meshes[0] == FILE_LOCAL::kPivotInWeaponMesh;
-        const E3DHandle mesh = inWeapon ? arm.GetMeshSequence(0) : GetMeshSequence(0);
-        Vector3d position;
-        if (!mesh.IsNull() && engine->GetBonePos(mesh, bones[0], position)) {
-            return position;
-        }
-    }
-    // A mount without turning bones turns about the weapon itself.
-    const GameObject* weapon = arm.GetGameObject();
-    return weapon != nullptr ? weapon->GetPosition() : GetGameObject()->GetPosition();
-}
-
-void ClientFrameVehicle::AimArmWeapon(const VehicleWeaponMountPoint& mount,
-                                      ClientVehicleWeaponMountPoint& client,
-                                      const Avatar& occupant) {
-    using namespace FILE_LOCAL;
-    ClientWeapon* arm = ArmOf(mount);
-    const VehicleWeaponMountPointProperties* properties = mount.GetProperties();
-    if (arm == nullptr || properties == nullptr) {
-        return;
-    }
-    const bool independent =
-        properties->TestMountFlag(VehicleWeaponMountPointProperties::kIsIndependentTurret);
-    const std::array<int32_t, 3>& view = occupant.GetViewOrientation();
-    const std::array<int32_t, 3> sight = {
-        view[0] + mEyeOrientation[0], view[1] + mEyeOrientation[1], view[2] + mEyeOrientation[2]};
-    Matrix turn;
-    turn.SetRotation(sight.data());
-    const Vector3d& eye = mEyePosition;
-    const Vector3d ahead = turn.RotateVector(Vector3d(1.0f, 0.0f, 0.0f));
-    Vector3d target = eye + ahead * arm->GetMaxRange();
-    uint32_t object = 0;
-    RayTraceHit hit;
-    if (TraceSight(eye, target, hit)) {
-        const Vector3d d = hit.hitPosition - eye;
-        const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
-        if (squared < kNearestAim * kNearestAim) {
-            // A hit at the eye itself has no direction of its own: the sight
-            // line's is taken.
-            const float length = std::sqrt(squared);
-            target = eye + (length > 0.0f ? d * (1.0f / length) : ahead) * kNearestAim;
-        } else {
-            target = hit.hitPosition;
-        }
-        if (hit.HasObject()) {
-            object = hit.objectId;
-        }
-    }
-    arm->SetTrackedPoint(target, object, 0);
-
-    // The muzzle's place on the weapon, turned as the weapon is carried.
-    Vector3d muzzle;
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle weaponMesh = arm->GetMeshSequence(0);
-    if (engine != nullptr && !weaponMesh.IsNull() &&
-        engine->GetSkeletonBonePos(weaponMesh, arm->GetMuzzleBone(), muzzle)) {
-        Matrix carried;
-        carried.SetRotation(independent ? view.data() : GetGameObject()->GetOrientation().data());
-        muzzle = carried.RotateVector(muzzle);
-    } else {
-        muzzle = Vector3d();
-    }
-    const Vector3d yawPivot = GetArmPivot(client.yawBones, client.yawStates, *arm) + muzzle;
-    const Vector3d pitchPivot = GetArmPivot(client.pitchBones, client.pitchStates, *arm) + muzzle;
-    const int32_t yaw = ToUnits(std::atan2(static_cast<double>(target.y - yawPivot.y),
-                                           static_cast<double>(target.x - yawPivot.x)));
-    const double across = std::hypot(static_cast<double>(target.x - pitchPivot.x),
-                                     static_cast<double>(target.y - pitchPivot.y));
-    const int32_t pitch = ToUnits(std::atan2(static_cast<double>(pitchPivot.z - target.z), across));
-    if (independent) {
-        client.targetAngles = {0, pitch, yaw};
-    } else {
-        client.targetAngles = {-mEyeOrientation[0], pitch - mEyeOrientation[1],
-                               (yaw - mEyeOrientation[2]) & kArmAngleMask};
-    }
 }
 
 void ClientFrameVehicle::UpdateWeaponAim(float dt) {
@@ -202,7 +116,7 @@ void ClientFrameVehicle::UpdateWeaponAim(float dt) {
         const auto* avatar = As<const Avatar>(occupant);
         if (avatar != nullptr && seated != nullptr &&
             seated->TestFlag(ClientObjectFlags::kPlayerObject)) {
-            AimArmWeapon(*mount, *client, *avatar);
+            mArms.AimArmWeapon(*mount, *client, *avatar);
         }
         auto* weapon = As<Weapon>(mount->GetWeapon());
         if (weapon != nullptr && weapon->IsEnabled()) {

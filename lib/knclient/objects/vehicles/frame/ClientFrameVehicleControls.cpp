@@ -61,10 +61,6 @@ constexpr uint32_t kNoDriveKey = 34;
 constexpr uint32_t kWeaponArmedAction = 38;
 constexpr uint32_t kWeaponDisarmedAction = 39;
 
-bool NamesSound(const SoundEntry& entry) {
-    return !entry.name.IsNull() && !entry.name.IsEmpty();
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -88,53 +84,6 @@ void ClientFrameVehicle::HandleKeyInput(const DriveKeys& keys) {
     } else {
         HandleWalkInput(keys);
     }
-}
-
-void ClientFrameVehicle::SetSteering(float value) {
-    SetTurnValue(value);
-}
-
-bool ClientFrameVehicle::ReadTurnKeys(const DriveKeys& keys) {
-    using namespace FILE_LOCAL;
-    if (keys.IsActionActive(kTurnPlus)) {
-        mFrameBits.Clear(61);
-        mVehicleFlags.Set(kSteerPlusKey);
-        SetSteering(1.0f);
-    } else if (keys.IsActionActive(kTurnMinus)) {
-        mFrameBits.Clear(61);
-        mVehicleFlags.Set(kSteerMinusKey);
-        SetSteering(-1.0f);
-    }
-    if (mVehicleFlags.Test(kSteerPlusKey) && mVehicleFlags.Test(kSteerMinusKey)) {
-        mVehicleFlags.Clear(kSteerPlusKey);
-        mVehicleFlags.Clear(kSteerMinusKey);
-        SetSteering(0.0f);
-    }
-    return mVehicleFlags.Test(kSteerPlusKey) || mVehicleFlags.Test(kSteerMinusKey);
-}
-
-bool ClientFrameVehicle::ReadStrafeKeys(const DriveKeys& keys) {
-    using namespace FILE_LOCAL;
-    bool strafing = false;
-    if (keys.IsActionActive(kStrafeLeft)) {
-        mFrameBits.Clear(62);
-        mVehicleFlags.Set(kStrafeLeftKey);
-        mDrive.mStrafeDirection = 1.0f;
-        strafing = true;
-    }
-    if (keys.IsActionActive(kStrafeRight)) {
-        mFrameBits.Clear(62);
-        mVehicleFlags.Set(kStrafeRightKey);
-        mDrive.mStrafeDirection = -1.0f;
-        strafing = true;
-    }
-    if (mVehicleFlags.Test(kStrafeLeftKey) && mVehicleFlags.Test(kStrafeRightKey)) {
-        mVehicleFlags.Clear(kStrafeLeftKey);
-        mVehicleFlags.Clear(kStrafeRightKey);
-        mDrive.mStrafeDirection = 0.0f;
-        strafing = false;
-    }
-    return strafing;
 }
 
 void ClientFrameVehicle::HandleWalkInput(const DriveKeys& keys) {
@@ -193,11 +142,11 @@ void ClientFrameVehicle::HandleWalkInput(const DriveKeys& keys) {
             }
         }
         if (!f) {
-            s = ReadStrafeKeys(keys);
+            s = mControls.ReadStrafeKeys(keys);
             k = k || s;
         }
     }
-    (void)ReadTurnKeys(keys);
+    (void)mControls.ReadTurnKeys(keys);
     if (keys.IsActionActive(kThrust) && !HasContainer() &&
         frame->TestFrameFlag(FrameVehicle::kFrameHasFlightPack) && IsFlightAllowedHere(false)) {
         mFrameBits.Set(kThrustHeld);
@@ -240,8 +189,8 @@ void ClientFrameVehicle::HandleFlightInput(const DriveKeys& keys) {
         mVehicleFlags.Clear(kDriveForward);
         mVehicleFlags.Clear(kDriveReverse);
     }
-    (void)ReadStrafeKeys(keys);
-    (void)ReadTurnKeys(keys);
+    (void)mControls.ReadStrafeKeys(keys);
+    (void)mControls.ReadTurnKeys(keys);
     if (keys.IsActionActive(kThrust) && IsFlightAllowedHere(true)) {
         mFrameBits.Set(kThrustHeld);
     }
@@ -266,16 +215,16 @@ void ClientFrameVehicle::HandleJoystickInput(float turnAxis, bool turnActive, fl
         mFrameBits.Set(61);
         mVehicleFlags.Clear(kSteerPlusKey);
         mVehicleFlags.Clear(kSteerMinusKey);
-        SetSteering(0.0f);
+        mControls.SetSteering(0.0f);
         if (!(std::fabs(turnAxis) < kDeadZone)) {
             // The axis runs the other way round from the steering input.
             const float f = -turnAxis;
             if (f > 0.001f) {
                 mVehicleFlags.Set(kSteerPlusKey);
-                SetSteering(f);
+                mControls.SetSteering(f);
             } else if (f < -0.001f) {
                 mVehicleFlags.Set(kSteerMinusKey);
-                SetSteering(f);
+                mControls.SetSteering(f);
             }
         }
     }
@@ -319,133 +268,19 @@ void ClientFrameVehicle::HandleControlAction(int32_t action) {
     }
     switch (action) {
         case kAutorunToggle:
-            ToggleAutorun();
+            mControls.ToggleAutorun();
             break;
         case kCrouchToggle:
-            ToggleCrouch();
+            mControls.ToggleCrouch();
             break;
         case kUndeployTurn:
             ClientVehicle::HandleControlAction(action);
             break;
         default:
             if (action >= kFirstArmToggleAction && action <= kLastArmToggleAction) {
-                ToggleArmWeapon(action - kFirstArmToggleAction);
+                mControls.ToggleArmWeapon(action - kFirstArmToggleAction);
             }
             break;
-    }
-}
-
-void ClientFrameVehicle::ToggleArmWeapon(int32_t index) {
-    KorvaneGame* game = Session();
-    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        player != nullptr && vehicle != nullptr ? vehicle->GetMountPointOfChild(player) : nullptr;
-    if (seat == nullptr || index < 0 ||
-        static_cast<size_t>(index) >= seat->GetWeaponMountPoints().size()) {
-        return;
-    }
-    std::vector<Weapon*> weapons;
-    for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
-        GameObject* held = mount != nullptr ? mount->GetWeapon() : nullptr;
-        weapons.push_back(held != nullptr && held->IsKindOf(ObjectClassId::Weapon)
-                              ? static_cast<Weapon*>(held)
-                              : nullptr);
-    }
-    Weapon* weapon = weapons[static_cast<size_t>(index)];
-    if (weapon == nullptr) {
-        return;
-    }
-    auto send = [this](const Weapon& w, uint32_t action) {
-        if (KorvaneComm* comm = WorldSession()) {
-            GenericObjectActionMessage message(w.GetGuid(), action);
-            (void)comm->Send(message);
-        }
-    };
-    if (weapon->IsEnabled()) {
-        const bool another = std::any_of(weapons.begin(), weapons.end(), [weapon](Weapon* w) {
-            return w != nullptr && w != weapon && w->IsEnabled();
-        });
-        if (!another) {
-            PrintChatKey("@CantDeactivateVehicleWeapon");
-            game->Feedback().PlayErrorFeedbackSound();
-        } else {
-            weapon->SetEnabled(false, true);
-            send(*weapon, FILE_LOCAL::kWeaponDisarmedAction);
-        }
-    } else {
-        weapon->SetEnabled(true, true);
-        send(*weapon, FILE_LOCAL::kWeaponArmedAction);
-        for (Weapon* other : weapons) {
-            if (other != nullptr && other != weapon && other->IsEnabled() &&
-                !VehicleWeaponCompatibility::IsCompatible(weapon->GetClassName(),
-                                                          other->GetClassName())) {
-                other->SetEnabled(false, false);
-            }
-        }
-    }
-    // The HUD's vehicle weapons show the arms as they now stand.
-    if (const GameHud* hud = game->GetHud()) {
-        hud->player->RefreshActiveItems();
-    }
-}
-
-void ClientFrameVehicle::ToggleAutorun() {
-    using namespace FILE_LOCAL;
-    FrameVehicle* frame = GetFrameVehicle();
-    if (frame == nullptr || mFrameProperties == nullptr) {
-        return;
-    }
-    mFrameBits.Set(kEquipLocked, IsControllerEquipLocked());
-    if (mFrameBits.Test(kEquipLocked)) {
-        ShowHudKey("@Autorun_CannotWhenInEquipLock");
-        return;
-    }
-    if (frame->IsHackedWith(kScrambledHack)) {
-        ShowHudKey("@Vehicle_ScrambledControls");
-        return;
-    }
-    if (IsCrouched() || !CheckDeployedMove()) {
-        return;
-    }
-    const SoundEntry* sound = nullptr;
-    const int32_t state = frame->GetAutorunState();
-    if (state == kAutorunRequested || state == kAutorunOn) {
-        frame->SetAutorunState(kAutorunStopping);
-        ShowHudKey("@AutorunDisableRequest_BFM");
-        sound = &mFrameProperties->soundRunDisengage;
-    } else {
-        if (frame->IsComponentDamaged(kLegServos)) {
-            ShowHudKey("@movement_servo_no_transit");
-            return;
-        }
-        frame->SetAutorunState(kAutorunRequested);
-        ShowHudKey("@AutorunRequest_BFM");
-        sound = &mFrameProperties->soundRunEngage;
-    }
-    DeferredCommandQueue* queue = Queue();
-    if (queue != nullptr && NamesSound(*sound)) {
-        Vector3d at;
-        ClientGameObject::GetCenter(at);
-        // A full queue drops the sound.
-        (void)queue->QueueSound(
-            SoundRequest(sound->name, 1, at, sound->second, sound->first,
-                         IsControlledLocally() ? kLocalSoundFlags : kRemoteSoundFlags));
-    }
-}
-
-void ClientFrameVehicle::ToggleCrouch() {
-    const FrameVehicle* frame = GetFrameVehicle();
-    if (frame == nullptr || frame->GetAutorunState() == kAutorunOn || IsFlying() ||
-        mFrameBits.Test(kAirborneLong)) {
-        return;
-    }
-    if (IsCrouched()) {
-        StandUp(false);
-    } else if (frame->GetVelocity().Length() <= FILE_LOCAL::kCrouchSpeed) {
-        CrouchDown();
-    } else {
-        ShowHudKey("@TooFastToCrouch");
     }
 }
 

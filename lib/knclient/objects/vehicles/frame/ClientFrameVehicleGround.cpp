@@ -168,8 +168,8 @@ void ClientFrameVehicle::ComputeBodyTilt(float dt, const std::array<int32_t, 3>&
             a1 = StepToward(Wrap8192(a1), Wrap8192(mDrive.mTiltTarget[1]));
         }
         mFrameBits.Set(kFarFromTilt,
-                       std::abs(Wrap(a0 - mDrive.mTiltTarget[0])) > kTiltFarLimit ||
-                           std::abs(Wrap(a1 - mDrive.mTiltTarget[1])) > kTiltFarLimit);
+                       std::abs(FrameSteps::Wrap(a0 - mDrive.mTiltTarget[0])) > kTiltFarLimit ||
+                           std::abs(FrameSteps::Wrap(a1 - mDrive.mTiltTarget[1])) > kTiltFarLimit);
     }
     const VehicleProperties* record =
         GetVehicle() != nullptr ? GetVehicle()->GetVehicleProperties() : nullptr;
@@ -353,7 +353,7 @@ void ClientFrameVehicle::ComputeRemoteVelocity(Vector3d& v, float dt) {
     using namespace FILE_LOCAL;
     const MovementController& motion = GetMotion();
     if (motion.GetMode() != MovementController::kModePoint) {
-        FollowMotionOrder(v, dt);
+        mSteps.FollowMotionOrder(v, dt);
         return;
     }
     Vector3d target = motion.GetVector();

@@ -202,8 +202,8 @@ void ClientFrameVehicle::DrivePhysicsConstraints(float dt) {
                         ec = Reread(ec);
                         ep = Reread(ep);
                         const std::array<int32_t, 3> er = Angles(rest);
-                        x = Wrap(Wrap(ec[0] - ep[0]) - er[0]);
-                        y = Wrap(Wrap(ec[1] - ep[1]) - er[1]);
+                        x = FrameSteps::Wrap(FrameSteps::Wrap(ec[0] - ep[0]) - er[0]);
+                        y = FrameSteps::Wrap(FrameSteps::Wrap(ec[1] - ep[1]) - er[1]);
                     }
                 }
             }

@@ -118,7 +118,7 @@ int32_t ClientFrameVehicle::TurnTowardOnGround(float dt, std::array<int32_t, 3>&
     const int32_t old = orientation[2];
     const bool moving = std::fabs(mCruiseSpeed) > 0.01f;
     const int32_t limit = std::abs(moving ? Trunc(dt * rate * penalty) : Trunc(rate * dt));
-    const int32_t d = std::clamp(Wrap(target[2] - old), -limit, limit);
+    const int32_t d = std::clamp(FrameSteps::Wrap(target[2] - old), -limit, limit);
     orientation[2] = FILE_LOCAL::MaskYaw(old + d);
     if (moving) {
         return d;
@@ -127,7 +127,7 @@ int32_t ClientFrameVehicle::TurnTowardOnGround(float dt, std::array<int32_t, 3>&
         return d;
     }
     // What is left to turn after this step.
-    const int32_t s = std::abs(Wrap(target[2] - orientation[2]));
+    const int32_t s = std::abs(FrameSteps::Wrap(target[2] - orientation[2]));
     if (s > 227) {
         mFrameBits.Set(kTurningInPlace);
     }
@@ -145,10 +145,12 @@ void ClientFrameVehicle::TurnTowardInFlight(float dt, std::array<int32_t, 3>& or
         mDrive.Adjusted(static_cast<float>(mFrameProperties->movementFlightTurnSpeed));
     const int32_t limit = std::abs(FILE_LOCAL::Trunc(rate * dt));
     const int32_t old = orientation[2];
-    const int32_t d = std::clamp(Wrap(GetBehaviorOrientation()[2] - old), -limit, limit);
+    const int32_t d =
+        std::clamp(FrameSteps::Wrap(GetBehaviorOrientation()[2] - old), -limit, limit);
     orientation[2] = FILE_LOCAL::MaskYaw(old + d);
     if (orientation[2] != old) {
-        mVehicleFlags.Set(Wrap(old - orientation[2]) > 0 ? kSteerPlusKey : kSteerMinusKey);
+        mVehicleFlags.Set(FrameSteps::Wrap(old - orientation[2]) > 0 ? kSteerPlusKey
+                                                                     : kSteerMinusKey);
     }
 }
 

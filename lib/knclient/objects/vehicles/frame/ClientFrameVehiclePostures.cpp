@@ -232,29 +232,7 @@ void ClientFrameVehicle::StopFlying() {
 
 void ClientFrameVehicle::ResetDriveControls() {
     ClientVehicle::ResetDriveControls();
-    ResetFrameDriveControls();
-}
-
-void ClientFrameVehicle::ResetFrameDriveControls() {
-    using namespace FILE_LOCAL;
-    if (!mStateBits.Test(kSteerForced)) {
-        mPreviousSteerInput = mSteerInput;
-        mSteerInput = 0.0f;
-        mVehicleFlags.Clear(kTurnKeyA);
-        mVehicleFlags.Clear(kTurnKeyB);
-        mDrive.mWalkSpeed = 0.0f;
-    }
-    if (!mStateBits.Test(kThrottleForced)) {
-        mVehicleFlags.Clear(kForwardKey);
-        mVehicleFlags.Clear(kBackKey);
-        mDrive.mWalkSpeed = 0.0f;
-    }
-    if (!mStateBits.Test(kGearForced)) {
-        mVehicleFlags.Clear(kStrafeLeftKey);
-        mVehicleFlags.Clear(kStrafeRightKey);
-        mDrive.mStrafeDirection = 0.0f;
-        mDrive.mStrafeSpeed = 0.0f;
-    }
+    mControls.ResetFrameDriveControls();
 }
 
 void ClientFrameVehicle::SetForcedControls(bool forceThrottle, float throttle,
@@ -306,22 +284,10 @@ void ClientFrameVehicle::SetForcedControls(bool forceThrottle, float throttle,
     mStateBits.Clear(kInputLocked);
 }
 
-void ClientFrameVehicle::StopDriving() {
-    ClearDriveKeys(false);
-    if (FrameVehicle* frame = GetFrameVehicle()) {
-        frame->SetAutorunState(kAutorunOff);
-    }
-    SetStateWord(kWordTurn5, false);
-    SetStateWord(kWordTurn6, false);
-    mDrive.mStrafeSpeed = 0.0f;
-    mDrive.mStrafeDirection = 0.0f;
-    mDrive.mWalkSpeed = 0.0f;
-}
-
 void ClientFrameVehicle::SetTranslucent(bool on) {
     ClientVehicle::SetTranslucent(on);
     if (on) {
-        StopDriving();
+        mControls.StopDriving();
     }
 }
 

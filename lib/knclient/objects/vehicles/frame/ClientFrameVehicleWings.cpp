@@ -7,54 +7,6 @@
 #include "knclient/properties/ClientFrameVehicleProperties.h"
 #include "knobjects/shared/vehicles/FrameVehicle.h"
 
-void ClientFrameVehicle::UpdateStateSounds() {
-    // The state last handled here, kept apart from the previous state the
-    // animation choice reads.
-    if (mDrive.mFrameState == mSoundedState) {
-        return;
-    }
-    mSoundedState = mDrive.mFrameState;
-    const FrameVehicle* frame = GetFrameVehicle();
-    if (frame == nullptr || !frame->TestFrameFlag(FrameVehicle::kFrameHasFlightPack)) {
-        return;
-    }
-    const bool local = IsControlledLocally();
-    const bool flying = IsFlying();
-    StringRef animation = StringRef::NullName();
-    const char* sound = nullptr;
-    if (!mFrameBits.Test(kWingsOpen) &&
-        ((local && mDrive.mFrameState == kStateJump) || (!local && flying))) {
-        mFrameBits.Set(kWingsOpen);
-        mFrameBits.Clear(kWingsClosed);
-        animation = mFrameProperties != nullptr ? mFrameProperties->flightPackOpenAnimName
-                                                : StringRef::NullName();
-        sound = "extend_wings";
-    } else if (!mFrameBits.Test(kWingsClosed) &&
-               ((local && mDrive.mFrameState == kStateLanding) || (!local && !flying))) {
-        mFrameBits.Set(kWingsClosed);
-        mFrameBits.Clear(kWingsOpen);
-        animation = mFrameProperties != nullptr ? mFrameProperties->flightPackCloseAnimName
-                                                : StringRef::NullName();
-        sound = "retract_wings";
-    } else {
-        return;
-    }
-    engine3d::Engine3d* engine = Engine();
-    if (engine != nullptr && !animation.IsNull() && !animation.IsEmpty()) {
-        std::vector<E3DHandle> systems = mExtraAnimationSystems;
-        systems.push_back(mFlightPackAnimation);
-        for (const E3DHandle system : systems) {
-            if (system.IsNull()) {
-                continue;
-            }
-            (void)engine->ReleaseAllInfluence(system, false);
-            int32_t second = 0;
-            (void)engine->TriggerAnimation(system, animation, 1.0f, E3DHandle(), second);
-        }
-    }
-    QueueFrameSound(GetSoundEntry(InternName(sound)));
-}
-
 void ClientFrameVehicle::AdvanceAnimation(float step) {
     ClientVehicle::AdvanceAnimation(step);
     // The flight pack's wings move in their own mesh.

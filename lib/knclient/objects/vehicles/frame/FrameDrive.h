@@ -17,6 +17,9 @@ class ClientFrameVehicle;
 // steps stay on the frame.
 class FrameDrive {
     friend class ClientFrameVehicle;
+    friend class FrameAnimation;
+    friend class FrameControls;
+    friend class FrameSteps;
 
 public:
     explicit FrameDrive(ClientFrameVehicle& frame);
