@@ -18,6 +18,8 @@
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/MapObjectTestSupport.h"
+#include "knclient/objects/avatar/AvatarSeat.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/flight/OrbitalShuttleInfo.h"
@@ -404,6 +406,35 @@ TEST_F(OrbitalShuttleFlightTest, OfflineThePadAndTheAnimationEventsRunTheWholeCy
     shuttle->OnAnimationEvent(1);
     shuttle->GetShuttle().UpdateShuttle(0.0f);
     EXPECT_EQ(pad->GetDockedShuttle(), shuttle->GetGameObject());
+}
+
+// With the player aboard, the shuttle's animations (and the session's
+// extra time) advance at the player's first pose, not at his later ones.
+TEST_F(OrbitalShuttleFlightTest, APassengersFirstPoseAdvancesTheAnimations) {
+    for (int poses : {1, 2}) {
+        SCOPED_TRACE(poses);
+        Flight* shuttle = MakeShuttle("bare_shuttle", static_cast<uint16_t>(70 + poses * 2));
+        ASSERT_NE(shuttle, nullptr);
+        GameObject* soldier = Make("avatar", static_cast<uint16_t>(71 + poses * 2));
+        ASSERT_NE(soldier, nullptr);
+        game->SetPlayerObject(soldier, 0, 0);
+        auto* avatar = dynamic_cast<ClientAvatar*>(Client(soldier));
+        ASSERT_NE(avatar, nullptr);
+        for (int i = 0; i < poses; ++i) {
+            Vector3d at;
+            std::array<int32_t, 3> facing{};
+            (void)avatar->GetViewPose(at, facing);
+        }
+        ASSERT_EQ(avatar->Seat().GetPoseCount(), poses);
+        shuttle->GetShuttle().GetShuttleInfo()->animTimeOffset = 2.5f;
+        shuttle->GetShuttle().ShuttleFlags().Set(Flight::kShuttlePlayerAboard);
+        Vector3d eye;
+        std::array<int32_t, 3> angles{};
+        shuttle->GetShuttle().GetShuttleEyePose(nullptr, eye, angles);
+        // The extra time is used up by the advance.
+        EXPECT_FLOAT_EQ(shuttle->GetShuttle().GetShuttleInfo()->animTimeOffset,
+                        poses == 1 ? -1.0f : 2.5f);
+    }
 }
 
 TEST_F(OrbitalShuttleFlightTest, TheSessionsTimesReachTheShuttleThroughTheLink) {

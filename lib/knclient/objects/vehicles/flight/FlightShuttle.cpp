@@ -15,6 +15,8 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
+#include "knclient/objects/avatar/AvatarSeat.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/flight/FlightShuttle.h"
@@ -336,6 +338,17 @@ void FlightShuttle::AdvanceShuttleAnimations(float dt) {
 
 void FlightShuttle::GetShuttleEyePose(const ClientGameObject* occupant, Vector3d& position,
                                       std::array<int32_t, 3>& orientation) {
+    // With the player aboard the frame's own step leaves the animations to
+    // the view: they advance at the player's first pose.
+    if (mShuttleFlags.Test(ClientFlightVehicle::kShuttlePlayerAboard)) {
+        KorvaneGame* game = mAircraft.Session();
+        GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
+        auto* avatar = player != nullptr ? As<ClientAvatar>(mAircraft.Of(player)) : nullptr;
+        engine3d::Engine3d* engine = mAircraft.Engine();
+        if (avatar != nullptr && avatar->Seat().GetPoseCount() == 1 && engine != nullptr) {
+            AdvanceShuttleAnimations(engine->GetFrameDelta());
+        }
+    }
     mAircraft.ClientVehicle::GetOccupantEyePose(occupant, position, orientation);
     if (mShuttleTiming == nullptr) {
         return;
