@@ -73,12 +73,16 @@ struct TimedEvent;
 // the world's ray traces meet of the frame: its shield and hit spheres).
 //
 // Parts the frame owns by value, each handed the frame at construction:
-// FrameJets (the jet effect sets), FrameHitSpheres (the hit-sphere sets and
-// the shield's answer to a trace), FrameFootfalls (strides, footfalls, feet
-// in liquid), FrameLegs (the leg joints' bone tables), FrameView (eye
-// pitch, raised body, gunner weapons) and FrameContacts (contact normals,
-// step height, landing sounds, the sound tables).  The overridable steps
-// stay on the frame and drive them.
+// FrameDrive (the walk and flight state and the model's helpers),
+// FrameSteps (the four movement steps), FrameAnimation (the state animation
+// of each tick, stride sounds, jet loop, wings), FrameControls (the keys as
+// the frame reads them, the arm weapons armed), FrameArms (the arm weapons'
+// aim), FrameJets (the jet effect sets), FrameHitSpheres (the hit-sphere
+// sets and the shield's answer to a trace), FrameFootfalls (strides,
+// footfalls, feet in liquid), FrameLegs (the leg joints' bone tables),
+// FrameView (eye pitch, raised body, gunner weapons) and FrameContacts
+// (contact normals, step height, landing sounds, the sound tables).  The
+// overridable steps and hooks stay on the frame and drive them.
 class ClientFrameVehicle : public ClientVehicle,
                            public engine3d::E3D_SpherePackRaytraceCallback,
                            public ::E3D_RayTraceCallback {

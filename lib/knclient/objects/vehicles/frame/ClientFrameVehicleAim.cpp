@@ -33,15 +33,8 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr int32_t kArmAngleMask = 16383;
-constexpr double kUnitsPerRadian = 2607.5945;
 // The sight line's world class, the one the feet's ground probes use.
 constexpr uint32_t kSightTraceClass = 7;
-// Nothing nearer than this is aimed at (m).
-constexpr float kNearestAim = 5.0f;
-
-// A pivot bone found in the weapon's own mesh rather than the frame's.
-constexpr int32_t kPivotInWeaponMesh = ClientFrameVehicle::kBoneInWeaponMesh;
 
 // The source of pair i: its entry, else the list's last, else the frame.
 int32_t BoneSource(const std::vector<uint32_t>& sources, size_t i) {

@@ -22,13 +22,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr int32_t kScrambledHack = 6;
-constexpr float kMoving = 0.1f;
-constexpr float kSilent = 0.01f;
-constexpr float kJetFallPerSecond = 0.75f;
-constexpr uint32_t kForwardKey = 2;
-constexpr uint32_t kBackKey = 3;
-
 }  // namespace FILE_LOCAL
 }  // namespace
 

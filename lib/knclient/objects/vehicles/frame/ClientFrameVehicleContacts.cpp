@@ -24,15 +24,10 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUpNormal = 0.7071f;
 constexpr float kStrafing = 0.01f;
 constexpr float kStanding = 0.01f;
-constexpr float kThrustReserve = 0.01f;
 constexpr float kSoftness = 0.05f;
 constexpr float kSlideSlip = 10.0f;
-constexpr uint32_t kLocalLandFlags = 12;
-constexpr uint32_t kRemoteLandFlags = 66;
-constexpr int32_t kClientVisible = 4;
 
 }  // namespace FILE_LOCAL
 }  // namespace

@@ -43,12 +43,6 @@ enum Action : int32_t {
     kCrouchToggle = 31,
     kUndeployTurn = 105,
 };
-constexpr int32_t kScrambledHack = 6;
-constexpr int32_t kLegServos = 9;
-constexpr float kCrouchSpeed = 2.0f;
-// Sound flags of a frame driven here, and of one driven elsewhere.
-constexpr uint32_t kLocalSoundFlags = 2;
-constexpr uint32_t kRemoteSoundFlags = 65;
 // The input locks of the vehicle (deploying, water, animations, gear).
 constexpr uint32_t kLockWater = 9;
 constexpr uint32_t kLockThrottle = 17;
@@ -57,9 +51,6 @@ constexpr uint32_t kLockGear = 31;
 constexpr uint32_t kHeldForward = 25;
 constexpr uint32_t kMoveKeysHeld = 49;
 constexpr uint32_t kNoDriveKey = 34;
-// What the server hears of an arm weapon the pilot arms or disarms.
-constexpr uint32_t kWeaponArmedAction = 38;
-constexpr uint32_t kWeaponDisarmedAction = 39;
 
 }  // namespace FILE_LOCAL
 }  // namespace

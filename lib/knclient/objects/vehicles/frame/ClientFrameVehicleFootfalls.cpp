@@ -31,20 +31,8 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kMovingCruise = 0.01f;
-constexpr float kMovingVelocity = 0.5f;
-constexpr float kStandingCruise = 0.1f;
-constexpr uint32_t kFootfallMergeMs = 25;
-constexpr uint32_t kFootfallSoundFlags = 2;
-constexpr uint32_t kTracedSoundFlags = 1;
 constexpr uint32_t kFootTraceClass = 3;
 constexpr float kTraceMargin = 0.25f;
-constexpr float kDustStep = 0.016666668f;
-constexpr float kDustInterval = 0.5f;
-constexpr float kStrideShare = 0.6f;
-constexpr float kUnitsPerRadian = 2607.5945f;
-constexpr uint32_t kStrafeLeftKey = 8;
-constexpr uint32_t kStrafeRightKey = 9;
 
 int32_t WrapSwing(int32_t angle) {
     if (angle > 8192) {

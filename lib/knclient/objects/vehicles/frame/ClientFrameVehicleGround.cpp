@@ -28,7 +28,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr float kUnitsPerRadian = 2607.5945f;
-constexpr float kRadiansPerUnit = 6.2831853f / 16384.0f;
 constexpr int32_t kTiltStep = 273;      // 1/60 of a turn
 constexpr int32_t kTiltFarLimit = 455;  // 10°
 constexpr int32_t kPinchAngle = 7964;   // 175°
@@ -45,7 +44,6 @@ constexpr float kFallbackStep = 0.1f;
 constexpr float kDeadZoneXy = 0.05f;
 constexpr float kDeadZoneZ = 0.5f;
 constexpr float kSpeedLimitFloor = 0.1f;
-constexpr float kFlattenLimit = -0.99f;
 constexpr float kLandingFallback = 0.25f;
 constexpr float kLandingRate = 2.0f;
 constexpr float kHeightResetSeconds = 1.0f;

@@ -25,9 +25,7 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kDefaultMotorPower = 100000.0f;
 constexpr float kRelaxedForce = 10000.0f;
-constexpr double kUnitsPerRadian = 8192.0 / 3.14159265358979323846;
 
 Quaternion Conjugate(const Quaternion& q) {
     Quaternion c;

@@ -23,22 +23,8 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kDiagonal = 0.70710677f;
 constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr float kRadiansPerUnit = 6.2831855f / 16384.0f;
-constexpr float kGriefDefault = 0.1f;
-constexpr int32_t kScrambledHack = 6;
-constexpr float kIdleStep = 0.01f;
-constexpr float kIdleMax = 2.0f;
-constexpr float kStopRate = 3.0f;
-constexpr float kHeightProbe = 500.0f;
-constexpr uint32_t kGroundMask = 3;
-// Components whose factors scale the capacitor recharge, its drain, the
-// flight increments and the climb.
-constexpr int32_t kComponentRecharge = 3;
-constexpr int32_t kComponentDrain = 4;
-constexpr int32_t kComponentThrust = 6;
-constexpr int32_t kComponentClimb = 8;
 
 int32_t Trunc(float x) {
     if (!std::isfinite(x)) {

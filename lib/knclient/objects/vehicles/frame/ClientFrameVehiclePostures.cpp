@@ -33,8 +33,6 @@ constexpr float kGroundContactSeconds = 0.1f;
 constexpr uint32_t kSeatCrouched = 0x8u;
 constexpr uint32_t kLocalSoundFlags = 44;
 constexpr uint32_t kRemoteSoundFlags = 65;
-constexpr uint32_t kTurnKeyA = 0;
-constexpr uint32_t kTurnKeyB = 1;
 constexpr uint32_t kForwardKey = 2;
 constexpr uint32_t kBackKey = 3;
 

@@ -31,10 +31,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kDegreesPerUnit = 360.0f / 16384.0f;
-constexpr uint32_t kStrafeLeftKey = 8;
-constexpr uint32_t kStrafeRightKey = 9;
-
 Vector3d Raised(const std::array<int32_t, 3>& angles, float height) {
     Matrix r;
     r.SetRotation(angles.data());

@@ -32,8 +32,6 @@ namespace FILE_LOCAL {
 
 constexpr int32_t kArmAngleMask = 16383;
 constexpr double kUnitsPerRadian = 2607.5945;
-// The sight line's world class, the one the feet's ground probes use.
-constexpr uint32_t kSightTraceClass = 7;
 // Nothing nearer than this is aimed at (m).
 constexpr float kNearestAim = 5.0f;
 

@@ -56,14 +56,6 @@ constexpr float kCrouchSpeed = 2.0f;
 // Sound flags of a frame driven here, and of one driven elsewhere.
 constexpr uint32_t kLocalSoundFlags = 2;
 constexpr uint32_t kRemoteSoundFlags = 65;
-// The input locks of the vehicle (deploying, water, animations, gear).
-constexpr uint32_t kLockWater = 9;
-constexpr uint32_t kLockThrottle = 17;
-constexpr uint32_t kLockGear = 31;
-// A held forward without keys (set by other parts of the frame).
-constexpr uint32_t kHeldForward = 25;
-constexpr uint32_t kMoveKeysHeld = 49;
-constexpr uint32_t kNoDriveKey = 34;
 // What the server hears of an arm weapon the pilot arms or disarms.
 constexpr uint32_t kWeaponArmedAction = 38;
 constexpr uint32_t kWeaponDisarmedAction = 39;

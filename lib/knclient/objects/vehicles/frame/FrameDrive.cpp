@@ -25,8 +25,6 @@ namespace {
 namespace FILE_LOCAL {
 
 constexpr float kDiagonal = 0.70710677f;
-constexpr float kUnitsPerRadian = 2607.5945f;
-constexpr float kRadiansPerUnit = 6.2831855f / 16384.0f;
 constexpr float kGriefDefault = 0.1f;
 constexpr int32_t kScrambledHack = 6;
 constexpr float kIdleStep = 0.01f;

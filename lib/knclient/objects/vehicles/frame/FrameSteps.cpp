@@ -25,13 +25,9 @@ namespace FILE_LOCAL {
 
 constexpr int32_t kWalkHeadingLimit = 2048;   // 45°
 constexpr int32_t kFlightHeadingLimit = 455;  // 10°
-constexpr float kTinyStep = 1.0e-7f;
-constexpr float kFallbackStep = 0.1f;
 constexpr float kJumpFallback = 0.25f;
 constexpr float kGravity = 9.81f;
 constexpr float kNearDistanceSquared = 400.0f;
-constexpr float kNearFrameSquared = 1600.0f;  // 40 m
-constexpr float kAirborneSeconds = 0.75f;
 constexpr float kMotionAcceleration = 45.0f;
 constexpr float kMotionMinDeceleration = 100.0f;
 constexpr float kArrivalMargin = 0.2f;
