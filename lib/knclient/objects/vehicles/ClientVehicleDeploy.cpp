@@ -16,6 +16,8 @@
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/world/WaterMap.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -45,6 +47,8 @@ constexpr uint32_t kGroundTraceMask = 11;
 // Surface kinds that are water.
 constexpr int32_t kWaterSurfaceA = 20;
 constexpr int32_t kWaterSurfaceB = 39;
+// Loads are told in tenths of the maximum.
+constexpr int32_t kFullLoad = 10;
 
 bool Traced(engine3d::Engine3d* engine, const Vector3d& from, const Vector3d& to, uint16_t ignore,
             uint32_t mask, int32_t* surface) {
@@ -96,6 +100,25 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
         return;
     }
     const int32_t state = vehicle->GetDeployState();
+    // A harvester deploys only where it has something to do: gathering in a
+    // warp gate's field with room left, or unloading before a silo that has
+    // room, with a load to give.
+    if (mKind == kVehicleAnt && state == kUndeployed) {
+        const auto* gate =
+            objects != nullptr
+                ? As<const Warpgate>(objects->FindNearestObject(position, ObjectClassId::Warpgate))
+                : nullptr;
+        const bool inField = gate != nullptr && gate->IsInBarrier(position, 0.0f, false);
+        uint16_t siloGuid = 0;
+        const auto* silo = FindFacingSilo(siloGuid) && objects != nullptr
+                               ? As<const BuildingResourceSilo>(objects->GetObject(siloGuid))
+                               : nullptr;
+        const int32_t load = vehicle->GetResourceStep();
+        if ((inField && load >= kFullLoad) || (!inField && silo == nullptr) ||
+            (silo != nullptr && (load == 0 || silo->GetResourceStep() >= kFullLoad))) {
+            return;
+        }
+    }
     if (IsVehicleKind0() && state == kUndeployed && !HasClearSpawnTube()) {
         ShowCenterMessage("@SpawnTubesBlocked");
         return;

@@ -22,6 +22,9 @@
 #include "knclient/properties/ClientDeployProperties.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "worldwriter/WorldWriter.h"
 
@@ -110,6 +113,9 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     records.push_back({"depot_silo", {{"type", "resource_silo"}, {"radius", "20"}}});
     records.push_back({"ball", {{"type", "ball"}}});
     records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
+    records.push_back(
+        {"field_gate",
+         {{"type", "warpgate"}, {"wrp_barrier_radius", "40"}, {"wrp_barrier_offset", "0 0 0"}}});
     return records;
 }
 
@@ -550,6 +556,54 @@ TEST_F(ClientVehicleDeployTest, ADeployedHarvesterOffersItsLoadToTheSiloItFaces)
             EXPECT_NE(uses.back().find(std::to_string(guid - 1)), std::string::npos) << uses.back();
             EXPECT_NE(uses.back().find("61"), std::string::npos) << uses.back();
         }
+        ant->GetGameObject()->SetPosition(Vector3d(5000.0f, 5000.0f, 0.0f));
+    }
+}
+
+TEST_F(ClientVehicleDeployTest, AHarvesterAsksToDeployOnlyWhereItHasWorkToDo) {
+    // A neutral depot whose silo looks along +x with 20 m of reach, inside
+    // the field of a warp gate that is switched on for the rows that want it.
+    GameObject* depot = Make("depot", 60, Vector3d(0.0f, 0.0f, 0.0f));
+    auto* silo = As<BuildingResourceSilo>(Make("depot_silo", 61, Vector3d(0.0f, 0.0f, 0.0f)));
+    auto* gate = As<Warpgate>(Make("field_gate", 62, Vector3d(10.0f, 0.0f, 0.0f)));
+    ASSERT_NE(depot, nullptr);
+    ASSERT_NE(silo, nullptr);
+    ASSERT_NE(gate, nullptr);
+    depot->SetEmpire(3);
+    depot->AddChild(silo, 1);
+    const struct {
+        const char* what;
+        bool inField;
+        bool facing;
+        int32_t load;
+        int32_t siloLoad;
+        bool asks;
+    } rows[] = {
+        {"gathering with room left", true, false, 5, 0, true},
+        {"gathering with a full load", true, false, 10, 0, false},
+        {"nothing to gather nor a silo", false, false, 5, 0, false},
+        {"unloading into a silo with room", false, true, 5, 3, true},
+        {"unloading an empty load", false, true, 0, 3, false},
+        {"unloading into a full silo", false, true, 5, 10, false},
+        {"in the field before a silo, empty", true, true, 0, 3, false},
+    };
+    uint16_t guid = 70;
+    size_t sent = 0;
+    for (const auto& row : rows) {
+        gate->SetWarpActive(row.inField);
+        silo->SetResourceStep(row.siloLoad);
+        const Vector3d at(row.facing ? 10.0f : -10.0f, 0.0f, 0.0f);
+        ClientVehicle* ant = MakeVehicle("ant", guid++, at);
+        ASSERT_NE(ant, nullptr) << row.what;
+        ant->GetVehicle()->SetResourceStep(row.load);
+        Avatar* driver = SeatPlayer(ant, guid++);
+        host.centerMessages.clear();
+        ant->RequestDeploy(0);
+        sent += row.asks ? 1u : 0u;
+        EXPECT_EQ(Requests().size(), sent) << row.what;
+        // Every refusal of the harvester is silent.
+        EXPECT_TRUE(host.centerMessages.empty()) << row.what;
+        ant->GetVehicle()->RemoveChild(driver);
         ant->GetGameObject()->SetPosition(Vector3d(5000.0f, 5000.0f, 0.0f));
     }
 }
