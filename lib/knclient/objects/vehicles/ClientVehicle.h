@@ -522,6 +522,10 @@ public:
     // The name of the fixed (deployed) body: the deployed model for the
     // harvester and the flail, else the type's name with "_fixed".
     StringRef GetFixedPhysicsModelName() const;
+    // The harvester and the flail take their deployed model while deploying
+    // or deployed; every other vehicle, and those two otherwise or without a
+    // deployed model, the object's own.
+    StringRef GetPhysicsModelName() const override;
     // The fixed body (the "_fixed" model at the vehicle's pose) that stands
     // in for the vehicle while it is deployed or carries cargo; made anew
     // each time, released last part first.

@@ -391,6 +391,18 @@ uint32_t ClientVehicle::GetDamageEffectFlags() const {
     return highlighted ? FILE_LOCAL::kHighlightedHitFlags : FILE_LOCAL::kPlainHitFlags;
 }
 
+StringRef ClientVehicle::GetPhysicsModelName() const {
+    const Vehicle* vehicle = GetVehicle();
+    const int32_t state = vehicle != nullptr ? vehicle->GetDeployState() : 0;
+    if ((mKind == kVehicleAnt || mKind == kVehicleFlail) &&
+        (state == FILE_LOCAL::kDeployingState || state == FILE_LOCAL::kDeployedState) &&
+        mVehicleProperties != nullptr && !mVehicleProperties->physicsDeployed.IsNull() &&
+        !mVehicleProperties->physicsDeployed.IsEmpty()) {
+        return mVehicleProperties->physicsDeployed;
+    }
+    return ClientGameObject::GetPhysicsModelName();
+}
+
 StringRef ClientVehicle::GetFixedPhysicsModelName() const {
     if (mKind == kVehicleAnt || mKind == kVehicleFlail) {
         return GetPhysicsModelName();

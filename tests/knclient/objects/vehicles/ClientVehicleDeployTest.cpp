@@ -113,6 +113,15 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     records.push_back({"depot_silo", {{"type", "resource_silo"}, {"radius", "20"}}});
     records.push_back({"ball", {{"type", "ball"}}});
     records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
+    // A flail with a body of its own for standing deployed.
+    auto flail = deployer;
+    flail.push_back({"physics", "flail_body"});
+    flail.push_back({"physics_deployed", "flail_dug"});
+    records.push_back({"flail", flail});
+    auto plain = deployer;
+    plain.push_back({"physics", "plain_body"});
+    plain.push_back({"physics_deployed", "plain_dug"});
+    records.push_back({"plain_deployer", plain});
     records.push_back(
         {"field_gate",
          {{"type", "warpgate"}, {"wrp_barrier_radius", "40"}, {"wrp_barrier_offset", "0 0 0"}}});
@@ -605,6 +614,28 @@ TEST_F(ClientVehicleDeployTest, AHarvesterAsksToDeployOnlyWhereItHasWorkToDo) {
         EXPECT_TRUE(host.centerMessages.empty()) << row.what;
         ant->GetVehicle()->RemoveChild(driver);
         ant->GetGameObject()->SetPosition(Vector3d(5000.0f, 5000.0f, 0.0f));
+    }
+}
+
+TEST_F(ClientVehicleDeployTest, AFlailStandsOnItsDeployedBodyWhileDeployingOrDeployed) {
+    ClientVehicle* flail = MakeVehicle("flail", 40);
+    ClientVehicle* plain = MakeVehicle("plain_deployer", 41);
+    ASSERT_NE(flail, nullptr);
+    ASSERT_NE(plain, nullptr);
+    const struct {
+        int32_t state;
+        const char* flail;
+    } rows[] = {{0, "flail_body"}, {1, "flail_body"}, {2, "flail_dug"}, {3, "flail_dug"}};
+    for (const auto& row : rows) {
+        flail->GetVehicle()->SetDeployState(row.state);
+        plain->GetVehicle()->SetDeployState(row.state);
+        const ClientGameObject& flailObject = *flail;
+        const ClientGameObject& plainObject = *plain;
+        EXPECT_STREQ(flailObject.GetPhysicsModelName().c_str(), row.flail) << row.state;
+        // The fixed body of the flail is the same model.
+        EXPECT_STREQ(flail->GetFixedPhysicsModelName().c_str(), row.flail) << row.state;
+        // Other kinds keep their own model in every state.
+        EXPECT_STREQ(plainObject.GetPhysicsModelName().c_str(), "plain_body") << row.state;
     }
 }
 
