@@ -66,6 +66,13 @@ void ClientVehicle::SwitchDeployState() {
     BindBones();
     RebuildEffectPackages();
     RegisterOverrideBones();
+    // A type whose weapons work folded up keeps them as they are; any other
+    // has them follow the deploy state.
+    if (mVehicleProperties == nullptr ||
+        !mVehicleProperties->TestVehicleFlag(
+            ClientVehicleProperties::kCanUseWeaponsWhenUndeployed)) {
+        SetWeaponsUsableForDeployState();
+    }
     // Bound meshes (extra ones too) wear the empire's paint and the decal.
     RefreshTextureSet();
 }

@@ -486,6 +486,25 @@ TEST_F(ClientVehicleDeployTest, StatesQueueTheirSoundsAndSetTheWeaponsUsable) {
 
 // --- what the deploying vehicle touches ---------------------------------------------------
 
+TEST_F(ClientVehicleDeployTest, ARebuiltVehicleSetsItsWeaponsUsableForItsDeployState) {
+    ClientVehicle* vehicle = MakeVehicle("armed_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    auto* gun = static_cast<Weapon*>(Make("cannon", 42));
+    ASSERT_NE(gun, nullptr);
+    gun->SetActive(true);
+    vehicle->GetVehicle()->AddChild(gun, 2);
+    ASSERT_EQ(vehicle->GetVehicle()->GetWeaponMountPoint(2)->GetWeapon(), gun);
+    // Folded up, a type whose weapons need the deploy has them off after a
+    // rebuild, whatever they were before.
+    gun->SetEnabled(true, false);
+    vehicle->SwitchDeployState();
+    EXPECT_FALSE(gun->IsEnabled());
+    vehicle->GetVehicle()->SetDeployState(3);
+    gun->SetEnabled(false, false);
+    vehicle->SwitchDeployState();
+    EXPECT_TRUE(gun->IsEnabled());
+}
+
 TEST_F(ClientVehicleDeployTest, AMovingPartThatMeetsSomethingTakesTheDeployBackOnceASecond) {
     DeployChatHud chat;
     game->SetHud(&chat);
