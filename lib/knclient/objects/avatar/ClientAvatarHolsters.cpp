@@ -345,15 +345,21 @@ void AvatarArms::OnHeldObjectChanged(GameObject* now, GameObject* old) {
         }
         if (instant) {
             HangItemOnHolster(slot);
-            return;
+        } else {
+            const auto* inventory = As<const InventoryObject>(old);
+            mSoldier.mStateBits.Set(ClientAvatar::kBitPuttingAway);
+            mSoldier.mStateBits.Set(ClientAvatar::kBitGrenadeInSlot0, IsGrenade(old) && slot == 0);
+            mSoldier.mPutAwayTimed = PlayHolsterAnimation(
+                GetPutAwayAnimationIndex(slot, old),
+                inventory != nullptr ? inventory->GetHolsterTime() : 0.0f,
+                ClientAvatar::kStepPutAway + slot, ClientAvatar::kStepPutAwayDone + slot);
         }
-        const auto* inventory = As<const InventoryObject>(old);
-        mSoldier.mStateBits.Set(ClientAvatar::kBitPuttingAway);
-        mSoldier.mStateBits.Set(ClientAvatar::kBitGrenadeInSlot0, IsGrenade(old) && slot == 0);
-        mSoldier.mPutAwayTimed = PlayHolsterAnimation(
-            GetPutAwayAnimationIndex(slot, old),
-            inventory != nullptr ? inventory->GetHolsterTime() : 0.0f,
-            ClientAvatar::kStepPutAway + slot, ClientAvatar::kStepPutAwayDone + slot);
+        // The view's magnification goes with the item, unless a zoom implant
+        // gave it; a weapon that zooms by its own sight always takes it.
+        const auto* weapon = As<const Weapon>(old);
+        if (!HasUsableZoomImplant() || (weapon != nullptr && weapon->IsOICW())) {
+            ResetImplantZoom();
+        }
     }
 }
 

@@ -244,6 +244,35 @@ TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {
     EXPECT_FALSE(client->TestFlag(ClientObjectFlags::kVisible));
 }
 
+// Without a zoom implant the view's magnification goes with the weapon, be
+// the put-away shown (a soldier in view) or done at once (one out of view).
+TEST_F(AvatarHolstersTest, PuttingAwayTheWeaponEndsAZoomNoImplantGave) {
+    const struct {
+        const char* what;
+        uint16_t guid;
+        bool drawn;
+    } rows[] = {{"in view", 944, true}, {"out of view", 946, false}};
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = MakeSoldier(row.guid);
+        ASSERT_NE(avatar, nullptr) << row.what;
+        Avatar& shared = *avatar->GetAvatar();
+        GameObject* rifle = Give(*avatar, "rifle_gun", 2);
+        avatar->GetFlags().Set(ClientObjectFlags::kDrawn, row.drawn);
+        shared.SetHeldObject(rifle);
+        Advance(0);
+        avatar->Arms().SetTargetZoom(2.0f);
+        avatar->Arms().UpdateZoom();
+        ASSERT_FLOAT_EQ(avatar->Arms().GetZoomFactor(), 2.0f) << row.what;
+        shared.SetHeldObject(nullptr);
+        EXPECT_EQ(avatar->GetStateBits().Test(ClientAvatar::kBitPuttingAway), row.drawn)
+            << row.what;
+        EXPECT_FLOAT_EQ(avatar->Arms().GetZoomFactor(), 1.0f) << row.what;
+        // The target went too: the next frame's step keeps the plain view.
+        avatar->Arms().UpdateZoom();
+        EXPECT_FLOAT_EQ(avatar->Arms().GetZoomFactor(), 1.0f) << row.what;
+    }
+}
+
 TEST_F(AvatarHolstersTest, TheHeavySuitTakesItsArmWeaponsLoadoutAndShowsItAtOnce) {
     ClientAvatar* avatar = MakeSoldier(950, Vector3d(), 2);
     ASSERT_NE(avatar, nullptr);
