@@ -14,6 +14,7 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/avatar/NetworkPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/physics/Physics_C.h"
@@ -588,6 +589,11 @@ void ClientAvatar::FinishSeatExit() {
     mStateBits.Set(kBitPoseHanded14);
     avatar.SetPosition(pending);
     avatar.SetOrientation(orientation[0], orientation[1], orientation[2]);
+    // A soldier another player moves starts again from where he was put,
+    // not from the last report that reached him before he got in.
+    if (auto* network = dynamic_cast<NetworkPlayerBehavior*>(GetBehavior())) {
+        network->SetInitialState(pending, orientation, Vector3d());
+    }
     if (mPhysics != nullptr) {
         mPhysics->ActivateModel();
         mPhysics->WarpToPosition(pending, false);

@@ -23,6 +23,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/CameraManager.h"
+#include "knclient/objects/avatar/NetworkPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
@@ -843,6 +844,31 @@ TEST_F(AvatarSeatingTest, LeavingAStandingFrameFallsAndAKneelingOneLetsHimDown) 
 
 // Killed in his seat he keeps it until the server lets the body go; then
 // he lies dead where he left it, with no dismount of his own.
+// Another player's soldier who gets out stays where the exit put him: his
+// motion starts again from there, not from the last report before he got in
+// (which, 27 m off at rest, would snap him back at the next step).
+TEST_F(AvatarSeatingTest, AnotherPlayersSoldierStaysWhereTheExitPutHim) {
+    ClientVehicle* jeep = Vehicle("seatjeep", 392, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(393, Vector3d(80, 50, 0));
+    ASSERT_TRUE(jeep && soldier);
+    soldier->DropLocalBehavior();
+    auto* behavior = dynamic_cast<NetworkPlayerBehavior*>(soldier->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    clock.Advance(1000);
+    behavior->Snapshot();
+    ASSERT_FLOAT_EQ(behavior->GetPacketPosition().x, 80.0f);
+    game->Mounting().MountVehicle(393, 392, 1);
+    ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+    game->Mounting().DismountVehicle(393, false);
+    ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+    const Vector3d placed = soldier->GetGameObject()->GetPosition();
+    ASSERT_LT(placed.x, 60.0f);
+    EXPECT_FLOAT_EQ(behavior->GetPacketPosition().x, placed.x);
+    (void)behavior->Update(0.016f);
+    EXPECT_FLOAT_EQ(soldier->GetGameObject()->GetPosition().x, placed.x);
+    EXPECT_FLOAT_EQ(soldier->GetGameObject()->GetPosition().y, placed.y);
+}
+
 TEST_F(AvatarSeatingTest, ASoldierKilledInHisSeatLiesDeadAsHeLeavesIt) {
     ClientVehicle* jeep = Vehicle("seatjeep", 390, Vector3d(50, 50, 0));
     ClientAvatar* soldier = Soldier(391, Vector3d(53, 50, 0));
