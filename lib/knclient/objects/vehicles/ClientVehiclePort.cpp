@@ -79,6 +79,6 @@ void ClientFlightVehicle::StartFreeFall(const DroppodFreefallingMessage& message
 bool ClientFrameVehicle::GetVehicleReadout(VehicleReadout& out) {
     (void)ClientVehicle::GetVehicleReadout(out);
     out.frameAverageSpeed = GetAverageSpeed();
-    out.flightCapacitorFraction = GetCapacitorFraction();
+    out.flightCapacitorFraction = GetFlightCapacitorFraction();
     return true;
 }

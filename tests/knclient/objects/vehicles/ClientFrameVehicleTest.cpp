@@ -175,7 +175,7 @@ TEST_F(ClientFrameVehicleTest, AnEmptyCapacitorAddsNoClimbAndDoesNotRechargeUnde
     Vector3d c;
     frame->UpdateFlightVelocity(0.5f, Vector3d(), c);
     EXPECT_NEAR(c.z, 0.5f * 36.0f * 0.27778f, 0.001f);
-    EXPECT_NEAR(frame->GetCapacitorFraction(), 0.9f, 0.0001f) << "0.2 a second";
+    EXPECT_NEAR(frame->GetFlightCapacitorFraction(), 0.9f, 0.0001f) << "0.2 a second";
     frame->GetDrive().SetFlightCapacitor(0.0f);
     frame->UpdateFlightVelocity(0.5f, Vector3d(), c);
     EXPECT_EQ(c.z, 0.0f);

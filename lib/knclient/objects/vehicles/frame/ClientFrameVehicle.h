@@ -297,7 +297,7 @@ public:
     virtual void AddSpeedSample(const Vector3d& velocity);
     virtual void ClearSpeedSamples();
     float GetAverageSpeed() const;
-    float GetCapacitorFraction() const;
+    float GetFlightCapacitorFraction() const;
     void ClearDriveKeys(bool keepHeld);
     bool IsFlightAllowedHere(bool continuing);
 

@@ -231,7 +231,7 @@ float ClientFrameVehicle::GetAverageSpeed() const {
                : mDrive.mSpeedSampleSum / static_cast<float>(mDrive.mSpeedSamples.size());
 }
 
-float ClientFrameVehicle::GetCapacitorFraction() const {
+float ClientFrameVehicle::GetFlightCapacitorFraction() const {
     const float capacity =
         mFrameProperties != nullptr ? mFrameProperties->movementFlightCapacitorCapacity : 0.0f;
     // A type without a capacity has nothing to show (ruling: no division by 0).

@@ -39,7 +39,7 @@ void FrameJets::UpdateJetEffects() {
     constexpr int32_t kSkip = -1;
     constexpr int32_t kMedium = 2;
     const bool flying = mFrame.IsFlying();
-    const float charge = mFrame.GetCapacitorFraction();
+    const float charge = mFrame.GetFlightCapacitorFraction();
     std::array<int32_t, 5> levels{};
     // Upward: the driver's thrust, or what a remote frame's climb shows.
     if (mFrame.IsControlledLocally()) {
