@@ -526,6 +526,11 @@ public:
     // or deployed; every other vehicle, and those two otherwise or without a
     // deployed model, the object's own.
     StringRef GetPhysicsModelName() const override;
+    // The vehicle's alpha, then the same shown alpha for what it carries:
+    // every child but a soldier, and a soldier only in stealth armour while
+    // the vehicle cloaks him with it.
+    void SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC, bool immediate,
+                  int32_t spare = 0) override;
     // The fixed body (the "_fixed" model at the vehicle's pose) that stands
     // in for the vehicle while it is deployed or carries cargo; made anew
     // each time, released last part first.

@@ -11,6 +11,7 @@
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleProperties.h"
+#include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -246,5 +247,30 @@ void ClientVehicle::UpdateOwnerDecal() {
     }
     for (const E3DHandle& extra : mExtraSequences) {
         apply(extra);
+    }
+}
+
+void ClientVehicle::SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC,
+                             bool immediate, int32_t spare) {
+    // The armour that cloaks with its vehicle.
+    constexpr int32_t kStealthArmour = 3;
+    ClientGameObject::SetAlpha(alpha, fadeA, fadeB, fadeC, immediate, spare);
+    const Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr) {
+        return;
+    }
+    const auto shown = static_cast<uint32_t>(GetAppliedAlpha());
+    for (uint32_t slot = 0; slot < vehicle->GetSlotCount(); ++slot) {
+        GameObject* child = vehicle->GetChildAt(slot);
+        ClientGameObject* client = Of(child);
+        if (client == nullptr) {
+            continue;
+        }
+        if (const auto* avatar = As<const Avatar>(child);
+            avatar != nullptr &&
+            (!vehicle->UsesAvatarCloaking() || avatar->GetArmorType() != kStealthArmour)) {
+            continue;
+        }
+        client->SetAlpha(shown, fadeA, fadeB, fadeC, immediate, spare);
     }
 }

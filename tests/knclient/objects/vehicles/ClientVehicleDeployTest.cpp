@@ -505,6 +505,28 @@ TEST_F(ClientVehicleDeployTest, ARebuiltVehicleSetsItsWeaponsUsableForItsDeployS
     EXPECT_TRUE(gun->IsEnabled());
 }
 
+TEST_F(ClientVehicleDeployTest, AVehiclesAlphaReachesItsWeaponsButNotAPlainSoldier) {
+    ClientVehicle* vehicle = MakeVehicle("armed_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    auto* gun = static_cast<Weapon*>(Make("cannon", 42));
+    ASSERT_NE(gun, nullptr);
+    gun->SetActive(true);
+    vehicle->GetVehicle()->AddChild(gun, 2);
+    Avatar* driver = SeatPlayer(vehicle, 41, false);
+    ClientGameObject* gunClient = Client(gun);
+    ClientGameObject* driverClient = Client(driver);
+    ASSERT_NE(gunClient, nullptr);
+    ASSERT_NE(driverClient, nullptr);
+    const uint32_t driverAlpha = driverClient->GetAlpha();
+    vehicle->SetAlpha(100, 0, 0, 0, true);
+    EXPECT_EQ(vehicle->GetAppliedAlpha(), 100);
+    EXPECT_EQ(gunClient->GetAlpha(), 100u);
+    EXPECT_EQ(driverClient->GetAlpha(), driverAlpha);
+    // A shown alpha of 5 or less is none at all, for the weapon too.
+    vehicle->SetAlpha(3, 0, 0, 0, true);
+    EXPECT_EQ(gunClient->GetAppliedAlpha(), 0);
+}
+
 TEST_F(ClientVehicleDeployTest, AMovingPartThatMeetsSomethingTakesTheDeployBackOnceASecond) {
     DeployChatHud chat;
     game->SetHud(&chat);
