@@ -333,6 +333,12 @@ void AvatarArms::OnHeldObjectChanged(GameObject* now, GameObject* old) {
         }
         return;
     }
+    if (now != nullptr && old != nullptr) {
+        // Handed straight from one item to another: no put-away comes, so a
+        // mount waiting for one waits no more.
+        mSoldier.ClearUseTarget();
+        return;
+    }
     if (now == nullptr && old != nullptr) {
         const int32_t slot = old->GetParent() == mSoldier.mGameObject
                                  ? static_cast<int32_t>(old->GetSlotIndex())

@@ -288,6 +288,35 @@ TEST_F(AvatarMountTest, AWaitingMountEndsWhenTheRoverIsDestroyedOrTheSoldierSeat
     EXPECT_EQ(soldier.GetStates().FindState(GameObjectState::kAutoHolstering), nullptr);
 }
 
+// While the mount waits for the rifle's put-away the server draws it again
+// and then hands him another item straight from it: the mount that waited is
+// dropped with its holstering, and none goes out when the put-away's time
+// ends.
+TEST_F(AvatarMountTest, AWaitingMountEndsWhenTheHeldItemIsSwappedDirectly) {
+    Vehicle* rover = MakeRover(696);
+    ASSERT_NE(rover, nullptr);
+    ClientAvatar* player = MakePlayer(697, Vector3d(2.5f, 0.0f, 0.0f));
+    ASSERT_NE(player, nullptr);
+    auto& soldier = *static_cast<Avatar*>(player->GetGameObject());
+    GameObject* rifle = Make("rifle", 698);
+    GameObject* spare = Make("rifle", 699);
+    ASSERT_TRUE(rifle != nullptr && spare != nullptr);
+    soldier.AddChild(rifle, 0);
+    soldier.AddChild(spare, 1);
+    soldier.SetHeldObject(rifle);
+    EXPECT_FALSE(player->UseObject(rover));
+    ASSERT_TRUE(player->IsUseTarget(rover));
+    ASSERT_EQ(soldier.GetHeldObject(), nullptr) << "the put-away is answered at once here";
+    soldier.SetHeldObject(rifle);
+    ASSERT_TRUE(player->IsUseTarget(rover)) << "a draw alone keeps the wait";
+    soldier.SetHeldObject(spare);
+    ASSERT_EQ(soldier.GetHeldObject(), spare);
+    EXPECT_EQ(player->Seat().GetUseTarget(), nullptr);
+    EXPECT_EQ(soldier.GetStates().FindState(GameObjectState::kAutoHolstering), nullptr);
+    Advance(1000);
+    EXPECT_TRUE(upstream.Sent("MountVehicleMsg").empty());
+}
+
 TEST_F(AvatarMountTest, ADriverCarryingALoadStaysSeated) {
     Vehicle* rover = MakeRover(700);
     ASSERT_NE(rover, nullptr);
