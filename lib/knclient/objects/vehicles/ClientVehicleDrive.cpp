@@ -7,6 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -58,8 +59,9 @@ constexpr float kSteerEpsilon = 0.01f;
 // The control virus that halves speeds and steering.
 constexpr int32_t kSlowingVirus = 6;
 // A capture flag carried by the driver caps the cruise speed at this
-// fraction of the top speed.
+// fraction of the top speed when the game has no properties.
 constexpr float kFlagCarrierSpeedFactor = 0.1f;
+constexpr float kKmhToMs = 0.27778f;
 constexpr int32_t kCaptureFlagKind = 1;
 // The throttle of a driver with grief time without game properties.
 constexpr float kGriefThrottleDefault = 0.1f;
@@ -365,10 +367,20 @@ void ClientVehicle::SetCruiseSpeed(float speed) {
         return;
     }
     const Vehicle* vehicle = GetVehicle();
-    const float top = GetMaxForwardSpeed();
+    // The caps scale the type's top speed: an aircraft's flight top speed
+    // (km/h), any other vehicle's maxforward.
+    float top = vehicle != nullptr ? vehicle->GetMaxForwardSpeed() : 0.0f;
+    if (GetGameObject()->IsKindOf(ObjectClassId::FlightVehicle)) {
+        top = mVehicleProperties != nullptr ? mVehicleProperties->flightMaxSpeed * kKmhToMs : 0.0f;
+    }
     const auto* controller = As<const Avatar>(ControllingObject());
     if (controller != nullptr && controller->GetCarriedBallType() == kCaptureFlagKind) {
-        const float cap = kFlagCarrierSpeedFactor * top;
+        ClientGameObjectManager* manager = GetClientManager();
+        const GameProperties* properties =
+            manager != nullptr ? manager->GetGameProperties() : nullptr;
+        const float factor =
+            properties != nullptr ? properties->flagCarrierSpeedFactor : kFlagCarrierSpeedFactor;
+        const float cap = factor * top;
         speed = Clamp(speed, -cap, cap);
     } else if (vehicle != nullptr && vehicle->GetCarriedObject() != nullptr) {
         const float factor = CarriedSpeedFactor(vehicle->GetCarriedObject());

@@ -110,6 +110,9 @@ public:
     int32_t griefBonusDeathPedestrian = 50;
     int32_t griefBonusDeathVehicleOccupant = 100;
     float griefThrottleMax = 0.1f;
+    // The fraction of a vehicle's top speed its driver may cruise at while
+    // carrying a capture flag; the record has no key for it.
+    float flagCarrierSpeedFactor = 0.1f;
     int32_t griefLockMaxSeconds = 1800;
     int32_t griefDecrementRateSeconds = 1728;
     float griefMaxPointsPerPeriod = 100.0f;

@@ -17,6 +17,7 @@
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/properties/GameProperties.h"
 
 namespace drivetest {
 
@@ -62,6 +63,14 @@ std::vector<gametest::ObjectRecord> DriveRecords() {
     feather.push_back({"avatarmowing_avatarweight_kg", "35"});
     records.push_back({"feather_rover", feather});
     records.push_back({"ball", {{"type", "ball"}, {"max_vehicle_throttle", "0.5"}}});
+    records.push_back({"flag", {{"type", "ball"}, {"ball_type", "capture_flag"}}});
+    // Top speed on the ground 20 m/s, in flight 180 km/h (50 m/s).
+    records.push_back({"gunship",
+                       {{"type", "flightvehicle"},
+                        {"maxforward", "72"},
+                        {"flightmaxspeed", "180"},
+                        {"mountpoint1_name", "pilot"},
+                        {"mountpoint1_isdriver", "true"}}});
     records.push_back({"carrier_vehicle", {{"type", "vehicle"}}});
     records.push_back({"bay_plant", {{"type", "building"}, {"basetype", "tech_plant"}}});
     records.push_back({"bay_pad", {{"type", "vehicle_creation_pad"}}});
@@ -280,6 +289,38 @@ TEST_F(ClientVehicleDriveTest, ACarriedBallCapsCruiseAndThrottleWithAMessage) {
     EXPECT_NEAR(rover->GetThrottle(), 0.2f, 1e-3f);
     EXPECT_EQ(Shown("@VehicleSpeedIsLimitedDueToBall"), 3);
     rover->GetVehicle()->SetCarriedObject(nullptr);
+}
+
+// A driver holding a capture flag cruises at the game's flag-carrier share
+// of the type's top speed (the flight top speed for an aircraft), silently.
+TEST_F(ClientVehicleDriveTest, AFlagCarrierCruisesAtTheGamesShareOfTheTopSpeed) {
+    objects.AddRecords({{"game_properties", {{"type", "game"}}}});
+    GameProperties* properties = manager->GetGameProperties();
+    ASSERT_NE(properties, nullptr);
+    properties->flagCarrierSpeedFactor = 0.25f;
+    const struct {
+        const char* type;
+        float cap;
+    } rows[] = {{"rover", 5.0f}, {"gunship", 12.5f}};
+    uint16_t guid = 680;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        ClientVehicle* vehicle = MakeVehicle(row.type, guid++);
+        ASSERT_NE(vehicle, nullptr);
+        Avatar* driver = SeatDriver(vehicle, guid++);
+        GameObject* flag = Make("flag", guid++);
+        ASSERT_NE(flag, nullptr);
+        driver->PickUpBall(flag);
+        ASSERT_EQ(driver->GetCarriedBallType(), 1);
+        vehicle->SetCruiseSpeed(40.0f);
+        EXPECT_NEAR(vehicle->GetCruiseSpeed(), row.cap, 1e-3f);
+        vehicle->SetCruiseSpeed(-40.0f);
+        EXPECT_NEAR(vehicle->GetCruiseSpeed(), -row.cap, 1e-3f);
+        vehicle->SetCruiseSpeed(1.0f);
+        EXPECT_NEAR(vehicle->GetCruiseSpeed(), 1.0f, 1e-3f);
+        driver->RemoveChild(flag);
+    }
+    EXPECT_TRUE(host.centerMessages.empty());
 }
 
 TEST_F(ClientVehicleDriveTest, ADriverWithGriefTimeGetsATenthOfTheThrottleSilently) {
