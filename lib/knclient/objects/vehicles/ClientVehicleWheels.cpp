@@ -168,10 +168,9 @@ void ClientVehicle::UpdateSteering(float dt) {
     const float limit = GetSteeringLimit();
     const float rateScale =
         mVehicleProperties != nullptr ? mVehicleProperties->inverseSecondsToMaxWheel : 0.0f;
-    const auto target =
-        static_cast<int32_t>(std::lround(limit * mSteerInput * FILE_LOCAL::kUnitsPerRadian));
-    const auto rate =
-        static_cast<int32_t>(std::lround(limit * rateScale * dt * FILE_LOCAL::kUnitsPerRadian));
+    // Angle units are truncated, as everywhere in the frame's updates.
+    const auto target = static_cast<int32_t>(limit * mSteerInput * FILE_LOCAL::kUnitsPerRadian);
+    const auto rate = static_cast<int32_t>(limit * rateScale * dt * FILE_LOCAL::kUnitsPerRadian);
     for (const auto& wheel : mWheels) {
         if (!wheel->steers) {
             continue;
@@ -226,8 +225,8 @@ void ClientVehicle::UpdateWheels(float dt) {
             ScrollTread(record, record.inverseRollMaterialLength * speed,
                         0.5f * mSteerInput * record.direction);
         } else if (record.radius > 0.0f) {
-            const auto turn = static_cast<int32_t>(
-                std::lround(speed * (kTurnsPerMetre / record.radius) * dt * kFullTurn));
+            const auto turn =
+                static_cast<int32_t>(speed * (kTurnsPerMetre / record.radius) * dt * kFullTurn);
             wheel->spinAngle = ((wheel->spinAngle + turn) % kFullTurn + kFullTurn) % kFullTurn;
         }
     }
@@ -408,7 +407,9 @@ void ClientVehicle::DriveStep(float dt, bool forced) {
             ScrollTread(wheelRecord, wheelRecord.inverseRollMaterialLength * mForwardSpeed,
                         0.5f * rest * steer * wheelRecord.direction);
         }
-        physics->SetModelDesiredVelocityAndPower(wheel->jointPart, waterFactor * speed, power);
+        // The engine's power scales the drive (0: the wheels are not driven).
+        physics->SetModelDesiredVelocityAndPower(
+            wheel->jointPart, vehicle->GetDriveMultiplier() * waterFactor * speed, power);
     }
     if (forced && mStateBits.Test(kExtraGravityBit)) {
         physics->AddForce(Vector3d(0.0f, 0.0f,

@@ -307,6 +307,14 @@ TEST_F(ClientVehicleWheelsTest, TheSteeringLimitNarrowsWithSpeedAndStepsTowardTh
         other->UpdateSteering(0.1f);
     }
     EXPECT_EQ(other->GetSteeringAngle(), 1365) << "never past the target";
+    // Half lock is 682.67 units: the angle is truncated toward zero.
+    for (const float steer : {0.5f, -0.5f}) {
+        other->SetSteerInput(steer);
+        for (int i = 0; i < 10; ++i) {
+            other->UpdateSteering(0.5f);
+        }
+        EXPECT_EQ(other->GetSteeringAngle(), steer > 0.0f ? 682 : -682) << steer;
+    }
 }
 
 TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBrakeHolds) {
@@ -331,6 +339,23 @@ TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBra
     physics.enabled = false;
     vehicle->DriveStep(0.25f, true);
     EXPECT_TRUE(physics.drive.empty());
+}
+
+// The shared vehicle's engine power scales every joint's speed: a vehicle
+// whose power is off drives no wheel, though the joints keep their power.
+TEST_F(ClientVehicleWheelsTest, AVehicleWithoutPowerDrivesNoWheel) {
+    WheeledVehicle* vehicle = MakeWheeler(47);
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->GetVehicle()->SetPowered(false);
+    vehicle->SetThrottle(1.0f);
+    vehicle->DriveStep(0.25f, true);
+    EXPECT_NEAR(vehicle->GetSpeedFraction(), 0.25f, 1e-5f);
+    EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f);
+    EXPECT_EQ(DriveOf("axle_f_l").velocity, 0.0f);
+    EXPECT_FLOAT_EQ(DriveOf("wheel_fl").power, 700.0f);
+    vehicle->GetVehicle()->SetPowered(true);
+    vehicle->DriveStep(0.25f, true);
+    EXPECT_GT(DriveOf("wheel_fl").velocity, 0.0f);
 }
 
 // A landed aircraft's flight step holds its wheels still against the idle
