@@ -17,6 +17,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -27,6 +28,8 @@ constexpr uint32_t kSoundHidden = 21;
 constexpr float kExhaustFadeSeconds = 0.2f;
 // Below this forward speed (m/s) a driven engine idles and shows its exhaust.
 constexpr float kIdleSpeed = 0.2f;
+// No earlier empire whose glow must fade.
+constexpr int32_t kNoEmpire = 3;
 
 // A wheel bone keeps the body's axes (x forward, y the axle, z up), so a
 // wheel that rolled by the spin angle turned about y: the rotation's second
@@ -152,12 +155,21 @@ void ClientVehicle::UpdateEngineEffects() {
     if (!vehicle->IsPowered() || mStateBits.Test(kDisabledByWater) || IsShownTransparent()) {
         (void)effects->StopEffect(VehicleEffectSet::kExhaust, VehicleEffectSet::kStopFadeSeconds);
         (void)effects->StopEffect(VehicleEffectSet::kCloak, VehicleEffectSet::kStopFadeSeconds);
+        // A router's glow goes out with its power.
+        if (mKind == kVehicleRouter && mStateBits.Test(kRouterActive)) {
+            SetRouterActiveEffect(false, FILE_LOCAL::kNoEmpire);
+        }
         return;
     }
     const int32_t deploy = vehicle->GetDeployState();
     if (deploy == 2 || deploy == 3) {
         (void)effects->StopEffect(VehicleEffectSet::kTail, 0.0f);
         return;
+    }
+    // Powered again in its deployed pose, a router glows once more.
+    if (mKind == kVehicleRouter && mStateBits.Test(kDeployedPose) &&
+        !mStateBits.Test(kRouterActive)) {
+        SetRouterActiveEffect(true, FILE_LOCAL::kNoEmpire);
     }
     // The tail lights are the brake lights.
     effects->SwitchEffect(VehicleEffectSet::kTail, mBrake, 0.0f);

@@ -96,14 +96,14 @@ bool ClientVehicle::Update(float dt) {
         HideEnclosedOccupants();
         mStateBits.Set(kLocalDriverSeated);
     }
+    mWater.UpdateWaterLine();
+    UpdateCreationPadRelease();
     // The force-field effect ends once the field and its hold time are over.
     if (!mForceFieldEffect.IsNull() && !mVehicleFlags.Test(kForceFieldState20) &&
         !mVehicleFlags.Test(kForceFieldEffectShown)) {
         EndForceFieldEffect();
         UpdateAmsSphereEffect();
     }
-    mWater.UpdateWaterLine();
-    UpdateCreationPadRelease();
     // The air is followed from the server's first report on.
     if (mStateBits.Test(kUnderwaterGauge)) {
         if (const VehicleProperties* properties =
@@ -126,12 +126,6 @@ bool ClientVehicle::Update(float dt) {
     mMovingParts.UpdateDeployParts(dt);
     UpdateDriveInput();
     UpdateAttachedEffects(dt);
-    // A deployed flail the player drives marks where its shells must fly.
-    const Vehicle* shared = GetVehicle();
-    if (mKind == kVehicleFlail && shared != nullptr &&
-        (shared->GetDeployState() == 2 || shared->GetDeployState() == 3) && IsDrivenByPlayer()) {
-        UpdateFlailTargets();
-    }
     mMovingParts.UpdateRotatingBones(dt);
     if (mKind == kVehicleLightning) {
         if (GetPhysics() != nullptr) {
@@ -139,6 +133,12 @@ bool ClientVehicle::Update(float dt) {
         } else {
             ResetWheelBones();
         }
+    }
+    // A deployed flail the player drives marks where its shells must fly.
+    const Vehicle* shared = GetVehicle();
+    if (mKind == kVehicleFlail && shared != nullptr &&
+        (shared->GetDeployState() == 2 || shared->GetDeployState() == 3) && IsDrivenByPlayer()) {
+        UpdateFlailTargets();
     }
     // The eye pose is worked out again in the next frame.
     mStateBits.Clear(kEyePoseCached);

@@ -188,6 +188,27 @@ TEST_F(ClientVehicleEngineEffectsTest, WithoutPowerUnderWaterOrUnseenTheExhaustG
     }
 }
 
+// A router's glow goes out when its power does and comes back on the tick
+// after the power returns while its parts stand deployed.
+TEST_F(ClientVehicleEngineEffectsTest, ARoutersGlowFollowsItsPowerInTheDeployedPose) {
+    objects.AddRecords({{"router", {{"type", "vehicle"}, {"meshsequence", "tank_mesh"}}}});
+    ClientVehicle* router = MakeVehicle("router", 91);
+    ASSERT_NE(router, nullptr);
+    ASSERT_NE(router->GetVehicleEffects(), nullptr);
+    VehicleExtraStateBits& bits = router->GetStateBits();
+    router->OnClockTick();
+    EXPECT_FALSE(bits.Test(ClientVehicle::kRouterActive)) << "not in the deployed pose";
+    bits.Set(ClientVehicle::kDeployedPose);
+    router->OnClockTick();
+    EXPECT_TRUE(bits.Test(ClientVehicle::kRouterActive));
+    router->GetVehicle()->SetPowerState(3);
+    router->OnClockTick();
+    EXPECT_FALSE(bits.Test(ClientVehicle::kRouterActive));
+    router->GetVehicle()->SetPowerState(0);
+    router->OnClockTick();
+    EXPECT_TRUE(bits.Test(ClientVehicle::kRouterActive));
+}
+
 TEST(ClientFlightVehicleThrustBand, TheSpeedFractionPicksTheBand) {
     const struct {
         float fraction;
