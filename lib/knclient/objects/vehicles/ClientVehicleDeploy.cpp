@@ -139,6 +139,10 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
     }
     mVehicleFlags.Clear(kCruiseMode);
     const int32_t wanted = state == kUndeployed ? kDeploying : kUndeploying;
+    // The driver looks where the folding vehicle will leave him.
+    if (wanted == kUndeploying) {
+        TurnDriverViewForUndeploy();
+    }
     if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
         (void)SetDeployState(wanted, false, true);
         return;

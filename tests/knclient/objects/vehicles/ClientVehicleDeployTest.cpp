@@ -346,6 +346,11 @@ TEST_F(ClientVehicleDeployTest, TheRequestAsksTheServerForTheOppositeState) {
     vehicle->RequestDeploy(0);
     ASSERT_EQ(Requests().size(), 2u);
     EXPECT_NE(Requests()[1].find("deployState=1"), std::string::npos) << Requests()[1];
+    // The driver's view turns ahead before the undeploy is asked for.
+    auto* driver = dynamic_cast<ClientAvatar*>(Client(game->GetPlayerAvatar()));
+    ASSERT_NE(driver, nullptr);
+    EXPECT_TRUE(driver->Body().IsViewTurning());
+    EXPECT_EQ(driver->Body().GetViewTurnRate(), 5461);
 }
 
 TEST_F(ClientVehicleDeployTest, TheDriversSpecialKeyUndeploysOnlyATypeThatAllowsItFromTheSeat) {
