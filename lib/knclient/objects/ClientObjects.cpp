@@ -1,8 +1,9 @@
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
 
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/weapons/SplashDamageManager.h"
 
 void RegisterClientObjects(ClientObjectRegistry& registry) {
@@ -19,7 +20,7 @@ std::unique_ptr<ClientObjectLink> MakeClientObjectLink() {
     return std::make_unique<ClientObjectLink>();
 }
 
-bool InstallClientManagers(KorvaneGame& game) {
+bool InstallClientManagers(SessionFace& game) {
     return game.Managers().InstallManager(SessionManagerKind::kSplashDamage,
                                           std::make_unique<SplashDamageManager>(game));
 }

@@ -3,7 +3,7 @@
 
 class ClientObjectLink;
 class ClientObjectRegistry;
-class KorvaneGame;
+class SessionFace;
 
 // The client classes above the session: every family registers its in-place
 // constructors by client class id, and the program installs the most derived
@@ -13,7 +13,7 @@ void RegisterClientObjects(ClientObjectRegistry& registry);
 std::unique_ptr<ClientObjectLink> MakeClientObjectLink();
 // The session's managers that the client classes provide (the splash
 // damage manager); false when one could not start.
-[[nodiscard]] bool InstallClientManagers(KorvaneGame& game);
+[[nodiscard]] bool InstallClientManagers(SessionFace& game);
 
 // One registration function per family folder.
 void RegisterAvatarObjects(ClientObjectRegistry& registry);

@@ -9,7 +9,7 @@
 #include "knclient/game/objects/ClientForceFieldManager.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -414,7 +414,7 @@ void CloakHandler::StepTransition(float dt) {
 }
 
 uint32_t CloakHandler::ApplyViewerFade(uint32_t byte) const {
-    KorvaneGame* game = mClient->Session();
+    SessionFace* game = mClient->Session();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     ClientGameObject* viewer = player != nullptr ? ClientGameObject::Of(player) : nullptr;
     if (viewer == nullptr || !mCloaked) {

@@ -10,7 +10,7 @@
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/VehiclePort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/buildings/generators/ShieldGenerator.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -48,7 +48,7 @@ float DistanceSquared(const Vector3d& a, const Vector3d& b) {
 }  // namespace
 
 ClientForceFieldManager::ClientForceFieldManager(ClientGameObjectManager& manager,
-                                                 KorvaneGame* session)
+                                                 SessionFace* session)
     : mManager(manager), mSession(session) {
     mCells.reserve(FILE_LOCAL::kStartBuckets);
     FILE_LOCAL::gInstance = this;

@@ -10,7 +10,7 @@ class ClientGameObject;
 class ClientGameObjectManager;
 class ClientObjectHost;
 class GameObject;
-class KorvaneGame;
+class SessionFace;
 
 // Deployed spawn vehicles (a sphere of radius 12) and raised shield domes
 // hide what is inside them from those outside and the other way round.  The
@@ -25,7 +25,7 @@ public:
     static constexpr float kVehicleRadius = 12.0f;
     static constexpr float kEdgeMargin = 0.25f;
 
-    ClientForceFieldManager(ClientGameObjectManager& manager, KorvaneGame* session);
+    ClientForceFieldManager(ClientGameObjectManager& manager, SessionFace* session);
     ~ClientForceFieldManager() override;
 
     // The session's manager; null while there is none.
@@ -67,7 +67,7 @@ private:
     uint16_t PlayerField() const;
 
     ClientGameObjectManager& mManager;
-    KorvaneGame* mSession;
+    SessionFace* mSession;
     bool mActive = false;
     std::unordered_map<int32_t, uint16_t> mCells;
     std::set<GameObject*> mFieldObjects;

@@ -319,14 +319,14 @@ std::string ClientGameObject::GetDisplayName() const {
     if (mGameObject->IsDestroyed() || mGameObject->TestFlag(GameObject::kFlag16)) {
         key += "d";
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr ? hud->chat->LocalizeGameText(key) : key;
 }
 
 std::string ClientGameObject::GetTypeDisplayName() const {
     std::string key = "@" + std::string(mGameObject->GetClassName().c_str());
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr ? hud->chat->LocalizeGameText(key) : key;
 }
@@ -639,7 +639,7 @@ const SoundEntry& ClientGameObject::GetSoundEntry(StringRef key) const {
 }
 
 void ClientGameObject::SetLocalDamage(float amount) {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     if (host != nullptr && host->IsWorldConnected()) {
         return;
@@ -699,7 +699,7 @@ void ClientGameObject::SetCloakRevealRange(float range) {
     FILE_LOCAL::gCloakRevealRange = range;
 }
 
-KorvaneGame* ClientGameObject::Session() const {
+SessionFace* ClientGameObject::Session() const {
     ClientGameObjectManager* manager = GetClientManager();
     if (manager != nullptr && manager->GetServices().session != nullptr) {
         return manager->GetServices().session;

@@ -30,6 +30,7 @@ class DeconstructEffect;
 class GameObject;
 class GameObjectMessage;
 class KorvaneGame;
+class SessionFace;
 class Physics_C;
 class PlayerStateMessage;
 class ProjectileStateMessage;
@@ -428,7 +429,7 @@ public:
     ClientGameObjectProperties* GetProperties() const { return mProperties; }
     ClientGameObjectManager* GetClientManager() const;
     // The game session whose manager made this object.
-    KorvaneGame* Session() const;
+    SessionFace* Session() const;
     ClientObjectFlags& GetFlags() { return mFlags; }
     const ClientObjectFlags& GetFlags() const { return mFlags; }
     bool TestFlag(uint32_t bit) const { return mFlags.Test(bit); }

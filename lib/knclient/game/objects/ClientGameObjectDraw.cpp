@@ -814,7 +814,7 @@ void ClientGameObject::CancelSurfaceEffects(bool flag) {
 
 void ClientGameObject::ApplyVrEffect(E3DHandle sequence) {
     engine3d::Engine3d* engine = Engine();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const bool training = KorvaneGame::IsTrainingZone() && game != nullptr &&
                           !game->TestStateBit(FILE_LOCAL::kSessionBitVrOff);
     if (!training || !mFlags.Test(Flag::kDrawn)) {

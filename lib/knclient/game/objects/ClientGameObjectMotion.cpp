@@ -14,7 +14,7 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
@@ -93,7 +93,7 @@ bool ClientGameObject::CancelTimedEvent(TimedEvent*& holder) {
 
 bool ClientGameObject::OnTimedEvent(uint32_t now, TimedEvent* event) {
     (void)now;
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     switch (event->type) {
         case kEventFirstTimeMarker: {
             GameObject* avatarObject = game != nullptr ? game->GetPlayerAvatar() : nullptr;
@@ -228,7 +228,7 @@ void ClientGameObject::TerminateMarkers() {
 
 void ClientGameObject::UpdateFirstTimeMarker(ClientGameObject* avatar) {
     engine3d::Engine3d* engine = Engine();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* self = mGameObject;
     GameObject* them = avatar != nullptr ? avatar->GetGameObject() : nullptr;
     bool keep = engine != nullptr && them != nullptr &&
@@ -306,7 +306,7 @@ void ClientGameObject::UpdateRangeMarker(ClientGameObject* player) {
     }
     if (own && !mRangeMarker.IsNull()) {
         // Asked every time, so a changed setting shows at the next update.
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         if (hud != nullptr) {
             (void)engine->SetModulateColor(
@@ -535,7 +535,7 @@ void ClientGameObject::StepMotion(const MotionStep& step) {
     mSpeed = velocity.Length();
     // Where the object will be a little after this frame.
     const Vector3d predicted = position + velocity * (step.dt + FILE_LOCAL::kPredictionLead);
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (game != nullptr && game->GetPlayerObject() == mGameObject &&
         mGameObject->GetTypeId() == ObjectClassId::Avatar &&
         !mGameObject->TestFlag(GameObject::kFlagForcedStale) && !mGameObject->IsStale() &&

@@ -5,7 +5,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/registry/GameObject.h"
 
 void ClientGameObject::StartDeath() {
@@ -111,7 +111,7 @@ void ClientGameObject::SettleAfterShift(const Vector3d& velocity) {
 
 void ClientGameObject::RunTimedOperation(int32_t which, uint32_t now) {
     (void)now;
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (game == nullptr) {
         return;
     }

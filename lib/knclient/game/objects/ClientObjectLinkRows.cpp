@@ -22,7 +22,7 @@
 void ClientObjectLink::ReportSplash(Projectile& projectile, const Vector3d& position,
                                     GameObject* hit, uint32_t hitValue) {
     ClientGameObject* client = ClientOf(projectile);
-    KorvaneGame* game = client != nullptr ? client->Session() : KorvaneGame::GetCurrent();
+    SessionFace* game = client != nullptr ? client->Session() : KorvaneGame::GetCurrent();
     SessionSplashDamage* splash =
         game != nullptr
             ? SplashDamageOf(game->Managers().GetManager(SessionManagerKind::kSplashDamage))

@@ -12,8 +12,8 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/pads/Warpgate.h"
@@ -86,7 +86,7 @@ bool IsNullName(StringRef name) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-DeployableObjectProcessor::DeployableObjectProcessor(KorvaneGame& session) : mSession(session) {}
+DeployableObjectProcessor::DeployableObjectProcessor(SessionFace& session) : mSession(session) {}
 
 DeployableObjectProcessor::~DeployableObjectProcessor() {
     Shutdown();
@@ -436,7 +436,7 @@ void DeployableObjectProcessor::ReleaseRoomProbe() {
 bool DeployableObjectProcessor::CheckTelepad(GameObject& player, GameObject& item,
                                              const GameObjectProperties& record, const Vector3d& at,
                                              const Vector3d& normal) {
-    if (!mSession.TestStateBit(KorvaneGame::kBitOffline)) {
+    if (!mSession.TestStateBit(SessionFace::kBitOffline)) {
         GameObject* router = item.GetLinkedObject();
         if (router == nullptr || !router->IsKindOf(ObjectClassId::Vehicle)) {
             return Refuse("@Telepad_NoDeploy_RouterLost");
@@ -659,7 +659,7 @@ bool DeployableObjectProcessor::Deploy(Weapon& weapon, uint32_t& delayMs) {
             mOrientation = holder->GetOrientation();
         }
         KorvaneGameHost* host = mSession.GetGameHost();
-        if (!mSession.TestStateBit(KorvaneGame::kBitOffline) && host != nullptr) {
+        if (!mSession.TestStateBit(SessionFace::kBitOffline) && host != nullptr) {
             const float position[3] = {mPosition.x, mPosition.y, mPosition.z};
             const uint32_t angles[3] = {static_cast<uint32_t>(mOrientation[0]),
                                         static_cast<uint32_t>(mOrientation[1]),

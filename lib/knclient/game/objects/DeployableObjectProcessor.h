@@ -11,7 +11,7 @@
 class GameObject;
 class GameObjectManager;
 class GameObjectProperties;
-class KorvaneGame;
+class SessionFace;
 class Weapon;
 
 // Decides every frame whether the deployable in the player's hands could be
@@ -44,7 +44,7 @@ public:
     static constexpr uint32_t kNoDeployAvatarFlag = 12;
     static constexpr uint32_t kNoDeployControlBit = 35;
 
-    explicit DeployableObjectProcessor(KorvaneGame& session);
+    explicit DeployableObjectProcessor(SessionFace& session);
     ~DeployableObjectProcessor() override;
 
     // Listens for the manager's player changes (code 0) and follows the
@@ -113,7 +113,7 @@ private:
     void SetItemBit(GameObject* item, bool on);
     void ReleaseRoomProbe();
 
-    KorvaneGame& mSession;
+    SessionFace& mSession;
     GameObjectManager* mManager = nullptr;
     // Both are watched for their code 58 and forgotten then.
     GameObject* mPlayer = nullptr;

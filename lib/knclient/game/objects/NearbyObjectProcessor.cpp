@@ -199,11 +199,11 @@ bool NearbyObjectProcessor::InReach(Category category) const {
 
 void NearbyObjectProcessor::Scan() {
     GameObject* player = PlayerObject();
-    const bool local = mSession.TestStateBit(KorvaneGame::kBitOffline);
+    const bool local = mSession.TestStateBit(SessionFace::kBitOffline);
     // A zone code the zone table does not know gives zone 0, yet once the
     // session has entered it the player stands there and uses what is near.
     const bool inZone =
-        mSession.GetZone() != 0 || mSession.TestStateBit(KorvaneGame::kBitZoneEntered);
+        mSession.GetZone() != 0 || mSession.TestStateBit(SessionFace::kBitZoneEntered);
     if (mSession.GetBlockingValue(0) != 0 || (!inZone && !local)) {
         Reset();
         return;
@@ -447,7 +447,7 @@ void NearbyObjectProcessor::HandleDoor(Seconds s) {
     if (player == nullptr) {
         return;
     }
-    const bool local = mSession.TestStateBit(KorvaneGame::kBitOffline);
+    const bool local = mSession.TestStateBit(SessionFace::kBitOffline);
     GameObject* door = mNearest[kDoor];
     const Avatar* avatar = mSession.PlayerAvatar();
     const bool watching = avatar != nullptr && avatar->TestAvatarFlag(FILE_LOCAL::kDoorWatchFlag);
@@ -807,7 +807,7 @@ void NearbyObjectProcessor::HandleBall(Seconds s) {
         avatar->GetParent() != nullptr || avatar->TestAvatarFlag(kNoPickupFlags[0]) ||
         avatar->TestAvatarFlag(kNoPickupFlags[1]) ||
         avatar->TestFlag(GameObject::kFlagPrivileged) ||
-        mSession.TestStateBit(KorvaneGame::kBitRespawnPending)) {
+        mSession.TestStateBit(SessionFace::kBitRespawnPending)) {
         return;
     }
     mNextTime[kBall] = s + 1;
@@ -874,7 +874,7 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
         return;
     }
     mNextTime[kTeleportPad] = s + 1;
-    if (mSession.TestStateBit(KorvaneGame::kBitOffline)) {
+    if (mSession.TestStateBit(SessionFace::kBitOffline)) {
         // Without a server the pad moves the player itself.
         if (auto* shared = As<TeleportPad>(pad)) {
             (void)shared->Teleport(avatar);

@@ -52,6 +52,7 @@
 #include "knclient/game/objects/DeployableObjectProcessor.h"
 #include "knclient/game/objects/NearbyObjectProcessor.h"
 #include "knclient/game/objects/SharedPlayObject.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/physics/PhysicsSession.h"
 #include "knclient/session/SessionReceivers.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
@@ -108,14 +109,6 @@ class GameSquadHost;
 class VoiceManager;
 class VoiceOptionsTarget;
 
-// The landed sound pieces the session drives; any may be null.
-struct GameSoundLinks {
-    SoundSystem* sound = nullptr;
-    MusicManager* music = nullptr;
-    AmbientSoundFactory* ambient = nullptr;
-    VehicleSoundManager* vehicles = nullptr;
-};
-
 // The hub of a running game: the player's object, the per-frame update, the
 // staged map load and zone entry, the upstream state report and the "knc_"
 // console commands.  One instance per process (GetInstance); the sessions
@@ -130,28 +123,14 @@ struct GameSoundLinks {
 //   OnWorldConnectionOpened  = OnWorldConnected
 //   ShowTransferFailed       = OnWorldConnectFailed
 //   OnWorldDisconnected      = OnConnectionLost
-class KorvaneGame : public CommandParserInterface,
+class KorvaneGame : public SessionFace,
+                    public CommandParserInterface,
                     public E3D_RayTraceCallback,
                     public GameObjectObserver,
                     public PhysicsSession,
                     public TimedEventCallbackInterface {
 public:
-    // State bits named by the hub.
-    enum StateBit : size_t {
-        kBitDeadState = 0,
-        kBitCameraRay = 1,
-        kBitOffline = 2,
-        kBitActionBar = 5,
-        kBitSanctuaryLoad = 6,
-        kBitSanctuary = 7,
-        kBitShuttleTimes = 8,
-        kBitMapLoaded = 9,
-        kBitZoneEntered = 10,
-        kBitChecksumAccepted = 12,
-        kBitMapFlag13 = 13,
-        kBitRespawnPending = 15,
-        kBitTimedHelper = 33,
-    };
+    // The state bits (kBit...) are named by SessionFace.
     // Console command ids.
     enum Command : int {
         kCmdCurrent = 0,
@@ -191,16 +170,16 @@ public:
     // without the others it acts as a client without those subsystems.
     void SetHost(KorvaneGameHost* host) { mHost = host; }
     // What the sessions report to: the world, login and social messages.
-    GameMessageReceiver& Receiver() { return mReceiver; }
+    GameMessageReceiver& Receiver() override { return mReceiver; }
     KorvaneGameMapLoad& MapLoad() { return mMapLoad; }
     KorvaneGameWorldDraw& WorldDraw() { return mWorldDraw; }
     KorvaneGameWatches& Watches() { return mWatches; }
-    KorvaneGameManagers& Managers() { return mManagersPart; }
-    const KorvaneGameManagers& Managers() const { return mManagersPart; }
-    KorvaneGameActions& Actions() { return mActions; }
+    KorvaneGameManagers& Managers() override { return mManagersPart; }
+    const KorvaneGameManagers& Managers() const override { return mManagersPart; }
+    KorvaneGameActions& Actions() override { return mActions; }
     KorvaneGameMessageScripts& MessageScripts() { return mMessageScripts; }
-    KorvaneGameShots& Shots() { return mShots; }
-    KorvaneGameStateReports& StateReports() { return mStateReports; }
+    KorvaneGameShots& Shots() override { return mShots; }
+    KorvaneGameStateReports& StateReports() override { return mStateReports; }
     KorvaneGameCommands& Commands() { return mCommands; }
     KorvaneGameFrame& FrameSteps() { return mFrame; }
     KorvaneGameCrosshair& Crosshair() { return mCrosshair; }
@@ -210,20 +189,20 @@ public:
     KorvaneGameIncentives& Incentives() { return mIncentives; }
     const KorvaneGameIncentives& Incentives() const { return mIncentives; }
     KorvaneGameVoice& VoiceChat() { return mVoiceChat; }
-    KorvaneGameFeedback& Feedback() { return mFeedback; }
+    KorvaneGameFeedback& Feedback() override { return mFeedback; }
     KorvaneGameImplants& ImplantControl() { return mImplants; }
-    KorvaneGameRespawn& Respawn() { return mRespawn; }
+    KorvaneGameRespawn& Respawn() override { return mRespawn; }
     KorvaneGameDeployFeedback& DeployFeedback() { return mDeployFeedback; }
-    KorvaneGameLights& Lights() { return mLights; }
+    KorvaneGameLights& Lights() override { return mLights; }
     KorvaneGameBinds& Binds() { return mBinds; }
     const KorvaneGameBinds& Binds() const { return mBinds; }
-    KorvaneGameZones& Zones() { return mZones; }
+    KorvaneGameZones& Zones() override { return mZones; }
     KorvaneGameUseHints& UseHints() { return mUseHints; }
-    KorvaneGameFire& Fire() { return mFire; }
-    KorvaneGameLockOn& LockOn() { return mLockOn; }
-    KorvaneGameDetection& Detection() { return mDetector; }
-    KorvaneGameMounting& Mounting() { return mMounting; }
-    const KorvaneGameMounting& Mounting() const { return mMounting; }
+    KorvaneGameFire& Fire() override { return mFire; }
+    KorvaneGameLockOn& LockOn() override { return mLockOn; }
+    KorvaneGameDetection& Detection() override { return mDetector; }
+    KorvaneGameMounting& Mounting() override { return mMounting; }
+    const KorvaneGameMounting& Mounting() const override { return mMounting; }
     void SetWorld(GameWorldHost* world) {
         mWorld = world;
         WireClientObjects();
@@ -231,7 +210,7 @@ public:
     // The HUD's parts (null or a part-less GameHud: a client without a HUD).
     void SetHud(const GameHud& hud);
     void SetClientObjects(ClientObjectHost* clientObjects);
-    ClientObjectHost* GetClientObjects() const { return mClientObjects; }
+    ClientObjectHost* GetClientObjects() const override { return mClientObjects; }
     // The force-field manager over the session's own object manager; null
     // without one.
     ClientForceFieldManager* GetForceFields() const { return mForceFields.get(); }
@@ -240,12 +219,12 @@ public:
     // The music starts its session state with the session: silent until
     // the title intro (none without its file), then what the zone asks for.
     void SetSound(const GameSoundLinks& links);
-    const GameSoundLinks& GetSoundLinks() const { return mSound; }
+    const GameSoundLinks& GetSoundLinks() const override { return mSound; }
     // Creates the session's managers with what exists so far; the shared
     // objects' own defaults (standard ammunition, vehicle children) are the
     // server's to send, so they are switched off.  True when all were made.
     bool Initialize();
-    ClientGameStateManager* GetGameState() const { return mGameState.get(); }
+    ClientGameStateManager* GetGameState() const override { return mGameState.get(); }
     // Subscribes the hub to the codes it watches on every object.
     void SetObjectManager(GameObjectManager* manager);
     // Makes, initialises and installs the session's own object manager over
@@ -257,24 +236,24 @@ public:
     void WireClientObjects();
     // The client half of an object of the session's own manager; null for
     // objects of other managers and objects without one.
-    ClientGameObject* OwnedClientOf(const GameObject* object) const;
+    ClientGameObject* OwnedClientOf(const GameObject* object) const override;
     ClientGameObjectManager* GetOwnedObjectManager() const { return mOwnedObjects.get(); }
     // Connects the registries a world session needs (experience events,
     // squad lookups, the buildings' zone data); kept until destruction.
     void StartWorldSession();
     SessionRegistryLinks* GetRegistryLinks() const { return mRegistryLinks.get(); }
-    GameObjectManager* GetObjectManager() const { return mObjectManager; }
+    GameObjectManager* GetObjectManager() const override { return mObjectManager; }
     // The game-wide properties record; null without an object manager or
     // while its records hold none.
-    GameProperties* GetGameProperties() const;
+    GameProperties* GetGameProperties() const override;
     // Every object strictly inside the radius, of any kind; empty without
     // an object manager.
     void FindObjectsInRadius(const Vector3d& point, float radius,
-                             std::vector<GameObject*>& objects) const;
+                             std::vector<GameObject*>& objects) const override;
 
     // State bits; an index above 33 throws std::out_of_range.
-    bool TestStateBit(size_t bit) const { return mStateBits.Test(bit); }
-    void SetStateBit(size_t bit, bool on = true) { mStateBits.Set(bit, on); }
+    bool TestStateBit(size_t bit) const override { return mStateBits.Test(bit); }
+    void SetStateBit(size_t bit, bool on = true) override { mStateBits.Set(bit, on); }
 
     // --- per frame -------------------------------------------------------
     // The game's frame: the steps of GameStep in their order.
@@ -289,7 +268,7 @@ public:
     void OnOverheadMapToggled(bool open);
     // The object under the crosshair (null: none); watched until it goes.
     void SetInspectedObject(GameObject* object);
-    GameObject* GetInspectedObject() const { return mInspectedObject; }
+    GameObject* GetInspectedObject() const override { return mInspectedObject; }
     // The player's dead state 0 to 3.
     void SetDeadState(int32_t state) { mDeadState = state; }
 
@@ -300,18 +279,18 @@ public:
     }
     // Whether the object of the guid stops the crosshair's ray.
     bool AcceptRayTraceHit(int32_t guid) const;
-    const Vector3d& GetCrosshairHitPoint() const { return mCrosshairHitPoint; }
+    const Vector3d& GetCrosshairHitPoint() const override { return mCrosshairHitPoint; }
     void ResetWorldState();
 
     // --- player ----------------------------------------------------------
     void SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t valueB);
     // False (after a logged error) when the guid names no object.
     bool SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB);
-    GameObject* GetPlayerObject() const { return mPlayerObject; }
+    GameObject* GetPlayerObject() const override { return mPlayerObject; }
     // The force field that holds the player (0: none); the force-field
     // manager keeps it.
-    uint16_t GetPlayerDomeGuid() const { return mPlayerDomeGuid; }
-    void SetPlayerDomeGuid(uint16_t guid) { mPlayerDomeGuid = guid; }
+    uint16_t GetPlayerDomeGuid() const override { return mPlayerDomeGuid; }
+    void SetPlayerDomeGuid(uint16_t guid) override { mPlayerDomeGuid = guid; }
     // --- PhysicsSession: what the physics step reads of the session -----------
     // The player's client object (null before one exists) and the client
     // objects of the sphere packs around a point.
@@ -321,10 +300,10 @@ public:
     bool HasObjectManager() override { return mObjectManager != nullptr; }
     bool IsDeveloperSwitchOn() override { return TestStateBit(kBitOffline); }
     uint32_t GetDebugFlags() override;
-    GameObject* GetPlayerAvatar() const;
+    GameObject* GetPlayerAvatar() const override;
     // The same object typed as the avatar it is checked to be; null when the
     // player object is no avatar.
-    Avatar* PlayerAvatar() const;
+    Avatar* PlayerAvatar() const override;
 
     const std::vector<GameObject*>& GetMapObjects() const { return mMapObjects; }
     // True while the current zone is a virtual training zone.
@@ -336,10 +315,10 @@ public:
         int64_t wallSeconds = 0;
     };
     static const LastMapRequest& GetLastMapRequest();
-    const LoadMapRequest* GetLoadMapRequest() const { return mLoadMapRequest.get(); }
-    const std::string& GetMapName() const { return mMapName; }
+    const LoadMapRequest* GetLoadMapRequest() const override { return mLoadMapRequest.get(); }
+    const std::string& GetMapName() const override { return mMapName; }
     const std::string& GetZoneCode() const { return mZoneCode; }
-    int32_t GetZone() const { return mZone; }
+    int32_t GetZone() const override { return mZone; }
     const LocalGuidFactory* GetGuidFactory() const { return mGuidFactory.get(); }
     const LocalGuidFactory* GetZoneGuidFactory() const { return mGuidFactory2.get(); }
 
@@ -357,7 +336,7 @@ public:
     void SetNameDisplayMode(int32_t mode);
     // The user options the actions change and the frame reads (null: none).
     void SetOptions(Settings* options) { mOptions = options; }
-    Settings* GetOptions() const { return mOptions; }
+    Settings* GetOptions() const override { return mOptions; }
     int32_t GetUseMode() const { return mUseMode; }
     void SetUseMode(int32_t mode) { mUseMode = mode; }
     // How many targeting ticks have run (the tick's own work belongs to the
@@ -394,7 +373,7 @@ public:
     static constexpr uint32_t kBendMilliseconds = 6000;
     bool OnTimedEvent(uint32_t now, TimedEvent* event) override;
     const char* GetName() const override { return "KorvaneGame"; }
-    TimedEventManager* GetTimedEvents() const { return mTimedEvents.get(); }
+    TimedEventManager* GetTimedEvents() const override { return mTimedEvents.get(); }
     // Starts the "bending" sequence: one step now, then every 6 s up to four.
     void StartBending(uint32_t delay);
     int32_t GetBendCount() const { return mBendCount; }
@@ -446,7 +425,7 @@ public:
     // The first-person view (not owned; null: none): a charged or delayed
     // shot of the player replays its fire animation there.
     void SetFirstPerson(KorvaneFirstPerson* view) { mFirstPerson = view; }
-    KorvaneFirstPerson* GetFirstPerson() const { return mFirstPerson; }
+    KorvaneFirstPerson* GetFirstPerson() const override { return mFirstPerson; }
     GameObject* GetUseHintBuilding() const { return mUseHintBuilding; }
 
     // --- death, respawn and player state ----------------------------------------
@@ -465,13 +444,13 @@ public:
     static constexpr int kMaxParentDepth = 64;
 
     // What the squad-definition manager's host reads of the hub.
-    const GameHud* GetHud() const { return mHud; }
-    KorvaneGameHost* GetGameHost() const { return mHost; }
-    GameWorldHost* GetWorldHost() const { return mWorld; }
+    const GameHud* GetHud() const override { return mHud; }
+    KorvaneGameHost* GetGameHost() const override { return mHost; }
+    GameWorldHost* GetWorldHost() const override { return mWorld; }
     // A door that opens for those who walk up to it: one that stands (not
     // destroyed) and has an opening radius.
     static bool IsUsableDoor(const GameObject& object);
-    GameSquadHost* GetSquadHandler() const { return mSquadHandler; }
+    GameSquadHost* GetSquadHandler() const override { return mSquadHandler; }
 
     // A string-table key followed by its arguments, each as "^argument~".
     // Arguments lose the two marker characters, so a server text can never
@@ -479,10 +458,10 @@ public:
     static std::string KeyWithArguments(const char* key, std::initializer_list<std::string> args);
     // A system chat line; a centre message of the key for 2.0 s (nothing
     // without a HUD host).
-    void PrintChatLine(const std::string& text);
-    void ShowHUDMessage(const std::string& key);
+    void PrintChatLine(const std::string& text) override;
+    void ShowHUDMessage(const std::string& key) override;
     // The player avatar's empire, 3 without one.
-    int32_t GetPlayerEmpire() const;
+    int32_t GetPlayerEmpire() const override;
     bool IsMapUseRestricted() const;
     bool IsPlayerIncapacitated() const;
     void SetPlayerVisible(bool visible);
@@ -525,7 +504,7 @@ public:
     bool GetPlayerWorldPose(Vector3d& position, std::array<int32_t, 3>& angles);
     // The camera manager of the view that shows this session (not owned).
     void SetCameraManager(CameraManager* camera) { mCameraManager = camera; }
-    CameraManager* GetCameraManager() const { return mCameraManager; }
+    CameraManager* GetCameraManager() const override { return mCameraManager; }
 
 private:
     // Code 58 of a watched object: every list of the hub forgets it.

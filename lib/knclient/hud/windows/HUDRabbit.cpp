@@ -76,12 +76,12 @@ KorvaneGame* Session() {
 }
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
 GameObject* PlayerAvatar() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     return game != nullptr ? game->GetPlayerAvatar() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // the frame steps between them, shown in the HUD's oxygen window.
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/Armor.h"
@@ -14,7 +14,7 @@ namespace FILE_LOCAL {
 constexpr float kDefaultLifespan = 60.0f;
 constexpr float kDefaultRecovery = 10.0f;
 
-OxygenDisplay* AvatarDisplay(KorvaneGame* game) {
+OxygenDisplay* AvatarDisplay(SessionFace* game) {
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr ? hud->player->GetOxygenDisplay(OxygenOwner::kAvatar) : nullptr;
 }

@@ -15,7 +15,7 @@
 #include "game_engine/MyThunk.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameStateManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -196,7 +196,7 @@ std::vector<StringRef> ClientAvatar::GetMeshNames() const {
         static const StringRef kEventCoffins[3] = {FILE_LOCAL::Interned("pie"),
                                                    FILE_LOCAL::Interned("cake"),
                                                    FILE_LOCAL::Interned("doughnuts")};
-        const KorvaneGame* game = Session();
+        const SessionFace* game = Session();
         const ClientGameStateManager* state = game != nullptr ? game->GetGameState() : nullptr;
         const bool eventMode = state != nullptr && state->GetGameStateValue() == kEventGameState;
         return {

@@ -9,7 +9,9 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameDetection.h"
+#include "knclient/game/parts/KorvaneGameLights.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/session/KorvaneComm.h"
@@ -274,7 +276,7 @@ bool ClientAvatar::HandleAction(uint32_t code) {
 // --- module charging and imprinting ------------------------------------------------------------
 
 void AvatarCondition::ShowChargeProgress(bool on, const char* label) {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
@@ -421,7 +423,7 @@ std::string AvatarCondition::ImplantNameKey(int32_t type) {
 }
 
 void AvatarControls::PrintChatArgument(const char* key, const std::string& argument) const {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         std::vector<std::string> arguments;
         if (!argument.empty()) {
@@ -444,7 +446,7 @@ void AvatarArms::ResetImplantZoom() {
 
 void AvatarCondition::OnImplantActivated(int32_t type) {
     mSoldier.SetActiveImplant(type, true);
-    KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr;
+    SessionFace* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr;
     if (game != nullptr && type == FILE_LOCAL::kTargetingImplant) {
         // The server learns at once of every enemy already in sight.
         game->Detection().RefreshTargetingImplant();
@@ -463,7 +465,7 @@ void AvatarCondition::OnImplantActivated(int32_t type) {
 }
 
 void AvatarCondition::EnterImplantVision() {
-    KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr;
+    SessionFace* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr;
     if (game == nullptr) {
         return;
     }
@@ -493,7 +495,7 @@ void AvatarCondition::LeaveImplantVision() {
         return;
     }
     mSoldier.SetPlayerFlag(false);
-    if (KorvaneGame* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr) {
+    if (SessionFace* game = mSoldier.IsLocalPlayer() ? mSoldier.Session() : nullptr) {
         if (mSoldier.mPhysicsPart.IsInBallgunSeat()) {
             game->Lights().EndBallGunLight();
         } else {
@@ -529,7 +531,7 @@ void AvatarCondition::OnImplantEnabled(int32_t type) {
 
 void AvatarCondition::OnSurgeEvent(int32_t type) {
     constexpr int32_t kSurgeImplant = 9;
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     PropertiesManager* properties = PropertiesManager::Instance();
     const GameProperties* options =
         properties != nullptr ? properties->GetGameProperties() : nullptr;

@@ -5,8 +5,8 @@
 #include "core/diagnostics/Log.h"
 #include "core/math/CRandom.h"
 #include "knclient/engine/CollisionSystem.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/avatar/AvatarBot.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -28,7 +28,7 @@ AvatarBot* ClientAvatarBot::GetBot() const {
 }
 
 bool ClientAvatarBot::IsWorldConnected() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr && host->IsWorldConnected();
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/math/Angle.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
@@ -187,8 +187,8 @@ void AvatarPhysics::BoardShuttleThroughField() {
                                                            false, distance, nullptr, true);
     Avatar& avatar = *mSoldier.GetAvatar();
     avatar.SetHeldObject(nullptr);
-    KorvaneGame* game = mSoldier.Session();
-    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = mSoldier.Session();
+    const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     if (!local) {
         int32_t zoneIndex = -1;
         for (size_t n = 0; n < vehicle->GetMountZoneCount(); ++n) {

@@ -11,8 +11,9 @@
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ClientScenePort.h"
 #include "knclient/game/objects/SoldierPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameFeedback.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -116,19 +117,19 @@ void StopHeldWeapon(const Avatar& avatar) {
 // --- small services ----------------------------------------------------------------------
 
 KorvaneComm* AvatarControls::WorldSession() const {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
 
 void AvatarControls::ShowCenterMessage(const char* key) const {
-    if (KorvaneGame* game = mSoldier.Session()) {
+    if (SessionFace* game = mSoldier.Session()) {
         game->ShowHUDMessage(key);
     }
 }
 
 void AvatarControls::ShowChatNotice(const char* key) const {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         ChatMsg message;
         message.mChatType = FILE_LOCAL::kChatTypeCentreNotice;
@@ -138,7 +139,7 @@ void AvatarControls::ShowChatNotice(const char* key) const {
 }
 
 void AvatarControls::PlayErrorSound() const {
-    if (KorvaneGame* game = mSoldier.Session()) {
+    if (SessionFace* game = mSoldier.Session()) {
         game->Feedback().PlayErrorFeedbackSound();
     }
 }
@@ -223,7 +224,7 @@ bool AvatarControls::HandleKeyInput(KeyMapManager& keys) {
     if (mSoldier.mStateBits.Test(ClientAvatar::kBitSeatRequest)) {
         return changed();
     }
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud != nullptr && keys.IsActionActive(kSquadList) != keys.WasActionActive(kSquadList)) {
         hud->squads->ShowSquadList(keys.IsActionActive(kSquadList));
@@ -353,7 +354,7 @@ void AvatarControls::CancelCharging(Avatar& avatar) {
         mSoldier.mBody.QueueBodyAnimation(FILE_LOCAL::kChargeCancelAnimation, 1.0f);
         mSoldier.mStateBits.Set(ClientAvatar::kBitModuleCharge61);
     }
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->player->ShowActionProgressBar(false, 10);
     }
@@ -450,7 +451,7 @@ void AvatarControls::HandleStanceKeys(KeyMapManager& keys, Avatar& avatar) {
         avatar.ClearActionFlag();
     }
     // The walk key inverts the run-by-default option: both on or both off walk.
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     const Settings* options = game != nullptr ? game->GetOptions() : nullptr;
     const bool runByDefault = options != nullptr && options->GetBool("game always run");
     const bool walk = mSoldier.mStateBits.Test(ClientAvatar::kBitWalkForced) || !avatar.CanRun() ||
@@ -529,7 +530,7 @@ void AvatarControls::HandleObjectAction(int32_t action) {
             HandleAnchorAction(avatar);
             break;
         case kUse: {
-            KorvaneGame* game = mSoldier.Session();
+            SessionFace* game = mSoldier.Session();
             GameObject* target = game != nullptr ? game->GetInspectedObject() : nullptr;
             if (mSoldier.IsLocalPlayer() && target != nullptr && target->IsXpActive()) {
                 mSoldier.ShowExperienceEvent(target, target->GetXpEvent(), false);
@@ -558,7 +559,7 @@ void AvatarControls::HandleObjectAction(int32_t action) {
             break;
         default:
             if (action >= kFirstHolster && action <= kLastHolster) {
-                KorvaneGame* game = mSoldier.Session();
+                SessionFace* game = mSoldier.Session();
                 if (ClientObjectHost* objects =
                         game != nullptr ? game->GetClientObjects() : nullptr) {
                     objects->SoldierOf(avatar).UseHolster(kHolsterOfAction[action - kFirstHolster]);
@@ -577,8 +578,8 @@ void AvatarControls::DropCarriedBall(Avatar& avatar) {
         ShowCenterMessage("@BallNoDrop");
         return;
     }
-    KorvaneGame* game = mSoldier.Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = mSoldier.Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         // Without a server the ball is put down where the soldier stands.
         ball->RemoveFromParent();
         ball->SetPosition(avatar.GetPosition());
@@ -593,7 +594,7 @@ void AvatarControls::HandleSeatedAction(int32_t action) {
     using namespace FILE_LOCAL;
     if (action == kCameraIn || action == kCameraOut || action == kZoom) {
         if (mSoldier.mArms.SeatAllowsZoom()) {
-            KorvaneGame* game = mSoldier.Session();
+            SessionFace* game = mSoldier.Session();
             ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
             const bool firstPerson = objects != nullptr && !objects->Scene().IsViewExternal();
             if (action == kZoom) {

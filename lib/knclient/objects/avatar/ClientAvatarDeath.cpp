@@ -8,7 +8,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -151,7 +151,7 @@ void AvatarBody::PlayDeath(bool instant) {
         }
     }
     if (mSoldier.IsLocalPlayer()) {
-        KorvaneGame* game = mSoldier.Session();
+        SessionFace* game = mSoldier.Session();
         if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
             hud->player->ShowActionProgressBar(false, 0);
         }
@@ -223,7 +223,7 @@ void ClientAvatar::PlayTelefragEffect() {
     mStateBits.Set(kBitTelefragBreakup);
     if (IsLocalPlayer()) {
         mStateBits.Set(kBitInteraction);
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         if (CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr) {
             (void)camera->SetMode(kTelefragCameraMode);
         }

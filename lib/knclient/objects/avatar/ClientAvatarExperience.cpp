@@ -7,8 +7,8 @@
 #include "core/files/ResourceRecord.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/session/KorvaneComm.h"
@@ -128,7 +128,7 @@ void AvatarCondition::ReadExperienceEvent(StringRef name, ExperienceEventRecord&
 }
 
 bool AvatarCondition::MayShowHelp() const {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr && !hud->notices->IsHelpBlocked() &&
            ClientSettings::Get().IsFlagSet(ClientSettings::kDisplayHelpHints) &&
@@ -137,7 +137,7 @@ bool AvatarCondition::MayShowHelp() const {
 
 void AvatarCondition::ShowHelp(const ExperienceEventRecord& record, GameObject& object, bool flag) {
     (void)object;
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;
@@ -176,7 +176,7 @@ void ClientAvatar::ShowExperienceEvent(GameObject* object, StringRef name, bool 
         }
         if (inView && !onUse && !TestXpFlag(*object, GameObjectProperties::kXpHelpActive)) {
             // Seen but no help entry: its sound and text, recorded at once.
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             const ExperienceEventRecord record = ObjectRecord(*object);
             KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
             if (host != nullptr && !IsNullOrEmpty(record.sound)) {
@@ -206,7 +206,7 @@ void ClientAvatar::OnFirstTimeEventAdded(StringRef name, GameObject* object) {
     if (FILE_LOCAL::IsNullOrEmpty(name) || mCondition.HasShownExperienceEvent(name)) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     // Only the player's own events are ours to report: another soldier's
     // would go out as our request.

@@ -1,7 +1,7 @@
 // The soldier's physics overrides: an anchored heavy exosuit stands on the
 // fixed "avatar_fixed" models instead of a moving body, and a falling or
 // dead soldier's new body is put into the world at once.
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"
@@ -23,7 +23,7 @@ void ClientAvatar::CreatePhysics() {
     if (!avatar.IsDestroyed() && avatar.TestAvatarFlag(Avatar::kAnchored)) {
         // Anchored in a friendly spawn tube he stays without any body, so
         // the tube's walls do not throw him about.
-        const KorvaneGame* game = Session();
+        const SessionFace* game = Session();
         const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
         if (mStateBits.Test(kBitInSpawnTube) && player != nullptr &&
             player->GetEmpire() == avatar.GetEmpire()) {

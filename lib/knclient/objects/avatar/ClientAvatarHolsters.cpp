@@ -9,7 +9,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientArmor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
@@ -132,8 +132,8 @@ bool ClientAvatar::UseHolster(int32_t index) {
     const bool local = IsLocalPlayer();
     GameObject* item = mArms.GetHolsterItem(index);
     GameObject* held = avatar.GetHeldObject();
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         // Offline nobody answers: the request stands for the answer.
         if (local && item != nullptr && item->IsKindOf(ObjectClassId::Weapon) &&
             RequiredCommandRank(*item) > avatar.GetCommandRank()) {

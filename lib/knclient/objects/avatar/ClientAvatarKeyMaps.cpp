@@ -2,7 +2,7 @@
 // maps' questions in his situation and in which order (the key-map manager
 // walks the list from its last entry, so global is always asked first).
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -42,7 +42,7 @@ void ClientAvatar::RebuildKeyMapStack(bool mapOpen) {
 }
 
 void ClientAvatar::RefreshCameraModes(bool locked) {
-    const KorvaneGame* game = Session();
+    const SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     RebuildKeyMapStack(locked || (hud != nullptr && hud->map->IsOverheadMapOpen()));
 }

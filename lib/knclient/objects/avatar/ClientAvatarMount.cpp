@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameActions.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -116,7 +118,7 @@ void ClientAvatar::ClearUseTarget() {
 }
 
 void AvatarSeat::PrintChatKey(const char* key) const {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->chat->PrintChatLocalized(key, {});
     }
@@ -177,8 +179,8 @@ bool AvatarSeat::UseVehicle(Vehicle& vehicle, ClientVehicle& client, Avatar& ava
         mSoldier.Controls().ShowCenterMessage("@TooFarFromObject");
         return false;
     }
-    KorvaneGame* game = mSoldier.Session();
-    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = mSoldier.Session();
+    const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     if (building != nullptr && !vehicle.IsHacked()) {
         const int32_t owner = static_cast<int32_t>(vehicle.GetEmpire());
         const bool foreign = owner == kNeutralEmpire
@@ -275,7 +277,7 @@ bool AvatarSeat::MountThroughZone(Vehicle& vehicle, VehicleMountZone& zone, Avat
     }
     if (local) {
         vehicle.SetEmpire(avatar.GetEmpire());
-        if (KorvaneGame* game = mSoldier.Session()) {
+        if (SessionFace* game = mSoldier.Session()) {
             game->Mounting().MountVehicle(avatar.GetGuid(), vehicle.GetGuid(),
                                static_cast<uint32_t>(seatIndex));
         }
@@ -327,7 +329,7 @@ bool AvatarSeat::UseEquipmentZone(Vehicle& vehicle, ClientVehicle& client,
             PrintChatKey("@CannotBindIfNotConnected");
         } else if (occupant->IsKindOf(ObjectClassId::Terminal)) {
             PrintChatKey("@CannotUseTermIfNotConnected");
-        } else if (KorvaneGame* game = mSoldier.Session()) {
+        } else if (SessionFace* game = mSoldier.Session()) {
             // The line has no string-table key: its text is printed as it is.
             game->PrintChatLine("Cannot obtain thingy in slotty if Not Connected");
         }

@@ -9,7 +9,7 @@
 #include "core/diagnostics/Log.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
 #include "knclient/properties/ClientAvatarProperties.h"
@@ -88,7 +88,7 @@ void AvatarCondition::OnGrenadeStateChanged(int32_t state) {
     } else if (state != FILE_LOCAL::kGrenadeThrowing) {
         return;
     }
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (game == nullptr || game->GetPlayerObject() != mSoldier.mGameObject) {
         return;
     }
@@ -121,7 +121,7 @@ void ClientAvatar::PlayBlackOpsChange() {
     if (!IsLocalPlayer()) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->notices->ShowBlackOpsChange(mGameObject->TestFlag(GameObject::kFlagPrivileged));
     }
@@ -183,7 +183,7 @@ void AvatarCondition::OnHackingStateChanged(bool on) {
         mSoldier.mStateBits.Clear(ClientAvatar::kBitHacking);
         return;
     }
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (on) {
         mSoldier.mStateBits.Clear(ClientAvatar::kBitHacking);
@@ -303,7 +303,7 @@ void AvatarCondition::OnMaxImplantsMessage(uint32_t maximum) {
 }
 
 void AvatarCondition::OnRankRose(const char* prefix, uint32_t rank) {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (MusicManager* music = game != nullptr ? game->GetSoundLinks().music : nullptr) {
         music->PlayEventMusic(FILE_LOCAL::kRankMusicCue);
     }
@@ -434,7 +434,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             } else {
                 mBody.PlayDeath(false);
             }
-            if (KorvaneGame* game = Session();
+            if (SessionFace* game = Session();
                 game != nullptr && game->GetPlayerObject() == mGameObject) {
                 mCondition.StartDeathFade();
             }
@@ -615,7 +615,7 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         case Avatar_SearchStateChanged:
             // The first notice after a search-state attribute is the server's
             // own; later ones are the player's changes, reported back.
-            if (KorvaneGame* game = Session();
+            if (SessionFace* game = Session();
                 game != nullptr && game->GetPlayerObject() == mGameObject) {
                 if (mStateBits.Test(kBitSearchReported)) {
                     if (KorvaneComm* comm = mControls.WorldSession()) {

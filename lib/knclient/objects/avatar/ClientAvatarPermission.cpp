@@ -3,7 +3,7 @@
 #include <string>
 
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -67,8 +67,8 @@ void ClientAvatar::SetFireLockout() {
 
 void ClientAvatar::BeginDeployBusy(float seconds) {
     mStateBits.Set(kBitDeployBusy);
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         (void)ScheduleTimedEvent(kEventDeployBusyEnd,
                                  static_cast<uint32_t>(std::lround(seconds * 1000.0f)), 0, 0, 0);
     }

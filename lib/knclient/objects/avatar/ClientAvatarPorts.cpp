@@ -3,7 +3,7 @@
 // seat's weapon and the weapons that lock on, emotes, experience events and
 // his cloaked display.
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
@@ -94,7 +94,7 @@ void ClientAvatar::StartGuidedShot(Projectile& projectile, Weapon& weapon) {
 void ClientAvatar::PlayEmote(uint32_t emote, bool player) {
     PlayActionAnimation(static_cast<int32_t>(emote));
     // The player sees his own arms make the gesture.
-    KorvaneGame* game = player ? Session() : nullptr;
+    SessionFace* game = player ? Session() : nullptr;
     if (KorvaneFirstPerson* view = game != nullptr ? game->GetFirstPerson() : nullptr) {
         (void)view->PlayEmote(static_cast<int32_t>(emote), mGameObject->GetEmpire());
     }

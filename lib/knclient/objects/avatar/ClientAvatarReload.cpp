@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/FileLocal.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/session/KorvaneComm.h"
@@ -52,8 +52,8 @@ bool ClientAvatar::Reload() {
         !weapon->CanReload(Weapon::kReloadSameType)) {
         return false;
     }
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         // Offline nobody answers: the rounds move here, then the reload shows.
         if (!mArms.LoadSpareRounds(*weapon)) {
             return false;
@@ -92,8 +92,8 @@ bool ClientAvatar::ChangeAmmunition() {
     if (weapon == nullptr || !weapon->CanReload(Weapon::kReloadOtherType)) {
         return false;
     }
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         // Offline nobody answers: the kinds swap places here.
         if (!mArms.SwapToNextAmmunition(*weapon)) {
             return false;

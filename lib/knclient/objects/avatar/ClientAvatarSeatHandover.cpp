@@ -10,7 +10,8 @@
 #include "core/math/Matrix.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameActions.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/flight/FlightStates.h"
@@ -317,7 +318,7 @@ void ClientAvatar::UpdateMountReadiness(float dt) {
     // The watch lets go of a vehicle that has gone away.
     GameObject* vehicle = mMountReadiness->vehicle.GetObject();
     const bool gone = vehicle == nullptr || vehicle->IsDestroyed();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr && IsLocalPlayer() ? game->GetHud() : nullptr;
     if (t >= FILE_LOCAL::kReadinessSeconds || gone) {
         mStateBits.Clear(kBitMountReadiness);

@@ -11,7 +11,9 @@
 #include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameActions.h"
+#include "knclient/game/parts/KorvaneGameStateReports.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
@@ -373,7 +375,7 @@ void AvatarSeat::OpenVehicleImplantTerminal(const Vehicle& vehicle) {
                                  ? vehicle.GetChildAt(static_cast<uint32_t>(point->mSlotIndex))
                                  : nullptr;
         if (object != nullptr && object->IsKindOf(ObjectClassId::ImplantTerminalInterface)) {
-            if (KorvaneGame* game = mSoldier.Session()) {
+            if (SessionFace* game = mSoldier.Session()) {
                 (void)game->Actions().OpenObjectView(mSoldier.mGameObject->GetGuid(), 0, object->GetGuid());
             }
             return;
@@ -693,8 +695,8 @@ bool AvatarSeat::RequestCargoDismount() {
     const bool sent = mSoldier.RequestDismount();
     if (sent) {
         mSoldier.mStateBits.Clear(ClientAvatar::kBitCargoDismountWanted);
-        KorvaneGame* game = mSoldier.Session();
-        if (game == nullptr || !game->TestStateBit(KorvaneGame::kBitOffline)) {
+        SessionFace* game = mSoldier.Session();
+        if (game == nullptr || !game->TestStateBit(SessionFace::kBitOffline)) {
             mSoldier.mStateBits.Set(ClientAvatar::kBitCargoDismountSent);
         }
     }
@@ -717,7 +719,7 @@ void ClientAvatar::RequestBail() {
     }
     if (driver) {
         // The server lets the driver out where the vehicle stands now.
-        if (KorvaneGame* game = Session()) {
+        if (SessionFace* game = Session()) {
             game->StateReports().OnMovementChanged();
             (void)game->StateReports().ReportPlayerState();
         }

@@ -9,7 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/math/CRandom.h"
 #include "knclient/engine/SurfaceFactory.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientArmorProperties.h"
@@ -180,7 +180,7 @@ void AvatarSounds::UpdateFootstepTimer(float dt) {
         // Only a step the player can hear is played.
         mStepAccumulator = 0.0f;
         const ClientArmorProperties* armor = mSoldier.Condition().GetArmorRecord();
-        KorvaneGame* game = mSoldier.Session();
+        SessionFace* game = mSoldier.Session();
         const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
         if (armor == nullptr || player == nullptr) {
             return;

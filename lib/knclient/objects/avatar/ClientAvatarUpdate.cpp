@@ -6,7 +6,8 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -199,7 +200,7 @@ void AvatarBody::UpdateLanding(Avatar& avatar) {
 }
 
 bool AvatarBody::UpdatePlayerSteps(Avatar& avatar, float dt) {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (game == nullptr || game->GetPlayerObject() != mSoldier.mGameObject) {
         return true;
     }

@@ -2,8 +2,11 @@
 // building's seat, and asking for the training zone.
 #include "core/diagnostics/Log.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameActions.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/parts/KorvaneGameStateReports.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -123,9 +126,9 @@ bool ClientAvatar::RequestDismount() {
         return true;
     }
     auto* vehicle = As<ClientVehicle>(Of(container));
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     // Local mode lets the soldier out wherever the aircraft is.
-    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     if (!local && container->IsKindOf(ObjectClassId::FlightVehicle) && vehicle != nullptr) {
         if (IsFlyingState(vehicle->GetFlightState())) {
             mControls.ShowCenterMessage("@FlyingCannotDismount");
@@ -208,9 +211,9 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
     avatar.NotifyUsedObject(object);
     KorvaneComm* comm = mControls.WorldSession();
     const uint16_t user = avatar.GetGuid();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     // Without a server the use is answered here.
-    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     if (object->IsKindOf(ObjectClassId::ZureReceptacle) ||
         object->IsKindOf(ObjectClassId::ZureCradle) || object->IsKindOf(ObjectClassId::Monolith) ||
         object->IsKindOf(ObjectClassId::MonolithUnit)) {
@@ -247,7 +250,7 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
 }
 
 void AvatarSeat::UseTerminalLocally(GameObject& terminal) {
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (game == nullptr) {
         return;
     }
@@ -305,7 +308,7 @@ void AvatarSeat::OfferTrainingSelect(GameObject* newParent) {
             ClientAvatar::kVirtualTrainingBuilding) {
         return;
     }
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->windows->ShowTrainingSelect(true);
     }

@@ -7,7 +7,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/render/GammaFader.h"
 #include "game_engine/render/RenderCore.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
@@ -147,7 +147,7 @@ bool AvatarCondition::OwnsScreenColour() const {
     if (mSoldier.IsLocalPlayer()) {
         return true;
     }
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     return game != nullptr && game->GetPlayerObject() == mSoldier.mGameObject;
 }
 

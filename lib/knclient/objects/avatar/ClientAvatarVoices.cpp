@@ -12,7 +12,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -107,7 +107,7 @@ bool AvatarBody::IsFirstPersonPlayer() const {
     if (!mSoldier.IsLocalPlayer()) {
         return false;
     }
-    KorvaneGame* game = mSoldier.Session();
+    SessionFace* game = mSoldier.Session();
     const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     return camera == nullptr || !camera->IsThirdPerson();
 }

@@ -11,7 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -175,7 +175,7 @@ void ClientAvatar::ChangeFireMode() {
     if (KorvaneComm* comm = mControls.WorldSession()) {
         comm->SendChangeFireMode(weapon->GetGuid(), weapon->GetFireMode());
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->player->RefreshActiveItems();
     }

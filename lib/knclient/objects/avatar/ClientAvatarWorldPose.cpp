@@ -10,7 +10,7 @@
 #include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -197,7 +197,7 @@ bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orien
     if (!FILE_LOCAL::IsVehicle(vehicle)) {
         vehicle = nullptr;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr) {
         const auto* client = As<const ClientVehicle>(container);
         if (vehicle != nullptr && client != nullptr && client->IsOnVehicleCreationPad()) {

@@ -8,8 +8,8 @@
 #include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -84,7 +84,7 @@ Vector3d FlyingDirection(int32_t viewYaw, int32_t viewPitch, int32_t moveAngle) 
 }  // namespace
 
 void LocalPlayerServices::SendFallImpact(ClientAvatar& avatar, const Vector3d& velocity) {
-    KorvaneGame* game = avatar.Session();
+    SessionFace* game = avatar.Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr;
     if (comm == nullptr) {
@@ -234,7 +234,7 @@ void LocalPlayerBehavior::ReportFallImpact() {
         return;
     }
     if ((mFlags & kForceImpactReport) == 0) {
-        KorvaneGame* game = avatar->Session();
+        SessionFace* game = avatar->Session();
         if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
             hud->combat->UpdateDamageIndicator();
         }
@@ -597,7 +597,7 @@ void LocalPlayerBehavior::FinishFrame(float dt, bool seated, int32_t bodyYaw,
         avatar.Arms().UpdateZoom();
     }
     if (alive) {
-        KorvaneGame* game = avatar.Session();
+        SessionFace* game = avatar.Session();
         if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
             hud->player->SetGriefTime(static_cast<int32_t>(shared.GetGriefTimeRemaining()));
         }

@@ -8,8 +8,8 @@
 #include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -32,7 +32,7 @@ uint32_t Now() {
 }
 
 bool IsWorldConnected(ClientAvatar& avatar) {
-    KorvaneGame* game = avatar.Session();
+    SessionFace* game = avatar.Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     const KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr;
     return comm != nullptr && comm->IsConnected();

@@ -8,8 +8,8 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/properties/ClientBallProperties.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/SoundSystem.h"
@@ -110,7 +110,7 @@ StringRef ClientBall::GetPickupMessage() const {
 }
 
 GameObject* ClientBall::LocalPlayer() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     return game != nullptr ? game->GetPlayerObject() : nullptr;
 }
 
@@ -199,7 +199,7 @@ void ClientBall::OnOwnParentChanged(GameObject* carrier) {
     if (record->ballType != kZureModuleBallType && local &&
         carrier->TestFlag(kBallInWarpgateFlag)) {
         // Picked up inside a warpgate: the server is told at once.
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
         if (KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr) {
             comm->SendGenericObjectAction49(mGameObject->GetGuid());
@@ -308,7 +308,7 @@ std::string ClientBall::WarningText(const char* key) const {
 }
 
 void ClientBall::Warn(const char* key) {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->notices->ShowTransientMessage(WarningText(key),
                                            static_cast<int32_t>(kCheckIntervalMs));
@@ -334,7 +334,7 @@ void ClientBall::CheckSphereOfInfluence(uint32_t now) {
 }
 
 void ClientBall::CheckVehicleOverWater(uint32_t now) {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const BallProperties* record = GetBallRecord();
     if (game == nullptr || game->GetHud() == nullptr || record == nullptr) {
         return;

@@ -10,7 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/properties/ClientBuildingProperties.h"
@@ -260,7 +260,7 @@ void ClientBuilding::Notify(GameObjectMessage* message) {
             break;
         case Building_ForceDomeChanged: {
             const auto* dome = static_cast<const BuildingForceDomeStateMessage*>(message);
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
             if (dome->mQuiet == 0 && hud != nullptr) {
                 hud->chat->PrintChatLocalized(

@@ -10,7 +10,7 @@
 #include "game_engine/materials/MaterialFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/properties/ClientBuildingProperties.h"
@@ -185,7 +185,7 @@ std::string ClientBuilding::GetLabel(uint32_t zone) const {
 }
 
 void ClientBuilding::PrintBuildingLine(const char* key, const std::string& second) const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const Building* building = SharedBuilding();
     if (hud == nullptr || building == nullptr || game->GetLoadMapRequest() != nullptr) {

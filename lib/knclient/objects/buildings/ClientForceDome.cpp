@@ -8,7 +8,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/objects/buildings/ClientForceDomeGenerator.h"
@@ -138,7 +138,7 @@ void ClientForceDome::FindBuilding() {
 }
 
 void ClientForceDome::UpdateHostility() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const bool player = game != nullptr && game->GetPlayerObject() != nullptr;
     const bool friendly = player && mBuilding != nullptr &&
                           (mBuilding->GetEmpire() == GameObject::kNeutralEmpire ||

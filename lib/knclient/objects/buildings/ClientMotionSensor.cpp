@@ -3,7 +3,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/properties/ClientDeployableProperties.h"
 #include "knclient/sound/SoundRequest.h"
@@ -58,7 +58,7 @@ void ClientMotionSensor::RefreshProperties() {
 }
 
 void ClientMotionSensor::SoundAlarm() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     DeferredCommandQueue* queue = Queue();
     if (mSensorProperties == nullptr || game == nullptr || queue == nullptr ||
         game->GetPlayerAvatar() == nullptr) {

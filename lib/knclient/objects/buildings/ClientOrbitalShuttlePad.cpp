@@ -13,8 +13,9 @@
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knobjects/shared/properties/GameObjectProperties.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -42,8 +43,8 @@ ClientOrbitalShuttlePad::ClientOrbitalShuttlePad(GameObject* object,
                                                  ClientGameObjectProperties* properties)
     : ClientMapObject(object, properties) {
     // The session learns that the map has a shuttle pad.
-    if (KorvaneGame* game = Session()) {
-        game->SetStateBit(KorvaneGame::kBitSanctuaryLoad);
+    if (SessionFace* game = Session()) {
+        game->SetStateBit(SessionFace::kBitSanctuaryLoad);
     }
 }
 
@@ -136,8 +137,8 @@ void ClientOrbitalShuttlePad::RefreshAppearance() {
 }
 
 bool ClientOrbitalShuttlePad::IsOffline() const {
-    KorvaneGame* game = Session();
-    return game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = Session();
+    return game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
 }
 
 // --- animations ---------------------------------------------------------------------------
@@ -538,7 +539,7 @@ void ClientOrbitalShuttlePad::UpdateTimers(float dt, bool first) {
         front->SetWorldClock(minutes, seconds);
     }
     mDepartureCountdown -= dt;
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (mDepartureCountdown > 0.0f) {
         mDockCountdown = mDockDuration;
@@ -562,7 +563,7 @@ void ClientOrbitalShuttlePad::UpdateTimers(float dt, bool first) {
 }
 
 void ClientOrbitalShuttlePad::UpdateDockBar() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;

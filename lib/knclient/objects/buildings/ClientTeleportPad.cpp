@@ -5,7 +5,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/properties/ClientFacilityProperties.h"
 #include "knobjects/shared/buildings/pads/TeleportPad.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -56,8 +56,8 @@ StringRef ClientTeleportPad::GetAnimationPackageName() const {
 }
 
 bool ClientTeleportPad::IsOffline() const {
-    KorvaneGame* game = Session();
-    return game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = Session();
+    return game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
 }
 
 bool ClientTeleportPad::HasTimedEvents() const {

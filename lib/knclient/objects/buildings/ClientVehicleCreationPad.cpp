@@ -10,7 +10,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knclient/sound/SoundRequest.h"
@@ -54,8 +54,8 @@ std::string ClientVehicleCreationPad::RawText(const char* key) const {
 }
 
 bool ClientVehicleCreationPad::IsDeveloperSwitchOn() const {
-    KorvaneGame* game = Session();
-    return game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = Session();
+    return game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
 }
 
 bool ClientVehicleCreationPad::Initialize() {

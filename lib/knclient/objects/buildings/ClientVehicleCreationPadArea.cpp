@@ -4,7 +4,7 @@
 #include "core/math/Quaternion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knobjects/shared/buildings/pads/VehicleCreationPad.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -25,7 +25,7 @@ bool ClientVehicleCreationPad::IsInTriggerArea(const GameObject& object) const {
 }
 
 void ClientVehicleCreationPad::UpdateDebugArea(float dt) {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     // The player's outermost container: the vehicle he sits in, or himself.
     GameObject* container = game != nullptr ? game->GetPlayerObject() : nullptr;
     while (container != nullptr && container->GetParent() != nullptr &&
@@ -65,7 +65,7 @@ void ClientVehicleCreationPad::DebugDraw(const ClientRenderContext& context) {
     // map's load laid out.
     if ((ClientSettings::Get().stateFlags & ClientSettings::kStateShowSkeletons) != 0 &&
         (pad->GetKillExtentX() > 0.0f && pad->GetKillExtentY() > 0.0f)) {
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
         const uint32_t colour = avatar != nullptr && pad->IsPointInKillBox(avatar->GetPosition())
                                     ? kFootprintOnColour

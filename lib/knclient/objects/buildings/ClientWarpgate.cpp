@@ -10,7 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/LeafNodeInfo.h"
 #include "knclient/engine/KorvaneEngine.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/buildings/ClientBarrier.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -107,7 +107,7 @@ bool ClientWarpgate::Initialize() {
         mWatchingCodes = true;
     }
     // A gate made after the player spawned takes the player at once.
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr) {
         OnPlayerObject(player);
     }
@@ -173,7 +173,7 @@ void ClientWarpgate::Notify(GameObjectMessage* message) {
         case GameObject_BecamePlayer: {
             // The session marks the new and the old player object; the gate
             // follows whichever is the player now.
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
             if (player != mObserved) {
                 OnPlayerObject(player);

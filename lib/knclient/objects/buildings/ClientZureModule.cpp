@@ -11,7 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/BallProperties.h"
@@ -54,8 +54,8 @@ ZureModule* ClientZureModule::GetModule() const {
 }
 
 bool ClientZureModule::IsOffline() const {
-    const KorvaneGame* game = Session();
-    return game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    const SessionFace* game = Session();
+    return game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
 }
 
 std::string ClientZureModule::GetDisplayName() const {
@@ -66,7 +66,7 @@ std::string ClientZureModule::GetDisplayName() const {
     const bool charged = module->GetFlag4();
     const std::string key =
         ZureModuleTypeTextKey(static_cast<uint32_t>(module->GetModuleType()), charged);
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const std::string type = hud != nullptr ? hud->chat->LocalizeGameText(key) : key;
     return std::string(charged ? "Charged" : "") + " " + type;
@@ -257,7 +257,7 @@ void ClientZureModule::AnnouncePickupOrDrop(GameObject* carrier, bool dropped) {
     const bool stasis = type == kStasisModule;
     const char* key = stasis ? (dropped ? "@VMDroppedStasis" : "@VMPickedUpStasis")
                              : (dropped ? "@VMDroppedModule" : "@VMPickedUpModule");
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     std::string name;
     if (!ToNarrowString(avatar->GetNameText(), name) || name.empty()) {

@@ -1,11 +1,12 @@
 #include "knclient/objects/items/ClientShifter.h"
+#include "knclient/game/parts/KorvaneGameFeedback.h"
 
 #include "core/FileLocal.h"
 #include "core/diagnostics/Log.h"
 #include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/properties/ClientShifterProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -322,7 +323,7 @@ void ClientShifter::PlayFootstep(bool loud, bool walking) {
 void ClientShifter::ReportNoise(int32_t value) {
     ++mNoiseReports;
     mLastNoise = value;
-    if (KorvaneGame* game = Session()) {
+    if (SessionFace* game = Session()) {
         (void)game->Feedback().ReportNoise(this, value);
     }
 }

@@ -1,7 +1,7 @@
 #include "knclient/objects/terminals/BuildingRequirements.h"
 
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/buildings/zure/ZureModuleTypes.h"
 #include "knobjects/shared/items/ItemProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -12,11 +12,11 @@
 
 BuildingRequirements BuildingRequirements::Read(const GameObject* building,
                                                 ClientGameObjectManager* manager,
-                                                const KorvaneGame* session) {
+                                                const SessionFace* session) {
     BuildingRequirements result;
     const int32_t zone = manager != nullptr ? manager->GetCurrentZoneNumber() : 0;
     result.cavern = IsCavernZone(zone);
-    result.sanctuary = session != nullptr && session->TestStateBit(KorvaneGame::kBitSanctuary);
+    result.sanctuary = session != nullptr && session->TestStateBit(SessionFace::kBitSanctuary);
     ZoneDataManager* zones = ZoneDataManager::Instance();
     if (building == nullptr || zones == nullptr || zone < 0) {
         return result;

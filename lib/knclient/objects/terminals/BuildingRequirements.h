@@ -4,7 +4,7 @@
 class ClientGameObjectManager;
 class GameObject;
 class ItemProperties;
-class KorvaneGame;
+class SessionFace;
 
 // What the vehicle and battle-frame terminals read of the building they sell
 // in: its zone record's tech-plant benefit, state, owner and zure modules,
@@ -20,7 +20,7 @@ struct BuildingRequirements {
     // Reads the record of the building (by its map id) in the manager's
     // current zone; found stays false without a zone data store or record.
     static BuildingRequirements Read(const GameObject* building, ClientGameObjectManager* manager,
-                                     const KorvaneGame* session);
+                                     const SessionFace* session);
 
     // The record's modules hold the type's module, and the state lets it
     // count.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/terminals/BuildingRequirements.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ItemProperties.h"
@@ -228,7 +228,7 @@ bool ClientBFMTerminal::IsFrameAvailable(StringRef typeName) const {
             !type->TestItemFlag(ItemProperties::kCanBuy)) {
             continue;
         }
-        KorvaneGame* session = Session();
+        SessionFace* session = Session();
         const GameObject* player = session != nullptr ? session->GetPlayerAvatar() : nullptr;
         if (player != nullptr && FILE_LOCAL::IsBlackOps(*player)) {
             return true;

@@ -6,7 +6,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knobjects/shared/buildings/BuildingMessages.h"
@@ -106,7 +106,7 @@ void ClientCaptureTerminal::ShowEmpireColour() {
 }
 
 bool ClientCaptureTerminal::IsPlayerInside(const GameObject& building) const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr) {
         return false;
@@ -130,7 +130,7 @@ void ClientCaptureTerminal::OnCapturingEmpireChanged(int32_t previous, int32_t n
         !IsPlayerInside(*building)) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (hud == nullptr) {
         return;

@@ -3,7 +3,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -78,7 +78,7 @@ void ClientMainTerminal::Notify(GameObjectMessage* message) {
 
 bool ClientMainTerminal::IsPlayerInBuilding() const {
     const GameObject* building = GetParentBuilding();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (building == nullptr || player == nullptr) {
         return false;

@@ -4,7 +4,7 @@
 
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/properties/ClientTerminalProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
@@ -43,8 +43,8 @@ bool ClientPainTerminal::Initialize() {
     // terminal never hears the map's notice, so its mesh state shows the
     // swap package at once; its position comes after this, so it takes its
     // room when first asked.
-    KorvaneGame* session = Session();
-    if (session != nullptr && session->TestStateBit(KorvaneGame::kBitMapLoaded)) {
+    SessionFace* session = Session();
+    if (session != nullptr && session->TestStateBit(SessionFace::kBitMapLoaded)) {
         ShowSwapPackage();
     } else if (ClientGameObjectManager* manager = GetClientManager()) {
         (void)manager->AddCodeObserver(this, Game_MapLoaded);
@@ -76,8 +76,8 @@ void ClientPainTerminal::ShowSwapPackage() {
 
 int32_t ClientPainTerminal::GetTerminalLocationId() const {
     if (!locationTaken) {
-        KorvaneGame* session = Session();
-        if (session != nullptr && session->TestStateBit(KorvaneGame::kBitMapLoaded)) {
+        SessionFace* session = Session();
+        if (session != nullptr && session->TestStateBit(SessionFace::kBitMapLoaded)) {
             locationId = LocationAt(mGameObject->GetPosition());
             locationTaken = true;
         }
@@ -110,7 +110,7 @@ bool ClientPainTerminal::IsBuildingActive(bool& armed) const {
 }
 
 bool ClientPainTerminal::IsPlayerAffected() const {
-    KorvaneGame* session = Session();
+    SessionFace* session = Session();
     const GameObject* player = session != nullptr ? session->GetPlayerAvatar() : nullptr;
     if (player == nullptr || !player->IsIntact() ||
         player->TestFlag(GameObject::kFlagTeleporting)) {
@@ -198,7 +198,7 @@ void ClientPainTerminal::TestPainField(bool& inField, bool& inWarning) const {
 }
 
 StringRef ClientPainTerminal::GetAmbientSound() const {
-    KorvaneGame* session = Session();
+    SessionFace* session = Session();
     if (session == nullptr || session->GetPlayerAvatar() == nullptr) {
         return StringRef::NullName();
     }

@@ -9,8 +9,8 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
@@ -433,19 +433,19 @@ uint32_t ClientVehicle::TakeContactMask() {
 }
 
 KorvaneComm* ClientVehicle::WorldSession() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
 
 void ClientVehicle::ShowCenterMessage(const char* key) const {
-    if (KorvaneGame* game = Session()) {
+    if (SessionFace* game = Session()) {
         game->ShowHUDMessage(key);
     }
 }
 
 bool ClientVehicle::IsPlayerVehicle() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     return avatar != nullptr && avatar->GetParent() == GetGameObject();
 }

@@ -4,7 +4,8 @@
 // privileged flag) and the driver's ability key.
 #include "core/FileLocal.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"
@@ -116,7 +117,7 @@ bool ClientVehicle::HandleAction(uint32_t code) {
         case kDriveTimerStop:
             // The world asks this client to move the vehicle for a while
             // (and report it), or to stop.
-            if (KorvaneGame* game = Session()) {
+            if (SessionFace* game = Session()) {
                 if (code == kDriveTimerStart) {
                     (void)game->Mounting().AddDrivenVehicle(GetGameObject());
                 } else {

@@ -9,7 +9,8 @@
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/SessionManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/BallisticArc.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -33,7 +34,7 @@ bool ClientVehicle::TraceBallisticPath(const Vector3d& velocity, const Vector3d&
 }
 
 void ClientVehicle::UpdateFlailTargets() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr;
     SessionNameDisplay* display = game != nullptr ? game->Managers().GetNameDisplay() : nullptr;
     if (squads == nullptr || display == nullptr) {

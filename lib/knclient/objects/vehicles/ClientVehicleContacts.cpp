@@ -10,7 +10,7 @@
 #include "core/GameClock.h"
 #include "core/math/Matrix.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
@@ -82,7 +82,7 @@ bool ClientVehicle::IsDrivenElsewhere() const {
     }
     const Vehicle* vehicle = GetVehicle();
     const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
-    const KorvaneGame* game = Session();
+    const SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     return driver != nullptr && driver != player;
 }
@@ -166,7 +166,7 @@ bool ClientVehicle::PassesWarpgate(const Vector3d& point) {
     if (gate == nullptr) {
         return false;
     }
-    const KorvaneGame* game = Session();
+    const SessionFace* game = Session();
     if (game != nullptr && game->GetPlayerAvatar() != nullptr) {
         const auto* client = As<const ClientWarpgate>(Of(gate));
         return client == nullptr || !client->IsBlocked();
@@ -257,7 +257,7 @@ void ClientVehicle::ShowBarrierRefusal() {
 
 bool ClientVehicle::ForceDomeContact(bool passing) {
     GameObject& shared = *GetGameObject();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player == nullptr) {
         return passing;

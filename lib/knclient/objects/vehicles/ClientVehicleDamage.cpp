@@ -10,7 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
@@ -84,7 +84,7 @@ float ClientVehicle::ForceFieldEffectTime(float hitPoints, float minTime, float 
 
 bool ClientVehicle::IsDrivenByPlayer() const {
     const Vehicle* vehicle = GetVehicle();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     return vehicle != nullptr && player != nullptr && vehicle->IsChildInDriverSeat(player);
 }

@@ -10,7 +10,7 @@
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -70,7 +70,7 @@ bool Traced(engine3d::Engine3d* engine, const Vector3d& from, const Vector3d& to
 void ClientVehicle::RequestDeploy(int32_t useCode) {
     using namespace FILE_LOCAL;
     Vehicle* vehicle = GetVehicle();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (vehicle == nullptr) {
         return;
     }
@@ -143,7 +143,7 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
     if (wanted == kUndeploying) {
         TurnDriverViewForUndeploy();
     }
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         (void)SetDeployState(wanted, false, true);
         return;
     }
@@ -323,7 +323,7 @@ void ClientVehicle::SetWeaponsUsableForDeployState() {
 }
 
 void ClientVehicle::ShowChatLine(const char* key, const std::vector<std::string>& args) const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
         hud->chat->PrintChatLocalized(key, args);
     }

@@ -9,7 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -84,8 +84,8 @@ void ClientVehicle::OnDeployPartContact(StringRef part, const Vector3d& point) {
         return;
     }
     StartTimedEvent(kEventDeployAbort, kAbortLockSeconds);
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         (void)SetDeployState(kUndeploying, true, true);
         ShowChatLine("@nodeploy_notclear");
         return;
@@ -218,8 +218,8 @@ void ClientVehicle::OnAntDeployState(int32_t state) {
             comm->SendUseItem(message);
         }
     }
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         if (facing) {
             SetUnloadEffect(true);
         } else {

@@ -8,7 +8,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -402,7 +402,7 @@ void ClientVehicle::SetThrottle(float throttle) {
     }
     const Vehicle* vehicle = GetVehicle();
     if (IsControllerEquipLocked()) {
-        const KorvaneGame* game = Session();
+        const SessionFace* game = Session();
         const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
         const float limit =
             properties != nullptr ? properties->griefThrottleMax : kGriefThrottleDefault;
@@ -436,7 +436,7 @@ bool ClientVehicle::IsControllerEquipLocked() const {
 float ClientVehicle::GetHeldSpeedFactor() const {
     using namespace FILE_LOCAL;
     if (IsControllerEquipLocked()) {
-        const KorvaneGame* game = Session();
+        const SessionFace* game = Session();
         const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
         return properties != nullptr ? properties->griefThrottleMax : kGriefThrottleDefault;
     }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
@@ -173,7 +173,7 @@ void ClientVehicle::SoundHorn() {
     } else {
         // Another driver's horn (the world's action) sounds only for a
         // player who hears horns.
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const Settings* options = game != nullptr ? game->GetOptions() : nullptr;
         if (options == nullptr || !options->GetBool(kHornsOption)) {
             return;

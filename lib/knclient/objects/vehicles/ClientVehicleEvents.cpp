@@ -6,7 +6,7 @@
 #include "core/FileLocal.h"
 #include "core/files/Resource.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
@@ -176,7 +176,7 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
                 forget();
                 return true;
             }
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             auto* player =
                 game != nullptr ? As<ClientAvatar>(Of(game->GetPlayerAvatar())) : nullptr;
             if (player != nullptr) {

@@ -14,7 +14,8 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/PhysicsFactory.h"
@@ -204,7 +205,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
             }
         } else if (shared != nullptr && !shared->HasDriver()) {
             // An empty vehicle this one pushes is reported by this client.
-            if (KorvaneGame* game = Session()) {
+            if (SessionFace* game = Session()) {
                 (void)game->Mounting().AddDrivenVehicle(&touched);
             }
         }

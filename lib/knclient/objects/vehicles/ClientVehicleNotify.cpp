@@ -7,7 +7,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
@@ -51,7 +51,7 @@ bool ClientVehicle::IsCameraThirdPerson() const {
     if (query) {
         return query();
     }
-    const KorvaneGame* game = Session();
+    const SessionFace* game = Session();
     const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     return camera != nullptr && camera->IsThirdPerson();
 }
@@ -71,7 +71,7 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
                 objects->RemoveCodeObserver(this, Game_PlayerAvatarChanged);
             }
             OnLocalPlayerEntered();
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
                 hud->player->RefreshActiveItems();
             }
@@ -253,7 +253,7 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
 
 void ClientVehicle::RefreshInsideView() {
     mVehicleFlags.Clear(kLooksOutFromInside);
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (IsCameraThirdPerson() || avatar == nullptr || avatar->GetParent() != GetGameObject() ||
         IsOnVehicleCreationPad()) {

@@ -102,7 +102,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     if (child == nullptr) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObjectManager* objects = shared.GetManager();
     if (child->IsKindOf(ObjectClassId::Weapon)) {
         mWeaponChildren.push_back(child);
@@ -206,7 +206,7 @@ void ClientVehicle::AttachMountedEquipment(ClientGameObject& child, uint32_t slo
 }
 
 void ClientVehicle::OnLocalPlayerEntered() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const GameObject& shared = *GetGameObject();
     if (player == nullptr || player->GetParent() != &shared) {
@@ -224,7 +224,7 @@ void ClientVehicle::OnLocalPlayerEntered() {
 }
 
 void ClientVehicle::ApplyChaseDistances() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     if (camera == nullptr || mVehicleProperties == nullptr) {
         return;
@@ -242,7 +242,7 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
     TouchTimestamp();
     Vehicle* vehicle = GetVehicle();
     GameObject& shared = *GetGameObject();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (child->IsKindOf(ObjectClassId::Avatar)) {
         if (mAligningOccupant != nullptr && mAligningOccupant->GetGameObject() == child) {
             // He is out: nobody waits for the turret any more.
@@ -349,7 +349,7 @@ bool ClientVehicle::ShouldAnnounce(const GameObject& object, bool& self) const {
     self = false;
     const GameObject& shared = *GetGameObject();
     const GameObject* container = shared.GetParent();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (!shared.TestFlag(GameObject::kFlagActive) || shared.TestFlag(kSharedQuiet) ||
         mKind == kVehicleDropPod || mKind == kVehicleOrbitalShuttle ||
@@ -384,7 +384,7 @@ void ClientVehicle::AnnounceOccupant(const GameObject& avatar, uint32_t slot, co
     const char* label = seat->IsDriverSeat()   ? "@driver"
                         : seat->IsGunnerSeat() ? "@gunner"
                                                : "@passenger";
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game->GetHud();
     const std::string labelText = hud != nullptr ? hud->chat->LocalizeGameText(label) : label;
     ShowChatLine(self ? selfKey : key, {FILE_LOCAL::NameOf(&avatar), labelText});
@@ -406,7 +406,7 @@ void ClientVehicle::AnnounceCargoVehicle(const GameObject& carried, const char* 
 
 bool ClientVehicle::RequestBail() {
     using namespace FILE_LOCAL;
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     auto* avatar = player != nullptr ? As<ClientAvatar>(Of(player)) : nullptr;
     if (avatar == nullptr) {
@@ -473,7 +473,7 @@ void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
     if (record == nullptr) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (game != nullptr && game->GetPlayerAvatar() == avatar.GetGameObject()) {
         RefreshInsideView();
     }

@@ -9,7 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/ground/DriveKeys.h"
@@ -68,8 +68,8 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
     const bool blocked =
         (soldier != nullptr && !soldier->CanFireWeapon(&own)) || mVehicleFlags.Test(kBombCamera);
     AppendSeatRefusal(text, own);
-    KorvaneGame* game = Session();
-    const bool localMode = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = Session();
+    const bool localMode = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     const bool fire = keys.IsActionActive(kSeatFireAction);
     bool refusedAny = false;
     for (GameObject* object : weapons) {

@@ -5,7 +5,7 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/session/KorvaneComm.h"
@@ -54,8 +54,8 @@ bool MayReload(const Weapon& weapon) {
 
 Weapon* ClientVehicle::FindReloadableWeapon(const GameObject& occupant) const {
     const Vehicle* vehicle = GetVehicle();
-    KorvaneGame* game = Session();
-    const bool offline = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = Session();
+    const bool offline = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     if (vehicle == nullptr || (occupant.TestFlag(GameObject::kFlagBusy) && !offline)) {
         return nullptr;
     }
@@ -68,8 +68,8 @@ Weapon* ClientVehicle::FindReloadableWeapon(const GameObject& occupant) const {
 }
 
 void ClientVehicle::ReloadSeatWeapon(Weapon& weapon) {
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         // Nobody answers offline: the weapon is full at once.
         weapon.SetAmmoCount(static_cast<int32_t>(weapon.GetMaxAmmo(-1)), -1);
         weapon.PostEvent(FILE_LOCAL::kReloadedEvent, 0, 0);
@@ -107,7 +107,7 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
             }
             changed = true;
         }
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         if (changed && hud != nullptr) {
             hud->player->RefreshActiveItems();

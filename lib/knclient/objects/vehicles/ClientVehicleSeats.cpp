@@ -10,7 +10,9 @@
 #include "core/FileLocal.h"
 #include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameActions.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -437,9 +439,9 @@ bool ClientVehicle::TryMountAsCargo(ClientGameObject& carrier, bool equipment, f
         default:
             break;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     if (equipment) {
         return TryMountAtEquipment(*carrierVehicle, distance, player, local);
     }
@@ -501,7 +503,7 @@ bool ClientVehicle::TryMountAtEquipment(Vehicle& carrier, float distance, GameOb
 }
 
 bool ClientVehicle::RequestCargoDismount() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     GameObject* container = GetGameObject()->GetParent();
     if (player == nullptr || container == nullptr ||

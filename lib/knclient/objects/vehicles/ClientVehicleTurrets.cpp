@@ -12,7 +12,7 @@
 #include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -380,7 +380,7 @@ void ClientVehicle::UpdateTurrets(float dt) {
 }
 
 ClientAvatar* ClientVehicle::SeatedPlayer() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player == nullptr || player->GetParent() != GetGameObject()) {
         return nullptr;

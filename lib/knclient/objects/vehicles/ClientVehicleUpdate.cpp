@@ -11,7 +11,8 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/ObjectMath.h"
@@ -67,7 +68,7 @@ Vector3d Rotated(const Vector3d& offset, const std::array<int32_t, 3>& angles) {
 }  // namespace
 
 float ClientVehicle::GetSubStateCountdown() const {
-    const KorvaneGame* game = Session();
+    const SessionFace* game = Session();
     const std::optional<float> timer =
         game != nullptr ? game->Mounting().GetDriveTimer(GetGameObject()) : std::nullopt;
     return timer.value_or(-1.0f);
@@ -85,8 +86,8 @@ bool ClientVehicle::Update(float dt) {
     }
     mContactHoldTime = std::max(mContactHoldTime - dt, FILE_LOCAL::kContactHoldFloor);
     if (mKind == kVehicleAnt) {
-        if (KorvaneGame* game = Session();
-            game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+        if (SessionFace* game = Session();
+            game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
             UpdateLocalAntTransfer();
         }
     }
@@ -288,7 +289,7 @@ void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3
         }
     }
     // A jolt sways the eye of a first-person view.
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     Vector3d shake;
     if (game != nullptr && game->GetCameraManager() != nullptr && !IsCameraThirdPerson() &&
         mImpacts.GetCameraShakeOffset(shake)) {

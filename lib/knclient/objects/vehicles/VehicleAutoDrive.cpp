@@ -9,7 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "core/math/CRandom.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleAutoDrive.h"
@@ -49,7 +49,7 @@ void VehicleAutoDrive::SetAutoDrivePath(int32_t path) {
 }
 
 bool VehicleAutoDrive::IsPlayerDriving() const {
-    const KorvaneGame* game = mVehicle.Session();
+    const SessionFace* game = mVehicle.Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = mVehicle.GetVehicle();
     return avatar != nullptr && vehicle != nullptr && vehicle->IsChildInDriverSeat(avatar);

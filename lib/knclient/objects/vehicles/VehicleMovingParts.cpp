@@ -8,7 +8,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
@@ -204,9 +204,9 @@ void VehicleMovingParts::UpdateDeployParts(float dt) {
     }
     ApplyDeployParts();
     if ((state == kDeploying || state == kUndeploying) && allDone) {
-        KorvaneGame* game = mVehicle.Session();
+        SessionFace* game = mVehicle.Session();
         // Without a server the client finishes the change itself.
-        if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+        if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
             (void)mVehicle.SetDeployState(state == kDeploying ? Vehicle::kDeployed : kUndeployed,
                                           true, true);
         }

@@ -15,7 +15,7 @@
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/SurfaceFactory.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleSurfaces.h"
 #include "knclient/physics/Physics_C.h"
@@ -154,7 +154,7 @@ void VehicleSurfaces::ClearInvalidTerrain() {
 }
 
 void VehicleSurfaces::SendInvalidTerrainState(uint8_t state) {
-    KorvaneGame* game = mVehicle.Session();
+    SessionFace* game = mVehicle.Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     KorvaneComm* comm = mVehicle.WorldSession();
     if (comm != nullptr && player != nullptr) {

@@ -11,7 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/VehicleWater.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
@@ -79,7 +79,7 @@ void VehicleWater::ResetUnderwaterTimer(float scale, bool underWater) {
 }
 
 void VehicleWater::UpdateUnderwaterGauge(float step, float lifespan, float recovery, bool active) {
-    KorvaneGame* game = mVehicle.Session();
+    SessionFace* game = mVehicle.Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     const bool carriesPlayer = player != nullptr && player->GetParent() == mVehicle.GetGameObject();

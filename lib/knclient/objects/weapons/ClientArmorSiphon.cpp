@@ -1,8 +1,10 @@
 #include "knclient/objects/weapons/ClientArmorSiphon.h"
+#include "knclient/game/parts/KorvaneGameActions.h"
+#include "knclient/game/parts/KorvaneGameFeedback.h"
 
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/properties/ClientWeaponProperties.h"
@@ -104,7 +106,7 @@ bool ClientArmorSiphon::FireSpecial() {
     if (siphon == nullptr) {
         return true;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (GameObject* target = VisibleTarget()) {
         if (game != nullptr) {
             game->Actions().UseItem(target, mGameObject, true);

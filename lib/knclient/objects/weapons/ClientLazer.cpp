@@ -1,4 +1,5 @@
 #include "knclient/objects/weapons/ClientLazer.h"
+#include "knclient/game/parts/KorvaneGameFire.h"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/GameWorldHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientWeaponProperties.h"
@@ -188,7 +189,7 @@ void ClientLazer::StartAcquiring() {
     mTargetPosition = ComputeTargetPosition();
     mHasTarget = true;
     UpdateBeam();
-    if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
+    if (SessionFace* game = Session(); game != nullptr && game->GetHud() != nullptr) {
         const GameHud& hud = *game->GetHud();
         hud.player->SetActionProgressValue(0);
         hud.player->ShowActionText("@AcquiringTargetPosition");
@@ -206,7 +207,7 @@ void ClientLazer::StopAcquiring() {
         }
         ObserveHolder(nullptr);
     }
-    if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
+    if (SessionFace* game = Session(); game != nullptr && game->GetHud() != nullptr) {
         game->GetHud()->player->ShowActionProgressBar(false, 0);
     }
     SetState(kAcquiring, false);
@@ -216,7 +217,7 @@ void ClientLazer::ReportTarget() {
     // The spot goes to the player's squad as his laze waypoint; it is also
     // kept as the laze point the session sends with the designator's shot.
     ++mReports;
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
         (void)squads->RequestSetLazeWaypoint(game->GetZone(), mTargetPosition);
     }
@@ -242,7 +243,7 @@ bool ClientLazer::Update(float dt) {
         if (Weapon* weapon = GetWeapon()) {
             weapon->StopFiring();
         }
-    } else if (KorvaneGame* game = Session(); game != nullptr && game->GetHud() != nullptr) {
+    } else if (SessionFace* game = Session(); game != nullptr && game->GetHud() != nullptr) {
         const uint32_t span = mAcquireEnd - mAcquireStart;
         const auto percent = static_cast<int32_t>(
             span > 0 ? static_cast<uint64_t>(now - mAcquireStart) * 100u / span : 100u);
@@ -254,7 +255,7 @@ bool ClientLazer::Update(float dt) {
 Vector3d ClientLazer::ComputeTargetPosition() {
     GameObject* shared = GetGameObject();
     GameObject* owner = Owner();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     const bool external = camera != nullptr && camera->IsThirdPerson();
     // The beam leaves the muzzle of the designator that is in view: the

@@ -1,4 +1,6 @@
 #include "knclient/objects/weapons/ClientNTUSiphon.h"
+#include "knclient/game/parts/KorvaneGameActions.h"
+#include "knclient/game/parts/KorvaneGameFeedback.h"
 
 #include <array>
 #include <limits>
@@ -8,7 +10,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/properties/ClientWeaponProperties.h"
@@ -25,7 +27,7 @@ constexpr uint32_t kSiphonInWarpgateFlag = GameObject::kFlag12;
 // Without a muzzle the secondary shot leaves from the holder's chest.
 constexpr float kChestHeight = 0.8f;
 
-KorvaneComm* CommOf(KorvaneGame* game) {
+KorvaneComm* CommOf(SessionFace* game) {
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
@@ -206,7 +208,7 @@ void ClientNTUSiphon::DropTarget() {
 
 bool ClientNTUSiphon::FireSpecial() {
     NTUSiphon* siphon = GetSiphon();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (siphon == nullptr) {
         return true;
     }

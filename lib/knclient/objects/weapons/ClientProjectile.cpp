@@ -1,4 +1,6 @@
 #include "knclient/objects/weapons/ClientProjectile.h"
+#include "knclient/game/parts/KorvaneGameFire.h"
+#include "knclient/game/parts/KorvaneGameShots.h"
 #include "knclient/objects/ContentName.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/weapons/NetworkProjectileBehavior.h"
 #include "knclient/properties/ClientProjectileProperties.h"
 #include "knclient/sound/SoundEmitter.h"
@@ -277,7 +279,7 @@ void ClientProjectile::Notify(GameObjectMessage* message) {
 
 void ClientProjectile::OnActivated() {
     Projectile* projectile = GetProjectile();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (projectile == nullptr || !projectile->TestFlag(GameObject::kFlagActive) ||
         !projectile->IsLongRangeProjectile()) {
         return;
@@ -414,7 +416,7 @@ void ClientProjectile::PlayDudEffect(const Vector3d& normal) {
 
 void ClientProjectile::SpawnSecondStage() {
     Projectile* projectile = GetProjectile();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (projectile == nullptr || projectile->IsMultiStageSpawnServerSide() || game == nullptr) {
         return;
     }

@@ -14,8 +14,10 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/objects/SharedPlayObject.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/GameMessageReceiver.h"
+#include "knclient/game/parts/KorvaneGameFeedback.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/weapons/ClientProjectile.h"
 #include "knclient/properties/ClientProjectileProperties.h"
@@ -244,7 +246,7 @@ void ClientProjectile::Lash() {
         PlayLashEffect(position, centre);
         // The lashed object shows the hit as it would a shot's.
         client->StartFlash();
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
         KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr;
         if (comm != nullptr && comm->IsConnected() && mGuid != 0) {
@@ -452,13 +454,13 @@ void ClientProjectile::UpdateStatusSounds(float elapsed, const Vector3d& listene
 
 void ClientProjectile::ReportHit(GameObject* hit, uint32_t value) {
     Projectile* projectile = GetProjectile();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (projectile == nullptr || game == nullptr || hit == nullptr) {
         return;
     }
     GameObject* shooter = Shooter();
     RecordHitFeedback(*hit, shooter);
-    if (game->TestStateBit(KorvaneGame::kBitOffline) || shooter == nullptr) {
+    if (game->TestStateBit(SessionFace::kBitOffline) || shooter == nullptr) {
         // Without a server nobody sends the hint: a hit on the player marks
         // where it came from (the owner of a shooting turret or vehicle),
         // unless it is his own shot.
@@ -506,7 +508,7 @@ void ClientProjectile::ReportHit(GameObject* hit, uint32_t value) {
 
 void ClientProjectile::RecordHitFeedback(GameObject& hit, const GameObject* shooter) const {
     const Projectile* projectile = GetProjectile();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const ClientGameObject* client = Of(&hit);
     if (projectile == nullptr || game == nullptr || client == nullptr || !hit.IsDamageable() ||
         hit.IsCloaked() || !client->TestFlag(ClientObjectFlags::kDrawn)) {

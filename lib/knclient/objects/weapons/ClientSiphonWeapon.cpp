@@ -1,7 +1,7 @@
 #include "knclient/objects/weapons/ClientSiphonWeapon.h"
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/session/KorvaneComm.h"
@@ -37,7 +37,7 @@ void ClientSiphonWeapon::TakeSoundOwner() {
 }
 
 void ClientSiphonWeapon::SendStop() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     if (KorvaneComm* comm = host != nullptr ? host->GetWorldSession() : nullptr) {
         GenericObjectActionMessage stop(mGameObject->GetGuid(), kActionStop);

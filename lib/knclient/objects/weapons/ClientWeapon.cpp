@@ -1,4 +1,5 @@
 #include "knclient/objects/weapons/ClientWeapon.h"
+#include "knclient/game/parts/KorvaneGameLockOn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@
 #include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
@@ -45,7 +46,7 @@ ClientWeapon::~ClientWeapon() {
         FILE_LOCAL::StopEmitter(mLoopingSound);
         mWeaponFlags.Clear(kLoopingSound);
     } else if (IsOICW()) {
-        if (KorvaneGame* game = Session(); game != nullptr && GetWeapon() != nullptr) {
+        if (SessionFace* game = Session(); game != nullptr && GetWeapon() != nullptr) {
             game->LockOn().StopTargetTones(*GetWeapon());
         }
     }

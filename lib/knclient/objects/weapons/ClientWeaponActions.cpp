@@ -11,7 +11,8 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameLockOn.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
@@ -271,7 +272,7 @@ void ClientWeapon::StopLoopingSound() {
         }
         mWeaponFlags.Clear(kLoopingSound);
     } else if (IsOICW()) {
-        if (KorvaneGame* game = Session(); game != nullptr && GetWeapon() != nullptr) {
+        if (SessionFace* game = Session(); game != nullptr && GetWeapon() != nullptr) {
             game->LockOn().StopTargetTones(*GetWeapon());
         }
     }
@@ -470,7 +471,7 @@ void ClientWeapon::UpdateChargeMotion(float dt) {
 // --- targeting ---------------------------------------------------------------------------------
 
 void ClientWeapon::UpdateTargetingState() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     Weapon* weapon = GetWeapon();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player == nullptr || weapon == nullptr) {
@@ -512,7 +513,7 @@ void ClientWeapon::SetAimTarget(GameObject* object) {
         Watch(mAimTarget, GameObject_Deleting, false);
         mAimTarget = nullptr;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     const Weapon* weapon = GetWeapon();
     if (player == nullptr || weapon == nullptr || !weapon->IsDescendantOf(player)) {
@@ -538,7 +539,7 @@ void ClientWeapon::SetAimTarget(GameObject* object) {
 }
 
 void ClientWeapon::ReportAimTarget() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (game != nullptr) {
         game->LockOn().SendObjectDetected(mAimTarget, AimReportKind());
     }

@@ -11,7 +11,8 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameLockOn.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -228,7 +229,7 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
                 if (own) {
                     const auto* change = static_cast<GameObjectStateChangedMessage*>(message);
                     if (change->mKind == GameObjectState::kTargeting && change->mAdded == 0) {
-                        if (KorvaneGame* game = Session()) {
+                        if (SessionFace* game = Session()) {
                             game->LockOn().StopTargetTones(*weapon);
                         }
                         mWeaponFlags.Set(kTargetingDue);
@@ -238,7 +239,7 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
             case GameObject_SubStateChanged:
                 if (own) {
                     const auto* change = static_cast<GameObjectSubStateChangedMessage*>(message);
-                    KorvaneGame* game = Session();
+                    SessionFace* game = Session();
                     if (change->mKind == GameObjectState::kTargeting && game != nullptr) {
                         if (change->mValue == 1) {
                             game->LockOn().StartTargetSeekTone(*weapon);
@@ -283,7 +284,7 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
                         EndChargeUp();
                     }
                     if (!weapon->HasStaminaToFire()) {
-                        KorvaneGame* game = Session();
+                        SessionFace* game = Session();
                         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
                         if (hud != nullptr) {
                             hud->chat->PrintChatLocalized(
@@ -346,7 +347,7 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
     // A weapon whose type changed in the player's hands shows afresh.
     if (own && message->mCode == GameObject_PropertiesChanged) {
         const ClientGameObject* container = GetContainerObject();
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
         if (container != nullptr && hud != nullptr &&
             container->GetGameObject() == game->GetPlayerObject()) {
@@ -553,7 +554,7 @@ void ClientWeapon::OnFiringStateChanged() {
         }
         if (mGameObject->GetTypeId() == ObjectClassId::Lazer) {
             mWeaponFlags.Clear(kLazerBeam);
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             ClientGameObject* root = ClientGameObject::Of(weapon->GetRootParent());
             if (root != nullptr &&
                 (game == nullptr || root->GetGameObject() != game->GetPlayerObject())) {

@@ -10,7 +10,8 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ClientScenePort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameLockOn.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientWeaponProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -82,7 +83,7 @@ void ClientWeapon::ResetZoom() {
     mZoomIndex = 0;
     mZoomFactor = 1.0f;
     if (IsOICW()) {
-        if (KorvaneGame* game = Session(); game != nullptr && GetWeapon() != nullptr) {
+        if (SessionFace* game = Session(); game != nullptr && GetWeapon() != nullptr) {
             game->LockOn().StopTargetTones(*GetWeapon());
         }
         GetWeapon()->AssignState(Weapon::kStateAlternateSwitch, false);
@@ -99,7 +100,7 @@ void ClientWeapon::NextZoomLevel() {
     mZoomIndex = next;
     PlayZoomSound(Queue(), next >= level);
     Weapon* weapon = GetWeapon();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (!IsOICW() || weapon == nullptr) {
         return;
     }
@@ -121,7 +122,7 @@ void ClientWeapon::ZoomIn() {
     const bool leavingZero = mZoomIndex == 0;
     ++mZoomIndex;
     PlayZoomSound(Queue(), true);
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     if (IsOICW() && leavingZero && game != nullptr && GetWeapon() != nullptr) {
         game->LockOn().StartTargetSeekTone(*GetWeapon());
     }
@@ -135,7 +136,7 @@ void ClientWeapon::ZoomOut() {
     PlayZoomSound(Queue(), false);
     Weapon* weapon = GetWeapon();
     if (mZoomIndex == 0 && weapon != nullptr) {
-        if (KorvaneGame* game = Session()) {
+        if (SessionFace* game = Session()) {
             game->LockOn().StopTargetTones(*weapon);
         }
         weapon->AssignState(Weapon::kStateAlternateSwitch, false);
@@ -193,7 +194,7 @@ ClientWeapon::BallisticOutcome ClientWeapon::UpdateBallisticTarget() {
 
 ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance) {
     Weapon* weapon = GetWeapon();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     if (weapon == nullptr || mZoomIndex == 0) {
         PlayDryFireSound();
@@ -243,7 +244,7 @@ ClientWeapon::BallisticOutcome ClientWeapon::CheckBallisticTarget(float distance
 }
 
 void ClientWeapon::UpdateTargetDistanceDisplay() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     const Weapon* weapon = GetWeapon();
     const GameObject* holder = Holder();
@@ -257,7 +258,7 @@ void ClientWeapon::UpdateTargetDistanceDisplay() {
 }
 
 float ClientWeapon::GetAimDistance() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
     if (host == nullptr || host->Scene().IsViewExternal()) {
         return 0.0f;
@@ -276,7 +277,7 @@ bool ClientWeapon::OpenToolWindow() {
     if (type != ObjectClassId::RemoteElectronicsKit && type != ObjectClassId::NanoDispenser) {
         return false;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr && hud->windows->OpenToolWindow(*mGameObject);
 }
@@ -286,7 +287,7 @@ bool ClientWeapon::RunToolAction() {
     if (type != ObjectClassId::RemoteElectronicsKit && type != ObjectClassId::NanoDispenser) {
         return false;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* holder = Holder();
     GameObject* target = game != nullptr ? game->GetInspectedObject() : nullptr;
     if (holder == nullptr || target == nullptr || holder != game->GetPlayerAvatar()) {

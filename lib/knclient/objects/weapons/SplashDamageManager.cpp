@@ -10,8 +10,8 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/world/SpherePack.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/weapons/ClientProjectileState.h"
@@ -61,7 +61,7 @@ bool TakesOneRay(const GameObject& object) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-SplashDamageManager::SplashDamageManager(KorvaneGame& game) : mGame(game) {}
+SplashDamageManager::SplashDamageManager(SessionFace& game) : mGame(game) {}
 
 SplashDamageManager::~SplashDamageManager() {
     // No answer may reach a destroyed manager.

@@ -11,7 +11,7 @@
 
 class ClientGameObject;
 class GameObject;
-class KorvaneGame;
+class SessionFace;
 class Projectile;
 
 // Works out which objects a splash of the local player's projectile
@@ -29,7 +29,7 @@ public:
     // Point bits of a target's hit mask, in ray order.
     static constexpr uint32_t kPointBits[5] = {0x10000000, 0x1000000, 0x10000, 0x100000, 0x1000};
 
-    explicit SplashDamageManager(KorvaneGame& game);
+    explicit SplashDamageManager(SessionFace& game);
     ~SplashDamageManager() override;
     SplashDamageManager(const SplashDamageManager&) = delete;
     SplashDamageManager& operator=(const SplashDamageManager&) = delete;
@@ -95,7 +95,7 @@ private:
     void SendReport(Projectile& projectile, const Explosion& explosion);
     static void Release(Projectile& projectile);
 
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     // Projectiles whose rays are out, by guid.
     std::vector<uint16_t> mPending;
     std::map<uint16_t, Explosion> mExplosions;

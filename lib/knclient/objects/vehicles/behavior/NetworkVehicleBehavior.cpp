@@ -1,4 +1,5 @@
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -48,7 +49,7 @@ bool IsFlying(int32_t state) {
 }
 
 // The vehicle the player sits in; null on foot.
-ClientVehicle* PlayerVehicle(KorvaneGame* game) {
+ClientVehicle* PlayerVehicle(SessionFace* game) {
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     GameObject* container = avatar != nullptr ? avatar->GetParent() : nullptr;
     if (container == nullptr || !container->IsKindOf(ObjectClassId::Vehicle)) {
@@ -126,7 +127,7 @@ bool NetworkVehicleBehavior::Update(float dt) {
     ClientVehicle& vehicle = *mClient;
     GameObject& shared = *vehicle.GetGameObject();
     Physics_C* physics = vehicle.GetPhysics();
-    KorvaneGame* game = vehicle.Session();
+    SessionFace* game = vehicle.Session();
     const bool frame = shared.IsKindOf(ObjectClassId::FrameVehicle);
     const bool flight = shared.IsKindOf(ObjectClassId::FlightVehicle);
     if (frame && !vehicle.TestFlag(FILE_LOCAL::kFrameAnimationBlockA) &&

@@ -1,4 +1,5 @@
 #include "knclient/objects/vehicles/behavior/VehicleBehavior.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
 
 #include <cmath>
 
@@ -7,7 +8,7 @@
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 #include "knclient/physics/Physics_C.h"
@@ -95,7 +96,7 @@ bool VehicleBehavior::CheckSequence(uint32_t sequence) {
         mReset = true;
     }
     // A vehicle this client drives itself ignores the server's view of it.
-    KorvaneGame* game = mOwner->Session();
+    SessionFace* game = mOwner->Session();
     if (game != nullptr && game->Mounting().IsDrivenVehicle(mOwner->GetGameObject())) {
         return false;
     }

@@ -11,7 +11,7 @@
 #include "core/GameClock.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 #include "knclient/objects/vehicles/flight/OrbitalShuttleInfo.h"
@@ -359,7 +359,7 @@ void ClientFlightVehicle::OnFlightStatusChanged(int32_t newStatus, int32_t oldSt
 }
 
 bool ClientFlightVehicle::RequestBail() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     auto* avatar = player != nullptr ? As<ClientAvatar>(Of(player)) : nullptr;
     if (avatar == nullptr) {
@@ -372,7 +372,7 @@ bool ClientFlightVehicle::RequestBail() {
     if (!mStateBits.Test(kCarrierActionsOnly)) {
         const Vehicle* vehicle = GetVehicle();
         const bool driving = vehicle != nullptr && vehicle->IsChildInDriverSeat(player);
-        if (driving && game->TestStateBit(KorvaneGame::kBitSanctuary)) {
+        if (driving && game->TestStateBit(SessionFace::kBitSanctuary)) {
             ShowCenterMessage("@Vehicle_CannotBailInSanctuaries");
             return false;
         }
@@ -401,7 +401,7 @@ bool ClientFlightVehicle::HandleAction(uint32_t code) {
         (void)queue->QueueSound(SoundRequest(kDryFire, 1, GetGameObject()->GetPosition(),
                                              kDryFireRange, kDryFireVolume, 0));
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr) {
         const Vehicle* vehicle = GetVehicle();

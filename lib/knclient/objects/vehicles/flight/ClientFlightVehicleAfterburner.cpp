@@ -11,7 +11,7 @@
 #include "core/math/Angle.h"
 #include "core/math/Matrix.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/sound/SoundEmitter.h"
@@ -237,6 +237,6 @@ void ClientFlightVehicle::ShowFlightMessage(const char* key) const {
 }
 
 const GameHud* ClientFlightVehicle::FlightHud() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     return game != nullptr ? game->GetHud() : nullptr;
 }

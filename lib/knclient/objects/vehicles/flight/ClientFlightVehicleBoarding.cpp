@@ -4,7 +4,8 @@
 // is held there (a lodestar raises its cargo shield round it), and a
 // ball-gun seat inside the cargo gives up its light while carried.
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameLights.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
@@ -26,7 +27,7 @@ constexpr int32_t kBayHolding = 3, kBayOpening = 1, kBayReleased = 5;
 constexpr float kPodSettleSeconds = 60.0f;
 
 // The local player's client soldier when he sits in `vehicle`.
-ClientAvatar* PlayerInside(KorvaneGame* game, const GameObject* vehicle) {
+ClientAvatar* PlayerInside(SessionFace* game, const GameObject* vehicle) {
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player == nullptr || vehicle == nullptr || player->GetParent() != vehicle) {
         return nullptr;
@@ -36,7 +37,7 @@ ClientAvatar* PlayerInside(KorvaneGame* game, const GameObject* vehicle) {
 
 // The player's implant vision again after his seat's light changed: both
 // lights left, then entered as the seat now asks.
-void ReapplyShadowsight(KorvaneGame& game, ClientAvatar& avatar) {
+void ReapplyShadowsight(SessionFace& game, ClientAvatar& avatar) {
     game.Lights().EndBallGunLight();
     game.Lights().EndNightVision();
     avatar.Condition().EnterImplantVision();
@@ -50,7 +51,7 @@ void ClientFlightVehicle::OnChildBoarded(GameObject* child) {
     if (child == nullptr) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = GetVehicle();
     if (child->IsKindOf(ObjectClassId::Avatar)) {
@@ -103,7 +104,7 @@ void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
     if (child == nullptr) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = GetVehicle();
     const VehicleProperties* record =

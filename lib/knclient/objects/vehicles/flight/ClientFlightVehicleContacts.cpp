@@ -10,7 +10,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
@@ -76,7 +76,7 @@ bool ClientFlightVehicle::OnStaticContact(const Vector3d& position, int32_t kind
 bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) {
     using namespace FILE_LOCAL;
     GameObject& shared = *GetGameObject();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = GetVehicle();
     GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
@@ -171,7 +171,7 @@ bool ClientFlightVehicle::FilterPhysicsContact(int32_t kind, GameObject* other) 
 
 bool ClientFlightVehicle::CheckForceDome(bool kept) {
     GameObject& shared = *GetGameObject();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player == nullptr || player->GetRootParent() != &shared) {
         return kept;
@@ -286,7 +286,7 @@ void ClientFlightVehicle::HandleBombCamera(const DriveKeys* keys, int32_t action
         mFreeCameraBone < 0) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     if (keys != nullptr) {
         if (action != kActionAfterburner || !keys->IsActionActive(kActionAfterburner) ||

@@ -8,7 +8,7 @@
 #include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/SurfaceFactory.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"

@@ -10,7 +10,7 @@
 #include "core/math/Matrix.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
@@ -194,7 +194,7 @@ void ClientFlightVehicle::UpdateHeightAboveGround() {
     if (!measure && mFlightFlags.Test(kRecheckHeight)) {
         // Another client's aircraft matters here only near the player (a
         // seat he may leave, its gear): within 30 m.
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
         if (player != nullptr) {
             const Vector3d apart = player->GetPosition() - position;
@@ -219,7 +219,7 @@ void ClientFlightVehicle::UpdateHeightAboveGround() {
 
 void ClientFlightVehicle::UpdatePlayerSeatNearGround() {
     const Vehicle* vehicle = GetVehicle();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (vehicle == nullptr || player == nullptr || !IsControlledLocally()) {
         return;

@@ -3,7 +3,7 @@
 // end of a physics step tells it, how it waits while translucent and who
 // feels its blows.
 #include "core/FileLocal.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"

@@ -11,7 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
@@ -50,8 +50,8 @@ void ClientFlightVehicle::OnAnimationEvent(int32_t slot) {
     if (slot != 0 && slot != 1) {
         return;
     }
-    KorvaneGame* game = Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
         mShuttle.GetShuttleInfo()->slot = slot;
     }
 }

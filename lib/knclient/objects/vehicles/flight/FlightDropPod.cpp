@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/math/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/SurfaceFactory.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/flight/FlightDropPod.h"
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
+#include "knclient/objects/vehicles/flight/FlightDropPod.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
@@ -36,7 +36,7 @@ constexpr float kLargestFallShare = 0.75f;
 constexpr float kSoftLandingShare = 0.1f;
 constexpr int32_t kUseAction = 33;
 // The game state's bit that is set while drops are under way.
-constexpr size_t kDropsUnderWay = KorvaneGame::kBitZoneEntered;
+constexpr size_t kDropsUnderWay = SessionFace::kBitZoneEntered;
 constexpr float kFade = 0.2f, kFadeBand = 0.5f, kFadeHigh = 1.0f, kFadeFreeFall = 1.75f;
 // What the ground under a falling pod is, and how it is traced: down to
 // 10 m under the terrain, then 50 m further; the terrain's material kind.
@@ -113,7 +113,7 @@ float FlightDropPod::DropPodDescent(const Vector3d& position,
                                ? vehicle->GetVehicleProperties()->mass
                                : 0.0f;
     const float holdForce = (physics != nullptr ? physics->GetMass() : typeMass) * ClientFlightVehicle::kGravity;
-    KorvaneGame* game = mAircraft.Session();
+    SessionFace* game = mAircraft.Session();
     if (game == nullptr || !game->TestStateBit(kDropsUnderWay)) {
         velocity = Vector3d();
         hold = true;
@@ -270,7 +270,7 @@ void FlightDropPod::UpdateDropPodDismount(float dt) {
     if (mPodLaunch.dismountTimer > 0.0f) {
         return;
     }
-    KorvaneGame* game = mAircraft.Session();
+    SessionFace* game = mAircraft.Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = mAircraft.GetVehicle();
     const VehicleAvatarMountPoint* seat = vehicle != nullptr ? vehicle->GetMountPoint(0) : nullptr;

@@ -8,11 +8,11 @@
 
 #include "core/FileLocal.h"
 #include "core/math/Angle.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
-#include "knclient/objects/vehicles/flight/FlightDropPod.h"
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
+#include "knclient/objects/vehicles/flight/FlightDropPod.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
 
@@ -72,8 +72,8 @@ void FlightDropPod::PodFallEyePose(Vector3d& position, std::array<int32_t, 3>& o
     using namespace FILE_LOCAL;
     const ClientFlightVehicleProperties& record = *mAircraft.mProperties;
     const Vector3d pod = mAircraft.GetGameObject()->GetPosition();
-    KorvaneGame* game = mAircraft.Session();
-    const bool begun = game != nullptr && game->TestStateBit(KorvaneGame::kBitZoneEntered);
+    SessionFace* game = mAircraft.Session();
+    const bool begun = game != nullptr && game->TestStateBit(SessionFace::kBitZoneEntered);
     bool chase = !record.TestFlightFlag(ClientFlightVehicleProperties::kFreeFallCinematicCamera);
     if (!chase && !begun) {
         position = DropPodRampEye();

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/math/Angle.h"
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameMounting.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/AvatarSeat.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
@@ -94,8 +95,8 @@ void FlightShuttle::SetUpShuttle() {
         }
     }
     mAircraft.mStateBits.Set(ClientFlightVehicle::kImmobile);
-    KorvaneGame* game = mAircraft.Session();
-    const bool offline = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = mAircraft.Session();
+    const bool offline = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     mAircraft.SetFlightStatus(offline ? ClientFlightVehicle::kShuttleDocked
                                       : ClientFlightVehicle::kShuttleResting);
     ShuttleTiming& timing = *mShuttleTiming;
@@ -169,7 +170,7 @@ bool FlightShuttle::StartShuttleLiftoff() {
 }
 
 bool FlightShuttle::IsPlayerNear(float range) const {
-    KorvaneGame* game = mAircraft.Session();
+    SessionFace* game = mAircraft.Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     return player == nullptr ||
            FILE_LOCAL::HorizontalSquared(player->GetPosition(),
@@ -240,14 +241,14 @@ void FlightShuttle::UpdateShuttle(float dt) {
     if (engine != nullptr && !mesh.IsNull()) {
         (void)engine->GetBonePos(mesh, 0, top);
     }
-    KorvaneGame* game = mAircraft.Session();
+    SessionFace* game = mAircraft.Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     // The hold: the passenger is put out once the stasis time has passed.
     if (mShuttleFlags.Test(ClientFlightVehicle::kShuttleCameraHeld)) {
         const float t = timing.stasisTimer + dt;
         if (t >= timing.stasisTime) {
             if (player != nullptr && player->GetParent() == mAircraft.GetGameObject()) {
-                if (game->TestStateBit(KorvaneGame::kBitOffline)) {
+                if (game->TestStateBit(SessionFace::kBitOffline)) {
                     game->Mounting().DismountVehicle(player->GetGuid(), false);
                 } else if (KorvaneComm* comm = mAircraft.WorldSession()) {
                     comm->SendDismountVehicle(player->GetGuid(), 0, 0);
@@ -292,7 +293,7 @@ void FlightShuttle::UpdateShuttle(float dt) {
     if (info.sequencer != nullptr) {
         info.sequencer->Update(dt);
     }
-    if (game == nullptr || !game->TestStateBit(KorvaneGame::kBitOffline) || info.slot == -1) {
+    if (game == nullptr || !game->TestStateBit(SessionFace::kBitOffline) || info.slot == -1) {
         return;
     }
     const int32_t step = info.slot;
@@ -341,7 +342,7 @@ void FlightShuttle::GetShuttleEyePose(const ClientGameObject* occupant, Vector3d
     // With the player aboard the frame's own step leaves the animations to
     // the view: they advance at the player's first pose.
     if (mShuttleFlags.Test(ClientFlightVehicle::kShuttlePlayerAboard)) {
-        KorvaneGame* game = mAircraft.Session();
+        SessionFace* game = mAircraft.Session();
         GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
         auto* avatar = player != nullptr ? As<ClientAvatar>(mAircraft.Of(player)) : nullptr;
         engine3d::Engine3d* engine = mAircraft.Engine();
@@ -412,7 +413,7 @@ void FlightShuttle::UpdateShuttleSounds(float dt) {
     }
     Vector3d at = mAircraft.GetGameObject()->GetPosition();
     (void)engine->GetBonePos(mesh, 0, at);
-    KorvaneGame* game = mAircraft.Session();
+    SessionFace* game = mAircraft.Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const bool inside = player != nullptr && player->GetParent() == mAircraft.GetGameObject();
     OrbitalShuttleInfo& info = *mShuttleInfo;
@@ -507,8 +508,8 @@ void FlightShuttle::OnShuttleParentChanged(GameObject* newParent, GameObject* ol
         if (engine != nullptr && !mesh.IsNull()) {
             (void)engine->ProcessAnims(mesh, FILE_LOCAL::kJumpToEnd);
         }
-        KorvaneGame* game = mAircraft.Session();
-        if (game == nullptr || !game->TestStateBit(KorvaneGame::kBitOffline) ||
+        SessionFace* game = mAircraft.Session();
+        if (game == nullptr || !game->TestStateBit(SessionFace::kBitOffline) ||
             shared.GetEmpire() != GameObject::kNeutralEmpire) {
             return;
         }
@@ -552,8 +553,8 @@ void FlightShuttle::OnShuttlePadEmpireChanged(GameObject* pad) {
         return;
     }
     WatchShuttlePad(nullptr);
-    KorvaneGame* game = mAircraft.Session();
-    if (game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline) &&
+    SessionFace* game = mAircraft.Session();
+    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline) &&
         mAircraft.IsOrbitalShuttle()) {
         mAircraft.GetGameObject()->SetEmpire(pad->GetEmpire());
     }

@@ -12,7 +12,7 @@
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
@@ -77,7 +77,7 @@ void ClientFrameVehicle::UpdateWeaponAim(float dt) {
     }
     using MP = VehicleWeaponMountPointProperties;
     // A player whose seat turns an independent turret aims as in any vehicle.
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr && player->GetParent() == GetGameObject()) {
         const VehicleAvatarMountPoint* seat = vehicle->GetMountPointOfChild(player);

@@ -10,7 +10,7 @@
 #include "core/FileLocal.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"

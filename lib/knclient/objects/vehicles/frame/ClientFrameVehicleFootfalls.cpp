@@ -13,7 +13,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
@@ -123,13 +123,13 @@ void ClientFrameVehicle::UpdateStridePhase(float dt) {
 }
 
 bool ClientFrameVehicle::IsThirdPersonView() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
     return camera != nullptr && camera->IsThirdPerson();
 }
 
 bool ClientFrameVehicle::IsMapViewShowing() const {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameHud* hud = game != nullptr ? game->GetHud() : nullptr;
     return hud != nullptr && hud->map->IsOverheadMapOpen();
 }
@@ -156,7 +156,7 @@ void ClientFrameVehicle::TraceFeet() {
         default:
             break;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const GameObject& shared = *GetGameObject();
     const FrameVehicle* frame = GetFrameVehicle();

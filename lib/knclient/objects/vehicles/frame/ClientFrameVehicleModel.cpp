@@ -8,7 +8,7 @@
 
 #include "core/FileLocal.h"
 #include "core/math/Matrix.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/frame/StrideTracker.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
@@ -298,7 +298,7 @@ void ClientFrameVehicle::ShowHudKey(const char* key) const {
 }
 
 void ClientFrameVehicle::PrintChatKey(const char* key) const {
-    if (KorvaneGame* game = Session()) {
+    if (SessionFace* game = Session()) {
         game->PrintChatLine(key);
     }
 }

@@ -13,7 +13,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientForceFieldManager.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
@@ -131,7 +131,7 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
                 frame->SetFlag7(false);
             } else {
                 bool near = IsControlledLocally();
-                KorvaneGame* game = Session();
+                SessionFace* game = Session();
                 const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
                 if (!near && player != nullptr && mFrameProperties != nullptr) {
                     const float dx = player->GetPosition().x - frame->GetPosition().x;
@@ -183,7 +183,7 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
         }
         case Game_DeviceLost:
             // The gunner's weapons drawn off their arms go back on them.
-            if (KorvaneGame* game = Session();
+            if (SessionFace* game = Session();
                 game != nullptr && game->GetPlayerAvatar() != nullptr && !IsControlledLocally()) {
                 mView.RefreshOccupantView(game->GetPlayerAvatar());
             }
@@ -339,7 +339,7 @@ bool ClientFrameVehicle::HandleAction(uint32_t code) {
         }
         default: {
             // Only the player aboard hears the warnings.
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
             if (player == nullptr || player->GetParent() != frame) {
                 break;

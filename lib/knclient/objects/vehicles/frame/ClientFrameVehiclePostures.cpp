@@ -9,7 +9,7 @@
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/flight/ThrusterEffectController.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/physics/PhysicsFactory.h"
@@ -332,7 +332,7 @@ void ClientFrameVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
     if (child == nullptr || frame == nullptr) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (child->IsKindOf(ObjectClassId::Avatar)) {
         if (frame->IsChildInDriverSeat(child)) {
@@ -380,7 +380,7 @@ void ClientFrameVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
     if (child == nullptr || frame == nullptr) {
         return;
     }
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (child->IsKindOf(ObjectClassId::Avatar)) {
         // The seat is empty already: the player leaving a gunner seat, else

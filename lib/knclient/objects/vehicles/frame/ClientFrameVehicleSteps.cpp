@@ -12,7 +12,7 @@
 #include "core/GameClock.h"
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/physics/Physics_C.h"
@@ -121,7 +121,7 @@ void ClientFrameVehicle::UpdateWaterDepthLimit() {
     mStateBits.Set(9);
     SetCruiseSpeed(0.0f);
     mControls.StopDriving();
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr && vehicle->GetDriver() == player) {
         ResetDriveControls();
@@ -154,7 +154,7 @@ bool ClientFrameVehicle::Update(float dt) {
     mFrameBits.Clear(kShieldHitSounded);
     mFrameBits.Clear(kNearOrLocal);
     if (!shared.IsDestroyed()) {
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
         if (IsControlledLocally() ||
             (player != nullptr &&
@@ -167,7 +167,7 @@ bool ClientFrameVehicle::Update(float dt) {
     const E3DHandle body = GetMeshSequence(0);
     if (mFrameBits.Test(kFullResRefresh) && !body.IsNull()) {
         if (engine3d::Engine3d* engine = Engine()) {
-            KorvaneGame* game = Session();
+            SessionFace* game = Session();
             const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
             engine->SetForceFullRes(body, avatar != nullptr && avatar->GetParent() == &shared);
         }

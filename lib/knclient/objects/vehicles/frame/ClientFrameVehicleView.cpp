@@ -12,7 +12,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
@@ -75,7 +75,7 @@ void ClientFrameVehicle::Render(const ClientRenderContext& context) {
     }
     // A player riding as gunner (another drives) sees his own weapons in
     // his first-person view, off the arms; otherwise they stay on them.
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     bool drawAttached = true;
     bool gunnerView = false;
@@ -109,7 +109,7 @@ void ClientFrameVehicle::Render(const ClientRenderContext& context) {
 }
 
 bool ClientFrameVehicle::RequestBail() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     auto* avatar = player != nullptr ? As<ClientAvatar>(Of(player)) : nullptr;
     if (avatar == nullptr) {
@@ -131,7 +131,7 @@ bool ClientFrameVehicle::RequestBail() {
 }
 
 void ClientFrameVehicle::OnLocalPlayerEntered() {
-    KorvaneGame* game = Session();
+    SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr && player->GetParent() == GetGameObject()) {
         ApplyChaseDistances();

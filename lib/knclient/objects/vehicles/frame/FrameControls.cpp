@@ -11,7 +11,8 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameFeedback.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/vehicles/flight/ThrusterEffectController.h"
@@ -135,7 +136,7 @@ bool FrameControls::ReadStrafeKeys(const DriveKeys& keys) {
 }
 
 void FrameControls::ToggleArmWeapon(int32_t index) {
-    KorvaneGame* game = mFrame.Session();
+    SessionFace* game = mFrame.Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = mFrame.GetVehicle();
     const VehicleAvatarMountPoint* seat =

@@ -9,7 +9,7 @@
 
 #include "core/FileLocal.h"
 #include "core/math/Matrix.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/frame/StrideTracker.h"
 #include "knclient/properties/ClientFrameVehicleProperties.h"
@@ -62,7 +62,7 @@ FrameDrive::FrameDrive(ClientFrameVehicle& frame)
       mPreviousFrameState(ClientFrameVehicle::kStateNone) {}
 
 float FrameDrive::GriefFactor() const {
-    const KorvaneGame* game = mFrame.Session();
+    const SessionFace* game = mFrame.Session();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     return properties != nullptr ? properties->griefThrottleMax : FILE_LOCAL::kGriefDefault;
 }

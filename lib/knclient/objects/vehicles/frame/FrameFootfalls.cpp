@@ -15,7 +15,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
@@ -191,7 +191,7 @@ void FrameFootfalls::OnTracedFootImpact(int32_t foot, const Vector3d& point, int
 }
 
 bool FrameFootfalls::ShakesForTracedFootfall() const {
-    KorvaneGame* game = mFrame.Session();
+    SessionFace* game = mFrame.Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const GameObject* container = player != nullptr ? player->GetParent() : nullptr;
     if (container != nullptr && container->IsKindOf(ObjectClassId::FlightVehicle)) {

@@ -10,7 +10,7 @@
 #include "core/GameClock.h"
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/physics/Physics_C.h"
@@ -314,7 +314,7 @@ void FrameSteps::WalkStepRemote(float dt, bool applyForces) {
     if (!shared.IsDestroyed()) {
         x = mFrame.mDrive.mRemotePhysicsTarget.x;
         y = mFrame.mDrive.mRemotePhysicsTarget.y;
-        KorvaneGame* game = mFrame.Session();
+        SessionFace* game = mFrame.Session();
         const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
         const float length = mFrame.mDrive.mRemotePhysicsTarget.Length();
         if (player != nullptr &&
@@ -454,7 +454,7 @@ void FrameSteps::FlightStepRemote(float dt, bool applyForces) {
 bool FrameSteps::AnimatesWithoutDrawing() const {
     const GameObject& shared = *mFrame.GetGameObject();
     const bool mapView = mFrame.IsMapViewShowing();
-    KorvaneGame* game = mFrame.Session();
+    SessionFace* game = mFrame.Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const bool driven = mFrame.IsControlledLocally();
     if (driven || (avatar != nullptr && avatar->GetParent() == &shared)) {

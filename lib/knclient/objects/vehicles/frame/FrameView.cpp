@@ -11,7 +11,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
@@ -195,7 +195,7 @@ void FrameView::DrawAttachedMeshes(const ClientRenderContext& context) {
 
 std::vector<ClientWeapon*> FrameView::GetPlayerSeatWeapons() const {
     std::vector<ClientWeapon*> weapons;
-    KorvaneGame* game = mFrame.Session();
+    SessionFace* game = mFrame.Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const Vehicle* vehicle = mFrame.GetVehicle();
     const VehicleAvatarMountPoint* seat =
@@ -293,7 +293,7 @@ void FrameView::DrawGunnerWeapons(const ClientRenderContext& context,
                                   const std::vector<bool>& saved) {
     using CF = ClientObjectFlags;
     engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
-    KorvaneGame* game = mFrame.Session();
+    SessionFace* game = mFrame.Session();
     const auto* player = game != nullptr ? As<const Avatar>(game->GetPlayerAvatar()) : nullptr;
     const Vehicle* vehicle = mFrame.GetVehicle();
     const VehicleAvatarMountPoint* seat =

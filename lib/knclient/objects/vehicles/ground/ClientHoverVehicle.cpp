@@ -242,7 +242,7 @@ void ClientHoverVehicle::SetTranslucent(bool on) {
     ClientGameObject::SetTranslucent(on);
     Physics_C* physics = GetPhysics();
     if (on) {
-        KorvaneGame* game = Session();
+        SessionFace* game = Session();
         const Vehicle* vehicle = GetVehicle();
         if (game != nullptr && vehicle != nullptr && game->GetPlayerAvatar() != nullptr &&
             vehicle->GetDriver() == game->GetPlayerAvatar()) {

@@ -10,11 +10,12 @@
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientCollisionZone.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knclient/world/WaterMap.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
@@ -190,7 +191,7 @@ void ClientHoverVehicle::UpdateStrafeDrive(float dt, float level) {
     }
     float cap = record->strafeSpeed * kKmhToMs;
     if (IsControllerEquipLocked()) {
-        const KorvaneGame* game = Session();
+        const SessionFace* game = Session();
         const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
         cap *= properties != nullptr ? properties->griefThrottleMax : kGriefSpeedDefault;
     } else if (vehicle->GetCarriedObject() != nullptr) {
