@@ -1,6 +1,5 @@
 // The HUD's side of the warp queue dialog, the held tools' choice dialogs
 // and the uplink abilities dialog.
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/map/OverheadMapUI.h"

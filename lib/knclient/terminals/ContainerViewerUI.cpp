@@ -5,7 +5,6 @@
 
 #include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/ContainerViewer.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"

@@ -1,7 +1,7 @@
 // The launch of a projectile's second stage.
 #include <gtest/gtest.h>
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameFire.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ClientChatManager.h"

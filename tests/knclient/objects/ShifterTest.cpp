@@ -13,7 +13,6 @@
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/items/ClientShifter.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "../objects/MapObjectTestSupport.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/terminals/VehicleTerminalUI.h"
 #include "knobjects/shared/avatar/Avatar.h"

@@ -2,7 +2,7 @@
 
 #include "core/files/Resource.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

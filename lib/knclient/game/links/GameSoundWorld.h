@@ -5,7 +5,7 @@
 #include "knclient/sound/AmbientSoundFactory.h"
 #include "knclient/sound/VehicleSoundManager.h"
 
-class KorvaneGame;
+class SessionFace;
 class MusicManager;
 class SoundSystem;
 struct GameSoundLinks;
@@ -17,7 +17,7 @@ struct GameSoundLinks;
 // the session's ambient sounds and engine sounds.
 class GameSoundWorld final : public AmbientSourceWorld, public EngineSoundWorld {
 public:
-    explicit GameSoundWorld(KorvaneGame& game) : mGame(game) {}
+    explicit GameSoundWorld(SessionFace& game) : mGame(game) {}
     ~GameSoundWorld() override;
     GameSoundWorld(const GameSoundWorld&) = delete;
     GameSoundWorld& operator=(const GameSoundWorld&) = delete;
@@ -34,7 +34,7 @@ public:
                       std::vector<EngineSoundVehicle*>& found) override;
 
 private:
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     std::unique_ptr<AmbientSoundFactory> mAmbient;
     std::unique_ptr<VehicleSoundManager> mVehicles;
 };

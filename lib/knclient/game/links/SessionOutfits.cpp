@@ -7,8 +7,9 @@
 #include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"
@@ -25,7 +26,7 @@ constexpr uint32_t kChatTypeOutfit = 27;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-SessionOutfits::SessionOutfits(KorvaneGame& game)
+SessionOutfits::SessionOutfits(SessionFace& game)
     : mGame(game), mManager(std::make_unique<ClientOutfitManager>(*this)) {}
 
 SessionOutfits::~SessionOutfits() = default;

@@ -8,7 +8,7 @@
 #include "knclient/squads/OutfitHost.h"
 
 class ClientOutfitManager;
-class KorvaneGame;
+class SessionFace;
 
 // The client outfit manager as the game session's outfits manager: run by
 // the frame, its own outfit forgotten when the world is left, its record
@@ -18,7 +18,7 @@ class SessionOutfits : public SessionOutfitManager, public OutfitHost {
 public:
     SessionOutfits* AsSessionOutfits() override { return this; }
     // The hub must outlive this manager.
-    explicit SessionOutfits(KorvaneGame& game);
+    explicit SessionOutfits(SessionFace& game);
     ~SessionOutfits() override;
 
     ClientOutfitManager& GetManager() const { return *mManager; }
@@ -51,7 +51,7 @@ public:
     bool IsOutfitListShown() override;
 
 private:
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     std::unique_ptr<ClientOutfitManager> mManager;
 };
 
@@ -59,7 +59,7 @@ private:
 // the session's outfits slot at the time they come (none: dropped).
 class SessionOutfitMessages : public OutfitManagerInterface {
 public:
-    explicit SessionOutfitMessages(KorvaneGame& game) : mGame(game) {}
+    explicit SessionOutfitMessages(SessionFace& game) : mGame(game) {}
 
     void HandleOutfitMembershipResponse(const OutfitMembershipResponse& message) override;
     void HandleOutfitEvent(const OutfitEvent& message) override;
@@ -72,5 +72,5 @@ public:
 private:
     ClientOutfitManager* Manager() const;
 
-    KorvaneGame& mGame;
+    SessionFace& mGame;
 };

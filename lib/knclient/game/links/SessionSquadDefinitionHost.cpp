@@ -2,8 +2,8 @@
 
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameSquadHost.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Certifications.h"
 #include "knobjects/shared/registry/ObjectClassId.h"

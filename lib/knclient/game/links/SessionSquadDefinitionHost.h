@@ -4,7 +4,7 @@
 
 #include "knclient/squads/SquadDefinitionHost.h"
 
-class KorvaneGame;
+class SessionFace;
 
 // The running session as the squad-definition manager sees it: the HUD's
 // squad side, the world session for the requests, the squad handler for
@@ -13,7 +13,7 @@ class KorvaneGame;
 class SessionSquadDefinitionHost : public SquadDefinitionHost {
 public:
     // The hub must outlive this host.
-    explicit SessionSquadDefinitionHost(KorvaneGame& game) : mGame(game) {}
+    explicit SessionSquadDefinitionHost(SessionFace& game) : mGame(game) {}
 
     SquadDefinitionHud* GetHud() override;
     // False without a world session to send through.
@@ -23,5 +23,5 @@ public:
     uint32_t ReadAvatarKnowledge(GameObject& avatar, CharacterKnowledge& out) override;
 
 private:
-    KorvaneGame& mGame;
+    SessionFace& mGame;
 };

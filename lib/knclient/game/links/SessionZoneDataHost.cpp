@@ -1,7 +1,9 @@
 #include "knclient/game/links/SessionZoneDataHost.h"
 
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/parts/KorvaneGameZones.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knshare/social/Outfit.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 #include "knclient/map/ZoneDataHost.h"
 
-class KorvaneGame;
+class SessionFace;
 
 // The client zone data's view of the game session: the player's empire,
 // zone and outfit base, the HUD's chat, the live map objects and the
 // session's warpgate refresh.
 class SessionZoneDataHost : public ZoneDataHost {
 public:
-    explicit SessionZoneDataHost(KorvaneGame& game) : mGame(game) {}
+    explicit SessionZoneDataHost(SessionFace& game) : mGame(game) {}
 
     int32_t GetPlayerEmpire() override;
     uint32_t GetCurrentZone() override;
@@ -20,5 +20,5 @@ public:
     PropertiesManager* GetProperties() override;
 
 private:
-    KorvaneGame& mGame;
+    SessionFace& mGame;
 };

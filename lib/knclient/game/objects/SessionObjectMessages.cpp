@@ -1,7 +1,7 @@
 #include "knclient/game/objects/SessionObjectMessages.h"
 
 #include "core/diagnostics/Log.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/FavoritesMessage.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/ImplantNameTable.h"

@@ -2,7 +2,7 @@
 
 #include "knclient/session/SocialReceivers.h"
 
-class KorvaneGame;
+class SessionFace;
 
 // The world's messages that address one game object by its guid, applied to
 // the object in the running session's manager: the favourite loadout lines
@@ -11,10 +11,10 @@ class KorvaneGame;
 class SessionObjectMessages : public SocialObjectsInterface {
 public:
     // The hub must outlive this receiver.
-    explicit SessionObjectMessages(KorvaneGame& game) : mGame(game) {}
+    explicit SessionObjectMessages(SessionFace& game) : mGame(game) {}
 
     void SetFavorites(const FavoritesMessage& message) override;
 
 private:
-    KorvaneGame& mGame;
+    SessionFace& mGame;
 };

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "core/BitStream.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/ui/overlay/UIOverlayLayer.h"

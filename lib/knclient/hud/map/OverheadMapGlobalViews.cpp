@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/mappanes/OverheadMapContinentInfo.h"
 #include "knclient/hud/mappanes/OverheadMapEmpireBenefitsList.h"
 #include "knclient/hud/mappanes/OverheadMapFacilityInfo.h"

@@ -1,6 +1,5 @@
 #include "core/FileLocal.h"
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapTacticalOverlayControls.h"
 #include "knclient/hud/map/OverheadMapUI.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"

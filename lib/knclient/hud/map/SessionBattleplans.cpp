@@ -1,11 +1,11 @@
 #include "knclient/hud/map/SessionBattleplans.h"
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
 
-SessionBattleplans::SessionBattleplans(KorvaneGame& game, OverheadMapBattleplan::Sender sender)
+SessionBattleplans::SessionBattleplans(SessionFace& game, OverheadMapBattleplan::Sender sender)
     : mGame(game),
       mSender(std::move(sender)),
       mFactory([this](BattleplanMessage& message) { Send(message); }) {}

@@ -5,7 +5,7 @@
 #include "knclient/hud/map/OverheadMapBattleplan.h"
 #include "knshare/zones/ClientBattleplanManager.h"
 
-class KorvaneGame;
+class SessionFace;
 
 // The session's battle plans: the plan manager over the overhead map's
 // plans, run every frame and emptied when the world is left; the local
@@ -15,7 +15,7 @@ class KorvaneGame;
 class SessionBattleplans final : public SessionManager, private BattleplanLocalPlayer {
 public:
     // With a sender the messages go there instead (tests).
-    explicit SessionBattleplans(KorvaneGame& game, OverheadMapBattleplan::Sender sender = {});
+    explicit SessionBattleplans(SessionFace& game, OverheadMapBattleplan::Sender sender = {});
     ~SessionBattleplans() override;
 
     // Makes the manager (the process-wide one from then on); the one of an
@@ -31,7 +31,7 @@ private:
                         std::u16string& name) const override;
     void Send(BattleplanMessage& message);
 
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     OverheadMapBattleplan::Sender mSender;
     OverheadMapBattleplanFactory mFactory;
     std::unique_ptr<ClientBattleplanManager> mManager;

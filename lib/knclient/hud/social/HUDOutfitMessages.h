@@ -7,7 +7,7 @@
 // the HUD of the running UI module tells the player (HUD::ShowOutfitBenefit).
 class HUDOutfitMessages final : public SessionOutfitMessages {
 public:
-    explicit HUDOutfitMessages(KorvaneGame& game) : SessionOutfitMessages(game) {}
+    explicit HUDOutfitMessages(SessionFace& game) : SessionOutfitMessages(game) {}
 
     // Nothing for an outfit the manager does not hold or one without a base.
     void HandleOutfitBenefit(const OutfitBenefitMessage& message) override;

@@ -6,7 +6,6 @@
 
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/VehiclePort.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/squads/SquadList.h"
 #include "knclient/hud/status/ActiveItemSlot.h"

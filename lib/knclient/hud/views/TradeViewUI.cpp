@@ -5,7 +5,6 @@
 #include "core/diagnostics/Log.h"
 #include "core/text/WideFormat.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/messages/TradeMessage.h"

@@ -1,7 +1,7 @@
 // The soldier's controls as the session hands them on: the keys of the
 // active key maps, the mouse under mouse look and a controller's axes,
 // each reaching the shot he guides, the vehicle he drives or his own look.
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/input/JoystickReading.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -60,7 +60,7 @@ bool ClientAvatar::SteerSeatByMouse(int32_t dx, int32_t dy) {
         return true;
     }
     ClientFlightVehicle::MouseSettings mouse;
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = Session();
     if (const Settings* options = game != nullptr ? game->GetOptions() : nullptr) {
         mouse.sensitivity = options->GetCurrent().mouseSensitivity;
         mouse.steeringSensitivity = options->GetCurrent().steeringSensitivity;

@@ -8,7 +8,6 @@
 #include "core/math/CRandom.h"
 #include "knclient/game/FirstPersonTestModels.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 

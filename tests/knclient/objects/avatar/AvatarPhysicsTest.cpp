@@ -12,7 +12,6 @@
 #include "AvatarTestSupport.h"
 #include "core/files/DataBaseManager.h"
 #include "core/text/CommandParser.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"

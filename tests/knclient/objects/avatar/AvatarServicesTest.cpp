@@ -9,7 +9,6 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/materials/MaterialFactory.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"

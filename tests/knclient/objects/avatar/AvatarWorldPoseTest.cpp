@@ -8,7 +8,6 @@
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 #include "knobjects/shared/avatar/Avatar.h"

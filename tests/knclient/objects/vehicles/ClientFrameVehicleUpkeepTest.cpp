@@ -9,7 +9,6 @@
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
 
 namespace frameupkeeptest {
 
