@@ -215,6 +215,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // The module made the HUD: the game session speaks to it.
     if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
         game->SetHud(hud->GetGameHud());
+        hud->SetSession(game);
     }
     // The game session takes the physics factory: its universe is made and
     // the five physics batch files run now, once; the frame steps it.
@@ -358,6 +359,9 @@ ProgramClient::~ProgramClient() {
         }
         game->SetHost(nullptr);
         game->SetHud(nullptr);
+        if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
+            hud->SetSession(nullptr);
+        }
         // The name tags hold widgets of the UI, which goes before the hub.
         game->Managers().ReleaseNameDisplay();
         game->SetWorld(nullptr);

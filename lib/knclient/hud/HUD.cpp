@@ -5,6 +5,7 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUDCrosshairLink.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/HUDSessionReceiver.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"
 #include "knclient/hud/chat/ClientChatManager.h"
@@ -93,6 +94,16 @@ HUD::HUD(const ClientContext& context)
     RegisterCommand(InternName("hprint"), kCommandHprint);
     mLockProgress = 0.0f;
     FollowPlayerCodes(true);
+}
+
+SessionFace* HUD::Session() const {
+    return mSession != nullptr ? mSession : KorvaneGame::GetCurrent();
+}
+
+SessionFace* HUDSession() {
+    KorvaneUI* ui = KorvaneUI::GetInstance();
+    const HUD* hud = ui != nullptr ? GameHudOf(ui->GetHUD()) : nullptr;
+    return hud != nullptr ? hud->Session() : KorvaneGame::GetCurrent();
 }
 
 HUD::~HUD() {
@@ -420,7 +431,7 @@ void HUD::FollowPlayerCodes(bool on) {
         mFollowingCode = objects->AddCodeObserver(this, FILE_LOCAL::kCodePlayerChanged);
         // A player chosen before the HUD followed the code is taken up now;
         // his change notice has gone by.
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = Session();
         if (mFollowingCode && game != nullptr && game->GetPlayerObject() != nullptr &&
             mPlayerObject == nullptr) {
             SetPlayerObject(game->GetPlayerObject());

@@ -39,6 +39,7 @@ class ChatMsg;
 class ClientChatManager;
 class GameScoreUpdateMessage;
 class RabbitUpdateMessage;
+class SessionFace;
 class GameObject;
 class HUDCentreMessage;
 class HUDCrosshair;
@@ -140,6 +141,10 @@ public:
     ~HUD() override;
 
     const ClientContext& Context() const { return mContext; }
+    // The game session the HUD shows: the one the program hands over when
+    // it makes the session (null: the process's current session).
+    SessionFace* Session() const;
+    void SetSession(SessionFace* session) { mSession = session; }
 
     // --- the module (HUD.cpp) ---------------------------------------------------
     // Builds every window and binds it to the page; a null page makes the
@@ -544,6 +549,7 @@ private:
 
     // The windows: the table's, then those made before any widget lookup.
     ClientContext mContext;
+    SessionFace* mSession = nullptr;
     std::array<std::unique_ptr<HUDWindow>, kHUDRoleCount> mWindows;
     std::unique_ptr<HUDMinimizeOverlay> mMinimizeBar;
     std::array<std::unique_ptr<HUDDialogController>, 3> mControllers;

@@ -1,6 +1,8 @@
 #include "knclient/hud/HUDCombatHud.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/links/SessionManager.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/ui/ColorManager.h"
@@ -70,7 +72,7 @@ void HUDCombatHud::ShowDamageMarker(uint16_t guid, float damage, int32_t angle, 
 }
 
 void HUDCombatHud::DrawNameTags(GameObject& avatar, int32_t mode) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     if (SessionNameDisplay* display =
             game != nullptr ? game->Managers().GetNameDisplay() : nullptr) {
         display->Draw(avatar, mode);
@@ -78,7 +80,7 @@ void HUDCombatHud::DrawNameTags(GameObject& avatar, int32_t mode) {
 }
 
 void HUDCombatHud::SetNameDisplayMode(int32_t mode) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     if (SessionNameDisplay* display =
             game != nullptr ? game->Managers().GetNameDisplay() : nullptr) {
         display->SetMode(mode);

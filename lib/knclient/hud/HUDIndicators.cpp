@@ -6,8 +6,9 @@
 #include "core/GameClock.h"
 #include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/status/HUDDamage.h"
 #include "knclient/hud/status/HUDRankPopup.h"
 #include "knclient/hud/windows/HUDGrief.h"
@@ -37,7 +38,7 @@ constexpr const char* kFriendlyHitSound = "player_hit_friendly_feedback.wav";
 constexpr uint32_t kFriendlyHitSoundGap = 5;
 
 int32_t PlayerEmpire() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetPlayerEmpire() : 3;
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/text/StringRef.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWords.h"
 #include "knclient/hud/chat/ChatManagerLink.h"
@@ -148,7 +148,7 @@ void HUD::ToggleExclamationHelpDialog() {
     // The first-time watcher lives while the option is on.
     if (was) {
         TimedHelper::Stop();
-    } else if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    } else if (SessionFace* game = Session()) {
         TimedHelper::Start(game->GetObjectManager(), game->GetPlayerAvatar());
     }
     PrintChatFormat(was ? "@ExclamationHelpDialogDisabled" : "@ExclamationHelpDialogEnabled");

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUDObjectViews.h"
 
 #include "knclient/hud/HUD.h"
@@ -130,7 +130,7 @@ TradeViewUI* HUDObjectViews::StartTrade(GameObject* other, bool initiator) {
     if (other == nullptr || mTradeView != nullptr) {
         return nullptr;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     GameObject* own = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     const UIPoint at(50, 100);
     if (initiator) {

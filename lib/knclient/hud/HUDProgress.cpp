@@ -8,7 +8,7 @@
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierKitPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"
@@ -249,7 +249,7 @@ void HUDProgress::OnPlayerDamaged(float damage) {
     }
     const GameClock* clock = &mHud.mContext.clock;
     const uint32_t now = clock != nullptr ? clock->now : 0;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     // Without the game's records the records' own defaults hold.
     const uint32_t painInterval =

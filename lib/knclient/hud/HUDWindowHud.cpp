@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -84,7 +84,7 @@ void HUDWindowHud::CloseObjectView(GameObject& object, bool closedByServer) {
 
 bool HUDWindowHud::OpenToolWindow(GameObject& weapon) {
     // The use target is the one the player's avatar holds.
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     GameObject* target = avatar != nullptr ? avatar->GetTarget() : nullptr;
     if (weapon.IsKindOf(ObjectClassId::RemoteElectronicsKit)) {

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/terminals/ClientBFMTerminal.h"
@@ -120,7 +121,7 @@ bool BFMTerminalUI::CanUseGunnerTab() const {
 
 int32_t BFMTerminalUI::ChooseTab() {
     Avatar* avatar = GetAvatar();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     FILE_LOCAL::Enable(FindTab(kChassis), mPadTerminal);
     FILE_LOCAL::Enable(FindTab(kPilot), !mPadTerminal && UsableFrame() != nullptr);
     FILE_LOCAL::Enable(FindTab(kGunner), CanUseGunnerTab());

@@ -8,8 +8,9 @@
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
@@ -55,7 +56,7 @@ Avatar* CertificationTerminalUI::GetAvatar() const {
 }
 
 ClientTerminal* CertificationTerminalUI::GetClientTerminal() const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr && GetTerminal() != nullptr
                ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
                : nullptr;
@@ -166,7 +167,7 @@ void CertificationTerminalUI::BindPlayer(bool on) {
         }
         mWatchedAvatar = avatar;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* terminal = GetTerminal();
     SetTerminalObject(avatar != nullptr && game != nullptr ? game->OwnedClientOf(avatar) : nullptr);
     SetUserObject(on && terminal != nullptr ? terminal->GetRootParent() : nullptr);
@@ -176,7 +177,7 @@ void CertificationTerminalUI::OnShow(UIWidget* widget) {
     if (widget == nullptr || widget != mPage) {
         return;
     }
-    if (KorvaneGame::GetCurrent() != nullptr) {
+    if (HUDSession() != nullptr) {
         BindPlayer(true);
         if (ClientTerminal* client = GetClientTerminal()) {
             client->SetSelectedPage(0);
@@ -364,7 +365,7 @@ bool CertificationTerminalUI::IsInUnlearnGracePeriod() const {
 }
 
 std::string CertificationTerminalUI::GracePeriodNoticeKey() const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     const uint32_t days = properties != nullptr ? properties->certUnlearnGracePeriodDays : 0;
     const Avatar* avatar = GetAvatar();

@@ -3,8 +3,9 @@
 
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/terminals/ClientCertificationTerminal.h"
@@ -52,7 +53,7 @@ Avatar* ImplantTerminalUI::GetAvatar() const {
 }
 
 ClientTerminal* ImplantTerminalUI::GetClientTerminal() const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr && GetTerminal() != nullptr
                ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
                : nullptr;
@@ -139,14 +140,14 @@ void ImplantTerminalUI::BindPlayer(bool on) {
         }
         mWatchedAvatar = avatar;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* terminal = GetTerminal();
     SetTerminalObject(avatar != nullptr && game != nullptr ? game->OwnedClientOf(avatar) : nullptr);
     SetUserObject(on && terminal != nullptr ? terminal->GetRootParent() : nullptr);
 }
 
 void ImplantTerminalUI::OnShow(UIWidget* widget) {
-    if (widget == nullptr || widget != mPage || KorvaneGame::GetCurrent() == nullptr) {
+    if (widget == nullptr || widget != mPage || HUDSession() == nullptr) {
         return;
     }
     BindPlayer(true);
@@ -182,7 +183,7 @@ void ImplantTerminalUI::OnHide(UIWidget* widget) {
 void ImplantTerminalUI::DismountFromVehicle() {
     Avatar* avatar = GetAvatar();
     GameObject* container = avatar != nullptr ? avatar->GetParent() : nullptr;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) && clients != nullptr) {
         clients->SoldierOf(*avatar).RequestDismount();
@@ -295,7 +296,7 @@ void ImplantTerminalUI::OnButtonPressed(UIWidget* button) {
         GameObject* terminal = GetTerminal();
         GameObject* container = terminal != nullptr ? terminal->GetParent() : nullptr;
         Avatar* avatar = GetAvatar();
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
         if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) &&
             avatar != nullptr && clients != nullptr) {

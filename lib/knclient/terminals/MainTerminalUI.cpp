@@ -8,8 +8,10 @@
 #include "core/diagnostics/Log.h"
 #include "knclient/game/links/MainTerminalSquads.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -124,7 +126,7 @@ bool MainTerminalUI::Open(const UIPoint* position) {
         mHomeBaseTexts.push_back(Find<UIText>(mPage, "Text" + std::to_string(i), UITypeId::Text));
     }
     UpdateHomeBaseTexts();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     mPlayerAvatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     GameObject* rootParent = mTerminal != nullptr ? mTerminal->GetRootParent() : nullptr;
     mRootBuilding = rootParent != nullptr && rootParent->IsKindOf(ObjectClassId::Building)
@@ -238,21 +240,21 @@ bool MainTerminalUI::PressCommandButton(UIWidget* button) {
     if (MainTerminalSquads* squads = GetSquads()) {
         squads->SetUploading(true);
     }
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (SessionFace* game = HUDSession()) {
         (void)game->Managers().SendSquadMainTerminal(static_cast<uint32_t>(number));
     }
     return false;
 }
 
 bool MainTerminalUI::IsHomeBaseHere(const SquadHomeBase& base) const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const uint16_t here = RootBuildingGuid();
     return base.building != 0 && base.building == here && game != nullptr &&
            base.zone == game->GetZone();
 }
 
 void MainTerminalUI::OnClock(GameClock* clock) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (mTerminal == nullptr || avatar == nullptr) {
         Close();

@@ -1,4 +1,5 @@
 #include "knclient/terminals/TerminalListScreen.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/terminals/TerminalWidgets.h"
 
 #include <string>
@@ -6,8 +7,8 @@
 #include "core/GameClock.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/windows/HUDEscapeLinks.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
@@ -42,12 +43,12 @@ TerminalListScreen::~TerminalListScreen() {
 }
 
 Avatar* TerminalListScreen::GetAvatar() const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
 }
 
 KorvaneComm* TerminalListScreen::WorldSession() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
@@ -58,8 +59,8 @@ KorvaneComm* TerminalListScreen::ConnectedWorld() {
 }
 
 bool TerminalListScreen::IsOffline() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
+    SessionFace* game = HUDSession();
+    return game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
 }
 
 bool TerminalListScreen::Open(const UIPoint* position) {
@@ -211,7 +212,7 @@ void TerminalListScreen::BindPlayer(bool on) {
         mWatchedAvatar = next;
     }
     GameObject* terminal = GetTerminal();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     SetTerminalObject(avatar != nullptr && game != nullptr ? game->OwnedClientOf(avatar) : nullptr);
     SetUserObject(on && terminal != nullptr ? terminal->GetRootParent() : nullptr);
     if (objects != nullptr && terminal != nullptr) {

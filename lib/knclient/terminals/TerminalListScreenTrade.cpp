@@ -5,9 +5,10 @@
 #include "core/GameClock.h"
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/messages/ObjectCreateMessage.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
@@ -70,7 +71,7 @@ std::vector<TerminalItem> TerminalListScreen::BuildEntries() {
 
 ClientTerminal* TerminalListScreen::GetClientTerminal() const {
     // Only the session's own client objects are known to be client objects.
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr && GetTerminal() != nullptr
                ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
                : nullptr;

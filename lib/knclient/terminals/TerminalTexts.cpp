@@ -7,8 +7,9 @@
 #include "core/diagnostics/Log.h"
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/TerminalUI.h"
 #include "knclient/objects/terminals/TerminalItem.h"
 #include "knclient/terminals/TerminalWidgets.h"
@@ -38,7 +39,7 @@ std::u16string CheckedFormat(StringTable& strings, const char* key,
 }
 
 Avatar* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
 }
 
@@ -49,7 +50,7 @@ void CancelAtTerminal(TerminalUI& screen) {
     }
     GameObject* container = terminal != nullptr ? terminal->GetParent() : nullptr;
     Avatar* avatar = PlayerAvatar();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle) && avatar != nullptr &&
         clients != nullptr) {

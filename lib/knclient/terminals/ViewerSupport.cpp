@@ -4,8 +4,9 @@
 
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/items/InventoryGrid.h"
@@ -84,17 +85,17 @@ void ReleaseOpenViewer(HUDView& view) {
 }
 
 GameObject* PlayerObject() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetPlayerObject() : nullptr;
 }
 
 GameObject* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetPlayerAvatar() : nullptr;
 }
 
 std::u16string DisplayName(const GameObject& object) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (const ClientGameObject* client = game != nullptr ? game->OwnedClientOf(&object) : nullptr) {
         return ToWideString(client->GetDisplayName());
     }

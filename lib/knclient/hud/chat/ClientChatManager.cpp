@@ -5,9 +5,10 @@
 
 #include "core/Services.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ChatOverlayMap.h"
@@ -29,7 +30,7 @@ namespace FILE_LOCAL {
 constexpr int32_t kExtraWindowOffset = 25;
 
 KorvaneComm* WorldSession() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
@@ -505,7 +506,7 @@ void ClientChatManager::SendMessage(NetMessage& message) {
         (void)world->SendMessage(message);
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
         host->SendUpstream(message);
     }

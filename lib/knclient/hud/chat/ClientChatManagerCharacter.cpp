@@ -16,7 +16,8 @@
 #include "core/text/TextConversion.h"
 #include "core/text/WideText.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/ZoneInfoMessage.h"
@@ -106,7 +107,7 @@ bool IsHealthTarget(const GameObject* object) {
 // object itself excluded.
 template <class Accept>
 GameObject* NearestToPlayer(float radius, Accept accept) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr) {
         return nullptr;
@@ -132,7 +133,7 @@ GameObject* NearestToPlayer(float radius, Accept accept) {
 // "t" (the crosshair's object) or "n" (the nearest health target); null for
 // another word or when there is none.
 GameObject* PickTarget(const std::u16string& word, bool& validWord) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const std::u16string lower = ToLowerWide(word);
     validWord = lower == u"t" || lower == u"n";
     if (game == nullptr) {
@@ -148,7 +149,7 @@ GameObject* PickTarget(const std::u16string& word, bool& validWord) {
 }
 
 Avatar* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->PlayerAvatar() : nullptr;
 }
 
@@ -205,8 +206,8 @@ int32_t ClientChatManager::HandleSuperCreateCommand(int32_t type, const Words& w
                                                     std::u16string& recipient) {
     using namespace FILE_LOCAL;
     (void)type, (void)recipient;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    if (game == nullptr || !game->TestStateBit(KorvaneGame::kBitOffline)) {
+    SessionFace* game = HUDSession();
+    if (game == nullptr || !game->TestStateBit(SessionFace::kBitOffline)) {
         JoinArguments(text, words, 1);
         return kTypeSuperCreate;
     }
@@ -258,7 +259,7 @@ int32_t ClientChatManager::HandleRespawnAmsCommand(int32_t type, const Words& wo
         enabled = 0;
         delay = static_cast<uint32_t>(std::strtoul(NarrowWord(words[2]).c_str(), nullptr, 10));
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (player == nullptr || objects == nullptr) {
@@ -323,7 +324,7 @@ int32_t ClientChatManager::HandleSetHealthCommand(int32_t type, const Words& wor
             strings.CopyString(usage, text);
             return kChatTypeLocal;
         }
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         target = game != nullptr ? game->GetInspectedObject() : nullptr;
     }
     const bool fits = health ? IsHealthTarget(target) : IsClass(target, ObjectClassId::Avatar);
@@ -395,7 +396,7 @@ int32_t ClientChatManager::HandleSuicideCommand(int32_t type, const Words& words
                                                 std::u16string& text, std::u16string& recipient) {
     (void)type, (void)words, (void)recipient;
     text.clear();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr) {
         return kChatTypeLocal;
@@ -410,7 +411,7 @@ int32_t ClientChatManager::HandleSuicideCommand(int32_t type, const Words& words
 int32_t ClientChatManager::HandleDestroyCommand(int32_t type, const Words& words,
                                                 std::u16string& text, std::u16string& recipient) {
     (void)type, (void)recipient;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const GameObject* inspected = game != nullptr ? game->GetInspectedObject() : nullptr;
     if (inspected != nullptr) {
         text = FILE_LOCAL::Number(inspected->GetGuid());
@@ -477,7 +478,7 @@ int32_t ClientChatManager::HandleBlackOpsCommand(int32_t type, const Words& word
         }
     }
     if (scope == u't') {
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         const GameObject* target = game->GetInspectedObject();
         if (!IsClass(target, ObjectClassId::Avatar)) {
             StringTable::GetInstance().CopyString("@ChatErrInvalidSetHealthTarget", text);
@@ -525,7 +526,7 @@ int32_t ClientChatManager::HandleExperienceDistributionCommand(int32_t type, con
         return kTypeExperienceSplit;
     }
     const std::u16string word = ToLowerWide(words[1]);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* target = nullptr;
     if (word == u"t") {
         target = game != nullptr ? game->GetInspectedObject() : nullptr;
@@ -549,7 +550,7 @@ int32_t ClientChatManager::HandleExperienceDistributionCommand(int32_t type, con
 }
 
 void ClientChatManager::ApplyMotionState(uint32_t type, const std::string& state) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     Avatar* avatar = FILE_LOCAL::PlayerAvatar();
     if (game == nullptr || avatar == nullptr) {
         return;

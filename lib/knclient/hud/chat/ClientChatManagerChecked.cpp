@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "core/files/DataBaseManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"
 
@@ -76,7 +77,7 @@ const CheckedSender* FindCheckedSender(int32_t type) {
 }
 
 bool HasPlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr && game->PlayerAvatar() != nullptr;
 }
 

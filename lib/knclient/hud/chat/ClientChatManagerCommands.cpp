@@ -14,8 +14,10 @@
 #include "core/text/TextConversion.h"
 #include "core/text/WideText.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameRespawn.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/ui/StringTable.h"
@@ -191,7 +193,7 @@ void ClientChatManager::Initialize() {
 }
 
 bool ClientChatManager::LoadRateLimits() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const GameProperties* record = game != nullptr ? game->GetGameProperties() : nullptr;
     if (record == nullptr) {
         return false;
@@ -447,7 +449,7 @@ int32_t ClientChatManager::HandleLeaveWorldCommand(int32_t type, const Words& wo
                                                    std::u16string& recipient) {
     (void)recipient;
     JoinArguments(text, words, 1);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     if (avatar != nullptr && avatar->GetParent() == nullptr) {
         (void)game->Respawn().UncloakPlayer();

@@ -13,8 +13,10 @@
 #include "core/text/Utf8.h"
 #include "core/text/WideText.h"
 #include "knclient/game/links/AdnetConsole.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameRespawn.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ChatOverlayMap.h"
 #include "knclient/hud/chat/ClientChatManager.h"
@@ -104,7 +106,7 @@ std::u16string CutTo(std::u16string text, size_t size) {
 
 // The type name of an object type number; empty for 0 or an unknown one.
 std::string ObjectTypeName(uint32_t typeId) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (objects == nullptr || typeId == 0 ||
         typeId >= static_cast<uint32_t>(objects->GetTypeCount())) {
@@ -232,7 +234,7 @@ std::string UserConfigPath(const std::string& name) {
 }
 
 Avatar* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->PlayerAvatar() : nullptr;
 }
 
@@ -400,7 +402,7 @@ void ClientChatManager::DisplayChatMessage(ChatMsg& message, bool trusted,
     std::u16string line;
     bool system = false;
     std::string prefix;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (const FILE_LOCAL::LineRow* row = FILE_LOCAL::FindLineRow(type, prefix)) {
         FormatChatLine(row->category, prefix.empty() ? nullptr : prefix.c_str(), name, text, line);
         if (type == 32 || type == 40) {

@@ -8,9 +8,11 @@
 
 #include "core/engine3d/CommandParser.h"
 #include "core/text/WideText.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameRespawn.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/messages/ChatMsg.h"
@@ -80,7 +82,7 @@ bool ExecuteConsoleCommand(std::string text) {
 }
 
 Avatar* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->PlayerAvatar() : nullptr;
 }
 
@@ -202,7 +204,7 @@ void ClientChatManager::ProcessInput(const std::u16string& line, const std::u16s
     const bool limited = limit != nullptr && !limit->Accept(NowSeconds());
     const bool exempt = type == FILE_LOCAL::kTypeSquad || type == FILE_LOCAL::kTypePlatoon ||
                         type == FILE_LOCAL::kTypeOutfit;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (!GetGMClient() && avatar != nullptr && avatar->IsSilenced() && !exempt) {
         DisplaySystemText(u"@silence_silenced");
         return;
@@ -250,7 +252,7 @@ void ClientChatManager::SendPendingMessage() {
 }
 
 void ClientChatManager::SendToWorld(ChatMsg& message) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     KorvaneComm* world = host != nullptr ? host->GetWorldSession() : nullptr;
     // While this runs, whatever the session shows at once is its offline

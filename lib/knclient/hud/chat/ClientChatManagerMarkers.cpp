@@ -5,7 +5,9 @@
 
 #include "core/text/WideText.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/radar/NameDisplayManager.h"
 #include "knclient/ui/StringTable.h"
@@ -28,7 +30,7 @@ uint32_t PackColour(const UIColor& colour) {
 }
 
 NameDisplayManager* Markers() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? dynamic_cast<NameDisplayManager*>(game->Managers().GetNameDisplay())
                            : nullptr;
 }
@@ -59,7 +61,7 @@ int32_t ClientChatManager::HandlePaintballCommand(int32_t type, const Words& wor
         (void)ShowUsage(type, false);
         return kHandled;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = game->GetPlayerAvatar();
     if (word == ListWord::kRemove) {
         if (arguments == 1) {

@@ -10,7 +10,8 @@
 #include "core/text/StringRef.h"
 #include "core/text/TextConversion.h"
 #include "core/text/WideText.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -36,7 +37,7 @@ std::u16string Percent(const char* format, int32_t value) {
 }
 
 uint32_t CurrentZoneNumber() {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     return game != nullptr && game->GetZone() > 0 ? static_cast<uint32_t>(game->GetZone()) : 0;
 }
 
@@ -96,7 +97,7 @@ int32_t ClientChatManager::HandleHideSpectatorCommand(int32_t type, const Words&
                                                       std::u16string& text,
                                                       std::u16string& recipient) {
     (void)type, (void)words, (void)text, (void)recipient;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     if (GetGMClient() && avatar != nullptr && avatar->TestAvatarFlag(Avatar::kSpectator)) {
         // Never cleared here: leaving spectator mode ends it.
@@ -116,7 +117,7 @@ int32_t ClientChatManager::HandleFirstTimeEventsCommand(int32_t type, const Word
         return kChatTypeLocal;
     }
     const bool offline = !IsWorldConnected();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     EventManager* events = EventManager::Get();
     const std::u16string& verb = words[1];

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/text/WideText.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameFeedback.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/messages/KeepAliveMessage.h"
@@ -73,7 +75,7 @@ const char* FailRankKey(int32_t type) {
 }  // namespace
 
 bool ClientChatManager::IsWorldConnected() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr && host->IsWorldConnected();
 }
@@ -105,7 +107,7 @@ int32_t ClientChatManager::HandleEmoteCommand(int32_t type, const Words& words,
         return kChatTypeLocal;
     }
     text.clear();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (avatar == nullptr) {
         return kChatTypeLocal;
@@ -216,7 +218,7 @@ int32_t ClientChatManager::HandleAppearanceToggleCommand(int32_t type, const Wor
                                                          std::u16string& recipient) {
     (void)recipient;
     text.clear();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     if (avatar == nullptr) {
         return kChatTypeLocal;

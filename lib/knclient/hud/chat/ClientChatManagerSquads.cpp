@@ -1,7 +1,8 @@
 // The chat commands that form and run squads and platoons: each becomes a
 // request of the client squad handler, one per named player.
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/HUDWindowTable.h"
 #include "knclient/hud/chat/ChatOverlay.h"
 #include "knclient/hud/chat/ClientChatManager.h"
@@ -33,7 +34,7 @@ enum SquadCommand : int32_t {
 };
 
 bool InPlatoon() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     return avatar != nullptr && avatar->GetPlatoonId() != 0;
 }
@@ -180,7 +181,7 @@ ChatManagerLink::Membership ClientChatManager::FindSquadMember(const std::u16str
 }
 
 void ClientChatManager::RefreshSquadLabel() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (mPrimary == nullptr || game == nullptr || game->GetPlayerAvatar() == nullptr) {
         return;
     }

@@ -5,7 +5,8 @@
 
 #include "core/text/TextConversion.h"
 #include "core/text/WideText.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/ui/StringTable.h"
@@ -44,7 +45,7 @@ int32_t RankWordIndex(const std::u16string& lower) {
 }
 
 int32_t CurrentZone() {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     return game != nullptr ? game->GetZone() : 0;
 }
 
@@ -64,7 +65,7 @@ bool ClientChatManager::BuildWhoRankQuery(std::u16string& text, const Words& wor
         } else {
             std::string name;
             if (word == LowerKeyText("sanctuary")) {
-                KorvaneGame* game = KorvaneGame::GetCurrent();
+                SessionFace* game = HUDSession();
                 const Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
                 static constexpr const char* kHomeKeys[] = {"@home2", "@home1", "@home3"};
                 const int32_t empire = avatar != nullptr ? avatar->GetEmpire() : -1;

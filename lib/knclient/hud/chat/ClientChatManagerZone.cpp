@@ -9,7 +9,8 @@
 
 #include "core/text/StringRef.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/AdvancedAbilityProperties.h"
@@ -227,7 +228,7 @@ int32_t ClientChatManager::HandleSetBaseResourcesCommand(int32_t type, const Wor
         StringTable::GetInstance().CopyString("@ChatErrSetBaseResourcesParams", text);
         return kChatTypeLocal;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (!IsWorldConnected() && player != nullptr && objects != nullptr) {
@@ -258,7 +259,7 @@ int32_t ClientChatManager::HandleSetVehicleResourcesCommand(int32_t type, const 
         text = words[1];
         return kTypeSetVehicleResources;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     GameObject* container = player != nullptr ? player->GetParent() : nullptr;
     if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle)) {

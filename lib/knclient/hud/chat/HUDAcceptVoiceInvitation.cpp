@@ -1,10 +1,11 @@
 #include "knclient/hud/chat/HUDAcceptVoiceInvitation.h"
 
 #include "knclient/game/links/GameSquadHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 
 void HUDAcceptVoiceInvitation::OnAccept() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
         squads->VoiceConnect();
     }

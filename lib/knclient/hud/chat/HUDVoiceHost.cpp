@@ -2,8 +2,9 @@
 
 #include "core/text/Utf8.h"
 #include "knclient/game/links/GameSquadHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/options/Settings.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/squads/VoiceManager.h"
@@ -177,7 +178,7 @@ void HUDVoiceHost::UpdateEnabled() {
 void HUDVoiceHost::Apply() {
     int32_t port = VoiceManager::kDefaultPort;
     int32_t codec = VoiceManager::kDefaultCodec;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr;
     Settings* options = Settings::PeekInstance();
     if (mPage != nullptr && mPage->IsVisible() && options != nullptr) {

@@ -14,8 +14,9 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ChatManagerLink.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/sound/SoundRequest.h"
@@ -23,6 +24,7 @@
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
+#include "ui/UIDataSource.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -206,7 +208,7 @@ bool VoiceMacro::ShowMessage(const std::u16string& name, const char* code) {
     }
     const std::string letters(code);
     const Selection selection = ReadCode(letters);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
 
     // The speaker: a squad or platoon member first, then the local player,
     // then any avatar of that name.
@@ -283,7 +285,7 @@ void VoiceMacro::PlayPhrase(const Selection& selection, const std::string& code,
         }
     }
     const auto* avatar = As<const Avatar>(&speaker);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (!lastAppended || avatar == nullptr || game == nullptr) {
         return;
     }
@@ -316,7 +318,7 @@ void VoiceMacro::PlayEmote(const Selection& selection, GameObject& speaker, HUD&
         return;
     }
     const int32_t index = hud.GetChatManager().FindEmote(emote);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (index < 0 || clients == nullptr || !speaker.IsKindOf(ObjectClassId::Avatar)) {
         return;

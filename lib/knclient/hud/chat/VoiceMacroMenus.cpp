@@ -9,8 +9,9 @@
 #include "core/GameClock.h"
 #include "core/Services.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/VoiceMacro.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -126,7 +127,7 @@ bool VoiceMacro::AttachWidget(UIWidget* widget) {
         SetFrame(mLevelPages[kFirstLevel]);
         (void)LoadLayout();
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr) {
         mSpamLimit = properties->voiceMacroSpamCount;
         mSpamSeconds = static_cast<int32_t>(properties->voiceMacroSpamSeconds);
@@ -411,7 +412,7 @@ std::string VoiceMacro::ComposeCode(int32_t level, bool squadListed) const {
 }
 
 void VoiceMacro::SendCode(int32_t level) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const auto* player = As<const Avatar>(game != nullptr ? game->GetPlayerAvatar() : nullptr);
     KorvaneUI* ui = mContext.ui;
     KorvaneUISessions* sessions = ui != nullptr ? ui->GetSessions() : nullptr;

@@ -1,6 +1,7 @@
 #include "core/FileLocal.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUIHud.h"
@@ -51,7 +52,7 @@ bool OverheadMapUI::CheckRespawnZone(uint32_t zone, bool countEmpireFull) {
     if (zone == PlayerZone() || zones == nullptr) {
         return true;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const int32_t empire = game != nullptr ? game->GetPlayerEmpire() : mFallbackEmpire;
     int32_t holding = 0;
     bool active = false;

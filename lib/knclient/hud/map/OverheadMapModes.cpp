@@ -3,6 +3,7 @@
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/messages/BattleplanMessage.h"
@@ -238,7 +239,7 @@ void OverheadMapModes::SetRespawnRemaining(uint32_t ms) {
 }
 
 void OverheadMapModes::RequestRespawn(uint32_t kind, uint32_t value, uint32_t zone) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (game == nullptr) {
         return;
     }
@@ -297,7 +298,7 @@ void OverheadMapModes::UploadStrikeCoordinates() {
     if ((mMapUi.mInputState & OverheadMapUI::kInputStrikeTarget) == 0) {
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (game != nullptr) {
         // The game's record that the strike went up.
         game->SetStateBit(KorvaneGame::kBitUplinkRequested, true);

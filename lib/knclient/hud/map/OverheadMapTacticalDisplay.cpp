@@ -3,7 +3,9 @@
 #include "core/FileLocal.h"
 
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/MapLayerSource.h"
 #include "knclient/squads/TacticsLayer.h"
@@ -34,12 +36,12 @@ OverheadMapTacticalDisplay::~OverheadMapTacticalDisplay() {
     // Only while the session's list still names this display: a list made
     // since (a new session) never knew it.
     if (TacticsVector* cells = SessionCells(); cells != nullptr && cells->GetObserver() == this) {
-        KorvaneGame::GetCurrent()->Managers().GetTactics()->SetObserver(nullptr);
+        HUDSession()->Managers().GetTactics()->SetObserver(nullptr);
     }
 }
 
 TacticsVector* OverheadMapTacticalDisplay::SessionCells() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TacticsLayer* tactics = game != nullptr ? game->Managers().GetTactics() : nullptr;
     return tactics != nullptr ? &tactics->GetVector() : nullptr;
 }
@@ -65,7 +67,7 @@ void OverheadMapTacticalDisplay::Reset() {
     if (mapName != nullptr && records != nullptr) {
         ReadGrid(records->FindMapProperties(InternName(mapName)));
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (TacticsLayer* tactics = game != nullptr ? game->Managers().GetTactics() : nullptr) {
         tactics->SetObserver(this);
     }

@@ -3,7 +3,9 @@
 // that shows the continent at its far end.
 #include "core/FileLocal.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameZones.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/BuildingTypeGroups.h"
 #include "knclient/map/ClientZoneDataManager.h"
@@ -15,6 +17,7 @@
 #include "knshare/zones/ZoneWarpgateLink.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessage.h"
+#include "ui/UIPage.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -93,7 +96,7 @@ bool OverheadMapUI::HandleDropPodClick(UIWidget* widget, const UIMessage& messag
         return false;
     }
     float world[2] = {0.0f, 0.0f};
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (mSelectedZone == 0 || !TestZoneState(mSelectedZone, kZoneStateDroppod) ||
         !MouseWorldPoint(world) || game == nullptr) {
         return true;

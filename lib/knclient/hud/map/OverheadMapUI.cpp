@@ -5,7 +5,9 @@
 #include <cctype>
 #include <string>
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameRespawn.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
 #include "knclient/hud/map/OverheadMapSquadMarks.h"
 #include "knclient/hud/map/OverheadMapTacticalDisplay.h"
@@ -20,6 +22,7 @@
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/overlay/UIOverheadMap.h"
+#include "knclient/ui/overlay/UIOverlayBox.h"
 #include "knclient/ui/overlay/UIOverlayImage.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -127,12 +130,12 @@ std::u16string OverheadMapUI::Localize(const char* key) {
 }
 
 GameObjectManager* OverheadMapUI::Objects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
 uint32_t OverheadMapUI::PlayerZone() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr && game->GetZone() > 0 ? static_cast<uint32_t>(game->GetZone()) : 0;
 }
 
@@ -461,7 +464,7 @@ void OverheadMapUI::OnShow(UIWidget* widget) {
         return;
     }
     if (widget == mPage) {
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         ObserveAvatar(game != nullptr ? game->GetPlayerAvatar() : nullptr);
         mInputState &= ~(kInputLeft | kInputRight);
         for (UIOverlayMap* map : mMapRootList) {
@@ -691,7 +694,7 @@ void OverheadMapUI::NotifyObjectChanged(GameObjectMessage* message) {
                 const auto* health = static_cast<const GameObjectHealthChangedMessage*>(message);
                 // A revival: from exactly nothing to alive.
                 if (health->mPreviousHealth == 0.0f) {
-                    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+                    if (SessionFace* game = HUDSession()) {
                         for (uint32_t option : {7u, 6u, 2u}) {
                             (void)game->Respawn().SetSpawnOption(option, false);
                         }

@@ -7,7 +7,8 @@
 #include "core/GameClock.h"
 #include "core/text/StringRef.h"
 #include "core/text/WideFormat.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -142,7 +143,7 @@ void OverheadMapFacilityInfo::CancelEvents() {
 }
 
 void OverheadMapFacilityInfo::Schedule(int type, uint32_t delay) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     mEvents = game != nullptr ? game->GetTimedEvents() : nullptr;
     mScheduled[type] =
         mEvents != nullptr ? mEvents->AddTimedEvent(type, delay, 0, 0, 0, this) : nullptr;
@@ -234,7 +235,7 @@ void OverheadMapFacilityInfo::RefreshStates() {
     }
     if (mMainTerminal != nullptr) {
         const int32_t virus = facility->GetStatusCode();
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         const int32_t player = game != nullptr ? game->GetPlayerEmpire() : 3;
         std::u16string text;
         if (virus == FILE_LOCAL::kNoVirus) {

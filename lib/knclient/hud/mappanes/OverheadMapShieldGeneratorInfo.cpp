@@ -6,8 +6,9 @@
 
 #include "core/text/StringRef.h"
 #include "core/text/WideFormat.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/buildings/generators/ShieldGeneratorProperties.h"
@@ -27,7 +28,7 @@ constexpr const char* kStatusNames[] = {"HealthStatus", "ShieldStatus", "AmmoSta
                                         "RadarStatus"};
 
 KorvaneComm* ShieldWindowWorld() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
@@ -112,7 +113,7 @@ void OverheadMapShieldGeneratorInfo::OnHide(UIWidget* widget) {
 void OverheadMapShieldGeneratorInfo::StartShowing() {
     ResetStatus();
     StopPolling();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     mEvents = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (mEvents != nullptr) {
         // At once, then every 2 s until hidden.
@@ -153,7 +154,7 @@ bool OverheadMapShieldGeneratorInfo::OnTimedEvent(uint32_t now, TimedEvent* even
 }
 
 void OverheadMapShieldGeneratorInfo::RequestStatus() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     KorvaneComm* world = FILE_LOCAL::ShieldWindowWorld();
     if (mGeneratorId == 0 || avatar == nullptr || world == nullptr) {

@@ -3,6 +3,7 @@
 // radar), what it reads of the objects around him, the automatic range and
 // the order of the frame's steps.
 #include "knclient/game/objects/VehiclePort.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/radar/Radar.h"
 
 #include "core/FileLocal.h"
@@ -15,7 +16,7 @@
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/map/MapSquadLink.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientBuildingInfo.h"
@@ -261,7 +262,7 @@ RadarCoverage Radar::ReadCoverage(GameObjectManager& objects, GameObject& player
 
 void Radar::UpdateAutoRange(GameObject& player, const GameObject* ride, ClientObjectHost* clients) {
     using namespace FILE_LOCAL;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const bool automatic = Settings::GetInstance().GetBool("game radar auto");
     const bool seatedIndoors = ride != nullptr && KindOf(*ride) == kIndoorVehicleKind;
     const bool outside =
@@ -344,7 +345,7 @@ void Radar::ShowFloorObjects(uint32_t buildingGuid) {
 bool Radar::Update(GameObjectManager* objects, float dt) {
     using namespace FILE_LOCAL;
     (void)dt;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr || objects == nullptr || GetWidget() == nullptr) {
         return false;

@@ -5,7 +5,8 @@
 #include "core/FileLocal.h"
 
 #include "core/math/Angle.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/overlay/UIOverheadMap.h"
 #include "knclient/ui/overlay/UIOverlayMap.h"
@@ -59,7 +60,7 @@ void Radar::PointFinder(bool hasTarget, bool playerRides, float dx, float dy, in
 }
 
 void Radar::UpdateSquadRing(int32_t colourChoice, int32_t rangeState, bool flashing, uint32_t now) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     if (properties == nullptr || mMapPage == nullptr) {
         return;

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDSoulMark.h"
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "ui/UIData.h"
@@ -115,7 +116,7 @@ void HUDAddSoulMark::SendMark() {
     // No time and no author: the server stamps both from the session.
     message.AddMark(std::string(), 0, std::u16string(), type,
                     mText != nullptr ? mText->GetLocalText() : std::u16string());
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     if (KorvaneComm* world = host != nullptr ? host->GetWorldSession() : nullptr) {
         (void)world->SendNetMessage(message, true);

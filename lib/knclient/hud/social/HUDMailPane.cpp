@@ -4,8 +4,9 @@
 
 #include "core/FileLocal.h"
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/ColorManager.h"
@@ -137,7 +138,7 @@ void HUDMailPane::AddMail(const std::u16string& from, const std::u16string& subj
     (void)rows->AddChild(row.Get());
 
     // No chime while the world is still loading: the player has no avatar.
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     if (game != nullptr && game->GetPlayerEmpire() != FILE_LOCAL::kNoEmpire) {
         (void)SoundSystem::GetInstance().PlaySound(InternName(kSound), 1);
     }

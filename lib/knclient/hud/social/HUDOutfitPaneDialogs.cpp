@@ -11,7 +11,8 @@
 #include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDOutfitPane.h"
 #include "knclient/squads/ClientOutfit.h"
 #include "knclient/squads/ClientOutfitManager.h"
@@ -319,7 +320,7 @@ void HUDOutfitPane::FillLogoGrid() {
     }
     source->Clear();
     const int32_t columns = std::max(1, mLogoGrid->GetCellCount().x);
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     const Avatar* player = game != nullptr ? game->PlayerAvatar() : nullptr;
     const int32_t empire = player != nullptr ? player->GetEmpire() : -1;
     const char* wanted = FILE_LOCAL::LogoSuffixOf(empire);

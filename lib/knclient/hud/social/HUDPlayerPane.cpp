@@ -4,9 +4,11 @@
 
 #include "core/FileLocal.h"
 #include "core/Services.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"
 #include "knclient/hud/squads/HUDSquadDefinitionFindPage.h"
 #include "knclient/hud/squads/HUDSquadDefinitionPages.h"
@@ -132,7 +134,7 @@ ClientSquadHandler* SquadHandler() {
 }
 
 ClientSquadDefinitionManager* Definitions() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
@@ -172,7 +174,7 @@ UIData* HUDPlayerPane::SelectedRow(Widget list) const {
 }
 
 Avatar* HUDPlayerPane::PlayerAvatar() const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->PlayerAvatar() : nullptr;
 }
 

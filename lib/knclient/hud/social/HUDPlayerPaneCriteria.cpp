@@ -4,7 +4,8 @@
 
 #include "core/TimedEvent.h"
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"
 #include "knclient/hud/views/CertificationRows.h"
@@ -132,7 +133,7 @@ void HUDPlayerPane::SendSearch() {
     for (size_t i = 0; i < mCriteria.size(); ++i) {
         mCriteria[i] = mAnyCertification ? 0 : mask[i];
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (TimedEventManager* timed = game != nullptr ? game->GetTimedEvents() : nullptr) {
         if (mSearchEvent != nullptr) {
             timed->RemoveTimedEvent(mSearchEvent, this);

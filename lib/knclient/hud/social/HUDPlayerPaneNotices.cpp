@@ -2,8 +2,9 @@
 // state and attributes, the squad definitions), its looking-for-squad and
 // hide switches, and the keyboard hold of the pages' text boxes.
 #include "knclient/game/objects/ObjectKind.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"
 #include "knclient/hud/squads/HUDSquadDefinitionFindPage.h"
@@ -21,7 +22,7 @@ namespace {
 namespace FILE_LOCAL {
 
 GameObjectManager* PaneObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 

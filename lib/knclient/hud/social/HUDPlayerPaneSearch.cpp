@@ -5,7 +5,8 @@
 
 #include "core/text/StringRef.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/social/HUDPlayerPaneParts.h"
@@ -55,7 +56,7 @@ std::u16string NameOfRow(const UIData* row) {
 }
 
 int32_t PlayerEmpire() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     return avatar != nullptr ? avatar->GetEmpire() : 0;
 }
@@ -238,7 +239,7 @@ void HUDPlayerPane::UpdateExperienceMarks() {
     const ClientSquadHandler* squads = playerpane::SquadHandler();
     const Squad* squad =
         squads != nullptr && playerpane::InSquad() ? squads->GetOwnSquad() : nullptr;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const GameProperties* record = game != nullptr ? game->GetGameProperties() : nullptr;
     // The limits are the game's: without its record the marks stay as they are.
     if (rows == nullptr || avatar == nullptr || squad == nullptr || record == nullptr) {

@@ -1,6 +1,8 @@
 #include "knclient/hud/squads/HUDRequestSquadInvitation.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
@@ -36,7 +38,7 @@ void HUDRequestSquadInvitation::Show(uint32_t requesterId, const std::u16string&
 
 void HUDRequestSquadInvitation::Answer(bool approve) {
     // The window hides after the answer, which forgets the requester.
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientSquadDefinitionManager* definitions =
         game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
     if (definitions == nullptr || mRequester == 0) {

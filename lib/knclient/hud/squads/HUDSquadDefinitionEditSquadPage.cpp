@@ -1,4 +1,5 @@
 #include "knclient/hud/squads/HUDSquadDefinitionEditSquadPage.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 
 #include <set>
@@ -7,7 +8,7 @@
 #include "core/FileLocal.h"
 #include "core/Services.h"
 #include "knclient/game/links/ClientFriendsManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/squads/HUDSquadDefinitionEditPage.h"
 #include "knclient/hud/squads/SquadDefinitionPageParts.h"
 #include "knclient/squads/ClientOutfitManager.h"
@@ -194,7 +195,7 @@ void HUDSquadDefinitionEditSquadPage::ChooseDefaultLocation() {
     if (location != 0 && manager->TestFlag(ClientSquadDefinitionManager::kFlagLocationMarked)) {
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const int32_t zone = game != nullptr ? game->GetZone() : 0;
     if (zone <= 0 || !IsZoneNumberInTable(zone) || IsSanctuaryZone(zone) ||
         IsVirtualTrainingZone(zone)) {

@@ -1,11 +1,13 @@
 #include "knclient/hud/squads/HUDSquadDefinitionFavoritesPage.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/FileLocal.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/StringTable.h"
@@ -51,7 +53,7 @@ HUDSquadDefinitionFavoritesPage::~HUDSquadDefinitionFavoritesPage() {
 }
 
 ClientSquadDefinitionManager* HUDSquadDefinitionFavoritesPage::Manager() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
@@ -96,7 +98,7 @@ void HUDSquadDefinitionFavoritesPage::Listen(bool on) {
 }
 
 void HUDSquadDefinitionFavoritesPage::Subscribe(bool on) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (objects == nullptr || on == mSubscribed) {
         return;

@@ -1,8 +1,9 @@
 #include "knclient/hud/squads/HUDSquadDefinitionListPage.h"
 
 #include "core/FileLocal.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/squads/HUDSquadDefinitionFindPage.h"
 #include "knclient/hud/squads/SquadDefinitionPageParts.h"
@@ -326,7 +327,7 @@ void HUDSquadDefinitionListPage::OnHide(UIWidget* widget) {
 }
 
 void HUDSquadDefinitionListPage::Watch(GameObject* avatar) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     const uint32_t codes[] = {kAvatarDeleted, kSearchStateChanged, kStandingChanged1,
                               kStandingChanged2};

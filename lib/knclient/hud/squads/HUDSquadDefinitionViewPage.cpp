@@ -1,7 +1,8 @@
 #include "knclient/hud/squads/HUDSquadDefinitionViewPage.h"
 
 #include "core/Services.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/squads/HUDSquadDefinitionViewMemberPage.h"
 #include "knclient/hud/squads/HUDSquadDefinitionViewSquadPage.h"
@@ -48,7 +49,7 @@ void SquadViewWatch::Stop() {
 }
 
 void SquadViewWatch::WatchAvatar(GameObject* avatar) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     const uint32_t codes[] = {HUDSquadDefinitionViewPage::kAvatarCertificationsChanged,
                               HUDSquadDefinitionViewPage::kAvatarDeleted};

@@ -1,10 +1,12 @@
 #include "knclient/hud/squads/HUDSquadRoleSearch.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 
 #include <algorithm>
 
 #include "core/FileLocal.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/views/CertificationRows.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
 #include "knclient/ui/ColorManager.h"
@@ -84,12 +86,12 @@ HUDSquadRoleSearch::~HUDSquadRoleSearch() {
 }
 
 ClientSquadDefinitionManager* HUDSquadRoleSearch::Manager() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
 Avatar* HUDSquadRoleSearch::PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->PlayerAvatar() : nullptr;
 }
 

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/views/CertificationRows.h"
 #include "knclient/squads/ClientSquadDefinitionManager.h"
@@ -105,7 +107,7 @@ void StretchRows(UIListbox* list) {
 }
 
 ClientSquadDefinitionManager* Manager() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr;
 }
 
@@ -114,7 +116,7 @@ ClientSquadHandler* SquadHandler() {
 }
 
 Avatar* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->PlayerAvatar() : nullptr;
 }
 
@@ -131,7 +133,7 @@ bool InSquad() {
 }
 
 void SubscribeCodes(GameObjectObserver* observer, std::initializer_list<uint32_t> codes, bool on) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (objects == nullptr) {
         return;

@@ -1,6 +1,8 @@
 #include "knclient/hud/squads/SquadHomeBaseDialog.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUD.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -71,7 +73,7 @@ void SquadHomeBaseDialog::Open(const std::string& zoneKey, const std::string& bi
     if (mOpen) {
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     if (avatar != nullptr) {
         GameObjectManager* objects = game->GetObjectManager();
@@ -111,7 +113,7 @@ void SquadHomeBaseDialog::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mBindButton) {
-        if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+        if (SessionFace* game = mHud.Session()) {
             (void)game->Managers().SendSquadMainTerminal(kBindCommand);
         }
     } else if (button == mCancelButton) {

@@ -7,8 +7,9 @@
 #include "core/Services.h"
 #include "core/files/IniFile.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/options/Settings.h"
@@ -81,7 +82,7 @@ void Place(UIWidget* widget, int32_t x, int32_t y, int32_t w, int32_t h) {
 // The member's map grid reference while he is in the player's zone (the
 // overhead map knows the zone's grid), else empty.
 std::u16string GridOf(const SquadMember& member, KorvaneUIHud* ui) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     auto* hud = GameHudOf(ui);
     const auto* map =
         hud != nullptr ? hud->GetWindowAs<OverheadMapUI>(HUDRole::kOverheadMap) : nullptr;
@@ -98,7 +99,7 @@ std::u16string GridOf(const SquadMember& member, KorvaneUIHud* ui) {
 // from six members on, the squad size that earns a second experience
 // waypoint).
 int32_t RangeClassOf(const SquadMember& member) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const Avatar* player = game != nullptr ? game->PlayerAvatar() : nullptr;
     float position[3] = {0.0f, 0.0f, 0.0f};
     if (player == nullptr || !member.GetPosition(position)) {
@@ -498,7 +499,7 @@ bool SquadList::OnMessage(UIWidget* widget, const UIMessage& message) {
         }
         if (const SquadListCell* cell = CellAt(point)) {
             const ClientSquadHandler* squads = FILE_LOCAL::Squads();
-            KorvaneGame* game = KorvaneGame::GetCurrent();
+            SessionFace* game = HUDSession();
             if (game != nullptr && game->PlayerAvatar() != nullptr && squads != nullptr &&
                 cell->member->GetCharacterId() != squads->GetLocalDatabaseId() &&
                 !cell->member->GetName().empty()) {

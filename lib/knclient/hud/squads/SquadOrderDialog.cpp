@@ -3,8 +3,8 @@
 #include "core/GameClock.h"
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/messages/SquadMemberEvent.h"
 #include "knclient/ui/StringTable.h"
@@ -139,7 +139,7 @@ void SquadOrderDialog::Show(const std::u16string& commander, uint32_t code, uint
                                         : FILE_LOCAL::LocalizeWith(mHud.Context().strings, chatKey,
                                                                    &commander, &time));
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr;
     if (avatar == nullptr || mPage == nullptr) {
         return;
@@ -172,7 +172,7 @@ bool SquadOrderDialog::CanFollowOrder(const Avatar& avatar) {
 }
 
 void SquadOrderDialog::SetBlocked(bool blocked) {
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (SessionFace* game = mHud.Session()) {
         game->SetStateBit(kOrderBlockedBit, blocked);
     }
 }
@@ -192,7 +192,7 @@ void SquadOrderDialog::SetTimeText(uint32_t seconds) {
 }
 
 void SquadOrderDialog::Watch(Avatar* avatar) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     mAvatar = avatar;
     if (objects == nullptr || avatar == nullptr) {
@@ -226,7 +226,7 @@ void SquadOrderDialog::Close() {
 }
 
 void SquadOrderDialog::Answer(bool follow) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     if (host != nullptr && host->IsWorldConnected()) {
         SquadOrderResponse response(mCode, follow ? 1 : 0);
@@ -272,7 +272,7 @@ void SquadOrderDialog::NotifyObjectChanged(GameObjectMessage* message) {
     if (message == nullptr || mAvatar == nullptr || message->mSubject != mAvatar) {
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     switch (message->mCode) {
         case FILE_LOCAL::kDied:

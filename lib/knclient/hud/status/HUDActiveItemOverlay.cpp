@@ -7,8 +7,9 @@
 #include "core/diagnostics/Log.h"
 #include "core/files/IniFile.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
 #include "knclient/hud/status/ActiveItemSlot.h"
 #include "knclient/hud/status/HUDStatusOverlay.h"
@@ -115,7 +116,7 @@ void HUDActiveItemOverlay::FollowPlayerAvatar() {
     }
     mFollowingCode = objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
     // His change notice went by before the strip followed it.
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     if (mFollowingCode && avatar != nullptr && mAvatar == nullptr) {
         SetAvatar(avatar);
@@ -474,7 +475,7 @@ bool HUDActiveItemOverlay::IsMailAlertShown() const {
 
 void HUDActiveItemOverlay::StartBlinking() {
     CancelBlinking();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* timed = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (timed == nullptr) {
         return;

@@ -10,7 +10,8 @@
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/VehiclePort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/status/ActiveItemSlot.h"
 #include "knclient/hud/status/HUDActiveItemOverlay.h"
 #include "knclient/hud/status/HUDVehicleIcon.h"
@@ -95,7 +96,7 @@ void DamageInfo(const Weapon& weapon, int32_t component, uint32_t& severity, flo
 }  // namespace
 
 ClientObjectHost* HUDActiveItemOverlay::ClientObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetClientObjects() : nullptr;
 }
 

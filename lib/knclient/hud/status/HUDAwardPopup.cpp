@@ -1,8 +1,9 @@
 #include "knclient/hud/status/HUDAwardPopup.h"
 
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/properties/GameProperties.h"
 #include "ui/UITypeIds.h"
@@ -15,17 +16,17 @@ namespace FILE_LOCAL {
 constexpr float kOpacity = 0.6f;
 
 TimedEventManager* SessionTimers() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetTimedEvents() : nullptr;
 }
 
 bool IsMapLoaded() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
-    return game != nullptr && game->TestStateBit(KorvaneGame::kBitMapLoaded);
+    SessionFace* game = HUDSession();
+    return game != nullptr && game->TestStateBit(SessionFace::kBitMapLoaded);
 }
 
 void PlayAwardSound(bool completed) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     if (properties == nullptr) {
         return;

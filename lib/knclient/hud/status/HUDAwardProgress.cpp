@@ -4,8 +4,9 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/objects/ObjectKind.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/CharacterInfoParts.h"
 #include "knclient/messages/AvatarAwardMessage.h"
 #include "knclient/ui/TextFormat.h"
@@ -41,7 +42,7 @@ constexpr Column kColumns[3] = {
 };
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
@@ -249,7 +250,7 @@ void HUDAwardProgress::SortBy(const std::string& heading, bool toggle) {
 }
 
 void HUDAwardProgress::OnAvatarAward(const AvatarAwardMessage& message) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (mList != nullptr) {
         SelectEmpirePool(game != nullptr ? game->GetPlayerEmpire() : kNoEmpire);
     }
@@ -330,7 +331,7 @@ void HUDAwardProgress::OnShow(UIWidget* widget) {
     if (widget == nullptr || widget != GetWidget()) {
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (GameObjectManager* objects = FILE_LOCAL::SessionObjects()) {
         (void)objects->AddCodeObserver(this, FILE_LOCAL::kPlayerAvatarChanged);
     }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "ui/UIManager.h"
 #include "ui/effectors/UIOpacityEffector.h"
 #include "ui/widgets/UIText.h"
@@ -38,7 +39,7 @@ void HUDCentreMessage::Cancel() {
 
 void HUDCentreMessage::Hold(float fadeSeconds, uint32_t milliseconds) {
     Cancel();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* timed = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (timed == nullptr) {
         StartFade(mInfo, fadeSeconds);

@@ -7,7 +7,8 @@
 #include "core/GameClock.h"
 #include "core/math/Vector3d.h"
 #include "knclient/game/objects/ClientGameObject.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "ui/UIPage.h"
 #include "ui/widgets/UIEllipse.h"
@@ -38,7 +39,7 @@ uint32_t Now() {
 
 // The player object and its yaw; false without a player object.
 bool GetFacing(int32_t& facing) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr) {
         return false;

@@ -5,8 +5,9 @@
 #include "core/text/StringRef.h"
 #include "core/text/Utf8.h"
 #include "knclient/game/links/GameWorldHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/sound/SoundSystem.h"
@@ -190,7 +191,7 @@ void HUDHeldTimedObject::ShowHeldObject() {
         if (map != nullptr) {
             icon = map->GetImage(MapImagePage::kMisc, "CaptureFlag");
         }
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         GameWorldHost* world = game != nullptr ? game->GetWorldHost() : nullptr;
         if (world != nullptr && flag->GetBallTarget() != nullptr) {
             const std::string name =
@@ -337,7 +338,7 @@ bool HUDHeldTimedObject::OnTimedEvent(uint32_t now, TimedEvent* event) {
 }
 
 void HUDHeldTimedObject::ScheduleTick() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* events = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (events == nullptr) {
         return;

@@ -1,6 +1,7 @@
 #include "knclient/hud/status/HUDIcon.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -23,7 +24,7 @@ std::u16string Widen(const std::string& text) {
 }
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
@@ -151,7 +152,7 @@ void HUDIcon::OnMessage(GameObjectMessage* message) {
         case Game_PlayerAvatarChanged: {
             Unsubscribe();
             FadeOut();
-            KorvaneGame* game = KorvaneGame::GetCurrent();
+            SessionFace* game = HUDSession();
             mPlayer = game != nullptr ? game->GetPlayerAvatar() : nullptr;
             Subscribe();
             break;

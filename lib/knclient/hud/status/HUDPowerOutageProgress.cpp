@@ -6,7 +6,8 @@
 #include "core/FileLocal.h"
 #include "core/diagnostics/Log.h"
 #include "core/files/IniFile.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/HUDSizeLayouts.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/UITypeIds.h"
@@ -210,7 +211,7 @@ bool HUDPowerOutageProgress::SetStepTypeName(int32_t empire, const std::string& 
 }
 
 void HUDPowerOutageProgress::ScheduleRefresh() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* events = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (events == nullptr) {
         return;

@@ -1,6 +1,7 @@
 #include "knclient/hud/status/HUDRankPopup.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
 #include "ui/styles/UIImageStyle.h"
@@ -80,7 +81,7 @@ void HUDRankPopup::ShowRank(const std::u16string& text, int32_t empire, int32_t 
         mText->SetText(text);
     }
     (void)SetVisible(true);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* timers = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (timers == nullptr) {
         return;

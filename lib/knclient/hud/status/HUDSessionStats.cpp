@@ -9,7 +9,8 @@
 #include "core/files/IniFile.h"
 #include "core/text/StringRef.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knobjects/shared/properties/PropertiesManager.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -35,7 +36,7 @@ constexpr int32_t kGap = 5;
 constexpr int32_t kTextPadding = 2;
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
@@ -157,7 +158,7 @@ void HUDSessionStats::StopListening() {
 }
 
 void HUDSessionStats::ScheduleRefresh() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     mEvents = game != nullptr ? game->GetTimedEvents() : nullptr;
     mRefreshEvent = mEvents != nullptr
                         ? mEvents->AddTimedEvent(kMinuteEventId, kMinuteMilliseconds, 0, 0, 0, this)
@@ -212,7 +213,7 @@ void HUDSessionStats::UpdateStatistics() {
         return;
     }
     const AvatarStatistics& session = statistics->GetSecondRecord();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     // Without an avatar the player's empire is 3, so empires 0..2 count.
     const int32_t own = game != nullptr ? game->GetPlayerEmpire() : 3;
     char text[32];

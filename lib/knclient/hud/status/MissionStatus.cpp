@@ -5,8 +5,9 @@
 
 #include "core/files/IniFile.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -68,7 +69,7 @@ std::u16string Decimal(int32_t value) {
 }
 
 void Broadcast(uint32_t code) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr) {
         objects->BroadcastCode(code);
     }
@@ -106,7 +107,7 @@ void MissionStatus::CancelEvent(TimedEvent*& event) {
 }
 
 TimedEvent* MissionStatus::Schedule(int id, uint32_t delay) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* timed = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (timed == nullptr) {
         return nullptr;

@@ -6,8 +6,9 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/hud/views/CharacterInfoParts.h"
 #include "knclient/hud/views/CharacterMissionLink.h"
@@ -48,7 +49,7 @@ std::u16string Text(StringRef key) {
 }
 
 int32_t CurrentZone() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetZone() : 0;
 }
 

@@ -8,7 +8,8 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "knclient/game/objects/ObjectKind.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/CertificationRows.h"
 #include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/hud/views/CharacterInfoParts.h"
@@ -67,7 +68,7 @@ float Ratio(uint32_t done, uint32_t needed) {
 }
 
 uint32_t KillsNeeded() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameProperties* properties = game != nullptr ? game->GetGameProperties() : nullptr;
     return properties != nullptr ? properties->bfmNumKillsToImprint : kNeededWithoutRecord;
 }

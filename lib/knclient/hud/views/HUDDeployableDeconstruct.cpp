@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -66,7 +67,7 @@ void HUDDeployableDeconstruct::OnButtonPressed(UIWidget* button) {
         return;
     }
     if (button == mAccept) {
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
         if (KorvaneComm* world = host != nullptr ? host->GetWorldSession() : nullptr) {
             world->SendRequestDestroy(mObjectId);

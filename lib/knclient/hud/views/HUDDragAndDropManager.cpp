@@ -4,9 +4,10 @@
 
 #include "core/diagnostics/Log.h"
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/session/KorvaneComm.h"
@@ -80,7 +81,7 @@ void HUDDragAndDropManager::Bind() {
     if (GameObjectManager* objects = HUDView::SessionObjects()) {
         (void)objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     SetPlayer(game != nullptr ? game->GetPlayerObject() : nullptr);
     mHudPage = mHud.GetPage();
     if (mHudPage != nullptr) {
@@ -141,7 +142,7 @@ void HUDDragAndDropManager::WatchItem(bool on) {
 }
 
 KorvaneComm* HUDDragAndDropManager::ConnectedWorld() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     KorvaneComm* world = host != nullptr ? host->GetWorldSession() : nullptr;
     return world != nullptr && world->IsConnected() ? world : nullptr;

@@ -6,8 +6,10 @@
 #include "core/FileLocal.h"
 #include "core/files/IniFile.h"
 #include "knclient/game/links/SessionManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
@@ -29,7 +31,7 @@ constexpr const char* kVisibleKey = "visible";
 constexpr uint32_t kBusyFlags[] = {Avatar::kChargingModule, Avatar::kImprinting};
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
@@ -56,7 +58,7 @@ void Enable(UIButton* button, bool on) {
 
 // The player belongs to an outfit, pending or formed, or may form one.
 bool MayUseOutfits() {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     if (game == nullptr) {
         return false;
     }
@@ -180,7 +182,7 @@ bool HUDSoldierManagement::AttachWidget(UIWidget* widget) {
     // The avatar the player already has when the page comes (a HUD attached
     // again during a session) is watched at once.
     if (mAvatar == nullptr) {
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         Watch(As<Avatar>(game != nullptr ? game->GetPlayerAvatar() : nullptr));
     }
     (void)LoadLayout();

@@ -2,7 +2,8 @@
 #include "knclient/game/objects/SoldierPort.h"
 
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -110,7 +111,7 @@ void HUDUpgradeTurret::Close() {
     }
     HideDialog();
     GameObject* avatar = GetWatchedAvatar();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (avatar != nullptr && mChosenUpgrade == kNone && clients != nullptr && !IsDestroying()) {
         clients->SoldierOf(*avatar).CancelCurrentAction();

@@ -5,9 +5,10 @@
 #include "core/GameClock.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/messages/BattleplanMessage.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -36,13 +37,13 @@ constexpr AbilityRow kAbilities[] = {
     {u"orbital_strike", -1},   {u"recall_squad", 9},   {u"recall_platoon", 10}};
 
 bool IsOutside(Avatar& avatar) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     return clients == nullptr || clients->ObjectOf(avatar).IsOutside();
 }
 
 int32_t CurrentZone() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetZone() : 0;
 }
 
@@ -241,7 +242,7 @@ bool HUDUplinkAbilitiesPane::TryUseAbility(int32_t ability) {
         }
         return true;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
         UplinkRequest request(static_cast<uint32_t>(RequestCodeOf(ability)), 0.0f, 0.0f, 0);
         host->SendUpstream(request);

@@ -2,7 +2,8 @@
 #include "knclient/game/objects/SoldierPort.h"
 
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -114,7 +115,7 @@ void HUDUploadVirus::Close() {
     }
     HideDialog();
     GameObject* avatar = GetWatchedAvatar();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (avatar != nullptr && mChosenVirus == kNoVirus && clients != nullptr && !IsDestroying()) {
         clients->SoldierOf(*avatar).CancelCurrentAction();

@@ -1,7 +1,8 @@
 #include "knclient/hud/views/HUDView.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
@@ -22,7 +23,7 @@ HUDView::~HUDView() {
 }
 
 GameObjectManager* HUDView::SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 

@@ -4,8 +4,9 @@
 
 #include "core/FileLocal.h"
 #include "knclient/game/links/ClientStatisticsHandler.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/StatisticsDisplayLists.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -28,7 +29,7 @@ constexpr uint32_t kAvatarCodes[] = {GameObject_Deleting, GameObject_EmpireChang
 constexpr uint32_t kWindowCodes[] = {Game_PlayerAvatarChanged, Game_StatisticsChanged};
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
@@ -106,7 +107,7 @@ bool StatisticsInfoOverlay::AttachWidget(UIWidget* widget) {
     }
     StatisticsDisplayLists::LoadAll(FILE_LOCAL::Records());
     FillTabs();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     SetEmpire(game != nullptr ? game->GetPlayerEmpire() : kNoEmpire, true);
     SelectTab(0);
     SetFlag(kNeedsMouse, true);
@@ -188,7 +189,7 @@ void StatisticsInfoOverlay::OnShow(UIWidget* widget) {
         }
         mListening = true;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     Follow(game != nullptr ? game->GetPlayerAvatar() : nullptr);
     if (mAvatar != nullptr) {
         SetEmpire(mAvatar->GetEmpire(), false);

@@ -5,8 +5,9 @@
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/hud/views/TradeViewUI.h"
 #include "knclient/messages/TradeMessage.h"
@@ -117,7 +118,7 @@ void TradeViewUI::OnGridPress(bool ownGrid, UIPoint point) {
     if (carried != nullptr) {
         if (ownGrid) {
             const auto* avatar = As<const Avatar>(mOwnAvatar);
-            KorvaneGame* game = KorvaneGame::GetCurrent();
+            SessionFace* game = HUDSession();
             ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
             if (avatar != nullptr && avatar->GetHeldObject() == carried && host != nullptr) {
                 host->SoldierOf(*mOwnAvatar)

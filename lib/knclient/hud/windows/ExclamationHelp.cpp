@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/options/Settings.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/StringTable.h"
@@ -28,8 +29,8 @@ constexpr float kSeenTime = 0.5f;
 constexpr float kReturnDelay = 1.0f;
 constexpr uint32_t kFlagWindowKeepsPlace = 0x200;
 
-KorvaneGame* Session() {
-    return KorvaneGame::GetCurrent();
+SessionFace* Session() {
+    return HUDSession();
 }
 
 }  // namespace FILE_LOCAL
@@ -79,7 +80,7 @@ void ExclamationHelp::DetachWidget() {
 }
 
 void ExclamationHelp::Follow(bool on) {
-    KorvaneGame* game = FILE_LOCAL::Session();
+    SessionFace* game = FILE_LOCAL::Session();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (mFollowing) {
         // The player's object may have gone with the session's objects (the

@@ -8,8 +8,9 @@
 #include "core/diagnostics/Log.h"
 #include "core/files/IniFile.h"
 #include "core/text/Utf8.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/ui/StringTable.h"
 #include "knclient/ui/TextFormat.h"
 #include "ui/UITypeIds.h"
@@ -424,7 +425,7 @@ void HUDAlarm::CancelEvent(int id) {
 }
 
 bool HUDAlarm::Start() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* timed = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (mArmed || timed == nullptr) {
         return false;

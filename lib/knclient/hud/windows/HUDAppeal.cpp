@@ -4,8 +4,9 @@
 
 #include "core/diagnostics/Log.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
@@ -27,7 +28,7 @@ std::unique_ptr<HUDAppeal>& Current() {
 }
 
 const GameProperties* Properties() {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     return game != nullptr ? game->GetGameProperties() : nullptr;
 }
 
@@ -55,7 +56,7 @@ AppealFacts GatherFacts(const GameProperties& properties) {
     AppealFacts facts;
     facts.base = QueryBase(properties);
     facts.empire = EmpireCode(3);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     if (KorvaneComm* world = host != nullptr ? host->GetWorldSession() : nullptr) {
         uint8_t token[KorvaneComm::kTokenSize] = {};

@@ -5,9 +5,10 @@
 
 #include "core/diagnostics/Log.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/messages/BugReportMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -100,7 +101,7 @@ void Enable(UIWidget* widget, bool on) {
 }
 
 KorvaneComm* WorldSession() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }
@@ -346,7 +347,7 @@ const char* HUDBugReport::Validate() {
 }
 
 bool HUDBugReport::ResolveLocation(BugReportInfo& report) const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (mCurrentLocationCheck != nullptr && mCurrentLocationCheck->IsChecked()) {
         const int32_t zone = game != nullptr ? game->GetZone() : 0;
         report.mLocationNumber = zone;

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -128,7 +129,7 @@ void HUDDialogController::WatchPlayer() {
         mAvatar->RemoveObserver(this, GameObject_Destroyed);
         mAvatar = nullptr;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (avatar != nullptr && avatar->IsKindOf(ObjectClassId::Avatar)) {
         mAvatar = avatar;
@@ -160,7 +161,7 @@ void HUDDialogController::ForgetDeleted(GameObject* subject) {
 bool HUDDialogController::UseHeldToolOn(GameObject* target, int32_t choice) {
     GameObject* avatar = GetWatchedAvatar();
     GameObject* tool = avatar != nullptr ? static_cast<Avatar*>(avatar)->GetHeldObject() : nullptr;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (target == nullptr || tool == nullptr || !tool->IsKindOf(ObjectClassId::Weapon) ||
         clients == nullptr) {

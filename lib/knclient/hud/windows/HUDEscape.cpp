@@ -7,6 +7,7 @@
 #include "knclient/game/objects/ObjectKind.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDView.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
@@ -158,7 +159,7 @@ void HUDEscape::OnInputModeChanged(bool keyboard) {
 }
 
 bool HUDEscape::IsOutfitRecallAvailable() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     const bool allowed =
         mLinks.zone == nullptr || mLinks.zone->IsActionAllowed(kActionOutfitRecall);
     const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
@@ -240,7 +241,7 @@ bool HUDEscape::IsBlockedByMission() const {
 }
 
 void HUDEscape::RunChatCommand(int32_t chatType) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (avatar != nullptr && avatar->GetParent() == nullptr) {
         avatar->Uncloak();

@@ -3,8 +3,9 @@
 #include <initializer_list>
 
 #include "core/FileLocal.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -39,12 +40,12 @@ void Check(UICheckbox* box, bool on) {
 }
 
 Avatar* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? As<Avatar>(game->GetPlayerAvatar()) : nullptr;
 }
 
 KorvaneComm* WorldSession() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     return host != nullptr ? host->GetWorldSession() : nullptr;
 }

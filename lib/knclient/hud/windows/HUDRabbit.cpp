@@ -13,9 +13,10 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/GameWorldHost.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/HUDSizeLayouts.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TriggerEffectMessage.h"
@@ -71,8 +72,8 @@ constexpr int kResetBit = 8;
 // The stats button asks the server for the match's score list.
 constexpr uint32_t kScoreListAction = 40;
 
-KorvaneGame* Session() {
-    return KorvaneGame::GetCurrent();
+SessionFace* Session() {
+    return HUDSession();
 }
 
 GameObjectManager* SessionObjects() {
@@ -269,7 +270,7 @@ void HUDRabbit::OnButtonPressed(UIWidget* button) {
     }
     if (button == mStatsButton) {
         mStatsButton->SetEnabled(false);
-        KorvaneGame* game = FILE_LOCAL::Session();
+        SessionFace* game = FILE_LOCAL::Session();
         if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
             GenericActionMessage request(FILE_LOCAL::kScoreListAction);
             host->SendUpstream(request);
@@ -353,7 +354,7 @@ void HUDRabbit::StopFollowing() {
 
 void HUDRabbit::Schedule(TimedEvent*& slot, int id, uint32_t delay) {
     Cancel(slot);
-    KorvaneGame* game = FILE_LOCAL::Session();
+    SessionFace* game = FILE_LOCAL::Session();
     mEvents = game != nullptr ? game->GetTimedEvents() : nullptr;
     slot = mEvents != nullptr ? mEvents->AddTimedEvent(id, delay, 0, 0, 0, this) : nullptr;
 }
@@ -399,7 +400,7 @@ void HUDRabbit::OnRabbitUpdate(const RabbitUpdateMessage& message) {
 void HUDRabbit::GameOver(const RabbitUpdateMessage& message) {
     using FILE_LOCAL::SetText;
     using FILE_LOCAL::Show;
-    KorvaneGame* game = FILE_LOCAL::Session();
+    SessionFace* game = FILE_LOCAL::Session();
     if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
         squads->ClearWaypoint(kWaypointSlot);
     }
@@ -534,7 +535,7 @@ void HUDRabbit::ShowCarrier(const RabbitUpdateMessage& message, bool& playerCarr
 }
 
 void HUDRabbit::PlaceWaypoint() {
-    KorvaneGame* game = FILE_LOCAL::Session();
+    SessionFace* game = FILE_LOCAL::Session();
     GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr;
     if (squads == nullptr) {
         return;
@@ -552,7 +553,7 @@ void HUDRabbit::PlaySample(const char* option, const char* sample) const {
     if (!Settings::GetInstance().GetBool(option)) {
         return;
     }
-    KorvaneGame* game = FILE_LOCAL::Session();
+    SessionFace* game = FILE_LOCAL::Session();
     GameWorldHost* world = game != nullptr ? game->GetWorldHost() : nullptr;
     DeferredCommandQueue* queue = world != nullptr ? world->GetFrameQueue() : nullptr;
     if (queue == nullptr) {
@@ -569,7 +570,7 @@ void HUDRabbit::PlaySample(const char* option, const char* sample) const {
 // ---------------------------------------------------------------- the board
 
 void HUDRabbit::UpdateScores() {
-    KorvaneGame* game = FILE_LOCAL::Session();
+    SessionFace* game = FILE_LOCAL::Session();
     const int32_t own = game != nullptr ? game->GetPlayerEmpire() : static_cast<int32_t>(kNobody);
     for (size_t row = 0; row < 2; ++row) {
         size_t best = row;

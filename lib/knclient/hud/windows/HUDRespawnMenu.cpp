@@ -1,6 +1,8 @@
 #include "knclient/hud/windows/HUDRespawnMenu.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameRespawn.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "ui/UITypeIds.h"
 #include "ui/UIWidget.h"
 #include "ui/UIWidgetListening.h"
@@ -70,7 +72,7 @@ void HUDRespawnMenu::OnButtonPressed(UIWidget* button) {
     if (button == nullptr || button != mOkButton) {
         return;
     }
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (SessionFace* game = HUDSession()) {
         game->Respawn().RequestRelease();
     }
     mRemainingTime = 0;

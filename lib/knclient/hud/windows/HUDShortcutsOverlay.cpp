@@ -2,8 +2,9 @@
 
 #include "core/FileLocal.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/GridCellAtPoint.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
 #include "knclient/hud/views/HUDView.h"
@@ -150,7 +151,7 @@ void HUDShortcutsOverlay::FollowPlayerAvatar() {
     }
     mFollowingPlayer = objects->AddCodeObserver(this, Game_PlayerAvatarChanged);
     // His change notice went by before the bar followed it.
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     if (mFollowingPlayer && game != nullptr && game->GetPlayerObject() != nullptr &&
         mAvatar == nullptr) {
         SetAvatar(game->GetPlayerObject());

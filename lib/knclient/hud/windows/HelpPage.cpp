@@ -3,7 +3,8 @@
 #include <string>
 
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/session/KorvaneGlobals.h"
 #include "knclient/ui/StringTable.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -310,7 +311,7 @@ void HelpPage::ShowTopic(const std::u16string& name) {
 
 void HelpPage::OnShow(UIWidget* widget) {
     HUDWindow::OnShow(widget);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr) {
         GameObjectMessage shown(Game_HelpPageShown, nullptr);
         objects->NotifyObjectObservers(&shown);

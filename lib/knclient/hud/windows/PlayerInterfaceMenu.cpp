@@ -4,8 +4,9 @@
 #include "core/Services.h"
 #include "knclient/game/links/ClientFriendsManager.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -110,7 +111,7 @@ PlayerInterfaceMenu::ItemSet PlayerInterfaceMenu::ChooseItems() const {
 }
 
 void PlayerInterfaceMenu::ShowItems() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (game == nullptr || game->GetPlayerAvatar() == nullptr) {
         mItemSet = -1;
         SetMenu(mMenuWidget, nullptr, nullptr);
@@ -130,7 +131,7 @@ void PlayerInterfaceMenu::Open(GameObject* target) {
     mTarget = target;
     mItemSet = -1;
     ShowItems();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     Watch(game != nullptr ? game->GetPlayerAvatar() : nullptr, target);
     if (!mPage->IsVisible()) {
         (void)SetVisible(true);
@@ -139,7 +140,7 @@ void PlayerInterfaceMenu::Open(GameObject* target) {
 
 void PlayerInterfaceMenu::Watch(GameObject* player, GameObject* target) {
     Unwatch();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (objects == nullptr || player == nullptr || target == nullptr) {
         return;
@@ -158,7 +159,7 @@ void PlayerInterfaceMenu::Watch(GameObject* player, GameObject* target) {
 }
 
 void PlayerInterfaceMenu::Unwatch() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     for (GameObject* watched : {mWatchedPlayer, mWatchedTarget}) {
         if (objects != nullptr && watched != nullptr) {

@@ -3,8 +3,9 @@
 #include "core/FileLocal.h"
 #include "knclient/game/links/GameMapLoadCompleteMessage.h"
 #include "knclient/game/objects/ObjectKind.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/windows/TimedHelpManager.h"
 #include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/options/Settings.h"
@@ -193,7 +194,7 @@ void TimedHelper::Fire(int32_t bit) {
     }
     const char* event = FILE_LOCAL::kEvents[bit].event;
     mAvatar->AddFirstTimeEvent(InternName(event));
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
         // The message names the avatar whose record gained the event; no
         // object caused it.

@@ -5,6 +5,7 @@
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ObjectKind.h"
 #include "knclient/game/session/KorvaneGame.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -27,7 +28,7 @@ constexpr const char* kButtonPaths[] = {"Select.Cancel", "Select.Shooting", "Sel
                                         "Select.Home"};
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
@@ -113,7 +114,7 @@ void TrainingSelect::OnShow(UIWidget* widget) {
     UpdateInputMode();
     SetActive(true, false);
     BringToFront();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr) {
         if (KorvaneUIHud* hud = GetHUD()) {
             hud->CaptureMouseCursor();
@@ -207,7 +208,7 @@ int32_t TrainingSelect::ZoneFor(int32_t choice, const GameObject& avatar) {
 }
 
 void TrainingSelect::Select(int32_t choice) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* clients = game != nullptr ? game->GetClientObjects() : nullptr;
     if (mAvatar != nullptr && choice != kCancel && clients != nullptr) {
         KorvaneUI* ui = mContext.ui;

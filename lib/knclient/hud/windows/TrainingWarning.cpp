@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/StringTable.h"
 #include "ui/widgets/UIButton.h"
@@ -87,7 +88,7 @@ void TrainingWarning::OnShow(UIWidget* widget) {
     // Every showing blinks as long as the first.
     mBlinks = 0;
     // The game session's clock: the wait runs in game time.
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     TimedEventManager* timed = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (timed != nullptr) {
         mDelayTimer = timed->AddTimedEvent(kDelayEvent, mDelay, 0, 0, 0, this);

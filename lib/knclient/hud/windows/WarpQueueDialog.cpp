@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/ui/StringTable.h"
@@ -110,7 +110,7 @@ void WarpQueueDialog::EnterQueue(const std::u16string& zoneText, int32_t positio
         UpdateStatus(position, length);
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (avatar != nullptr) {
         mAvatar = avatar;
@@ -164,7 +164,7 @@ void WarpQueueDialog::OnButtonPressed(UIWidget* widget) {
     if (widget == nullptr || widget != mCancelButton) {
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     if (KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr) {
         GenericActionMessage leave(kLeaveQueueAction);
         host->SendUpstream(leave);
