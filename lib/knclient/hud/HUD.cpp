@@ -1,5 +1,6 @@
 #include "knclient/hud/HUD.h"
 
+#include "core/Services.h"
 #include "core/diagnostics/Log.h"
 #include "core/text/TextConversion.h"
 #include "knclient/game/session/KorvaneGame.h"
@@ -81,6 +82,7 @@ HUD::HUD(const ClientContext& context)
       HUDProgress(*this),
       HUDCrosshairs(*this),
       mContext(context),
+      mChat(&Services::Require<ClientChatManager>()),
       mEscapeLinks(std::make_unique<HUDEscapeLinks>()),
       mGameHost(std::make_unique<HUDGameHudHost>(*this)),
       mSessionReceiver(std::make_unique<HUDSessionReceiver>(*this)),
@@ -106,13 +108,18 @@ SessionFace* HUDSession() {
     return hud != nullptr ? hud->Session() : KorvaneGame::GetCurrent();
 }
 
+ClientChatManager& HUD::Chat() const {
+    mChat->Initialize();
+    return *mChat;
+}
+
 HUD::~HUD() {
     // The appeal dialog listens to the UI module's pages, which outlive it
     // only while the HUD does.
     CloseAppealDialog();
     CloseAllObjectViews();
     mChatOptionsFor = nullptr;
-    ClientChatManager::Instance().DeleteChatWindows();
+    Chat().DeleteChatWindows();
     AdnetConsoleWindow::Destroy();
     mObjectViews.DestroyViews();
     mActiveCrosshair = nullptr;
@@ -244,7 +251,8 @@ void HUD::BindPageObjects(UIPage* page) {
         static_cast<UIWidget*>(page->GetObjectFromPathTyped("DamageFeedback", UITypeId::Widget));
     mGriefFeedback =
         static_cast<UIWidget*>(page->GetObjectFromPathTyped("GriefFeedback", UITypeId::Widget));
-    ClientChatManager& chat = ClientChatManager::Instance();
+    mChat = &ClientChatManager::Instance();
+    ClientChatManager& chat = *mChat;
     // The windows are made anew; the options dialog edits none of them.
     mChatOptionsFor = nullptr;
     chat.BindChatWindows(page);

@@ -145,6 +145,10 @@ public:
     // it makes the session (null: the process's current session).
     SessionFace* Session() const;
     void SetSession(SessionFace* session) { mSession = session; }
+    // The chat manager of the process, taken when the HUD is made and again
+    // when it binds a page (a restarted manager is the one it binds); ready
+    // for use (its first use initialises it).
+    ClientChatManager& Chat() const;
 
     // --- the module (HUD.cpp) ---------------------------------------------------
     // Builds every window and binds it to the page; a null page makes the
@@ -550,6 +554,7 @@ private:
     // The windows: the table's, then those made before any widget lookup.
     ClientContext mContext;
     SessionFace* mSession = nullptr;
+    ClientChatManager* mChat;
     std::array<std::unique_ptr<HUDWindow>, kHUDRoleCount> mWindows;
     std::unique_ptr<HUDMinimizeOverlay> mMinimizeBar;
     std::array<std::unique_ptr<HUDDialogController>, 3> mControllers;

@@ -48,7 +48,7 @@ bool HUDChatHud::AreDamageLinesShown() {
 
 void HUDChatHud::SendChatLine(const std::u16string& text, int32_t type) {
     // The shortcut's type is the channel it speaks on.
-    ClientChatManager::Instance().ProcessMacroLine(text, type);
+    mHud.Chat().ProcessMacroLine(text, type);
 }
 
 void HUDChatHud::StartChatTo(const std::string& name) {

@@ -167,8 +167,8 @@ bool HUDCrosshairs::IsInteractiveWindowOpen(bool ignoreChat) const {
             return true;
         }
     }
-    if (!ignoreChat && (ClientChatManager::Instance().HasOpenChatInput() ||
-                        mHud.IsWindowVisible(HUDRole::kExclamationHelp))) {
+    if (!ignoreChat &&
+        (mHud.Chat().HasOpenChatInput() || mHud.IsWindowVisible(HUDRole::kExclamationHelp))) {
         return true;
     }
     for (HUDRole role : {HUDRole::kSoulMark, HUDRole::kAddSoulMark, HUDRole::kRespawnMenu}) {
@@ -198,24 +198,24 @@ void HUD::OpenChatInput(int32_t mode) {
     HUDWindow::SetSkipNextHover(true);
     CaptureMouseCursor();
     // Mode 1 starts the line with a slash.
-    ClientChatManager::Instance().OpenChatInput(mode);
+    Chat().OpenChatInput(mode);
 }
 
 void HUD::OpenChatInputWithText(const std::u16string& text) {
     HUDWindow::SetSkipNextHover(true);
     CaptureMouseCursor();
-    ClientChatManager::Instance().OpenChatInputWithText(text);
+    Chat().OpenChatInputWithText(text);
 }
 
 void HUDCrosshairs::BeginTell(const std::u16string& name) {
     // The cursor is the player's while he types, even when the chat window
     // had its input open already.
     mHud.CaptureMouseCursor();
-    ClientChatManager::Instance().StartTell(&name);
+    mHud.Chat().StartTell(&name);
 }
 
 void HUDCrosshairs::CloseChatInput() {
-    ClientChatManager::Instance().CloseChatInput();
+    mHud.Chat().CloseChatInput();
     mHud.ReleaseMouseCursor(false);
 }
 
@@ -248,5 +248,5 @@ void HUDCrosshairs::CloseChatOptionsFor(ChatOverlay* window) {
 }
 
 UIWidget* HUDCrosshairs::GetChatWindow() const {
-    return ClientChatManager::Instance().GetChatWindow();
+    return mHud.Chat().GetChatWindow();
 }

@@ -157,7 +157,7 @@ void HUD::OpenInventory() {
 }
 
 void HUD::ToggleChatWindow() {
-    ClientChatManager::Instance().ToggleChatWindows();
+    Chat().ToggleChatWindows();
 }
 
 void HUD::ShowCharacterPane(bool reset) {
@@ -292,19 +292,19 @@ void HUD::ToggleTacticalDisplay() {
 // The paging keys page the window that takes typing: the map's chat window
 // while the map shows it, else the main one.
 void HUD::PageChatOutputUp() {
-    ClientChatManager::Instance().ScrollChatUp(false);
+    Chat().ScrollChatUp(false);
 }
 
 void HUD::PageChatOutputDown() {
-    ClientChatManager::Instance().ScrollChatDown(false);
+    Chat().ScrollChatDown(false);
 }
 
 void HUD::PageStatusOutputUp() {
-    ClientChatManager::Instance().ScrollChatUp(true);
+    Chat().ScrollChatUp(true);
 }
 
 void HUD::PageStatusOutputDown() {
-    ClientChatManager::Instance().ScrollChatDown(true);
+    Chat().ScrollChatDown(true);
 }
 
 void HUD::ShowVoiceMacroMenu() {

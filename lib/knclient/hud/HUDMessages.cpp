@@ -58,7 +58,7 @@ HUDMessages::HUDMessages(HUD& hud) : mHud(hud) {}
 HUDMessages::~HUDMessages() = default;
 
 ChatManagerLink& HUDMessages::GetChatManager() const {
-    return mChatManager != nullptr ? *mChatManager : ClientChatManager::Instance();
+    return mChatManager != nullptr ? *mChatManager : mHud.Chat();
 }
 
 void HUDMessages::DisplayMessage(const std::u16string& text, float fade, uint32_t hold) {
@@ -154,7 +154,7 @@ void HUDMessages::DisplayIncomingChat(const ChatMsg& message, const std::u16stri
 
 void HUDMessages::ShowDeathMessage(const KillLineParty& killer, const KillLineParty& weapon,
                                    const KillLineParty& victim) {
-    ClientChatManager::Instance().DisplayKillLine(killer, weapon, victim);
+    mHud.Chat().DisplayKillLine(killer, weapon, victim);
 }
 
 void HUDMessages::ShowMaxHealthAdjustment() {

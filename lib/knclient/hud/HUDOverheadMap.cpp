@@ -17,7 +17,7 @@ void HUD::ShowOverheadMap() {
     }
     map->BringToFront();
     (void)map->SetVisible(true);
-    ClientChatManager::Instance().SetMapChatVisible(true);
+    Chat().SetMapChatVisible(true);
     // The windows that work over the map stay above it; the two dialogs only
     // while they have something to show.
     const HUDRole kAbove[] = {HUDRole::kBugReport,  HUDRole::kVoiceMacro,
@@ -41,7 +41,7 @@ void HUD::HideOverheadMap() {
     if (OverheadMapUI* map = GetOverheadMap()) {
         map->Hide();
         // Hiding the map's chat window raises the main one.
-        ClientChatManager::Instance().SetMapChatVisible(false);
+        Chat().SetMapChatVisible(false);
     }
 }
 

@@ -277,7 +277,7 @@ bool HUD::HandleBindingNotice(GameObjectMessage& message) {
             if (subject == mPlayerObject) {
                 ClearPlayerObject();
                 RebindAvatarViewer();
-                ClientChatManager::Instance().SetSearchState(0);
+                Chat().SetSearchState(0);
             } else {
                 // The item strip's weapon refresh answers it afterwards.
                 (void)UnwatchHeldObject(subject);

@@ -225,7 +225,7 @@ void HUDProgress::RefreshStatusBars() {
     if (items != nullptr) {
         items->RefreshAll();
     }
-    ClientChatManager::Instance().RefreshVoiceState();
+    mHud.Chat().RefreshVoiceState();
 }
 
 void HUDProgress::FlashFeedback(UIWidget* widget, float amount,

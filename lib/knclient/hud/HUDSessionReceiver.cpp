@@ -54,7 +54,7 @@ void HUDSessionReceiver::ShowTrainingWarning() {
 }
 
 void HUDSessionReceiver::ReportGMLogin(bool on) {
-    ClientChatManager::Instance().ReportGMLogin(on);
+    mHud.Chat().ReportGMLogin(on);
 }
 
 void HUDSessionReceiver::ShowDestroyDisplay(const DestroyDisplayMessage& message) {
@@ -93,7 +93,7 @@ void HUDSessionReceiver::PrintChatFormat(const char* key, uint32_t value) {
 }
 
 void HUDSessionReceiver::SetChatFilter(const SetChatFilterMessage& message) {
-    ClientChatManager::Instance().ApplyChatFilterSettings(message);
+    mHud.Chat().ApplyChatFilterSettings(message);
 }
 
 void HUDSessionReceiver::OnMail(const MailMessage& message) {

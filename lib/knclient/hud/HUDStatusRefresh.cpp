@@ -47,14 +47,14 @@ void HUDStatusRefresh::HandleStatusNotice(const GameObjectMessage& message) {
     if (message.mCode == Game_PlayerAvatarChanged ||
         (message.mCode == Avatar_SearchStateChanged && message.mSubject != nullptr &&
          message.mSubject == mHud.mPlayerObject)) {
-        ClientChatManager::Instance().SetSearchState(
+        mHud.Chat().SetSearchState(
             mHud.mPlayerAvatar != nullptr ? mHud.mPlayerAvatar->GetSearchState() : 0);
     }
     // Its label follows the player's standing in his squad.
     if (message.mCode == Game_PlayerAvatarChanged ||
         ((message.mCode == Avatar_SquadChanged || message.mCode == Avatar_SquadPositionChanged) &&
          message.mSubject != nullptr && message.mSubject == mHud.mPlayerObject)) {
-        ClientChatManager::Instance().RefreshSquadLabel();
+        mHud.Chat().RefreshSquadLabel();
     }
     if (mHud.mPlayerObject == nullptr) {
         return;

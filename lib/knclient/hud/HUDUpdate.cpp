@@ -145,7 +145,7 @@ void HUD::UpdateGameFrame(float seconds) {
     if (engine != nullptr) {
         engine->GetPerformanceMonitor().StartCounter(kPerformanceSection);
     }
-    ClientChatManager::Instance().Update(seconds);
+    Chat().Update(seconds);
     if (mGrief != nullptr) {
         mGrief->Tick(seconds);
     }
