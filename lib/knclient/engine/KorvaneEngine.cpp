@@ -25,6 +25,7 @@
 #include "knclient/engine/TextureLoadPolicies.h"
 #include "knclient/engine/TextureSets.h"
 #include "knclient/engine/TriangleWeb.h"
+#include "knclient/engine/WarpgateGroundEffect.h"
 #include "knclient/engine/WaypointRenderer.h"
 #include "knclient/engine/WeatherSurroundings.h"
 #include "knclient/engine/weather/Weather.h"
@@ -86,12 +87,13 @@ void ReadMeshRules(engine3d::Engine3d& engine, const char* file, uint32_t kind) 
 }  // namespace FILE_LOCAL
 }  // namespace
 
-KorvaneEngine::KorvaneEngine() {
+KorvaneEngine::KorvaneEngine() : mSettings(ClientSettings::Get()) {
     CollisionSystem::Instance().SetTerrainTreeSink(&TerrainQuadTree::Set);
     RegisterCommands();
     // The weather (made once, initialised here), the warp-gate markers and
     // the ground cover's buffer pool.
-    mWeather = std::make_unique<WeatherSurroundings>();
+    mWeather = std::make_unique<WeatherSurroundings>(Weather::GetInstance(),
+                                                     WarpgateGroundEffect::Instance());
     SetSurroundings(mWeather.get());
     mWaypoints = std::make_unique<WaypointRenderer>();
     mSleep = [](int32_t milliseconds) {
@@ -217,11 +219,11 @@ bool KorvaneEngine::HandleCommand(int id, const ArgList& args) {
             return true;
         case kDetail:
             if (args.size() == 2) {
-                ClientSettings::Get().detailFloraDensity = std::atoi(args[1].c_str());
+                mSettings.detailFloraDensity = std::atoi(args[1].c_str());
             }
             return true;
         case kWorkingSet: {
-            ClientSettings& settings = ClientSettings::Get();
+            ClientSettings& settings = mSettings;
             settings.systemFlags ^= ClientSettings::kSystemMemoryStatistics;
             klog::Debug("KorvaneEngine", "HandleCommand",
                         (settings.systemFlags & ClientSettings::kSystemMemoryStatistics) != 0

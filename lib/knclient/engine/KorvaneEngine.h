@@ -15,6 +15,7 @@
 #include "knclient/world/map/MapManagerInterface.h"
 
 class AvVideoServices;
+class ClientSettings;
 class GameObject;
 class GroundCoverFactory;
 class MapManager;
@@ -333,6 +334,9 @@ private:
     // Services the front owns.
     std::unique_ptr<GroundCoverFactory> mGroundCover;
     std::unique_ptr<WaypointRenderer> mWaypoints;
+    // The process's client settings, taken at construction (installed at
+    // start-up long before the engine front, destroyed after it).
+    ClientSettings& mSettings;
     std::unique_ptr<AvVideoServices> mVideo;
     WorldSurroundings mNoSurroundings;
     std::unique_ptr<WorldSurroundings> mWeather;

@@ -54,7 +54,7 @@ void KorvaneEngine::DrawWorld(CameraView& view, float dt) {
     if (engine == nullptr || !IsWorldReady()) {
         return;
     }
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     RunStressTest();
     // The engine's angle order: roll, pitch (down positive), heading.
     const int32_t orientation[3] = {view.angles[0], -view.angles[2], view.angles[1]};
@@ -204,14 +204,14 @@ void KorvaneEngine::DrawPortalSpace(engine3d::Engine3d& engine) {
         (void)engine.EndInteriorDraw();
     }
     mOutdoorsVisible = false;
-    if ((ClientSettings::Get().debugFlags & kDebugDrawTreeInside) != 0) {
+    if ((mSettings.debugFlags & kDebugDrawTreeInside) != 0) {
         (void)engine.RenderQuadTree(!single.IsNull() ? single : mMapManager->GetObjectTree());
         engine.FlushMeshQueues();
     }
 }
 
 void KorvaneEngine::DrawOutdoorLayers(engine3d::Engine3d& engine, float dt) {
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     if (settings.IsFlagSet(ClientSettings::kDisplayOverheadMap)) {
         return;
     }
@@ -246,7 +246,7 @@ bool KorvaneEngine::FinishWorldDraw(CameraView& view, float dt,
     (void)view;
     --mFrameCounter;
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     const bool loaded = engine != nullptr && IsWorldReady();
     if (loaded && !mOrbitFirstFrame) {
         engine3d::MyThunk* thunk = engine->GetThunk();

@@ -103,7 +103,7 @@ bool KorvaneEngine::LoadMap(StringRef mapName) {
         mMapLoadFinished = false;
         return false;
     }
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     mSurroundings->UnloadSky();
     mMapLoadFinished = false;
     CollisionSystem& collision = CollisionSystem::Instance();
@@ -219,7 +219,7 @@ bool KorvaneEngine::LoadStep(int32_t& percent, std::string& caption) {
     }
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (mLoading && engine != nullptr &&
-        ClientSettings::Get().IsFlagSet(ClientSettings::kDisplayCombinedMesh)) {
+        mSettings.IsFlagSet(ClientSettings::kDisplayCombinedMesh)) {
         float progress = 0.0f;
         if (engine3d::aliases::PreloadMeshesStep(*engine, progress)) {
             percent = int32_t(progress * 100.0f);
@@ -303,7 +303,7 @@ void KorvaneEngine::NotifyMapLoadStage(int32_t stage) {
     Note("mapload complete");
     klog::Debug("KorvaneEngine", "NotifyMapLoadStage", "Map Load Complete");
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     const StringRef mapName = mMapManager != nullptr ? mMapManager->GetMapName() : StringRef();
     const bool tiled = IsTiledMap();
     float rate = kDayRateFactor * settings.dayCycleFactor;
@@ -345,7 +345,7 @@ void KorvaneEngine::SetWarpgateMarkerActive(int32_t markerId, bool active) {
 }
 
 void KorvaneEngine::ApplyUndergroundLighting(StringRef mapName) {
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     settings.displayFlags &= ~ClientSettings::kDisplayCavernFog;
     engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine != nullptr) {

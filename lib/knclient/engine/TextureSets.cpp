@@ -58,7 +58,8 @@ bool Is(const std::string& text, const char* name) {
 
 }  // namespace
 
-TextureSets::TextureSets(std::string root) : mRoot(std::move(root)) {}
+TextureSets::TextureSets(std::string root)
+    : mSettings(ClientSettings::Get()), mRoot(std::move(root)) {}
 
 TextureSets::~TextureSets() {
     Release();
@@ -160,7 +161,7 @@ void TextureSets::AppendAll(Action action, const char* const* sets, size_t count
 void TextureSets::LimitPrefetch(engine3d::Engine3d* engine) {
     const int64_t megabytes =
         engine != nullptr ? int64_t(engine->GetAvailableTextureMemory()) / 1000000 : 0;
-    int32_t& level = ClientSettings::Get().prefetch;
+    int32_t& level = mSettings.prefetch;
     if (megabytes <= 32) {
         level = 0;
     } else if (megabytes <= 64) {
@@ -188,7 +189,7 @@ void TextureSets::ReleaseExpansion(engine3d::Engine3d* engine) {
 bool TextureSets::Begin(StringRef mapName, int32_t kind) {
     mCurrentMap = mapName;
     mMaps.emplace(mapName, kind);
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     if (kind == mKind || !settings.IsFlagSet(ClientSettings::kDisplayCombinedMesh)) {
         return kind == mKind;
     }
@@ -269,7 +270,7 @@ bool TextureSets::LoadNow(const std::string& set, int64_t total) const {
     if (engine3d::Engine3d::IsEngineFlagSet(1) && engine3d::Engine3d::IsEngineFlagSet(2)) {
         return Is(set, "patch1") || Is(set, "vehicles") || Is(set, "soldiers");
     }
-    switch (ClientSettings::Get().prefetch) {
+    switch (mSettings.prefetch) {
         case 0:
             return false;
         case 1:
@@ -323,8 +324,8 @@ const char* TextureSets::Step(int32_t& percent) {
                 mTotal += int64_t(size);
                 const bool now = LoadNow(step.set, mTotal);
                 if (thunk != nullptr) {
-                    (void)thunk->SetTextureFlatFile(fileName, classBits,
-                                                    ClientSettings::Get().fullResClasses, now);
+                    (void)thunk->SetTextureFlatFile(fileName, classBits, mSettings.fullResClasses,
+                                                    now);
                 }
                 mStatus = (now ? "Loading Textures from: " : "Registering Textures from: ") + file;
             }

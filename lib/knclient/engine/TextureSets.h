@@ -7,6 +7,7 @@
 #include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
 
+class ClientSettings;
 namespace engine3d {
 class Engine3d;
 }
@@ -64,6 +65,9 @@ private:
     void ReleaseExpansion(engine3d::Engine3d* engine);
     bool LoadNow(const std::string& set, int64_t total) const;
 
+    // The client settings (display flags, prefetch level, full-resolution
+    // classes), taken at construction.
+    ClientSettings& mSettings;
     std::string mRoot;
     size_t mNext = 0;
     bool mActive = false;

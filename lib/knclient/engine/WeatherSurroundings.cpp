@@ -8,7 +8,8 @@
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/sound/SoundSystem.h"
 
-WeatherSurroundings::WeatherSurroundings() = default;
+WeatherSurroundings::WeatherSurroundings(Weather& weather, WarpgateGroundEffect& markers)
+    : mWeather(weather), mMarkers(markers) {}
 
 WeatherSurroundings::~WeatherSurroundings() {
     mFlora.reset();
@@ -18,9 +19,8 @@ WeatherSurroundings::~WeatherSurroundings() {
     // The weather outlives the engine front; what it holds of the engine and
     // its device goes while both still exist.
     if (mInitialized) {
-        Weather& weather = Weather::GetInstance();
-        weather.UnloadSky();
-        (void)weather.InvalidateDeviceObjects();
+        mWeather.UnloadSky();
+        (void)mWeather.InvalidateDeviceObjects();
     }
 }
 
@@ -31,60 +31,60 @@ void WeatherSurroundings::Initialize() {
         return;
     }
     mInitialized = true;
-    Weather::GetInstance().Initialize(*engine, Services::Get<SoundSystem>());
+    mWeather.Initialize(*engine, Services::Get<SoundSystem>());
     mPool = std::make_unique<DetailFloraBufferPool>(*engine);
 }
 
 void WeatherSurroundings::UnloadSky() {
-    Weather::GetInstance().UnloadSky();
+    mWeather.UnloadSky();
 }
 
 void WeatherSurroundings::LoadSky(StringRef name) {
-    Weather::GetInstance().LoadSky(name);
+    mWeather.LoadSky(name);
 }
 
 void WeatherSurroundings::ComputeUnderwaterFog(const Vector3d& eye, float baseHeight,
                                                uint32_t& colour, float& farDistance, float& start,
                                                float& end) {
-    Weather::GetInstance().ComputeUnderwaterFog(eye, farDistance, start, end, colour, baseHeight);
+    mWeather.ComputeUnderwaterFog(eye, farDistance, start, end, colour, baseHeight);
 }
 
 void WeatherSurroundings::DrawSky(const Vector3d& eye, float dt) {
-    Weather::GetInstance().DrawSky(eye, dt);
+    mWeather.DrawSky(eye, dt);
 }
 
 void WeatherSurroundings::HideSkyEffects() {
-    Weather::GetInstance().HideSkyEffects();
+    mWeather.HideSkyEffects();
 }
 
 void WeatherSurroundings::SetOutdoors(bool outdoors) {
-    Weather::GetInstance().SetCameraOutdoors(outdoors);
+    mWeather.SetCameraOutdoors(outdoors);
 }
 
 void WeatherSurroundings::DrawPrecipitation(const Vector3d& eye, float) {
-    Weather::GetInstance().DrawPrecipitation(eye);
+    mWeather.DrawPrecipitation(eye);
 }
 
 bool WeatherSurroundings::HasWarpgateMarker(int32_t id) const {
-    return WarpgateGroundEffect::Instance().Find(id) != nullptr;
+    return mMarkers.Find(id) != nullptr;
 }
 
 void WeatherSurroundings::AddWarpgateMarker(int32_t id, const Vector3d& position, int32_t kind,
                                             float scale) {
-    (void)WarpgateGroundEffect::Instance().Add(id, position, kind, scale);
+    (void)mMarkers.Add(id, position, kind, scale);
 }
 
 void WeatherSurroundings::SetWarpgateMarkerActive(int32_t id, bool active) {
-    WarpgateGroundEffect::Instance().SetActive(id, active);
+    mMarkers.SetActive(id, active);
 }
 
 void WeatherSurroundings::ClearWarpgateMarkers() {
-    WarpgateGroundEffect::Instance().Clear();
+    mMarkers.Clear();
 }
 
 void WeatherSurroundings::DrawWarpgateGroundEffects(float dt) {
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
-        WarpgateGroundEffect::Instance().Draw(*engine, dt);
+        mMarkers.Draw(*engine, dt);
     }
 }
 

@@ -5,14 +5,17 @@
 
 class DetailFlora;
 class DetailFloraBufferPool;
+class WarpgateGroundEffect;
+class Weather;
 
 // The world draw's surroundings as the client has them: the weather (sky,
 // fog under water, precipitation), the warp-gate ground effects and the
 // ground cover with its pool of vertex buffers.  The engine front makes and
-// installs it at construction.
+// installs it at construction, with the process's weather and warp-gate
+// markers (both outlive the engine front).
 class WeatherSurroundings final : public WorldSurroundings {
 public:
-    WeatherSurroundings();
+    WeatherSurroundings(Weather& weather, WarpgateGroundEffect& markers);
     ~WeatherSurroundings() override;
 
     void Initialize() override;
@@ -41,6 +44,8 @@ public:
     DetailFlora* GetDetailFlora() const { return mFlora.get(); }
 
 private:
+    Weather& mWeather;
+    WarpgateGroundEffect& mMarkers;
     bool mInitialized = false;
     bool mPoolFilled = false;
     std::unique_ptr<DetailFloraBufferPool> mPool;
