@@ -27,7 +27,10 @@
 ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guids,
                                                  TimedEventManager* timedEvents,
                                                  int32_t chunksPerPool)
-    : mPool(kPoolSizeClass, chunksPerPool), mGuids(guids), mTimedEvents(timedEvents) {
+    : mPool(kPoolSizeClass, chunksPerPool),
+      mGuids(guids),
+      mTimedEvents(timedEvents),
+      mRegistry(ClientObjectRegistry::Instance()) {
     // Every record this manager builds is the client's record of its class.
     UseClientRecordClasses(*this);
     // Ready before Initialize, so a manager whose records failed to open
@@ -201,9 +204,8 @@ GameObject* ClientGameObjectManager::AttachClientObject(GameObject* object, Stri
     if (ok) {
         // A class nobody registered yet is built as the base class with its
         // leaf's record.
-        client = ClientObjectRegistry::Instance().Construct(
-            static_cast<int32_t>(choice.clientClass), chunk->GetClientMemory(), object,
-            choice.record);
+        client = mRegistry.Construct(static_cast<int32_t>(choice.clientClass),
+                                     chunk->GetClientMemory(), object, choice.record);
         ok = HasType(typeName);
     }
     if (ok) {
@@ -235,8 +237,7 @@ GameObject* ClientGameObjectManager::AttachClientObject(GameObject* object, Stri
     client->DropLocalBehavior();
     // A registered class answers for itself; a base stand-in for a class
     // not registered yet follows its leaf's rule, not the base's default.
-    const bool registered =
-        ClientObjectRegistry::Instance().Find(static_cast<int32_t>(choice.clientClass)) != nullptr;
+    const bool registered = mRegistry.Find(static_cast<int32_t>(choice.clientClass)) != nullptr;
     const bool ticked =
         registered ? client->IsAlwaysTicked()
                    : choice.ticking == ClientTicking::Always ||
@@ -288,7 +289,7 @@ void ClientGameObjectManager::DestroyInventoryGrid(InventoryGrid* grid) {
 }
 
 Armor* ClientGameObjectManager::CreateArmorRecord(StringRef typeName) {
-    ClientObjectRegistry::ArmorConstructor construct = ClientObjectRegistry::Instance().FindArmor();
+    ClientObjectRegistry::ArmorConstructor construct = mRegistry.FindArmor();
     if (construct == nullptr) {
         return GameObjectManager::CreateArmorRecord(typeName);
     }
@@ -347,7 +348,7 @@ void ClientGameObjectManager::RemoveClockObserver(ClockObserver* observer) {
 
 std::unique_ptr<VehicleAvatarMountPoint> ClientGameObjectManager::CreateVehicleAvatarMountPoint(
     VehicleAvatarMountPointProperties* record) {
-    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().seat) {
+    if (auto make = mRegistry.GetMountKinds().seat) {
         return make(record, mTimedEvents);
     }
     return std::make_unique<VehicleAvatarMountPoint>(record);
@@ -355,7 +356,7 @@ std::unique_ptr<VehicleAvatarMountPoint> ClientGameObjectManager::CreateVehicleA
 
 std::unique_ptr<VehicleWeaponMountPoint> ClientGameObjectManager::CreateVehicleWeaponMountPoint(
     VehicleWeaponMountPointProperties* record) {
-    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().weapon) {
+    if (auto make = mRegistry.GetMountKinds().weapon) {
         return make(record);
     }
     return std::make_unique<VehicleWeaponMountPoint>(record);
@@ -363,7 +364,7 @@ std::unique_ptr<VehicleWeaponMountPoint> ClientGameObjectManager::CreateVehicleW
 
 std::unique_ptr<VehicleMountZone> ClientGameObjectManager::CreateVehicleMountZone(
     VehicleMountZoneProperties* record) {
-    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().seatZone) {
+    if (auto make = mRegistry.GetMountKinds().seatZone) {
         return make(record);
     }
     return std::make_unique<VehicleMountZone>(record);
@@ -371,7 +372,7 @@ std::unique_ptr<VehicleMountZone> ClientGameObjectManager::CreateVehicleMountZon
 
 std::unique_ptr<VehicleCargoMountPoint> ClientGameObjectManager::CreateVehicleCargoMountPoint(
     VehicleCargoMountPointProperties* record) {
-    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().cargo) {
+    if (auto make = mRegistry.GetMountKinds().cargo) {
         return make(record);
     }
     return std::make_unique<VehicleCargoMountPoint>(record);
@@ -379,7 +380,7 @@ std::unique_ptr<VehicleCargoMountPoint> ClientGameObjectManager::CreateVehicleCa
 
 std::unique_ptr<VehicleCargoMountZone> ClientGameObjectManager::CreateVehicleCargoMountZone(
     VehicleCargoMountZoneProperties* record) {
-    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().cargoZone) {
+    if (auto make = mRegistry.GetMountKinds().cargoZone) {
         return make(record);
     }
     return std::make_unique<VehicleCargoMountZone>(record);
@@ -388,7 +389,7 @@ std::unique_ptr<VehicleCargoMountZone> ClientGameObjectManager::CreateVehicleCar
 std::unique_ptr<VehicleEquipmentMountPoint>
 ClientGameObjectManager::CreateVehicleEquipmentMountPoint(
     VehicleEquipmentMountPointProperties* record) {
-    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().equipment) {
+    if (auto make = mRegistry.GetMountKinds().equipment) {
         return make(record);
     }
     return std::make_unique<VehicleEquipmentMountPoint>(record);
@@ -396,7 +397,7 @@ ClientGameObjectManager::CreateVehicleEquipmentMountPoint(
 
 std::unique_ptr<VehicleEquipmentMountZone> ClientGameObjectManager::CreateVehicleEquipmentMountZone(
     VehicleEquipmentMountZoneProperties* record) {
-    if (auto make = ClientObjectRegistry::Instance().GetMountKinds().equipmentZone) {
+    if (auto make = mRegistry.GetMountKinds().equipmentZone) {
         return make(record);
     }
     return std::make_unique<VehicleEquipmentMountZone>(record);

@@ -29,6 +29,7 @@ class ClientFrameVehicleProperties;
 class ClientGameObject;
 class ClientGameObjectProperties;
 class ClientHEMineProperties;
+class ClientObjectRegistry;
 class ClientInventoryObjectProperties;
 class ClientMainTerminalProperties;
 class ClientMotionSensorProperties;
@@ -318,6 +319,9 @@ private:
     std::function<int32_t()> mEmpire;
     LocalGuidFactoryInterface* mGuids;
     TimedEventManager* mTimedEvents;
+    // The client classes and mount kinds, the process's registry (installed
+    // before any manager is made, destroyed after).
+    ClientObjectRegistry& mRegistry;
     std::function<int32_t()> mZone;
     // The ic_ console commands, made by Initialize; their session, when set
     // before it (else the process's current game session).
