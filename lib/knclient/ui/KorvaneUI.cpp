@@ -134,12 +134,12 @@ KorvaneUI::~KorvaneUI() {
 void KorvaneUI::InstallTextureCanvases(engine3d::MyThunk* thunk) {
     if (mTextureFactory == nullptr) {
         mTextureFactory = std::make_unique<SkelTextureCanvasFactory>(thunk);
-        UIManager::GetInstance()->AddCanvasFactory(mTextureFactory.get());
+        mContext->uiManager.AddCanvasFactory(mTextureFactory.get());
     }
 }
 
 bool KorvaneUI::InstallEngineServices(engine3d::MyThunk* thunk) {
-    UIManager* manager = UIManager::GetInstance();
+    UIManager* manager = &mContext->uiManager;
     InstallTextureCanvases(thunk);
     if (mSoundCanvas == nullptr) {
         mSoundCanvas = std::make_unique<SkelSoundCanvas>();
@@ -169,8 +169,8 @@ bool KorvaneUI::InstallFontManager(GlyphTextureHost* host) {
     if (fonts->Initialize() != 0) {
         return false;
     }
-    fonts->SetLanguage(ClientSettings::Get().language);
-    UIManager::GetInstance()->SetFontManager(fonts.get());
+    fonts->SetLanguage(mContext->settings.language);
+    mContext->uiManager.SetFontManager(fonts.get());
     mFonts = std::move(fonts);
     FitFonts();
     return true;
@@ -223,7 +223,7 @@ bool KorvaneUI::IsWorldConnected() const {
 
 void KorvaneUI::AttachPage(UIPage* page) {
     KNUIModule::AttachPage(page);
-    UIManager::GetInstance()->SetRootPage(page);
+    mContext->uiManager.SetRootPage(page);
 }
 
 void KorvaneUI::DetachPage() {
@@ -272,15 +272,15 @@ bool KorvaneUI::HandleWindowMessage(const platform::device::WindowEvent& event) 
             UIInputMethod::OnWindowFocusLost();
             break;
         case WindowEventKind::kFocusGained:
-            UIInputMethod::OnWindowFocusGained(UIManager::GetInstance()->GetRootPage());
+            UIInputMethod::OnWindowFocusGained(mContext->uiManager.GetRootPage());
             break;
         case WindowEventKind::kMouseMove:
             // A mouse held to ourselves hides the desktop's pointer, and the
             // UI's cursor moves by the relative reports alone (OnMouse); the
             // window's pointer position would throw that cursor back to where
             // the hidden pointer rests, and clicks would land there.
-            if ((ClientSettings::Get().stateFlags & ClientSettings::kStateExclusiveMouse) == 0) {
-                UIManager::GetInstance()->SetLastMouseCoord(UIPoint(event.x, event.y));
+            if ((mContext->settings.stateFlags & ClientSettings::kStateExclusiveMouse) == 0) {
+                mContext->uiManager.SetLastMouseCoord(UIPoint(event.x, event.y));
             }
             break;
         default:

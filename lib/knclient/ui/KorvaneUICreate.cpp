@@ -160,7 +160,7 @@ bool KorvaneUI::Construct(bool fatalOnFailure) {
                                             : std::make_unique<KNUICommandParser>(*this);
     // The string table: "strings", else "english.str".
     (void)StringTable::GetInstance();
-    KeyMapManager& keys = KeyMapManager::GetInstance();
+    KeyMapManager& keys = mContext->keyMaps;
     (void)keys.LoadStartupMaps();
     if (!InitUserInterface()) {
         if (!fatalOnFailure) {
@@ -182,7 +182,7 @@ bool KorvaneUI::Construct(bool fatalOnFailure) {
             mVideoUI->SetVisible(false);
         }
     }
-    UIManager::GetInstance()->SetRootPage(GetPage());
+    mContext->uiManager.SetRootPage(GetPage());
     while (!mPageStates.empty()) {
         PopPageState();
     }
@@ -192,17 +192,17 @@ bool KorvaneUI::Construct(bool fatalOnFailure) {
     if (mCommandParser != nullptr) {
         mScriptEngine = std::make_unique<SkelScriptEngine>(
             *mCommandParser, [this](UIBaseObject* widget) { mCurrentScriptWidget = widget; });
-        UIManager::GetInstance()->SetScriptEngine(mScriptEngine.get());
+        mContext->uiManager.SetScriptEngine(mScriptEngine.get());
     }
     if (mSoundCanvas == nullptr) {
         mSoundCanvas = std::make_unique<SkelSoundCanvas>();
-        UIManager::GetInstance()->SetSoundCanvas(mSoundCanvas.get());
+        mContext->uiManager.SetSoundCanvas(mSoundCanvas.get());
     }
     return true;
 }
 
 bool KorvaneUI::InitUserInterface() {
-    UIManager* manager = UIManager::GetInstance();
+    UIManager* manager = &mContext->uiManager;
     manager->SetCursorVisible(false);
     mStringFactory = std::make_unique<KNUIStringFactory>();
     manager->SetLocalizedStringFactory(mStringFactory.get());

@@ -99,7 +99,7 @@ void KorvaneUI::OnLoginSucceeded() {
     if (mLogin != nullptr) {
         mSelectServer->TakeLoginSession(*mLogin);
     }
-    const std::string& world = ClientSettings::Get().world;
+    const std::string& world = mContext->settings.world;
     if (world.empty()) {
         (void)SetUIProperty("Login.Login_Progress.visible", "false");
         ShowPage("SelectServer");
@@ -150,7 +150,7 @@ void KorvaneUI::OnWorldDisconnected(bool toLogin) {
 }
 
 void KorvaneUI::OnWorldDisconnected(bool toLogin, const char* text) {
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mContext->settings;
     settings.world.clear();
     settings.character.clear();
     if (mHud) {
@@ -210,7 +210,7 @@ void KorvaneUI::OnCharacterListEntry(uint32_t characterId, uint16_t objectId, ui
     if (mCharacterList != nullptr) {
         mCharacterList->SortList();
     }
-    const std::string& name = ClientSettings::Get().character;
+    const std::string& name = mContext->settings.character;
     if (!name.empty()) {
         if (mLogin != nullptr) {
             mLogin->ShowEnteringWorld();
@@ -226,7 +226,7 @@ void KorvaneUI::OnCharacterListEntry(uint32_t characterId, uint16_t objectId, ui
                       "The character \"%s\" is not on this world's character list, or cannot "
                       "be played",
                       shown.c_str());
-        ClientSettings::Get().character.clear();
+        mContext->settings.character.clear();
         ShowPage("WorldCharacterManagement");
         ShowScriptDialog(ToWideString("The character \"" + shown +
                                       "\" is not on this world's character list, or cannot be "
@@ -262,7 +262,7 @@ void KorvaneUI::ShowSelectEmpire() {
         mSelectServer->OnWorldEntered();
     }
     ShowPage("SelectEmpire");
-    ClientSettings::Get().character.clear();
+    mContext->settings.character.clear();
 }
 
 void KorvaneUI::ShowLoading() {

@@ -251,7 +251,7 @@ void KorvaneUI::ApplyGameDisplayMode() {
     }
     mGameDisplayMode = true;
     if (mSessions) {
-        const ClientSettings& settings = ClientSettings::Get();
+        const ClientSettings& settings = mContext->settings;
         const int32_t presentation = (settings.systemFlags & 0x4000) != 0 ? 2 : 1;
         mSessions->SetDisplayMode(settings.width, settings.height, settings.windowed, presentation);
     }
@@ -264,7 +264,7 @@ void KorvaneUI::ApplyFrontEndDisplayMode() {
     }
     mGameDisplayMode = false;
     if (mSessions) {
-        const ClientSettings& settings = ClientSettings::Get();
+        const ClientSettings& settings = mContext->settings;
         const int32_t presentation = (settings.systemFlags & 0x4000) != 0 ? 2 : 1;
         mSessions->SetDisplayMode(1024, 768, settings.windowed, presentation);
     }

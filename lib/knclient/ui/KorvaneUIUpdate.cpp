@@ -91,7 +91,7 @@ void KorvaneUI::ShowBackdrop(bool shown) {
 }
 
 void KorvaneUI::DrawFrame(float dt) {
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mContext->settings;
     if (mFrameDrawer == nullptr) {
         // Without the engine's side of the frame (tools and tests of the
         // module alone): the sessions draw the world and the UI goes over it.

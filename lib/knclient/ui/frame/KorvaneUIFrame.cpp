@@ -95,7 +95,7 @@ void KorvaneUIFrame::CountDownScreenshot() {
     // The application takes the picture at the end of the frame that sets
     // the bit.
     if (mUI.mScreenshotCountdown > 0 && --mUI.mScreenshotCountdown == 0) {
-        ClientSettings::Get().stateFlags |= ClientSettings::kStateScreenshot;
+        mUI.Context().settings.stateFlags |= ClientSettings::kStateScreenshot;
     }
 }
 
@@ -139,7 +139,7 @@ void KorvaneUIFrame::BeginKeyboardFrame() {
 }
 
 void KorvaneUIFrame::SetKeyMapModifiers() {
-    KeyMapManager::GetInstance().SetModifiers(KorvaneUIInput::ReadKeyMapModifiers());
+    mUI.Context().keyMaps.SetModifiers(KorvaneUIInput::ReadKeyMapModifiers());
 }
 
 void KorvaneUIFrame::DrainVoiceEvents() {
@@ -168,7 +168,7 @@ void KorvaneUIFrame::UpdateWorldSession() {
 }
 
 void KorvaneUIFrame::BeginKeyMapsFrame() {
-    KeyMapManager& keys = KeyMapManager::GetInstance();
+    KeyMapManager& keys = mUI.Context().keyMaps;
     mMovementHeld = 0;
     if (!mUI.mGameKeyboard) {
         keys.ClearActionStates();
@@ -183,7 +183,7 @@ void KorvaneUIFrame::ApplyKeyMaps() {
     // Every frame, with the keyboard the game's or not: without it the
     // actions were cleared above and the player stops.
     if (mUI.mSessions) {
-        mUI.mSessions->ProcessKeyMap(KeyMapManager::GetInstance());
+        mUI.mSessions->ProcessKeyMap(mUI.Context().keyMaps);
     }
 }
 
@@ -230,13 +230,13 @@ void KorvaneUIFrame::DrawUnlessDeviceLost() {
     // no world.
     mUI.mWorldDrawn = false;
     mUI.mLoadingPageAsked = false;
-    if ((ClientSettings::Get().optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
+    if ((mUI.Context().settings.optionFlags & ClientSettings::kOptionDeviceLost) == 0) {
         mUI.DrawFrame(mUI.mFrameSeconds);
     }
 }
 
 void KorvaneUIFrame::EndKeyMapsFrame() {
-    KeyMapManager::GetInstance().EndFrame();
+    mUI.Context().keyMaps.EndFrame();
 }
 
 void KorvaneUIFrame::OfferFreeCameraKeys(KeyMapManager& keys) {
@@ -358,7 +358,7 @@ void KorvaneUIFrame::ComputeInputModes() {
     mUI.mUIKeyboard = PageTest(static_cast<int32_t>(InputTest::kUIKeyboard));
     mUI.mUIMouse = PageTest(static_cast<int32_t>(InputTest::kUIMouse));
     mUI.mInputEnabled = true;
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mUI.Context().settings;
     const bool linkDead = mUI.mSessions != nullptr && mUI.mSessions->IsLinkDead();
     if ((settings.stateFlags &
          (ClientSettings::kStateFocusLost | ClientSettings::kStateFocusReturned)) != 0 ||
@@ -374,7 +374,7 @@ void KorvaneUIFrame::ComputeInputModes() {
     // Our cursor stands where the desktop puts the pointer; only without it
     // is the pointer held for its movement alone.
     if (platform::input::InputDevices* devices = InputDeviceSet::Get().GetDevices()) {
-        const UIPoint cursor = UIManager::GetInstance()->GetLastMouseCoord();
+        const UIPoint cursor = mUI.Context().uiManager.GetLastMouseCoord();
         devices->HoldPointer(!mUI.mUIMouse, cursor.x, cursor.y);
     }
 }

@@ -85,7 +85,7 @@ uint16_t KorvaneUIInput::ReadKeyMapModifiers(uint32_t releasedCode) {
 }
 
 void KorvaneUIInput::PressCode(uint32_t code) {
-    KeyMapManager& keys = KeyMapManager::GetInstance();
+    KeyMapManager& keys = mUI.Context().keyMaps;
     if (keys.IsKeyDown(code)) {
         return;
     }
@@ -98,7 +98,7 @@ void KorvaneUIInput::PressCode(uint32_t code) {
 }
 
 void KorvaneUIInput::ReleaseCode(uint32_t code) {
-    KeyMapManager::GetInstance().ReleaseKey(code);
+    mUI.Context().keyMaps.ReleaseKey(code);
 }
 
 bool KorvaneUIInput::OnMouse(const MouseEvent& event) {
@@ -167,7 +167,7 @@ bool KorvaneUIInput::OnMouse(const MouseEvent& event) {
     if (mUI.mUIMouse && mUI.mInputProcessor) {
         // Our own cursor moves by the relative report; the desktop's is read
         // where it stands.
-        if ((ClientSettings::Get().stateFlags & ClientSettings::kStateExclusiveMouse) != 0) {
+        if ((mUI.Context().settings.stateFlags & ClientSettings::kStateExclusiveMouse) != 0) {
             MouseEvent moved = event;
             moved.x = dx;
             moved.y = dy;
@@ -258,7 +258,7 @@ bool KorvaneUIInput::OnKeyUp(uint32_t keyCode, uint32_t character) {
     // A release always reaches the key maps, so no key stays held across a
     // capture.
     if (keyCode != 0) {
-        KeyMapManager::GetInstance().ReleaseKey(keyCode);
+        mUI.Context().keyMaps.ReleaseKey(keyCode);
     }
     if (mUI.mUIKeyboard && mUI.mInputProcessor) {
         mUI.mInputProcessor->OnKeyUp(keyCode, character);
@@ -273,7 +273,7 @@ bool KorvaneUIInput::OnKeyUp(uint32_t keyCode, uint32_t character) {
 bool KorvaneUIInput::OnKeyDown(uint32_t keyCode, uint32_t, uint32_t) {
     NoteInput();
     if (!mUI.mKeyboardCapture && keyCode != 0) {
-        KeyMapManager::GetInstance().PressKey(keyCode);
+        mUI.Context().keyMaps.PressKey(keyCode);
     }
     if (KorvaneUIKeyEditor* editor = WaitingKeyEditor()) {
         editor->OnKeyPressed(keyCode, ReadKeyMapModifiers());
@@ -298,7 +298,7 @@ bool KorvaneUIInput::OnKeyPress(uint32_t keyCode, uint32_t character, uint32_t r
     if (repeat != 0 || captured || mUI.mKeyboardCapture || keyCode == 0) {
         return true;
     }
-    const KeyMapManager& keys = KeyMapManager::GetInstance();
+    const KeyMapManager& keys = mUI.Context().keyMaps;
     int32_t action = -1;
     int32_t set = -1;
     if (!keys.FindAction(keyCode, action, set, -1)) {
@@ -347,7 +347,7 @@ bool KorvaneUIInput::OnInputMethodNotice4() {
 }
 
 void KorvaneUIInput::ReleaseHeldCodes() {
-    KeyMapManager& keys = KeyMapManager::GetInstance();
+    KeyMapManager& keys = mUI.Context().keyMaps;
     for (uint32_t code = 0; code <= keycode::kHighest; ++code) {
         if (keys.IsKeyDown(code)) {
             keys.ReleaseKey(code);
