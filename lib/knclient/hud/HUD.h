@@ -84,11 +84,12 @@ struct KillLineParty;
 // it through the reference they take (the HUD names them its friends): the
 // centre message and chat printing (HUDMessages), the catalogue and prompts
 // (HUDPrompts), the notices handed on (HUDNotices), the indicators
-// (HUDIndicators), the information panes (HUDCharacterPanes), the game
-// modes' windows (HUDGameModes), the tools' windows (HUDToolWindows), the
-// status bars (HUDStatusRefresh), the progress bar, info widgets and
-// feedback (HUDProgress) and the crosshairs, cursor windows and chat input
-// (HUDCrosshairs).
+// (HUDIndicators), the status bars (HUDStatusRefresh), the progress bar, info
+// widgets and feedback (HUDProgress) and the crosshairs, cursor windows and
+// chat input (HUDCrosshairs).  The tools' windows (HUDToolWindows) use only
+// what the HUD shows everyone; the information panes (HUDCharacterPanes) and
+// the game modes' windows (HUDGameModes) take only the HUD's windows and page
+// (HUDWindowSet).
 class HUD : public KorvaneUIHud,
             public CommandParserInterface,
             public GameObjectObserver,
@@ -469,9 +470,6 @@ private:
     friend class HUDPrompts;
     friend class HUDNotices;
     friend class HUDIndicators;
-    friend class HUDCharacterPanes;
-    friend class HUDGameModes;
-    friend class HUDToolWindows;
     friend class HUDStatusRefresh;
     friend class HUDProgress;
     friend class HUDCrosshairs;

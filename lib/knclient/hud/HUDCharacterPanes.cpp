@@ -8,15 +8,15 @@
 void HUDCharacterPanes::CloseWindows() {
     for (HUDRole role : {HUDRole::kCharacterPane, HUDRole::kStatisticsPane, HUDRole::kAwardProgress,
                          HUDRole::kPlayerPane}) {
-        if (HUDWindow* window = mHud.GetWindow(role); window != nullptr && window->GetWidget()) {
+        if (HUDWindow* window = mWindows.Get(role); window != nullptr && window->GetWidget()) {
             window->Hide();
         }
     }
 }
 
 void HUDCharacterPanes::ShowCharacterInfo(bool missions) {
-    auto* character = mHud.GetWindowAs<CharacterInfoOverlay>(HUDRole::kCharacterPane);
-    if (mHud.GetPage() == nullptr || character == nullptr) {
+    auto* character = mWindows.As<CharacterInfoOverlay>(HUDRole::kCharacterPane);
+    if (mWindows.Page() == nullptr || character == nullptr) {
         return;
     }
     CloseWindows();
@@ -28,7 +28,7 @@ void HUDCharacterPanes::ShowCharacterInfo(bool missions) {
 }
 
 void HUDCharacterPanes::HideCharacterInfo() {
-    if (HUDWindow* character = mHud.GetWindow(HUDRole::kCharacterPane)) {
+    if (HUDWindow* character = mWindows.Get(HUDRole::kCharacterPane)) {
         character->Hide();
     }
 }
@@ -39,8 +39,8 @@ bool HUD::IsCharacterPaneOpen() const {
 }
 
 void HUDCharacterPanes::ShowAwardProgress() {
-    HUDWindow* window = mHud.GetWindow(HUDRole::kAwardProgress);
-    if (mHud.GetPage() == nullptr || window == nullptr) {
+    HUDWindow* window = mWindows.Get(HUDRole::kAwardProgress);
+    if (mWindows.Page() == nullptr || window == nullptr) {
         return;
     }
     CloseWindows();
@@ -48,14 +48,14 @@ void HUDCharacterPanes::ShowAwardProgress() {
 }
 
 void HUDCharacterPanes::HideAwardProgress() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kAwardProgress)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kAwardProgress)) {
         window->Hide();
     }
 }
 
 void HUDCharacterPanes::ShowStatisticsPane() {
-    HUDWindow* window = mHud.GetWindow(HUDRole::kStatisticsPane);
-    if (mHud.GetPage() == nullptr || window == nullptr) {
+    HUDWindow* window = mWindows.Get(HUDRole::kStatisticsPane);
+    if (mWindows.Page() == nullptr || window == nullptr) {
         return;
     }
     CloseWindows();
@@ -63,53 +63,53 @@ void HUDCharacterPanes::ShowStatisticsPane() {
 }
 
 void HUDCharacterPanes::HideStatisticsWindow() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kStatisticsPane)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kStatisticsPane)) {
         window->Hide();
     }
 }
 
 void HUDCharacterPanes::ShowFlairDialog() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kFlairDialog)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kFlairDialog)) {
         (void)window->SetVisible(true);
     }
 }
 
 void HUDCharacterPanes::ShowVoiceHost() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kVoiceHost)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kVoiceHost)) {
         (void)window->SetVisible(true);
     }
 }
 
 void HUDCharacterPanes::HideVoiceHost() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kVoiceHost)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kVoiceHost)) {
         window->Hide();
     }
 }
 
 void HUDCharacterPanes::ShowFriendsList() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kFriendsList)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kFriendsList)) {
         (void)window->SetVisible(true);
     }
 }
 
 void HUDCharacterPanes::HideFriendsList() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kFriendsList)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kFriendsList)) {
         window->Hide();
     }
 }
 
 bool HUDCharacterPanes::IsFriendsListOpen() {
-    const HUDWindow* window = mHud.GetWindow(HUDRole::kFriendsList);
+    const HUDWindow* window = mWindows.Get(HUDRole::kFriendsList);
     return window != nullptr && window->IsVisible();
 }
 
 void HUDCharacterPanes::ShowMissionStatus() {
-    if (HUDWindow* window = mHud.GetWindow(HUDRole::kMissionStatus)) {
+    if (HUDWindow* window = mWindows.Get(HUDRole::kMissionStatus)) {
         (void)window->SetVisible(true);
     }
 }
 
 bool HUDCharacterPanes::IsMissionStatusShown() const {
-    const UIPage* page = mHud.GetPage();
-    return page != nullptr && page->IsVisible() && mHud.IsWindowVisible(HUDRole::kMissionStatus);
+    const UIPage* page = mWindows.Page();
+    return page != nullptr && page->IsVisible() && mWindows.IsVisible(HUDRole::kMissionStatus);
 }

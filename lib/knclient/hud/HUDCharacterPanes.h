@@ -3,11 +3,12 @@
 #include <span>
 #include <string>
 
-class HUD;
+#include "knclient/hud/HUDWindowTable.h"
 
 // The information panes (character, statistics, award progress, flair,
 // voice host, friends list, mission status): a face of the HUD, which
-// inherits it, so each is still named on the HUD.
+// inherits it, so each is still named on the HUD.  It works the HUD's
+// windows and page through the window set it is made with.
 class HUDCharacterPanes {
 public:
     HUDCharacterPanes(const HUDCharacterPanes&) = delete;
@@ -37,10 +38,10 @@ public:
     bool IsMissionStatusShown() const;
 
 protected:
-    explicit HUDCharacterPanes(HUD& hud) : mHud(hud) {}
+    explicit HUDCharacterPanes(const HUDWindowSet& windows) : mWindows(windows) {}
     ~HUDCharacterPanes() = default;
 
 private:
     friend class HUD;
-    HUD& mHud;
+    HUDWindowSet mWindows;
 };

@@ -40,7 +40,7 @@ bool ParseValue(const std::string& text, int32_t& value) {
 }  // namespace
 
 bool HUDGameModes::ShowScores(const GameScoreUpdateMessage& message) {
-    auto* scores = mHud.GetWindowAs<HUDScores>(HUDRole::kScores);
+    auto* scores = mWindows.As<HUDScores>(HUDRole::kScores);
     if (scores == nullptr || scores->GetWidget() == nullptr) {
         return false;
     }
@@ -49,7 +49,7 @@ bool HUDGameModes::ShowScores(const GameScoreUpdateMessage& message) {
 }
 
 void HUDGameModes::UpdateRabbitStatus(const RabbitUpdateMessage& message) {
-    if (auto* rabbit = mHud.GetWindowAs<HUDRabbit>(HUDRole::kRabbitStatus);
+    if (auto* rabbit = mWindows.As<HUDRabbit>(HUDRole::kRabbitStatus);
         rabbit != nullptr && rabbit->GetWidget() != nullptr) {
         rabbit->OnRabbitUpdate(message);
     }
@@ -64,7 +64,7 @@ void HUD::HideRabbitStatus() {
 bool HUDGameModes::SetPowerOutageVariable(uint32_t variable, uint32_t empire,
                                           const std::string& value) {
     using namespace FILE_LOCAL;
-    auto* window = mHud.GetWindowAs<HUDPowerOutageProgress>(HUDRole::kPowerOutageProgress);
+    auto* window = mWindows.As<HUDPowerOutageProgress>(HUDRole::kPowerOutageProgress);
     if (window == nullptr) {
         return false;
     }

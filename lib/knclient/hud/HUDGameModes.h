@@ -3,12 +3,14 @@
 #include <span>
 #include <string>
 
+#include "knclient/hud/HUDWindowTable.h"
+
 class GameScoreUpdateMessage;
-class HUD;
 class RabbitUpdateMessage;
 
 // The game modes' windows (scores, rabbit, power outage): a face of the
-// HUD, which inherits it, so each is still named on the HUD.
+// HUD, which inherits it, so each is still named on the HUD.  It reaches
+// the HUD's windows through the window set it is made with.
 class HUDGameModes {
 public:
     HUDGameModes(const HUDGameModes&) = delete;
@@ -25,10 +27,10 @@ public:
     bool SetPowerOutageVariable(uint32_t variable, uint32_t empire, const std::string& value);
 
 protected:
-    explicit HUDGameModes(HUD& hud) : mHud(hud) {}
+    explicit HUDGameModes(const HUDWindowSet& windows) : mWindows(windows) {}
     ~HUDGameModes() = default;
 
 private:
     friend class HUD;
-    HUD& mHud;
+    HUDWindowSet mWindows;
 };

@@ -53,6 +53,8 @@
 #include "knclient/hud/windows/TrainingSelect.h"
 #include "knclient/hud/windows/TrainingWarning.h"
 #include "knclient/hud/windows/WarpQueueDialog.h"
+#include "knclient/ui/HUDWindow.h"
+#include "knclient/ui/KNUIModule.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -79,6 +81,15 @@ using A = HUDAttachAction;
 
 }  // namespace FILE_LOCAL
 }  // namespace
+
+bool HUDWindowSet::IsVisible(HUDRole role) const {
+    const HUDWindow* window = Get(role);
+    return window != nullptr && window->GetWidget() != nullptr && window->IsVisible();
+}
+
+UIPage* HUDWindowSet::Page() const {
+    return mModule.GetPage();
+}
 
 const std::array<HUDWindowRow, kHUDRoleCount>& GetHUDWindowTable() {
     using namespace FILE_LOCAL;

@@ -5,6 +5,8 @@
 
 class HUD;
 class HUDWindow;
+class KNUIModule;
+class UIPage;
 
 // The HUD's windows bound by path, in creation order: each row says the
 // window's role, the path of its widget under the "hud" page, how it is made
@@ -78,6 +80,31 @@ struct HUDWindowRow {
     const char* path;
     std::unique_ptr<HUDWindow> (*make)(HUD& hud);
     HUDAttachAction action;
+};
+
+// The HUD's windows by role and the page they sit on: what a face of the
+// HUD that only shows, hides and asks its windows reaches.  The HUD owns
+// the windows and the page, and each face that takes a set lives inside it.
+class HUDWindowSet {
+public:
+    using Slots = std::array<std::unique_ptr<HUDWindow>, kHUDRoleCount>;
+
+    HUDWindowSet(const Slots& windows, const KNUIModule& module)
+        : mWindows(windows), mModule(module) {}
+
+    HUDWindow* Get(HUDRole role) const { return mWindows[static_cast<size_t>(role)].get(); }
+    template <class T>
+    T* As(HUDRole role) const {
+        return static_cast<T*>(Get(role));
+    }
+    // Made, bound to its widget and showing.
+    bool IsVisible(HUDRole role) const;
+    // The page the HUD is bound to; null while it is bound to none.
+    UIPage* Page() const;
+
+private:
+    const Slots& mWindows;
+    const KNUIModule& mModule;
 };
 
 // The rows in creation order (one per role, in the enum's order).
