@@ -33,7 +33,7 @@ constexpr const char* kLayoutNames[] = {"JoyLayout.Normal", "JoyLayout.Shifted",
 }  // namespace FILE_LOCAL
 }  // namespace
 
-KeyMapUI::KeyMapUI(KeyMapUIHost& host) : mHost(host) {}
+KeyMapUI::KeyMapUI(KeyMapUIHost& host) : mHost(host), mKeyMaps(KeyMapManager::GetInstance()) {}
 
 KeyMapUI::~KeyMapUI() {
     DetachPage();
@@ -270,8 +270,8 @@ void KeyMapUI::DetachPage() {
     mCurrentMap = nullptr;
     // The manager must never be left loading into a map deleted here.
     for (std::unique_ptr<KeyMap>& map : mWorkingMaps) {
-        if (map && KeyMapManager::GetInstance().GetLoadTarget() == map.get()) {
-            KeyMapManager::GetInstance().ClearLoadTarget();
+        if (map && mKeyMaps.GetLoadTarget() == map.get()) {
+            mKeyMaps.ClearLoadTarget();
         }
         map.reset();
     }

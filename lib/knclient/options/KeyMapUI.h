@@ -224,6 +224,9 @@ private:
     void FinishCapture();
 
     KeyMapUIHost& mHost;
+    // The process's key maps, which the editor's working copies come from and
+    // go back to; taken when the editor is made.
+    KeyMapManager& mKeyMaps;
     bool mChanged = false;
     int32_t mSelectedColumn = 0;
     int32_t mSelectedRow = 0;

@@ -42,7 +42,7 @@ constexpr float kSliderTop = 3.0f;
 
 void KeyMapUI::ReloadWorkingCopies() {
     mChanged = false;
-    KeyMapManager& manager = KeyMapManager::GetInstance();
+    KeyMapManager& manager = mKeyMaps;
     (void)manager.InitializeAll();
     for (int32_t i = 0; i < kSetCount; ++i) {
         std::unique_ptr<KeyMap>& map = mWorkingMaps[static_cast<size_t>(i)];
@@ -78,7 +78,7 @@ void KeyMapUI::RestoreDefaults() {
             map->Clear();
         }
     }
-    KeyMapManager& manager = KeyMapManager::GetInstance();
+    KeyMapManager& manager = mKeyMaps;
     for (int32_t i = 0; i < kSetCount; ++i) {
         KeyMap* map = mWorkingMaps[static_cast<size_t>(i)].get();
         if (map == nullptr) {
@@ -98,7 +98,7 @@ void KeyMapUI::RestoreDefaults() {
 }
 
 bool KeyMapUI::WriteUserFile(int32_t set) {
-    KeyMapManager& manager = KeyMapManager::GetInstance();
+    KeyMapManager& manager = mKeyMaps;
     std::string fileName;
     manager.GetUserFileName(set, fileName);
     const std::string path = manager.GetWorkingFolder() + "/" + fileName;
@@ -134,14 +134,14 @@ bool KeyMapUI::Save() {
         return false;
     }
     mChanged = false;
-    (void)KeyMapManager::GetInstance().Reload();
+    (void)mKeyMaps.Reload();
     mHost.RefreshKeyLabels();
     return true;
 }
 
 void KeyMapUI::Delete() {
     SetCaptureMode(false);
-    KeyMapManager& manager = KeyMapManager::GetInstance();
+    KeyMapManager& manager = mKeyMaps;
     // The user name becomes part of the path: only a checked one deletes.
     if (!IsValidConfigurationName(manager.GetUserName())) {
         klog::Error("KeyMapUI", "Delete", "Refused to delete the key maps of '%s'",

@@ -8,7 +8,8 @@
 #include "ui/UIPage.h"
 #include "ui/widgets/UICheckbox.h"
 
-VideoJoystickUI::VideoJoystickUI(Settings& settings) : mSettings(settings) {}
+VideoJoystickUI::VideoJoystickUI(Settings& settings)
+    : mSettings(settings), mStick(*DirectInputJoystick::GetInstance()) {}
 
 VideoJoystickUI::~VideoJoystickUI() {
     VideoJoystickUI::DetachWidget();
@@ -27,7 +28,7 @@ bool VideoJoystickUI::AttachWidget(UIWidget* page) {
     const bool shown = page->IsVisible();
     (void)HUDWindow::AttachWidget(page);
     page->SetVisible(shown);
-    DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    DirectInputJoystick* joystick = &mStick;
     mDeviceCount = joystick->GetDeviceCount();
     mPreview = DirectInputJoystick::CreateResponseSet();
 
@@ -104,7 +105,7 @@ void VideoJoystickUI::DetachWidget() {
 }
 
 void VideoJoystickUI::BuildDataSources() {
-    mMapping.BuildDataSources(DirectInputJoystick::GetInstance(), mDevice);
+    mMapping.BuildDataSources(&mStick, mDevice);
     // The mode list shows the current mode, also after a device change.
     mMapping.AttachDataSources(mMode);
 }
@@ -113,7 +114,7 @@ void VideoJoystickUI::PushCurrentToPreview() {
     if (!mPreview) {
         return;
     }
-    DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    DirectInputJoystick* joystick = &mStick;
     const JoystickActionRecord& record = Current();
     JoystickActionTables::PushValues(*joystick, mDevice, mPreview.get(), record.axis[mAction],
                                      record.values[mAction]);
@@ -130,8 +131,7 @@ void VideoJoystickUI::RefreshInvert() {
         mInvert->SetChecked(inverted);
     }
     if (mPreview) {
-        JoystickActionTables::PushInvert(*DirectInputJoystick::GetInstance(), mDevice,
-                                         mPreview.get(), CurrentAxis(), inverted);
+        JoystickActionTables::PushInvert(mStick, mDevice, mPreview.get(), CurrentAxis(), inverted);
     }
 }
 
@@ -159,7 +159,7 @@ void VideoJoystickUI::RefreshAction() {
 
 bool VideoJoystickUI::CurrentCurve(JoystickResponseGraph::Curve& curve) const {
     const int32_t axis = mTables.Working(mDevice, mMode).axis[mAction];
-    DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    DirectInputJoystick* joystick = &mStick;
     // An axis the device lacks (every axis, with no joystick attached) has
     // no curve to show either.
     return axis >= 0 && axis < kJoystickAxisCount && mPreview && joystick->HasAxis(mDevice, axis) &&
@@ -177,8 +177,7 @@ void VideoJoystickUI::DrawResponseGraph() {
 void VideoJoystickUI::MovePositionMarker() {
     JoystickResponseGraph::Curve curve;
     if (CurrentCurve(curve)) {
-        mGraph.MovePositionMarker(
-            DirectInputJoystick::GetInstance()->GetAxisPosition(mDevice, CurrentAxis()), &curve);
+        mGraph.MovePositionMarker(mStick.GetAxisPosition(mDevice, CurrentAxis()), &curve);
     } else {
         mGraph.MovePositionMarker(0.0f, nullptr);
     }
@@ -188,7 +187,7 @@ void VideoJoystickUI::Update() {
     if (!mPreview) {
         return;
     }
-    DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    DirectInputJoystick* joystick = &mStick;
     joystick->UseResponseSet(mDevice, mPreview.get());
     (void)joystick->Poll(mDevice);
     MovePositionMarker();
@@ -212,7 +211,7 @@ void VideoJoystickUI::Revert() {
     }
     // Only the shown device and mode: pushing every mode into the one
     // preview set would leave each axis with whichever mode came last.
-    DirectInputJoystick* joystick = DirectInputJoystick::GetInstance();
+    DirectInputJoystick* joystick = &mStick;
     const JoystickActionRecord& record = Current();
     for (int32_t k = 0; k < JoystickActionRecord::kSlots; ++k) {
         JoystickActionTables::PushValues(*joystick, mDevice, mPreview.get(), record.axis[k],

@@ -89,6 +89,8 @@ private:
     bool CurrentCurve(JoystickResponseGraph::Curve& curve) const;
 
     Settings& mSettings;
+    // The process's joystick reading, taken when the page is made.
+    DirectInputJoystick& mStick;
     UIRef<UIWidget> mPage;
     JoystickMappingList mMapping;
     JoystickSliders mSliders;

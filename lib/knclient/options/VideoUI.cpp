@@ -2,6 +2,7 @@
 
 #include "core/diagnostics/Log.h"
 #include "knclient/input/Joystick.h"
+#include "knclient/input/KeyMapManager.h"
 #include "knclient/options/KeyMapUI.h"
 #include "knclient/options/KeyMapUIHost.h"
 #include "knclient/options/KeyMapUIRows.h"
@@ -42,7 +43,8 @@ constexpr int32_t kColorGroup = 10;
 
 }  // namespace
 
-VideoUI::VideoUI(KeyMapUIHost& keys, VideoUIHost& host) : mKeys(keys), mHost(host) {
+VideoUI::VideoUI(KeyMapUIHost& keys, VideoUIHost& host)
+    : mKeys(keys), mHost(host), mKeyMaps(KeyMapManager::GetInstance()) {
     if (Settings* settings = keys.GetSettings()) {
         mJoystick = std::make_unique<VideoJoystickUI>(*settings);
     }

@@ -13,6 +13,7 @@
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 
+class KeyMapManager;
 class KeyMapUI;
 class KeyMapUIHost;
 class Settings;
@@ -144,6 +145,9 @@ private:
 
     KeyMapUIHost& mKeys;
     VideoUIHost& mHost;
+    // The process's key maps, whose user name follows the configuration;
+    // taken when the window is made.
+    KeyMapManager& mKeyMaps;
     UIRef<UIWidget> mPage;
     std::vector<UIRef<UIWidget>> mRegistered;
     std::array<UICheckbox*, kPageCount> mTabs{};

@@ -112,7 +112,7 @@ void VideoUI::SaveConfiguration() {
         (void)ToNarrowString(mConfigurationName->GetLocalText(), name);
     }
     if (mKeyMap != nullptr && mConfigurationName != nullptr) {
-        (void)KeyMapManager::GetInstance().SetUserName(name);
+        (void)mKeyMaps.SetUserName(name);
         if (!mKeyMap->Save()) {
             klog::Error("VideoUI", "SaveConfiguration", "The key maps of '%s' were not saved",
                         name.c_str());
@@ -226,7 +226,7 @@ bool VideoUI::LoadDialogEvent(UIWidget* widget, bool doubleClick) {
         if (!name.empty() && mConfigurationName != nullptr) {
             mConfigurationName->SetLocalText(ToWideString(name));
             if (mKeyMap != nullptr) {
-                (void)KeyMapManager::GetInstance().SetUserName(name);
+                (void)mKeyMaps.SetUserName(name);
                 mKeyMap->Reload();
             }
             LoadConfiguration();
@@ -250,7 +250,7 @@ bool VideoUI::LoadDialogEvent(UIWidget* widget, bool doubleClick) {
         std::string previous;
         (void)ToNarrowString(shown, previous);
         if (IsValidConfigurationName(previous)) {
-            (void)KeyMapManager::GetInstance().SetUserName(previous);
+            (void)mKeyMaps.SetUserName(previous);
         }
         RefreshLoadButtons();
         return true;
@@ -263,7 +263,7 @@ void VideoUI::DeleteNamed() {
     // Both deletes check the name themselves; one that could leave the
     // folder removes nothing.
     if (mKeyMap != nullptr && IsValidConfigurationName(name)) {
-        (void)KeyMapManager::GetInstance().SetUserName(name);
+        (void)mKeyMaps.SetUserName(name);
         mKeyMap->Delete();
     }
     const Settings* settings = TheSettings();
@@ -281,7 +281,7 @@ void VideoUI::LoadConfiguration() {
     if (!settings->SetConfigurationName(name)) {
         return;
     }
-    (void)KeyMapManager::GetInstance().SetUserName(name);
+    (void)mKeyMaps.SetUserName(name);
     (void)settings->LoadOptionsFile();
     RefreshSoundPage();
     RefreshVideoPage();
