@@ -71,11 +71,12 @@ class UITextStyle;
 // take (the window names them its friends): the option sets
 // (OverheadMapOptions), grid, zoom and panning (OverheadMapGrid), views
 // (OverheadMapViews), the modes (OverheadMapModes), cavern clicks
-// (OverheadMapCavernClick), the uplink's markers (OverheadMapUplinkMarkers),
-// warp-gate selection (OverheadMapWarpgateMode), the map's own markers
+// (OverheadMapCavernClick), warp-gate selection (OverheadMapWarpgateMode), the map's own markers
 // (OverheadMapMarkers), the commander's tools (OverheadMapCommandTools), the
 // battle plan's text box (OverheadMapTextEdit), the hovers
-// (OverheadMapHovers) and the 16 ms animations (OverheadMapStep).
+// (OverheadMapHovers) and the 16 ms animations (OverheadMapStep).  The
+// uplink's markers (OverheadMapUplinkMarkers) keep their own state and use
+// only what the window shows everyone.
 class OverheadMapUI : public HUDWindow,
                       public GameObjectObserver,
                       public MapLayerSource,
@@ -573,7 +574,6 @@ private:
     friend class OverheadMapViews;
     friend class OverheadMapModes;
     friend class OverheadMapCavernClick;
-    friend class OverheadMapUplinkMarkers;
     friend class OverheadMapWarpgateMode;
     friend class OverheadMapMarkers;
     friend class OverheadMapCommandTools;
@@ -659,11 +659,6 @@ private:
     // The squad handler's waypoint marks; made on attach, when the handler's
     // map pass starts placing them.
     std::unique_ptr<OverheadMapSquadMarks> mSquadMarks;
-    // The command overlay the uplink found last: which marker and which
-    // kind (never a pointer: the layers may have been rebuilt since).
-    uint32_t mCommandOverlayId = 0;
-    bool mCommandOverlayEnemy = false;
-    bool mCommandOverlayFound = false;
 
     // Style tables, borrowed from the markup.
     std::array<const UITextStyle*, 3> mTextStyles{};

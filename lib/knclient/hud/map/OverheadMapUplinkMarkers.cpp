@@ -32,7 +32,7 @@ int32_t IconIndex(int32_t icon) {
 
 uint32_t OverheadMapUplinkMarkers::GetCommandZone() const {
     const uint32_t zone = OverheadMapUI::PlayerZone();
-    return zone != 0 ? zone : mMapUi.mSelectedZone;
+    return zone != 0 ? zone : mMapUi.GetSelectedZone();
 }
 
 const UIImageStyle* OverheadMapUplinkMarkers::GetUplinkIcon(int32_t icon) const {
@@ -55,16 +55,16 @@ UIOverlayObject* OverheadMapUplinkMarkers::FindCommandOverlay(uint32_t markerId,
         overlay = new UIOverlayObject(layer, false);  // owned by the sublayer
         overlay->mKey = markerId;
     }
-    mMapUi.mCommandOverlayId = markerId;
-    mMapUi.mCommandOverlayEnemy = enemy;
-    mMapUi.mCommandOverlayFound = true;
+    mFoundId = markerId;
+    mFoundEnemy = enemy;
+    mFound = true;
     return overlay;
 }
 
 UIOverlayObject* OverheadMapUplinkMarkers::GetCommandOverlay(uint32_t markerId) const {
     // The kind the last look-up found serves the images that follow it.
-    const bool first = mMapUi.mCommandOverlayFound && mMapUi.mCommandOverlayId == markerId
-                           ? mMapUi.mCommandOverlayEnemy
+    const bool first = mFound && mFoundId == markerId
+                           ? mFoundEnemy
                            : false;
     for (const bool enemy : {first, !first}) {
         UIOverlayLayer* layer = mMapUi.GetCommandSublayer(

@@ -39,4 +39,9 @@ protected:
 private:
     friend class OverheadMapUI;
     OverheadMapUI& mMapUi;
+    // The command overlay found last: which marker and which kind (never a
+    // pointer: the layers may have been rebuilt since).
+    uint32_t mFoundId = 0;
+    bool mFoundEnemy = false;
+    bool mFound = false;
 };
