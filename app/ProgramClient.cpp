@@ -120,16 +120,24 @@ public:
 // switch; the UI's mouse scale keeps its default.
 class ProgramPlayerServices final : public LocalPlayerServices {
 public:
-    float GetMouseSensitivity() override { return Settings::GetInstance().GetMouseSensitivity(); }
-    bool IsMouseFreelook() override { return Settings::GetInstance().GetBool("mouse freelook"); }
+    explicit ProgramPlayerServices(Settings& options) : mOptions(options) {}
+    float GetMouseSensitivity() override { return mOptions.GetMouseSensitivity(); }
+    bool IsMouseFreelook() override { return mOptions.GetBool("mouse freelook"); }
+
+private:
+    Settings& mOptions;
 };
 
 ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<ProgramLogin> login)
-    : mLogin(std::move(login)) {
+    : mOptions(Settings::GetInstance()),
+      mWeather(Weather::GetInstance()),
+      mSound(SoundSystem::GetInstance()),
+      mKeyMaps(KeyMapManager::GetInstance()),
+      mLogin(std::move(login)) {
     auto sessions = std::make_unique<ClientSessions>();
     mSessions = sessions.get();
     // The view's listener is the process's sound system.
-    mSessions->GetView().SetSoundSystem(&SoundSystem::GetInstance());
+    mSessions->GetView().SetSoundSystem(&mSound);
     // Until an avatar is ours the camera flies over the map on the soldier's
     // keys and the game's mouse.
     mSessions->GetView().EnableSpectator(true);
@@ -137,7 +145,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
         const KorvaneUIHud* hud = mUIHost != nullptr ? mUIHost->GetUI().GetHUD() : nullptr;
         return hud != nullptr && hud->IsOverheadMapOpen();
     });
-    KeyMapManager::GetInstance().SetDefaultPlayer(mSpectatorKeys.get());
+    mKeyMaps.SetDefaultPlayer(mSpectatorKeys.get());
     // The HUD is the module of the page "hud"; its windows join it there.
     mEscapeScreens = std::make_unique<ProgramEscapeScreens>(*this);
     mEscapeChat = std::make_unique<ProgramEscapeChat>();
@@ -200,9 +208,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     mUIHost->GetUI().SetFrameDrawer(mFrameDrawer.get());
     // The last step of the module's construction, on the options above it:
     // the joystick settings of the current control mode.
-    Settings::GetInstance().ApplyJoystickMode();
+    mOptions.ApplyJoystickMode();
     // The windows' layout file of the user the options name.
-    if (const std::string& user = Settings::GetInstance().GetConfigurationName(); !user.empty()) {
+    if (const std::string& user = mOptions.GetConfigurationName(); !user.empty()) {
         (void)mUIHost->GetUI().SetLayoutConfiguration(".", user);
     }
     // The game session exists before the application's start-up runs the
@@ -234,9 +242,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
         // objects have updated, and the training missions run in it (their
         // waypoints on the engine front's markers).
         KorvaneEngine* front = KorvaneEngine::Instance();
-        mWorldHost =
-            std::make_unique<MissionWorldHost>(*engine, &SoundSystem::GetInstance(),
-                                               front != nullptr ? front->GetWaypoints() : nullptr);
+        mWorldHost = std::make_unique<MissionWorldHost>(
+            *engine, &mSound, front != nullptr ? front->GetWaypoints() : nullptr);
         game->SetWorld(mWorldHost.get());
         // The UI's texture canvases, sounds and glyph-cache fonts on the
         // engine.
@@ -285,7 +292,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     CameraManager* camera = &mSessions->GetView().GetCamera();
     CloakHandler::SetThirdPersonQuery([camera] { return camera->IsThirdPerson(); });
     ClientVehicle::SetThirdPersonQuery([camera] { return camera->IsThirdPerson(); });
-    mPlayerServices = std::make_unique<ProgramPlayerServices>();
+    mPlayerServices = std::make_unique<ProgramPlayerServices>(mOptions);
     LocalPlayerBehavior::SetServices(mPlayerServices.get());
     // The session's own object manager, and with it the first-person view.
     // The hub's construction leaves it to the program: test fixtures hand
@@ -301,9 +308,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     }
     // The user's options (read at start-up, before the window) and the
     // sound pieces the session drives.
-    game->SetOptions(&Settings::GetInstance());
+    game->SetOptions(&mOptions);
     mSoundWorld = std::make_unique<GameSoundWorld>(*game);
-    game->SetSound(mSoundWorld->MakeLinks(SoundSystem::GetInstance(), MusicManager::GetInstance()));
+    game->SetSound(mSoundWorld->MakeLinks(mSound, MusicManager::GetInstance()));
     if (engine != nullptr) {
         // The view's arms and weapon as the engine's model instances; the
         // client weapon names each weapon's first-person model.
@@ -314,8 +321,8 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // The weather reads the game's zone and training state, and hears the
     // world session's weather messages.
     mWeatherLink = std::make_unique<GameWeatherLink>(*game);
-    Weather::GetInstance().SetSessionLink(mWeatherLink.get());
-    mSocialDisplay = std::make_unique<GameSocialDisplay>(Weather::GetInstance());
+    mWeather.SetSessionLink(mWeatherLink.get());
+    mSocialDisplay = std::make_unique<GameSocialDisplay>(mWeather);
     // The chat rows of the social session reach the HUD.
     if (auto* hud = dynamic_cast<HUD*>(mUIHost->GetUI().GetHUD())) {
         mSocialDisplay->SetChatDisplay(&hud->GetSessionReceiver());
@@ -340,7 +347,7 @@ ProgramClient::~ProgramClient() {
     CloakHandler::SetThirdPersonQuery(nullptr);
     ClientVehicle::SetThirdPersonQuery(nullptr);
     LocalPlayerBehavior::SetServices(nullptr);
-    KeyMapManager::GetInstance().SetDefaultPlayer(nullptr);
+    mKeyMaps.SetDefaultPlayer(nullptr);
     if (mLogin != nullptr) {
         mLogin->Stop(!mFailed);
     }
@@ -381,7 +388,7 @@ ProgramClient::~ProgramClient() {
     mFrameDrawer.reset();
     mUIHost.reset();
     PhysicsFactory_C::DestroyInstance();
-    Weather::GetInstance().SetSessionLink(nullptr);
+    mWeather.SetSessionLink(nullptr);
     mWorldHost.reset();
     mGameHost.reset();
 }
@@ -405,18 +412,22 @@ namespace {
 // reset and take new ones after it.
 class EngineFrontDeviceObjects final : public ShellDeviceObjects {
 public:
+    explicit EngineFrontDeviceObjects(Weather& weather) : mWeather(weather) {}
     void ReleaseDeviceObjects() override {
         if (KorvaneEngine* front = KorvaneEngine::Instance()) {
             front->ReleaseDetailWeb();
-            (void)Weather::GetInstance().InvalidateDeviceObjects();
+            (void)mWeather.InvalidateDeviceObjects();
         }
     }
     void RestoreDeviceObjects() override {
         if (KorvaneEngine* front = KorvaneEngine::Instance()) {
             front->RebuildDetailWeb();
-            (void)Weather::GetInstance().RestoreDeviceObjects();
+            (void)mWeather.RestoreDeviceObjects();
         }
     }
+
+private:
+    Weather& mWeather;
 };
 
 }  // namespace
@@ -424,7 +435,7 @@ public:
 void ProgramClient::AttachToShell(KNShell& shell) {
     mShell = &shell;
     if (mFrontDevice == nullptr) {
-        mFrontDevice = std::make_unique<EngineFrontDeviceObjects>();
+        mFrontDevice = std::make_unique<EngineFrontDeviceObjects>(mWeather);
         shell.AddDeviceObjects(mFrontDevice.get());
     }
     mUIHost->AttachToShell(shell);

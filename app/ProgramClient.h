@@ -16,6 +16,7 @@ class GameSocialDisplay;
 class GameWeatherLink;
 class HUDFrameDrawer;
 class GameSoundWorld;
+class KeyMapManager;
 class KeyMapPlayer;
 class KNShell;
 class KorvaneUIHost;
@@ -25,6 +26,9 @@ class EscapeScreens;
 class ProgramLogin;
 class ProgramGameHost;
 class ProgramPlayerServices;
+class Settings;
+class SoundSystem;
+class Weather;
 
 namespace engine3d {
 class Engine3d;
@@ -70,6 +74,13 @@ public:
     bool Failed() const { return mFailed; }
 
 private:
+    // The process's options, weather, sound system and key maps, taken at
+    // construction: the start-up makes them before the program and destroys
+    // them after it.
+    Settings& mOptions;
+    Weather& mWeather;
+    SoundSystem& mSound;
+    KeyMapManager& mKeyMaps;
     // What the front-end screens read of the engine and the game; made
     // before the UI module and kept until after it.
     std::unique_ptr<FrontEndServices> mFrontEnd;
