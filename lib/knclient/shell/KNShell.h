@@ -10,6 +10,7 @@
 #include "knclient/shell/FrameRateMeter.h"
 #include "platform/device/AppWindow.h"
 
+class ClientSettings;
 class KNShellMsgProcHandler;
 class ShellDeviceObjects;
 
@@ -109,6 +110,9 @@ private:
     void SendClose();
     int32_t ColourDepth() const;
 
+    // The client settings (display size and depth, the frame's flags),
+    // installed before the shell and taken when it is made.
+    ClientSettings& mSettings;
     std::unique_ptr<platform::device::AppWindow> mWindow;
     engine3d::Direct3DFactory mFactory;
     // The one owner of the device framework; closing the window ends it.

@@ -10,7 +10,7 @@
 namespace dev = platform::device;
 
 int32_t KNShell::ColourDepth() const {
-    return ClientSettings::Get().colorDepth <= 16 ? 16 : 24;
+    return mSettings.colorDepth <= 16 ? 16 : 24;
 }
 
 void KNShell::AddDeviceObjects(ShellDeviceObjects* objects) {
@@ -26,7 +26,7 @@ void KNShell::RemoveDeviceObjects(ShellDeviceObjects* objects) {
 }
 
 dev::HResult KNShell::InitDevice() {
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     mFramework = std::make_unique<engine3d::RenderDevice>(mFactory);
     // The framework's own error path (a message box, then closing) is ours.
     mFramework->SetCloseWindow([this] { SendClose(); });

@@ -53,7 +53,7 @@ dev::HResult KNShell::StepFrame() {
     if (mFramework == nullptr) {
         return dev::result::kInvalidCall;
     }
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     ApplyFloatingPointTraps(settings.optionFlags);
     const HResult level = mFramework->TestCooperativeLevel();
     if (level == dev::result::kDeviceLost) {

@@ -30,7 +30,7 @@ const char* ErrorText(KNShell::HResult code) {
 }  // namespace knshell_window
 }  // namespace
 
-KNShell::KNShell() = default;
+KNShell::KNShell() : mSettings(ClientSettings::Get()) {}
 
 KNShell::~KNShell() {
     if (knshell_window::gRunning == this) {
@@ -104,7 +104,7 @@ dev::HResult KNShell::CreateMainWindow(bool editorMode) {
         klog::Error("KNShell", "CreateMainWindow", "No window layer was given");
         return ReportError(0x82000001, 1);
     }
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     mEditorMode = editorMode;
     // SDL titles are UTF-8 in every language, so no language needs a wide
     // form of its own.

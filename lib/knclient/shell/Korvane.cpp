@@ -23,7 +23,7 @@ constexpr size_t kShownNameLength = 64;
 }  // namespace
 
 Korvane::Korvane(std::unique_ptr<platform::os::WorkingSet> workingSet)
-    : mWorkingSet(std::move(workingSet)) {
+    : mSettings(ClientSettings::Get()), mWorkingSet(std::move(workingSet)) {
     RegisterCommand("heap", kHeapCommand);
 }
 
@@ -89,7 +89,7 @@ bool Korvane::Startup(int) {
             engine->SetCpuClock(static_cast<float>(clock->GetFrequency()));
         }
     }
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     if ((settings.stateFlags & ClientSettings::kStateMusic) == 0) {
         MusicManager::GetInstance().Stop();
     }
@@ -122,7 +122,7 @@ bool Korvane::Startup(int) {
 }
 
 void Korvane::CheckFocus() {
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mSettings;
     const bool focused = mHasFocus ? mHasFocus() : true;
     if (focused) {
         if ((settings.stateFlags & ClientSettings::kStateFocusLost) != 0) {
@@ -147,28 +147,28 @@ void Korvane::CheckFocus() {
 }
 
 void Korvane::ReportMemory() {
-    if ((ClientSettings::Get().systemFlags & ClientSettings::kSystemMemoryStatistics) == 0) {
+    if ((mSettings.systemFlags & ClientSettings::kSystemMemoryStatistics) == 0) {
         return;
     }
     int workingSet = 0, virtualMemory = 0;
-    if (const Output* log = Output::Instance(); log != nullptr) {
+    const Output* log = Output::Instance();
+    if (log != nullptr) {
         log->GetMemoryFigures(workingSet, virtualMemory);
     }
     const int32_t megabytes = workingSet / (1024 * 1024);
     if (mFrames % 64 == 0) {
         const int32_t grown = (workingSet - mLastWorkingSet) / 1024;
         if (grown > 1024) {
-            Output::Trace(Output::Instance(), "WorkingSetSize: %d MB Diff: %dK\n", megabytes,
-                          grown);
+            Output::Trace(log, "WorkingSetSize: %d MB Diff: %dK\n", megabytes, grown);
         } else {
-            Output::Trace(Output::Instance(), "WorkingSetSize: %d MB\n", megabytes);
+            Output::Trace(log, "WorkingSetSize: %d MB\n", megabytes);
         }
         mLastWorkingSet = workingSet;
     }
     if (mFrames % 256 == 0) {
-        Output::Trace(Output::Instance(), "WorkingSet: %0.1fMB CurrentVM: %0.1fMB DIFF: %dK",
+        Output::Trace(log, "WorkingSet: %0.1fMB CurrentVM: %0.1fMB DIFF: %dK",
                       workingSet * 0.000001, virtualMemory * 0.000001, 0);
-        Output::Trace(Output::Instance(), "Reset Working Set Size\n");
+        Output::Trace(log, "Reset Working Set Size\n");
         (void)mWorkingSet->SetSize(platform::os::WorkingSet::kTrim,
                                    platform::os::WorkingSet::kTrim);
     }
@@ -249,10 +249,11 @@ bool Korvane::HandleCommand(int id, const ArgList&) {
         return false;
     }
     int used = 0, free = 0;
-    if (const Output* log = Output::Instance(); log != nullptr) {
+    const Output* log = Output::Instance();
+    if (log != nullptr) {
         log->GetMemoryFigures(used, free);
     }
-    Output::Trace(Output::Instance(), "HeapUsed: %0.2f MB HeapFree: %0.2f VM: %0.2f MB",
-                  used * 0.000001, free * 0.000001, 0.0);
+    Output::Trace(log, "HeapUsed: %0.2f MB HeapFree: %0.2f VM: %0.2f MB", used * 0.000001,
+                  free * 0.000001, 0.0);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/render/RenderAppWrapper.h"
 
+class ClientSettings;
 class ClientUIModule;
 namespace platform::os {
 class WorkingSet;
@@ -85,6 +86,9 @@ private:
     void ReportMemory();
     void LoadStartMap(const std::string& name);
 
+    // The client settings (focus, memory statistics, the start-up's flags),
+    // taken at construction.
+    ClientSettings& mSettings;
     std::unique_ptr<platform::os::WorkingSet> mWorkingSet;
     int64_t mWorkingSetMinimum = 0;
     std::function<void(const std::string&, const std::string&)> mStartMapRefused;
