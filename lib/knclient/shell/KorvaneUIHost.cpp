@@ -159,9 +159,7 @@ bool KorvaneUIHost::ProviderSupportsEnvironment() {
 }
 
 void KorvaneUIHost::PlayInterfaceSound(const std::string& name) {
-    if (UIManager* manager = UIManager::GetInstance()) {
-        manager->PlaySound(name);
-    }
+    mUI->Context().uiManager.PlaySound(name);
 }
 
 int32_t KorvaneUIHost::PlayTestSample(const std::string& name, float radius, float volume,
@@ -178,7 +176,7 @@ bool KorvaneUIHost::IsSamplePlaying(int32_t handle) {
 
 void KorvaneUIHost::ShowOKMessage(const std::string& key) {
     std::u16string text;
-    StringTable::GetInstance().CopyString(key.c_str(), text);
+    mUI->Context().strings.CopyString(key.c_str(), text);
     mUI->ShowOKDialog(text);
 }
 
@@ -207,7 +205,7 @@ void KorvaneUIHost::ShowMessageDialog(const char* key, const char* command) {
         return;
     }
     std::u16string text;
-    StringTable::GetInstance().CopyString(key, text);
+    mUI->Context().strings.CopyString(key, text);
     mUI->ShowScriptDialog(text, command != nullptr ? command : "ui_hidedialog", true);
 }
 
@@ -246,7 +244,7 @@ void KorvaneUIHost::ShowLinkLost(bool quit, const char* key) {
         return;
     }
     std::u16string text;
-    StringTable::GetInstance().CopyString(key, text);
+    mUI->Context().strings.CopyString(key, text);
     std::string narrow;
     (void)ToNarrowString(text, narrow);
     mUI->OnWorldDisconnected(false, narrow.c_str());

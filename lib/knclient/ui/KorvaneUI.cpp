@@ -181,7 +181,7 @@ KorvaneUI* KorvaneUI::GetInstance() {
 }
 
 bool KorvaneUI::LookUpString(const std::string& key, std::u16string& text) {
-    const char16_t* stored = StringTable::GetInstance().FindString(std::string_view(key));
+    const char16_t* stored = mContext->strings.FindString(std::string_view(key));
     if (stored == nullptr) {
         return false;
     }

@@ -54,7 +54,7 @@ void KorvaneUI::OnLoginAuthenticating() {
     }
     mLogin->ShowAuthenticating();
     std::u16string text;
-    StringTable::GetInstance().CopyString("@Authenticating", text);
+    mContext->strings.CopyString("@Authenticating", text);
     if (UIBaseObject* status =
             FindUIObject("login.Login_Progress.Status_Message", UITypeId::Text)) {
         (void)status->SetProperty("Text", text);
@@ -115,7 +115,7 @@ void KorvaneUI::OnLoginDisconnected(bool quit) {
         mLogin->ShowError("@LoginDisconnected");
     } else {
         std::u16string text;
-        StringTable::GetInstance().CopyString("@LoginDisconnected", text);
+        mContext->strings.CopyString("@LoginDisconnected", text);
         ShowScriptDialog(text, "Enabled = false\nui_waslogindisconnect\nui_hidedialog", true);
     }
 }
@@ -169,7 +169,7 @@ void KorvaneUI::OnWorldDisconnected(bool toLogin, const char* text) {
     if (text != nullptr) {
         shown = ToWideString(text);
     } else {
-        StringTable::GetInstance().CopyString("@WorldConnectionLost", shown);
+        mContext->strings.CopyString("@WorldConnectionLost", shown);
     }
     ShowScriptDialog(shown, "ui_wasworlddisconnect", true);
 }

@@ -236,7 +236,7 @@ bool KorvaneUI::RunWindowCommand(int32_t action, bool busy) {
             break;
         case L::kScreenshot:
             // The picture itself is the application's, from the same key.
-            mHud->PrintChatLineWide(StringTable::GetInstance().GetString("@TakingScreenshot"));
+            mHud->PrintChatLineWide(mContext->strings.GetString("@TakingScreenshot"));
             break;
         default:
             if (action < L::kFirstMapCommand || action > L::kLastMapCommand) {

@@ -182,7 +182,7 @@ bool KorvaneUI::SetUIProperty(const std::string& path, const std::string& value)
         return false;
     }
     std::string replaced;
-    StringTable::GetInstance().ReplaceKeysNarrow(value, replaced);
+    mContext->strings.ReplaceKeysNarrow(value, replaced);
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos) {
         return root->SetProperty(path, ToWideString(replaced.c_str()));
