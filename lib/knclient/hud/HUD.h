@@ -83,10 +83,10 @@ struct KillLineParty;
 // inherits, each with its header and source, made with the HUD and reaching
 // it through the reference they take (the HUD names them its friends): the
 // centre message and chat printing (HUDMessages), the catalogue and prompts
-// (HUDPrompts), the notices handed on (HUDNotices), the indicators
-// (HUDIndicators), the status bars (HUDStatusRefresh), the progress bar, info
+// (HUDPrompts), the indicators (HUDIndicators), the progress bar, info
 // widgets and feedback (HUDProgress) and the crosshairs, cursor windows and
-// chat input (HUDCrosshairs).  The tools' windows (HUDToolWindows) use only
+// chat input (HUDCrosshairs).  The notices handed on (HUDNotices), the status
+// bars (HUDStatusRefresh) and the tools' windows (HUDToolWindows) use only
 // what the HUD shows everyone; the information panes (HUDCharacterPanes) and
 // the game modes' windows (HUDGameModes) take only the HUD's windows and page
 // (HUDWindowSet).
@@ -468,9 +468,7 @@ public:
 private:
     friend class HUDMessages;
     friend class HUDPrompts;
-    friend class HUDNotices;
     friend class HUDIndicators;
-    friend class HUDStatusRefresh;
     friend class HUDProgress;
     friend class HUDCrosshairs;
     struct DialogEntry {

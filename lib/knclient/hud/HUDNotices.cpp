@@ -82,7 +82,7 @@ bool HUDNotices::ShowMailReceived(const std::u16string& sender, const std::u16st
     mHud.DisplayMessage(hudwords::Lookup("@MailReceived_HUD"), hudwords::kLongFade, 0);
     // The argument names the key bound to the mail pane's toggle.
     std::u16string line;
-    (void)mHud.mContext.strings.ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~", line);
+    (void)mHud.Context().strings.ExpandInto(u"@MailReceived_Status^$GA_ToggleMailPane/hud~", line);
     mHud.GetChatManager().DisplaySystemText(line);
     // The pane raises the item strip's indicator itself when it is closed.
     pane->AddMail(sender, subject, text);
@@ -92,7 +92,7 @@ bool HUDNotices::ShowMailReceived(const std::u16string& sender, const std::u16st
 void HUDNotices::ShowOutfitBenefit(const std::u16string& building, const char* zoneKey,
                                    uint32_t outfitId, uint32_t first, uint32_t second,
                                    uint32_t third) {
-    if (mHud.mPlayerAvatar == nullptr || mHud.mPlayerAvatar->GetOutfitId() != outfitId ||
+    if (mHud.GetPlayerAvatar() == nullptr || mHud.GetPlayerAvatar()->GetOutfitId() != outfitId ||
         outfitId == 0) {
         return;
     }
@@ -106,7 +106,7 @@ void HUDNotices::ShowOutfitBenefit(const std::u16string& building, const char* z
             outfits != nullptr ? outfits->FindOutfit(static_cast<int32_t>(outfitId)) : nullptr;
         const std::u16string name = outfit != nullptr ? outfit->GetName() : std::u16string();
         const auto number = [](uint32_t value) { return ToWideString(std::to_string(value)); };
-        StringTable& strings = mHud.mContext.strings;
+        StringTable& strings = mHud.Context().strings;
         const std::u16string zone =
             zoneKey != nullptr && zoneKey[0] != '\0' ? strings.Lookup(zoneKey) : u"";
         // The outfit's and building's names are arguments, never read as

@@ -46,17 +46,17 @@ void HUDStatusRefresh::HandleStatusNotice(const GameObjectMessage& message) {
     // state; without a player nobody is looking.
     if (message.mCode == Game_PlayerAvatarChanged ||
         (message.mCode == Avatar_SearchStateChanged && message.mSubject != nullptr &&
-         message.mSubject == mHud.mPlayerObject)) {
+         message.mSubject == mHud.GetPlayerObject())) {
         mHud.Chat().SetSearchState(
-            mHud.mPlayerAvatar != nullptr ? mHud.mPlayerAvatar->GetSearchState() : 0);
+            mHud.GetPlayerAvatar() != nullptr ? mHud.GetPlayerAvatar()->GetSearchState() : 0);
     }
     // Its label follows the player's standing in his squad.
     if (message.mCode == Game_PlayerAvatarChanged ||
         ((message.mCode == Avatar_SquadChanged || message.mCode == Avatar_SquadPositionChanged) &&
-         message.mSubject != nullptr && message.mSubject == mHud.mPlayerObject)) {
+         message.mSubject != nullptr && message.mSubject == mHud.GetPlayerObject())) {
         mHud.Chat().RefreshSquadLabel();
     }
-    if (mHud.mPlayerObject == nullptr) {
+    if (mHud.GetPlayerObject() == nullptr) {
         return;
     }
     const GameObject* subject = message.mSubject;
@@ -65,20 +65,20 @@ void HUDStatusRefresh::HandleStatusNotice(const GameObjectMessage& message) {
             RefreshStatusValues();
             return;
         case GameObject_ParentChanged:
-            if (subject == mHud.mPlayerObject) {
+            if (subject == mHud.GetPlayerObject()) {
                 RefreshStatusValues();
             }
             return;
         case GameObject_ChildAdded:
             // A weapon mounted on the frame the player sits in.
-            if (subject != nullptr && subject == mHud.mPlayerObject->GetParent()) {
+            if (subject != nullptr && subject == mHud.GetPlayerObject()->GetParent()) {
                 RefreshStatusValues();
             }
             return;
         default:
             break;
     }
-    if (subject != mHud.mPlayerObject) {
+    if (subject != mHud.GetPlayerObject()) {
         return;
     }
     switch (message.mCode) {
@@ -111,48 +111,48 @@ void HUDStatusRefresh::HandleStatusNotice(const GameObjectMessage& message) {
 
 void HUDStatusRefresh::UpdateHealthDisplay() {
     auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (status != nullptr && mHud.mPlayerObject != nullptr) {
+    if (status != nullptr && mHud.GetPlayerObject() != nullptr) {
         status->SetValue(HUDStatusOverlay::kHealth,
-                         FILE_LOCAL::Truncate(mHud.mPlayerObject->GetHealth()));
+                         FILE_LOCAL::Truncate(mHud.GetPlayerObject()->GetHealth()));
     }
 }
 
 void HUDStatusRefresh::UpdateArmorDisplay() {
     auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
+    if (mHud.GetPlayerAvatar() != nullptr && status != nullptr) {
         status->SetValue(HUDStatusOverlay::kArmor,
-                         FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetArmorIntegrity()));
+                         FILE_LOCAL::Truncate(mHud.GetPlayerAvatar()->GetArmorIntegrity()));
     }
 }
 
 void HUDStatusRefresh::UpdateStaminaDisplay() {
     auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
+    if (mHud.GetPlayerAvatar() != nullptr && status != nullptr) {
         status->SetValue(HUDStatusOverlay::kStamina,
-                         FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetStamina()));
+                         FILE_LOCAL::Truncate(mHud.GetPlayerAvatar()->GetStamina()));
     }
 }
 
 void HUDStatusRefresh::UpdateMaxHealthDisplay() {
     auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (status != nullptr && mHud.mPlayerObject != nullptr) {
+    if (status != nullptr && mHud.GetPlayerObject() != nullptr) {
         status->SetMaximum(HUDStatusOverlay::kHealth,
-                           FILE_LOCAL::Truncate(mHud.mPlayerObject->GetMaxHealth()));
+                           FILE_LOCAL::Truncate(mHud.GetPlayerObject()->GetMaxHealth()));
     }
 }
 
 void HUDStatusRefresh::UpdateMaxArmorDisplay() {
     auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
+    if (mHud.GetPlayerAvatar() != nullptr && status != nullptr) {
         status->SetMaximum(HUDStatusOverlay::kArmor,
-                           FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetMaxArmorIntegrity()));
+                           FILE_LOCAL::Truncate(mHud.GetPlayerAvatar()->GetMaxArmorIntegrity()));
     }
 }
 
 void HUDStatusRefresh::UpdateMaxStaminaDisplay() {
     auto* status = mHud.GetWindowAs<HUDStatusOverlay>(HUDRole::kStatusOverlay);
-    if (mHud.mPlayerAvatar != nullptr && status != nullptr) {
+    if (mHud.GetPlayerAvatar() != nullptr && status != nullptr) {
         status->SetMaximum(HUDStatusOverlay::kStamina,
-                           FILE_LOCAL::Truncate(mHud.mPlayerAvatar->GetMaxStamina()));
+                           FILE_LOCAL::Truncate(mHud.GetPlayerAvatar()->GetMaxStamina()));
     }
 }
