@@ -30,17 +30,17 @@ void ClearHoverHighlights(UIOverlayObject* layer) {
 }  // namespace
 
 bool OverheadMapHovers::IsMouseOverMapView() const {
-    if (mMapUi.mMapView == nullptr || !mMapUi.mMapView->IsVisible()) {
+    if (mMapUi.GetMapView() == nullptr || !mMapUi.GetMapView()->IsVisible()) {
         return false;
     }
     const UIFloatPoint mouse = FILE_LOCAL::HoverMousePoint();
-    const UIRect rect = mMapUi.mMapView->GetWorldRect();
+    const UIRect rect = mMapUi.GetMapView()->GetWorldRect();
     return mouse.x >= static_cast<float>(rect.left) && mouse.x < static_cast<float>(rect.right) &&
            mouse.y >= static_cast<float>(rect.top) && mouse.y < static_cast<float>(rect.bottom);
 }
 
 UIOverlayObject* OverheadMapHovers::UpdateRespawnHover() {
-    if ((mMapUi.mModeFlags & OverheadMapUI::kModeRespawnSelect) == 0) {
+    if ((mMapUi.GetModeFlags() & OverheadMapUI::kModeRespawnSelect) == 0) {
         return nullptr;
     }
     const uint32_t zone = OverheadMapUI::PlayerZone();
@@ -73,11 +73,12 @@ UIOverlayObject* OverheadMapHovers::UpdateRespawnHover() {
 }
 
 UIOverlayObject* OverheadMapHovers::UpdateWarpgateHover() {
-    if ((mMapUi.mModeFlags & OverheadMapUI::kModeWarpgate) == 0 || mMapUi.mSelectedZone == 0) {
+    if ((mMapUi.GetModeFlags() & OverheadMapUI::kModeWarpgate) == 0 ||
+        mMapUi.GetSelectedZone() == 0) {
         return nullptr;
     }
     UIOverlayLayer* gates =
-        mMapUi.GetLayer(mMapUi.mSelectedZone, static_cast<int32_t>(MapLayer::kWarpgate));
+        mMapUi.GetLayer(mMapUi.GetSelectedZone(), static_cast<int32_t>(MapLayer::kWarpgate));
     if (gates == nullptr) {
         return nullptr;
     }

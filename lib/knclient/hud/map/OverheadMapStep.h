@@ -11,7 +11,8 @@ class UIText;
 // The map's animations on the 16 ms step: the info text typed out one
 // character a step and the lines that grow from one end to the other.  A
 // face of the map window, which inherits it, so each is still named on the
-// window; it keeps the typed text and the growing lines.
+// window; it keeps the typed text and the growing lines and needs nothing
+// of the window.
 class OverheadMapStep {
 public:
     OverheadMapStep(const OverheadMapStep&) = delete;
@@ -31,7 +32,7 @@ public:
     static bool IsEdgeScrollOn();
 
 protected:
-    explicit OverheadMapStep(OverheadMapUI& owner) : mMapUi(owner) {}
+    OverheadMapStep() = default;
     ~OverheadMapStep() = default;
 
 private:
@@ -47,7 +48,6 @@ private:
     };
     void StepTypeOut();
     void StepLines();
-    OverheadMapUI& mMapUi;
     UIText* mTypeOutText = nullptr;
     std::u16string mTypeOutString;
     size_t mTypeOutIndex = 0;

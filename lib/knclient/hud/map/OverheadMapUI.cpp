@@ -102,7 +102,7 @@ OverheadMapUI::OverheadMapUI(const ClientContext& context)
       OverheadMapCommandTools(*this),
       OverheadMapTextEdit(*this),
       OverheadMapHovers(*this),
-      OverheadMapStep(*this),
+      OverheadMapStep(),
       mContext(context) {
     // The option defaults: the ordinary map shows nearly everything, the
     // respawn map only spheres of influence, squads, texts and waypoints.

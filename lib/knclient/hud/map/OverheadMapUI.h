@@ -71,12 +71,13 @@ class UITextStyle;
 // take (the window names them its friends): the option sets
 // (OverheadMapOptions), grid, zoom and panning (OverheadMapGrid), views
 // (OverheadMapViews), the modes (OverheadMapModes), cavern clicks
-// (OverheadMapCavernClick), warp-gate selection (OverheadMapWarpgateMode), the map's own markers
-// (OverheadMapMarkers), the commander's tools (OverheadMapCommandTools), the
-// battle plan's text box (OverheadMapTextEdit), the hovers
-// (OverheadMapHovers) and the 16 ms animations (OverheadMapStep).  The
-// uplink's markers (OverheadMapUplinkMarkers) keep their own state and use
-// only what the window shows everyone.
+// (OverheadMapCavernClick), warp-gate selection (OverheadMapWarpgateMode),
+// the map's own markers (OverheadMapMarkers), the commander's tools
+// (OverheadMapCommandTools) and the battle plan's text box
+// (OverheadMapTextEdit).  The uplink's markers (OverheadMapUplinkMarkers),
+// which keep their own state, and the hovers (OverheadMapHovers) use only what
+// the window shows everyone; the 16 ms animations (OverheadMapStep) need
+// nothing of it.
 class OverheadMapUI : public HUDWindow,
                       public GameObjectObserver,
                       public MapLayerSource,
@@ -578,8 +579,6 @@ private:
     friend class OverheadMapMarkers;
     friend class OverheadMapCommandTools;
     friend class OverheadMapTextEdit;
-    friend class OverheadMapHovers;
-    friend class OverheadMapStep;
     const ClientContext& mContext;
     struct TitleButton {
         UIButton* button = nullptr;
