@@ -223,11 +223,11 @@ void HUD::CreatePagelessObjects() {
     mControllers[2] = std::make_unique<HUDUplinkAbilitiesPane>(mContext);
     mDragAndDrop = std::make_unique<HUDDragAndDropManager>(*this);
     mDamage = std::make_unique<HUDDamage>(GetPage());
-    mIcons[0] = std::make_unique<HUDIconRadar>();
-    mIcons[1] = std::make_unique<HUDIconMosquito>();
-    mIcons[2] = std::make_unique<HUDIconCrouch>();
-    mIcons[3] = std::make_unique<HUDIconBombDisabled>();
-    mIcons[4] = std::make_unique<HUDIconBombEnabled>();
+    mIcons[0] = std::make_unique<HUDIconRadar>(mContext.uiManager);
+    mIcons[1] = std::make_unique<HUDIconMosquito>(mContext.uiManager);
+    mIcons[2] = std::make_unique<HUDIconCrouch>(mContext.uiManager);
+    mIcons[3] = std::make_unique<HUDIconBombDisabled>(mContext.uiManager);
+    mIcons[4] = std::make_unique<HUDIconBombEnabled>(mContext.uiManager);
     mDragAndDrop->Bind();
 }
 

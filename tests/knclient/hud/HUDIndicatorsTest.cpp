@@ -112,7 +112,7 @@ TEST_F(HUDIndicatorsTest, TheLightsFindTheirPagesAndImagesAndFadeInOneSecond) {
 }
 
 TEST_F(HUDIndicatorsTest, WithoutItsPageALightDoesNothing) {
-    HUDIconRadar icon;
+    HUDIconRadar icon(hud->Context().uiManager);
     UIRef<UIPage> bare = MakeUIRef<UIPage>();
     EXPECT_FALSE(icon.AttachToPage(bare.Get()));
     EXPECT_FALSE(icon.AttachToPage(nullptr));

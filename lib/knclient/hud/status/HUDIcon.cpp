@@ -31,8 +31,9 @@ GameObjectManager* SessionObjects() {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDIcon::HUDIcon(const char* indicatorName)
-    : mIndicatorName(FILE_LOCAL::Widen(indicatorName != nullptr ? indicatorName : "")) {}
+HUDIcon::HUDIcon(const char* indicatorName, UIManager& manager)
+    : mManager(manager),
+      mIndicatorName(FILE_LOCAL::Widen(indicatorName != nullptr ? indicatorName : "")) {}
 
 HUDIcon::~HUDIcon() {
     // The subscriptions go with the observer base; a fade still running on
@@ -85,7 +86,7 @@ void HUDIcon::Show() {
     if (mIndicator == nullptr) {
         return;
     }
-    UIManager::GetInstance()->CancelEffectorsForTarget(mIndicator);
+    mManager.CancelEffectorsForTarget(mIndicator);
     mIndicator->SetOpacity(1.0f);
     mIndicator->SetVisible(true);
     for (size_t i = 0; i < mIcons.size(); ++i) {
@@ -101,7 +102,7 @@ void HUDIcon::Hide() {
     if (mIndicator == nullptr) {
         return;
     }
-    UIManager::GetInstance()->CancelEffectorsForTarget(mIndicator);
+    mManager.CancelEffectorsForTarget(mIndicator);
     mIndicator->SetVisible(false);
     mFading = false;
     mFadeLevel = 0.0f;
@@ -113,10 +114,9 @@ void HUDIcon::FadeOut() {
     }
     mFading = true;
     mFadeLevel = 0.5f;
-    UIManager* manager = UIManager::GetInstance();
-    manager->CancelEffectorsForTarget(mIndicator);
+    mManager.CancelEffectorsForTarget(mIndicator);
     UIRef<UIOpacityEffector> fade = MakeUIRef<UIOpacityEffector>(0.0f, mFadeLevel * 2.0f);
-    manager->ExecuteEffector(fade.Get(), mIndicator);
+    mManager.ExecuteEffector(fade.Get(), mIndicator);
 }
 
 bool HUDIcon::IsShown() const {

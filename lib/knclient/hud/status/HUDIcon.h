@@ -8,6 +8,7 @@
 class GameObject;
 class GameObjectMessage;
 class UIImage;
+class UIManager;
 class UIPage;
 
 // A status light of the HUD page: an indicator page of the markup with a
@@ -16,7 +17,8 @@ class UIPage;
 // is no HUD window: it never moves and keeps no layout.
 class HUDIcon : public GameObjectObserver {
 public:
-    explicit HUDIcon(const char* indicatorName);
+    // The icon's effects run on the UI manager it is made with.
+    HUDIcon(const char* indicatorName, UIManager& manager);
     ~HUDIcon() override;
 
     // Appends an image name; its index in the list.
@@ -58,6 +60,7 @@ protected:
 
 private:
     GameObject* mPlayer = nullptr;
+    UIManager& mManager;
     std::u16string mIndicatorName;
     UIPage* mIndicator = nullptr;
     std::vector<std::u16string> mIconNames;
@@ -71,7 +74,7 @@ private:
 // The bomber's "bomb ready" light; it fades when the avatar changes seat.
 class HUDIconBombEnabled : public HUDIcon {
 public:
-    HUDIconBombEnabled();
+    explicit HUDIconBombEnabled(UIManager& manager);
     void OnMessage(GameObjectMessage* message) override;
     void Subscribe() override;
     void Unsubscribe() override;
@@ -80,7 +83,7 @@ public:
 // The bomber's "bomb not ready" light.
 class HUDIconBombDisabled : public HUDIcon {
 public:
-    HUDIconBombDisabled();
+    explicit HUDIconBombDisabled(UIManager& manager);
     void OnMessage(GameObjectMessage* message) override;
     void Subscribe() override;
     void Unsubscribe() override;
@@ -91,7 +94,7 @@ public:
 // next avatar change.
 class HUDIconMosquito : public HUDIcon {
 public:
-    HUDIconMosquito();
+    explicit HUDIconMosquito(UIManager& manager);
     void OnMessage(GameObjectMessage* message) override;
     void Subscribe() override;
     void Unsubscribe() override;
@@ -102,7 +105,7 @@ class HUDIconRadar : public HUDIcon {
 public:
     // The state kind of being detected.
     static constexpr int32_t kDetectedState = 11;
-    HUDIconRadar();
+    explicit HUDIconRadar(UIManager& manager);
     void OnMessage(GameObjectMessage* message) override;
 };
 
@@ -111,7 +114,7 @@ public:
 class HUDIconCrouch : public HUDIcon {
 public:
     enum Image : int32_t { kCrouch = 0, kAphelion = 1, kColossus = 2, kPeregrine = 3 };
-    HUDIconCrouch();
+    explicit HUDIconCrouch(UIManager& manager);
     void OnMessage(GameObjectMessage* message) override;
     void Subscribe() override;
     void Unsubscribe() override;

@@ -47,7 +47,7 @@ const char* TypeName(const GameObject* object) {
 
 // --- the bomb lights ----------------------------------------------------------
 
-HUDIconBombEnabled::HUDIconBombEnabled() : HUDIcon("BombOKIndicator") {
+HUDIconBombEnabled::HUDIconBombEnabled(UIManager& manager) : HUDIcon("BombOKIndicator", manager) {
     (void)AddIconName("BombIcon");
 }
 
@@ -68,7 +68,7 @@ void HUDIconBombEnabled::OnMessage(GameObjectMessage* message) {
     }
 }
 
-HUDIconBombDisabled::HUDIconBombDisabled() : HUDIcon("BombNOIndicator") {
+HUDIconBombDisabled::HUDIconBombDisabled(UIManager& manager) : HUDIcon("BombNOIndicator", manager) {
     (void)AddIconName("BombIcon");
 }
 
@@ -91,7 +91,7 @@ void HUDIconBombDisabled::OnMessage(GameObjectMessage* message) {
 
 // --- the air-radar light ------------------------------------------------------
 
-HUDIconMosquito::HUDIconMosquito() : HUDIcon("MosquitoIndicator") {
+HUDIconMosquito::HUDIconMosquito(UIManager& manager) : HUDIcon("MosquitoIndicator", manager) {
     (void)AddIconName("MosquitoIcon");
 }
 
@@ -118,7 +118,7 @@ void HUDIconMosquito::OnMessage(GameObjectMessage* message) {
 
 // --- the detected light ---------------------------------------------------------
 
-HUDIconRadar::HUDIconRadar() : HUDIcon("RadarIndicator") {
+HUDIconRadar::HUDIconRadar(UIManager& manager) : HUDIcon("RadarIndicator", manager) {
     (void)AddIconName("RadarIcon");
 }
 
@@ -142,7 +142,7 @@ void HUDIconRadar::OnMessage(GameObjectMessage* message) {
 
 // --- the crouch light -------------------------------------------------------------
 
-HUDIconCrouch::HUDIconCrouch() : HUDIcon("CrouchIndicator") {
+HUDIconCrouch::HUDIconCrouch(UIManager& manager) : HUDIcon("CrouchIndicator", manager) {
     (void)AddIconName("CrouchIcon");
     (void)AddIconName("AphelionIcon");
     (void)AddIconName("ColossusIcon");
