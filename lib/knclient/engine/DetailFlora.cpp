@@ -143,8 +143,9 @@ engine3d::E3DHandle DetailFloraBufferPool::GetMeshBuffer(int tile) const {
 
 // --- DetailFlora ----------------------------------------------------------------
 
-DetailFlora::DetailFlora(engine3d::Engine3d& engine, DetailFloraBufferPool& pool)
-    : mEngine(engine), mPool(pool) {
+DetailFlora::DetailFlora(engine3d::Engine3d& engine, DetailFloraBufferPool& pool,
+                         const WarpgateGroundEffect& markers, SurfaceFactory& surfaces)
+    : mEngine(engine), mPool(pool), mMarkers(markers), mSurfaces(surfaces) {
     for (int i = 0; i < kTileCount; ++i) {
         mTiles[size_t(i)].poolIndex = i;
     }
@@ -188,7 +189,7 @@ void DetailFlora::LoadForMap() {
     }
     factory->GetModels().Clear();
     std::vector<StringRef> surfaces;
-    SurfaceFactory::Instance().GetSurfaceNamesInUse(surfaces);
+    mSurfaces.GetSurfaceNamesInUse(surfaces);
     for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
         const GroundCoverSpec* spec = factory->FindSpec(*it);
         if (factory->GetType(*it) == nullptr || spec == nullptr) {
@@ -437,7 +438,7 @@ void DetailFlora::BuildTile(DetailTile& tile) {
     const float empty[6] = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
     std::copy(std::begin(empty), std::end(empty), tile.bounds);
     GroundCoverFactory* factory = GroundCoverFactory::Instance();
-    SurfaceFactory& surfaces = SurfaceFactory::Instance();
+    SurfaceFactory& surfaces = mSurfaces;
     const int32_t surface = surfaces.GetDominantSurface(tile.column * 10, tile.row * 10, 10, 10);
     if ((surface == 0 && !mTestMode) || factory == nullptr) {
         tile.needsBuild = false;
@@ -554,8 +555,7 @@ void DetailFlora::SortQuadsBackToFront(std::vector<QuickMeshVertex>& vertices,
 uint32_t DetailFlora::TerrainColour(float x, float y) const {
     SurfaceTexel texel;
     int32_t special = 0;
-    if (!SurfaceFactory::Instance().GetSurfaceAt(static_cast<int32_t>(x), static_cast<int32_t>(y),
-                                                 texel, special) ||
+    if (!mSurfaces.GetSurfaceAt(static_cast<int32_t>(x), static_cast<int32_t>(y), texel, special) ||
         special != SurfaceFactory::kOrdinary) {
         return 0;
     }
@@ -582,7 +582,7 @@ bool DetailFlora::AddQuad(DetailTile& tile, float x, float y, int32_t angle, int
     if (mNormalZ < kMinNormalZ) {
         return false;
     }
-    if (WarpgateGroundEffect::Instance().IsInZone(x, y)) {
+    if (mMarkers.IsInZone(x, y)) {
         return false;
     }
     const uint32_t c1 = TerrainColour(x1, y1), c2 = TerrainColour(x2, y2);
@@ -626,8 +626,7 @@ void DetailFlora::BuildMeshes(DetailTile& tile) {
         const float x = tile.centreX + (float(d1) / 32767.0f - 0.5f) * kTileSize;
         const float y = tile.centreY + (float(d2) / 32767.0f - 0.5f) * kTileSize;
         const float z = HeightAt(x, y);
-        if (z < mMinimumHeight || mNormalZ < kMinNormalZ ||
-            WarpgateGroundEffect::Instance().IsInZone(x, y)) {
+        if (z < mMinimumHeight || mNormalZ < kMinNormalZ || mMarkers.IsInZone(x, y)) {
             continue;
         }
         const Vector3d normal =

@@ -16,6 +16,8 @@ class Engine3d;
 }
 class GroundCoverType;
 class GroundTriangleProbe;
+class SurfaceFactory;
+class WarpgateGroundEffect;
 
 // The vertex buffers of the ground-cover tiles, owned by the engine front:
 // slots 0..47 the tiles' flora (1600 vertices), 48..95 their models (800),
@@ -82,7 +84,10 @@ public:
     static constexpr uint32_t kMeshEnable = 0x4086, kMeshDisable = 0x340;
     enum CommandId { kTest = 0 };
 
-    DetailFlora(engine3d::Engine3d& engine, DetailFloraBufferPool& pool);
+    // The ground cover keeps off the warp-gate markers' zones and grows by
+    // the surfaces of the map.
+    DetailFlora(engine3d::Engine3d& engine, DetailFloraBufferPool& pool,
+                const WarpgateGroundEffect& markers, SurfaceFactory& surfaces);
     ~DetailFlora() override;
 
     // df_test TYPE: every tile uses that type from now on.
@@ -134,6 +139,8 @@ private:
 
     engine3d::Engine3d& mEngine;
     DetailFloraBufferPool& mPool;
+    const WarpgateGroundEffect& mMarkers;
+    SurfaceFactory& mSurfaces;
     std::array<DetailTile, kTileCount> mTiles;
     std::vector<DetailTile*> mActive;
     std::unique_ptr<GroundTriangleProbe> mHeights;

@@ -4,6 +4,7 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DetailFlora.h"
 #include "knclient/engine/KorvaneEngine.h"
+#include "knclient/engine/SurfaceFactory.h"
 #include "knclient/engine/WarpgateGroundEffect.h"
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/sound/SoundSystem.h"
@@ -97,7 +98,7 @@ void WeatherSurroundings::CreateDetailFlora() {
     if (!mPoolFilled) {
         FillBufferPool();
     }
-    mFlora = std::make_unique<DetailFlora>(*engine, *mPool);
+    mFlora = std::make_unique<DetailFlora>(*engine, *mPool, mMarkers, SurfaceFactory::Instance());
 }
 
 void WeatherSurroundings::LoadDetailFloraForMap(float waterLevel) {

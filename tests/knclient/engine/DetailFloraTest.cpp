@@ -85,7 +85,8 @@ protected:
         AsciiDatabaseReader::SetLooseText(savedLoose);
     }
     std::unique_ptr<DetailFlora> Make(DetailFloraBufferPool& buffers) {
-        auto made = std::make_unique<DetailFlora>(*engine, buffers);
+        auto made = std::make_unique<DetailFlora>(
+            *engine, buffers, WarpgateGroundEffect::Instance(), SurfaceFactory::Instance());
         made->SetGroundSource([](float, float, float& h, float& nz) {
             h = kGround;
             nz = 1.0f;
