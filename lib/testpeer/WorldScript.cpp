@@ -228,6 +228,10 @@ std::string CheckMatch(const NetMessageClass& request, std::map<std::string, Scr
     return FirstUntakenRepeat(match);
 }
 
+bool IsMapLine(const std::vector<Word>& words) {
+    return !words.empty() && !words[0].quoted && words[0].text == "map";
+}
+
 // "map NAME GUID": the script's lines name the map's own object of that guid
 // (both sides make it from the map) as @NAME.  What was wrong, or empty.
 std::string ParseMapObject(const std::vector<Word>& words, ScriptObjects& objects) {
@@ -298,10 +302,10 @@ WorldScript WorldScript::Parse(const std::string& text, const std::string& sourc
         lines.push_back(std::move(line));
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        script.ParseLine(lines[i], static_cast<int>(i + 1), source, maker, true);
+        script.ParseMapLine(lines[i], static_cast<int>(i + 1), source);
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        script.ParseLine(lines[i], static_cast<int>(i + 1), source, maker, false);
+        script.ParseLine(lines[i], static_cast<int>(i + 1), source, maker);
     }
     return script;
 }
@@ -320,31 +324,36 @@ WorldScript WorldScript::Load(const std::string& path, const ScriptObjects& obje
     return Parse(text.str(), path, objects, maker);
 }
 
-void WorldScript::ParseLine(const std::string& text, int line, const std::string& source,
-                            ScriptObjectMaker* maker, bool mapLines) {
+void WorldScript::Refuse(const std::string& source, int line, const std::string& what) {
     // What was wrong quotes the file's own bytes: a binary file's would
     // reach the terminal as they stand, escape sequences and all.
-    const auto refuse = [&](const std::string& what) {
-        mErrors.push_back(PrintableText(source) + ":" + std::to_string(line) + ": " +
-                          PrintableText(what, kShownErrorBytes));
-    };
+    mErrors.push_back(PrintableText(source) + ":" + std::to_string(line) + ": " +
+                      PrintableText(what, kShownErrorBytes));
+}
+
+void WorldScript::ParseMapLine(const std::string& text, int line, const std::string& source) {
+    std::vector<Word> words;
+    std::string error;
+    // A line that does not split is refused by its own reading.
+    if (!SplitWords(text, words, error) || !IsMapLine(words)) {
+        return;
+    }
+    if (std::string wrong = ParseMapObject(words, mObjects); !wrong.empty()) {
+        Refuse(source, line, wrong);
+    }
+}
+
+void WorldScript::ParseLine(const std::string& text, int line, const std::string& source,
+                            ScriptObjectMaker* maker) {
+    const auto refuse = [&](const std::string& what) { Refuse(source, line, what); };
     std::vector<Word> words;
     std::string error;
     if (!SplitWords(text, words, error)) {
-        if (!mapLines) {
-            refuse(error);
-        }
+        refuse(error);
         return;
     }
-    if (words.empty() || (!words[0].quoted && words[0].text[0] == '#')) {
-        return;
-    }
-    const bool mapLine = !words[0].quoted && words[0].text == "map";
-    if (mapLine || mapLines) {
-        if (std::string error = mapLine && mapLines ? ParseMapObject(words, mObjects) : "";
-            !error.empty()) {
-            refuse(error);
-        }
+    // Comments, and the map lines read before the rest.
+    if (words.empty() || (!words[0].quoted && words[0].text[0] == '#') || IsMapLine(words)) {
         return;
     }
     WorldScriptLine parsed;

@@ -78,10 +78,14 @@ public:
     const ScriptObjects& GetObjects() const { return mObjects; }
 
 private:
-    // With mapLines only the "map" lines, which name the map's own objects
-    // (read before the rest); without, every other line.
+    // A "map" line, which names a map's own object (read before the rest);
+    // other lines are left to ParseLine.
+    void ParseMapLine(const std::string& text, int line, const std::string& source);
+    // Every line but the "map" lines.
     void ParseLine(const std::string& text, int line, const std::string& source,
-                   ScriptObjectMaker* maker, bool mapLines);
+                   ScriptObjectMaker* maker);
+    // "file:line: what", with the file's own bytes made printable.
+    void Refuse(const std::string& source, int line, const std::string& what);
 
     ScriptObjects mObjects;
     std::vector<WorldScriptLine> mLines;
