@@ -630,7 +630,8 @@ void AvatarControls::HandleSeatedAction(int32_t action) {
         if (RefuseSeatExit(shared)) {
             return;
         }
-        if (vehicle != nullptr && vehicle->WaitForTurretBeforeDismount(*(&mSoldier))) {
+        if (vehicle != nullptr &&
+            vehicle->GetTurretAim().WaitForTurretBeforeDismount(*(&mSoldier))) {
             // A gunner waits until his turret has come back home.
             return;
         }

@@ -14,12 +14,15 @@
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/objects/StateBits.h"
 #include "knclient/objects/vehicles/VehicleAutoDrive.h"
+#include "knclient/objects/vehicles/VehicleCargoMount.h"
 #include "knclient/objects/vehicles/VehicleDropLanding.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/VehicleSurfaces.h"
+#include "knclient/objects/vehicles/VehicleTurretAim.h"
 #include "knclient/objects/vehicles/VehicleTurretPush.h"
 #include "knclient/objects/vehicles/VehicleWater.h"
+#include "knclient/objects/vehicles/VehicleWheelDrive.h"
 #include "knclient/objects/vehicles/VehicleZoneMarkers.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehaviorOwner.h"
 #include "knclient/objects/vehicles/effects/VehicleBoneOverrides.h"
@@ -78,6 +81,9 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleAutoDrive;
     friend class VehicleZoneMarkers;
     friend class VehicleTurretPush;
+    friend class VehicleTurretAim;
+    friend class VehicleWheelDrive;
+    friend class VehicleCargoMount;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -428,13 +434,6 @@ public:
     // slides up by its height.  Under auto-targeting the turret's aim
     // becomes the mounts' angles here (code 190 when one changed).
     virtual void ApplyTurretBones();
-    // Whether any seat's weapon mount turns a bone of its own (state bit
-    // 14); from the first frame.
-    void ScanBoneAimWeapons();
-    // Each seat weapon that is armed and firing keeps its mount's turning
-    // bone where it stands now (through the bone sums when the vehicle
-    // gathers them); from the fire key and the fire-mode change.
-    void ApplyWeaponBoneAim();
     // A mount that names its deployed yaw joint turns that joint of the
     // physics body to the rotation's heading.
     void SetTurretJointYaw(const VehicleWeaponMountPoint& mount,
@@ -656,23 +655,11 @@ public:
     }
     uint32_t GetVisibleChildCount() const override { return GetSeatCount(); }
     bool HandleObjectAction(uint32_t action);
-    // Loading into a carrier aircraft: refused with the HUD's message.
-    enum class CargoRefusal {
-        kNone,
-        kTooFast,
-        kTooClose,
-        kInAir,
-        kTooFar,
-        kNoZone,
-        kNoPlayer,
-    };
-    CargoRefusal CheckCargoMount(float carrierSpeed, float squaredDistance,
-                                 int32_t flightState) const;
-    bool TryMountAsCargo(ClientGameObject& carrier, bool equipment, float distance);
-    // The carrier's equipment place for vehicles, reached within its
-    // point's reach; the point must hold an item.
-    bool TryMountAtEquipment(Vehicle& carrier, float distance, GameObject* player, bool local);
-    bool RequestCargoDismount();
+    // Riding as cargo in a carrier aircraft: going aboard, its refusals,
+    // and getting out (VehicleCargoMount).
+    using CargoRefusal = VehicleCargoMount::CargoRefusal;
+    VehicleCargoMount& GetCargoMount() { return mCargoMount; }
+    const VehicleCargoMount& GetCargoMount() const { return mCargoMount; }
 
     // --- the frame, the eye pose and motion ---------------------------------------------
     bool Update(float dt) override;
@@ -703,36 +690,12 @@ public:
     // arcs at its tracking speed; code 190 when any turned.
     virtual void UpdateTurrets(float dt);
     virtual void UpdateWeaponAim(float dt);
-    // The turn from one angle to another in -8192..8191 (16384 a turn).
-    static int32_t AngleDifference(int32_t from, int32_t to);
-    // A relative angle above 8192 counts from the other side.
-    static int32_t WrapRelative(int32_t angle);
-    // The player's ballistic gun aboard: its launch velocity from the
-    // muzzle (with the vehicle's own velocity where its shot keeps it) and
-    // where that arc lands; for a gun others steer also the full-power
-    // landing and the pitch to it.
-    void UpdateBallisticAim(ClientAvatar& avatar);
-    // For a gun others steer: where the shot lands at the turret's aim
-    // (the launch velocity scaled down by the gun's aim fraction).
-    void PredictRemoteBallisticAim(ClientAvatar& avatar);
-    // The session's player when he sits in this vehicle (null otherwise).
-    ClientAvatar* SeatedPlayer() const;
-    // A seated occupant who turns with his turret takes the aiming pose for
-    // the turret's heading (relative to the body).
-    void PoseAimingOccupant(GameObject* occupant, int32_t heading);
-    // At most `step` from the angle toward the target, wrapped into 0..16383.
-    static int32_t StepAngle(int32_t angle, int32_t target, int32_t step);
-    // A mounted gun cools: its heat falls by dt x 1000 / its cooldown time,
-    // not below its floor (the powered floor while the vehicle has power),
-    // not above its maximum.
-    void UpdateWeaponHeat(float dt, ClientWeapon& weapon);
-    // The occupant that waits, before he leaves his seat, until his turret
-    // has turned back home; he is watched for going away (null: nobody).
-    void SetAligningOccupant(ClientAvatar* avatar);
-    ClientAvatar* GetAligningOccupant() const { return mAligningOccupant; }
-    // An occupant asks to leave a seat whose turret turns him with it or
-    // raises him: while the turret is not home he waits (true).
-    bool WaitForTurretBeforeDismount(ClientAvatar& avatar);
+    // The guns' aid to their gunners: the ballistic landing point and the
+    // flail's reticules, the aiming pose, the guns' cooling, the occupant
+    // waiting for his turret to come home, the guns' own turning bones
+    // (VehicleTurretAim).
+    VehicleTurretAim& GetTurretAim() { return mTurretAim; }
+    const VehicleTurretAim& GetTurretAim() const { return mTurretAim; }
     virtual void PhysicsStepPassive(float dt);
     virtual void UpdateWheels(float dt);
     virtual void ComputeForwardSpeed(float dt);
@@ -1124,45 +1087,25 @@ public:
     const VehicleAutoDrive& GetAutoDrive() const { return mAutoDrive; }
 
     // --- wheels and the drive step (ClientVehicleWheels.cpp) -----------------------------
-    // The wheel list of the type's (or the wreck's) wheel records, and each
-    // physical wheel's joint, body and joint flags once the instance exists.
-    void BuildWheels();
-    // Each wheel's bone (and wake bone) of mesh 0; -1 for none or the root.
-    void BindWheels();
+    // The wheel list's building and binding, the steering limit, the treads'
+    // scroll and the wheel joints' drive step (VehicleWheelDrive).
+    VehicleWheelDrive& GetWheelDrive() { return mWheelDrive; }
+    const VehicleWheelDrive& GetWheelDrive() const { return mWheelDrive; }
     // The ground the physics gathers round the vehicle: the box of its
     // radius on each axis, at least the default box, so the wheels at its
     // ends stand on gathered ground whichever way it faces.
     void GetCollisionZoneRegion(ZoneRegion& region) override;
-    void BindWheelPhysics();
     const std::vector<std::unique_ptr<ClientWheel>>& GetWheels() const { return mWheels; }
-    // The steering limit (radians) at the forward speed; halved under the
-    // slowing virus.
-    float GetSteeringLimit() const;
     // Each physics step of a vehicle this client drives: the joints get
     // their desired speeds and powers.
     bool StepsDuringPhysics() override { return true; }
     void PhysicsStep(float dt) override;
-    void DriveStep(float dt, bool forced);
-    bool RollsOnWheels() const;
     void OnPhysicsCreated() override;
-    // A tread's textures scroll with the ground it passes: its roll material
-    // at roll + offset (roll - offset for a right-hand tread) times its
-    // direction, its rotate material at -roll.  The "_low" materials while
-    // this type uses them.
-    void ScrollTread(const ClientWheelProperties& tread, float roll, float offset);
-    // Every tread's textures stand still (loaded as cargo, put on a pad);
-    // the vehicle's effects are stopped.
-    void ResetWheelScroll();
     // Every weapon on the vehicle's weapon mounts stops firing (loaded as
     // cargo).
     void StopAllWeapons();
     // The type has low-resolution forms and the player asked for them.
     bool UsesLowResolutionForms() const;
-    // Where a shot launched from start with the velocity under the gravity
-    // first meets the world, traced in ten straight pieces of the step's
-    // time; false (and the hit point untouched) when none meets it.
-    static bool TraceBallisticPath(const Vector3d& velocity, const Vector3d& start, Vector3d& hit,
-                                   uint16_t ignoredGuid, float gravity, float step);
     // A deployed vehicle with deploy records may not move: it says so
     // ("@AMSDeployedCannotMove") and answers false.
     bool CheckDeployedMove();
@@ -1195,16 +1138,6 @@ public:
     bool IsVehicleKind38() const { return mKind == 38; }
     bool IsVehicleKind39() const { return mKind == 39; }
     bool IsSpitfireKind() const { return mKind == 17 || mKind == 37 || mKind == 38; }
-
-    // The flail's designated targets: an aim reticule for each squad
-    // waypoint of the zone on screen, from the player's gun (its muzzle,
-    // its shell's speed and gravity).
-    void UpdateFlailTargets();
-    static bool ComputeBallisticLanding(const Vector3d& velocity, const Vector3d& start,
-                                        Vector3d& hit, uint16_t ignoredGuid, float gravity,
-                                        float step) {
-        return TraceBallisticPath(velocity, start, hit, ignoredGuid, gravity, step);
-    }
 
     // The world session the vehicle's requests go to (null without one).
     KorvaneComm* WorldSession() const;
@@ -1401,7 +1334,6 @@ protected:
 
     VehicleStateBits mVehicleFlags;
     VehicleExtraStateBits mStateBits;
-    ClientAvatar* mAligningOccupant = nullptr;
     uint32_t mAuxFlags = 0;
     uint32_t mClientFlags2 = 0;
     int32_t mKind = kUnknownKind;
@@ -1496,4 +1428,7 @@ protected:
     VehicleAutoDrive mAutoDrive{*this};
     VehicleZoneMarkers mZoneMarkers{*this};
     VehicleTurretPush mTurretPush{*this};
+    VehicleTurretAim mTurretAim{*this};
+    VehicleWheelDrive mWheelDrive{*this};
+    VehicleCargoMount mCargoMount{*this};
 };

@@ -89,10 +89,10 @@ void ClientVehicle::BindBones() {
     mFreeCameraBone = record != nullptr ? BoneOf(record->freeCameraBoneName) : -1;
     // A new mesh gives the wheels new bones; a physics instance made before
     // it keeps its joints.
-    BuildWheels();
-    BindWheels();
+    mWheelDrive.BuildWheels();
+    mWheelDrive.BindWheels();
     if (GetPhysics() != nullptr) {
-        BindWheelPhysics();
+        mWheelDrive.BindWheelPhysics();
     }
 }
 

@@ -267,8 +267,9 @@ void ClientVehicle::OnWatchedObjectGoingAway(GameObject* object) {
     if (object != nullptr && mCarrierGuid != 0 && object->GetGuid() == mCarrierGuid) {
         ForgetCarrier();
     }
-    if (mAligningOccupant != nullptr && object == mAligningOccupant->GetGameObject()) {
-        SetAligningOccupant(nullptr);
+    if (mTurretAim.GetAligningOccupant() != nullptr &&
+        object == mTurretAim.GetAligningOccupant()->GetGameObject()) {
+        mTurretAim.SetAligningOccupant(nullptr);
     }
     if (object == GetGameObject()) {
         EndForceFieldHit();

@@ -236,7 +236,7 @@ void ClientVehicle::HandleControlAction(int32_t action) {
     }
     if (action == kLeaveCarrier) {
         // Only a vehicle carried by an aircraft asks to be set down.
-        (void)RequestCargoDismount();
+        (void)mCargoMount.RequestCargoDismount();
         return;
     }
     if (action == kUndeploy) {

@@ -244,9 +244,10 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
     GameObject& shared = *GetGameObject();
     SessionFace* game = Session();
     if (child->IsKindOf(ObjectClassId::Avatar)) {
-        if (mAligningOccupant != nullptr && mAligningOccupant->GetGameObject() == child) {
+        if (mTurretAim.GetAligningOccupant() != nullptr &&
+            mTurretAim.GetAligningOccupant()->GetGameObject() == child) {
             // He is out: nobody waits for the turret any more.
-            SetAligningOccupant(nullptr);
+            mTurretAim.SetAligningOccupant(nullptr);
         }
         const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
         const bool local = player != nullptr && child == player;
@@ -562,7 +563,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         if (mPhysics != nullptr) {
             DestroyPhysics();
         }
-        ResetWheelScroll();
+        mWheelDrive.ResetWheelScroll();
         StopAllWeapons();
     } else if (newParent->IsKindOf(ObjectClassId::Building) &&
                (mKind == kVehicleMannedTurret || mKind == kVehicleImplantTerminal)) {
@@ -575,7 +576,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         if (!padShows && !shared.IsCloaked()) {
             SetAlphaScale(0.0f);
         }
-        ResetWheelScroll();
+        mWheelDrive.ResetWheelScroll();
     }
 }
 

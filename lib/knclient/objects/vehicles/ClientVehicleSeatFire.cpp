@@ -109,7 +109,7 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
                 weapon->StartFiring();
             }
             if (mStateBits.Test(kBoneAimWeapons)) {
-                ApplyWeaponBoneAim();
+                mTurretAim.ApplyWeaponBoneAim();
             }
             continue;
         }

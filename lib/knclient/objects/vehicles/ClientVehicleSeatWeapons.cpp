@@ -113,7 +113,7 @@ void ClientVehicle::HandleControlActionFromOccupant(int32_t action, ClientGameOb
             hud->player->RefreshActiveItems();
         }
         if (changed && mStateBits.Test(kBoneAimWeapons)) {
-            ApplyWeaponBoneAim();
+            mTurretAim.ApplyWeaponBoneAim();
         }
         return;
     }

@@ -10,9 +10,6 @@
 #include "core/FileLocal.h"
 #include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/parts/KorvaneGameActions.h"
-#include "knclient/game/parts/KorvaneGameMounting.h"
-#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -53,8 +50,6 @@ constexpr int32_t kBombUp = 455;
 // Loading as cargo.
 constexpr uint32_t kActionLoadCargo = 33;
 constexpr float kCarrierSearch = 25.0f;
-constexpr float kCarrierMaxSpeed = 2.0f;
-constexpr float kCargoMinSquaredDistance = 12.0f;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -80,10 +75,6 @@ int32_t Entry(const std::vector<int32_t>& list, size_t index) {
         return kQuarterTurn;
     }
     return index < list.size() ? list[index] : list[0];
-}
-
-bool IsFlyingState(int32_t state) {
-    return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
 }
 
 }  // namespace FILE_LOCAL
@@ -387,7 +378,7 @@ bool ClientVehicle::HandleObjectAction(uint32_t action) {
     const VehicleEquipmentMountZone* equipment = carrier->FindNearestEquipmentMountZone(
         shared.GetPosition(), Vehicle::kAnyEquipmentZone, equipmentDistance, nullptr, true);
     if (equipment != nullptr && (zone == nullptr || equipmentDistance < distance)) {
-        return TryMountAsCargo(*client, true, equipmentDistance);
+        return mCargoMount.TryMountAsCargo(*client, true, equipmentDistance);
     }
     if (zone == nullptr) {
         return false;
@@ -397,136 +388,7 @@ bool ClientVehicle::HandleObjectAction(uint32_t action) {
     if (accepted != nullptr && !accepted->IsAcceptedVehicle(shared.GetClassName())) {
         return false;
     }
-    return TryMountAsCargo(*client, false, distance);
-}
-
-ClientVehicle::CargoRefusal ClientVehicle::CheckCargoMount(float carrierSpeed,
-                                                           float squaredDistance,
-                                                           int32_t flightState) const {
-    if (carrierSpeed > FILE_LOCAL::kCarrierMaxSpeed) {
-        return CargoRefusal::kTooFast;
-    }
-    if (squaredDistance <= FILE_LOCAL::kCargoMinSquaredDistance) {
-        return CargoRefusal::kTooClose;
-    }
-    if (flightState != 0) {
-        return CargoRefusal::kInAir;
-    }
-    return CargoRefusal::kNone;
-}
-
-bool ClientVehicle::TryMountAsCargo(ClientGameObject& carrier, bool equipment, float distance) {
-    GameObject& shared = *GetGameObject();
-    auto* carrierVehicle = As<Vehicle>(carrier.GetGameObject());
-    auto* carrierClient = As<ClientVehicle>(&carrier);
-    if (carrierVehicle == nullptr) {
-        return false;
-    }
-    const Vector3d offset = carrierVehicle->GetPosition() - shared.GetPosition();
-    const CargoRefusal refusal =
-        CheckCargoMount(carrierVehicle->GetVelocity().Length(), offset.Dot(offset),
-                        carrierClient != nullptr ? carrierClient->GetFlightState() : 0);
-    switch (refusal) {
-        case CargoRefusal::kTooFast:
-            ShowCenterMessage("@TooFastToMount");
-            return false;
-        case CargoRefusal::kTooClose:
-            ShowCenterMessage("@CargoDistanceError");
-            return false;
-        case CargoRefusal::kInAir:
-            ShowCenterMessage("@CargoMountOnGroundError");
-            return false;
-        default:
-            break;
-    }
-    SessionFace* game = Session();
-    GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
-    const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
-    if (equipment) {
-        return TryMountAtEquipment(*carrierVehicle, distance, player, local);
-    }
-    float zoneDistance = 0.0f;
-    VehicleCargoMountZone* zone = carrierVehicle->FindNearestCargoMountZone(
-        shared.GetPosition(), true, zoneDistance, nullptr, true);
-    VehicleCargoMountPoint* point = zone != nullptr ? zone->FindFreeMountPoint() : nullptr;
-    if (point == nullptr || point->GetProperties() == nullptr) {
-        return false;
-    }
-    if (!(point->GetProperties()->mountRadius > distance)) {
-        ShowCenterMessage("@TooFarFromObject");
-        return false;
-    }
-    if (player == nullptr) {
-        return false;
-    }
-    if (local) {
-        // Without a server the session checks the links itself.
-        game->Mounting().MountVehicleCargo(player->GetGuid(), carrierVehicle->GetGuid(),
-                                           shared.GetGuid(), static_cast<uint32_t>(zone->GetId()));
-    } else if (KorvaneComm* comm = WorldSession()) {
-        comm->SendMountVehicleCargo(player->GetGuid(), carrierVehicle->GetGuid(), shared.GetGuid(),
-                                    static_cast<uint32_t>(zone->GetId()));
-    }
-    return true;
-}
-
-bool ClientVehicle::TryMountAtEquipment(Vehicle& carrier, float distance, GameObject* player,
-                                        bool local) {
-    float zoneDistance = 0.0f;
-    VehicleEquipmentMountZone* zone = carrier.FindNearestEquipmentMountZone(
-        GetGameObject()->GetPosition(), Vehicle::kAnyEquipmentZone, zoneDistance, nullptr, true);
-    if (zone == nullptr || zone->GetProperties() == nullptr ||
-        !zone->GetProperties()->TestZoneFlag(
-            VehicleEquipmentMountZoneProperties::kUsableByVehicles)) {
-        return false;
-    }
-    VehicleEquipmentMountPoint* point = zone->FindFreeMountPoint();
-    if (point == nullptr || point->GetProperties() == nullptr) {
-        return false;
-    }
-    if (!(point->GetProperties()->usableRadius > distance)) {
-        ShowCenterMessage("@TooFarFromObject");
-        return false;
-    }
-    GameObject* item = point->mSlotIndex >= 0
-                           ? carrier.GetChildAt(static_cast<uint32_t>(point->mSlotIndex))
-                           : nullptr;
-    if (player == nullptr || item == nullptr) {
-        return false;
-    }
-    // Without a server the session uses the carrier's item at once; online
-    // the loading is accepted and nothing more is asked from here.
-    if (local) {
-        Session()->Actions().UseItem(item, nullptr, false);
-    }
-    return true;
-}
-
-bool ClientVehicle::RequestCargoDismount() {
-    SessionFace* game = Session();
-    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    GameObject* container = GetGameObject()->GetParent();
-    if (player == nullptr || container == nullptr ||
-        !container->IsKindOf(ObjectClassId::FlightVehicle)) {
-        return false;
-    }
-    const auto* carrier = As<ClientVehicle>(Of(container));
-    if (carrier != nullptr && FILE_LOCAL::IsFlyingState(carrier->GetFlightState())) {
-        ShowCenterMessage("@FlyingCannotDismount");
-        return false;
-    }
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        vehicle != nullptr ? vehicle->GetMountPointOfChild(player) : nullptr;
-    if (seat == nullptr) {
-        return false;
-    }
-    if (KorvaneComm* comm = WorldSession()) {
-        const bool driver = vehicle->IsChildInDriverSeat(player);
-        comm->SendDismountVehicleCargo(player->GetGuid(), GetGameObject()->GetGuid(), 0,
-                                       driver ? 0 : 1, 0);
-    }
-    return true;
+    return mCargoMount.TryMountAsCargo(*client, false, distance);
 }
 
 void ClientVehicle::AttachPassengerBody(ClientGameObject& passenger, uint32_t slot) {

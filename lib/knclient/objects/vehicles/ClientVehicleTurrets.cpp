@@ -60,10 +60,6 @@ bool InvertAt(const std::vector<bool>& list, size_t index) {
     return index < list.size() ? list[index] : list[0];
 }
 
-// The ballistic aid's arcs: Earth's pull, one-second pieces.
-constexpr float kBallisticGravity = -9.81f;
-constexpr float kBallisticStep = 1.0f;
-
 // Where a turning bone lies: in the vehicle's mesh or in the weapon's.
 constexpr int32_t kBoneInWeapon = 1;
 // Turret bones replace the bone's rest rotation (not added after an
@@ -92,19 +88,6 @@ int32_t Slide(int32_t start, int32_t opposite, float ratio) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-int32_t ClientVehicle::AngleDifference(int32_t from, int32_t to) {
-    return ::AngleDifference(to, from);
-}
-
-int32_t ClientVehicle::WrapRelative(int32_t angle) {
-    return angle > FILE_LOCAL::kHalfTurn ? angle - kAngleUnitsPerTurn : angle;
-}
-
-int32_t ClientVehicle::StepAngle(int32_t angle, int32_t target, int32_t step) {
-    const int32_t d = std::clamp(AngleDifference(angle, target), -step, step);
-    return MaskHeading(angle + d);
-}
-
 void ClientVehicle::UpdateWeaponAim(float dt) {
     using namespace FILE_LOCAL;
     (void)dt;
@@ -124,7 +107,7 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
         }
         const VehicleWeaponMountPointProperties& p = *mount->GetProperties();
         GameObject* occupant = mount->GetFirstOccupant();
-        if (occupant != nullptr && mAligningOccupant == nullptr) {
+        if (occupant != nullptr && mTurretAim.GetAligningOccupant() == nullptr) {
             // The player's own aim leads his turret; others' come with the
             // server's state.
             const ClientGameObject* seated = Of(occupant);
@@ -157,13 +140,13 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
         } else if (!autoTargeting) {
             client->targetAngles = {0, 0, 0};
         }
-        if (mAligningOccupant != nullptr && (turnsAvatar || fieldTurret)) {
+        if (mTurretAim.GetAligningOccupant() != nullptr && (turnsAvatar || fieldTurret)) {
             const int32_t home = fieldTurret ? 0 : MaskHeading(body[2]);
             const int32_t heading = MaskHeading(mount->GetAimAngles()[2]);
             // Home within half a degree: the waiting occupant may leave.
-            if (std::abs(AngleDifference(heading, home)) <= kAlignedTolerance &&
-                mAligningOccupant->Seat().RequestCargoDismount()) {
-                SetAligningOccupant(nullptr);
+            if (std::abs(VehicleTurretAim::AngleDifference(heading, home)) <= kAlignedTolerance &&
+                mTurretAim.GetAligningOccupant()->Seat().RequestCargoDismount()) {
+                mTurretAim.SetAligningOccupant(nullptr);
                 if (auto* seated = As<Avatar>(occupant)) {
                     seated->SetViewOrientation(body[0], body[1], fieldTurret ? 0 : body[2]);
                 }
@@ -175,67 +158,6 @@ void ClientVehicle::UpdateWeaponAim(float dt) {
     }
 }
 
-void ClientVehicle::UpdateWeaponHeat(float dt, ClientWeapon& weapon) {
-    auto* shared = As<Weapon>(weapon.GetGameObject());
-    const WeaponProperties* p = shared != nullptr ? shared->GetWeaponProperties() : nullptr;
-    if (p == nullptr) {
-        return;
-    }
-    const float cooling = p->heatCooldownTime > 0.0f ? dt * 1000.0f / p->heatCooldownTime : 0.0f;
-    const Vehicle* vehicle = GetVehicle();
-    const float floor = vehicle != nullptr && vehicle->IsPowered() ? p->heatPoweredMin : p->heatMin;
-    float heat = std::max(shared->GetHeat() - cooling, floor);
-    heat = std::min(heat, p->heatMax);
-    shared->SetHeat(heat);
-}
-
-void ClientVehicle::SetAligningOccupant(ClientAvatar* avatar) {
-    if (avatar == mAligningOccupant) {
-        return;
-    }
-    GameObjectManager* objects = GetGameObject()->GetManager();
-    if (mAligningOccupant != nullptr && objects != nullptr) {
-        objects->RemoveObjectObserver(this, mAligningOccupant->GetGameObject(),
-                                      GameObject_Deleting);
-    }
-    mAligningOccupant = avatar;
-    if (avatar != nullptr && objects != nullptr) {
-        objects->AddObjectObserver(this, avatar->GetGameObject(), GameObject_Deleting);
-    }
-}
-
-bool ClientVehicle::WaitForTurretBeforeDismount(ClientAvatar& avatar) {
-    using namespace FILE_LOCAL;
-    using MP = VehicleWeaponMountPointProperties;
-    Vehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr || mAligningOccupant != nullptr) {
-        return mAligningOccupant == &avatar;
-    }
-    const bool fieldTurret = GetKind() == kVehiclePortableMannedTurret;
-    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
-        VehicleWeaponMountPoint* mount = vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
-        const ClientVehicleWeaponMountPoint* client = ClientVehicleWeaponMountPoint::Of(mount);
-        const MP* p = mount != nullptr ? mount->GetProperties() : nullptr;
-        if (client == nullptr || p == nullptr || mount->GetWeapon() == nullptr ||
-            mount->GetFirstOccupant() != avatar.GetGameObject()) {
-            continue;
-        }
-        const bool turns = p->TestMountFlag(MP::kRotateAvatarWithPoint) || fieldTurret;
-        const int32_t home = fieldTurret ? 0 : MaskHeading(vehicle->GetOrientation()[2]);
-        const bool turnedAway =
-            turns && std::abs(AngleDifference(MaskHeading(mount->GetAimAngles()[2]), home)) >
-                         kAlignedTolerance;
-        const bool raised = p->TestMountFlag(MP::kCanElevate) &&
-                            client->elevationHeight > p->elevationMin + kLoweredTolerance;
-        if (turnedAway || raised) {
-            avatar.GetStateBits().Set(ClientAvatar::kBitCargoDismountWanted);
-            SetAligningOccupant(&avatar);
-            return true;
-        }
-    }
-    return false;
-}
-
 void ClientVehicle::UpdateTurrets(float dt) {
     using namespace FILE_LOCAL;
     UpdateWeaponAim(dt);
@@ -243,9 +165,9 @@ void ClientVehicle::UpdateTurrets(float dt) {
     if (vehicle == nullptr) {
         return;
     }
-    ClientAvatar* player = SeatedPlayer();
+    ClientAvatar* player = mTurretAim.SeatedPlayer();
     if (player != nullptr) {
-        UpdateBallisticAim(*player);
+        mTurretAim.UpdateBallisticAim(*player);
     }
     const bool autoTargeting = vehicle->IsAutoTargeting();
     const int32_t deployState = vehicle->GetDeployState();
@@ -263,7 +185,7 @@ void ClientVehicle::UpdateTurrets(float dt) {
                         ? As<ClientWeapon>(Of(mount->GetWeapon()))
                         : nullptr;
         if (gun != nullptr) {
-            UpdateWeaponHeat(dt, *gun);
+            mTurretAim.UpdateWeaponHeat(dt, *gun);
         }
         if (p == nullptr || autoTargeting) {
             continue;
@@ -289,8 +211,10 @@ void ClientVehicle::UpdateTurrets(float dt) {
         const int32_t* base = p->defaultOrientation;
         const int32_t elevationTarget =
             useY == invert ? -client->targetAngles[1] : client->targetAngles[1];
-        int32_t elevation = StepAngle(angles[axis] - base[axis], elevationTarget, step);
-        int32_t heading = StepAngle(angles[2] - base[2], client->targetAngles[2], step);
+        int32_t elevation =
+            VehicleTurretAim::StepAngle(angles[axis] - base[axis], elevationTarget, step);
+        int32_t heading =
+            VehicleTurretAim::StepAngle(angles[2] - base[2], client->targetAngles[2], step);
 
         int32_t eLo = -up, eHi = down, hLo = -right, hHi = left;
         const float ratio = GetSpeedRatio();
@@ -310,8 +234,9 @@ void ClientVehicle::UpdateTurrets(float dt) {
         } else if (p->TestMountFlag(MP::kRightAofIsSpeedDependent)) {
             hLo = Slide(-right, hHi, ratio);
         }
-        elevation = std::clamp(WrapRelative(elevation), std::min(eLo, eHi), std::max(eLo, eHi));
-        heading = WrapRelative(heading);
+        elevation = std::clamp(VehicleTurretAim::WrapRelative(elevation), std::min(eLo, eHi),
+                               std::max(eLo, eHi));
+        heading = VehicleTurretAim::WrapRelative(heading);
         if (deployState != kDeployingState) {
             heading = std::clamp(heading, std::min(hLo, hHi), std::max(hLo, hHi));
         }
@@ -326,7 +251,7 @@ void ClientVehicle::UpdateTurrets(float dt) {
             const int32_t yaw = p->TestMountFlag(MP::kIsIndependentTurret)
                                     ? heading - vehicle->GetOrientation()[2] + base[2]
                                     : heading;
-            PoseAimingOccupant(mount->GetFirstOccupant(), yaw);
+            mTurretAim.PoseAimingOccupant(mount->GetFirstOccupant(), yaw);
         }
         // A gun whose upward arc follows the speed tells its weapon where in
         // that arc it aims (1 at the lower end, or for an arc of one value).
@@ -338,7 +263,7 @@ void ClientVehicle::UpdateTurrets(float dt) {
         }
         if (p->TestMountFlag(MP::kCanElevate)) {
             GameObject* occupant = mount->GetFirstOccupant();
-            if (mAligningOccupant != nullptr) {
+            if (mTurretAim.GetAligningOccupant() != nullptr) {
                 // Someone waits to leave: the mount comes down and home.
                 client->elevationTarget = p->elevationMin;
                 client->targetAngles = {0, 0, 0};
@@ -356,18 +281,18 @@ void ClientVehicle::UpdateTurrets(float dt) {
             } else {
                 client->elevationHeight =
                     std::max(client->elevationHeight - rate, client->elevationTarget);
-                if (mAligningOccupant != nullptr &&
+                if (mTurretAim.GetAligningOccupant() != nullptr &&
                     std::fabs(client->elevationHeight - client->elevationTarget) <=
                         kLoweredTolerance) {
                     // Down: the waiting occupant is let out.
-                    (void)mAligningOccupant->Seat().RequestCargoDismount();
-                    SetAligningOccupant(nullptr);
+                    (void)mTurretAim.GetAligningOccupant()->Seat().RequestCargoDismount();
+                    mTurretAim.SetAligningOccupant(nullptr);
                 }
             }
         }
     }
     if (player != nullptr) {
-        PredictRemoteBallisticAim(*player);
+        mTurretAim.PredictRemoteBallisticAim(*player);
     }
     if (moved) {
         // The vehicle's own client is not told: it made the change.
@@ -377,96 +302,6 @@ void ClientVehicle::UpdateTurrets(float dt) {
             objects->NotifyCodeObservers(&message);
         }
     }
-}
-
-ClientAvatar* ClientVehicle::SeatedPlayer() const {
-    SessionFace* game = Session();
-    GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    if (player == nullptr || player->GetParent() != GetGameObject()) {
-        return nullptr;
-    }
-    return As<ClientAvatar>(Of(player));
-}
-
-void ClientVehicle::UpdateBallisticAim(ClientAvatar& avatar) {
-    using namespace FILE_LOCAL;
-    ClientWeapon* gun = avatar.GetBallisticWeapon();
-    auto* weapon = gun != nullptr ? As<Weapon>(gun->GetGameObject()) : nullptr;
-    if (weapon == nullptr || weapon->GetParent() == nullptr) {
-        return;
-    }
-    const ProjectileProperties* projectile = weapon->GetProjectileProperties();
-    Vector3d muzzle;
-    Vector3d axis;
-    if (projectile == nullptr || !gun->GetMuzzleTransform(muzzle, axis, -1)) {
-        return;
-    }
-    Vector3d launch = axis * projectile->initialVelocity;
-    if (projectile->TestProjectileFlag(ProjectileProperties::kAddParentVelocity)) {
-        Vector3d own;
-        GetVelocityVector(own);
-        launch = launch + own;
-    }
-    gun->SetBallisticAimVector(launch);
-    const auto ignored = static_cast<uint16_t>(GetGameObject()->GetGuid());
-    Vector3d hit = gun->GetBallisticAimPoint();
-    if (TraceBallisticPath(launch, muzzle, hit, ignored, kBallisticGravity, kBallisticStep)) {
-        gun->SetBallisticAimPoint(hit);
-    }
-    const ClientGameObject* holder = Of(weapon->GetParent());
-    const Behavior* behavior = holder != nullptr ? holder->GetBehavior() : nullptr;
-    if (behavior == nullptr || behavior->IsLocal()) {
-        return;
-    }
-    Vector3d far = gun->GetBallisticFarPoint();
-    if (!TraceBallisticPath(launch, muzzle, far, ignored, kBallisticGravity, kBallisticStep)) {
-        return;
-    }
-    // The pitch toward the far point over its horizontal distance.
-    const Vector3d d = far - muzzle;
-    const float across = std::sqrt(d.x * d.x + d.y * d.y);
-    gun->SetBallisticFarPoint(far, MaskHeading(static_cast<int32_t>(std::lround(
-                                       std::atan2(d.z, across) * kAngleUnitsPerRadian))));
-}
-
-void ClientVehicle::PredictRemoteBallisticAim(ClientAvatar& avatar) {
-    using namespace FILE_LOCAL;
-    ClientWeapon* gun = avatar.GetBallisticWeapon();
-    GameObject* weapon = gun != nullptr ? gun->GetGameObject() : nullptr;
-    const ClientGameObject* holder =
-        weapon != nullptr && weapon->GetParent() != nullptr ? Of(weapon->GetParent()) : nullptr;
-    const Behavior* behavior = holder != nullptr ? holder->GetBehavior() : nullptr;
-    Vector3d muzzle;
-    if (behavior == nullptr || behavior->IsLocal() || !gun->GetMuzzlePosition(muzzle, -1)) {
-        return;
-    }
-    const Vector3d launch =
-        gun->GetBallisticAimVector() * (1.0f - gun->GetBallisticTargetDistance());
-    GameObject* outermost = weapon->GetRootParent();
-    const auto ignored = static_cast<uint16_t>(outermost != nullptr ? outermost->GetGuid() : 0);
-    Vector3d hit = gun->GetBallisticAimPoint();
-    if (TraceBallisticPath(launch, muzzle, hit, ignored, kBallisticGravity, kBallisticStep)) {
-        gun->SetBallisticAimPoint(hit);
-    }
-}
-
-void ClientVehicle::PoseAimingOccupant(GameObject* occupant, int32_t heading) {
-    engine3d::Engine3d* engine = Engine();
-    auto* seated = occupant != nullptr && !occupant->TestFlag(GameObject::kFlagBusy)
-                       ? As<ClientAvatar>(Of(occupant))
-                       : nullptr;
-    if (engine == nullptr || seated == nullptr || seated->GetMeshSequence(0).IsNull() ||
-        seated->Seat().GetMountAnimation().IsNull()) {
-        return;
-    }
-    // Channel 1 of the soldier's seat set is his seat's turn clip: a full
-    // turn of its length, played backwards as the turret turns left.  (His
-    // body set binds nothing there.)
-    constexpr int32_t kAimChannel = 1;
-    const engine3d::E3DHandle system = seated->Seat().GetMountAnimation();
-    const float turn = static_cast<float>(MaskHeading(heading)) / kAngleUnitsPerTurn;
-    (void)engine->SetAnimationTime(
-        system, kAimChannel, (1.0f - turn) * engine->GetAnimationDuration(system, kAimChannel));
 }
 
 void ClientVehicle::ApplyTurretBones() {
@@ -617,70 +452,6 @@ void ClientVehicle::ApplyTurretBones() {
             GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
             objects->NotifyObjectObservers(&message);
             objects->NotifyCodeObservers(&message);
-        }
-    }
-}
-
-void ClientVehicle::ScanBoneAimWeapons() {
-    const Vehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr) {
-        return;
-    }
-    for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
-        const VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(n));
-        if (seat == nullptr) {
-            continue;
-        }
-        for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
-            const auto* p = mount != nullptr
-                                ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
-                                      mount->GetProperties())
-                                : nullptr;
-            if (p != nullptr && p->rotates) {
-                mStateBits.Set(kBoneAimWeapons);
-                return;
-            }
-        }
-    }
-}
-
-void ClientVehicle::ApplyWeaponBoneAim() {
-    engine3d::Engine3d* engine = Engine();
-    const Vehicle* vehicle = GetVehicle();
-    const E3DHandle mesh = GetMeshSequence(0);
-    if (engine == nullptr || vehicle == nullptr || mesh.IsNull()) {
-        return;
-    }
-    for (size_t n = 0; n < vehicle->GetSeatSlotCount(); ++n) {
-        const VehicleAvatarMountPoint* seat = vehicle->GetMountPoint(static_cast<int32_t>(n));
-        if (seat == nullptr) {
-            continue;
-        }
-        for (const VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
-            const auto* weapon = mount != nullptr ? As<const Weapon>(mount->GetWeapon()) : nullptr;
-            const auto* p = weapon != nullptr
-                                ? dynamic_cast<const ClientVehicleWeaponMountPointProperties*>(
-                                      mount->GetProperties())
-                                : nullptr;
-            if (p == nullptr || !p->rotates || !weapon->IsFiring() ||
-                !weapon->TestState(Weapon::kStateEnabled)) {
-                continue;
-            }
-            // A mount that names no turning bone of the mesh has nothing to
-            // keep (the root is never taken for it).
-            const int32_t bone = BoneOf(p->rotateBone);
-            std::array<int32_t, 3> angles{};
-            if (bone <= 0 || !engine->GetBoneLocalRot(mesh, bone, angles.data())) {
-                continue;
-            }
-            for (int32_t& angle : angles) {
-                angle = MaskHeading(angle);
-            }
-            if (mBoneRotationAccumulator != nullptr) {
-                mBoneRotationAccumulator->AddRotation(bone, angles);
-            } else {
-                (void)engine->SetRot(mesh, bone, angles.data(), 1);
-            }
         }
     }
 }

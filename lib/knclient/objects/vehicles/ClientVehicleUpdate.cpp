@@ -78,7 +78,7 @@ bool ClientVehicle::Update(float dt) {
     (void)GetPhysics();
     if (!mStateBits.Test(kFirstUpdateDone)) {
         mStateBits.Set(kFirstUpdateDone);
-        ScanBoneAimWeapons();
+        mTurretAim.ScanBoneAimWeapons();
     }
     // The bones' sums are gathered anew for this frame's tick.
     if (mBoneRotationAccumulator != nullptr) {
@@ -139,7 +139,7 @@ bool ClientVehicle::Update(float dt) {
     const Vehicle* shared = GetVehicle();
     if (mKind == kVehicleFlail && shared != nullptr &&
         (shared->GetDeployState() == 2 || shared->GetDeployState() == 3) && IsDrivenByPlayer()) {
-        UpdateFlailTargets();
+        mTurretAim.UpdateFlailTargets();
     }
     // The eye pose is worked out again in the next frame.
     mStateBits.Clear(kEyePoseCached);

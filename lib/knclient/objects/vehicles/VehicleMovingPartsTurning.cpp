@@ -111,9 +111,9 @@ void VehicleMovingParts::UpdateRotatingBones(float dt) {
                 angle + static_cast<int32_t>(
                             dt * static_cast<float>(properties->doohickeyRotationSpeed[axis])));
         } else {
-            angle = ClientVehicle::StepAngle(angle,
-                                             MaskHeading(properties->doohickeyDefaultOrient[axis]),
-                                             static_cast<int32_t>(dt * kHomeRate));
+            angle = VehicleTurretAim::StepAngle(
+                angle, MaskHeading(properties->doohickeyDefaultOrient[axis]),
+                static_cast<int32_t>(dt * kHomeRate));
         }
     }
     engine3d::Engine3d* engine = ClientVehicle::Engine();

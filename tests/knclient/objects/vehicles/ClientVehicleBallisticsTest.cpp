@@ -29,8 +29,8 @@ TEST_F(ClientVehicleBallisticsTest, AnArcThatMeetsNothingInTenPiecesLeavesTheLan
     const Vector3d untouched(7.0f, 8.0f, 9.0f);
     Vector3d landing = untouched;
     // One second of flight from 10 m up drops 4.9 m: still above the ground.
-    EXPECT_FALSE(ClientVehicle::TraceBallisticPath(Vector3d(10, 0, 0), Vector3d(0, 0, 10), landing,
-                                                   0, -9.81f, 0.1f));
+    EXPECT_FALSE(VehicleTurretAim::TraceBallisticPath(Vector3d(10, 0, 0), Vector3d(0, 0, 10),
+                                                      landing, 0, -9.81f, 0.1f));
     EXPECT_EQ(landing.x, untouched.x);
     EXPECT_EQ(landing.y, untouched.y);
     EXPECT_EQ(landing.z, untouched.z);
@@ -40,8 +40,8 @@ TEST_F(ClientVehicleBallisticsTest, AnArcLandsWhereItMeetsTheGroundAndTheSeamAsk
     Ground(5.0f);
     Vector3d landing;
     // 10 m up, 10 m/s across: it falls the 5 m to the ground after about 1 s.
-    ASSERT_TRUE(ClientVehicle::TraceBallisticPath(Vector3d(10, 0, 0), Vector3d(0, 0, 10), landing,
-                                                  0, -9.81f, 0.2f));
+    ASSERT_TRUE(VehicleTurretAim::TraceBallisticPath(Vector3d(10, 0, 0), Vector3d(0, 0, 10),
+                                                     landing, 0, -9.81f, 0.2f));
     EXPECT_NEAR(landing.z, 5.0f, 1e-3f);
     EXPECT_NEAR(landing.x, 10.0f, 0.5f);
     EXPECT_NEAR(landing.y, 0.0f, 1e-3f);

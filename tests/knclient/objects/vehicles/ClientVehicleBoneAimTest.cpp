@@ -152,7 +152,7 @@ TEST_F(ClientVehicleBoneAimTest, AnArmedFiringGunKeepsItsTurningBoneWhereItStand
     Turn(*rover, kAimSpine, {0, 0, -1000});
     cannon->AssignState(Weapon::kStateEnabled, true);
     cannon->AssignState(Weapon::kStateFiring, true);
-    rover->ApplyWeaponBoneAim();
+    rover->GetTurretAim().ApplyWeaponBoneAim();
     EXPECT_NEAR(LocalRot(*rover, kAimSpine)[2], -1000, 1);
     EXPECT_NEAR(LocalRot(*rover, kAimHead)[2], 0, 1) << "other bones are left alone";
 
@@ -171,13 +171,13 @@ TEST_F(ClientVehicleBoneAimTest, AnArmedFiringGunKeepsItsTurningBoneWhereItStand
     for (const auto& row : idle) {
         cannon->AssignState(Weapon::kStateEnabled, row.armed);
         cannon->AssignState(Weapon::kStateFiring, row.firing);
-        blade->ApplyWeaponBoneAim();
+        blade->GetTurretAim().ApplyWeaponBoneAim();
         const VehicleBoneOverrides::Entry* entry = sums->Find(kAimSpine);
         EXPECT_TRUE(entry == nullptr || !entry->changed) << row.what;
     }
     cannon->AssignState(Weapon::kStateEnabled, true);
     cannon->AssignState(Weapon::kStateFiring, true);
-    blade->ApplyWeaponBoneAim();
+    blade->GetTurretAim().ApplyWeaponBoneAim();
     const VehicleBoneOverrides::Entry* entry = sums->Find(kAimSpine);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->changed);

@@ -119,7 +119,8 @@ TEST_F(ClientVehicleSeatsTest, CargoLoadingIsRefusedTooFastTooCloseOrInTheAir) {
                 {0.0f, 12.0f, 0, R::kTooClose}, {0.0f, 12.01f, 0, R::kNone},
                 {0.0f, 100.0f, 3, R::kInAir},   {3.0f, 1.0f, 3, R::kTooFast}};
     for (const auto& row : rows) {
-        EXPECT_EQ(buggy->CheckCargoMount(row.speed, row.squared, row.flight), row.refusal)
+        EXPECT_EQ(buggy->GetCargoMount().CheckCargoMount(row.speed, row.squared, row.flight),
+                  row.refusal)
             << row.speed << " " << row.squared << " " << row.flight;
     }
 
@@ -127,10 +128,10 @@ TEST_F(ClientVehicleSeatsTest, CargoLoadingIsRefusedTooFastTooCloseOrInTheAir) {
     ClientVehicle* carrier = MakeVehicle("tank", 62, Vector3d(10, 0, 0));
     ASSERT_NE(carrier, nullptr);
     carrier->GetGameObject()->SetVelocity(Vector3d(2.5f, 0, 0));
-    EXPECT_FALSE(buggy->TryMountAsCargo(*carrier, false, 1.0f));
+    EXPECT_FALSE(buggy->GetCargoMount().TryMountAsCargo(*carrier, false, 1.0f));
     carrier->GetGameObject()->SetVelocity(Vector3d());
     carrier->GetGameObject()->SetPosition(Vector3d(3, 1, 0));
-    EXPECT_FALSE(buggy->TryMountAsCargo(*carrier, false, 1.0f));
+    EXPECT_FALSE(buggy->GetCargoMount().TryMountAsCargo(*carrier, false, 1.0f));
     ASSERT_EQ(host.centerMessages.size(), 2u);
     EXPECT_EQ(host.centerMessages[0].rfind("@TooFastToMount|", 0), 0u);
     EXPECT_EQ(host.centerMessages[1].rfind("@CargoDistanceError|", 0), 0u);

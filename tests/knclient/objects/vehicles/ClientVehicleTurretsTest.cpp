@@ -329,19 +329,19 @@ TEST_F(ClientVehicleTurretsTest, AGunnerWaitsToLeaveUntilHisTurretIsHome) {
     soldier->GetStateBits().Clear(ClientAvatar::kBitSeatRequest);
     soldier->GetStateBits().Clear(ClientAvatar::kBitInteraction);
     soldier->Controls().HandleObjectAction(33);
-    EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
+    EXPECT_EQ(vehicle->GetTurretAim().GetAligningOccupant(), soldier);
     EXPECT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountWanted));
     EXPECT_FALSE(gunner->TestFlag(GameObject::kFlagBusy));
     // His aim no longer leads: the turret swings back, half a turn a second.
     vehicle->UpdateTurrets(0.25f);
     EXPECT_EQ(Angles(*vehicle)[2], 4000 - 2048);
-    EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
+    EXPECT_EQ(vehicle->GetTurretAim().GetAligningOccupant(), soldier);
     vehicle->UpdateTurrets(0.25f);
     EXPECT_EQ(Angles(*vehicle)[2], 0);
-    EXPECT_EQ(vehicle->GetAligningOccupant(), soldier);
+    EXPECT_EQ(vehicle->GetTurretAim().GetAligningOccupant(), soldier);
     // Home: his dismount goes out and his view faces the vehicle's way.
     vehicle->UpdateTurrets(0.1f);
-    EXPECT_EQ(vehicle->GetAligningOccupant(), nullptr);
+    EXPECT_EQ(vehicle->GetTurretAim().GetAligningOccupant(), nullptr);
     EXPECT_FALSE(soldier->GetStateBits().Test(ClientAvatar::kBitCargoDismountWanted));
     EXPECT_TRUE(gunner->TestFlag(GameObject::kFlagBusy));
     EXPECT_EQ(gunner->GetViewOrientation(), (std::array<int32_t, 3>{0, 0, 0}));
@@ -353,8 +353,8 @@ TEST_F(ClientVehicleTurretsTest, AGunnerAtHomeOrRaisedLeavesAtOnceOrAfterTheLift
     ASSERT_NE(swivel, nullptr);
     auto* first = dynamic_cast<ClientAvatar*>(Client(gunner));
     ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(swivel->WaitForTurretBeforeDismount(*first));
-    EXPECT_EQ(swivel->GetAligningOccupant(), nullptr);
+    EXPECT_FALSE(swivel->GetTurretAim().WaitForTurretBeforeDismount(*first));
+    EXPECT_EQ(swivel->GetTurretAim().GetAligningOccupant(), nullptr);
 
     // A raised platform lowers first, and lets him out once down.
     ClientVehicle* lift = MakeManned(430, "lift_car");
@@ -363,14 +363,14 @@ TEST_F(ClientVehicleTurretsTest, AGunnerAtHomeOrRaisedLeavesAtOnceOrAfterTheLift
     auto* mount = ClientVehicleWeaponMountPoint::Of(lift->GetVehicle()->GetWeaponMountPoint(1));
     ASSERT_NE(mount, nullptr);
     mount->elevationHeight = 1.5f;
-    ASSERT_TRUE(lift->WaitForTurretBeforeDismount(*second));
-    EXPECT_EQ(lift->GetAligningOccupant(), second);
+    ASSERT_TRUE(lift->GetTurretAim().WaitForTurretBeforeDismount(*second));
+    EXPECT_EQ(lift->GetTurretAim().GetAligningOccupant(), second);
     lift->UpdateTurrets(1.0f);
     EXPECT_FLOAT_EQ(mount->elevationHeight, 0.5f);
-    EXPECT_EQ(lift->GetAligningOccupant(), second);
+    EXPECT_EQ(lift->GetTurretAim().GetAligningOccupant(), second);
     lift->UpdateTurrets(1.0f);
     EXPECT_FLOAT_EQ(mount->elevationHeight, 0.0f);
-    EXPECT_EQ(lift->GetAligningOccupant(), nullptr);
+    EXPECT_EQ(lift->GetTurretAim().GetAligningOccupant(), nullptr);
     EXPECT_TRUE(gunner->TestFlag(GameObject::kFlagBusy));
 
     // One who leaves some other way is no longer waited for.
@@ -378,10 +378,11 @@ TEST_F(ClientVehicleTurretsTest, AGunnerAtHomeOrRaisedLeavesAtOnceOrAfterTheLift
     ASSERT_NE(other, nullptr);
     ClientVehicleWeaponMountPoint::Of(other->GetVehicle()->GetWeaponMountPoint(1))
         ->elevationHeight = 1.0f;
-    ASSERT_TRUE(other->WaitForTurretBeforeDismount(*dynamic_cast<ClientAvatar*>(Client(gunner))));
+    ASSERT_TRUE(other->GetTurretAim().WaitForTurretBeforeDismount(
+        *dynamic_cast<ClientAvatar*>(Client(gunner))));
     other->GetVehicle()->RemoveChild(gunner);
-    EXPECT_EQ(other->GetAligningOccupant(), nullptr);
-    EXPECT_EQ(lift->GetAligningOccupant(), nullptr);
+    EXPECT_EQ(other->GetTurretAim().GetAligningOccupant(), nullptr);
+    EXPECT_EQ(lift->GetTurretAim().GetAligningOccupant(), nullptr);
 }
 
 }  // namespace

@@ -289,12 +289,13 @@ TEST_F(ClientVehicleWheelsTest, TheSteeringLimitNarrowsWithSpeedAndStepsTowardTh
     for (const auto& row : rows) {
         vehicle->SetForwardSpeed(row.speed);
         vehicle->SetBraking(row.brake);
-        EXPECT_NEAR(vehicle->GetSteeringLimit(), row.limit, 1e-4f) << row.speed;
+        EXPECT_NEAR(vehicle->GetWheelDrive().GetSteeringLimit(), row.limit, 1e-4f) << row.speed;
     }
     vehicle->SetBraking(false);
     vehicle->GetGameObject()->SetHacked(1, nullptr, -1.0f, 0, 6);
     vehicle->SetForwardSpeed(0.0f);
-    EXPECT_NEAR(vehicle->GetSteeringLimit(), stopped / 2.0f, 1e-4f) << "the slowing virus";
+    EXPECT_NEAR(vehicle->GetWheelDrive().GetSteeringLimit(), stopped / 2.0f, 1e-4f)
+        << "the slowing virus";
 
     // Full lock at rest is 1365 units; half a second reaches it, a tenth
     // goes a fifth of the way.
@@ -321,7 +322,7 @@ TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBra
     WheeledVehicle* vehicle = MakeWheeler(43);
     ASSERT_NE(vehicle, nullptr);
     vehicle->SetThrottle(1.0f);
-    vehicle->DriveStep(0.25f, true);
+    vehicle->GetWheelDrive().DriveStep(0.25f, true);
     EXPECT_NEAR(vehicle->GetSpeedFraction(), 0.25f, 1e-5f);
     // 0.25 of 20 m/s on a 0.5 m wheel: 10 rad/s, with idle and throttle power.
     EXPECT_NEAR(DriveOf("wheel_fl").velocity, 10.0f, 1e-3f);
@@ -329,7 +330,7 @@ TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBra
     EXPECT_NEAR(DriveOf("axle_f_l").velocity, 10.0f, 1e-3f);
 
     vehicle->SetBraking(true);
-    vehicle->DriveStep(0.25f, true);
+    vehicle->GetWheelDrive().DriveStep(0.25f, true);
     EXPECT_EQ(DriveOf("axle_f_l").velocity, 0.0f);
     EXPECT_FLOAT_EQ(DriveOf("axle_f_l").power, 1000.0f + 700.0f) << "brake plus drive power";
     EXPECT_EQ(vehicle->GetSpeedFraction(), 0.0f);
@@ -337,7 +338,7 @@ TEST_F(ClientVehicleWheelsTest, TheDriveStepHandsTheJointsSpeedAndPowerAndTheBra
     // Without an active instance nothing is commanded.
     physics.drive.clear();
     physics.enabled = false;
-    vehicle->DriveStep(0.25f, true);
+    vehicle->GetWheelDrive().DriveStep(0.25f, true);
     EXPECT_TRUE(physics.drive.empty());
 }
 
@@ -348,13 +349,13 @@ TEST_F(ClientVehicleWheelsTest, AVehicleWithoutPowerDrivesNoWheel) {
     ASSERT_NE(vehicle, nullptr);
     vehicle->GetVehicle()->SetPowered(false);
     vehicle->SetThrottle(1.0f);
-    vehicle->DriveStep(0.25f, true);
+    vehicle->GetWheelDrive().DriveStep(0.25f, true);
     EXPECT_NEAR(vehicle->GetSpeedFraction(), 0.25f, 1e-5f);
     EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f);
     EXPECT_EQ(DriveOf("axle_f_l").velocity, 0.0f);
     EXPECT_FLOAT_EQ(DriveOf("wheel_fl").power, 700.0f);
     vehicle->GetVehicle()->SetPowered(true);
-    vehicle->DriveStep(0.25f, true);
+    vehicle->GetWheelDrive().DriveStep(0.25f, true);
     EXPECT_GT(DriveOf("wheel_fl").velocity, 0.0f);
 }
 
@@ -429,10 +430,10 @@ TEST_F(ClientVehicleWheelsTest, ADroppedVehicleFallsLevelKeepingOnlyItsHeading) 
     WheeledVehicle* vehicle = MakeWheeler(47);
     ASSERT_NE(vehicle, nullptr);
     vehicle->GetGameObject()->SetOrientation(600, -300, 5000);
-    vehicle->DriveStep(0.1f, true);
+    vehicle->GetWheelDrive().DriveStep(0.1f, true);
     EXPECT_TRUE(physics.orientations.empty()) << "not dropped: its angles are its own";
     vehicle->GetStateBits().Set(ClientVehicle::kCarrierReleased);
-    vehicle->DriveStep(0.1f, true);
+    vehicle->GetWheelDrive().DriveStep(0.1f, true);
     EXPECT_EQ(physics.placedAngles, (std::array<int32_t, 3>{0, 0, 5000}));
     ASSERT_EQ(physics.orientations.size(), 1u);
     EXPECT_EQ(physics.orientations[0], (vehicletest::RecordingPhysics::Triple{1.0f, 1.0f, 1.0f}));
@@ -469,8 +470,8 @@ TEST_F(ClientVehicleWheelsTest, ATopSpeedOfZeroDrivesAndSteersNothing) {
     record->maxReverseSpeed = 0.0f;
     vehicle->SetThrottle(1.0f);
     vehicle->SetSteerInput(1.0f);
-    vehicle->DriveStep(0.5f, true);
-    EXPECT_EQ(vehicle->GetSteeringLimit(), 0.0f);
+    vehicle->GetWheelDrive().DriveStep(0.5f, true);
+    EXPECT_EQ(vehicle->GetWheelDrive().GetSteeringLimit(), 0.0f);
     EXPECT_EQ(DriveOf("wheel_fl").velocity, 0.0f);
     EXPECT_FALSE(std::isnan(DriveOf("wheel_fl").velocity));
     vehicle->UpdateWheels(0.1f);
@@ -563,7 +564,7 @@ TEST_F(ClientVehicleWheelsTest, TreadTexturesScrollWithTheGroundInTheChosenDetai
         EXPECT_FLOAT_EQ(ScrollOf(mesh, c.cog).turn, -2.0f) << c.cog;
         EXPECT_TRUE(std::isnan(ScrollOf(mesh, c.idle).roll)) << c.idle;
         // Put on a pad (or loaded as cargo) the treads stand still.
-        treader->ResetWheelScroll();
+        treader->GetWheelDrive().ResetWheelScroll();
         EXPECT_FLOAT_EQ(ScrollOf(mesh, c.left).roll, 0.0f);
         EXPECT_FLOAT_EQ(ScrollOf(mesh, c.cog).turn, 0.0f);
     }

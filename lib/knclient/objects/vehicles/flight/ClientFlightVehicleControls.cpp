@@ -241,7 +241,7 @@ void ClientFlightVehicle::HandleControlAction(int32_t action) {
     const GameObject* container = GetGameObject()->GetParent();
     if (container != nullptr && container->IsKindOf(ObjectClassId::Vehicle)) {
         if (action == kExitVehicle && container->IsKindOf(ObjectClassId::FlightVehicle)) {
-            (void)RequestCargoDismount();
+            (void)mCargoMount.RequestCargoDismount();
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/BallisticArc.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleTurretAim.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/ProjectileProperties.h"
@@ -27,14 +28,14 @@ constexpr float kNoGunGravity = 9.8f;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool ClientVehicle::TraceBallisticPath(const Vector3d& velocity, const Vector3d& start,
-                                       Vector3d& hit, uint16_t ignoredGuid, float gravity,
-                                       float step) {
+bool VehicleTurretAim::TraceBallisticPath(const Vector3d& velocity, const Vector3d& start,
+                                          Vector3d& hit, uint16_t ignoredGuid, float gravity,
+                                          float step) {
     return TraceBallisticArc(velocity, start, hit, ignoredGuid, gravity, step);
 }
 
-void ClientVehicle::UpdateFlailTargets() {
-    SessionFace* game = Session();
+void VehicleTurretAim::UpdateFlailTargets() {
+    SessionFace* game = mVehicle.Session();
     GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr;
     SessionNameDisplay* display = game != nullptr ? game->Managers().GetNameDisplay() : nullptr;
     if (squads == nullptr || display == nullptr) {
@@ -44,21 +45,21 @@ void ClientVehicle::UpdateFlailTargets() {
     if (squads->GetSquadWaypointsInZone(game->GetZone(), targets) == 0) {
         return;
     }
-    Vector3d muzzle = GetCenter();
+    Vector3d muzzle = mVehicle.GetCenter();
     float speed = 0.0f;
     float gravity = FILE_LOCAL::kNoGunGravity;
     const GameObject* player = game->GetPlayerAvatar();
-    Weapon* weapon = player != nullptr ? GetSeatWeapon(*player) : nullptr;
+    Weapon* weapon = player != nullptr ? mVehicle.GetSeatWeapon(*player) : nullptr;
     if (weapon != nullptr) {
         if (const ProjectileProperties* shell = weapon->GetProjectileProperties()) {
             speed = shell->initialVelocity;
             gravity = shell->gravity;
         }
-        if (const auto* gun = As<const ClientWeapon>(Of(weapon))) {
+        if (const auto* gun = As<const ClientWeapon>(ClientGameObject::Of(weapon))) {
             (void)gun->GetMuzzlePosition(muzzle, -1);
         }
     }
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = mVehicle.Engine();
     for (const Vector3d& target : targets) {
         if (engine != nullptr && engine->GetRenderCore().IsOnScreen(target)) {
             display->AddReticule(muzzle, target, speed, gravity);
