@@ -63,6 +63,50 @@ TEST_F(UIImageStyleTest, SizeComesFromTheFirstFrame) {
     EXPECT_EQ(style.GetChildCount(), 1);
 }
 
+TEST_F(UIImageStyleTest, FramesMoveByThePageRules) {
+    UIImageStyle style;
+    UIRef<UIImageFrame> frames[3] = {Frame(1), Frame(1), Frame(1)};
+    for (const UIRef<UIImageFrame>& frame : frames) {
+        ASSERT_TRUE(style.AddChild(frame.Get()));
+    }
+    UIImageStyle lone;
+    UIRef<UIImageFrame> only = Frame(1);
+    ASSERT_TRUE(lone.AddChild(only.Get()));
+    struct Case {
+        const UIImageStyle* style;
+        const UIImageFrame* frame;
+        int32_t code;
+        bool can;
+    };
+    const Case cases[] = {
+        // The first frame: neither up nor to the front; any other code.
+        {&style, frames[0].Get(), UIBaseObject::kMoveUp, false},
+        {&style, frames[0].Get(), UIBaseObject::kMoveToFront, false},
+        {&style, frames[0].Get(), UIBaseObject::kMoveDown, true},
+        {&style, frames[0].Get(), 7, true},
+        // The last frame: neither down nor to the back.
+        {&style, frames[2].Get(), UIBaseObject::kMoveDown, false},
+        {&style, frames[2].Get(), UIBaseObject::kMoveToBack, false},
+        {&style, frames[2].Get(), UIBaseObject::kMoveUp, true},
+        {&style, frames[1].Get(), UIBaseObject::kMoveToBack, true},
+        // A lone frame counts as the first.
+        {&lone, only.Get(), UIBaseObject::kMoveUp, false},
+        {&lone, only.Get(), UIBaseObject::kMoveDown, true},
+        {&lone, only.Get(), UIBaseObject::kMoveToBack, true},
+        {&style, nullptr, UIBaseObject::kMoveDown, false},
+        {&style, only.Get(), UIBaseObject::kMoveDown, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.style->CanMoveChild(c.frame, c.code), c.can)
+            << (c.style == &lone) << " " << c.code;
+    }
+    // Moving the last frame down keeps it where it is and succeeds.
+    EXPECT_TRUE(style.MoveChild(frames[2].Get(), UIBaseObject::kMoveDown));
+    UIObjectList order;
+    style.GetChildren(order);
+    EXPECT_EQ(order.back(), frames[2].Get());
+}
+
 TEST_F(UIImageStyleTest, DrawingAtAnOffsetKeepsTheTranslation) {
     UIRef<UIImageStyle> style = MakeImageStyle("pic", 8, 6);
     canvas.Translate(3, 4);

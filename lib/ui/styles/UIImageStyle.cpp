@@ -67,22 +67,9 @@ void UIImageStyle::GetChildren(UIObjectList& out) const {
 }
 
 bool UIImageStyle::CanMoveChild(const UIBaseObject* child, int32_t code) const {
-    const int32_t index = IndexOf(child);
-    if (index < 0) {
-        return false;
-    }
-    const bool first = index == 0;
-    const bool last = index == static_cast<int32_t>(mFrames.size()) - 1;
-    switch (code) {
-        case kMoveUp:
-        case kMoveToFront:
-            return !first;
-        case kMoveDown:
-        case kMoveToBack:
-            return !last;
-        default:
-            return false;
-    }
+    // The page's rule: the first frame (a lone one too) cannot go up or to
+    // the front, a later last frame not down or to the back.
+    return UICanMoveChildAt(IndexOf(child), static_cast<int32_t>(mFrames.size()), code);
 }
 
 bool UIImageStyle::MoveChild(UIBaseObject* child, int32_t code) {
