@@ -91,9 +91,14 @@ public:
         loadingShown = loading != nullptr && loading->IsVisible();
         gameShown = game != nullptr && game->IsVisible();
     }
+    bool RefreshFromSource() override {
+        ++refreshes;
+        return true;
+    }
     UIPage* loading = nullptr;
     UIPage* game = nullptr;
     int renders = 0;
+    int refreshes = 0;
     bool loadingShown = false;
     bool gameShown = false;
 };
@@ -328,6 +333,19 @@ TEST_F(KorvaneUIDrawFrameTest, WithoutADrawerTheSessionsDrawTheWorld) {
     EXPECT_EQ(sessions->worldDraws, 1);
     EXPECT_EQ(canvas->renders, 1);
     EXPECT_TRUE(drawer.calls.empty());
+}
+
+// The module's canvas is refreshed from its source once a frame, also in a
+// frame that does not draw the UI.
+TEST_F(KorvaneUIDrawFrameTest, TheCanvasIsRefreshedFromItsSourceEveryFrame) {
+    ui->ShowPage("game");
+    Frame();
+    EXPECT_EQ(canvas->refreshes, 1);
+    EXPECT_EQ(canvas->renders, 1);
+    ClientSettings::Get().displayFlags &= ~ClientSettings::kDisplayUILayer;
+    Frame();
+    EXPECT_EQ(canvas->refreshes, 2);
+    EXPECT_EQ(canvas->renders, 1);
 }
 
 }  // namespace

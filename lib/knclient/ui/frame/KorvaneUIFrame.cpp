@@ -16,6 +16,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/LinkDeadPage.h"
 #include "platform/input/InputDevices.h"
+#include "ui/UICanvas.h"
 #include "ui/UIInputMethod.h"
 #include "ui/UIManager.h"
 #include "ui/UIPage.h"
@@ -190,6 +191,11 @@ void KorvaneUIFrame::ApplyKeyMaps() {
 void KorvaneUIFrame::UpdateUIManager() {
     if (UIManager* manager = UIManager::Find()) {
         manager->Update();
+    }
+    // The screen canvas takes what its source has for it once a frame,
+    // whether or not the UI is drawn this frame.
+    if (mUI.mCanvas != nullptr) {
+        (void)mUI.mCanvas->RefreshFromSource();
     }
 }
 
