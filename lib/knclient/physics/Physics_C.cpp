@@ -266,6 +266,20 @@ const Vector3d* Physics_C::GetPartOffsetByCookie(StringRef cookie) {
     return OffsetOf(FindPartByCookie(cookie));
 }
 
+int32_t Physics_C::GetJointIndex(const ModelPart* part) const {
+    if (part == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const ModelPart* listed = parts[i];
+        if (listed == part || std::find(listed->members.begin(), listed->members.end(), part) !=
+                                  listed->members.end()) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 ModelPart* Physics_C::FindPartByModel(const physkit::Model* model) {
     if (model == nullptr) {
         return nullptr;

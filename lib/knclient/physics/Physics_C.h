@@ -219,6 +219,12 @@ public:
     void RestoreDefaultOrientationConstraint();
     ModelPart* FindPartByModel(const physkit::Model* model);
     ModelPart* FindPartByGeometry(const physkit::Geometry* geometry);
+    // The place in the parts list of the part that carries the primary body
+    // (the root part); -1 without one.
+    int32_t GetBodyIndex() const { return GetJointIndex(rootPart); }
+    // The place in the parts list of a part (a joint or a body), or of the
+    // aggregate that holds it as a member; -1 when it is not this instance's.
+    int32_t GetJointIndex(const ModelPart* part) const;
     void NotifyOwnerAwake(bool lastSubStep, int32_t subStep);
     void ReleaseAll();
 

@@ -251,6 +251,44 @@ TEST_F(PhysicsInstanceBuildTest, FindersSeeAggregateMembersAfterTheirPart) {
     EXPECT_EQ(second->GetParts().size(), instance->GetParts().size());
 }
 
+// The body index names the root part's place in the parts list and a
+// joint's index its own place, wherever the build put them; a part of
+// another instance, or none, has no place.
+TEST_F(PhysicsInstanceBuildTest, BodyAndJointIndicesAreTheirPlacesInThePartsList) {
+    Models(kCar);
+    Physics_C* car = Make("apc");
+    Physics_C* other = Make("apc");
+    const std::vector<ModelPart*>& parts = car->GetParts();
+    const int32_t body = car->GetBodyIndex();
+    ASSERT_GE(body, 0);
+    ASSERT_LT(static_cast<size_t>(body), parts.size());
+    EXPECT_EQ(parts[static_cast<size_t>(body)], car->GetRootPart());
+    for (const char* name : {"joint1", "joint4", "wheel2"}) {
+        ModelPart* part = Part(car, name);
+        const int32_t index = car->GetJointIndex(part);
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(parts[static_cast<size_t>(index)], part) << name;
+        EXPECT_EQ(car->GetJointIndex(Part(other, name)), -1) << name;
+    }
+    EXPECT_EQ(car->GetJointIndex(nullptr), -1);
+}
+
+// An aggregate's member answers the place of the aggregate that holds it.
+TEST_F(PhysicsInstanceBuildTest, AnAggregateMemberHasItsAggregatesIndex) {
+    Models(
+        "phys_model apc\n"
+        "phys_box hull 100 2 2 2 0 0 1\nphys_aggregate 1\n"
+        "phys_box root 100 1 1 1 0 0 0\nphys_aggregate 1\n");
+    Physics_C* instance = Make("apc");
+    ModelPart* hull = Part(instance, "hull");
+    ASSERT_NE(hull, nullptr);
+    const int32_t index = instance->GetJointIndex(hull);
+    ASSERT_GE(index, 0);
+    const ModelPart* aggregate = instance->GetParts()[static_cast<size_t>(index)];
+    EXPECT_TRUE(aggregate->IsAggregate());
+    EXPECT_EQ(instance->GetBodyIndex(), index);
+}
+
 TEST_F(PhysicsInstanceBuildTest, SecondRootDoesNotReplaceTheFirst) {
     PhysicsFactory_C& factory = Models("phys_model apc\n");
     PhysicsModelDef* definition = factory.FindModelDef("apc");

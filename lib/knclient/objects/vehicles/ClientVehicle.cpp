@@ -12,6 +12,7 @@
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/CloakHandler.h"
+#include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
@@ -39,6 +40,12 @@ constexpr uint32_t kCloakSoundFlags = 1;
 
 bool NamesSound(StringRef name) {
     return !name.IsNull() && !name.IsEmpty();
+}
+
+// A vehicle whose behaviour is not local replays another driver's keys.
+bool MovedFromAfar(const ClientGameObject& vehicle) {
+    const Behavior* behavior = vehicle.GetBehavior();
+    return behavior != nullptr && !behavior->IsLocal();
 }
 
 }  // namespace FILE_LOCAL
@@ -361,11 +368,48 @@ float ClientVehicle::GetMaxForwardSpeed() const {
 // --- the behaviours' side --------------------------------------------------------
 
 void ClientVehicle::SetMotionBit(uint32_t bit, bool on) {
-    const Behavior* behavior = GetBehavior();
-    if (behavior != nullptr && behavior->IsLocal()) {
-        return;
+    if (on) {
+        SetRemoteFlag(bit);
+    } else {
+        ClearRemoteFlag(bit);
     }
-    mVehicleFlags.Set(bit, on);
+}
+
+void ClientVehicle::SetRemoteFlag(uint32_t bit) {
+    if (FILE_LOCAL::MovedFromAfar(*this)) {
+        mVehicleFlags.Set(bit);
+    }
+}
+
+void ClientVehicle::ClearRemoteFlag(uint32_t bit) {
+    if (FILE_LOCAL::MovedFromAfar(*this)) {
+        mVehicleFlags.Clear(bit);
+    }
+}
+
+bool ClientVehicle::TestRemoteFlag(uint32_t bit) const {
+    return FILE_LOCAL::MovedFromAfar(*this) && mVehicleFlags.Test(bit);
+}
+
+// --- the physics instance's lookups ----------------------------------------------
+
+void ClientVehicle::EnsurePhysicsBodyIndex() {
+    if (Physics_C* physics = GetPhysics(); mPhysicsBodyIndex < 0 && physics != nullptr) {
+        mPhysicsBodyIndex = physics->GetBodyIndex();
+    }
+}
+
+ModelPart* ClientVehicle::FindPhysicsJoint(StringRef name) const {
+    Physics_C* physics = GetPhysics();
+    return physics != nullptr && contentname::IsGiven(name) ? physics->FindPartByName(name)
+                                                            : nullptr;
+}
+
+int32_t ClientVehicle::FindPhysicsJointIndex(StringRef name) const {
+    Physics_C* physics = GetPhysics();
+    return physics != nullptr && contentname::IsGiven(name)
+               ? physics->GetJointIndex(physics->FindPartByName(name))
+               : 0;
 }
 
 bool ClientVehicle::TestVehicleFlag(uint32_t bit) const {

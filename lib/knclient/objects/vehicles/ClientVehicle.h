@@ -45,6 +45,7 @@ class CloakHandler;
 class DriveKeys;
 class JoystickReading;
 class KorvaneComm;
+class ModelPart;
 class Vehicle;
 class VehicleStateMessage;
 class VehicleAvatarMountPoint;
@@ -179,6 +180,12 @@ public:
 
     // Accessors of the vehicle's own state.
     int32_t GetPhysicsBodyIndex() const { return mPhysicsBodyIndex; }
+    // The physics instance's body index, asked for once and kept.
+    void EnsurePhysicsBodyIndex();
+    // The physics instance's joint of the name, and its index; null and 0
+    // without a name or an instance.
+    ModelPart* FindPhysicsJoint(StringRef name) const;
+    int32_t FindPhysicsJointIndex(StringRef name) const;
     void SetSpeedFraction(float fraction) { mSpeedFraction = fraction; }
     float GetSpeedFraction() const { return mSpeedFraction; }
     E3DHandle GetMainMeshSequence() const { return GetMeshSequence(0); }
@@ -820,8 +827,15 @@ public:
     void SuspendPhysics(float seconds);
 
     // --- the behaviours' side (VehicleBehaviorOwner) --------------------------------------
+    // Sets or clears the flag through SetRemoteFlag or ClearRemoteFlag.
     void SetMotionBit(uint32_t bit, bool on) override;
     bool TestMotionBit(uint32_t bit) const { return mVehicleFlags.Test(bit); }
+    // The remote driver's keys that a network behaviour replays: flags that
+    // only a vehicle moved by a behaviour that is not local sets, clears and
+    // answers; otherwise nothing changes and the test answers false.
+    void SetRemoteFlag(uint32_t bit);
+    void ClearRemoteFlag(uint32_t bit);
+    bool TestRemoteFlag(uint32_t bit) const;
     bool TestVehicleFlag(uint32_t bit) const override;
     void ResetMotion() override;
     void FireMountTrigger(int32_t mount) override { (void)mount; }

@@ -220,6 +220,7 @@ void ClientVehicle::OnObjectCollision(ClientGameObject& other, bool significant,
     if (significant) {
         OnAvatarContact(impulse, point, other);
     }
+    EnsurePhysicsBodyIndex();
     AddCollisionImpulse(impulse, normal, point, false);
     if (significant) {
         mImpacts.AddObjectImpulse(impulse);

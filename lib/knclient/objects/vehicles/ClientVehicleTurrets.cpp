@@ -465,7 +465,7 @@ void ClientVehicle::SetTurretJointYaw(const VehicleWeaponMountPoint& mount,
         return;
     }
     physics->ActivateModel();
-    ModelPart* joint = physics->FindPartByName(p->deployYawRotRproName);
+    ModelPart* joint = FindPhysicsJoint(p->deployYawRotRproName);
     if (joint == nullptr) {
         return;
     }

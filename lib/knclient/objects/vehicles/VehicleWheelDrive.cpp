@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/FileLocal.h"
 #include "core/math/Matrix.h"
@@ -101,15 +102,14 @@ void VehicleWheelDrive::BindWheelPhysics() {
         if (!FILE_LOCAL::IsPhysical(record) || !contentname::IsGiven(record.constraint)) {
             continue;
         }
-        wheel->jointPart = physics->FindPartByName(record.constraint);
+        wheel->jointPart = mVehicle.FindPhysicsJoint(record.constraint);
         wheel->modelPart = physics->FindPartByName(record.model);
+        wheel->jointIndex = physics->GetJointIndex(wheel->jointPart);
         wheel->steers = physics->IsSteeringWheel(model, record.constraint);
         wheel->drives = physics->IsDrivingWheel(model, record.constraint);
         wheel->brakes = physics->IsBrakingWheel(model, record.constraint);
     }
-    if (mVehicle.mPhysicsBodyIndex < 0) {
-        mVehicle.mPhysicsBodyIndex = 0;
-    }
+    mVehicle.EnsurePhysicsBodyIndex();
 }
 
 float VehicleWheelDrive::GetSteeringLimit() const {
@@ -277,9 +277,14 @@ void VehicleWheelDrive::DriveStep(float dt, bool forced) {
         physics->SetModelDesiredVelocityAndPower(
             wheel->jointPart, vehicle->GetDriveMultiplier() * waterFactor * speed, power);
     }
-    if (forced && mVehicle.mStateBits.Test(kExtraGravityBit)) {
-        physics->AddForce(Vector3d(0.0f, 0.0f,
-                                   vehicle->GetVehicleProperties()->mass *
-                                       record->additionalGravityForcePercentage * kGravity));
+    // The extra weight bears on the vehicle's body alone, not once per part.
+    const std::vector<ModelPart*>& parts = physics->GetParts();
+    const int32_t body = mVehicle.mPhysicsBodyIndex;
+    if (forced && mVehicle.mStateBits.Test(kExtraGravityBit) && body >= 0 &&
+        static_cast<size_t>(body) < parts.size()) {
+        physics->AddPartForce(parts[static_cast<size_t>(body)],
+                              Vector3d(0.0f, 0.0f,
+                                       vehicle->GetVehicleProperties()->mass *
+                                           record->additionalGravityForcePercentage * kGravity));
     }
 }

@@ -20,6 +20,8 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
+#include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
+#include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -45,6 +47,9 @@ public:
         drive[part] = {velocity, power};
     }
     void SetModelSteeringAngle(ModelPart* part, float radians) override { steer[part] = radians; }
+    void AddPartForce(ModelPart* part, const Vector3d& force) override {
+        partForces.emplace_back(part, force);
+    }
 
     struct Drive {
         float velocity = 0.0f;
@@ -54,6 +59,7 @@ public:
     std::set<std::string> steering, driving, braking;
     std::map<ModelPart*, Drive> drive;
     std::map<ModelPart*, float> steer;
+    std::vector<std::pair<ModelPart*, Vector3d>> partForces;
 
 private:
     static bool Has(const std::set<std::string>& names, StringRef part) {
@@ -111,6 +117,12 @@ std::vector<gametest::ObjectRecord> WheelRecords() {
                         {"wheel3_constraint", "spare"},
                         {"wheel3_model", "tyre_spare"},
                         {"wheel3_hasphysics", "false"}}});
+    // The same with a weight and an extra pull toward the ground.
+    gametest::ObjectRecord weighted = records.back();
+    weighted.first = "weighted_wheeler";
+    weighted.second.push_back({"mass", "2000"});
+    weighted.second.push_back({"additionalgravityforcepercentage", "0.5"});
+    records.push_back(weighted);
     records.push_back({"wheeled_jet",
                        {{"type", "flightvehicle"},
                         {"maxhealth", "1000"},
@@ -180,8 +192,8 @@ protected:
         physics.enabled = true;
     }
 
-    WheeledVehicle* MakeWheeler(uint16_t guid) {
-        GameObject* shared = Make("wheeler", guid);
+    WheeledVehicle* MakeWheeler(uint16_t guid, const char* type = "wheeler") {
+        GameObject* shared = Make(type, guid);
         EXPECT_NE(shared, nullptr);
         shared->SetActive(true);
         shared->SetHealth(1000.0f);
@@ -437,6 +449,86 @@ TEST_F(ClientVehicleWheelsTest, ADroppedVehicleFallsLevelKeepingOnlyItsHeading) 
     EXPECT_EQ(physics.placedAngles, (std::array<int32_t, 3>{0, 0, 5000}));
     ASSERT_EQ(physics.orientations.size(), 1u);
     EXPECT_EQ(physics.orientations[0], (vehicletest::RecordingPhysics::Triple{1.0f, 1.0f, 1.0f}));
+}
+
+// The parts the test lists as the instance's own, taken back before the
+// instance goes.
+struct ListedParts {
+    JointPhysics& physics;
+    ~ListedParts() {
+        physics.Physics_C::parts.clear();
+        physics.rootPart = nullptr;
+    }
+};
+
+// Binding the wheels asks the instance once for its body index: the root
+// part's place among its parts, wherever that is.  The joints are found by
+// name (null and 0 without a name) and each wheel keeps its joint's place.
+// The extra weight of a forced step bears on that body alone, not once on
+// every part.
+TEST_F(ClientVehicleWheelsTest, TheBodyIndexIsTheRootsPlaceAndTheExtraWeightBearsOnItAlone) {
+    ListedParts listed{physics};
+    ModelPart* chassis = physics.Part("chassis");
+    std::vector<ModelPart*>& instanceParts = physics.Physics_C::parts;
+    instanceParts = {physics.Part("wheel_fl"), physics.Part("axle_f_l"), chassis};
+    physics.rootPart = chassis;
+    WheeledVehicle* vehicle = MakeWheeler(49, "weighted_wheeler");
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->GetPhysicsBodyIndex(), 2);
+    EXPECT_EQ(vehicle->FindPhysicsJoint(InternName("axle_f_l")), physics.Part("axle_f_l"));
+    EXPECT_EQ(vehicle->FindPhysicsJointIndex(InternName("axle_f_l")), 1);
+    EXPECT_EQ(vehicle->FindPhysicsJointIndex(InternName("tyre_spare")), -1) << "not listed";
+    EXPECT_EQ(vehicle->FindPhysicsJoint(StringRef::NullName()), nullptr);
+    EXPECT_EQ(vehicle->FindPhysicsJointIndex(StringRef::NullName()), 0);
+    ASSERT_GE(vehicle->GetWheels().size(), 2u);
+    EXPECT_EQ(vehicle->GetWheels()[0]->jointIndex, 0);
+    EXPECT_EQ(vehicle->GetWheels()[1]->jointIndex, 1);
+    // Asked once: a later root does not move it.
+    physics.rootPart = instanceParts[0];
+    vehicle->EnsurePhysicsBodyIndex();
+    EXPECT_EQ(vehicle->GetPhysicsBodyIndex(), 2);
+
+    constexpr uint32_t kExtraWeight = 23;
+    vehicle->GetStateBits().Set(kExtraWeight);
+    vehicle->GetWheelDrive().DriveStep(0.1f, true);
+    EXPECT_TRUE(physics.forces.empty()) << "the whole model got it";
+    ASSERT_EQ(physics.partForces.size(), 1u);
+    EXPECT_EQ(physics.partForces[0].first, chassis);
+    EXPECT_FLOAT_EQ(physics.partForces[0].second.z, 2000.0f * 0.5f * -9.81f);
+    // A passive step adds no weight.
+    vehicle->GetWheelDrive().DriveStep(0.1f, false);
+    EXPECT_EQ(physics.partForces.size(), 1u);
+}
+
+// The remote driver's keys: only a vehicle moved by a behaviour that is not
+// local takes them (set, clear, test); with the local behaviour or none they
+// change nothing and the test answers false.
+TEST_F(ClientVehicleWheelsTest, OnlyAVehicleMovedFromAfarTakesTheRemoteDriversKeys) {
+    WheeledVehicle* vehicle = MakeWheeler(50);
+    ASSERT_NE(vehicle, nullptr);
+    constexpr uint32_t kForward = ClientVehicle::kDriveForward;
+    struct {
+        const char* name;
+        std::unique_ptr<Behavior> behavior;
+        bool takes;
+    } rows[] = {{"network", std::make_unique<NetworkVehicleBehavior>(), true},
+                {"local", std::make_unique<LocalVehicleBehavior>(), false},
+                {"none", nullptr, false}};
+    for (auto& row : rows) {
+        vehicle->SetBehavior(nullptr);
+        vehicle->GetVehicleFlags().Clear(kForward);
+        vehicle->SetBehavior(std::move(row.behavior));
+        vehicle->SetRemoteFlag(kForward);
+        EXPECT_EQ(vehicle->TestMotionBit(kForward), row.takes) << row.name;
+        EXPECT_EQ(vehicle->TestRemoteFlag(kForward), row.takes) << row.name;
+        vehicle->SetMotionBit(kForward, true);
+        EXPECT_EQ(vehicle->TestMotionBit(kForward), row.takes) << row.name;
+        // Set by the vehicle's own keys: the test still answers only from afar.
+        vehicle->GetVehicleFlags().Set(kForward);
+        EXPECT_EQ(vehicle->TestRemoteFlag(kForward), row.takes) << row.name;
+        vehicle->ClearRemoteFlag(kForward);
+        EXPECT_EQ(vehicle->TestMotionBit(kForward), !row.takes) << row.name;
+    }
 }
 
 TEST_F(ClientVehicleWheelsTest, ASpitfireIsHeldWhereTheWorldPutItWithOnlyItsHeightFree) {

@@ -10,8 +10,8 @@
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
@@ -325,8 +325,8 @@ float NetworkVehicleBehavior::FrameTurn() const {
     if (mClient == nullptr) {
         return 0.0f;
     }
-    const bool turning = mClient->TestMotionBit(FILE_LOCAL::Bit::kForwardThrust) ||
-                         mClient->TestMotionBit(FILE_LOCAL::Bit::kReverseThrust);
+    const bool turning = mClient->TestRemoteFlag(FILE_LOCAL::Bit::kForwardThrust) ||
+                         mClient->TestRemoteFlag(FILE_LOCAL::Bit::kReverseThrust);
     return turning ? mClient->GetTurnValue() : 0.0f;
 }
 

@@ -141,6 +141,7 @@ void ClientFlightVehicle::UpdateFlight(float dt, bool local) {
         physics == nullptr) {
         return;
     }
+    EnsurePhysicsBodyIndex();
     dt = std::max(dt, physics->GetTimeStep());
     if (!(dt > 0.0f)) {
         return;

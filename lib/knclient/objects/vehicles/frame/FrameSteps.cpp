@@ -143,9 +143,7 @@ void FrameSteps::WalkStepLocal(float dt, bool applyForces) {
     }
     const float mass = physics->GetMass();
     const float k = mass / dt;
-    if (mFrame.mPhysicsBodyIndex < 0) {
-        mFrame.mPhysicsBodyIndex = 0;
-    }
+    mFrame.EnsurePhysicsBodyIndex();
     mFrame.TurnOnGround(dt, o);
     Vector3d v;
     mFrame.GetVelocityVector(v);
@@ -304,9 +302,7 @@ void FrameSteps::WalkStepRemote(float dt, bool applyForces) {
         return;
     }
     const float k = physics->GetMass() / dt;
-    if (mFrame.mPhysicsBodyIndex < 0) {
-        mFrame.mPhysicsBodyIndex = 0;
-    }
+    mFrame.EnsurePhysicsBodyIndex();
     Vector3d v;
     mFrame.GetVelocityVector(v);
     float x = 0.0f;
@@ -376,9 +372,7 @@ void FrameSteps::FlightStepLocal(float dt, bool applyForces) {
         mFrame.DrivePhysicsConstraints(dt);
         return;
     }
-    if (mFrame.mPhysicsBodyIndex < 0) {
-        mFrame.mPhysicsBodyIndex = 0;
-    }
+    mFrame.EnsurePhysicsBodyIndex();
     mFrame.TurnInFlight(dt, o);
     Vector3d v;
     mFrame.GetVelocityVector(v);
@@ -417,9 +411,7 @@ void FrameSteps::FlightStepRemote(float dt, bool applyForces) {
     Physics_C* physics = mFrame.GetPhysics();
     Vector3d c;
     if (physics != nullptr && applyForces) {
-        if (mFrame.mPhysicsBodyIndex < 0) {
-            mFrame.mPhysicsBodyIndex = 0;
-        }
+        mFrame.EnsurePhysicsBodyIndex();
         Vector3d v;
         mFrame.GetVelocityVector(v);
         mFrame.UpdateRemoteFlightVelocity(dt, v, c);

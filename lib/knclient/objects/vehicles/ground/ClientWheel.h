@@ -42,6 +42,8 @@ public:
     int32_t steeringAngle = 0;
     ModelPart* jointPart = nullptr;
     ModelPart* modelPart = nullptr;
+    // The joint's place among the physics instance's parts; -1 for none.
+    int32_t jointIndex = -1;
     int32_t boneIndex = -1;
     bool steers = false;
     bool drives = false;
