@@ -434,7 +434,7 @@ void UIWidget::ParseDragTypes(const std::u16string& text, std::vector<std::u16st
         } else if (c == u'\'' || c == u'"') {
             finish();
             quote = c;
-        } else if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u',') {
+        } else if (c == u' ' || (c >= u'\t' && c <= u'\r') || c == u',') {
             finish();
         } else {
             word.push_back(c);

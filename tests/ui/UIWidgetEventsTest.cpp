@@ -241,6 +241,10 @@ TEST_F(UIWidgetEventsTest, DragTypesAndContextChains) {
     std::vector<std::u16string> words;
     UIWidget::ParseDragTypes(u"a,\"b c\"  ,, d'e'", words);
     EXPECT_EQ(words, (std::vector<std::u16string>{u"a", u"b c", u"d", u"e"}));
+    // Every white-space byte ends a word, the vertical tab and form feed too.
+    words.clear();
+    UIWidget::ParseDragTypes(u"a\vb\fc\td\re", words);
+    EXPECT_EQ(words, (std::vector<std::u16string>{u"a", u"b", u"c", u"d", u"e"}));
 
     UIRef<TestContainer> page = MakeUIRef<TestContainer>();
     ASSERT_TRUE(page->AddChild(mWidget.Get()));
