@@ -135,6 +135,11 @@ void ProgramGameHost::AdvanceLoadingStep() {
 
 void ProgramGameHost::RestoreFirstPersonView() {
     (void)mCamera.SetMode(CameraManager::kFirstPerson);
+    // The external view the player asked for goes too: the UI's camera
+    // check would otherwise turn the view outward again the next frame.
+    if (mUIHost != nullptr) {
+        mUIHost->GetUI().SetThirdPersonView(false);
+    }
 }
 
 void ProgramGameHost::SetCameraMode(int32_t mode) {

@@ -5,6 +5,7 @@
 
 #include "core/GameClock.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/DamageMessage.h"
 #include "knclient/messages/HitMessage.h"
@@ -141,6 +142,54 @@ TEST_F(KorvaneGameFeedbackTest, AHitHintShowsMagnitude20WithTheFlagTowardsTheSho
     // From the shooter (south) to the player: a quarter turn.
     EXPECT_EQ(feedbackHud.markers[0].angle, 4096);
     EXPECT_TRUE(feedbackHud.flashes.empty());
+}
+
+TEST_F(KorvaneGameFeedbackTest, AHitHintFromAnUnknownShooterShowsNothing) {
+    MakePlayer(40);
+    game->Receiver().OnReceive(HitHint(77, 40));
+    EXPECT_TRUE(feedbackHud.markers.empty());
+    EXPECT_TRUE(feedbackHud.flashes.empty());
+}
+
+TEST_F(KorvaneGameFeedbackTest, AFailedDeconstructionLeavesOnlyItsOwnViewForFirstPerson) {
+    Avatar* player = MakePlayer(47);
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    struct Case {
+        int32_t mode;
+        bool restored;
+    };
+    // Already in first person, or held outside by the forced external view:
+    // the camera stays; any other view (the deconstruction's orbit) returns.
+    const Case cases[] = {{CameraManager::kFirstPerson, false},
+                          {CameraManager::kForcedExternal, false},
+                          {CameraManager::kDeathOrbit, true},
+                          {CameraManager::kOrbit, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        (void)camera.SetMode(c.mode);
+        sounding.firstPersonRestored = 0;
+        emoting.hidden.clear();
+        game->SetStateBit(KorvaneGame::kBitRespawnPending);
+        Act(32);
+        EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitRespawnPending));
+        EXPECT_EQ(sounding.firstPersonRestored, c.restored ? 1 : 0);
+        // Standing free, the player's own body is hidden again.
+        EXPECT_EQ(emoting.hidden,
+                  c.restored ? std::vector<GameObject*>{player} : std::vector<GameObject*>{});
+        EXPECT_EQ(sounding.chat.back(), "@DeconstructionRequestFailed_HaveParent");
+    }
+    // Seated in something, the body stays as the seat shows it.
+    GameObject* jeep = objects.Create("jeep", 48);
+    ASSERT_NE(jeep, nullptr);
+    Hold(jeep);
+    jeep->AddChild(player, 0);
+    (void)camera.SetMode(CameraManager::kOrbit);
+    emoting.hidden.clear();
+    Act(33);
+    EXPECT_TRUE(emoting.hidden.empty());
+    EXPECT_EQ(sounding.chat.back(), "@DeconstructionRequestFailed_Generic");
+    game->SetCameraManager(nullptr);
 }
 
 void Damage(KorvaneGame& game, uint16_t victim, uint16_t attacker, uint32_t amount,

@@ -16,6 +16,7 @@
 #include "knclient/game/objects/SoldierKitPort.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/messages/KeepAliveMessage.h"
@@ -89,13 +90,16 @@ void GameMessageReceiver::OnReceive(const HitHint& message) {
         mGame.mPlayerObject->GetGuid() != message.mTargetGuid) {
         return;
     }
+    // A shooter we do not know gives no direction: the hint is dropped, as
+    // every notice on an unknown object is.
     GameObject* shooter = mGame.FindObjectByGuid(message.mShooterGuid);
-    const int32_t angle = shooter != nullptr
-                              ? KorvaneGameFeedback::HudAngle(shooter->GetPosition(),
-                                                              mGame.mPlayerObject->GetPosition())
-                              : 0;
-    mGame.mHud->combat->ShowDamageMarker(message.mShooterGuid,
-                                         KorvaneGameFeedback::kHitHintMagnitude, angle, 1);
+    if (shooter == nullptr) {
+        return;
+    }
+    mGame.mHud->combat->ShowDamageMarker(
+        message.mShooterGuid, KorvaneGameFeedback::kHitHintMagnitude,
+        KorvaneGameFeedback::HudAngle(shooter->GetPosition(), mGame.mPlayerObject->GetPosition()),
+        1);
 }
 
 void GameMessageReceiver::OnReceive(const EmoteMsg& message) {
@@ -313,8 +317,20 @@ void KorvaneGameFeedback::ImprintPlayer() {
 
 void KorvaneGameFeedback::ReturnFromDeconstruction(const char* key) {
     mGame.mStateBits.Clear(KorvaneGame::kBitRespawnPending);
-    if (mGame.mHost != nullptr) {
-        mGame.mHost->RestoreFirstPersonView();
-        mGame.mHost->PrintChat(key);
+    // Only the deconstruction's own view is left: a player already in first
+    // person, or held in the forced external view, keeps his camera.
+    const int32_t mode =
+        mGame.mCameraManager != nullptr ? mGame.mCameraManager->GetMode() : CameraManager::kFree;
+    if (mode != CameraManager::kFirstPerson && mode != CameraManager::kForcedExternal) {
+        if (mGame.mHost != nullptr) {
+            mGame.mHost->RestoreFirstPersonView();
+        }
+        // Seen from inside again: the player's own body is not drawn.
+        GameObject* player = mGame.mPlayerObject;
+        if (player != nullptr && player->GetParent() == nullptr &&
+            mGame.mClientObjects != nullptr) {
+            mGame.mClientObjects->ObjectOf(*player).MarkHidden();
+        }
     }
+    mGame.PrintChatLine(key);
 }
