@@ -23,6 +23,7 @@ protected:
         objects.SetEngine(&engine);
         objects.AddRecords({
             gametest::AvatarRecord(),
+            {"tall_avatar", {{"type", "avatar"}, {"sphere_offset", "0 0 1.25"}}},
             {"launcher", {{"type", "weapon"}}},
             {"missile_clip", {{"type", "ammunition"}, {"projectile", "missile"}}},
             {"missile",
@@ -80,6 +81,19 @@ TEST_F(KorvaneGameLockOnTest, ACandidateBehindAWallIsSkippedForTheNextOne) {
     EXPECT_EQ(Choose({hidden, open}, nullptr), open);
     ASSERT_EQ(engine.immediate.size(), 2u);
     EXPECT_EQ(engine.immediate[0].ignoreId, 10u);
+}
+
+TEST_F(KorvaneGameLockOnTest, TheLockRayAimsAtTheCandidatesSphereCentre) {
+    auto* tall = static_cast<Avatar*>(objects.Create("tall_avatar", 22));
+    ASSERT_NE(tall, nullptr);
+    tall->SetActive(true);
+    tall->SetEmpire(1);
+    tall->SetPosition(Vector3d(10, 0, 0));
+    EXPECT_EQ(Choose({tall}, nullptr), tall);
+    ASSERT_EQ(engine.immediate.size(), 1u);
+    EXPECT_EQ(engine.immediate[0].start, Vector3d(0, 0, 1.6f));
+    EXPECT_EQ(engine.immediate[0].end, Vector3d(10, 0, 1.25f));
+    EXPECT_EQ(engine.immediate[0].collisionMask, 15u);
 }
 
 TEST_F(KorvaneGameLockOnTest, AFriendIsNeverLockedWithIff) {

@@ -26,8 +26,6 @@ constexpr uint32_t kLockRayMask = 15;
 constexpr uint32_t kClientSeenThroughDomes = 0x20;
 // An avatar flagged so never locks on.
 constexpr uint32_t kFlagNoLockOn = 8;
-// Where the lock ray aims on a candidate: its middle.
-constexpr float kCentreHeight = 0.8f;
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -137,8 +135,8 @@ GameObject* KorvaneGameLockOn::ChooseLockTarget(Weapon& weapon,
         if (entry.object == mGame.mInspectedObject || engine == nullptr) {
             return standIn;
         }
-        const Vector3d centre =
-            standIn->GetPosition() + Vector3d(0.0f, 0.0f, FILE_LOCAL::kCentreHeight);
+        // The ray aims at the middle of the candidate's bounding sphere.
+        const Vector3d centre = standIn->GetSphereCenterVirtual();
         RayTraceHit hit;
         if (!engine->RayTrace(aimOrigin, centre, root != nullptr ? root->GetGuid() : 0,
                               FILE_LOCAL::kLockRayMask, nullptr, hit) ||
