@@ -17,6 +17,7 @@
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
@@ -124,6 +125,10 @@ std::vector<gametest::ObjectRecord> FlightRecords() {
     auto loud = JetKeys();
     loud.push_back({"engineidlename", "idle.wav"});
     records.push_back({"loudjet", loud});
+    // Its pilot may step off once it is low.
+    auto delayed = JetKeys();
+    delayed.push_back({"mountpoint1_hasdelayeddismount", "true"});
+    records.push_back({"delayjet", delayed});
     records.push_back({"ball", {{"type", "ball"}, {"max_vehicle_throttle", "0.5"}}});
     records.push_back({"droppod",
                        {{"type", "flightvehicle"},
@@ -908,16 +913,92 @@ TEST_F(ClientFlightVehicleTest, BailingAndLeavingASeatFollowTheRules) {
     Fly(*jet);
     EXPECT_TRUE(jet->RequestBail());
 
+    // Low enough to leave: only from a seat with a delayed dismount, and
+    // only at 2 m or lower.
     auto* client = dynamic_cast<ClientAvatar*>(Client(pilot));
     ASSERT_NE(client, nullptr);
+    jet->SetHeightAboveGround(0.0f);
+    EXPECT_FALSE(jet->IsSeatLowEnoughToLeave(*client)) << "a seat without a delayed dismount";
+    TestAircraft* low = MakeAircraft("delayjet", 41);
+    ASSERT_NE(low, nullptr);
+    Avatar* rider = static_cast<Avatar*>(Make("avatar", 8));
+    ASSERT_NE(rider, nullptr);
+    Seat(low, rider, 0);
+    auto* riding = dynamic_cast<ClientAvatar*>(Client(rider));
+    ASSERT_NE(riding, nullptr);
     const struct {
         float height;
         bool leaves;
     } heights[] = {{0.0f, true}, {2.0f, true}, {2.1f, false}};
     for (const auto& row : heights) {
-        jet->SetHeightAboveGround(row.height);
-        EXPECT_EQ(jet->IsSeatLowEnoughToLeave(*client), row.leaves) << row.height;
+        low->SetHeightAboveGround(row.height);
+        EXPECT_EQ(low->IsSeatLowEnoughToLeave(*riding), row.leaves) << row.height;
     }
+    EXPECT_FALSE(low->IsSeatLowEnoughToLeave(*client)) << "seated in another aircraft";
+}
+
+// The server's word that a bail failed: a dry click heard in the head and
+// the pilot's or the passenger's notice, shown and kept in the chat.
+TEST_F(ClientFlightVehicleTest, AFailedBailClicksAndTellsThePilotOrThePassenger) {
+    const struct {
+        const char* who;
+        bool player;
+        uint32_t seat;
+        const char* notice;
+    } rows[] = {{"the pilot", true, 0, "@BailingMechanismFailure_Pilot"},
+                {"a passenger", true, 1, "@BailingMechanismFailure_Occupant"},
+                {"no player", false, 0, nullptr}};
+    uint16_t guid = 50;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.who);
+        TestAircraft* jet = MakeAircraft("testjet", guid++, Vector3d(10, 20, 30));
+        ASSERT_NE(jet, nullptr);
+        auto* soldier = static_cast<Avatar*>(Make("avatar", guid++));
+        ASSERT_NE(soldier, nullptr);
+        game->SetPlayerObject(row.player ? soldier : nullptr, 0, 0);
+        Seat(jet, soldier, row.seat);
+        host.centerMessages.clear();
+        hud.localized.clear();
+        queue.Reset();
+        EXPECT_TRUE(jet->HandleAction(50));
+        ASSERT_EQ(queue.GetSoundCount(), 1u);
+        const SoundRequest& click = queue.GetSound(0);
+        EXPECT_STREQ(click.name.c_str(), "fp_pulsar_dryfire1.wav");
+        EXPECT_EQ(click.kind, SoundRequest::kTwoD) << "not placed at the aircraft";
+        EXPECT_FLOAT_EQ(click.volume, 0.5f);
+        EXPECT_FLOAT_EQ(click.range, 30.0f);
+        if (row.notice == nullptr) {
+            EXPECT_TRUE(host.centerMessages.empty());
+            EXPECT_TRUE(hud.localized.empty());
+            continue;
+        }
+        EXPECT_EQ(Shown(row.notice), 1);
+        EXPECT_EQ(Chatted(row.notice), 1) << "echoed to the chat";
+        EXPECT_EQ(host.centerMessages.size(), 1u);
+    }
+}
+
+TEST_F(ClientFlightVehicleTest, ASeatsLeavingAnimationIsNamedByHowItIsLeft) {
+    const struct {
+        bool death, bail, landedPod;
+        int32_t letter;
+        const char* name;
+    } rows[] = {
+        {false, false, false, 0, "pilot_dismount"}, {false, false, false, 2, "pilot_dismountb"},
+        {false, true, false, 0, "pilot_bail"},      {false, true, false, 1, "pilot_baila"},
+        {true, false, false, 0, "pilot_death"},     {true, true, false, 3, "pilot_deathc"},
+        {false, false, true, 0, "deploy"},          {false, false, true, 2, "deployb"},
+        {false, true, true, 0, "pilot_bail"},       {true, false, true, 0, "pilot_death"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ClientFlightVehicle::DismountAnimationName("pilot", row.death, row.bail,
+                                                             row.landedPod, row.letter),
+                  row.name);
+    }
+    EXPECT_EQ(
+        ClientFlightVehicle::DismountAnimationName(std::string(300, 's'), false, true, false, 0)
+            .size(),
+        255u);
 }
 
 TEST_F(ClientFlightVehicleTest, ThePilotsMouseReachesTheAircraftThroughTheFamilyLink) {

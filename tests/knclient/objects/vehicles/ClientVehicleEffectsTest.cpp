@@ -18,6 +18,7 @@
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
+#include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
@@ -192,6 +193,11 @@ protected:
         packages.HandleToken(1, 7, add);
         const char* mount[] = {"ap_add", "leave", "driver_mount", "false", "0", "play_once", "0.5"};
         packages.HandleToken(1, 7, mount);
+        // A drop pod opens by "deploy", or by "deployb" for a seat of letter b.
+        for (const char* open : {"deploy", "deployb"}) {
+            const char* line[] = {"ap_add", "leave", open, "false", "0", "play_once", "0.5"};
+            packages.HandleToken(1, 7, line);
+        }
         const char* end[] = {"ap_end"};
         packages.HandleToken(3, 1, end);
         objects.AddRecords({{"fx_jeep",
@@ -208,6 +214,12 @@ protected:
                               {"hover_animzoffsettime", "0.5"},
                               {"hover_requiresmultmeshseq", "false"},
                               {"mountpoint1_name", "driver"},
+                              {"mountpoint1_isdriver", "true"}}},
+                            {"droppod",
+                             {{"type", "flightvehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"animationpackage", "fx_seat_anims"},
+                              {"mountpoint1_name", "pilot"},
                               {"mountpoint1_isdriver", "true"}}}});
     }
     ~ClientVehicleDismountEffectsTest() override {
@@ -243,6 +255,40 @@ TEST_F(ClientVehicleDismountEffectsTest, APlayedDismountStartsItsSeatEffectsAndT
     // A seat without a clip of its own plays nothing and starts nothing.
     EXPECT_FALSE(jeep->PlayDismountAnimation(InternName("driver"), 0, false, false, true));
     EXPECT_TRUE(TakeFades().empty());
+}
+
+// A drop pod on the ground lets its rider out by opening ("deploy" with
+// the seat's letter) and holds the seat for the clip; falling, the seat's
+// own dismount (which this pod lacks) is asked for.
+TEST_F(ClientVehicleDismountEffectsTest, ALandedDropPodOpensForItsRiderWithTheSeatsLetter) {
+    auto* pod = dynamic_cast<ClientFlightVehicle*>(MakeVehicle("droppod", 95));
+    ASSERT_NE(pod, nullptr);
+    ASSERT_TRUE(pod->IsDropPod());
+    ASSERT_FALSE(pod->GetAnimationSystem().IsNull());
+    auto* seat = ClientVehicleAvatarMountPoint::Of(pod->GetVehicle()->GetMountPoint(0));
+    ASSERT_NE(seat, nullptr);
+    const struct {
+        const char* what;
+        int32_t status;
+        int32_t letter;
+        bool played;
+    } rows[] = {
+        {"landed", ClientFlightVehicle::kLanded, 0, true},
+        {"landed, seat b", ClientFlightVehicle::kLanded, 2, true},
+        {"landed, seat c (no clip)", ClientFlightVehicle::kLanded, 3, false},
+        {"falling", 9, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        pod->SetFlightStatus(row.status);
+        seat->SetDismountVariant(row.letter);
+        EXPECT_EQ(pod->PlayDismountAnimation(InternName("pilot"), 0, false, false, false),
+                  row.played);
+        Advance(1);
+        EXPECT_EQ(seat->IsSeatReady(), !row.played);
+        Advance(1500);
+        EXPECT_TRUE(seat->IsSeatReady());
+    }
 }
 
 // A soldier killed at the wheel of a vehicle that a building carries falls

@@ -16,6 +16,7 @@
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 #include "knclient/objects/vehicles/flight/OrbitalShuttleInfo.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
+#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -397,17 +398,22 @@ bool ClientFlightVehicle::HandleAction(uint32_t code) {
     }
     static const StringRef kDryFire = InternName("fp_pulsar_dryfire1.wav");
     if (DeferredCommandQueue* queue = Queue()) {
-        // A full queue drops the sound.
-        (void)queue->QueueSound(SoundRequest(kDryFire, 1, GetGameObject()->GetPosition(),
-                                             kDryFireRange, kDryFireVolume, 0));
+        // The click is heard in the head, not at the aircraft; a full queue
+        // drops it.
+        SoundRequest request(kDryFire, 1, Vector3d(), kDryFireRange, kDryFireVolume, 0);
+        request.kind = SoundRequest::kTwoD;
+        (void)queue->QueueSound(request);
     }
     SessionFace* game = Session();
     GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr) {
         const Vehicle* vehicle = GetVehicle();
         const bool driving = vehicle != nullptr && vehicle->IsChildInDriverSeat(player);
-        ShowCenterMessage(driving ? "@BailingMechanismFailure_Pilot"
-                                  : "@BailingMechanismFailure_Occupant");
+        const char* key =
+            driving ? "@BailingMechanismFailure_Pilot" : "@BailingMechanismFailure_Occupant";
+        // Shown in the centre and kept in the chat.
+        ShowCenterMessage(key);
+        ShowChatLine(key);
     }
     return true;
 }
@@ -416,6 +422,13 @@ bool ClientFlightVehicle::IsSeatLowEnoughToLeave(const ClientAvatar& avatar) con
     const Vehicle* vehicle = GetVehicle();
     const GameObject* object = avatar.GetGameObject();
     if (vehicle == nullptr || object == nullptr || object->GetParent() != GetGameObject()) {
+        return false;
+    }
+    // Only a seat with a delayed dismount lets its occupant step off low.
+    const ClientVehicleAvatarMountPointProperties* seat =
+        SeatRecord(vehicle->GetMountPointOfChild(object));
+    if (seat == nullptr ||
+        !seat->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHasDelayedDismount)) {
         return false;
     }
     return mHeightAboveGround <= kSeatLeaveHeight;

@@ -454,6 +454,13 @@ public:
     // (into a seat or a cargo bay) or left the given slot.
     void OnChildBoarded(GameObject* child);
     void OnChildLeft(GameObject* child, uint32_t slot);
+    // The seat's leaving animation: "<seat>_death" for a dead occupant or a
+    // wreck, "<seat>_bail" for a bail, else "<seat>_dismount" ("deploy" out
+    // of a landed drop pod); the seat's letter ('a' for 1) is appended.
+    static std::string DismountAnimationName(const std::string& seat, bool death, bool bail,
+                                             bool landedDropPod, int32_t letter);
+    bool PlayDismountAnimation(StringRef seatName, int32_t seat, bool death, bool skip,
+                               bool bail) override;
 
     // --- contacts, weapons, bomb camera, spray (ClientFlightVehicleContacts.cpp) ----------
     // Whether a physics contact of a kind with the object stays.

@@ -2,13 +2,17 @@
 // pod starts its fall, the local player aboard is marked and his grief lock
 // watched, a new pilot starts the engine; a vehicle loaded into a cargo bay
 // is held there (a lodestar raises its cargo shield round it), and a
-// ball-gun seat inside the cargo gives up its light while carried.
+// ball-gun seat inside the cargo gives up its light while carried.  The
+// seats' leaving animations.
+#include <string>
+
 #include "game_engine/Engine3d.h"
 #include "knclient/game/parts/KorvaneGameLights.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleCargoMountPoint.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -25,6 +29,8 @@ constexpr float kEngineStartFade = 0.2f;
 constexpr int32_t kBayHolding = 3, kBayOpening = 1, kBayReleased = 5;
 // Pod status handling: a boarded pod's animations jump to their end.
 constexpr float kPodSettleSeconds = 60.0f;
+// Animation names are kept within the engine's 255-character names.
+constexpr size_t kMaxAnimationName = 255;
 
 // The local player's client soldier when he sits in `vehicle`.
 ClientAvatar* PlayerInside(SessionFace* game, const GameObject* vehicle) {
@@ -157,4 +163,50 @@ void ClientFlightVehicle::OnChildLeft(GameObject* child, uint32_t slot) {
         WatchAvatar(player, false);
         mFlightFlags.Clear(kGriefShown);
     }
+}
+
+std::string ClientFlightVehicle::DismountAnimationName(const std::string& seat, bool death,
+                                                       bool bail, bool landedDropPod,
+                                                       int32_t letter) {
+    std::string name;
+    if (death) {
+        name = seat + "_death";
+    } else if (bail) {
+        name = seat + "_bail";
+    } else {
+        // A pod on the ground opens to let its rider out.
+        name = landedDropPod ? std::string("deploy") : seat + "_dismount";
+    }
+    if (letter > 0 && letter <= 26) {
+        name += static_cast<char>('a' + letter - 1);
+    }
+    return name.size() > FILE_LOCAL::kMaxAnimationName
+               ? name.substr(0, FILE_LOCAL::kMaxAnimationName)
+               : name;
+}
+
+bool ClientFlightVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool death,
+                                                bool skip, bool bail) {
+    engine3d::Engine3d* engine = Engine();
+    if (mAnimationSystem.IsNull() || engine == nullptr) {
+        return false;
+    }
+    const Vehicle* vehicle = GetVehicle();
+    VehicleAvatarMountPoint* shared = vehicle != nullptr ? vehicle->GetMountPoint(seat) : nullptr;
+    ClientVehicleAvatarMountPoint* client = ClientVehicleAvatarMountPoint::Of(shared);
+    const bool dead = death || GetGameObject()->GetHealth() <= 0.0f;
+    const bool landedPod = IsDropPod() && GetFlightStateCode() == kLanded;
+    const StringRef name = InternName(
+        DismountAnimationName(seatName.IsNull() ? "" : seatName.c_str(), dead, bail, landedPod,
+                              client != nullptr ? client->GetDismountVariant() : 0)
+            .c_str());
+    int32_t second = 0;
+    const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
+    if (played && skip) {
+        // Jumped to its end at once.
+        (void)engine->ProcessAnims(GetMeshSequence(0), FILE_LOCAL::kPodSettleSeconds);
+    } else if (client != nullptr) {
+        client->StartDismountTimer(engine->GetAnimationDuration(mAnimationSystem, name));
+    }
+    return played;
 }
