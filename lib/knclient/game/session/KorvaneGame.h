@@ -190,7 +190,7 @@ public:
     const KorvaneGameIncentives& Incentives() const { return mIncentives; }
     KorvaneGameVoice& VoiceChat() { return mVoiceChat; }
     KorvaneGameFeedback& Feedback() override { return mFeedback; }
-    KorvaneGameImplants& ImplantControl() { return mImplants; }
+    KorvaneGameImplants& ImplantControl() override { return mImplants; }
     KorvaneGameRespawn& Respawn() override { return mRespawn; }
     KorvaneGameDeployFeedback& DeployFeedback() { return mDeployFeedback; }
     KorvaneGameLights& Lights() override { return mLights; }

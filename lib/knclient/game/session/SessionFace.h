@@ -25,6 +25,7 @@ class KorvaneGameDetection;
 class KorvaneGameFeedback;
 class KorvaneGameFire;
 class KorvaneGameHost;
+class KorvaneGameImplants;
 class KorvaneGameLights;
 class KorvaneGameLockOn;
 class KorvaneGameManagers;
@@ -133,4 +134,5 @@ public:
     virtual KorvaneGameShots& Shots() = 0;
     virtual KorvaneGameStateReports& StateReports() = 0;
     virtual KorvaneGameZones& Zones() = 0;
+    virtual KorvaneGameImplants& ImplantControl() = 0;
 };

@@ -9,12 +9,12 @@
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
+#include "knclient/game/parts/KorvaneGameImplants.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/items/ClientArmor.h"
 #include "knclient/objects/items/ClientInventoryObject.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
-#include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/SoundRequest.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/Implants.h"
@@ -112,19 +112,18 @@ bool ClientAvatar::UseHolster(int32_t index) {
         mWeaponActionEvent != nullptr || AnyImplantSwitching(avatar.GetImplants())) {
         return false;
     }
-    // An active implant that bars weapons goes off first; the draw follows
-    // when it reports the change (ReplayPendingHolster).
+    // An active implant that bars weapons goes off first: the session asks
+    // for every implant it may switch off (none while on probation), and the
+    // draw follows when an implant reports its change (ReplayPendingHolster).
     if (Implants* implants = avatar.GetImplants()) {
         bool blocked = false;
         for (uint32_t n = 0; n < Implants::kSlotCount; ++n) {
-            if (implants->IsActive(n) && !implants->IsWeaponOk(n)) {
-                blocked = true;
-                if (KorvaneComm* comm = mControls.WorldSession()) {
-                    comm->SendAvatarImplant(n);
-                }
-            }
+            blocked = blocked || (implants->IsActive(n) && !implants->IsWeaponOk(n));
         }
         if (blocked) {
+            if (SessionFace* game = Session()) {
+                (void)game->ImplantControl().DeactivateAllImplants();
+            }
             mPendingHolster = index;
             return false;
         }

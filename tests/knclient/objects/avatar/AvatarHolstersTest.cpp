@@ -218,6 +218,27 @@ TEST_F(AvatarHolstersTest, AnImplantThatBarsWeaponsGoesOffFirstAndTheDrawFollows
     EXPECT_EQ(avatar->Arms().GetPendingHolster(), -1);
 }
 
+TEST_F(AvatarHolstersTest, OnProbationTheBarringImplantIsNotAskedOffAndNothingIsDrawn) {
+    ClientAvatar* avatar = MakePlayer(936);
+    ASSERT_NE(avatar, nullptr);
+    Avatar& shared = *avatar->GetAvatar();
+    (void)Give(*avatar, "rifle_gun", 2);
+    ASSERT_TRUE(shared.SetMaxImplants(1));
+    ASSERT_TRUE(shared.SetImplant(0, 5));
+    ASSERT_TRUE(shared.SetImplantEnabled(0, true));
+    Implants& implants = *shared.GetImplants();
+    implants.BeginActivation(0);
+    ASSERT_TRUE(implants.FinishActivation(0));
+    shared.SetImplantProbation(true);
+
+    // The session switches off only what it may: on probation, nothing.
+    const size_t sentBefore = upstream.All().size();
+    EXPECT_FALSE(avatar->UseHolster(2));
+    EXPECT_EQ(upstream.All().size(), sentBefore);
+    EXPECT_EQ(shared.GetHeldObject(), nullptr);
+    EXPECT_EQ(avatar->Arms().GetPendingHolster(), 2);
+}
+
 TEST_F(AvatarHolstersTest, ASoldierInViewDrawsAndHolstersOnTheItemsTimes) {
     ClientAvatar* avatar = MakeSoldier(940);
     ASSERT_NE(avatar, nullptr);
