@@ -9,6 +9,7 @@
 #include "core/diagnostics/Log.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
+#include "knclient/game/parts/KorvaneGameLights.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/properties/ClientArmorProperties.h"
@@ -626,15 +627,23 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
                 }
             }
             break;
-        case GameObject_Teleported:
-            // The arrival's effect lasts the message's seconds.
+        case GameObject_Teleported: {
+            // The local player sees the arrival in the teleport light until
+            // it ends; the arrival's effect lasts the message's seconds.
+            SessionFace* game = local ? Session() : nullptr;
             if (avatar.TestFlag(GameObject::kFlagTeleporting)) {
+                if (game != nullptr) {
+                    game->Lights().BeginTeleportLight();
+                }
                 const auto* teleport = static_cast<const GameObjectTeleportedMessage*>(message);
                 const int32_t seconds = teleport->mValue > 0 ? teleport->mValue : 0;
                 (void)ScheduleTimedEvent(kEventTeleportArrival,
                                          static_cast<uint32_t>(seconds) * 1000u, 0, 0, 0);
+            } else if (game != nullptr) {
+                game->Lights().EndTeleportLight();
             }
             break;
+        }
         case Avatar_ZipLineChanged:
             OnZipLineChanged();
             break;

@@ -1024,6 +1024,31 @@ TEST_F(AvatarVisionTest, ShadowsightLightsThePlayersOwnViewOnlyThroughHisEyes) {
     game->SetCameraManager(nullptr);
 }
 
+TEST_F(AvatarVisionTest, ATeleportArrivalLightsOnlyThePlayersViewUntilItEnds) {
+    ClientSettings& settings = ClientSettings::Get();
+    const uint32_t stateWas = settings.stateFlags;
+    settings.stateFlags &=
+        ~(ClientSettings::kStateTeleportView | ClientSettings::kStateSpecialView);
+    const auto lit = [&settings] {
+        return (settings.stateFlags & ClientSettings::kStateTeleportView) != 0;
+    };
+    ClientAvatar* player = MakeSoldier(742);
+    ClientAvatar* other = MakeSoldier(743);
+    ASSERT_TRUE(player != nullptr && other != nullptr);
+    player->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    game->SetPlayerObject(player->GetGameObject(), 0, 0);
+
+    other->GetGameObject()->SetTeleporting(true);
+    EXPECT_FALSE(lit()) << "another soldier's arrival is not our view";
+    player->GetGameObject()->SetTeleporting(true);
+    EXPECT_TRUE(lit());
+    // The arrival's end (its timed event clears the flag) gives the light back.
+    player->GetGameObject()->SetTeleporting(false);
+    EXPECT_FALSE(lit());
+    other->GetGameObject()->SetTeleporting(false);
+    settings.stateFlags = stateWas;
+}
+
 // Through the implant the player sees past the fog: the implant's range
 // beyond the fog's end; without readable fog the reach is left alone.
 TEST_F(AvatarVisionTest, ShadowsightReachesTheImplantsRangePastTheFogsEnd) {
