@@ -350,7 +350,7 @@ TEST_F(KorvaneGameActionEventsTest, CancelsAndTheirAcknowledge) {
 }
 
 TEST_F(KorvaneGameActionEventsTest, RepairBarFollowsTheInspectedObjectOrItsLandingPad) {
-    MakePlayer(10);
+    Avatar* player = MakePlayer(10);
     GameObject* jeep = Make("jeep", 20);
     GameObject* other = Make("jeep", 21);
     // Nothing inspected: the bar is hidden.
@@ -370,6 +370,12 @@ TEST_F(KorvaneGameActionEventsTest, RepairBarFollowsTheInspectedObjectOrItsLandi
     EXPECT_EQ(cameraHost.centerMessages.back(), "@NoRepairRequired|2000");
     EXPECT_FALSE(eventsHud.bar.back());
     EXPECT_FALSE(game->TestStateBit(KorvaneGame::kBitActionBar));
+    // A medic's applicator has healed it: the no-heal message.
+    player->SetHeldObject(Make("medapp", 23));
+    game->SetInspectedObject(other);
+    Repair(21, 100);
+    EXPECT_EQ(cameraHost.centerMessages.back(), "@NoHealRequired|2000");
+    player->SetHeldObject(nullptr);
     // A landing pad on the repaired object's root stands for it.
     GameObject* pad = Make("pad", 22);
     other->AddChild(pad, 0);

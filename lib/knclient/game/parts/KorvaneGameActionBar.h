@@ -51,6 +51,8 @@ private:
     void UpdateProgressDisplay();
     void UpdateActionBar();
     void SetActionBarObject(GameObject* object);
+    // The refusal of a repair or heal nothing needs: by the held tool.
+    const char* NoRepairKey();
     void ShowNoRepairMessage();
     void HideRepairBar();
     void ShowRepairBar(GameObject* subject, uint32_t percent);

@@ -107,10 +107,7 @@ void GameMessageReceiver::OnReceive(const ActionResultMessage& message) {
         }
     } else if (action->kind == kRepair) {
         if (type == 0) {
-            GameObject* held = avatar->GetHeldObject();
-            key = held != nullptr && held->IsKindOf(ObjectClassId::Applicator)
-                      ? "@NoHealRequired"
-                      : "@NoRepairRequired";
+            key = mGame.ActionBar().NoRepairKey();
         } else if (type == 3) {
             key = "@CannotUpgradeOccupiedTurret";
         }
@@ -243,8 +240,16 @@ void GameMessageReceiver::OnReceive(const ActionCancelMessage& message) {
     }
 }
 
+const char* KorvaneGameActionBar::NoRepairKey() {
+    // A medic's applicator heals; every other tool repairs.
+    const Avatar* avatar = mGame.PlayerAvatar();
+    const GameObject* held = avatar != nullptr ? avatar->GetHeldObject() : nullptr;
+    return held != nullptr && held->IsKindOf(ObjectClassId::Applicator) ? "@NoHealRequired"
+                                                                        : "@NoRepairRequired";
+}
+
 void KorvaneGameActionBar::ShowNoRepairMessage() {
-    mGame.ShowHUDMessage("@NoRepairRequired");
+    mGame.ShowHUDMessage(NoRepairKey());
 }
 
 void KorvaneGameActionBar::HideRepairBar() {
