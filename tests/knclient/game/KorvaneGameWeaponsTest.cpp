@@ -83,6 +83,7 @@ protected:
             {"shotgun", {{"type", "weapon"}, {"firemode0_shotsperround", "3"}}},
             {"pistol", {{"type", "weapon"}, {"firemode0_shotsperround", "0"}}},
             {"clip", {{"type", "ammunition"}, {"projectile", "bullet"}}},
+            {"dud_clip", {{"type", "ammunition"}, {"projectile", "rifle"}}},
             {"bullet", {{"type", "projectile"}, {"initial_velocity", "100"}}},
         });
     }
@@ -144,6 +145,20 @@ TEST_F(KorvaneGameWeaponsTest, WithTheLocalGuidsUsedUpNoProjectileIsMadeAndEachS
     EXPECT_EQ(logs.log->CountContaining(line), 2);
     EXPECT_EQ(host.Count(WeaponFireMessage::kOpcode), 0);
     EXPECT_EQ(CountLocalProjectiles(), 0);
+}
+
+TEST_F(KorvaneGameWeaponsTest, AShotOfATypeThatIsNoProjectileLogsTheSpawnersOwnWords) {
+    Avatar* avatar = MakeActiveAvatar(100);
+    game->SetPlayerObject(avatar, 0, 0);
+    Weapon* weapon = gametest::ArmHolder(objects, *avatar, "rifle", 101, "dud_clip");
+    ASSERT_NE(weapon, nullptr);
+    const int free = game->GetProjectileGuidFactory()->CountFree();
+    game->Fire().OnLocalWeaponFired(*weapon, 1.0f, false);
+    EXPECT_EQ(logs.log->CountContaining(
+                  "Could created object of class rifle, the object was not a projectile"),
+              1);
+    EXPECT_EQ(host.Count(WeaponFireMessage::kOpcode), 0);
+    EXPECT_EQ(game->GetProjectileGuidFactory()->CountFree(), free);
 }
 
 TEST_F(KorvaneGameWeaponsTest, AProjectilesGuidGoesBackWhenItIsDestroyed) {

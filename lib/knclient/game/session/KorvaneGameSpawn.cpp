@@ -2,6 +2,7 @@
 // reported here) and the copies this client makes of other weapons' shots.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
@@ -128,8 +129,12 @@ Projectile* KorvaneGameFire::CreateProjectile(StringRef type, uint16_t guid, con
         return nullptr;
     }
     if (!object->IsKindOf(ObjectClassId::Projectile)) {
+        // The local spawner has always reported this in words of its own.
+        const bool local = std::strcmp(category, "SpawnLocalProjectile") == 0;
         KorvaneGame::LogError(
-            category, "Could not create object of class %s, the object was not a projectile",
+            category,
+            local ? "Could created object of class %s, the object was not a projectile"
+                  : "Could not create object of class %s, the object was not a projectile",
             type.c_str());
         mGame.mObjectManager->DestroyGameObject(object, true);
         return nullptr;
