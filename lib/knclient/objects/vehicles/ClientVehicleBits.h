@@ -13,6 +13,9 @@ struct ClientVehicleBits {
         kDriveForward = 2,
         kDriveReverse = 3,
         kCruiseMode = 7,
+        // Announced deploying before it was active: its deployed physics is
+        // made when it becomes active.
+        kDeployedPhysicsPending = 11,
         kConstructed12 = 12,
         // Impact tracking: idle (set at construction), or an impact under way.
         kImpactIdle = 12,

@@ -65,6 +65,16 @@ int32_t ClientVehicle::BoneOf(StringRef name) const {
 void ClientVehicle::SwitchDeployState() {
     BindBones();
     RebuildEffectPackages();
+    Vehicle* vehicle = GetVehicle();
+    // The soldiers aboard sit where the vehicle now is.
+    if (vehicle != nullptr) {
+        for (uint32_t slot = 0; slot < vehicle->GetSlotCount(); ++slot) {
+            const GameObject* child = vehicle->GetChildAt(slot);
+            if (child != nullptr && child->IsKindOf(ObjectClassId::Avatar)) {
+                vehicle->PlaceChild(slot);
+            }
+        }
+    }
     RegisterOverrideBones();
     // A type whose weapons work folded up keeps them as they are; any other
     // has them follow the deploy state.
@@ -73,6 +83,21 @@ void ClientVehicle::SwitchDeployState() {
             ClientVehicleProperties::kCanUseWeaponsWhenUndeployed)) {
         SetWeaponsUsableForDeployState();
     }
+    // The sentry turret is a target for traces.
+    if (engine3d::Engine3d* engine = Engine();
+        mKind == kVehicleZureSentryTurret && engine != nullptr && !GetSpherePack().IsNull()) {
+        (void)engine->SetSpherePackRaytrace(GetSpherePack(), true);
+    }
+    // Announced deploying while not yet active: it stands deployed, with its
+    // deployed physics, from its first active moment.
+    if (mMovingParts.HasDeployRecords() && mVehicleFlags.Test(kDeployedPhysicsPending)) {
+        CreatePhysics();
+        mMovingParts.SnapDeployPartsToTarget();
+        mMovingParts.PlacePhysicsPieces(true);
+        mMovingParts.CollectMovingPartNames();
+        mVehicleFlags.Clear(kDeployedPhysicsPending);
+    }
+    mZoneMarkers.RefreshZonePlacement();
     // Bound meshes (extra ones too) wear the empire's paint and the decal.
     RefreshTextureSet();
 }

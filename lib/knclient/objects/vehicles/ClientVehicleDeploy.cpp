@@ -214,26 +214,28 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
     GameObject& shared = *GetGameObject();
     SetWeaponsUsableForDeployState();
     SetDeployRaytrace(state);
-    // The flail and the switchblade stand fixed in every state but 0.
+    // The flail and the switchblade stand fixed in every state but 0; their
+    // moving parts' names are known folded up or deployed, and deployed
+    // their turrets give way to what they touch.  (The spawn vehicle's names
+    // come with its fixed body.)
     if (mKind == kVehicleFlail || mKind == kVehicleSwitchblade) {
         mVehicleFlags.Set(kPhysicsFrozen, state != kUndeployed);
-        // Deployed, their turrets give way to what they touch.
+        if (state == kUndeploying || state == Vehicle::kDeployed) {
+            mMovingParts.CollectMovingPartNames();
+        } else {
+            mMovingParts.ClearMovingPartNames();
+        }
         mTurretPush.RefreshTurretParts(state);
     }
-    // Folded up or deployed, the moving parts' names are known; on the way
-    // out they come with the fixed body.
-    if (state == kUndeploying || state == Vehicle::kDeployed) {
-        mMovingParts.CollectMovingPartNames();
-    } else {
-        mMovingParts.ClearMovingPartNames();
-    }
     // A vehicle announced while not yet active, already on its way to
-    // deployed, is shown deployed at once.
+    // deployed, is shown deployed at once: unseen until it is active, when
+    // its deployed physics is made and its parts stand on their targets.
     if (!shared.TestFlag(GameObject::kFlagActive) && previous == kUndeployed &&
         state == kDeploying) {
+        mVehicleFlags.Set(kDeployedPhysicsPending);
+        SetOpacity(0.0f);
         state = Vehicle::kDeployed;
         previous = Vehicle::kDeployed;
-        mMovingParts.SnapDeployPartsToTarget();
     }
     // Settled: the spawn vehicle's field comes and goes, the router's glow.
     if (state == Vehicle::kDeployed || state == kUndeployed) {
@@ -257,6 +259,12 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
             QueueDeploySound(mVehicleProperties->GetUndeploySound());
         } else if (state == Vehicle::kDeployed) {
             ShowDeployedEffect(true);
+        }
+        // Playing alone, the router puts up its teleport pad deployed and
+        // takes it down undeployed (a server does both itself).
+        if (SessionFace* game = Session(); mKind == kVehicleRouter && game != nullptr &&
+                                           game->TestStateBit(SessionFace::kBitOffline)) {
+            GetVehicle()->UpdateTeleportation(state);
         }
     }
     if (mKind == kVehicleAnt) {

@@ -237,6 +237,27 @@ void VehicleZoneMarkers::PlaceZoneMarkers() {
     }
 }
 
+void VehicleZoneMarkers::RefreshZonePlacement() {
+    Vehicle* vehicle = mVehicle.GetVehicle();
+    if (vehicle == nullptr || mVehicle.GetMeshSequence(0).IsNull()) {
+        return;
+    }
+    const int32_t yaw = mVehicle.GetGameObject()->GetOrientation()[2];
+    const auto place = [&](MountZone* zone) {
+        ClientMountZoneHighlight* marker = ClientMountZoneHighlight::Of(zone);
+        Vector3d at;
+        if (marker != nullptr && vehicle->GetZoneWorldPosition(*zone, at)) {
+            marker->PlaceShownEffect(at, yaw);
+        }
+    };
+    for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
+        place(vehicle->GetMountZone(static_cast<int32_t>(i)));
+    }
+    for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
+        place(vehicle->GetCargoZone(static_cast<int32_t>(i)));
+    }
+}
+
 void VehicleZoneMarkers::UpdateEquipmentZoneIndicators(ClientAvatar* player) {
     Vehicle* vehicle = mVehicle.GetVehicle();
     if (vehicle == nullptr || player == nullptr) {

@@ -44,6 +44,9 @@ public:
     // The shown markers of the zones whose markers are up lie on the ground
     // under their zones, turned with the vehicle.
     void PlaceZoneMarkers();
+    // After the vehicle changed its shape: the shown markers of every
+    // avatar and cargo zone are laid again under their zones.
+    void RefreshZonePlacement();
 
     // The permission groups' answers for an avatar (group 4: equipment, with
     // its owner rule; group 3: loading cargo).

@@ -11,7 +11,10 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "core/LocalGuidFactory.h"
+#include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "game_engine/world/SpherePack.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
@@ -25,6 +28,7 @@
 #include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/weapons/Weapon.h"
 #include "worldwriter/WorldWriter.h"
 
@@ -87,7 +91,12 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     records.push_back({"ams_tube", {{"type", "respawn_tube"}}});
     // A router, and a deployer whose crate stops shots only while folded up
     // (the tank-shaped extra mesh always does).
-    records.push_back({"router", deployer});
+    auto router = deployer;
+    router.push_back({"equipmentmountpoint1_name", "teleportation"});
+    router.push_back({"equipmentmountpoint1_type", "ams_tube"});
+    router.push_back({"inventory_x_dim", "2"});
+    router.push_back({"inventory_y_dim", "2"});
+    records.push_back({"router", router});
     auto shell = deployer;
     shell.push_back({"attach_sequence_mesh_name", "crate_mesh tank_mesh"});
     shell.push_back({"attach_sequence_my_bone_name", "Bip01_Head Bip01_Spine"});
@@ -108,7 +117,11 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     blade.push_back({"expansion_hasrotatingdoohickey", "true"});
     blade.push_back({"expansion_doohickeybonename", "Bip01_Head"});
     blade.push_back({"expansion_doohickeyrotationspeed", "0 0 90"});
+    blade.push_back({"deploy1_rotdynamicbodyname", "blade_arm"});
     records.push_back({"switchblade", blade});
+    auto named = deployer;
+    named.push_back({"deploy1_rotdynamicbodyname", "blade_arm"});
+    records.push_back({"named_deployer", named});
     records.push_back({"depot", {{"type", "building"}}});
     records.push_back({"depot_silo", {{"type", "resource_silo"}, {"radius", "20"}}});
     records.push_back({"ball", {{"type", "ball"}}});
@@ -122,6 +135,7 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     plain.push_back({"physics", "plain_body"});
     plain.push_back({"physics_deployed", "plain_dug"});
     records.push_back({"plain_deployer", plain});
+    records.push_back({"zure_sentry_turret", {{"type", "vehicle"}, {"maxhealth", "500"}}});
     records.push_back(
         {"field_gate",
          {{"type", "warpgate"}, {"wrp_barrier_radius", "40"}, {"wrp_barrier_offset", "0 0 0"}}});
@@ -286,6 +300,119 @@ TEST_F(ClientVehicleDeployTest, AVehicleThatArrivesDeployedShowsTheDeployedPose)
     (void)vehicle->Update(0.0f);
     EXPECT_EQ(vehicle->GetMovingParts().GetDeployRecords()[0]->angles,
               (std::array<int32_t, 3>{4096, 0, -2048}));
+}
+
+// A vehicle announced deploying before it is active is treated as deployed
+// at once: unseen, its deployed physics waits for it to become active, which
+// makes that physics and stands every part on its target.
+TEST_F(ClientVehicleDeployTest, AnInactiveVehicleAnnouncedDeployingStandsDeployedOnceActive) {
+    ClientVehicle* vehicle = MakeVehicle("deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    GameObject& shared = *vehicle->GetGameObject();
+    shared.SetActive(false);
+    const size_t sounds = queue.GetSoundCount();
+    vehicle->GetVehicle()->SetDeployState(2);
+    EXPECT_TRUE(vehicle->GetVehicleFlags().Test(ClientVehicle::kDeployedPhysicsPending));
+    EXPECT_EQ(vehicle->GetOpacity(), 0.0f);
+    EXPECT_EQ(queue.GetSoundCount(), sounds) << "treated as deployed from deployed: no sound";
+    const VehicleDeployPart& turn = *vehicle->GetMovingParts().GetDeployRecords()[0];
+
+    shared.SetActive(true);
+    EXPECT_FALSE(vehicle->GetVehicleFlags().Test(ClientVehicle::kDeployedPhysicsPending));
+    EXPECT_EQ(turn.angles, (std::array<int32_t, 3>{4096, 0, -2048}));
+    EXPECT_FLOAT_EQ(vehicle->GetMovingParts().GetDeployRecords()[1]->offset.z, 2.0f);
+
+    // An active vehicle deploys as announced.
+    ClientVehicle* active = MakeVehicle("deployer", 41);
+    ASSERT_NE(active, nullptr);
+    active->GetVehicle()->SetDeployState(2);
+    EXPECT_FALSE(active->GetVehicleFlags().Test(ClientVehicle::kDeployedPhysicsPending));
+    EXPECT_EQ(active->GetOpacity(), 1.0f);
+}
+
+// Rebuilt for its state (code 33), a vehicle seats the soldiers aboard
+// where it stands, and a sentry turret is a target for traces again.
+TEST_F(ClientVehicleDeployTest, ARebuildSeatsTheSoldiersAboardAndMakesTheSentryATarget) {
+    ClientVehicle* vehicle = MakeVehicle("deployer", 40, Vector3d(50, 60, 5));
+    ASSERT_NE(vehicle, nullptr);
+    Avatar* rider = SeatPlayer(vehicle, 41, false);
+    ASSERT_NE(rider, nullptr);
+    rider->SetPosition(Vector3d(1, 2, 3));
+    vehicle->SwitchDeployState();
+    EXPECT_EQ(rider->GetPosition(), Vector3d(50, 60, 5));
+
+    ClientVehicle* sentry = MakeVehicle("zure_sentry_turret", 42);
+    ASSERT_NE(sentry, nullptr);
+    const engine3d::E3DHandle pack = sentry->GetSpherePack();
+    ASSERT_FALSE(pack.IsNull());
+    const auto traced = [&] {
+        const auto* sphere = engine3d::Validate::Get<engine3d::SpherePack>(pack, "test");
+        return sphere != nullptr && (sphere->flags & engine3d::spflag::kNoRayTrace) == 0;
+    };
+    ASSERT_TRUE(Engine().SetSpherePackRaytrace(pack, false));
+    ASSERT_FALSE(traced());
+    sentry->GetGameObject()->SetActive(false);
+    EXPECT_TRUE(traced());
+}
+
+// The moving parts' names follow the deploy state of the switchblade and
+// the flail: known folded up and deployed, forgotten undeployed and while
+// deploying.  Other kinds keep the names their fixed bodies bring.
+TEST_F(ClientVehicleDeployTest, OnlyTheSwitchbladeAndTheFlailTakeTheirPartsNamesByState) {
+    const struct {
+        const char* type;
+        bool follows;
+    } rows[] = {{"switchblade", true}, {"named_deployer", false}};
+    uint16_t guid = 40;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeVehicle(row.type, guid++);
+        ASSERT_NE(vehicle, nullptr) << row.type;
+        const std::vector<StringRef>& names = vehicle->GetMovingParts().GetMovingPartNames();
+        for (int32_t state : {2, 3, 1, 0}) {
+            vehicle->GetVehicle()->SetDeployState(state);
+            const bool known = row.follows && (state == 1 || state == 3);
+            EXPECT_EQ(names, known ? std::vector<StringRef>{InternName("blade_arm")}
+                                   : std::vector<StringRef>{})
+                << row.type << " " << state;
+        }
+    }
+}
+
+// Playing alone, a router puts up its teleport pad as it stands deployed and
+// takes it down undeployed; with a server it leaves both to the server.
+TEST_F(ClientVehicleDeployTest, PlayingAloneARouterPutsUpItsPadDeployedAndTakesItDown) {
+    const auto pad = [](ClientVehicle& router) {
+        Vehicle& shared = *router.GetVehicle();
+        const VehicleEquipmentMountPoint* mount = shared.FindEquipmentMountByName("teleportation");
+        const GameObject* child = mount != nullptr
+                                      ? shared.GetChildAt(static_cast<uint32_t>(mount->mSlotIndex))
+                                      : nullptr;
+        return child != nullptr && child->GetClassName() == InternName("ams_tube");
+    };
+    ClientVehicle* served = MakeVehicle("router", 40);
+    ASSERT_NE(served, nullptr);
+    served->GetVehicle()->SetDeployState(2);
+    served->GetVehicle()->SetDeployState(3);
+    EXPECT_FALSE(pad(*served)) << "the server's to make";
+
+    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    // Playing alone the client makes objects under guids of its own.
+    LocalGuidFactory guids(2000, 50);
+    manager->SetLocalGuidFactory(&guids);
+    manager->SetWorldConnectedSource([] { return false; });
+    ClientVehicle* router = MakeVehicle("router", 41);
+    ASSERT_NE(router, nullptr);
+    router->GetVehicle()->SetDeployState(2);
+    EXPECT_FALSE(pad(*router)) << "still deploying";
+    router->GetVehicle()->SetDeployState(3);
+    EXPECT_TRUE(pad(*router));
+    router->GetVehicle()->SetDeployState(1);
+    EXPECT_TRUE(pad(*router)) << "folding up";
+    router->GetVehicle()->SetDeployState(0);
+    EXPECT_FALSE(pad(*router));
+    NextFrame();
+    manager->SetLocalGuidFactory(nullptr);
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
 }
 
 TEST(VehicleDeployPartTest, StepsRoundPerFrameAndASlowPartStillArrives) {
@@ -570,10 +697,10 @@ TEST_F(ClientVehicleDeployTest, AMovingPartThatMeetsSomethingTakesTheDeployBackO
     EXPECT_EQ(Requests().size(), 2u);
     EXPECT_NE(std::find(chat.lines.begin(), chat.lines.end(), "@nodeploy_notclear"),
               chat.lines.end());
-    // Folding up or deployed the names are the parts' own; undeployed none.
+    // The names its fixed body brought stay with the spawn vehicle.
     EXPECT_EQ(ams->GetMovingParts().GetMovingPartNames().size(), 2u);
     ams->GetVehicle()->SetDeployState(0);
-    EXPECT_TRUE(ams->GetMovingParts().GetMovingPartNames().empty());
+    EXPECT_EQ(ams->GetMovingParts().GetMovingPartNames().size(), 2u);
     game->SetStateBit(KorvaneGame::kBitOffline, false);
     game->SetHud(&hud);
 }

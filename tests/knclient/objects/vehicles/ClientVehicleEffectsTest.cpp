@@ -427,6 +427,10 @@ TEST_F(ClientVehicleEffectsTest, TheShownEntryMarkerIsLaidUnderItsZone) {
     rover->GetGameObject()->SetPosition(Vector3d(10.5f, 0, 0));
     rover->GetZoneMarkers().PlaceZoneMarkers();
     EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 12.5f);
+    // Rebuilt for its state, the vehicle lays its markers again at once.
+    rover->GetGameObject()->SetPosition(Vector3d(11.5f, 0, 0));
+    rover->SwitchDeployState();
+    EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 13.5f);
 }
 
 // A portable turret whose mesh carries an energy gun on a bone of its own,
