@@ -59,6 +59,8 @@ public:
         const auto found = states.find(&object);
         return found != states.end() ? found->second : 0;
     }
+    void ResetMovementState() override { ++movementResets; }
+    int movementResets = 0;
     int32_t pendingAction = kNoPendingAction;
     std::map<GameObject*, uint32_t> states;
     int32_t warpCode = 2;
@@ -296,6 +298,30 @@ TEST_F(NearbyObjectProcessorTest, AWarpgateRefusalShowsOncePerApproach) {
     ScanAt({}, 303);
     ScanAt({gate}, 304);
     EXPECT_EQ(surroundingHud.messages.size(), 3u);
+}
+
+TEST_F(NearbyObjectProcessorTest, AWarpgateTransferStopsTheFrameThePlayerRidesIn) {
+    surroundings.warpCode = 0;
+    GameObject* gate = Put("warpgate", 50, 4.0f, 0.0f);
+    GameObject* frame = Put("frame", 51, 0.0f, 0.0f);
+    GameObject* buggy = Put("ams", 52, 0.0f, 0.0f);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(buggy, nullptr);
+    // On foot nothing is stopped.
+    ScanAt({gate}, 300);
+    EXPECT_EQ(surroundings.movementResets, 0);
+    EXPECT_EQ(surroundingHud.messages, std::vector<std::string>{"@UsingWarpGate"});
+    ScanAt({}, 301);
+    // Another vehicle is not told either.
+    buggy->AddChild(player, 0);
+    ScanAt({gate}, 302);
+    EXPECT_EQ(surroundings.movementResets, 0);
+    buggy->RemoveChild(player);
+    ScanAt({}, 303);
+    frame->AddChild(player, 0);
+    ScanAt({gate}, 304);
+    EXPECT_EQ(surroundings.movementResets, 1);
+    frame->RemoveChild(player);
 }
 
 TEST_F(NearbyObjectProcessorTest, APadRefusalRepeatsEveryScanABallRefusalOncePerSecond) {

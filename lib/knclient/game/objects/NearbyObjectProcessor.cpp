@@ -644,11 +644,24 @@ void NearbyObjectProcessor::HandleWarpgate() {
     if (code == 0) {
         const GameHud* hud = mSession.GetHud();
         if (hud != nullptr && hud->map->HasWarpDestinationWindow()) {
+            // A battle frame its player drives stops before the destination
+            // is chosen.
+            GameObject* root = player->GetRootParent();
+            const auto* driven = root != nullptr && root != player ? As<Vehicle>(root) : nullptr;
+            if (driven != nullptr && root->IsKindOf(ObjectClassId::FrameVehicle) &&
+                driven->IsChildInDriverSeat(player)) {
+                host->VehicleOf(*root).ResetMovementState();
+            }
             if (!hud->map->IsOverheadMapOpen()) {
                 hud->map->ToggleOverheadMap(true);
             }
             (void)hud->map->OpenWarpDestinationWindow(*gate);
         } else {
+            // The battle frame the player rides in stops before it goes.
+            if (GameObject* seat = player->GetParent();
+                seat != nullptr && seat->IsKindOf(ObjectClassId::FrameVehicle)) {
+                host->VehicleOf(*seat).ResetMovementState();
+            }
             (void)mSession.Warp().RequestWarp(gate);
             ShowMessage("@UsingWarpGate", false);
             if (TimedEventManager* events = mSession.GetTimedEvents()) {

@@ -125,4 +125,7 @@ public:
     virtual bool GetArmTarget(const GameObject& controller, Vector3d& point) const {
         return (void)controller, (void)point, false;
     }
+    // Code that moves the vehicle from outside (a warp gate's transfer)
+    // stops its motion and inputs first; only the battle frame keeps any.
+    virtual void ResetMovementState() {}
 };

@@ -357,6 +357,31 @@ TEST_F(ClientFrameVehicleAnimationTest, TurningTranslucentDropsTheInputsAndTheAu
     frame->SetTranslucent(false);
 }
 
+TEST_F(ClientFrameVehicleAnimationTest, AFrameMovedFromOutsideStopsEveryMotionAndStandsIdle) {
+    ScriptedFrame* frame = MakeAnimated(97);
+    ASSERT_NE(frame, nullptr);
+    frame->GetFrameVehicle()->SetAutorunState(ClientFrameVehicle::kAutorunOn);
+    frame->SetKey(kForward, true);
+    frame->SetKey(kRight, true);
+    frame->GetDrive().SetWalkSpeed(3.0f);
+    frame->GetDrive().SetStrafeSpeed(2.0f);
+    frame->GetDrive().SetAutorunTimer(1.5f);
+    frame->SetStateWord(ClientFrameVehicle::kWordTurn6, true);
+    frame->SetCruiseSpeed(4.0f);
+    frame->GetDrive().SetFrameState(ClientFrameVehicle::kStateRunForward);
+    frame->ResetMovementState();
+    EXPECT_EQ(frame->GetFrameVehicle()->GetAutorunState(), ClientFrameVehicle::kAutorunOff);
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kForward));
+    EXPECT_FALSE(frame->GetVehicleFlags().Test(kRight));
+    EXPECT_FALSE(frame->TestStateWord(ClientFrameVehicle::kWordTurn6));
+    EXPECT_EQ(frame->GetDrive().GetWalkSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetStrafeDirection(), 0.0f);
+    EXPECT_EQ(frame->GetCruiseSpeed(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetAutorunTimer(), 0.0f);
+    EXPECT_EQ(frame->GetDrive().GetFrameState(), ClientFrameVehicle::kStateIdle);
+}
+
 TEST_F(ClientFrameVehicleAnimationTest, ARemoteFrameThatStopsFlyingStandsIdle) {
     objects.AddRecords({{"glider",
                          {{"type", "framevehicle"},

@@ -382,6 +382,10 @@ public:
     void BecomeGunnerView();
     // The base's reset, then the frame's walking and strafing keys.
     void ResetDriveControls() override;
+    // Moved from outside (a warp gate's transfer): every key, the autorun,
+    // the walking and strafing speeds and the cruise speed drop, and the
+    // frame stands idle.
+    void ResetMovementState() override;
     // The inputs drop when the frame turns translucent.
     void SetTranslucent(bool on) override;
     // Game code walks or strafes the frame for its driver: only the throttle

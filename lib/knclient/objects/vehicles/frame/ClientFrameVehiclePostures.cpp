@@ -233,6 +233,22 @@ void ClientFrameVehicle::ResetDriveControls() {
     mControls.ResetFrameDriveControls();
 }
 
+void ClientFrameVehicle::ResetMovementState() {
+    ResetDriveControls();
+    if (FrameVehicle* frame = GetFrameVehicle()) {
+        frame->SetAutorunState(kAutorunOff);
+    }
+    SetStateWord(kWordTurn5, false);
+    SetStateWord(kWordTurn6, false);
+    mDrive.mWalkSpeed = 0.0f;
+    mDrive.mStrafeSpeed = 0.0f;
+    mDrive.mStrafeDirection = 0.0f;
+    SetCruiseSpeed(0.0f);
+    (void)PlayStateAnimation(kStateIdle, 1.0f);
+    mDrive.SetFrameState(kStateIdle);
+    mDrive.SetAutorunTimer(0.0f);
+}
+
 void ClientFrameVehicle::SetForcedControls(bool forceThrottle, float throttle,
                                            bool /*forceSteering*/, float /*steering*/,
                                            bool /*announce*/, int32_t /*brakeKind*/,
