@@ -5,10 +5,18 @@
 #include "core/FileLocal.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleCargoMountPoint.h"
+#include "knclient/objects/vehicles/mounts/ClientVehicleEquipmentMountPoint.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
+#include "knclient/properties/ClientVehicleCargoMountZoneProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/buildings/Building.h"
+#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
+#include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -22,6 +30,27 @@ constexpr int32_t kPermissionEquipment = 4;
 // The client state bits a vehicle must have (31) and lack (21, 22) before it
 // shows markers.
 constexpr uint32_t kReadyBit = 31;
+// A building out of service: vehicles inside it offer no seats.
+constexpr uint32_t kBuildingOutOfService = 1;
+// A seat's client state: bit 0 ready, bit 3 (0x8) held.
+constexpr uint32_t kSeatHeld = 0x8;
+// A harvester's load and a silo's fill in tenths: 10 is full.
+constexpr int32_t kFullLoad = 10;
+
+// Whether a seat of the zone is not ready or held: the zone shows nothing.
+bool HasSeatNotReady(const VehicleMountZone& zone) {
+    const auto* seats = zone.GetMountPoints();
+    if (seats == nullptr) {
+        return false;
+    }
+    for (const VehicleAvatarMountPoint* seat : *seats) {
+        const auto* client = ClientVehicleAvatarMountPoint::Of(seat);
+        if (client != nullptr && (!client->IsSeatReady() || client->TestSeatFlag(kSeatHeld))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 VehicleZoneMarkers::Relation RelationOf(const GameObject* owner, const GameObject* player,
                                         int32_t vehicleEmpire) {
@@ -130,8 +159,17 @@ void VehicleZoneMarkers::UpdateAvatarZoneIndicators(ClientAvatar* player) {
     if (near && (!mVehicle.mStateBits.Test(ClientVehicle::kAvatarZonesShown) ||
                  mVehicle.mStateBits.Test(ClientVehicle::kRefreshPending) ||
                  mVehicle.mVehicleFlags.Test(ClientVehicle::kRefreshAvatarZones))) {
+        // A building out of service or being captured offers no seat of
+        // the vehicles inside it.
         const GameObject* container = vehicle->GetParent();
-        const bool offered = container == nullptr || !container->IsKindOf(ObjectClassId::Building);
+        const auto* building = As<const Building>(container);
+        ClientGameObject* buildingClient =
+            building != nullptr ? ClientGameObject::Of(building) : nullptr;
+        const bool offered =
+            building == nullptr ||
+            !(building->IsBeingCaptured() ||
+              (buildingClient != nullptr &&
+               buildingClient->GetObjectState() == FILE_LOCAL::kBuildingOutOfService));
         for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
             auto* zone = ClientZoneOf(vehicle->GetMountZone(static_cast<int32_t>(i)));
             if (zone == nullptr) {
@@ -139,6 +177,10 @@ void VehicleZoneMarkers::UpdateAvatarZoneIndicators(ClientAvatar* player) {
             }
             if (!offered) {
                 FILE_LOCAL::Show(*zone, false);
+                continue;
+            }
+            if (FILE_LOCAL::HasSeatNotReady(*zone)) {
+                FILE_LOCAL::HideBoth(*zone);
                 continue;
             }
             int32_t reason = 0;
@@ -191,7 +233,17 @@ void VehicleZoneMarkers::UpdateCargoZoneIndicators(ClientAvatar* player) {
             if (zone == nullptr) {
                 continue;
             }
+            const auto* points = zone->GetMountPoints();
+            const VehicleCargoMountPoint* point =
+                points != nullptr && !points->empty() ? points->front() : nullptr;
+            if (ClientVehicleCargoMountPoint::Of(point) == nullptr) {
+                FILE_LOCAL::HideBoth(*zone);
+                continue;
+            }
+            const auto* accepted =
+                dynamic_cast<const ClientVehicleCargoMountZoneProperties*>(zone->GetProperties());
             const bool blocked =
+                (accepted != nullptr && !accepted->IsAcceptedVehicle(candidate->GetClassName())) ||
                 candidate->HasCarriedBall() || !MayLoadCargo(player->GetGameObject());
             FILE_LOCAL::Show(*zone, !blocked);
         }
@@ -291,17 +343,65 @@ void VehicleZoneMarkers::UpdateEquipmentZoneIndicators(ClientAvatar* player) {
             continue;
         }
         const uint32_t flags = zone->GetPropertyFlags();
-        if ((flags & 1u) != 0 && vehicle->GetDeployState() != 3) {
+        if ((flags & 1u) != 0 && vehicle->GetDeployState() != Vehicle::kDeployed) {
             FILE_LOCAL::Show(*zone, false);
             continue;
         }
-        if ((flags & 1u) == 0 && zone->FindFreeMountPoint() == nullptr) {
-            FILE_LOCAL::HideBoth(*zone);
-            continue;
+        if ((flags & 1u) == 0) {
+            if (ClientVehicleEquipmentMountPoint::Of(zone->FindFreeMountPoint()) == nullptr) {
+                FILE_LOCAL::HideBoth(*zone);
+                continue;
+            }
+            if (EquipmentBlockedByKind()) {
+                FILE_LOCAL::Show(*zone, false);
+                continue;
+            }
         }
         FILE_LOCAL::Show(*zone, (flags & 2u) == 0 || MayUseEquipmentZone(player->GetGameObject()));
     }
     mVehicle.mStateBits.Set(ClientVehicle::kEquipmentZonesShown);
+}
+
+bool VehicleZoneMarkers::EquipmentBlockedByKind() const {
+    const Vehicle* vehicle = mVehicle.GetVehicle();
+    const int32_t kind = mVehicle.GetKind();
+    if (kind == kVehicleAms || kind == kVehicleFlail || kind == kVehicleRouter) {
+        // Not while it stands in water.
+        return mVehicle.mVehicleFlags.Test(ClientVehicle::kFlag27);
+    }
+    if (kind != kVehicleAnt || vehicle == nullptr || vehicle->GetDeployState() != 0) {
+        return false;
+    }
+    // A harvester gathers in a warp gate's field while it has room, and
+    // unloads before a silo with room while it has a load.
+    uint16_t siloGuid = 0;
+    const bool facing = mVehicle.FindFacingSilo(siloGuid);
+    const int32_t load = vehicle->GetResourceStep();
+    if (IsInWarpgateField()) {
+        if (load >= FILE_LOCAL::kFullLoad) {
+            return true;
+        }
+        if (!facing) {
+            return false;
+        }
+    }
+    const GameObjectManager* objects = vehicle->GetManager();
+    const auto* silo = facing && objects != nullptr
+                           ? As<const BuildingResourceSilo>(objects->GetObject(siloGuid))
+                           : nullptr;
+    return silo == nullptr || load == 0 || silo->GetResourceStep() >= FILE_LOCAL::kFullLoad;
+}
+
+bool VehicleZoneMarkers::IsInWarpgateField() const {
+    const GameObject* shared = mVehicle.GetGameObject();
+    const GameObjectManager* objects = shared != nullptr ? shared->GetManager() : nullptr;
+    if (objects == nullptr) {
+        return false;
+    }
+    const Vector3d position = shared->GetPosition();
+    const auto* gate =
+        As<const Warpgate>(objects->FindNearestObject(position, ObjectClassId::Warpgate));
+    return gate != nullptr && gate->IsInBarrier(position, 0.0f, false);
 }
 
 bool VehicleZoneMarkers::PermissionAllows(int32_t value, const Relation& relation, bool ownerRule) {

@@ -59,7 +59,13 @@ public:
     static bool PermissionAllows(int32_t value, const Relation& relation, bool ownerRule);
     bool MayUseEquipmentZone(const GameObject* player) const;
     bool MayLoadCargo(const GameObject* avatar) const;
+    // Whether the nearest warp gate's field holds the vehicle.
+    bool IsInWarpgateField() const;
 
 private:
+    // The equipment rule of the vehicle's kind: spawn, flail and router
+    // vehicles not in water, a harvester only where it has work.
+    bool EquipmentBlockedByKind() const;
+
     ClientVehicle& mVehicle;
 };
