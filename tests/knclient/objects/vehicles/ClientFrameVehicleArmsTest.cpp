@@ -15,6 +15,7 @@
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/session/KorvaneGame.h"
 #include "knclient/game/view/CameraManager.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -272,6 +273,24 @@ TEST_F(ClientFrameArmsTest, ASeatInItsMountAnimationDoesNotAimAndAnEmptyMountCen
     empty->UpdateWeaponAim(1.0f / 60.0f);
     EXPECT_TRUE(empty->script->sightLines.empty());
     EXPECT_EQ(Mount(*empty, 2)->targetAngles, (std::array<int32_t, 3>{0, 0, 0}));
+}
+
+TEST_F(ClientFrameArmsTest, AnOccupantWaitingForHisTurretToGoHomeAimsNothing) {
+    ScriptedFrame* frame = MakeAiming(480);
+    ASSERT_NE(frame, nullptr);
+    frame->script->sight =
+        objtest::ScriptedEngine::MakeHit(Vector3d(30.0f, 0.0f, 2.0f), Vector3d(-1.0f, 0.0f, 0.0f));
+    auto* pilot = dynamic_cast<ClientAvatar*>(ClientGameObject::Of(game->GetPlayerAvatar()));
+    ASSERT_NE(pilot, nullptr);
+    frame->GetTurretAim().SetAligningOccupant(pilot);
+    Mount(*frame, 1)->targetAngles = {1, 2, 3};
+    frame->UpdateWeaponAim(1.0f / 60.0f);
+    EXPECT_TRUE(frame->script->sightLines.empty());
+    EXPECT_FALSE(Arm(0)->TestWeaponFlag(ClientWeapon::kTrackedPoint));
+    EXPECT_EQ(Mount(*frame, 1)->targetAngles, (std::array<int32_t, 3>{1, 2, 3}));
+    frame->GetTurretAim().SetAligningOccupant(nullptr);
+    frame->UpdateWeaponAim(1.0f / 60.0f);
+    EXPECT_FALSE(frame->script->sightLines.empty()) << "aims again once he has gone";
 }
 
 TEST_F(ClientFrameArmsTest, ShotsFromThePilotsSeatTakeTheArmsAimPoint) {

@@ -535,6 +535,12 @@ public:
     // The arms of the player's seat turn toward what the pilot's sight line
     // meets (never nearer than 5 m); armed weapons run their fire step.
     void UpdateWeaponAim(float dt) override;
+    // A mount that is not aimed this frame: an independent turret with an
+    // occupant faces the body's way, and an occupant waiting to leave goes
+    // once his turret's heading is home.
+    void AlignArmTurret(VehicleWeaponMountPoint& mount, ClientVehicleWeaponMountPoint& client,
+                        GameObject* occupant);
+    static constexpr int32_t kAlignedTurretTolerance = 91;
     // The sight line's first hit, the frame itself ignored.
     virtual bool TraceSight(const Vector3d& start, const Vector3d& end, RayTraceHit& hit) const;
     // As any vehicle, but each pitch and yaw bone comes from the source

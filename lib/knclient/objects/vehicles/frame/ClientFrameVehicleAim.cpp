@@ -14,6 +14,7 @@
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/ContentName.h"
+#include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
@@ -98,6 +99,12 @@ void ClientFrameVehicle::UpdateWeaponAim(float dt) {
         GameObject* occupant = mount->GetFirstOccupant();
         if (occupant == nullptr) {
             client->targetAngles = {0, 0, 0};
+            AlignArmTurret(*mount, *client, nullptr);
+            continue;
+        }
+        // An occupant waiting to leave until his turret is home aims nothing.
+        if (mTurretAim.GetAligningOccupant() != nullptr) {
+            AlignArmTurret(*mount, *client, occupant);
             continue;
         }
         // A seat whose mount animation runs does not aim yet.
@@ -114,6 +121,33 @@ void ClientFrameVehicle::UpdateWeaponAim(float dt) {
         auto* weapon = As<Weapon>(mount->GetWeapon());
         if (weapon != nullptr && weapon->IsEnabled()) {
             (void)weapon->UpdateFiring();
+        }
+    }
+}
+
+void ClientFrameVehicle::AlignArmTurret(VehicleWeaponMountPoint& mount,
+                                        ClientVehicleWeaponMountPoint& client,
+                                        GameObject* occupant) {
+    using MP = VehicleWeaponMountPointProperties;
+    const MP* p = mount.GetProperties();
+    if (p == nullptr || !p->TestMountFlag(MP::kRotateAvatarWithPoint)) {
+        return;
+    }
+    const std::array<int32_t, 3>& body = GetGameObject()->GetOrientation();
+    if (p->TestMountFlag(MP::kIsIndependentTurret) && occupant != nullptr) {
+        client.targetAngles = {body[0], body[1], MaskHeading(body[2])};
+    }
+    ClientAvatar* aligning = mTurretAim.GetAligningOccupant();
+    if (aligning == nullptr) {
+        return;
+    }
+    const int32_t heading = MaskHeading(mount.GetAimAngles()[2]);
+    // Home within half a degree: the waiting occupant may leave.
+    if (std::abs(AngleDifference(heading, MaskHeading(body[2]))) <= kAlignedTurretTolerance &&
+        aligning->Seat().RequestCargoDismount()) {
+        mTurretAim.SetAligningOccupant(nullptr);
+        if (auto* seated = As<Avatar>(occupant)) {
+            seated->SetViewOrientation(body[0], body[1], body[2]);
         }
     }
 }
