@@ -287,6 +287,12 @@ TEST_F(ClientFrameVehicleNotifyTest, SwitchingTheShieldPlaysItsKeyAndRunsThePuls
     shared.SetFlag7(false);
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(TakeCommands(*frame).empty());
+    // With the game's sounds switched off the key still plays, silently.
+    sound.SetSoundOff(true);
+    queue.Reset();
+    shared.SetFlag7(true);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(TakeCommands(*frame), (std::vector<Command>{{kTrigger, "shield_activate", 0.0f}}));
 }
 
 }  // namespace frametest

@@ -608,8 +608,9 @@ void ClientFrameVehicle::OnShieldToggled() {
     ClientGameObjectManager* objects = GetClientManager();
     SoundSystem* system = objects != nullptr ? objects->GetServices().sound : nullptr;
     DeferredCommandQueue* queue = Queue();
+    // The game's sound switch off: no switch sound.
     if (sound == nullptr || !FILE_LOCAL::Names(sound->name) || system == nullptr ||
-        queue == nullptr) {
+        system->IsSoundOff() || queue == nullptr) {
         return;
     }
     Vector3d center;
