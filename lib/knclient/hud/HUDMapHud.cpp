@@ -2,7 +2,8 @@
 #include "knclient/hud/HUDMapHud.h"
 
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameWarp.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/hud/radar/Radar.h"
@@ -107,7 +108,7 @@ bool HUDMapHud::OpenWarpDestinationWindow(GameObject& warpgate) {
         return false;
     }
     // The gate the chosen destination is asked of.
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (SessionFace* game = mHud.Session()) {
         game->Warp().SetNearbyWarpgate(&warpgate);
     }
     map->EnterWarpgateMode();

@@ -6,7 +6,8 @@
 #include "core/FileLocal.h"
 #include "core/diagnostics/Log.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameIncentives.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDWords.h"
 #include "knclient/hud/chat/ClientChatManager.h"
@@ -158,7 +159,7 @@ void HUDMessages::ShowDeathMessage(const KillLineParty& killer, const KillLinePa
 }
 
 void HUDMessages::ShowMaxHealthAdjustment() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mHud.Session();
     if (game == nullptr) {
         return;
     }

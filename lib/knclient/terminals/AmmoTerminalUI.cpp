@@ -1,6 +1,7 @@
 #include "knclient/terminals/AmmoTerminalUI.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/items/InventoryObject.h"
@@ -10,7 +11,7 @@
 #include "ui/widgets/UIListbox.h"
 
 void BuyIntoInventory(const std::string& itemName) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     GameObjectManager* objects = HUDView::SessionObjects();
     if (avatar == nullptr || objects == nullptr) {

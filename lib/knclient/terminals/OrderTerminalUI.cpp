@@ -5,7 +5,8 @@
 
 #include "core/GameClock.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/objects/terminals/ClientOrderTerminal.h"
 #include "knclient/terminals/TerminalWidgets.h"
 #include "knclient/ui/TextFormat.h"
@@ -100,7 +101,7 @@ OrderTerminalUI::OrderTerminalUI(const ClientContext& context, GameObject* termi
 
 int32_t OrderTerminalUI::ChooseTab() {
     Avatar* avatar = GetAvatar();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (avatar == nullptr || game == nullptr) {
         return GetSelectedTab();
     }
@@ -212,7 +213,7 @@ int32_t OrderTerminalUI::CheckPurchase() {
 
 void OrderTerminalUI::BuyOffline() {
     Avatar* avatar = GetAvatar();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObjectManager* objects = SessionObjects();
     if (avatar == nullptr || game == nullptr || objects == nullptr) {
         return;

@@ -1,6 +1,6 @@
 #include "knclient/game/links/GameWeather.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ZoneInfoMessage.h"
 
 int32_t GameWeatherLink::GetZoneNumber() const {
@@ -8,7 +8,7 @@ int32_t GameWeatherLink::GetZoneNumber() const {
 }
 
 bool GameWeatherLink::IsTrainingZone() const {
-    return KorvaneGame::IsTrainingZone();
+    return SessionFace::IsTrainingZone();
 }
 
 void GameSocialDisplay::Convert(const WeatherMessage& message, std::vector<CloudDrift>& clouds,

@@ -4,19 +4,19 @@
 #include "knclient/engine/weather/Weather.h"
 #include "knclient/session/SocialReceivers.h"
 
-class KorvaneGame;
+class SessionFace;
 class WeatherMessage;
 
 // The weather's view of the game session: its zone and whether it is a
 // training zone. The start-up installs one on the weather.
 class GameWeatherLink final : public WeatherSessionLink {
 public:
-    explicit GameWeatherLink(const KorvaneGame& game) : mGame(game) {}
+    explicit GameWeatherLink(const SessionFace& game) : mGame(game) {}
     int32_t GetZoneNumber() const override;
     bool IsTrainingZone() const override;
 
 private:
-    const KorvaneGame& mGame;
+    const SessionFace& mGame;
 };
 
 // The social session's display receiver: the weather message goes to the

@@ -13,7 +13,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
 #include "knobjects/shared/registry/EmpireNames.h"
@@ -815,7 +815,7 @@ void ClientGameObject::CancelSurfaceEffects(bool flag) {
 void ClientGameObject::ApplyVrEffect(E3DHandle sequence) {
     engine3d::Engine3d* engine = Engine();
     SessionFace* game = Session();
-    const bool training = KorvaneGame::IsTrainingZone() && game != nullptr &&
+    const bool training = SessionFace::IsTrainingZone() && game != nullptr &&
                           !game->TestStateBit(FILE_LOCAL::kSessionBitVrOff);
     if (!training || !mFlags.Test(Flag::kDrawn)) {
         if (mFlags.Test(Flag::kVrEffectOn)) {

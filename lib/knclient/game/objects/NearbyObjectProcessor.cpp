@@ -897,7 +897,7 @@ void NearbyObjectProcessor::HandleTeleportPad(Seconds s) {
     }
 }
 
-bool KorvaneGame::IsUsableDoor(const GameObject& object) {
+bool SessionFace::IsUsableDoor(const GameObject& object) {
     const auto* door = As<const Door>(&object);
     return door != nullptr && !object.IsDestroyed() && door->GetOpenRadius() > 0.0f;
 }

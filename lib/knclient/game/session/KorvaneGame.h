@@ -185,9 +185,9 @@ public:
     KorvaneGameCrosshair& Crosshair() { return mCrosshair; }
     KorvaneGameFirstPerson& FirstPersonView() { return mFirstPersonPart; }
     KorvaneGameActionBar& ActionBar() { return mActionBar; }
-    KorvaneGameWarp& Warp() { return mWarp; }
-    KorvaneGameIncentives& Incentives() { return mIncentives; }
-    const KorvaneGameIncentives& Incentives() const { return mIncentives; }
+    KorvaneGameWarp& Warp() override { return mWarp; }
+    KorvaneGameIncentives& Incentives() override { return mIncentives; }
+    const KorvaneGameIncentives& Incentives() const override { return mIncentives; }
     KorvaneGameVoice& VoiceChat() { return mVoiceChat; }
     KorvaneGameFeedback& Feedback() override { return mFeedback; }
     KorvaneGameImplants& ImplantControl() override { return mImplants; }
@@ -306,8 +306,6 @@ public:
     Avatar* PlayerAvatar() const override;
 
     const std::vector<GameObject*>& GetMapObjects() const { return mMapObjects; }
-    // True while the current zone is a virtual training zone.
-    static bool IsTrainingZone();
     // The last map requested in this process and the wall-clock second of
     // the request.
     struct LastMapRequest {
@@ -447,15 +445,8 @@ public:
     const GameHud* GetHud() const override { return mHud; }
     KorvaneGameHost* GetGameHost() const override { return mHost; }
     GameWorldHost* GetWorldHost() const override { return mWorld; }
-    // A door that opens for those who walk up to it: one that stands (not
-    // destroyed) and has an opening radius.
-    static bool IsUsableDoor(const GameObject& object);
     GameSquadHost* GetSquadHandler() const override { return mSquadHandler; }
 
-    // A string-table key followed by its arguments, each as "^argument~".
-    // Arguments lose the two marker characters, so a server text can never
-    // end its argument early and add keys of its own.
-    static std::string KeyWithArguments(const char* key, std::initializer_list<std::string> args);
     // A system chat line; a centre message of the key for 2.0 s (nothing
     // without a HUD host).
     void PrintChatLine(const std::string& text) override;
@@ -467,7 +458,7 @@ public:
     void SetPlayerVisible(bool visible);
     // A client-only object (front-end previews); null when the type is unknown.
     GameObject* CreateLocalObject(uint16_t guid, const char* typeName, const Vector3d& position,
-                                  const std::array<int32_t, 3>& orientation, bool dead);
+                                  const std::array<int32_t, 3>& orientation, bool dead) override;
     // A front-end preview joins the client objects' frame: the manager's
     // clock ticks it (animation, fades) though it stands in no world.  False
     // without a client object or a client object manager.
@@ -488,7 +479,7 @@ public:
     static bool IsAhead(const GameObject* from, const GameObject* to);
     static bool IsOpenDoor(const GameObject* object);
     bool AssetExists(const char* name) const;
-    void SendMissionAction(const std::string& name);
+    void SendMissionAction(const std::string& name) override;
     // False when no spawn vehicle is near.
     bool RequestRespawnAMSInfo(uint8_t flag, uint32_t count);
     int32_t GetGameStateValue() const;

@@ -28,7 +28,7 @@ constexpr int32_t kOrbitalVehicleType = 3;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-std::string KorvaneGame::KeyWithArguments(const char* key,
+std::string SessionFace::KeyWithArguments(const char* key,
                                           std::initializer_list<std::string> args) {
     std::string text = key;
     for (const std::string& arg : args) {

@@ -48,7 +48,7 @@ void SetTrainingZone(int32_t zone) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool KorvaneGame::IsTrainingZone() {
+bool SessionFace::IsTrainingZone() {
     return (ClientSettings::Get().stateFlags & ClientSettings::kStateTrainingZone) != 0;
 }
 

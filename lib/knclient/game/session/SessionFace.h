@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class KorvaneGameFeedback;
 class KorvaneGameFire;
 class KorvaneGameHost;
 class KorvaneGameImplants;
+class KorvaneGameIncentives;
 class KorvaneGameLights;
 class KorvaneGameLockOn;
 class KorvaneGameManagers;
@@ -33,6 +36,7 @@ class KorvaneGameMounting;
 class KorvaneGameRespawn;
 class KorvaneGameShots;
 class KorvaneGameStateReports;
+class KorvaneGameWarp;
 class KorvaneGameZones;
 class LoadMapRequest;
 class MusicManager;
@@ -71,6 +75,16 @@ public:
     };
 
     virtual ~SessionFace() = default;
+
+    // True while the current zone is a virtual training zone.
+    static bool IsTrainingZone();
+    // A string-table key followed by its arguments, each as "^argument~".
+    // Arguments lose the two marker characters, so a server text can never
+    // end its argument early and add keys of its own.
+    static std::string KeyWithArguments(const char* key, std::initializer_list<std::string> args);
+    // A door that opens for those who walk up to it: one that stands (not
+    // destroyed) and has an opening radius.
+    static bool IsUsableDoor(const GameObject& object);
 
     // State bits; an index above 33 throws std::out_of_range.
     virtual bool TestStateBit(size_t bit) const = 0;
@@ -135,4 +149,15 @@ public:
     virtual KorvaneGameStateReports& StateReports() = 0;
     virtual KorvaneGameZones& Zones() = 0;
     virtual KorvaneGameImplants& ImplantControl() = 0;
+    virtual KorvaneGameWarp& Warp() = 0;
+    virtual KorvaneGameIncentives& Incentives() = 0;
+    virtual const KorvaneGameIncentives& Incentives() const = 0;
+
+    // A client-only object (front-end previews, items bought offline); null
+    // when the type is unknown.
+    virtual GameObject* CreateLocalObject(uint16_t guid, const char* typeName,
+                                          const Vector3d& position,
+                                          const std::array<int32_t, 3>& orientation, bool dead) = 0;
+    // Asks the world to count the named mission as done.
+    virtual void SendMissionAction(const std::string& name) = 0;
 };

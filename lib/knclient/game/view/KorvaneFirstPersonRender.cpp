@@ -6,7 +6,7 @@
 #include "core/FileLocal.h"
 #include "core/math/Angle.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/KorvaneFirstPerson.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -74,7 +74,7 @@ void KorvaneFirstPerson::Render(const Vector3d& camera, const Vector3d& eye,
     const int32_t opacity = mAvatar != nullptr && mClientObjects != nullptr
                                 ? mClientObjects->GetOpacity(*mAvatar)
                                 : 255;
-    ApplyTint(mCloaked, opacity, KorvaneGame::IsTrainingZone());
+    ApplyTint(mCloaked, opacity, SessionFace::IsTrainingZone());
     mModels.Draw(FirstPersonModels::kArms, seconds, camera);
     mModels.Draw(FirstPersonModels::kWeapon, seconds, camera);
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/ChatMissionLink.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -101,7 +102,7 @@ int32_t ClientChatManager::HandleResetMissionCommand(int32_t type, const Words& 
         return kHandled;
     }
     text = words[1];
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (Avatar* avatar = game != nullptr ? game->PlayerAvatar() : nullptr) {
         const std::string name = NarrowWord(words[1]);
         if (name == "all") {
@@ -142,7 +143,7 @@ int32_t ClientChatManager::HandleCompleteMissionCommand(int32_t type, const Word
         return kHandled;
     }
     // A request: the server decides whether the mission counts as done.
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (SessionFace* game = HUDSession()) {
         game->SendMissionAction(name);
     }
     return kHandled;

@@ -5,7 +5,7 @@
 
 #include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ObjectKind.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/HUDView.h"
@@ -162,8 +162,8 @@ bool HUDEscape::IsOutfitRecallAvailable() const {
     const SessionFace* game = HUDSession();
     const bool allowed =
         mLinks.zone == nullptr || mLinks.zone->IsActionAllowed(kActionOutfitRecall);
-    const bool local = game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
-    return allowed && !KorvaneGame::IsTrainingZone() && !local;
+    const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
+    return allowed && !SessionFace::IsTrainingZone() && !local;
 }
 
 void HUDEscape::RefreshOutfitRecall() {

@@ -4,7 +4,7 @@
 #include "core/diagnostics/Log.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ObjectKind.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUDSession.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIHud.h"
@@ -213,7 +213,7 @@ void TrainingSelect::Select(int32_t choice) {
     if (mAvatar != nullptr && choice != kCancel && clients != nullptr) {
         KorvaneUI* ui = mContext.ui;
         if (choice == kHome &&
-            (ui == nullptr || !ui->IsWorldConnected() || !KorvaneGame::IsTrainingZone())) {
+            (ui == nullptr || !ui->IsWorldConnected() || !SessionFace::IsTrainingZone())) {
             // Not in a training zone: home is out of the building.
             clients->SoldierOf(*mAvatar).LeaveNearestBuilding();
             Hide();

@@ -13,7 +13,7 @@
 #include "knclient/game/links/OxygenMeter.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
@@ -440,7 +440,7 @@ bool ClientVehicle::RequestBail() {
         }
     } else if (container != nullptr && container->IsKindOf(ObjectClassId::Building)) {
         if (game != nullptr) {
-            game->ShowHUDMessage(KorvaneGame::KeyWithArguments(
+            game->ShowHUDMessage(SessionFace::KeyWithArguments(
                 "@CannotBailFromObject", {std::string(shared.GetClassName().c_str())}));
         }
         return false;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/math/Angle.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/sound/SoundEmitter.h"
@@ -35,7 +35,7 @@ ClientHoverVehicle::ClientHoverVehicle(GameObject* object, ClientGameObjectPrope
         mThrusterVolumeLow = record->strafeSoundMinVolume;
         mThrusterVolumeHigh = record->strafeSoundMaxVolume;
     }
-    if (KorvaneGame::IsTrainingZone()) {
+    if (SessionFace::IsTrainingZone()) {
         mHoverFlags |= kTrainingLook;
     }
 }
