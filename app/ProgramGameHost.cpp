@@ -109,6 +109,12 @@ void ProgramGameHost::SaveOptionsConfiguration() {
     }
 }
 
+void ProgramGameHost::RefreshVoiceOptions() {
+    if (mUIHost != nullptr) {
+        mUIHost->RefreshVoiceOptions();
+    }
+}
+
 void ProgramGameHost::ShowOKDialog(const std::string& text) {
     if (mUIHost != nullptr) {
         mUIHost->ShowOKDialog(text);

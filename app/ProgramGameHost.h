@@ -32,6 +32,7 @@ public:
     void ShowLoadingScreen(bool on) override;
     void ShowConfirmDialog(const char* key, const char* command) override;
     void SaveOptionsConfiguration() override;
+    void RefreshVoiceOptions() override;
     void ShowOKDialog(const std::string& text) override;
     void ShowMessageDialogText(const std::string& text) override;
     void HideSecondaryPage() override;

@@ -202,6 +202,7 @@ public:
     void Open(int32_t page, bool frontEnd) override { mWindow->Open(page, frontEnd); }
     void SaveConfiguration() override { mWindow->SaveConfiguration(); }
     KorvaneUIKeyEditor* GetKeyEditor() override;
+    void RefreshVoiceControls() override { mWindow->RefreshSoundPage(); }
     VideoUI& GetWindow() const { return *mWindow; }
 
 private:

@@ -260,6 +260,12 @@ void KorvaneUIHost::SaveOptionsConfiguration() {
     }
 }
 
+void KorvaneUIHost::RefreshVoiceOptions() {
+    if (KorvaneUIWindow* options = mUI->GetVideoUI()) {
+        options->RefreshVoiceControls();
+    }
+}
+
 void KorvaneUIHost::ShowOKDialog(const std::string& text) {
     mUI->ShowOKDialogText(text);
 }

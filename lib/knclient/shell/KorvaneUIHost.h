@@ -85,6 +85,7 @@ public:
     void ShowConfirmDialog(const char* key, const char* command);
     // The options window saves its configuration and closes.
     void SaveOptionsConfiguration();
+    void RefreshVoiceOptions();
     void ShowOKDialog(const std::string& text);
     void HideSecondaryPage();
     void AdvanceLoadingStep();

@@ -131,4 +131,6 @@ public:
     virtual void SaveConfiguration() {}
     // The options window's key-binding editor; null for the others.
     virtual KorvaneUIKeyEditor* GetKeyEditor() { return nullptr; }
+    // The options window shows the stored voice options again.
+    virtual void RefreshVoiceControls() {}
 };

@@ -201,7 +201,9 @@ public:
     void HideSecondaryPage() override { ++pagesHidden; }
     void ShowLoadingScreen(bool on) override { loadingScreens.push_back(on); }
     void SaveOptionsConfiguration() override { ++optionsSaved; }
+    void RefreshVoiceOptions() override { ++voiceOptionsRefreshed; }
     int optionsSaved = 0;
+    int voiceOptionsRefreshed = 0;
     std::vector<std::string> okDialogs;
     std::vector<std::string> messageDialogs;
     int pagesHidden = 0;

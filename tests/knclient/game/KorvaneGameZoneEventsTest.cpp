@@ -770,6 +770,37 @@ TEST_F(KorvaneGameZoneEventsTest, VoiceCommandsParseTheirWordsAndReportResults) 
     EXPECT_EQ(eventsHud.chat.back(), "@VoiceErrorInvalidCodec|9");
 }
 
+TEST_F(KorvaneGameZoneEventsTest, AVoiceOptionAChatCommandStoresShowsInTheOptionsWindow) {
+    ScriptedVoice voice;
+    game->VoiceChat().SetVoiceManager(&voice);
+    using V = KorvaneGameVoice;
+    const struct {
+        uint32_t type;
+        std::vector<std::string> words;
+        int32_t result;
+        bool refreshed;
+    } cases[] = {
+        {V::kVoiceEnableVox, {"/vox"}, VoiceManager::kOk, true},
+        {V::kVoiceEnableVox, {"/vox", "maybe"}, VoiceManager::kOk, false},
+        {V::kVoiceEnableVox, {"/vox"}, 7, false},
+        {V::kVoiceEnableLoopback, {"/vloop", "false"}, VoiceManager::kOk, true},
+        {V::kVoiceSetVoxLevel, {"/vlevel", "12"}, VoiceManager::kOk, true},
+        // The delay is no option; a temporary amplification is not stored.
+        {V::kVoiceSetVoxDelay, {"/vdelay", "300"}, VoiceManager::kOk, false},
+        {V::kVoiceAmplifyIn, {"/vin", "150", "1"}, VoiceManager::kOk, false},
+        {V::kVoiceAmplifyIn, {"/vin", "150"}, VoiceManager::kOk, true},
+        {V::kVoiceAmplifyOut, {"/vout", "90"}, VoiceManager::kOk, true},
+        {V::kVoiceAmplifyOut, {"/vout", "90"}, VoiceManager::kNotInitialized, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + std::to_string(c.result));
+        voice.result = c.result;
+        const int before = host.voiceOptionsRefreshed;
+        game->VoiceChat().HandleVoiceCommand(c.type, c.words);
+        EXPECT_EQ(host.voiceOptionsRefreshed > before, c.refreshed);
+    }
+}
+
 // The squad handler's voice side over one squad.
 class VoiceSquad : public VoiceObserverHost {
 public:

@@ -141,6 +141,12 @@ void KorvaneCommGameHost::SaveOptionsConfiguration() {
     }
 }
 
+void KorvaneCommGameHost::RefreshVoiceOptions() {
+    if (mRest != nullptr) {
+        mRest->RefreshVoiceOptions();
+    }
+}
+
 void KorvaneCommGameHost::SetSoundMuted(bool muted) {
     if (mRest != nullptr) {
         mRest->SetSoundMuted(muted);

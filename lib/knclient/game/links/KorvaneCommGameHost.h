@@ -36,6 +36,7 @@ public:
     void StopHelpWatcher() override;
     void ShowConfirmDialog(const char* key, const char* command) override;
     void SaveOptionsConfiguration() override;
+    void RefreshVoiceOptions() override;
     void SetSoundMuted(bool muted) override;
     void RestoreFirstPersonView() override;
     void SetWorldConnectionFlag(uint32_t bit, bool on) override;

@@ -81,6 +81,9 @@ public:
     // The options window saves its named configuration and closes (the
     // player enters a zone).
     virtual void SaveOptionsConfiguration() {}
+    // A voice option changed outside the options window (a chat command): the
+    // window, when it exists, shows the stored values again.
+    virtual void RefreshVoiceOptions() {}
 
     virtual void SetSoundMuted(bool muted) { (void)muted; }
     // A respawn: the camera goes back to first person and the external view

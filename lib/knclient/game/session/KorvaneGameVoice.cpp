@@ -71,15 +71,23 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
     auto optionInt = [this](const char* name, int32_t fallback) {
         return mGame.mOptions != nullptr ? mGame.mOptions->GetInt(name) : fallback;
     };
-    auto storeInt = [this](const char* name, int32_t value) {
+    // A stored voice option shows at once in the options window.
+    auto refresh = [this] {
+        if (mGame.mHost != nullptr) {
+            mGame.mHost->RefreshVoiceOptions();
+        }
+    };
+    auto storeInt = [this, &refresh](const char* name, int32_t value) {
         if (mGame.mOptions != nullptr) {
             (void)mGame.mOptions->SetInt(name, value);
         }
+        refresh();
     };
-    auto storeBool = [this](const char* name, bool value) {
+    auto storeBool = [this, &refresh](const char* name, bool value) {
         if (mGame.mOptions != nullptr) {
             (void)mGame.mOptions->SetBool(name, value);
         }
+        refresh();
     };
     const size_t count = words.size();
     switch (chatType) {
