@@ -244,6 +244,7 @@ Engine3d::Engine3d(E3D_FileServices& files, const std::array<int32_t, kSizingVal
                                                    sizing_[4], sizing_[5]);
     rayTraces_->SetWorld(universe_.get());
     rangeSearch_ = std::make_unique<RangeSearchManager>();
+    rangeSearch_->SetMonitor(monitor_.get());
     physics_ = FastPhysicsFactory::Create(false, 5, universe_.get());
     physics_->SetMonitor(monitor_.get());
     world_ = std::make_unique<Engine3dWorld>();

@@ -158,6 +158,8 @@ constexpr int kTextureLoad = 10;
 constexpr int kTextureRelease = 11;
 // The fast-physics run.
 constexpr int kPhysics = 6;
+// The range searches' per-frame update ("SearchCPU").
+constexpr int kSearch = 4;
 // Skinned dynamic meshes ("DeformCPU").
 constexpr int kDeform = 5;
 // The bucket flush ("RigidCPU") and the late flush ("AlpahCPU").

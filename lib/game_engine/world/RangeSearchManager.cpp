@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/math/CRandom.h"
+#include "game_engine/render/RenderSeams.h"
 #include "game_engine/world/SpherePackFactory.h"
 
 namespace engine3d {
@@ -228,6 +229,9 @@ void RangeSearchManager::Deliver(const SearchMessage& message) {
 }
 
 void RangeSearchManager::Update(float dt) {
+    if (monitor_ != nullptr) {
+        monitor_->StartCounter(perfcounter::kSearch);
+    }
     // Listeners may register or release from a delivery: take the list first.
     std::vector<SearchMessage> now;
     now.swap(immediate_);
@@ -246,6 +250,9 @@ void RangeSearchManager::Update(float dt) {
     }
     RunKind(*kind1_, 2);
     RunKind(*kind2_, 8);
+    if (monitor_ != nullptr) {
+        monitor_->StopCounter(perfcounter::kSearch);
+    }
 }
 
 void RangeSearchManager::RunKind(SearchPool<RangeSearch>& pool, int32_t perUpdate) {

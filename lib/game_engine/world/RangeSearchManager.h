@@ -10,6 +10,8 @@
 
 namespace engine3d {
 
+class PerformanceMonitorLink;
+
 class RangeSearch;
 class SearchMessenger;
 class SpherePackFactory;
@@ -128,6 +130,8 @@ public:
     void SetSpherePackFactory(SpherePackFactory* factory) { factory_ = factory; }
     // The next update rebuilds the tree.
     void RequestRebuild() { timer_ = 10.0f; }
+    // The monitor whose search timer each update runs; none by default.
+    void SetMonitor(PerformanceMonitorLink* monitor) { monitor_ = monitor; }
 
     [[nodiscard]] bool SetSpherePackListener(SpherePack& pack,
                                              E3D_SpherePackMessageInterface* listener,
@@ -166,6 +170,7 @@ private:
     std::vector<SpherePack*> treePacks_;
     SpherePackTree tree_;
     SpherePackFactory* factory_ = nullptr;
+    PerformanceMonitorLink* monitor_ = nullptr;
     uint32_t generation_ = 0;
     std::vector<SpherePackResult> found_;
     std::vector<SpherePackInfo> filtered_;

@@ -1,6 +1,7 @@
 // The session's manager with its client halves: pooled pairs, the failure
 // path, local objects, the active list, sphere packs and the searches.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "../../game_engine/PortalTestSupport.h"
@@ -189,17 +190,19 @@ TEST_F(ClientObjectManagerTest, ChangedRecordsReachEveryClientObjectOnceAtTheNex
 
 TEST_F(ClientObjectManagerTest, TheFramesPassesAreTimedWhileProfiling) {
     engine3d::PerformanceMonitor& monitor = Engine().GetPerformanceMonitor();
-    const int32_t counters[] = {engine3d::perfcounter::kObjectFrame,
-                                engine3d::perfcounter::kClockObservers,
-                                engine3d::perfcounter::kClockObserversLate};
-    int32_t before[3];
-    for (int i = 0; i < 3; ++i) {
+    // The engine's range searches run at the head of the frame, as "SearchCPU".
+    const int32_t counters[] = {
+        engine3d::perfcounter::kObjectFrame, engine3d::perfcounter::kClockObservers,
+        engine3d::perfcounter::kClockObserversLate, engine3d::perfcounter::kSearch};
+    constexpr int kCounted = static_cast<int>(std::size(counters));
+    int32_t before[kCounted];
+    for (int i = 0; i < kCounted; ++i) {
         before[i] = monitor.GetCounterCount(counters[i]);
     }
     monitor.Enable();
     manager->Update(0.0f);
     manager->UpdateClockObserversLate(0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kCounted; ++i) {
         EXPECT_EQ(monitor.GetCounterCount(counters[i]), before[i] + 1) << counters[i];
     }
 }
