@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/FileLocal.h"
+#include "game_engine/mesh/Mesh.h"
 #include "game_engine/mesh/MeshSystem.h"
 #include "game_engine/resources/LODCurveFactory.h"
 #include "game_engine/resources/Skeleton.h"
@@ -208,6 +209,9 @@ void MeshSequenceBase::MakeBoneMasks() {
                 }
             }
         }
+        // The bones the level's skin hangs on are animated at that level too.
+        marked +=
+            skinMeshes[size_t(level)]->MarkUsedBones(mask.data(), zero->parents.data(), boneCount);
         boneMasks[size_t(level)] = std::move(mask);
         markedBones[size_t(level)] = marked;
     }

@@ -135,6 +135,41 @@ TEST_F(MeshSequenceTest, ALevelTwoBoneMapsToTheLevelZeroBoneOfItsStem) {
     EXPECT_EQ(base.lods[2]->entries[0].slot, 1);
 }
 
+TEST_F(MeshSequenceTest, TheBonesASkinHangsOnAreAnimatedAtItsLevel) {
+    MeshFile f;
+    f.name = "trooper";
+    f.flags |= MeshFile::kSkeletons;
+    MeshFileMesh body;
+    body.name = "trooper_body";
+    MeshFileSection skin;
+    skin.material = "plain";
+    skin.vertexFormat = 14;
+    skin.indices = {0, 1, 2};
+    skin.vertexCount = 3;
+    for (int v = 0; v < 3; ++v) {
+        // Every vertex hangs on the left foot alone.
+        AppendVertex(skin.vertices, 14, {float(v), 0, 0, 0, 0, 1, 0, 0}, 2, 2, 1.0f);
+    }
+    body.sections.push_back(std::move(skin));
+    f.meshes.push_back(std::move(body));
+    MeshFileSkeleton skeleton;
+    skeleton.name = "Bip01";
+    skeleton.bones = {Bone("Bip01", -1), Bone("bip01_spine", 0, 1), Bone("bip01_l_foot", 1, 1),
+                      Bone("bip01_r_foot", 1, 1), Bone("gun_mount", 1, 1)};
+    skeleton.skins = {{"trooper_body", -1}};
+    f.skeletons.push_back(skeleton);
+    WriteModel(f);
+    Start();
+    MeshSequence* s = Make("trooper");
+    ASSERT_NE(s, nullptr);
+    const MeshSequenceBase& base = *s->GetBase();
+    ASSERT_TRUE(base.skinned);
+    // The root and the mount (with its ancestors) as bones outside the
+    // "bip01_" set, and the foot the skin uses; nothing uses the right foot.
+    EXPECT_EQ(base.boneMasks[0], (std::vector<uint8_t>{1, 1, 1, 0, 1}));
+    EXPECT_EQ(base.markedBones[0], 4);
+}
+
 TEST_F(MeshSequenceTest, SixtyFourEffectSlotsAndFourScrollingMaterials) {
     WriteModel(Rigid("soldier"));
     Start();
