@@ -73,9 +73,11 @@ bool MeshSequence::SetSwapPackage(StringRef package, StringRef tag) {
         record->RemoveMaterialSwaps(tag);
     }
     for (const SwapPackageEntry& e : *entries) {
+        // Each kind bit acts on its own: an entry may hide and swap at once.
         if ((e.flags & SwapPackageEntry::kHide) != 0) {
             GetCustomMaterial(true)->AddListedMaterial(e.material);
-        } else if ((e.flags & SwapPackageEntry::kSwap) != 0) {
+        }
+        if ((e.flags & SwapPackageEntry::kSwap) != 0) {
             GetCustomMaterial(true)->AddMaterialSwap(e.material, e.replacement, tag);
         }
     }

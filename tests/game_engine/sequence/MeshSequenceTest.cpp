@@ -42,6 +42,23 @@ TEST_F(MeshSequenceTest, GuidsCountDownAndAModelWithoutDefaultGetsSwap00) {
     EXPECT_EQ(factory->DebugListing(), "-2\n-1\n");
 }
 
+TEST_F(MeshSequenceTest, ASwapPackageEntryThatHidesAndSwapsDoesBoth) {
+    WriteModel(Rigid("soldier"));
+    Start();
+    swaps.packages["soldier/default"] = {{InternName("plain"), InternName("camo"),
+                                          SwapPackageEntry::kHide | SwapPackageEntry::kSwap}};
+    MeshSequence* s = Make("soldier");
+    ASSERT_NE(s, nullptr);
+    const CustomMaterial* record = s->GetCustomMaterial(false);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->listed, nullptr);
+    ASSERT_EQ(record->listed->size(), 1u);
+    EXPECT_STREQ((*record->listed)[0]->name.c_str(), "plain");
+    EXPECT_NE(record->flags & CustomMaterial::kHasListed, 0u);
+    ASSERT_EQ(record->Swaps().size(), 1u);
+    EXPECT_STREQ(record->Swaps()[0].to->name.c_str(), "camo");
+}
+
 TEST_F(MeshSequenceTest, AModelMadeAfterItsMeshSystemWentIsBuiltOnTheOneLoadedThen) {
     WriteModel(Rigid("crate"));
     Start();
