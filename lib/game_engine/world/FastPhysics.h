@@ -217,6 +217,7 @@ private:
     int32_t CellOf(const Vector3d& p) const;
     void Rebin();
     void Bin(FastPhysicsObject& body);
+    void Unbin(FastPhysicsObject& body);
     void FindContacts(FastPhysicsObject* single, bool correct);
     void WorldContacts(FastPhysicsObject& a, CollisionZone* zone, bool correct,
                        std::vector<FastPhysicsContact>& out);
@@ -227,6 +228,8 @@ private:
     void UpdateDisplay(float alpha);
     void RefreshAcquireBox(bool force);
     void Collect();
+    // The bodies in list order (the newest first), and the enabled ones.
+    std::vector<FastPhysicsObject*> ListOrder() const;
     std::vector<FastPhysicsObject*> Active() const;
 
     std::vector<std::unique_ptr<FastPhysicsObject>> bodies_;
@@ -239,6 +242,8 @@ private:
     Vector3d boundsMin_{0, 0, 0}, boundsMax_{-1, -1, -1};
     float inverseCell_ = 1.0f, offsetX_ = 0.0f, offsetY_ = 0.0f;
     std::vector<std::vector<FastPhysicsObject*>> cells_;
+    // The cells holding bodies, the one that filled last first.
+    std::vector<int32_t> nonEmpty_;
     uint16_t maxTriangles_ = 8192;
     Vector3d minLimits_{0.1f, 0.1f, 0.1f}, maxLimits_{512, 512, 512};
     bool boxValid_ = false;

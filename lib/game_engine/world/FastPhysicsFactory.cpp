@@ -126,10 +126,7 @@ void FastPhysicsFactory::Collect() {
                                      if (b.get() == scratch_) {
                                          scratch_ = nullptr;
                                      }
-                                     for (auto& cell : cells_) {
-                                         cell.erase(std::remove(cell.begin(), cell.end(), b.get()),
-                                                    cell.end());
-                                     }
+                                     Unbin(*b);
                                      return true;
                                  }),
                   bodies_.end());
@@ -266,18 +263,33 @@ int32_t FastPhysicsFactory::CellOf(const Vector3d& p) const {
     return index(p.y + offsetY_) * gridSize_ + index(p.x + offsetX_);
 }
 
+void FastPhysicsFactory::Unbin(FastPhysicsObject& body) {
+    if (body.cell_ < 0) {
+        return;
+    }
+    auto& old = cells_[static_cast<size_t>(body.cell_)];
+    old.erase(std::remove(old.begin(), old.end(), &body), old.end());
+    if (old.empty()) {
+        nonEmpty_.erase(std::remove(nonEmpty_.begin(), nonEmpty_.end(), body.cell_),
+                        nonEmpty_.end());
+    }
+    body.cell_ = -1;
+}
+
 void FastPhysicsFactory::Bin(FastPhysicsObject& body) {
     const int32_t cell = (body.IsEnabled() && !body.IsDying()) ? CellOf(body.position_) : -1;
     if (cell == body.cell_) {
         return;
     }
-    if (body.cell_ >= 0) {
-        auto& old = cells_[static_cast<size_t>(body.cell_)];
-        old.erase(std::remove(old.begin(), old.end(), &body), old.end());
-    }
+    Unbin(body);
     body.cell_ = cell;
     if (cell >= 0) {
         auto& now = cells_[static_cast<size_t>(cell)];
+        // A cell that fills joins the head of the non-empty list, a body the
+        // head of its cell.
+        if (now.empty()) {
+            nonEmpty_.insert(nonEmpty_.begin(), cell);
+        }
         now.insert(now.begin(), &body);
     }
 }
@@ -286,7 +298,8 @@ void FastPhysicsFactory::Rebin() {
     for (auto& cell : cells_) {
         cell.clear();
     }
-    for (const auto& b : bodies_) {
+    nonEmpty_.clear();
+    for (FastPhysicsObject* b : ListOrder()) {
         b->cell_ = -1;
         Bin(*b);
     }
@@ -419,8 +432,8 @@ void FastPhysicsFactory::FindContacts(FastPhysicsObject* single, bool correct) {
     if (single != nullptr) {
         bodyPass(*single);
     } else {
-        for (const auto& cell : cells_) {
-            for (FastPhysicsObject* a : cell) {
+        for (int32_t cell : nonEmpty_) {
+            for (FastPhysicsObject* a : cells_[static_cast<size_t>(cell)]) {
                 if (!a->IsDying()) {
                     bodyPass(*a);
                 }
@@ -602,11 +615,21 @@ void FastPhysicsFactory::RecordStep(float h) {
     }
 }
 
+std::vector<FastPhysicsObject*> FastPhysicsFactory::ListOrder() const {
+    // The newest body heads the list.
+    std::vector<FastPhysicsObject*> list;
+    list.reserve(bodies_.size());
+    for (auto it = bodies_.rbegin(); it != bodies_.rend(); ++it) {
+        list.push_back(it->get());
+    }
+    return list;
+}
+
 std::vector<FastPhysicsObject*> FastPhysicsFactory::Active() const {
     std::vector<FastPhysicsObject*> active;
-    for (const auto& b : bodies_) {
+    for (FastPhysicsObject* b : ListOrder()) {
         if (!b->IsDying() && b->IsEnabled()) {
-            active.push_back(b.get());
+            active.push_back(b);
         }
     }
     return active;
@@ -777,6 +800,8 @@ int32_t FastPhysicsObject::SimulateAlone(float duration, float step, bool includ
     s.state_ &= static_cast<uint8_t>(~physflag::kEnabled);
     f.Rebin();
     --gRuns;
+    // Bodies released from the callbacks go now; this one may be among them.
+    f.Collect();
     return result;
 }
 

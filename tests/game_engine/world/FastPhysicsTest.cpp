@@ -152,6 +152,61 @@ TEST(FastPhysicsTest, ReleasedBodiesLeaveAndTellTheirOwner) {
     EXPECT_EQ(factory->GetBodyCount(), 0);
 }
 
+// Who heard what, in the order heard.
+struct CallOrder : FastPhysicsCallback {
+    std::vector<const FastPhysicsObject*> steps, contacts;
+    void OnStep(FastPhysicsObject& body, float) override { steps.push_back(&body); }
+    void OnContact(FastPhysicsObject& body, FastPhysicsObject*, const Vector3d&) override {
+        contacts.push_back(&body);
+    }
+};
+
+TEST(FastPhysicsTest, TheNewestBodyStepsFirstAndTheCellFilledLastIsWalkedFirst) {
+    auto factory = FastPhysicsFactory::Create(false, 5, nullptr);
+    factory->SetGravity({0, 0, 0});
+    factory->SetStepTime(0.01f);
+    CallOrder heard;
+    // Two touching pairs: the older one far along the grid's rows, the newer
+    // one near its first cell.
+    FastPhysicsObject* olderA = factory->CreateObject();
+    FastPhysicsObject* olderB = factory->CreateObject();
+    FastPhysicsObject* newerA = factory->CreateObject();
+    FastPhysicsObject* newerB = factory->CreateObject();
+    olderA->SetPosition({100, 100, 0});
+    olderB->SetPosition({100.4f, 100, 0});
+    newerA->SetPosition({0, 0, 0});
+    newerB->SetPosition({0.4f, 0, 0});
+    for (FastPhysicsObject* body : {olderA, olderB, newerA, newerB}) {
+        body->SetOwner(&heard);
+    }
+    ASSERT_EQ(factory->Simulate(0.01f), 1);
+    EXPECT_EQ(heard.steps, (std::vector<const FastPhysicsObject*>{newerB, newerA, olderB, olderA}));
+    // The grid is laid out newest first, so the older pair's cell fills last
+    // and heads the walk.
+    EXPECT_EQ(heard.contacts,
+              (std::vector<const FastPhysicsObject*>{olderA, olderB, newerA, newerB}));
+}
+
+TEST_F(BallTest, ABodyReleasedDuringAPathRunGoesWhenTheRunEnds) {
+    struct Detach : FastPhysicsCallback {
+        int detached = 0;
+        void OnDetach(FastPhysicsObject&) override { ++detached; }
+    } owner;
+    struct ReleaseOther : FastPhysicsPathCallback {
+        FastPhysicsObject* other = nullptr;
+        void OnBegin(FastPhysicsObject&) override { other->Release(); }
+    } path;
+    FastPhysicsObject* ball = factory->CreateObject();
+    ball->SetPosition({0, 0, 8});
+    path.other = factory->CreateObject();
+    path.other->SetOwner(&owner);
+    EXPECT_EQ(factory->GetBodyCount(), 2);
+    Vector3d end, velocity;
+    EXPECT_EQ(ball->SimulateAlone(0.05f, 0.01f, false, &path, &end, &velocity), 1);
+    EXPECT_EQ(owner.detached, 1);
+    EXPECT_EQ(factory->GetBodyCount(), 1);
+}
+
 TEST_F(BallTest, APathRunPredictsWithoutMovingTheBody) {
     FastPhysicsObject* ball = factory->CreateObject();
     ball->SetPosition({0, 0, 8});
