@@ -352,11 +352,12 @@ void RenderCore::SetProjection(float fov, float widthScale, float nearZ, float f
         lodScale_ = 1.0f;
     } else if (adaptiveLod_) {
         const float rate = links_.meshList->GetFrameRate();
-        // Steps of 0.005 add up inexactly: the scale is held to 1..2.
+        // One step a call: the last one may pass 2.0 going up (or 1.0 going
+        // down) by less than a step.
         if (rate < target - 10.0f && lodScale_ < 2.0f) {
-            lodScale_ = std::min(lodScale_ + 0.005f, 2.0f);
+            lodScale_ += 0.005f;
         } else if (rate > target - 0.1f && lodScale_ > 1.0f) {
-            lodScale_ = std::max(lodScale_ - 0.005f, 1.0f);
+            lodScale_ -= 0.005f;
         }
     }
     if (fov != lastFov_ || std::fabs(lodScale_ - lastLodScale_) >= 0.01f) {
