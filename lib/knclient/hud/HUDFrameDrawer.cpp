@@ -16,9 +16,10 @@
 #include "knclient/game/links/ClientSessions.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/HeldWeapon.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/game/view/ViewForward.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/status/HUDCrosshair.h"
 #include "knclient/options/Settings.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -50,7 +51,7 @@ engine3d::ScreenVertex Vertex(float x, float y, uint32_t colour, float u = 0, fl
 
 // The player's object when it is an avatar.
 GameObject* PlayerAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     return player != nullptr && player->IsKindOf(ObjectClassId::Avatar) ? player : nullptr;
 }
@@ -135,7 +136,7 @@ Weapon* HUDFramePlayer::GetHeldWeapon(GameObject& avatar) {
 }
 
 Weapon* HUDFramePlayer::GetSeatWeapon(GameObject& avatar) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
     return objects != nullptr && avatar.GetParent() != nullptr
                ? objects->SoldierKitOf(avatar).GetSeatWeapon()
@@ -153,7 +154,7 @@ bool HUDFramePlayer::HasRangeMarks(Weapon& weapon) {
 }
 
 GameObject* HUDFramePlayer::GetCurrentTarget() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetInspectedObject() : nullptr;
 }
 
@@ -179,7 +180,7 @@ float HUDFramePlayer::GetTolerance(Weapon& weapon) {
 }
 
 bool HUDFramePlayer::GetMuzzleRay(Weapon& weapon, Vector3d& start, std::array<int32_t, 3>& angles) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
     if (objects != nullptr && objects->WeaponOf(weapon).GetMuzzlePose(start, angles)) {
         return true;
@@ -546,7 +547,7 @@ void HUDFrameDrawer::UpdateCrosshair(Weapon& weapon, const HUDFramePlayer::Mount
         }
         const Vector3d end = start + ViewForward(angles) * WeaponRayLength(weapon.GetRange());
         aimPoint = end;
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         const GameObject* holder = game != nullptr ? game->GetPlayerObject() : nullptr;
         const int32_t ignore = holder != nullptr ? static_cast<int32_t>(holder->GetGuid()) : 0;
         if (const engine3d::RayTraceTask* hit = engine->RayTrace(start, end, ignore, 0, nullptr);
@@ -582,9 +583,9 @@ bool HUDFrameDrawer::IsScreenshotWithoutUI() const {
 }
 
 bool HUDFrameDrawer::MustPlayerAct() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = HUDSession();
     return game != nullptr && game->GetPlayerObject() != nullptr &&
-           (game->GetDeadState() != 0 || game->TestStateBit(KorvaneGame::kBitRespawnPending));
+           (game->GetDeadState() != 0 || game->TestStateBit(SessionFace::kBitRespawnPending));
 }
 
 void HUDFrameDrawer::StartUITimer() {

@@ -10,8 +10,10 @@
 #include "core/GameClock.h"
 #include "core/math/Matrix.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/GameMessageReceiver.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/TerminalErrorTexts.h"
 #include "knclient/hud/windows/HUDEscapeLinks.h"
 #include "knclient/messages/ObjectCreateMessage.h"
@@ -107,7 +109,7 @@ void VehicleTerminalUI::DetachWidget() {
 }
 
 void VehicleTerminalUI::BindPlayer(bool on) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = on && game != nullptr ? game->GetPlayerObject() : nullptr;
     GameObject* terminal = GetTerminal();
     SetTerminalObject(avatar != nullptr ? game->OwnedClientOf(avatar) : nullptr);
@@ -128,7 +130,7 @@ std::vector<TerminalItem> VehicleTerminalUI::BuildEntries() const {
         return mEntrySource();
     }
     std::vector<TerminalItem> entries;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     auto* terminal = game != nullptr && GetTerminal() != nullptr
                          ? As<ClientTerminal>(game->OwnedClientOf(GetTerminal()))
@@ -151,7 +153,7 @@ VehicleRowRules VehicleTerminalUI::RowRules(Avatar& avatar) const {
 }
 
 void VehicleTerminalUI::FillItemGrid() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     if (avatar == nullptr || mVehicleDataSource == nullptr) {
         return;
@@ -273,7 +275,7 @@ void VehicleTerminalUI::Buy() {
         world->SendItemTransaction(terminal->GetGuid(), kTransactionBuyVehicle, kListIndex,
                                    type.c_str(), 0, 0);
     } else if (TerminalListScreen::IsOffline()) {
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
         if (avatar != nullptr) {
             CreateVehicleLocally(*avatar, *terminal, type);
@@ -299,7 +301,7 @@ VehicleCreationPad* VehicleTerminalUI::FindPad(GameObject& terminal) {
 
 GameObject* VehicleTerminalUI::CreateVehicleLocally(Avatar& player, GameObject& terminal,
                                                     const std::string& type) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* made = game != nullptr ? MakeVehicleOnPad(*game, player, terminal, type) : nullptr;
     if (made != nullptr) {
         CloseAllViews();
@@ -307,9 +309,9 @@ GameObject* VehicleTerminalUI::CreateVehicleLocally(Avatar& player, GameObject& 
     return made;
 }
 
-GameObject* VehicleTerminalUI::MakeVehicleOnPad(KorvaneGame& session, Avatar& player,
+GameObject* VehicleTerminalUI::MakeVehicleOnPad(SessionFace& session, Avatar& player,
                                                 GameObject& terminal, const std::string& type) {
-    KorvaneGame* game = &session;
+    SessionFace* game = &session;
     VehicleCreationPad* pad = FindPad(terminal);
     if (pad == nullptr) {
         return nullptr;
@@ -417,7 +419,7 @@ void VehicleTerminalUI::NotifyObjectChanged(GameObjectMessage* message) {
 }
 
 void VehicleTerminalUI::UpdatePurchaseDelays() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     auto* avatar = game != nullptr ? As<Avatar>(game->GetPlayerObject()) : nullptr;
     if (avatar != nullptr && mVehicleDataSource != nullptr) {
         (void)RefreshVehicleRowDelays(*mVehicleDataSource, RowRules(*avatar));
@@ -425,7 +427,7 @@ void VehicleTerminalUI::UpdatePurchaseDelays() {
 }
 
 void VehicleTerminalUI::OnClock(GameClock* clock) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* avatar = game != nullptr ? game->GetPlayerObject() : nullptr;
     GameObject* terminal = GetTerminal();
     if (avatar == nullptr || terminal == nullptr || mPage == nullptr || !mPage->IsVisible()) {

@@ -10,7 +10,7 @@
 #include "knclient/terminals/VehicleRows.h"
 
 class Avatar;
-class KorvaneGame;
+class SessionFace;
 class UIButton;
 class UIData;
 class UIDataSource;
@@ -63,7 +63,7 @@ public:
     // Answers the object made (null when none).
     GameObject* CreateVehicleLocally(Avatar& player, GameObject& terminal, const std::string& type);
     // The same in a given session, without closing the views.
-    static GameObject* MakeVehicleOnPad(KorvaneGame& game, Avatar& player, GameObject& terminal,
+    static GameObject* MakeVehicleOnPad(SessionFace& game, Avatar& player, GameObject& terminal,
                                         const std::string& type);
     // The creation pad of a vehicle or battle-frame terminal: the one it
     // found nearby, else the object it links to.

@@ -188,7 +188,7 @@ public:
     KorvaneGameWarp& Warp() override { return mWarp; }
     KorvaneGameIncentives& Incentives() override { return mIncentives; }
     const KorvaneGameIncentives& Incentives() const override { return mIncentives; }
-    KorvaneGameVoice& VoiceChat() { return mVoiceChat; }
+    KorvaneGameVoice& VoiceChat() override { return mVoiceChat; }
     KorvaneGameFeedback& Feedback() override { return mFeedback; }
     KorvaneGameImplants& ImplantControl() override { return mImplants; }
     KorvaneGameRespawn& Respawn() override { return mRespawn; }
@@ -428,7 +428,7 @@ public:
 
     // --- death, respawn and player state ----------------------------------------
     static constexpr size_t kBitImprintExpires = 25;
-    int32_t GetDeadState() const { return mDeadState; }
+    int32_t GetDeadState() const override { return mDeadState; }
 
     static constexpr int32_t kEventDestroy = 0;
     static constexpr int32_t kEventActionResult = 19;
@@ -487,7 +487,7 @@ public:
     void SetPhysicsDebugDraw(bool on) { mPhysicsDebugDraw = on; }
     // The player object's eye pose (the view's target); nothing without a
     // player object.
-    void GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles);
+    void GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles) override;
     // The player object's world pose, which the view's camera follows (the
     // eye pose when its client object does not answer); true when the
     // object settled the camera itself, which the view shows as a forced

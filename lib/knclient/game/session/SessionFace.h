@@ -36,6 +36,7 @@ class KorvaneGameMounting;
 class KorvaneGameRespawn;
 class KorvaneGameShots;
 class KorvaneGameStateReports;
+class KorvaneGameVoice;
 class KorvaneGameWarp;
 class KorvaneGameZones;
 class LoadMapRequest;
@@ -160,4 +161,9 @@ public:
                                           const std::array<int32_t, 3>& orientation, bool dead) = 0;
     // Asks the world to count the named mission as done.
     virtual void SendMissionAction(const std::string& name) = 0;
+    virtual KorvaneGameVoice& VoiceChat() = 0;
+    // The player's eye: where the view stands and its angles.
+    virtual void GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles) = 0;
+    // The player's death state: 0 while alive.
+    virtual int32_t GetDeadState() const = 0;
 };

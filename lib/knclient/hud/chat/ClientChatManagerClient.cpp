@@ -20,8 +20,10 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/TimeOfDayCycle.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameVoice.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/windows/TimedHelpManager.h"
@@ -79,7 +81,7 @@ std::u16string WallTimeText(uint32_t wallSeconds) {
 }  // namespace
 
 void ClientChatManager::ShowLocation() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr) {
         return;
@@ -207,7 +209,7 @@ int32_t ClientChatManager::HandleClientCommand(int32_t type, const Words& words,
 int32_t ClientChatManager::HandleVoiceCommand(int32_t type, const Words& words,
                                               std::u16string& text, std::u16string& recipient) {
     (void)text, (void)recipient;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (game == nullptr) {
         return kHandled;
     }

@@ -7,7 +7,8 @@
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierKitPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"
 #include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/map/MapLayerSource.h"
@@ -38,7 +39,7 @@ UIOverlayObject* SelectionSublayer(UIOverlayLayer* gates) {
 }  // namespace
 
 void OverheadMapUI::SetPlayerTranslucent(bool on) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     GameObject* root = player != nullptr ? player->GetRootParent() : nullptr;
     if (ClientGameObject* client = root != nullptr ? game->OwnedClientOf(root) : nullptr) {
@@ -75,7 +76,7 @@ void OverheadMapWarpgateMode::LeaveWarpgateMode(bool close) {
 }
 
 void OverheadMapWarpgateMode::RaiseModeHelpEvents() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     ClientObjectHost* host = game != nullptr ? game->GetClientObjects() : nullptr;
     if (host == nullptr || mMapUi.mPlayerAvatar == nullptr) {
         return;
@@ -162,7 +163,7 @@ bool OverheadMapWarpgateMode::HandleWarpgateClick(UIWidget* widget, const UIMess
         return false;
     }
     // The mark's key is the destination gate's zone and guid.
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     if (game != nullptr && game->Warp().RequestWarpTo(static_cast<uint16_t>(picked->mKey >> 16),
                                                       picked->mKey & 0xFFFF)) {
         OverheadMapUI::Broadcast(OverheadMapUI::kCodeWarpRequested);

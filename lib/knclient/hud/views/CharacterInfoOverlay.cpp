@@ -6,9 +6,11 @@
 #include "core/GameClock.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/objects/ObjectKind.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameImplants.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
+#include "knclient/hud/HUDSession.h"
 #include "knclient/hud/views/CharacterInfoParts.h"
 #include "knclient/hud/views/CharacterMissionLink.h"
 #include "knclient/hud/views/HUDDragAndDropManager.h"
@@ -124,7 +126,7 @@ CharacterMissionLink*& MissionLinkSlot() {
 }
 
 GameObjectManager* SessionObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
@@ -292,7 +294,7 @@ void CharacterInfoOverlay::OnShow(UIWidget* widget) {
         charinfo::SetEnabled(mWidgets[kShowMissionStatus],
                              hud == nullptr || !hud->IsMissionStatusShown());
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     BindAvatar(game != nullptr ? game->GetPlayerAvatar() : nullptr);
     SelectTab(mCurrentTab);
 }
@@ -518,7 +520,7 @@ void CharacterInfoOverlay::SendDisplayedAward(int32_t slot, int32_t award) {
     if (slot < 0 || slot >= kSlotCount || mAvatar == nullptr) {
         return;
     }
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
     if (host == nullptr) {
         return;
@@ -550,7 +552,7 @@ void CharacterInfoOverlay::OnButtonPressed(UIWidget* button) {
             hud->ShowStatisticsPane();
         }
     } else if (button == mWidgets[kBlackOpsButton]) {
-        KorvaneGame* game = KorvaneGame::GetCurrent();
+        SessionFace* game = HUDSession();
         KorvaneGameHost* host = game != nullptr ? game->GetGameHost() : nullptr;
         if (mAvatar != nullptr && mAvatar->TestFlag(GameObject::kFlagPrivileged) &&
             host != nullptr) {
@@ -620,7 +622,7 @@ void CharacterInfoOverlay::OnCheckboxPressed(UIWidget* box) {
 }
 
 void CharacterInfoOverlay::OnImplantCheck(int32_t slot, bool checked) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = HUDSession();
     const auto index = static_cast<uint32_t>(slot);
     // The box shows the request; a refused one snaps back at once, the
     // server's answer refreshes the slot.
