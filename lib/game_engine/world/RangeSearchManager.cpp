@@ -138,7 +138,10 @@ bool RangeSearchManager::SetSpherePackListener(SpherePack& pack,
             }
         }
     }
-    const bool had = (oldFlags & listenflag::kNewObjects) != 0 && m->reference != nullptr;
+    // Only a listener that starts asking takes a reference and hears of every
+    // object again; one that asked before keeps what it has (none when the
+    // references had run out), so a repeated registration floods no one.
+    const bool had = (oldFlags & listenflag::kNewObjects) != 0;
     if ((flags & listenflag::kNewObjects) != 0 && !had) {
         SearchMessengerReference* r = references_->Take();
         if (r != nullptr) {

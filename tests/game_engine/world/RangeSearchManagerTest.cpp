@@ -114,6 +114,21 @@ TEST_F(RangeSearchTest, NewObjectListenersHearOfMatchingRegistrations) {
     EXPECT_EQ(guids, std::vector<int32_t>{2});
 }
 
+TEST_F(RangeSearchTest, ARepeatedRegistrationWithoutAReferenceAnnouncesNothingAgain) {
+    Listener l;
+    // Every reference taken by listeners that see nothing of one another.
+    for (int32_t i = 0; i < RangeSearchManager::kReferences; ++i) {
+        Add(100 + i, float(i), 2, &l, listenflag::kNewObjects, 1);
+    }
+    SpherePack* late = Add(1, 600, 2, &l, listenflag::kNewObjects, 1);
+    EXPECT_EQ(late->messenger->reference, nullptr);
+    Add(2, 700, 1, &l);  // an object every listener hears of
+    const size_t queued = search.QueuedMessages();
+    EXPECT_EQ(queued, size_t(RangeSearchManager::kReferences));
+    EXPECT_TRUE(search.SetSpherePackListener(*late, &l, listenflag::kNewObjects, 1, 2));
+    EXPECT_EQ(search.QueuedMessages(), queued);
+}
+
 TEST_F(RangeSearchTest, MessagesArePacedThirtyTwoAnUpdate) {
     Listener watcher;
     std::vector<Listener> others(40);
