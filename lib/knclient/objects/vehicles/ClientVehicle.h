@@ -433,6 +433,19 @@ public:
     // the vehicle cloaks him with it.
     void SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32_t fadeC, bool immediate,
                   int32_t spare = 0) override;
+    // A surface effect change reaches every mesh of the vehicle, its extra
+    // meshes and the child meshes its moving parts turn.
+    void StartSurfaceEffect(StringRef material, uint32_t colour, float a, float b, float c,
+                            int32_t spare = 0) override;
+    // The object's animations, then those of every extra mesh.
+    void AdvanceAnimation(float step) override;
+    // The cloak handler's opacity in 0..255 (truncated); 0 without one.
+    uint32_t GetCloakOpacity() const override;
+    // Once, on the vehicle's first frame: the seat weapons that aim by
+    // bones; with an animation system, the automated guns' wreck visuals
+    // counted as built and the type's animation of its creation played once;
+    // a cloaking gun that is not being built cloaks at once.
+    void FirstUpdate();
     // The fixed body (the "_fixed" model at the vehicle's pose) that stands
     // in for the vehicle while it is deployed or carries cargo; made anew
     // each time, released last part first.
@@ -1046,8 +1059,11 @@ public:
     void ReleaseSounds();
     // The player's own driver sounds the type's "horn" (control action 107):
     // each press tells the world (object action 54); a horn still sounding
-    // is not started again.
+    // is not started again.  The sound plays through the sound system and
+    // is kept until the sample's length has passed (timed event 24).
     void SoundHorn();
+    // The sounding horn's play id; 0 while none sounds.
+    int32_t GetHornSound() const { return mHornSound; }
     // The charge of the vehicle's capacitor (attribute 113), kept by the
     // shared vehicle.
     int32_t GetAbilityCharge() const;
@@ -1229,6 +1245,7 @@ protected:
     E3DHandle mDeployedEffect;
     E3DHandle mJammerEffect;
     E3DHandle mCarrierEffect;
+    int32_t mHornSound = 0;
     int32_t mDamageState = 0;
     uint32_t mHitSides = 0;
     bool mControlVirus = false;

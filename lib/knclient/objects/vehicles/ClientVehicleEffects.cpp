@@ -2,12 +2,15 @@
 // effect set (running effects and seat effects) and the damage effects.
 // Both are made again whenever the vehicle's meshes change, and the mount
 // zones look their marker effects up again in the new package.  Also the
-// driver's horn.
+// driver's horn and what the vehicle does once, on its first frame.
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ActionResultMessage.h"
+#include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
 #include "knclient/options/Settings.h"
@@ -18,6 +21,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 
@@ -94,6 +98,12 @@ void ClientVehicle::ReleaseEffectControllers() {
 
 void ClientVehicle::UpdateAttachedEffects(float dt) {
     mWater.UpdateWheelWaterEffects(dt);
+    // The horn sounds from the vehicle as it moves.
+    if (ClientGameObjectManager* manager = GetClientManager();
+        mHornSound != 0 && manager != nullptr && manager->GetServices().sound != nullptr) {
+        manager->GetServices().sound->SetSoundPosition(mHornSound,
+                                                       GetGameObject()->GetSphereCenterVirtual());
+    }
     if (mDamageEffects == nullptr) {
         return;
     }
@@ -180,10 +190,47 @@ void ClientVehicle::SoundHorn() {
         }
     }
     // A horn still sounding is not restarted.
-    if (HasPendingEvent(kEventHorn)) {
+    ClientGameObjectManager* manager = GetClientManager();
+    SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr;
+    if (mHornSound != 0 || sound == nullptr) {
         return;
     }
-    QueueDeploySound(horn);
-    const int32_t length = SoundSystem::Get().GetSoundLength(horn);
+    mHornSound = sound->PlaySoundEntry(horn, 1, GetGameObject()->GetPosition(), 0);
+    const int32_t length = sound->GetSoundLength(horn);
     StartTimedEvent(kEventHorn, static_cast<float>(std::max(length, 1)) * 0.001f);
+}
+
+void ClientVehicle::FirstUpdate() {
+    if (mStateBits.Test(kFirstUpdateDone)) {
+        return;
+    }
+    mStateBits.Set(kFirstUpdateDone);
+    mTurretAim.ScanBoneAimWeapons();
+    GameObject& shared = *GetGameObject();
+    if (!mAnimationSystem.IsNull()) {
+        if (IsSpitfireTurret(mKind)) {
+            mStateBits.Set(kWreckVisuals);
+        }
+        const StringRef created = mVehicleProperties != nullptr
+                                      ? mVehicleProperties->triggerAnimationOnCreation
+                                      : StringRef::NullName();
+        engine3d::Engine3d* engine = Engine();
+        DeferredCommandQueue* queue = Queue();
+        if (!created.IsNull() && !created.IsEmpty() && engine != nullptr) {
+            (void)engine->ReserveAnimIndex(mAnimationSystem, 1, this);
+            if (engine->AnimId(mAnimationSystem, 0, created) != 0 && queue != nullptr) {
+                AnimationRequest request;
+                request.system = mAnimationSystem;
+                request.index = 0;
+                request.speed = 1.0f;
+                (void)queue->QueueAnimationRequest(request);
+            }
+        }
+    }
+    // The cloaking gun cloaks at once unless it is being built up.
+    if (mKind == kVehicleSpitfireCloaked && !shared.TestFlag(GameObject::kFlagConstructed) &&
+        mCloakHandler != nullptr) {
+        mCloakHandler->SetEnabled(true);
+        shared.SetCloakFlag();
+    }
 }

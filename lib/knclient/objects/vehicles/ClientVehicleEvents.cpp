@@ -138,7 +138,11 @@ bool ClientVehicle::OnTimedEvent(uint32_t now, TimedEvent* event) {
         case kEventLockOut16:
         case kEventPhysicsCreated:
         case kEventDomePush:
+            forget();
+            return true;
         case kEventHorn:
+            // The sample has run its length: the horn may sound again.
+            mHornSound = 0;
             forget();
             return true;
         case kEventTurretPush:

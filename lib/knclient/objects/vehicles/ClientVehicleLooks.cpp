@@ -2,14 +2,18 @@
 // destroyed (a turret kept in its building only darkens and smokes, and
 // sheds the smoke again as it repairs), the material packages of its
 // empire, of black-ops or of the low-resolution variants, and the owner's
-// decal.
+// decal; the alpha, surface effects and animations that reach its extra
+// meshes, and its cloak's opacity.
+#include <algorithm>
 #include <string>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
+#include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -273,4 +277,40 @@ void ClientVehicle::SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32
         }
         client->SetAlpha(shown, fadeA, fadeB, fadeC, immediate, spare);
     }
+}
+
+void ClientVehicle::StartSurfaceEffect(StringRef material, uint32_t colour, float a, float b,
+                                       float c, int32_t spare) {
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr || TestFlag(Flag::kVrEffectOn)) {
+        return;
+    }
+    ClientGameObject::StartSurfaceEffect(material, colour, a, b, c, spare);
+    for (const E3DHandle& extra : mExtraSequences) {
+        (void)engine->SurfaceEffectSecondPassChange(extra, material, colour, a, b, c, true);
+    }
+    for (const auto& part : mMovingParts.GetDeployRecords()) {
+        if (part->onChildMesh && !part->mesh.IsNull()) {
+            (void)engine->SurfaceEffectSecondPassChange(part->mesh, material, colour, a, b, c,
+                                                        true);
+        }
+    }
+}
+
+void ClientVehicle::AdvanceAnimation(float step) {
+    ClientGameObject::AdvanceAnimation(step);
+    if (engine3d::Engine3d* engine = Engine()) {
+        for (const E3DHandle& extra : mExtraSequences) {
+            (void)engine->ProcessAnims(extra, step);
+        }
+    }
+}
+
+uint32_t ClientVehicle::GetCloakOpacity() const {
+    if (mCloakHandler == nullptr) {
+        return 0;
+    }
+    // Truncated like every conversion outside the kit's integration.
+    const float opacity = std::clamp(mCloakHandler->GetOpacity(), 0.0f, 1.0f);
+    return static_cast<uint32_t>(255.0f * opacity);
 }

@@ -76,10 +76,7 @@ float ClientVehicle::GetSubStateCountdown() const {
 
 bool ClientVehicle::Update(float dt) {
     (void)GetPhysics();
-    if (!mStateBits.Test(kFirstUpdateDone)) {
-        mStateBits.Set(kFirstUpdateDone);
-        mTurretAim.ScanBoneAimWeapons();
-    }
+    FirstUpdate();
     // The bones' sums are gathered anew for this frame's tick.
     if (mBoneRotationAccumulator != nullptr) {
         mBoneRotationAccumulator->ClearSums();

@@ -27,11 +27,15 @@
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/registry/GameObjectMessageCode.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 #include "support/ObjectTestFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -681,6 +685,25 @@ TEST_F(ClientVehicleContactsTest, ABarrierPassedIsForgottenOnceTheStepsMeetNoBar
     }
 }
 
+// A sound system of our own sound writer's bank, holding the horn's sample
+// of one second, serves the client objects while it lives.
+struct HornSounds {
+    explicit HornSounds(ClientGameObjectManager& objects) : manager(objects) {
+        soundwriter::BankWriter bank;
+        bank.Add("horn.wav", soundwriter::MakeFill(44100, 0));
+        EXPECT_TRUE(bank.Write(folder.Path() + "/3dsounds"));
+        sound = std::make_unique<SoundSystem>(std::make_unique<platform::sound::NullAudioDevice>(),
+                                              folder.Path());
+        EXPECT_TRUE(
+            sound->SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+        manager.GetServices().sound = sound.get();
+    }
+    ~HornSounds() { manager.GetServices().sound = nullptr; }
+    ClientGameObjectManager& manager;
+    TempFolder folder;
+    std::unique_ptr<SoundSystem> sound;
+};
+
 // The horn key (control action 107): the player's own driver tells the world
 // on each press (object action 54) and sounds the horn unless it still
 // sounds; another player's driving sounds nothing here.
@@ -690,22 +713,33 @@ TEST_F(ClientVehicleContactsTest, TheDriversHornTellsTheWorldEachPressAndDoesNot
     ASSERT_TRUE(honker != nullptr && other != nullptr);
     made.push_back(honker);
     made.push_back(other);
+    HornSounds sounds(*manager);
     constexpr int32_t kHornKey = 107;
-    const size_t sounds = queue.GetSoundCount();
     honker->HandleControlAction(kHornKey);
-    EXPECT_EQ(queue.GetSoundCount(), sounds) << "nobody drives it";
+    EXPECT_EQ(honker->GetHornSound(), 0) << "nobody drives it";
     Board(other, 162, 0, false);
     other->HandleControlAction(kHornKey);
+    EXPECT_EQ(other->GetHornSound(), 0) << "another player drives it";
     Board(honker, 163, 0, true);
     honker->HandleControlAction(kHornKey);
+    const int32_t first = honker->GetHornSound();
+    EXPECT_NE(first, 0);
+    EXPECT_FALSE(sounds.sound->IsSoundDone(first));
     honker->HandleControlAction(kHornKey);
-    EXPECT_EQ(queue.GetSoundCount(), sounds + 1);
+    EXPECT_EQ(honker->GetHornSound(), first) << "not restarted while it sounds";
     EXPECT_EQ(upstream.Sent("GenericObjectActionMessage").size(), 2u);
     EXPECT_TRUE(honker->HasPendingEvent(ClientVehicle::kEventHorn));
-    Advance(1000);
+    // The horn follows the vehicle while it sounds.
+    honker->GetGameObject()->SetPosition(Vector3d(40, 0, 0));
+    honker->UpdateAttachedEffects(0.016f);
+    // The sample's second over, the horn is free again.
+    Advance(999);
+    EXPECT_EQ(honker->GetHornSound(), first);
+    Advance(1);
     EXPECT_FALSE(honker->HasPendingEvent(ClientVehicle::kEventHorn));
+    EXPECT_EQ(honker->GetHornSound(), 0);
     honker->HandleControlAction(kHornKey);
-    EXPECT_EQ(queue.GetSoundCount(), sounds + 2);
+    EXPECT_NE(honker->GetHornSound(), 0);
     EXPECT_EQ(upstream.Sent("GenericObjectActionMessage").size(), 3u);
 }
 
@@ -717,18 +751,20 @@ TEST_F(ClientVehicleContactsTest, TheWorldsHornActionSoundsOnlyForAPlayerWhoHear
     ASSERT_NE(honker, nullptr);
     made.push_back(honker);
     Board(honker, 171, 0, false);
+    HornSounds sounds(*manager);
     RecordingOptionsHost optionsHost;
     Settings settings(optionsHost);
     game->SetOptions(&settings);
     constexpr uint32_t kHornAction = 54;
-    const size_t sounds = queue.GetSoundCount();
     ASSERT_TRUE(settings.SetBool("sound horns", false));
     EXPECT_TRUE(honker->HandleAction(kHornAction));
-    EXPECT_EQ(queue.GetSoundCount(), sounds) << "horns are not heard";
+    EXPECT_EQ(honker->GetHornSound(), 0) << "horns are not heard";
     ASSERT_TRUE(settings.SetBool("sound horns", true));
     EXPECT_TRUE(honker->HandleAction(kHornAction));
+    const int32_t first = honker->GetHornSound();
+    EXPECT_NE(first, 0);
     EXPECT_TRUE(honker->HandleAction(kHornAction));
-    EXPECT_EQ(queue.GetSoundCount(), sounds + 1) << "once while it sounds";
+    EXPECT_EQ(honker->GetHornSound(), first) << "once while it sounds";
     EXPECT_TRUE(upstream.Sent("GenericObjectActionMessage").empty()) << "nothing goes back";
     game->SetOptions(nullptr);
 

@@ -12,6 +12,7 @@
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "core/LocalGuidFactory.h"
+#include "game_engine/MyThunk.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/world/SpherePack.h"
@@ -1072,6 +1073,23 @@ TEST_F(ClientVehicleDeployTest, ShotsMeetTheNamedExtraMeshesOnlyWhileTheVehicleI
         EXPECT_EQ(traced(0), row.crate) << row.state;
         EXPECT_TRUE(traced(1)) << row.state;
     }
+}
+
+// A surface effect (a hit's glow) reaches the vehicle's extra meshes as
+// well as its own mesh.
+TEST_F(ClientVehicleDeployTest, ASurfaceEffectReachesTheExtraMeshesToo) {
+    (void)Engine().GetThunk()->LocateMaterial(InternName("shell_glow"));
+    ClientVehicle* vehicle = MakeVehicle("shell_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_EQ(vehicle->GetExtraSequences().size(), 2u);
+    const auto glows = [](engine3d::E3DHandle handle) {
+        auto* sequence = static_cast<engine3d::MeshSequence*>(handle.record->object);
+        return sequence->GetSurfaceEffects().IsRunning(engine3d::SurfaceEffects::kSecondPass);
+    };
+    vehicle->StartSurfaceEffect(InternName("shell_glow"), 0xFF00FF00u, 0.1f, 0.2f, 0.3f);
+    EXPECT_TRUE(glows(vehicle->GetMeshSequence(0)));
+    EXPECT_TRUE(glows(vehicle->GetExtraSequences()[0]));
+    EXPECT_TRUE(glows(vehicle->GetExtraSequences()[1]));
 }
 
 // A deploy entry naming an extra mesh moves a bone of that mesh: the part

@@ -215,6 +215,15 @@ protected:
                               {"hover_requiresmultmeshseq", "false"},
                               {"mountpoint1_name", "driver"},
                               {"mountpoint1_isdriver", "true"}}},
+                            {"fx_unfolder",
+                             {{"type", "vehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"animationpackage", "fx_seat_anims"},
+                              {"triggeranimationoncreation", "deploy"}}},
+                            {"spitfire_aa",
+                             {{"type", "vehicle"},
+                              {"meshsequence", "tank_mesh"},
+                              {"animationpackage", "fx_seat_anims"}}},
                             {"droppod",
                              {{"type", "flightvehicle"},
                               {"meshsequence", "tank_mesh"},
@@ -236,6 +245,38 @@ protected:
     engine3d::AnimationFactoryLinks links;
     std::unique_ptr<engine3d::AnimationFactory> animations;
 };
+
+// On its first frame a type that names an animation of its creation plays
+// it once through the frame's queue, from the first slot of its animation
+// system; an automated gun counts its wreck visuals as built.  Neither
+// happens again, nor for a vehicle without such an animation.
+TEST_F(ClientVehicleDismountEffectsTest, TheFirstFramePlaysTheCreationAnimationOnce) {
+    ClientVehicle* unfolder = MakeVehicle("fx_unfolder", 76);
+    ClientVehicle* jeep = MakeVehicle("fx_jeep", 77);
+    ClientVehicle* gun = MakeVehicle("spitfire_aa", 78);
+    ASSERT_TRUE(unfolder && jeep && gun);
+    ASSERT_FALSE(unfolder->GetAnimationSystem().IsNull());
+    const auto played = [&](const ClientVehicle& vehicle) {
+        size_t count = 0;
+        for (size_t i = 0; i < queue.GetAnimationCount(); ++i) {
+            const AnimationRequest& request = queue.GetAnimation(i);
+            if (request.system.record == vehicle.GetAnimationSystem().record &&
+                request.index == 0 && request.speed == 1.0f) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    queue.Reset();
+    for (ClientVehicle* vehicle : {unfolder, jeep, gun}) {
+        (void)vehicle->Update(0.0f);
+        (void)vehicle->Update(0.0f);
+    }
+    EXPECT_EQ(played(*unfolder), 1u);
+    EXPECT_EQ(played(*jeep), 0u);
+    EXPECT_TRUE(gun->GetStateBits().Test(ClientVehicle::kWreckVisuals));
+    EXPECT_FALSE(jeep->GetStateBits().Test(ClientVehicle::kWreckVisuals));
+}
 
 TEST_F(ClientVehicleDismountEffectsTest, APlayedDismountStartsItsSeatEffectsAndTheSeatTimer) {
     ClientVehicle* jeep = MakeVehicle("fx_jeep", 75);

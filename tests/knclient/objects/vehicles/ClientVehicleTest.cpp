@@ -131,6 +131,26 @@ TEST_F(ClientVehicleTest, TheCloakedTurretGetsItsHandlerAtOnceButCloaksOnItsFirs
     EXPECT_EQ(queue.GetSoundCount(), 1u);
 }
 
+// A cloaking gun that is not being built cloaks on its first frame; one
+// being built waits for its animation event.  The vehicle's cloak opacity
+// is its handler's in 0..255, and 0 without a handler.
+TEST_F(ClientVehicleTest, ACloakingGunNotBeingBuiltCloaksOnItsFirstFrame) {
+    ClientVehicle* ready = MakeVehicle("spitfire_cloaked", 47);
+    ClientVehicle* building = MakeVehicle("spitfire_cloaked", 48);
+    ClientVehicle* buggy = MakeVehicle("buggy", 49);
+    ASSERT_TRUE(ready && building && buggy);
+    ASSERT_TRUE(ready->GetCloakHandler() && building->GetCloakHandler());
+    EXPECT_EQ(ready->GetCloakOpacity(), 255u);
+    EXPECT_EQ(buggy->GetCloakOpacity(), 0u);
+    building->GetGameObject()->SetConstructed(true);
+    (void)ready->Update(0.0f);
+    (void)building->Update(0.0f);
+    EXPECT_TRUE(ready->GetCloakHandler()->IsEnabled());
+    EXPECT_TRUE(ready->GetGameObject()->IsCloaked());
+    EXPECT_FALSE(building->GetCloakHandler()->IsEnabled());
+    EXPECT_FALSE(building->GetGameObject()->IsCloaked());
+}
+
 TEST_F(ClientVehicleTest, ACloakedTurretSoundsItsCloakAgainOnceItsUseHoldRunsOut) {
     ClientVehicle* turret = MakeVehicle("spitfire_cloaked", 56);
     ASSERT_NE(turret, nullptr);
