@@ -80,19 +80,19 @@ void ClientSessions::DrainVoiceEvents() {
 
 void ClientSessions::ProcessKeyMap(KeyMapManager& keys) {
     const StepSends sends(*mWorld);
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (KorvaneGame* game = mGame.get()) {
         game->ProcessKeyMap(keys);
     }
 }
 
 void ClientSessions::OnOverheadMapToggled(bool open) {
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (KorvaneGame* game = mGame.get()) {
         game->OnOverheadMapToggled(open);
     }
 }
 
 bool ClientSessions::GetPlayerPosition(float position[3]) const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const KorvaneGame* game = mGame.get();
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     if (player == nullptr) {
         return false;
@@ -127,7 +127,7 @@ void ClientSessions::UpdateGame(float dt) {
     if (KorvaneEngine* front = KorvaneEngine::Instance()) {
         front->Update();
     }
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (KorvaneGame* game = mGame.get()) {
         game->SetFrameObservers(mFrameObservers);
         game->Update(dt);
     }
@@ -138,7 +138,7 @@ bool ClientSessions::DrawWorld(float dt) {
 }
 
 void ClientSessions::RaiseAction(int32_t action) {
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (KorvaneGame* game = mGame.get()) {
         (void)game->Actions().DoAction(action);
     }
 }
@@ -172,12 +172,12 @@ void ClientSessions::ReceiveReplayedPacket(const uint8_t* data, size_t length) {
 }
 
 bool ClientSessions::HasPlayer() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const KorvaneGame* game = mGame.get();
     return game != nullptr && game->GetPlayerObject() != nullptr;
 }
 
 void ClientSessions::ApplyJoystick(const JoystickValueRecord& record) {
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (KorvaneGame* game = mGame.get()) {
         ApplyJoystickToGame(*game, record);
     }
 }
@@ -201,7 +201,7 @@ void ClientSessions::ResetWorldRecords() {
 }
 
 bool ClientSessions::IsOfflineGame() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const KorvaneGame* game = mGame.get();
     return game != nullptr && game->TestStateBit(KorvaneGame::kBitOffline);
 }
 
@@ -209,7 +209,7 @@ KorvaneUISessions::ControlState ClientSessions::GetControlState() const {
     ControlState state;
     state.hasPlayer = HasPlayer();
     // Steering a shot, the stick's guided-missile axes are the ones read.
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const KorvaneGame* game = mGame.get();
     const GameObject* player = game != nullptr ? game->GetPlayerObject() : nullptr;
     state.guidedMissile = player != nullptr && player->GetGuidedObject() != nullptr;
     return state;
@@ -223,7 +223,7 @@ void ClientSessions::ApplyJoystickMode(int32_t mode) {
 }
 
 void ClientSessions::ApplyMouseLook(int32_t x, int32_t y, uint32_t buttons) {
-    ApplyMouseLookToGame(mView.GetCamera(), KorvaneGame::GetCurrent(), x, y, buttons);
+    ApplyMouseLookToGame(mView.GetCamera(), mGame.get(), x, y, buttons);
 }
 
 void ClientSessions::ApplyMouseLookToGame(CameraManager& camera, KorvaneGame* game, int32_t x,

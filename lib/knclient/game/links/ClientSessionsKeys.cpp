@@ -13,8 +13,7 @@
 
 namespace {
 
-Avatar* CurrentAvatar() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+Avatar* PlayedAvatar(const KorvaneGame* game) {
     return game != nullptr ? game->PlayerAvatar() : nullptr;
 }
 
@@ -31,7 +30,7 @@ constexpr int32_t kViewImplantType = 3;
 }  // namespace
 
 KorvaneUISessions::EscapeStep ClientSessions::PreprocessEscape() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = mGame.get();
     return game != nullptr ? EscapeOnGame(*game, *mWorld) : EscapeStep::kNotHandled;
 }
 
@@ -65,22 +64,22 @@ KorvaneUISessions::EscapeStep ClientSessions::EscapeOnGame(KorvaneGame& session,
 }
 
 bool ClientSessions::IsPlayerBusy() const {
-    const Avatar* avatar = CurrentAvatar();
+    const Avatar* avatar = PlayedAvatar(mGame.get());
     return avatar != nullptr && IsBusy(*avatar);
 }
 
 bool ClientSessions::HasPlayerAvatar() const {
-    return CurrentAvatar() != nullptr;
+    return PlayedAvatar(mGame.get()) != nullptr;
 }
 
 void ClientSessions::UseQuickslot(int32_t slot) {
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (KorvaneGame* game = mGame.get()) {
         game->Actions().UseShortcut(slot);
     }
 }
 
 void ClientSessions::SetShortcutBank(uint32_t bank) {
-    if (Avatar* avatar = CurrentAvatar()) {
+    if (Avatar* avatar = PlayedAvatar(mGame.get())) {
         avatar->SetShortcutBank(bank);
     }
 }
@@ -95,7 +94,7 @@ void ClientSessions::ToggleCameraView() {
 }
 
 void ClientSessions::SwitchOffViewImplant() {
-    Avatar* avatar = CurrentAvatar();
+    Avatar* avatar = PlayedAvatar(mGame.get());
     const Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
     if (implants == nullptr) {
         return;
@@ -108,12 +107,12 @@ void ClientSessions::SwitchOffViewImplant() {
 }
 
 GameObjectManager* ClientSessions::GetObjectManager() const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = mGame.get();
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
 GameObject* ClientSessions::GetPlayerObject() const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = mGame.get();
     return game != nullptr ? game->GetPlayerObject() : nullptr;
 }
 
@@ -132,7 +131,7 @@ void ClientSessions::RestoreCameraDistances() {
 }
 
 bool ClientSessions::AllowsExternalView(GameObject& vehicle) const {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = mGame.get();
     ClientObjectHost* objects = game != nullptr ? game->GetClientObjects() : nullptr;
     return objects == nullptr || objects->VehicleOf(vehicle).AllowsExternalView();
 }
