@@ -1,13 +1,11 @@
-// The vehicle's frame: the per-frame update, the occupants' eye pose with
-// its per-frame cache, the free motion of a vehicle no physics moves, the
-// drawing (not while shut in a carrier's bay), and the end of a physics
+// The vehicle's frame: the per-frame update (which lets the occupants' eye
+// pose be worked out anew), the free motion of a vehicle no physics moves,
+// the drawing (not while shut in a carrier's bay), and the end of a physics
 // step.
 #include <algorithm>
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/math/Angle.h"
-#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
@@ -15,12 +13,9 @@
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/CloakHandler.h"
-#include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleCargoMountPoint.h"
 #include "knclient/physics/Physics_C.h"
-#include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
@@ -49,20 +44,7 @@ constexpr float kRestingSpeed = 0.02f;
 constexpr float kRestingDamping = 0.03f;
 // The carrier's cargo mount state of a vehicle aboard.
 constexpr int32_t kCargoAboard = 3;
-// A seat of "viewpoint_use_bone_xy_but_root_z" sees from this high above
-// the root bone.
-constexpr float kRootEyeHeight = 5.0f;
 constexpr float kTerrainReportSeconds = 0.5f;
-
-Vector3d Offset(const float values[3]) {
-    return Vector3d(values[0], values[1], values[2]);
-}
-
-Vector3d Rotated(const Vector3d& offset, const std::array<int32_t, 3>& angles) {
-    Matrix m;
-    m.SetRotation(angles.data());
-    return m.RotateVector(offset);
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -153,148 +135,6 @@ void ClientVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d& pos
                                     std::array<int32_t, 3>& orientation) const {
     // The pose is cached per frame; the cache is the vehicle's own state.
     const_cast<ClientVehicle*>(this)->GetOccupantEyePose(child, position, orientation);
-}
-
-void ClientVehicle::GetOccupantEyePose(const ClientGameObject* occupant, Vector3d& position,
-                                       std::array<int32_t, 3>& orientation) {
-    if (mStateBits.Test(kEyePoseCached)) {
-        position = mEyePosition;
-        orientation = mEyeOrientation;
-        return;
-    }
-    const GameObject& shared = *GetGameObject();
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle mesh = GetMeshSequence(0);
-    // A bone's pose in mesh 0; the shared pose without the mesh.
-    auto bonePose = [&](int32_t bone, Vector3d& at, std::array<int32_t, 3>& angles) {
-        at = shared.GetPosition();
-        angles = shared.GetOrientation();
-        if (engine == nullptr || mesh.IsNull()) {
-            return;
-        }
-        const int32_t index = std::max(bone, 0);
-        Vector3d bonePosition;
-        int32_t boneAngles[3] = {0, 0, 0};
-        if (engine->GetBonePos(mesh, index, bonePosition) &&
-            engine->GetBoneRot(mesh, index, boneAngles)) {
-            at = bonePosition;
-            angles = {boneAngles[0], boneAngles[1], boneAngles[2]};
-        }
-    };
-    bool done = false;
-    if (const GameObject* container = shared.GetParent()) {
-        if (container->IsKindOf(ObjectClassId::VehicleCreationPad)) {
-            // The pad's camera looks at the vehicle standing on it.
-            position = container->GetPosition();
-            Vector3d root;
-            std::array<int32_t, 3> unused{};
-            bonePose(0, root, unused);
-            const Vector3d toVehicle = root - position;
-            const float horizontal =
-                std::sqrt(toVehicle.x * toVehicle.x + toVehicle.y * toVehicle.y);
-            const int32_t pitch = MaskHeading(objmath::Truncate(
-                std::atan2(position.z - root.z, horizontal) * kAngleUnitsPerRadian));
-            orientation = {0, pitch, container->GetOrientation()[2]};
-            done = true;
-        } else if (container->IsKindOf(ObjectClassId::Vehicle)) {
-            // Carried as cargo: the carrier's chase camera.
-            position = container->GetPosition();
-            orientation = container->GetOrientation();
-            if (const auto* carrier = As<const ClientVehicle>(Of(container));
-                carrier != nullptr && carrier->GetVehicleProperties() != nullptr) {
-                position =
-                    position +
-                    FILE_LOCAL::Rotated(
-                        FILE_LOCAL::Offset(carrier->GetVehicleProperties()->chaseCameraViewpoint),
-                        orientation);
-            }
-            done = true;
-        } else if (!container->IsKindOf(ObjectClassId::MapObject)) {
-            // Neither a pad nor a carrier: the vehicle's own pose, rather than
-            // whatever the caller's outputs held.
-            position = shared.GetPosition();
-            orientation = shared.GetOrientation();
-            done = true;
-        }
-    }
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        !done && vehicle != nullptr && occupant != nullptr
-            ? vehicle->GetMountPointOfChild(occupant->GetGameObject())
-            : nullptr;
-    if (!done && (seat == nullptr || seat->GetProperties() == nullptr)) {
-        position = shared.GetPosition();
-        orientation = shared.GetOrientation();
-        done = true;
-    }
-    if (!done) {
-        const VehicleAvatarMountPointProperties& props = *seat->GetProperties();
-        const bool driver = props.TestSeatFlag(VehicleAvatarMountPointProperties::kIsDriver);
-        const bool gunner = props.TestSeatFlag(VehicleAvatarMountPointProperties::kIsGunner);
-        const ClientVehicleProperties* record = mVehicleProperties;
-        Vector3d base;
-        std::array<int32_t, 3> baseAngles{};
-        if (mVehicleFlags.Test(kBombCamera) || (!driver && !gunner)) {
-            const bool bomb = mVehicleFlags.Test(kBombCamera);
-            bonePose(bomb ? mFreeCameraBone : mChaseCameraBone, base, baseAngles);
-            Vector3d offset;
-            if (record != nullptr) {
-                offset = FILE_LOCAL::Offset(bomb ? record->freeCameraViewpoint
-                                                 : record->chaseCameraViewpoint);
-            }
-            position = base + FILE_LOCAL::Rotated(offset, baseAngles);
-            orientation = baseAngles;
-        } else {
-            const ClientVehicleAvatarMountPointProperties* client = SeatRecord(seat);
-            // The seat's bound view bone (bone 0 while none is bound); the
-            // alternate view has its own bone and offsets.
-            const ClientVehicleAvatarMountPoint* place = ClientVehicleAvatarMountPoint::Of(seat);
-            const bool alternate =
-                place != nullptr && place->alternateView && place->alternateViewBone != -1;
-            const int32_t viewBone = place == nullptr ? 0
-                                     : alternate      ? place->alternateViewBone
-                                                      : place->viewBone;
-            bonePose(viewBone, base, baseAngles);
-            base.z += GetEyeHeightOffset();
-            const Vector3d offset =
-                FILE_LOCAL::Offset(alternate ? props.alternateViewPoint : props.viewPoint);
-            position = base + FILE_LOCAL::Rotated(offset, baseAngles);
-            const uint32_t type = client != nullptr ? client->viewPointType : 0;
-            switch (type) {
-                case ClientVehicleAvatarMountPointProperties::kViewpointUseBoneRotOnly:
-                case ClientVehicleAvatarMountPointProperties::kViewpointUseBoneRotMinusHeadYaw:
-                    orientation = baseAngles;
-                    break;
-                case ClientVehicleAvatarMountPointProperties::kViewpointUseBoneXyButRootZ: {
-                    Vector3d root;
-                    std::array<int32_t, 3> unused{};
-                    bonePose(0, root, unused);
-                    position.z = root.z + FILE_LOCAL::kRootEyeHeight;
-                    orientation = {0, 0, baseAngles[2]};
-                    break;
-                }
-                default: {
-                    const std::array<int32_t, 3>& own = shared.GetOrientation();
-                    for (size_t i = 0; i < 3; ++i) {
-                        orientation[i] =
-                            MaskHeading(own[i] + (alternate ? props.alternateViewPointOrientation[i]
-                                                            : props.viewPointOrientation[i]));
-                    }
-                    break;
-                }
-            }
-        }
-    }
-    // A jolt sways the eye of a first-person view.
-    SessionFace* game = Session();
-    Vector3d shake;
-    if (game != nullptr && game->GetCameraManager() != nullptr && !IsCameraThirdPerson() &&
-        mImpacts.GetCameraShakeOffset(shake)) {
-        position = position + shake;
-    }
-    mEyePosition = position;
-    mEyeOrientation = orientation;
-    mStateBits.Set(kEyePoseCached);
 }
 
 void ClientVehicle::Render(const ClientRenderContext& context) {
