@@ -593,6 +593,9 @@ public:
     // counts as drawn without being drawn (unless it stands on a pad).
     void Render(const ClientRenderContext& context) override;
     void SyncMeshToGameObject(const ClientRenderContext& context) { Render(context); }
+    // Shown or hidden: the base's opacity, then the field sphere of a
+    // deployed AMS and the ball carrier's effect follow.
+    void RefreshVisibility(bool visible) override;
     // Carried aboard an aircraft whose cargo door is shut (at its start
     // angle), by a bay that does not show what it carries: not drawn.
     bool IsHiddenInCarrier() const;

@@ -105,6 +105,9 @@ void ClientVehicle::OnClockTick() {
     engine3d::Engine3d* engine = Engine();
     const E3DHandle mesh = GetMeshSequence(0);
     if (engine == nullptr || mesh.IsNull()) {
+        // No bone to turn, but the engine's effects still follow the drive.
+        UpdateEngineEffects();
+        ApplyBoneOverrides();
         return;
     }
     if (mSteeringWheelBone > 0 && mVehicleProperties != nullptr) {

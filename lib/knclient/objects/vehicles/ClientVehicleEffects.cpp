@@ -163,6 +163,15 @@ void ClientVehicle::EndBallCarrierEffect() {
     mCarrierEffect = E3DHandle();
 }
 
+void ClientVehicle::RefreshVisibility(bool visible) {
+    ClientGameObject::RefreshVisibility(visible);
+    UpdateAmsSphereEffect(!visible);
+    engine3d::Engine3d* engine = Engine();
+    if (!mCarrierEffect.IsNull() && engine != nullptr) {
+        (void)(visible ? engine->ShowEffect(mCarrierEffect) : engine->HideEffect(mCarrierEffect));
+    }
+}
+
 void ClientVehicle::SoundHorn() {
     const Vehicle* vehicle = GetVehicle();
     const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;

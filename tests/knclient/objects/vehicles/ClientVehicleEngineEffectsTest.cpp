@@ -136,6 +136,19 @@ TEST_F(ClientVehicleEngineEffectsTest, TheTailLightsFollowTheBrake) {
     EXPECT_EQ(Tick(), (std::vector<Fade>{{kOut, kTail, 0.0f}}));
 }
 
+// The running effects follow the drive even while the vehicle has no mesh
+// to turn bones on.
+TEST_F(ClientVehicleEngineEffectsTest, WithoutItsMeshTheTailLightsStillFollowTheBrake) {
+    ASSERT_NE(rover, nullptr);
+    rover->DestroyMeshes();
+    ASSERT_TRUE(rover->GetMeshSequence(0).IsNull());
+    ASSERT_NE(rover->GetVehicleEffects(), nullptr);
+    rover->SetBraking(true);
+    EXPECT_EQ(Tick(), (std::vector<Fade>{{kIn, kTail, 0.0f}}));
+    rover->SetBraking(false);
+    EXPECT_EQ(Tick(), (std::vector<Fade>{{kOut, kTail, 0.0f}}));
+}
+
 TEST_F(ClientVehicleEngineEffectsTest, ABadlyHurtVehicleKeepsItsHeadlightsDark) {
     ASSERT_NE(rover, nullptr);
     rover->GetGameObject()->SetHealth(200.0f);

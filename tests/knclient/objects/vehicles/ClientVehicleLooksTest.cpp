@@ -14,6 +14,7 @@
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "game_engine/effectpackages/EffectPackageFactory.h"
+#include "game_engine/effects/Effect.h"
 #include "game_engine/materials/CustomMaterial.h"
 #include "game_engine/materials/Material.h"
 #include "knclient/engine/ClientSettings.h"
@@ -319,6 +320,26 @@ TEST_F(ClientVehicleLooksTest, ACarriedBallShowsItsVehicleEffectUntilItIsGone) {
     EXPECT_FALSE(buggy->GetCarrierEffect().IsNull());
     buggy->GetVehicle()->SetCarriedObject(nullptr);
     EXPECT_TRUE(buggy->GetCarrierEffect().IsNull());
+}
+
+// The ball carrier's effect is hidden and shown with its vehicle.
+TEST_F(ClientVehicleLooksTest, ACarriedBallsEffectHidesAndShowsWithItsVehicle) {
+    ClientVehicle* buggy = MakeVehicle(samplecontent::kVehicleType, 83);
+    GameObject* ball = Make("looks_ball", 84);
+    ASSERT_TRUE(buggy && ball);
+    buggy->GetVehicle()->SetCarriedObject(ball);
+    const engine3d::E3DHandle glow = buggy->GetCarrierEffect();
+    ASSERT_FALSE(glow.IsNull());
+    const auto hidden = [&] {
+        return static_cast<const engine3d::Effect*>(glow.record->object)
+            ->HasMode(engine3d::EffectMode::HiddenByRequest);
+    };
+    ASSERT_FALSE(hidden());
+    buggy->RefreshVisibility(false);
+    EXPECT_TRUE(hidden());
+    buggy->RefreshVisibility(true);
+    EXPECT_FALSE(hidden());
+    buggy->GetVehicle()->SetCarriedObject(nullptr);
 }
 
 }  // namespace
