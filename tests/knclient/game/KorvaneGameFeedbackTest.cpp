@@ -69,6 +69,8 @@ public:
         talk[&avatar] = until;
     }
     std::map<GameObject*, uint32_t> talk;
+    bool HasClientObject(GameObject& object) override { return &object != withoutClient; }
+    GameObject* withoutClient = nullptr;
 };
 
 class SoundingHost : public gametest::RecordingHost {
@@ -216,6 +218,23 @@ TEST_F(KorvaneGameFeedbackTest, DamageOutsideThePlayersRootShowsAndPostsNothing)
     EXPECT_TRUE(emoting.hits.empty());
     EXPECT_TRUE(jeep->GetEvents().empty());
     EXPECT_TRUE(driver->GetEvents().empty());
+}
+
+TEST_F(KorvaneGameFeedbackTest, AnObjectWithoutItsClientObjectTakesNoDamageAndNoDeath) {
+    Avatar* player = MakePlayer(68);
+    emoting.withoutClient = player;
+    Damage(*game, 68, 68, 12, true);
+    DestroyMessage death;
+    death.mDestroyedGuid = 68;
+    game->Receiver().OnReceive(death);
+    EXPECT_TRUE(feedbackHud.flashes.empty());
+    EXPECT_TRUE(player->GetEvents().empty());
+    // With its client object both arrive.
+    emoting.withoutClient = nullptr;
+    Damage(*game, 68, 68, 12, true);
+    game->Receiver().OnReceive(death);
+    EXPECT_EQ(feedbackHud.flashes, std::vector<float>{12.0f});
+    EXPECT_EQ(player->GetEvents().size(), 2u);
 }
 
 TEST_F(KorvaneGameFeedbackTest, DamageShowsTheFlashOrTheMarkerOfItsSource) {

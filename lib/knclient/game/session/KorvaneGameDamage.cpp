@@ -19,6 +19,12 @@ namespace FILE_LOCAL {
 
 constexpr int32_t kHitSides = 4;
 
+// Damage and deaths reach only objects the client already shows: one whose
+// client object is not made yet has nothing to flash or to kill.
+bool HasClient(const KorvaneGame& game, GameObject& object) {
+    return game.GetClientObjects() == nullptr || game.GetClientObjects()->HasClientObject(object);
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -31,7 +37,8 @@ void KorvaneGameFeedback::ReactToVehicleHit(GameObject& vehicle, float damage, b
 
 void GameMessageReceiver::OnReceive(const DamageMessage& message) {
     GameObject* victim = mGame.FindObjectByGuid(message.mObjectGuid);
-    if (victim == nullptr || mGame.mPlayerObject == nullptr ||
+    if (victim == nullptr || !FILE_LOCAL::HasClient(mGame, *victim) ||
+        mGame.mPlayerObject == nullptr ||
         victim->GetRootParent() != mGame.mPlayerObject->GetRootParent()) {
         return;
     }
@@ -117,7 +124,7 @@ void GameMessageReceiver::OnReceive(const AggravatedDamageMessage& message) {
 
 void GameMessageReceiver::OnReceive(const DestroyMessage& message) {
     GameObject* victim = mGame.FindObjectByGuid(message.mDestroyedGuid);
-    if (victim == nullptr) {
+    if (victim == nullptr || !FILE_LOCAL::HasClient(mGame, *victim)) {
         return;
     }
     victim->SetDestroyedBy(mGame.FindObjectByGuid(message.mSecondGuid));
