@@ -596,6 +596,11 @@ public:
     // Shown or hidden: the base's opacity, then the field sphere of a
     // deployed AMS and the ball carrier's effect follow.
     void RefreshVisibility(bool visible) override;
+    // The vehicle's own loop at its centre while it harvests, unloads or
+    // sounds its cloak ("unload" while unloading, else "special_mode"); the
+    // loop ends with those states.
+    void UpdateStatusSounds(float elapsed, const Vector3d& listener) override;
+    const SoundEmitter* GetModeSound() const { return mSoundEmitter.get(); }
     // Carried aboard an aircraft whose cargo door is shut (at its start
     // angle), by a bay that does not show what it carries: not drawn.
     bool IsHiddenInCarrier() const;

@@ -2,7 +2,9 @@
 // effect set (running effects and seat effects) and the damage effects.
 // Both are made again whenever the vehicle's meshes change, and the mount
 // zones look their marker effects up again in the new package.  Also the
-// driver's horn and what the vehicle does once, on its first frame.
+// ball carrier's effect, shown and hidden with the vehicle, the vehicle's
+// own loop while it harvests, unloads or cloaks, the driver's horn and what
+// the vehicle does once, on its first frame.
 #include <algorithm>
 
 #include "game_engine/Engine3d.h"
@@ -17,6 +19,7 @@
 #include "knclient/properties/ClientBallProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
+#include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -170,6 +173,39 @@ void ClientVehicle::RefreshVisibility(bool visible) {
     if (!mCarrierEffect.IsNull() && engine != nullptr) {
         (void)(visible ? engine->ShowEffect(mCarrierEffect) : engine->HideEffect(mCarrierEffect));
     }
+}
+
+void ClientVehicle::UpdateStatusSounds(float elapsed, const Vector3d& listener) {
+    ClientGameObject::UpdateStatusSounds(elapsed, listener);
+    ClientGameObjectManager* manager = GetClientManager();
+    SoundSystem* sound = manager != nullptr ? manager->GetServices().sound : nullptr;
+    if (sound == nullptr || sound->IsSoundOff()) {
+        return;
+    }
+    if (!mStateBits.Test(kCloakEmitter) && !mStateBits.Test(kHarvesting) &&
+        !mStateBits.Test(kUnloading)) {
+        if (mSoundEmitter != nullptr) {
+            mSoundEmitter->Stop();
+            mSoundEmitter.reset();
+        }
+        return;
+    }
+    Vector3d centre;
+    GetCenter(centre);
+    if (mSoundEmitter != nullptr) {
+        if (mSoundEmitter->IsPlaying()) {
+            mSoundEmitter->Update(centre);
+        } else {
+            mSoundEmitter.reset();
+            mStateBits.Clear(kCloakEmitter);
+        }
+        return;
+    }
+    static const StringRef kUnload = InternName("unload");
+    static const StringRef kSpecialMode = InternName("special_mode");
+    mSoundEmitter = std::make_unique<SoundEmitter>(*sound);
+    (void)mSoundEmitter->Start(GetSoundEntry(mStateBits.Test(kUnloading) ? kUnload : kSpecialMode),
+                               true, centre, 0);
 }
 
 void ClientVehicle::SoundHorn() {

@@ -22,6 +22,10 @@
 #include "knclient/objects/vehicles/ground/ClientHoverVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
+#include "knclient/sound/SoundEmitter.h"
+#include "knclient/sound/SoundSystem.h"
+#include "platform/sound/NullAudioDevice.h"
+#include "soundwriter/SoundWriter.h"
 
 namespace {
 
@@ -574,6 +578,54 @@ TEST_F(ClientVehicleEnergyGunTest, TheEnergyGunSwingsDownForTheSeatAnimationAndB
     EXPECT_FALSE(bare->GetStateBits().Test(V::kSeatAnimationRunning));
     (void)bare->Update(0.3f);
     EXPECT_FALSE(bare->GetStateBits().Test(V::kEnergyGunLowered));
+}
+
+// While a vehicle harvests, unloads or sounds its cloak it keeps a loop at
+// its centre: "unload" while unloading, else "special_mode"; the loop goes
+// with the last of those states, and a sample that ended is let go.
+TEST_F(ClientVehicleEffectsTest, AHarvestingOrUnloadingVehicleKeepsItsLoopAtItsCentre) {
+    soundwriter::BankWriter bank;
+    bank.Add("mode_loop.wav", soundwriter::MakeFill(44100, 0));
+    bank.Add("unload_loop.wav", soundwriter::MakeFill(44100, 0));
+    ASSERT_TRUE(bank.Write(content.Path() + "/3dsounds"));
+    SoundSystem sound(std::make_unique<platform::sound::NullAudioDevice>(), content.Path());
+    ASSERT_TRUE(sound.SelectProvider(platform::sound::kFallbackProviderName, "3dsounds", false));
+    manager->GetServices().sound = &sound;
+    struct Unhook {
+        ClientGameObjectManager* manager;
+        ~Unhook() { manager->GetServices().sound = nullptr; }
+    } unhook{manager};
+    objects.AddRecords({{"hum_rover",
+                         {{"type", "vehicle"},
+                          {"soundkey_special_mode", "mode_loop.wav"},
+                          {"soundkey_unload", "unload_loop.wav"}}}});
+    ClientVehicle* rover = MakeVehicle("hum_rover", 96);
+    ASSERT_NE(rover, nullptr);
+    const auto frame = [&] { rover->UpdateStatusSounds(0.0f, Vector3d()); };
+    frame();
+    EXPECT_EQ(rover->GetModeSound(), nullptr) << "nothing to sound";
+
+    rover->GetStateBits().Set(ClientVehicle::kHarvesting);
+    frame();
+    ASSERT_NE(rover->GetModeSound(), nullptr);
+    EXPECT_STREQ(rover->GetModeSound()->GetName().c_str(), "mode_loop.wav");
+    EXPECT_TRUE(rover->GetModeSound()->IsPlaying());
+    const SoundEmitter* loop = rover->GetModeSound();
+    rover->GetGameObject()->SetPosition(Vector3d(50, 0, 0));
+    frame();
+    EXPECT_EQ(rover->GetModeSound(), loop) << "the same loop follows the vehicle";
+
+    rover->GetStateBits().Clear(ClientVehicle::kHarvesting);
+    frame();
+    EXPECT_EQ(rover->GetModeSound(), nullptr) << "harvesting over: the loop goes";
+
+    rover->GetStateBits().Set(ClientVehicle::kUnloading);
+    frame();
+    ASSERT_NE(rover->GetModeSound(), nullptr);
+    EXPECT_STREQ(rover->GetModeSound()->GetName().c_str(), "unload_loop.wav");
+    rover->GetStateBits().Clear(ClientVehicle::kUnloading);
+    frame();
+    EXPECT_EQ(rover->GetModeSound(), nullptr);
 }
 
 }  // namespace
