@@ -7,6 +7,7 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
 #include "knclient/game/parts/KorvaneGameMounting.h"
@@ -149,6 +150,22 @@ void ClientVehicle::Render(const ClientRenderContext& context) {
         return;
     }
     ClientGameObject::Render(context);
+    // The extra meshes are drawn with the vehicle while it asks for them,
+    // and their skeletons with the skeleton switch.
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr) {
+        return;
+    }
+    const bool skeletons =
+        (ClientSettings::Get().stateFlags & ClientSettings::kStateShowSkeletons) != 0;
+    for (const E3DHandle& extra : mExtraSequences) {
+        if (IsFlag2Bit1Set()) {
+            (void)engine->RenderMeshSequence(extra, context.dt, context.eye);
+        }
+        if (skeletons) {
+            (void)engine->RenderSkeleton(extra, StringRef::NullName());
+        }
+    }
 }
 
 bool ClientVehicle::IsHiddenInCarrier() const {

@@ -105,6 +105,25 @@ TEST_F(ClientVehicleBonesTest, ExtraMeshesAndTheirAnimationSystemsComeOnceAndGoW
     EXPECT_TRUE(rover->GetExtraAnimationSystems().empty());
 }
 
+// The extra meshes are drawn with the vehicle only while it asks for them.
+TEST_F(ClientVehicleBonesTest, ExtraMeshesAreDrawnWithTheVehicleWhileItAsksForThem) {
+    Package("tank_mesh");
+    Package("crate_mesh");
+    ClientVehicle* rover = MakeVehicle("rover", 67);
+    ASSERT_NE(rover, nullptr);
+    ASSERT_FALSE(rover->GetExtraSequences().empty());
+    engine3d::MeshSequence* extra = Sequence(rover->GetExtraSequences().front());
+    ASSERT_NE(extra, nullptr);
+    ClientRenderContext context;
+    context.dt = 0.016f;
+    rover->SetFlag(ClientObjectFlags::kDrawn, true);
+    rover->SyncMeshToGameObject(context);
+    EXPECT_EQ(extra->GetDrawStamp(), -1) << "not asked for";
+    rover->SetFlag2Bit1(true);
+    rover->SyncMeshToGameObject(context);
+    EXPECT_NE(extra->GetDrawStamp(), -1);
+}
+
 TEST_F(ClientVehicleBonesTest, ASeatSeesFromItsViewBoneOrItsAlternateBoneWhileThatViewIsOn) {
     ClientVehicle* rover = MakeVehicle("rover", 65, Vector3d(10, 20, 30));
     Avatar* gunner = MakeSoldier(25);
