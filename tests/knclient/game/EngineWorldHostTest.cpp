@@ -64,6 +64,7 @@ TEST_F(EngineWorldHostTest, TheNearbyCallsReachTheSessionsProcessor) {
     Start();
     EngineWorldHost world(*engine, nullptr);
     KorvaneGame* game = KorvaneGame::GetInstance();
+    game->SetWorld(&world);
     NearbyObjectProcessor* nearby = game->GetNearbyObjects();
     ASSERT_NE(nearby, nullptr);
     constexpr uint32_t kKept = NearbyObjectProcessor::kInBuildingTube;
@@ -76,6 +77,11 @@ TEST_F(EngineWorldHostTest, TheNearbyCallsReachTheSessionsProcessor) {
     nearby->SetFlags(NearbyObjectProcessor::kTransferPending | kKept);
     world.ScanNearbyObjects();
     EXPECT_EQ(nearby->GetFlags(), kKept);
+    // Let go, the host reaches the session no more.
+    game->SetWorld(nullptr);
+    nearby->SetFlags(NearbyObjectProcessor::kTransferPending | kKept);
+    world.ResetNearbyObjects();
+    EXPECT_EQ(nearby->GetFlags(), NearbyObjectProcessor::kTransferPending | kKept);
     KorvaneGame::DestroyInstance();
 }
 

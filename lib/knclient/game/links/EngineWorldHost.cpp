@@ -249,16 +249,14 @@ void EngineWorldHost::ResetPhysics() {
 
 namespace {
 namespace FILE_LOCAL {
-// Asked afresh at each call: the world host may outlive a session.
-NearbyObjectProcessor* CurrentNearbyObjects() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+NearbyObjectProcessor* NearbyObjectsOf(KorvaneGame* game) {
     return game != nullptr ? game->GetNearbyObjects() : nullptr;
 }
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void EngineWorldHost::CheckDeployables() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = session_;
     if (DeployableObjectProcessor* deployables =
             game != nullptr ? game->GetDeployables() : nullptr) {
         deployables->UpdatePreview();
@@ -273,7 +271,7 @@ void EngineWorldHost::RemoveWaypointMarkers() {
 }
 
 void EngineWorldHost::ResetDeployables() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = session_;
     if (DeployableObjectProcessor* deployables =
             game != nullptr ? game->GetDeployables() : nullptr) {
         deployables->Release();
@@ -293,27 +291,27 @@ bool EngineWorldHost::GetCameraPose(Vector3d& position, Vector3d& forward) {
 }
 
 void EngineWorldHost::ScanNearbyObjects() {
-    if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
+    if (NearbyObjectProcessor* nearby = FILE_LOCAL::NearbyObjectsOf(session_)) {
         nearby->Scan();
     }
 }
 
 void EngineWorldHost::ConnectSquadVoice() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = session_;
     if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
         squads->VoiceConnectAgain();
     }
 }
 
 void EngineWorldHost::StopSquadVoice() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = session_;
     if (GameSquadHost* squads = game != nullptr ? game->GetSquadHandler() : nullptr) {
         squads->VoiceAbortHost();
     }
 }
 
 void EngineWorldHost::ResetNearbyObjects() {
-    if (NearbyObjectProcessor* nearby = FILE_LOCAL::CurrentNearbyObjects()) {
+    if (NearbyObjectProcessor* nearby = FILE_LOCAL::NearbyObjectsOf(session_)) {
         nearby->Reset();
     }
 }
@@ -329,7 +327,7 @@ void EngineWorldHost::SessionQuakeOwner::Finished() {
 
 void EngineWorldHost::StartEarthquake(int32_t magnitude, uint32_t duration, float volume,
                                       float fadeIn, float fadeOut) {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = session_;
     TimedEventManager* timer = game != nullptr ? game->GetTimedEvents() : nullptr;
     if (timer == nullptr) {
         klog::Warning("EngineWorldHost", "StartEarthquake", "No game session to run it");
@@ -347,7 +345,7 @@ void EngineWorldHost::UpdateEarthquake(float dt, const Vector3d& listener) {
     if (earthquake_ == nullptr) {
         return;
     }
-    if (&quakeOwner_->Game() != KorvaneGame::GetCurrent()) {
+    if (&quakeOwner_->Game() != session_) {
         // Its session is gone, and with it the timed events it ran on.
         earthquake_.reset();
         quakeOwner_.reset();

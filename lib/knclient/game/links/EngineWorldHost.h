@@ -33,15 +33,15 @@ public:
 
     void FlushDeferredCommands() override;
     void ResetDeferredCommands() override;
-    // The current session's nearby-object processor: the frame's scan, the
+    // The session's nearby-object processor: the frame's scan, the
     // reset.
     void ScanNearbyObjects() override;
-    // The current session's squad handler joins its squad's voice channel
+    // The session's squad handler joins its squad's voice channel
     // afresh, or stops the host program it started.
     void ConnectSquadVoice() override;
     void StopSquadVoice() override;
     void ResetNearbyObjects() override;
-    // The current session's deployables processor: the frame's placement
+    // The session's deployables processor: the frame's placement
     // check, its start afresh.
     void CheckDeployables() override;
     void ResetDeployables() override;
@@ -92,7 +92,10 @@ public:
     void ResetWeather() override;
     // The process's weather unless set (tests give their own).
     void SetWeather(Weather* weather) { weather_ = weather; }
-    // The current session's earthquake: made with the session as its owner
+    // The game session whose processors, squads and timed events the calls
+    // above reach: the one that took this host (none: the calls do nothing).
+    void SetSession(KorvaneGame* session) override { session_ = session; }
+    // The session's earthquake: made with the session as its owner
     // (its shake source, and its end when the rumble has faded out) on the
     // session's timed events; stepped each frame, and deleted once over.
     void StartEarthquake(int32_t magnitude, uint32_t duration, float volume, float fadeIn,
@@ -124,6 +127,7 @@ private:
     DeferredCommandQueue queue_;
     MapManagerObjectSource::HandleBinder binder_;
     Weather* weather_ = nullptr;
+    KorvaneGame* session_ = nullptr;
     // Rebuilt whenever the engine front's map manager changes.
     const MapManager* sourceManager_ = nullptr;
     std::unique_ptr<MapManagerObjectSource> source_;

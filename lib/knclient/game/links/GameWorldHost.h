@@ -11,6 +11,7 @@ class Engine3d;
 }
 class DamageFeedbackMessage;
 class GameObject;
+class KorvaneGame;
 class GameProperties;
 class MapObjectSource;
 class MapContents;
@@ -27,6 +28,10 @@ class DeferredCommandQueue;
 class GameWorldHost {
 public:
     virtual ~GameWorldHost() = default;
+
+    // The session that takes this world host (null when it lets it go): the
+    // host's calls reach that session's processors and timed events.
+    virtual void SetSession(KorvaneGame* session) { (void)session; }
 
     // The loaded map's side of the map-object step (its object trees, its
     // script objects, where created objects keep their engine objects) and

@@ -353,6 +353,17 @@ ClientGameObject* KorvaneGame::OwnedClientOf(const GameObject* object) const {
     return ClientGameObject::Of(object);
 }
 
+void KorvaneGame::SetWorld(GameWorldHost* world) {
+    if (mWorld != nullptr && mWorld != world) {
+        mWorld->SetSession(nullptr);
+    }
+    mWorld = world;
+    if (mWorld != nullptr) {
+        mWorld->SetSession(this);
+    }
+    WireClientObjects();
+}
+
 void KorvaneGame::WireClientObjects() {
     if (mOwnedObjects == nullptr) {
         return;

@@ -203,10 +203,9 @@ public:
     KorvaneGameDetection& Detection() override { return mDetector; }
     KorvaneGameMounting& Mounting() override { return mMounting; }
     const KorvaneGameMounting& Mounting() const override { return mMounting; }
-    void SetWorld(GameWorldHost* world) {
-        mWorld = world;
-        WireClientObjects();
-    }
+    // The world host is told which session holds it, and the one let go
+    // that none does.
+    void SetWorld(GameWorldHost* world);
     // The HUD's parts (null or a part-less GameHud: a client without a HUD).
     void SetHud(const GameHud& hud);
     void SetClientObjects(ClientObjectHost* clientObjects);
