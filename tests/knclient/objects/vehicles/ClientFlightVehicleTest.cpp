@@ -24,6 +24,7 @@
 #include "knclient/game/objects/SoldierPort.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
@@ -884,11 +885,19 @@ TEST_F(ClientFlightVehicleTest, TheTakeOffSoundPlaysOnlyFromTheGround) {
         EXPECT_EQ(jet->GetLandingSound() != nullptr, row.landing) << row.from << "->" << row.to;
         EXPECT_EQ(jet->GetFlightFlags().Test(ClientFlightVehicle::kOnGround), row.onGround);
     }
-    // Landing ends the bomb view.
-    Fly(*jet);
-    jet->GetVehicleFlags().Set(ClientVehicle::kBombCamera);
-    jet->SetFlightStatus(0);
-    EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kBombCamera));
+    // Landing ends the bomb view, and the camera leaves the bomb view's
+    // fixed mode for the first person.
+    CameraManager camera;
+    game->SetCameraManager(&camera);
+    for (int32_t ground : {0, 4}) {
+        Fly(*jet);
+        jet->GetVehicleFlags().Set(ClientVehicle::kBombCamera);
+        camera.SetFixedMode(true);
+        jet->SetFlightStatus(ground);
+        EXPECT_FALSE(jet->GetVehicleFlags().Test(ClientVehicle::kBombCamera)) << ground;
+        EXPECT_EQ(camera.GetMode(), CameraManager::kFirstPerson) << ground;
+    }
+    game->SetCameraManager(nullptr);
 }
 
 TEST_F(ClientFlightVehicleTest, BailingAndLeavingASeatFollowTheRules) {

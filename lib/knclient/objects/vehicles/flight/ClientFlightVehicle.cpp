@@ -12,6 +12,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/SessionFace.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 #include "knclient/objects/vehicles/flight/OrbitalShuttleInfo.h"
@@ -355,7 +356,12 @@ void ClientFlightVehicle::OnFlightStatusChanged(int32_t newStatus, int32_t oldSt
         }
     }
     if ((newStatus == kLanded || newStatus == kLanding) && mVehicleFlags.Test(kBombCamera)) {
+        // Setting down ends the bomb view, the camera's too.
         mVehicleFlags.Clear(kBombCamera);
+        SessionFace* game = Session();
+        if (CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr) {
+            camera->SetFixedMode(false);
+        }
     }
 }
 
