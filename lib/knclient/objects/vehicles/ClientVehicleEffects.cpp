@@ -6,6 +6,7 @@
 // own loop while it harvests, unloads or cloaks, the driver's horn and what
 // the vehicle does once, on its first frame.
 #include <algorithm>
+#include <array>
 
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
@@ -16,6 +17,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
 #include "knclient/options/Settings.h"
+#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientBallProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
@@ -101,11 +103,18 @@ void ClientVehicle::ReleaseEffectControllers() {
 
 void ClientVehicle::UpdateAttachedEffects(float dt) {
     mWater.UpdateWheelWaterEffects(dt);
-    // The horn sounds from the vehicle as it moves.
+    // The horn sounds from the vehicle as it moves, and the scrambled
+    // controls' effect goes with it.
     if (ClientGameObjectManager* manager = GetClientManager();
         mHornSound != 0 && manager != nullptr && manager->GetServices().sound != nullptr) {
         manager->GetServices().sound->SetSoundPosition(mHornSound,
                                                        GetGameObject()->GetSphereCenterVirtual());
+    }
+    if (engine3d::Engine3d* engine = Engine(); !mJammerEffect.IsNull() && engine != nullptr) {
+        const GameObject& shared = *GetGameObject();
+        const std::array<int32_t, 3> angles = shared.GetOrientation();
+        (void)engine->SetEffectPosition(mJammerEffect, shared.GetPosition());
+        (void)engine->SetEffectOrientation(mJammerEffect, angles.data());
     }
     if (mDamageEffects == nullptr) {
         return;
@@ -251,6 +260,10 @@ void ClientVehicle::FirstUpdate() {
     }
     mStateBits.Set(kFirstUpdateDone);
     mTurretAim.ScanBoneAimWeapons();
+    // Without a settled body under it the first zone's ground is measured.
+    if (Physics_C* physics = GetPhysics(); physics == nullptr || !physics->IsAtRest()) {
+        mZoneMarkers.ComputeZoneGroundPose();
+    }
     GameObject& shared = *GetGameObject();
     if (!mAnimationSystem.IsNull()) {
         if (IsSpitfireTurret(mKind)) {

@@ -2,7 +2,12 @@
 // cargo bays and equipment places), and the permission groups that decide
 // who may use its equipment or load it as cargo.
 #include "knclient/objects/vehicles/VehicleZoneMarkers.h"
+
+#include <cmath>
+
 #include "core/FileLocal.h"
+#include "core/math/Matrix.h"
+#include "knclient/engine/CollisionSystem.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
@@ -20,6 +25,7 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
+#include "knobjects/shared/vehicles/VehicleTypes.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -308,6 +314,36 @@ void VehicleZoneMarkers::RefreshZonePlacement() {
     for (size_t i = 0; i < vehicle->GetCargoZoneCount(); ++i) {
         place(vehicle->GetCargoZone(static_cast<int32_t>(i)));
     }
+}
+
+void VehicleZoneMarkers::ComputeZoneGroundPose() {
+    constexpr float kProbe = 0.45f;
+    constexpr float kUnitsPerRadian = 2607.5945f;
+    constexpr int32_t kTurnMask = 16383;
+    Vehicle* vehicle = mVehicle.GetVehicle();
+    Vector3d at;
+    if (vehicle == nullptr || vehicle->GetMountZoneCount() == 0 ||
+        vehicle->GetMountZone(0) == nullptr ||
+        !vehicle->GetZoneWorldPosition(*vehicle->GetMountZone(0), at)) {
+        return;
+    }
+    const float lift = mVehicle.mKind == kVehicleMannedTurret ? 0.25f : 0.1f;
+    CollisionSystem& ground = CollisionSystem::Instance();
+    const auto height = [&](const Vector3d& p) {
+        int32_t tilt[3] = {0, 0, 0};
+        return ground.GetGroundZ(p, tilt) + lift;
+    };
+    Matrix rotation;
+    rotation.SetRotation(mVehicle.GetGameObject()->GetOrientation().data());
+    const Vector3d x = rotation.RotateVector(Vector3d(kProbe, 0.0f, 0.0f));
+    const Vector3d y = rotation.RotateVector(Vector3d(0.0f, kProbe, 0.0f));
+    mZoneGroundZ = height(at);
+    const float alongX = height(at + x) - height(at - x);
+    const float alongY = height(at + y) - height(at - y);
+    mZoneGroundPitch =
+        static_cast<int32_t>(std::atan2(alongX, 2.0f * kProbe) * kUnitsPerRadian) & kTurnMask;
+    mZoneGroundRoll =
+        static_cast<int32_t>(std::atan2(alongY, 2.0f * kProbe) * kUnitsPerRadian) & kTurnMask;
 }
 
 void VehicleZoneMarkers::UpdateEquipmentZoneIndicators(ClientAvatar* player) {

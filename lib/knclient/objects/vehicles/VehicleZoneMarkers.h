@@ -47,6 +47,14 @@ public:
     // After the vehicle changed its shape: the shown markers of every
     // avatar and cargo zone are laid again under their zones.
     void RefreshZonePlacement();
+    // The ground under the first avatar zone (once, on the first frame): its
+    // height raised by a lift (0.25 for a manned turret, else 0.1) and its
+    // pitch and roll (angle units, 0..16383) from probes 0.45 to either side
+    // along the vehicle's x and y axes.
+    void ComputeZoneGroundPose();
+    float GetZoneGroundZ() const { return mZoneGroundZ; }
+    int32_t GetZoneGroundPitch() const { return mZoneGroundPitch; }
+    int32_t GetZoneGroundRoll() const { return mZoneGroundRoll; }
 
     // The permission groups' answers for an avatar (group 4: equipment, with
     // its owner rule; group 3: loading cargo).
@@ -68,4 +76,7 @@ private:
     bool EquipmentBlockedByKind() const;
 
     ClientVehicle& mVehicle;
+    float mZoneGroundZ = 0.0f;
+    int32_t mZoneGroundPitch = 0;
+    int32_t mZoneGroundRoll = 0;
 };

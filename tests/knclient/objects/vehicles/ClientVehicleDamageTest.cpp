@@ -228,6 +228,25 @@ TEST_F(ClientVehicleDamageTest, TheControlVirusHalvesTheCruiseSpeedAndTheWarning
     EXPECT_EQ(std::string(queue.GetSound(0).name.c_str()), "is_targeted.wav");
 }
 
+// The scrambled controls' effect goes with the vehicle each frame, turned
+// with it.
+TEST_F(ClientVehicleDamageTest, TheScrambledControlsEffectFollowsTheVehicle) {
+    ASSERT_TRUE(Engine().ExecuteCommands("ef_begin emit_trek_jammer\nef_end\n"));
+    ClientVehicle* vehicle = MakeArmored(40);
+    ASSERT_NE(vehicle, nullptr);
+    GameObject& shared = *vehicle->GetGameObject();
+    shared.SetHacked(1, nullptr, -1.0f, 0, 6);
+    const engine3d::E3DHandle jammer = vehicle->GetJammerEffect();
+    ASSERT_FALSE(jammer.IsNull());
+    shared.SetPosition(Vector3d(30, 40, 5));
+    vehicle->UpdateAttachedEffects(0.016f);
+    Vector3d at;
+    ASSERT_TRUE(Engine().GetEffectPosition(jammer, at));
+    EXPECT_EQ(at, Vector3d(30, 40, 5));
+    shared.GetStates().RemoveState(GameObjectState::kHacked);
+    EXPECT_TRUE(vehicle->GetJammerEffect().IsNull());
+}
+
 TEST_F(ClientVehicleDamageTest, AHitLightsTheIndicatorsOfTheStageOnItsSide) {
     ClientVehicle* vehicle = MakeArmored(40);
     ASSERT_NE(vehicle, nullptr);

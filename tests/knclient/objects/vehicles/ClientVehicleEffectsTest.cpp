@@ -478,6 +478,33 @@ TEST_F(ClientVehicleEffectsTest, TheShownEntryMarkerIsLaidUnderItsZone) {
     EXPECT_FLOAT_EQ(zone->GetHighlightProbe()->queryPosition.x, 13.5f);
 }
 
+// On its first frame a vehicle measures the ground under its first seat
+// zone: on level ground its height plus the lift (0.25 for a manned turret,
+// 0.1 for any other vehicle), neither pitched nor rolled.
+TEST_F(ClientVehicleEffectsTest, TheFirstFrameMeasuresTheGroundUnderTheFirstZone) {
+    const gametest::ObjectRecord::second_type zoned = {{"type", "vehicle"},
+                                                       {"meshsequence", "tank_mesh"},
+                                                       {"mountpoint1_name", "driver"},
+                                                       {"mountpoint1_isdriver", "true"},
+                                                       {"mountzone1_mountpointindexes", "1"},
+                                                       {"mountzone1_location", "2 0 0"}};
+    objects.AddRecords({{"zoned_rover", zoned}, {"manned_turret", zoned}});
+    const struct {
+        const char* type;
+        float z;
+    } rows[] = {{"zoned_rover", 0.1f}, {"manned_turret", 0.25f}};
+    uint16_t guid = 80;
+    for (const auto& row : rows) {
+        ClientVehicle* vehicle = MakeVehicle(row.type, guid++, Vector3d(10, 0, 0));
+        ASSERT_NE(vehicle, nullptr) << row.type;
+        (void)vehicle->Update(0.0f);
+        const VehicleZoneMarkers& markers = vehicle->GetZoneMarkers();
+        EXPECT_FLOAT_EQ(markers.GetZoneGroundZ(), row.z) << row.type;
+        EXPECT_EQ(markers.GetZoneGroundPitch(), 0) << row.type;
+        EXPECT_EQ(markers.GetZoneGroundRoll(), 0) << row.type;
+    }
+}
+
 // A portable turret whose mesh carries an energy gun on a bone of its own,
 // and one whose mesh has no such bone.
 std::vector<gametest::ObjectRecord> EnergyGunRecords() {
