@@ -216,6 +216,7 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     // The game session exists before the application's start-up runs the
     // start maps, which are its console command; the sessions own it.
     KorvaneGame* game = &mSessions->MakeGame();
+    mFrontEnd->SetSession(game);
     mGameHost = std::make_unique<ProgramGameHost>(mSessions->GetWorld(), mLogin.get(),
                                                   mSessions->GetView().GetCamera());
     mGameHost->SetUIHost(mUIHost.get());
@@ -372,6 +373,9 @@ ProgramClient::~ProgramClient() {
         // The name tags hold widgets of the UI, which goes before the hub.
         game->Managers().ReleaseNameDisplay();
         game->SetWorld(nullptr);
+        if (mFrontEnd != nullptr) {
+            mFrontEnd->SetSession(nullptr);
+        }
         game->SetClientObjects(nullptr);
         game->SetSound({});
     }

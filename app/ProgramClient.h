@@ -11,7 +11,7 @@ class FrameJournal;
 class ClientObjectLink;
 class ClientSettings;
 class EngineWorldHost;
-class FrontEndServices;
+class GameFrontEndServices;
 class GameSocialDisplay;
 class GameWeatherLink;
 class HUDFrameDrawer;
@@ -83,7 +83,7 @@ private:
     KeyMapManager& mKeyMaps;
     // What the front-end screens read of the engine and the game; made
     // before the UI module and kept until after it.
-    std::unique_ptr<FrontEndServices> mFrontEnd;
+    std::unique_ptr<GameFrontEndServices> mFrontEnd;
     // Outlives the UI module, whose HUD's escape menu holds it.
     std::unique_ptr<EscapeScreens> mEscapeScreens;
     std::unique_ptr<EscapeChatCommands> mEscapeChat;

@@ -11,7 +11,9 @@
 #include "knclient/game/links/ClientSessions.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameBinds.h"
+#include "knclient/game/parts/KorvaneGameIncentives.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/options/Settings.h"
 #include "knclient/session/KorvaneComm.h"
 #include "knclient/sound/MusicManager.h"
@@ -63,7 +65,7 @@ FrontEndServices::LoadingProgress GameFrontEndServices::GetLoadingProgress() {
 }
 
 bool GameFrontEndServices::TakeOrbitalPictureFlag() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mSession;
     if (game == nullptr || !game->TestStateBit(kOrbitalPictureBit)) {
         return false;
     }
@@ -72,17 +74,17 @@ bool GameFrontEndServices::TakeOrbitalPictureFlag() {
 }
 
 int32_t GameFrontEndServices::GetPlayerEmpire() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = mSession;
     return game != nullptr ? game->GetPlayerEmpire() : 3;
 }
 
 std::string GameFrontEndServices::GetMapName() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = mSession;
     return game != nullptr ? game->GetMapName() : std::string();
 }
 
 int32_t GameFrontEndServices::GetZone() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = mSession;
     return game != nullptr ? game->GetZone() : 0;
 }
 
@@ -127,7 +129,7 @@ KorvaneComm* WorldSession() {
 
 FrontEndServices::CharacterRecord GameFrontEndServices::GetCharacter(uint16_t objectId) const {
     CharacterRecord record;
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = mSession;
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     GameObject* object = objects != nullptr ? objects->GetObject(objectId) : nullptr;
     if (object == nullptr) {
@@ -159,14 +161,14 @@ UIGameObjectViewSubject* GameFrontEndServices::ViewSubjectOf(GameObject* object)
 }
 
 UIGameObjectViewSubject* GameFrontEndServices::PrepareCharacterModel(uint16_t objectId) {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = mSession;
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     return ViewSubjectOf(objects != nullptr ? objects->GetObject(objectId) : nullptr);
 }
 
 FrontEndServices::Incentive GameFrontEndServices::GetEmpireIncentive(int32_t empire) const {
     Incentive incentive;
-    if (const KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (const SessionFace* game = mSession) {
         incentive.experience = game->Incentives().GetEmpireExperienceBonus(empire);
         incentive.health = game->Incentives().GetEmpireHealthBonus(empire);
         incentive.progress = game->Incentives().GetEmpireIncentiveProgress(empire);
@@ -210,12 +212,12 @@ void GameFrontEndServices::BeginLoading() {
 }
 
 GameObjectManager* GameFrontEndServices::GetObjectManager() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = mSession;
     return game != nullptr ? game->GetObjectManager() : nullptr;
 }
 
 int32_t GameFrontEndServices::GetForcedEmpire() const {
-    const KorvaneGame* game = KorvaneGame::GetCurrent();
+    const SessionFace* game = mSession;
     return game != nullptr ? game->Binds().GetForcedEmpire() : FrontEndServices::GetForcedEmpire();
 }
 
@@ -247,7 +249,7 @@ void GameFrontEndServices::PreviewWatch::NotifyObjectChanged(GameObjectMessage* 
 bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int32_t appearance,
                                                UIGameObjectViewSubject*& subject) {
     subject = nullptr;
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mSession;
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (objects == nullptr) {
         return false;
@@ -286,7 +288,7 @@ bool GameFrontEndServices::UpdatePreviewAvatar(int32_t empire, int32_t sex, int3
 void GameFrontEndServices::DestroyPreviewAvatar() {
     GameObject* object = mPreview.object;
     mPreview.Watch(nullptr);
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    SessionFace* game = mSession;
     GameObjectManager* objects = game != nullptr ? game->GetObjectManager() : nullptr;
     if (object != nullptr && objects != nullptr) {
         objects->DestroyGameObject(object, true);

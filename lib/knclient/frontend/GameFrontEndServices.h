@@ -10,8 +10,14 @@
 // The front-end screens' services over the running program: the engine
 // facade's videos and textures, the engine front's map load, the game
 // session's empire, map and zone, and the music.
+class SessionFace;
+
 class GameFrontEndServices final : public FrontEndServices {
 public:
+    // The game session the front end reads and makes its previews in: the
+    // program's, handed over once it exists and taken back before it goes
+    // (none: the answers without a session).
+    void SetSession(SessionFace* session) { mSession = session; }
     bool IsVideoDone(const std::string& material) override;
     void UnloadTexture(const std::string& name) override;
     void SuspendMusic() override;
@@ -64,6 +70,7 @@ private:
     };
     PreviewWatch mPreview;
     platform::sound::SampleHandle mVoice{};
+    SessionFace* mSession = nullptr;
 
     // The game session's state bit of the orbital picture.
     static constexpr size_t kOrbitalPictureBit = 11;

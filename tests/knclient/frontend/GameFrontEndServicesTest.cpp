@@ -16,7 +16,7 @@ namespace {
 TEST(GameFrontEndServicesTest, AnEmpiresIncentiveCarriesItsHealthBonus) {
     GameFrontEndServices services;
     EXPECT_FLOAT_EQ(services.GetEmpireIncentive(1).health, 0.0f);
-    (void)KorvaneGame::GetInstance();
+    services.SetSession(KorvaneGame::GetInstance());
     EmpireIncentives& figures = GetEmpireIncentives();
     const struct {
         int32_t empire;
@@ -38,6 +38,8 @@ TEST(GameFrontEndServicesTest, AnEmpiresIncentiveCarriesItsHealthBonus) {
         EXPECT_NEAR(incentive.progress, c.values[6], 1e-6f);
     }
     figures.Reset();
+    services.SetSession(nullptr);
+    EXPECT_FLOAT_EQ(services.GetEmpireIncentive(1).health, 0.0f) << "no session, no figures";
     KorvaneGame::DestroyInstance();
 }
 

@@ -194,8 +194,8 @@ public:
     KorvaneGameRespawn& Respawn() override { return mRespawn; }
     KorvaneGameDeployFeedback& DeployFeedback() { return mDeployFeedback; }
     KorvaneGameLights& Lights() override { return mLights; }
-    KorvaneGameBinds& Binds() { return mBinds; }
-    const KorvaneGameBinds& Binds() const { return mBinds; }
+    KorvaneGameBinds& Binds() override { return mBinds; }
+    const KorvaneGameBinds& Binds() const override { return mBinds; }
     KorvaneGameZones& Zones() override { return mZones; }
     KorvaneGameUseHints& UseHints() { return mUseHints; }
     KorvaneGameFire& Fire() override { return mFire; }
@@ -461,7 +461,7 @@ public:
     // A front-end preview joins the client objects' frame: the manager's
     // clock ticks it (animation, fades) though it stands in no world.  False
     // without a client object or a client object manager.
-    bool AddPreviewObject(GameObject& object);
+    bool AddPreviewObject(GameObject& object) override;
     void RemoveFromSpatialWorld(GameObject& object);
     void OnColorSchemeChanged(int32_t code);
     // The HUD colour table's notice after every store (its change callback).

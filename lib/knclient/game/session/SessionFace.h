@@ -23,6 +23,7 @@ class GameWorldHost;
 class AmbientSoundFactory;
 class KorvaneFirstPerson;
 class KorvaneGameActions;
+class KorvaneGameBinds;
 class KorvaneGameDetection;
 class KorvaneGameFeedback;
 class KorvaneGameFire;
@@ -166,4 +167,9 @@ public:
     virtual void GetPlayerEyePose(Vector3d& position, std::array<int32_t, 3>& angles) = 0;
     // The player's death state: 0 while alive.
     virtual int32_t GetDeadState() const = 0;
+    virtual KorvaneGameBinds& Binds() = 0;
+    virtual const KorvaneGameBinds& Binds() const = 0;
+    // A front-end preview joins the client objects' frame; false without a
+    // client object or a client object manager.
+    virtual bool AddPreviewObject(GameObject& object) = 0;
 };
