@@ -57,6 +57,12 @@ void HUDPlayerHud::RefreshActiveItems() {
     }
 }
 
+void HUDPlayerHud::CloseActiveItems() {
+    if (auto* items = mHud.GetWindowAs<HUDActiveItemOverlay>(HUDRole::kActiveItems)) {
+        items->UpdateDisplayMode();
+    }
+}
+
 void HUDPlayerHud::SetGriefTime(int32_t seconds) {
     if (HUDGrief* grief = mHud.GetGriefIndicator()) {
         grief->SetWeaponsLock(seconds);

@@ -24,6 +24,7 @@ public:
     void ShowActionText(const std::string& key) override;
     // The active-item overlay's refresh (a vehicle the player entered).
     void RefreshActiveItems() override;
+    void CloseActiveItems() override;
     // The player pane and the squad bar (HUDGameHudHostSquads.cpp).
     void RefreshPlayerPanes() override;
     // A character's soul marks open in the soul-mark window.

@@ -319,6 +319,8 @@ public:
     void RecenterOverheadMap(int32_t zone) override { recentered = zone; }
     void RefreshActiveItems() override { ++activeItemRefreshes; }
     int activeItemRefreshes = 0;
+    void CloseActiveItems() override { ++activeItemCloses; }
+    int activeItemCloses = 0;
     void SetGriefTime(int32_t seconds) override { griefTimes.push_back(seconds); }
     std::vector<int32_t> griefTimes;
     // "key|number[|number]" of the pilot's notices with numbers.

@@ -442,6 +442,9 @@ public:
     virtual void RefreshPlayerPanes() {}
     // The active-item overlay shows the player's items and seat afresh.
     virtual void RefreshActiveItems() {}
+    // The player has left his seat (or bails): the active-item overlay
+    // closes its seat's panels and shows what he carries on foot.
+    virtual void CloseActiveItems() {}
     // The client UI module hears the server's result of the player's action.
     virtual void OnActionResult(bool success) { (void)success; }
     // The escape menu's bind entries and the overhead map's bind marks.

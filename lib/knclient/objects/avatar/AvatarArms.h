@@ -158,6 +158,10 @@ public:
     // The knife's swing (code 201 of the held knife): client flag 30 follows
     // the knife's second mode; the swing keeps the soldier busy.
     void PlayKnifeAnimation();
+    // A grenade thrown: the next one is readied by the draw animation, or,
+    // for the player with none left, once rounds come (code 202).
+    void OnGrenadeReady();
+    void PlayReadyAnimation(const GameObject& weapon);
     static FireAnimationChoice ChooseFireAnimation(const FireAnimationInput& input);
     // The worn armour's rate factor for the held weapon's current mode (1.0
     // when it names none).

@@ -18,8 +18,8 @@
 namespace {
 namespace FILE_LOCAL {
 
-// The held weapon's notices the soldier follows; the third (its ammunition
-// running out) is only ever dropped here.
+// The held weapon's notices the soldier follows; the third (its ammunition)
+// is watched only while a thrown grenade waits for rounds.
 constexpr uint32_t kWatchedCodes[] = {Weapon_Fired, Weapon_FireModeChanged};
 constexpr uint32_t kDroppedCode = Weapon_AmmunitionChanged;
 constexpr int32_t kKnifeSwing = 273;  // "seq_fire1"
@@ -52,6 +52,19 @@ void AvatarArms::OnHeldWeaponNotice(GameObjectMessage& message) {
     }
     if (message.mCode == Weapon_FireModeChanged) {
         PlayKnifeAnimation();
+        return;
+    }
+    if (message.mCode == Weapon_AmmunitionChanged) {
+        const auto* weapon = As<const Weapon>(message.mSubject);
+        if (weapon != nullptr && mSoldier.mStateBits.Test(ClientAvatar::kBitAwaitingRounds) &&
+            weapon->GetAmmoCount(-1) != 0) {
+            mSoldier.mStateBits.Clear(ClientAvatar::kBitAwaitingRounds);
+            if (GameObjectManager* objects = mSoldier.mGameObject->GetManager()) {
+                objects->RemoveObjectObserver((&mSoldier), message.mSubject,
+                                              FILE_LOCAL::kDroppedCode);
+            }
+            PlayReadyAnimation(*message.mSubject);
+        }
         return;
     }
     if (message.mCode != Weapon_Fired) {
@@ -231,4 +244,26 @@ void AvatarArms::PlayKnifeAnimation() {
         mSoldier.Body().QueueBodyAnimation(FILE_LOCAL::kKnifeSwing, 1.0f,
                                            (mSoldier.mMoveFlags & ClientAvatar::kMoveAll) != 0);
     }
+}
+
+void AvatarArms::OnGrenadeReady() {
+    GameObject* held = mSoldier.GetHeldWeaponObject();
+    const auto* weapon = As<const Weapon>(held);
+    if (weapon == nullptr) {
+        return;
+    }
+    if (mSoldier.IsLocalPlayer() && weapon->GetAmmoCount(-1) == 0) {
+        mSoldier.mStateBits.Set(ClientAvatar::kBitAwaitingRounds);
+        if (GameObjectManager* objects = mSoldier.mGameObject->GetManager()) {
+            objects->AddObjectObserver((&mSoldier), held, FILE_LOCAL::kDroppedCode);
+        }
+        return;
+    }
+    PlayReadyAnimation(*held);
+}
+
+void AvatarArms::PlayReadyAnimation(const GameObject& weapon) {
+    // On the move only the arms take the draw; standing, the whole body.
+    const bool moving = mSoldier.GetAvatar()->TestAvatarFlag(Avatar::kMoving);
+    mSoldier.Body().QueueBodyAnimation(GetWeaponAnimationIndex(0, &weapon), 1.0f, moving);
 }

@@ -82,6 +82,10 @@ void AvatarLooks::OnModelChanged() {
                             armor != nullptr && !armor->ambientSound.name.IsNull() &&
                                 !armor->ambientSound.name.IsEmpty());
     RefreshArmorEffects();
+    // A soldier in view shows his new body at once.
+    if (mSoldier.IsInView()) {
+        mSoldier.RefreshVisibility(true);
+    }
     if (mSoldier.mCloakHandler != nullptr) {
         mSoldier.mCloakHandler->SetEnabled(avatar.GetExosuitType() == kStealthExosuit);
     }

@@ -354,6 +354,10 @@ void ClientAvatar::RefreshVisibility(bool on) {
         }
     }
     mLooks.ShowKeyedEffects(on);
+    // The weapon in his hands is seen or unseen with him.
+    if (ClientGameObject* held = Of(GetAvatar()->GetHeldObject())) {
+        held->RefreshVisibility(on);
+    }
     ClientGameObject::RefreshVisibility(on);
 }
 

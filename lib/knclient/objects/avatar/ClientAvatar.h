@@ -228,6 +228,9 @@ public:
         // answered with "@BusyDeployingObject".
         kBitDeployBusy = 35,
         kBitGrenadeInSlot0 = 76,
+        // The player's grenade was thrown with none left to ready: the next
+        // rounds the weapon gets bring the draw again.
+        kBitAwaitingRounds = 75,
     };
     // Control bits the input and the behaviours set (the avatar's control word).
     enum ControlBit : uint32_t {
@@ -541,6 +544,8 @@ public:
     // Drops the waiting vehicle and the shared avatar's auto-holster state.
     void ClearUseTarget();
     static constexpr int32_t kMountFallbackPathGroup = 1;
+    // The end of a grenade throw (its animation's moment, or the timed step).
+    static constexpr int32_t kStepGrenadeReady = 35;
     // The timed-event data of the put-away's end (one per holster 0..5).
     static constexpr int32_t kStepPutAwayDone = 19;
     static constexpr int32_t kStepPutAwayLast = 24;
@@ -796,6 +801,15 @@ public:
     // the vehicle's model; without a body or a package the soldier has none
     // and his entries and exits are instant.
     void CreateSeatAnimations();
+    // The dismount of a soldier whose vehicle rides in the carrier's hold:
+    // the body bound to the carrier's model, its exit seat's dismount.
+    void CreateCarrierExitAnimation(ClientVehicle& carrier);
+    // The player's HUD closes the seat's panels of its item strip.
+    void CloseSeatItems();
+    // The carrier's seat and mount zone (indices) a carried vehicle's
+    // soldiers leave it by.
+    static constexpr int32_t kCarrierExitSeat = 9;
+    static constexpr int32_t kCarrierExitZone = 9;
     void StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant);
     void FinishSeatEntry();
     void StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail);
@@ -825,6 +839,10 @@ public:
     bool BuildSeatAnimationName(const ClientGameObject& vehicle, std::string& out) const;
     // Whether the object leans more than 45 degrees from upright.
     static bool IsTiltedOver(const ClientGameObject* object);
+    // The nearest vehicle, aircraft, hover vehicle or battle frame within 15
+    // of the soldier (of his seat's exit point while he dismounts); on equal
+    // distances the kind earlier in that order wins.
+    GameObject* FindNearestMountable() const;
     // The key-map sets in force for the player's situation, searched from
     // the last entry (global, always last): with the overhead map open the
     // map's set; dead none other; on foot the soldier's (and the heavy

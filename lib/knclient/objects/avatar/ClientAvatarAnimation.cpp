@@ -854,7 +854,7 @@ void AvatarBody::OnAnimationTrigger(int32_t index) {
             break;
         case 278:
         case 280:
-            code = 35;
+            code = ClientAvatar::kStepGrenadeReady;
             break;
         case 283:
             PlaceAnchorFootprints();
@@ -873,7 +873,11 @@ void AvatarBody::OnAnimationTrigger(int32_t index) {
 
 void ClientAvatar::OnAvatarEvent(int32_t code, int32_t mode) {
     if (mode != 0) {
-        // The holster, draw and throw moments belong to the held items.
+        // The holster and draw moments belong to the held items; a throw's
+        // end readies the next grenade.
+        if (code == kStepGrenadeReady) {
+            mArms.OnGrenadeReady();
+        }
         return;
     }
     if (code >= 12 && code <= 116) {

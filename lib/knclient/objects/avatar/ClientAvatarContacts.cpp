@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/math/Angle.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientBuilding.h"
@@ -37,6 +38,8 @@ constexpr uint32_t kFootEffectTurn = 4096;
 // holds him this long.
 constexpr float kDomeProbe = 1.0f;
 constexpr uint32_t kDomeHoldMs = 250;
+// How far the body's animations are run on when he boards the shuttle.
+constexpr float kBoardingPutAwaySeconds = 60.0f;
 
 GameObject* NearestOf(const GameObject& from, ObjectClassId::Value kind) {
     GameObjectManager* objects = from.GetManager();
@@ -186,7 +189,14 @@ void AvatarPhysics::BoardShuttleThroughField() {
     VehicleMountZone* zone = vehicle->FindNearestMountZone(mSoldier.mGameObject->GetPosition(),
                                                            false, distance, nullptr, true);
     Avatar& avatar = *mSoldier.GetAvatar();
-    avatar.SetHeldObject(nullptr);
+    if (avatar.GetHeldObject() != nullptr) {
+        // He boards empty-handed: the put-away plays out at once.
+        avatar.SetHeldObject(nullptr);
+        if (engine3d::Engine3d* engine = mSoldier.Engine()) {
+            (void)engine->ProcessAnims(mSoldier.GetMeshSequence(0),
+                                       FILE_LOCAL::kBoardingPutAwaySeconds);
+        }
+    }
     SessionFace* game = mSoldier.Session();
     const bool local = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     if (!local) {

@@ -323,6 +323,8 @@ bool ClientAvatar::OnTimedEvent(uint32_t now, TimedEvent* event) {
             mArms.OnWeaponStep(data);
         } else if (data == kStepAnchored || data == kStepUnanchored) {
             mBody.OnAnchorStep(data);
+        } else if (data == kStepGrenadeReady) {
+            mArms.OnGrenadeReady();
         } else if (data == kStepDeathSettled) {
             UpdateCollisionShape();
         } else if (data == kStepZipAttachCooldown) {

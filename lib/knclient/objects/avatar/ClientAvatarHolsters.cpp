@@ -302,6 +302,10 @@ void AvatarArms::OnHeldObjectChanged(GameObject* now, GameObject* old) {
                          avatar.IsDestroyed();
     if (now != nullptr && old == nullptr) {
         const int32_t slot = static_cast<int32_t>(now->GetSlotIndex());
+        // A drawn item starts with its plain sight.
+        if (auto* item = As<ClientInventoryObject>(mSoldier.Of(now))) {
+            item->ResetZoom();
+        }
         if (instant) {
             AttachHeldItemToHand();
         } else if (now->GetParent() == mSoldier.mGameObject && slot >= 0 &&
@@ -339,6 +343,7 @@ void AvatarArms::OnHeldObjectChanged(GameObject* now, GameObject* old) {
         return;
     }
     if (now == nullptr && old != nullptr) {
+        mSoldier.mStateBits.Clear(ClientAvatar::kBitAwaitingRounds);
         const int32_t slot = old->GetParent() == mSoldier.mGameObject
                                  ? static_cast<int32_t>(old->GetSlotIndex())
                                  : -1;
@@ -348,7 +353,11 @@ void AvatarArms::OnHeldObjectChanged(GameObject* now, GameObject* old) {
         if (slot < 0 || static_cast<uint32_t>(slot) >= kHolsterSlots) {
             return;
         }
-        if (instant) {
+        // A soldier in a vehicle that stands on its creation pad puts his
+        // item away unseen.
+        const GameObject* seat = mSoldier.mGameObject->GetParent();
+        const GameObject* pad = seat != nullptr ? seat->GetParent() : nullptr;
+        if (instant || (pad != nullptr && pad->IsKindOf(ObjectClassId::VehicleCreationPad))) {
             HangItemOnHolster(slot);
         } else {
             const auto* inventory = As<const InventoryObject>(old);

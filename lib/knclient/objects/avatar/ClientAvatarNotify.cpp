@@ -326,7 +326,8 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
         if (mArms.OnGuidedShotNotice(*message)) {
             return;
         }
-        if (message->mCode == Weapon_Fired || message->mCode == Weapon_FireModeChanged) {
+        if (message->mCode == Weapon_Fired || message->mCode == Weapon_FireModeChanged ||
+            message->mCode == Weapon_AmmunitionChanged) {
             mArms.OnHeldWeaponNotice(*message);
         }
         return;

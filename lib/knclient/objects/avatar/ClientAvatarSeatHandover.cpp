@@ -40,6 +40,7 @@ constexpr float kFallRaise = 1.5f;
 // more than this share of its top speed.
 constexpr float kRideExitSpeed = 0.1f;
 constexpr int32_t kShuttleKind = 12;
+constexpr int32_t kDropshipKind = 4;
 // 16384 angle units a turn: acos in radians x 16384 / 2π.
 constexpr float kRadiansToAngle = 2607.5945f;
 constexpr float kTiltLimit = 2048.0f;
@@ -239,11 +240,24 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
             }
         } else if (carrier != nullptr && carrier->IsKindOf(ObjectClassId::FlightVehicle) &&
                    client != nullptr) {
-            // Carried vehicles let their soldiers out through the carrier,
-            // which comes with the cargo exits; in flight they fall free.
-            fall = true;
-            PlaceAtBailPoint(*client, carrierClient);
-            carryOn = false;
+            // A carried vehicle's soldiers walk out of a dropship standing
+            // or hovering low through its hold; out of any other carrier,
+            // or in flight, they fall free at its cargo exit.
+            const int32_t state = carrierClient != nullptr ? carrierClient->GetFlightState() : 0;
+            if (!IsBailingState(state) && carrierClient != nullptr &&
+                carrierClient->GetKind() == kDropshipKind) {
+                CreateCarrierExitAnimation(*carrierClient);
+                mSeatZoneIndex = kCarrierExitZone;
+                vehicle = static_cast<Vehicle*>(carrier);
+                client = carrierClient;
+                clientVehicle = carrierClient;
+                avatar.SetPosition(vehicle->GetPosition());
+                seat = kCarrierExitSeat;
+            } else {
+                fall = true;
+                PlaceAtBailPoint(*client, carrierClient);
+                carryOn = false;
+            }
         } else if (const auto* frame = As<FrameVehicle>(vehicle)) {
             // A frame lets him down only crouched and on its feet.
             fall = !frame->TestFrameFlag(FrameVehicle::kFrameReady) ||

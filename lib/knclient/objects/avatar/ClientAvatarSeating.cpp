@@ -11,6 +11,7 @@
 #include "core/math/CRandom.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/engine/ClientSettings.h"
+#include "knclient/game/links/GameHud.h"
 #include "knclient/game/parts/KorvaneGameActions.h"
 #include "knclient/game/parts/KorvaneGameStateReports.h"
 #include "knclient/game/session/SessionFace.h"
@@ -226,6 +227,61 @@ void ClientAvatar::CreateSeatAnimations() {
     }
 }
 
+void ClientAvatar::CloseSeatItems() {
+    SessionFace* game = IsLocalPlayer() ? Session() : nullptr;
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->player->CloseActiveItems();
+    }
+}
+
+void ClientAvatar::CreateCarrierExitAnimation(ClientVehicle& carrier) {
+    using namespace FILE_LOCAL;
+    mSeat.ReleaseSeatAnimation();
+    engine3d::Engine3d* engine = Engine();
+    const E3DHandle body = GetMeshSequence(0);
+    if (engine != nullptr && !mBodyAnimation.IsNull()) {
+        (void)engine->ReleaseAllInfluence(mBodyAnimation, false);
+    }
+    if (engine != nullptr && !body.IsNull()) {
+        (void)engine->DetachSequence(body);
+        mMountAnimation =
+            engine->CreateAnimationSystem(body, carrier.GetGameObject()->GetClassName());
+    }
+    const std::string prefix = GetAvatar()->GetSex() == 2 ? "z_" : "";
+    const ClientVehicleProperties* record = carrier.GetVehicleProperties();
+    const StringRef bone = record != nullptr ? record->attachBone : StringRef::EmptyName();
+    const E3DHandle frame = carrier.GetMeshSequence(0);
+    if (!mMountAnimation.IsNull() && !frame.IsNull() && !bone.IsNull() && bone.c_str()[0] != '\0') {
+        (void)engine->AttachSequence(body, frame, bone);
+        Vector3d root;
+        if (engine->GetSkeletonBonePos(frame, 0, root)) {
+            (void)engine->SetPos(body, Vector3d(-root.x, -root.y, -root.z));
+        }
+    }
+    auto* vehicle = As<Vehicle>(carrier.GetGameObject());
+    const VehicleAvatarMountPoint* seat =
+        vehicle != nullptr ? vehicle->GetMountPoint(kCarrierExitSeat) : nullptr;
+    if (seat == nullptr) {
+        return;
+    }
+    // The hold's exit zone names the animation, else the exit seat does.
+    const VehicleMountZone* zone = vehicle->FindMountZoneById(kCarrierExitZone + 1);
+    std::string seatName;
+    if (zone != nullptr && !zone->GetName().IsNull()) {
+        mSeatZoneIndex = kCarrierExitZone;
+        seatName = Text(zone->GetName());
+    } else {
+        mSeatZoneIndex = -1;
+        seatName = Text(seat->GetName());
+    }
+    if (mMountAnimation.IsNull() || ClientSettings::Get().IsFlagSet(kUseHelpFlag)) {
+        return;
+    }
+    (void)engine->ReserveAnimIndex(mMountAnimation, kSeatSlots, this);
+    (void)engine->AnimId(mMountAnimation, kDismount,
+                         InternName((prefix + seatName + "_dismount").c_str()));
+}
+
 void ClientAvatar::StartSeatEntry(Vehicle& vehicle, int32_t seat, bool instant) {
     using namespace FILE_LOCAL;
     mStateBits.Clear(kBitSeated);
@@ -437,6 +493,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
         mStateBits.Set(kBitInteraction);
         mArms.RefreshHolsterVisibility();
         avatar.ClearViewOrientation();
+        CloseSeatItems();
         int32_t data = kStepSeatLeft;
         if (bail) {
             mStateBits.Set(kBitBailing37);
@@ -612,6 +669,7 @@ void ClientAvatar::FinishSeatExit() {
 void ClientAvatar::PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject* carrier) {
     SetFlag(Flag::kDrawn, true);
     MarkVisible();
+    CloseSeatItems();
     mStateBits.Set(kBitBailing37);
     if (mPhysics != nullptr && mPhysics->IsActive()) {
         mPhysics->Isolate();

@@ -17,6 +17,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
@@ -31,6 +32,9 @@ constexpr float kBailCameraDistance = 6.0f;
 constexpr float kEyeHeight = 1.6f;
 // What the carried vehicle's camera keeps between itself and the zone.
 constexpr float kCargoCameraClearance = 4.0f;
+// How far the mount camera looks for a vehicle the soldier is getting into
+// or out of.
+constexpr float kMountableReach = 15.0f;
 
 bool IsVehicle(const GameObject* object) {
     return object != nullptr && object->IsKindOf(ObjectClassId::Vehicle);
@@ -150,12 +154,12 @@ bool AvatarSeat::CargoCameraPose(const GameObject& vehicle, Vector3d& position,
 bool AvatarSeat::MountCameraPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {
     const GameObject* container =
         mSoldier.HasContainer() ? mSoldier.GetContainerObject()->GetGameObject() : nullptr;
-    // A vehicle of the seat, else the hover vehicle he rides (the nearest
-    // mountable one comes with the part that finds it).
+    // A vehicle of the seat, else the hover vehicle he rides, else the
+    // nearest one he could mount.
     const ClientGameObject* ridden = GetRiddenVehicle();
     const GameObject* vehicle = FILE_LOCAL::IsVehicle(container) ? container
                                 : ridden != nullptr              ? ridden->GetGameObject()
-                                                                 : nullptr;
+                                                                 : mSoldier.FindNearestMountable();
     if (vehicle != nullptr) {
         if (const GameObject* carrier = FILE_LOCAL::CarrierOf(*vehicle)) {
             vehicle = carrier;
@@ -174,6 +178,34 @@ bool AvatarSeat::MountCameraPose(Vector3d& position, std::array<int32_t, 3>& ori
         position = mSoldier.mGameObject->GetPosition();
     }
     return true;
+}
+
+GameObject* ClientAvatar::FindNearestMountable() const {
+    static constexpr ObjectClassId::Value kKinds[] = {
+        ObjectClassId::Vehicle, ObjectClassId::FlightVehicle, ObjectClassId::HoverVehicle,
+        ObjectClassId::FrameVehicle};
+    GameObjectManager* objects = mGameObject->GetManager();
+    if (objects == nullptr) {
+        return nullptr;
+    }
+    const Vector3d& from =
+        mFullBodyAnimation == kSeatDismounting ? mSeatExitPoint : mGameObject->GetPosition();
+    GameObject* nearest = nullptr;
+    float best = 0.0f;
+    for (ObjectClassId::Value kind : kKinds) {
+        GameObject* found = objects->FindNearestObject(from, static_cast<uint32_t>(kind),
+                                                       FILE_LOCAL::kMountableReach);
+        if (found == nullptr) {
+            continue;
+        }
+        const Vector3d d = found->GetPosition() - from;
+        const float squared = d.Dot(d);
+        if (nearest == nullptr || squared < best) {
+            nearest = found;
+            best = squared;
+        }
+    }
+    return nearest;
 }
 
 bool ClientAvatar::GetViewPose(Vector3d& position, std::array<int32_t, 3>& orientation) const {

@@ -16,6 +16,7 @@
 #include "game_engine/materials/MaterialFactory.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/messages/WeaponFireMessage.h"
+#include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -40,6 +41,15 @@ std::vector<gametest::ObjectRecord> HolsterItems() {
             {"sword_gun", {{"type", "weapon"}, {"animationtype", "sword"}}},
             {"knife_gun", {{"type", "weapon"}, {"animationtype", "base"}, {"holstertime", "200"}}},
             {"frag", {{"type", "hand_grenade"}}},
+            // A scope of two levels.
+            {"scope_gun",
+             {{"type", "weapon"},
+              {"animationtype", "rifle"},
+              {"firemode0_zoomlevel0", "1"},
+              {"firemode0_zoomlevel1", "4"}}},
+            {"pad", {{"type", "vehicle_creation_pad"}}},
+            {"grenades", {{"type", "ammunition"}}},
+            {"live_frag", {{"type", "hand_grenade"}, {"firemode0_ammo_types", "grenades"}}},
             // The AU heavy suit's second arm weapon and the suit that carries it.
             {"hvytr_pounder", {{"type", "heavy_weapon"}}},
             {"auhev_antivehicular",
@@ -291,6 +301,126 @@ TEST_F(AvatarHolstersTest, PuttingAwayTheWeaponEndsAZoomNoImplantGave) {
         // The target went too: the next frame's step keeps the plain view.
         avatar->Arms().UpdateZoom();
         EXPECT_FLOAT_EQ(avatar->Arms().GetZoomFactor(), 1.0f) << row.what;
+    }
+}
+
+// A drawn weapon comes out at its plain sight, shown or handed over at once.
+TEST_F(AvatarHolstersTest, ADrawnWeaponStartsAtItsPlainSight) {
+    const struct {
+        const char* what;
+        uint16_t guid;
+        bool drawn;
+    } rows[] = {{"in view", 970, true}, {"out of view", 972, false}};
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = MakeSoldier(row.guid);
+        ASSERT_NE(avatar, nullptr) << row.what;
+        avatar->GetFlags().Set(ClientObjectFlags::kDrawn, row.drawn);
+        GameObject* scope = Give(*avatar, "scope_gun", 2);
+        auto* weapon = dynamic_cast<ClientWeapon*>(ClientGameObject::Of(scope));
+        ASSERT_NE(weapon, nullptr) << row.what;
+        weapon->CycleZoom();
+        ASSERT_EQ(weapon->GetZoomIndex(), 1u) << row.what;
+        avatar->GetAvatar()->SetHeldObject(scope);
+        EXPECT_EQ(weapon->GetZoomIndex(), 0u) << row.what;
+        EXPECT_FLOAT_EQ(weapon->GetZoomFactor(), 1.0f) << row.what;
+    }
+}
+
+// In a vehicle on its creation pad the item goes into its holster at once,
+// even for a soldier in view; in a vehicle elsewhere the put-away is shown.
+TEST_F(AvatarHolstersTest, InAVehicleOnItsCreationPadTheItemIsPutAwayAtOnce) {
+    const struct {
+        const char* what;
+        uint16_t guid;
+        bool onPad;
+    } rows[] = {{"on the pad", 980, true}, {"off the pad", 984, false}};
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = MakeSoldier(row.guid);
+        ASSERT_NE(avatar, nullptr) << row.what;
+        Avatar& shared = *avatar->GetAvatar();
+        avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+        GameObject* pistol = Give(*avatar, "pistol_gun", 0);
+        shared.SetHeldObject(pistol);
+        Advance(0);
+        GameObject* jeep = Make("jeep", static_cast<uint16_t>(row.guid + 1));
+        ASSERT_NE(jeep, nullptr) << row.what;
+        if (row.onPad) {
+            GameObject* pad = Make("pad", static_cast<uint16_t>(row.guid + 2));
+            ASSERT_NE(pad, nullptr) << row.what;
+            pad->AddChild(jeep, 0);
+        }
+        jeep->AddChild(avatar->GetGameObject(), 0);
+        Advance(0);
+        avatar->GetFlags().Set(ClientObjectFlags::kDrawn);
+        shared.SetHeldObject(nullptr);
+        EXPECT_EQ(avatar->GetStateBits().Test(ClientAvatar::kBitPuttingAway), !row.onPad)
+            << row.what;
+        EXPECT_EQ(avatar->Body().GetFullBodyAnimation() == 215, !row.onPad)
+            << row.what << ": holster_pistol_right";
+    }
+}
+
+// At a throw's end the next grenade is readied by the draw animation; the
+// player with none left waits for rounds, and they bring the draw.
+TEST_F(AvatarHolstersTest, AThrowsEndReadiesTheNextGrenadeOrWaitsForRounds) {
+    const struct {
+        const char* what;
+        uint16_t guid;
+        bool player;
+        int32_t rounds;
+        bool waits;
+    } rows[] = {{"player with rounds", 1000, true, 3, false},
+                {"player without", 1010, true, 0, true},
+                {"another soldier without", 1020, false, 0, false}};
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = row.player ? MakePlayer(row.guid) : MakeSoldier(row.guid);
+        ASSERT_NE(avatar, nullptr) << row.what;
+        Avatar& shared = *avatar->GetAvatar();
+        GameObject* frag = Give(*avatar, "live_frag", 1);
+        GameObject* box = Make("grenades", static_cast<uint16_t>(row.guid + 5));
+        ASSERT_NE(box, nullptr) << row.what;
+        box->SetQuantity(row.rounds);
+        frag->AddChild(box, 0);
+        shared.SetHeldObject(frag);
+        Advance(0);
+        avatar->Body().QueueBodyAnimation(-1, 1.0f);
+        avatar->Body().OnAnimationTrigger(278);
+        EXPECT_EQ(avatar->GetStateBits().Test(ClientAvatar::kBitAwaitingRounds), row.waits)
+            << row.what;
+        EXPECT_EQ(avatar->Body().GetQueuedAnimation(), row.waits ? -1 : 274)
+            << row.what << ": equip_grenade";
+        if (row.waits) {
+            box->SetQuantity(2);
+            EXPECT_FALSE(avatar->GetStateBits().Test(ClientAvatar::kBitAwaitingRounds)) << row.what;
+            EXPECT_EQ(avatar->Body().GetQueuedAnimation(), 274) << row.what;
+        }
+    }
+}
+
+// A soldier in view who changes his suit shows the new body at once, and
+// the weapon in his hands with it; one out of view waits to be seen.
+TEST_F(AvatarHolstersTest, ANewSuitInViewShowsTheSoldierAndTheWeaponInHisHands) {
+    const struct {
+        const char* what;
+        uint16_t guid;
+        bool drawn;
+    } rows[] = {{"in view", 1030, true}, {"out of view", 1040, false}};
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = MakeSoldier(row.guid);
+        ASSERT_NE(avatar, nullptr) << row.what;
+        Avatar& shared = *avatar->GetAvatar();
+        GameObject* rifle = Give(*avatar, "rifle_gun", 2);
+        shared.SetHeldObject(rifle);
+        Advance(0);
+        ClientGameObject* weapon = ClientGameObject::Of(rifle);
+        ASSERT_NE(weapon, nullptr) << row.what;
+        avatar->GetFlags().Set(ClientObjectFlags::kDrawn, row.drawn);
+        Advance(500);
+        const uint32_t before = weapon->GetLastTouched();
+        ASSERT_NE(before, clock.Now()) << row.what;
+        shared.SetExosuit(0, 0);
+        shared.SetExosuit(1, 0);
+        EXPECT_EQ(weapon->GetLastTouched() == clock.Now(), row.drawn) << row.what;
     }
 }
 

@@ -46,7 +46,7 @@ const std::vector<std::string> kShortNames = {
     "gunner_bail_base", "gunner_bump",        "gunner_pain",           "z_gunner",
     "z_gunner_mount",   "driverb_mount",      "driverb_turn",          "Driver",
     "Driver_bump",      "gunner_AUhev_mount", "gunner_AUhev_dismount", "AUgunner",
-    "rear_hatch_mount", "rear_hatch"};
+    "rear_hatch_mount", "rear_hatch",         "rear_hatch_dismount"};
 const std::vector<std::string> kLongNames = {"z_gunner_dismount"};
 
 std::vector<gametest::ObjectRecord> SeatingRecords() {
@@ -150,6 +150,30 @@ std::vector<gametest::ObjectRecord> SeatingRecords() {
     auto noTime = skimmer;
     noTime.push_back({"hover_animzoffsettime", "0"});
     records.push_back({"quickskimmer", noTime});
+    // Carriers of a jeep in their hold: a dropship whose tenth seat leaves
+    // by the ramp of its tenth mount zone, 6 behind its middle, and another
+    // aircraft with the same hold.
+    std::vector<std::pair<std::string, std::string>> carrier = {{"type", "flightvehicle"},
+                                                                {"maxhealth", "100"},
+                                                                {"hasattachedmountzones", "true"},
+                                                                {"cargomountpoint1_name", "bay"}};
+    for (int n = 1; n <= 10; ++n) {
+        const std::string point = "mountpoint" + std::to_string(n) + "_";
+        const std::string zone = "mountzone" + std::to_string(n) + "_";
+        carrier.push_back({point + "name", n == 10 ? "hold" : "seat" + std::to_string(n)});
+        carrier.push_back({zone + "mountpointindexes", std::to_string(n)});
+        carrier.push_back({zone + "location", n == 10 ? "0 -6 0" : "0 0 5"});
+    }
+    carrier.push_back({"mountzone10_name", "rear_ramp"});
+    records.push_back({"dropship", carrier});
+    // The shuttle whose boarding field takes soldiers in by its one door.
+    records.push_back({"orbital_shuttle",
+                       {{"type", "flightvehicle"},
+                        {"maxhealth", "100"},
+                        {"mountpoint1_name", "passenger"},
+                        {"mountzone1_mountpointindexes", "1"},
+                        {"mountzone1_location", "3 0 0"}}});
+    records.push_back({"fury", carrier});
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const gametest::ObjectRecord& r) { return r.first == "jeep"; }),
                   records.end());
@@ -201,6 +225,13 @@ protected:
             }
         }
         const char* end[] = {"ap_end"};
+        packages.HandleToken(3, 1, end);
+        // The dropship's own package: its hold's way out.
+        const char* ship[] = {"ap_begin", "dropship"};
+        packages.HandleToken(0, 2, ship);
+        const char* ramp[] = {"ap_add",    "short_clip", "rear_ramp_dismount", "false", "0",
+                              "play_once", "0.5"};
+        packages.HandleToken(1, 7, ramp);
         packages.HandleToken(3, 1, end);
         // Past the animation rate limit's start-up window.
         Engine().GetRenderCore().SetFrameTime(1.0f);
@@ -510,6 +541,131 @@ TEST_F(AvatarSeatingTest, AnInViewDismountAnimatesThenPlacesAndAVehicleWithoutZo
     manager->Reset();
     manager->ProcessFrame();
     EXPECT_EQ(logs.log->CountContaining("Loop formed"), 0);
+}
+
+// A soldier leaving a jeep in a dropship's hold walks out down its ramp
+// while the dropship stands or hovers low; high up, or from another carrier,
+// he falls free at the hold's exit.
+TEST_F(AvatarSeatingTest, OutOfADropshipsHoldTheSoldierWalksDownItsRampUnlessHeFalls) {
+    const struct {
+        const char* carrier;
+        uint8_t status;
+        bool walks;
+    } rows[] = {
+        {"dropship", 0, true}, {"dropship", 4, true}, {"dropship", 7, false}, {"fury", 0, false}};
+    uint16_t guid = 360;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.carrier) + " " + std::to_string(row.status));
+        ClientVehicle* ship = Vehicle(row.carrier, guid, Vector3d(50, 50, 0));
+        ClientVehicle* jeep = Vehicle("seatjeep", guid + 1, Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(guid + 2, Vector3d(53, 50, 0));
+        ASSERT_TRUE(ship && jeep && soldier);
+        auto* flight = dynamic_cast<FlightVehicle*>(ship->GetVehicle());
+        ASSERT_NE(flight, nullptr);
+        flight->AddChild(jeep->GetGameObject(), 0);
+        ASSERT_EQ(jeep->GetGameObject()->GetParent(), flight);
+        game->Mounting().MountVehicle(guid + 2, guid + 1, 1);
+        ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        flight->SetFlightStatus(row.status);
+        ship->SetFlag(ClientGameObject::Flag::kDrawn, true);
+        jeep->SetFlag(ClientGameObject::Flag::kDrawn, true);
+        Vector3d ramp;
+        ASSERT_TRUE(flight->GetMountZonePosition(9, ramp, false));
+        game->Mounting().DismountVehicle(guid + 2, false);
+
+        EXPECT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+        EXPECT_EQ(soldier->GetStateBits().Test(ClientAvatar::kBitBailing37), !row.walks);
+        if (row.walks) {
+            // Down the ramp on the dropship's own clip, then out at its foot.
+            EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+            EXPECT_TRUE(SameName(SlotName(*soldier, 3), "rear_ramp_dismount"));
+            EXPECT_FLOAT_EQ(soldier->Seat().GetSeatExitPoint().y, ramp.y);
+            Advance(1000);
+            EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), -1);
+            EXPECT_FLOAT_EQ(soldier->GetGameObject()->GetPosition().y, ramp.y);
+        } else {
+            EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kBailIdle);
+        }
+        manager->DestroyGameObject(soldier->GetGameObject(), true);
+        manager->DestroyGameObject(jeep->GetGameObject(), true);
+        manager->DestroyGameObject(ship->GetGameObject(), true);
+        NextFrame();
+        guid += 10;
+    }
+}
+
+// The player's item strip closes his seat's panels as he is put out at the
+// bail point; another soldier's bail leaves the player's HUD alone.
+TEST_F(AvatarSeatingTest, ThePlayersBailClosesTheSeatPanelsOfHisItemStrip) {
+    const struct {
+        bool player;
+        int closes;
+    } rows[] = {{true, 1}, {false, 0}};
+    uint16_t guid = 420;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.player);
+        hud.activeItemCloses = 0;
+        ClientVehicle* vehicle = Vehicle("seatjeep", guid, Vector3d(50, 50, 0));
+        ClientAvatar* soldier = Soldier(guid + 1, Vector3d(53, 50, 0));
+        ASSERT_TRUE(vehicle && soldier);
+        soldier->SetFlag(ClientGameObject::Flag::kPlayerObject, row.player);
+        soldier->PlaceAtBailPoint(*vehicle, nullptr);
+        EXPECT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kBailIdle);
+        EXPECT_EQ(hud.activeItemCloses, row.closes);
+        manager->DestroyGameObject(soldier->GetGameObject(), true);
+        manager->DestroyGameObject(vehicle->GetGameObject(), true);
+        NextFrame();
+        guid += 10;
+    }
+}
+
+// While he climbs out (already off the seat) the camera circles the vehicle
+// he leaves, the nearest one to the exit point, at eye height above it.
+TEST_F(AvatarSeatingTest, TheDismountCameraCirclesTheNearestVehicleToTheExitPoint) {
+    ClientVehicle* vehicle = Vehicle("seatjeep", 440, Vector3d(50, 50, 2));
+    ClientAvatar* soldier = Soldier(441, Vector3d(53, 50, 2));
+    ASSERT_TRUE(vehicle && soldier);
+    // The passenger's seat, whose rear hatch is his way out.
+    game->Mounting().MountVehicle(441, 440, 2);
+    ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+    vehicle->SetFlag(ClientGameObject::Flag::kDrawn, true);
+    game->Mounting().DismountVehicle(441, false);
+    ASSERT_EQ(soldier->Body().GetFullBodyAnimation(), ClientAvatar::kSeatDismounting);
+    ASSERT_EQ(soldier->GetGameObject()->GetParent(), nullptr);
+    Vector3d at;
+    std::array<int32_t, 3> turn{};
+    ASSERT_TRUE(soldier->GetViewPose(at, turn));
+    EXPECT_FLOAT_EQ(at.z, 2.0f + 1.6f) << "the jeep's height plus the eye";
+    EXPECT_EQ(soldier->FindNearestMountable(), vehicle->GetGameObject());
+    // Out and far from every vehicle there is none to circle.
+    Advance(1000);
+    soldier->GetGameObject()->SetPosition(Vector3d(500, 500, 0));
+    EXPECT_EQ(soldier->FindNearestMountable(), nullptr);
+}
+
+// Boarding the shuttle through its field, the player puts his weapon away
+// and the body's animations run to their end at once.
+TEST_F(AvatarSeatingTest, TheShuttleFieldPutsTheWeaponAwayAndRunsTheBodysAnimationsOut) {
+    ClientVehicle* shuttle = Vehicle("orbital_shuttle", 450, Vector3d(50, 50, 0));
+    ClientAvatar* soldier = Soldier(451, Vector3d(53, 50, 0));
+    ASSERT_TRUE(shuttle && soldier);
+    soldier->SetFlag(ClientGameObject::Flag::kPlayerObject, true);
+    GameObject* gun = Make("swivel_gun", 452);
+    ASSERT_NE(gun, nullptr);
+    soldier->GetAvatar()->AddChild(gun, 0);
+    soldier->GetAvatar()->SetHeldObject(gun);
+    // A one-second clip runs on the soldier's body.
+    const E3DHandle body = soldier->GetMeshSequence(0);
+    ASSERT_FALSE(body.IsNull());
+    const E3DHandle clips = Engine().CreateAnimationSystem(body, InternName("seat_anims"));
+    ASSERT_FALSE(clips.IsNull());
+    ASSERT_TRUE(Engine().ReserveAnimIndex(clips, 1, nullptr));
+    ASSERT_TRUE(Engine().AnimId(clips, 0, InternName("gunner")));
+    ASSERT_TRUE(Engine().TriggerAnimation(clips, 0, 1.0f, E3DHandle()));
+    ASSERT_NE(System(clips)->GetOneShot(), nullptr);
+    EXPECT_TRUE(soldier->OnAvatarStaticContact(Vector3d(53, 50, 0), Vector3d(0, 0, 1), 4, 0.0f));
+    EXPECT_EQ(soldier->GetAvatar()->GetHeldObject(), nullptr);
+    EXPECT_EQ(System(clips)->GetOneShot(), nullptr) << "run on by a minute";
 }
 
 TEST_F(AvatarSeatingTest, TheHelpModeWaitsForReadinessWithItsBarAndEndsAtTwoSeconds) {

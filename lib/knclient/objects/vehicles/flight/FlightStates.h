@@ -6,3 +6,9 @@
 inline bool IsFlyingState(int32_t state) {
     return (state >= 1 && state <= 7) || (state >= 11 && state <= 14);
 }
+
+// Whether a carrier in this state is high enough that what leaves its hold
+// falls free: 5 to 7 and 11 to 14.
+inline bool IsBailingState(int32_t state) {
+    return (state >= 5 && state <= 7) || (state >= 11 && state <= 14);
+}
