@@ -806,6 +806,9 @@ public:
     void CreateCarrierExitAnimation(ClientVehicle& carrier);
     // The player's HUD closes the seat's panels of its item strip.
     void CloseSeatItems();
+    // Where a drop pod's rider stands on leaving it: a ray down from 1.0
+    // below the terrain under him, else the terrain.
+    float DropPodGroundHeight();
     // The carrier's seat and mount zone (indices) a carried vehicle's
     // soldiers leave it by.
     static constexpr int32_t kCarrierExitSeat = 9;

@@ -50,6 +50,11 @@ enum SeatSlot : int32_t {
     kSeatSlots = 8,
 };
 constexpr int32_t kDropPodKind = 3;
+// A drop pod's rider whose toe is this far from his own height stands on the
+// ground under him instead: a ray from just below the terrain, this long.
+constexpr float kDropPodToeGap = 5.0f;
+constexpr float kDropPodRayLength = 500.0f;
+constexpr uint32_t kDropPodRayMask = 3;
 constexpr int32_t kBattleFrameClass = 32;
 // Sound flags of the seat sounds: the player's own, others'.
 constexpr uint32_t kLocalSoundFlags = 44;
@@ -225,6 +230,23 @@ void ClientAvatar::CreateSeatAnimations() {
     if (vehicle->GetTypeId() == kBattleFrameClass && seat->IsDriverSeat()) {
         bind(kDriverIdle, "driver_idle");
     }
+}
+
+float ClientAvatar::DropPodGroundHeight() {
+    using namespace FILE_LOCAL;
+    const Vector3d& at = mGameObject->GetPosition();
+    const float terrain = GetGroundHeight(at, true);
+    GameObjectManager* objects = mGameObject->GetManager();
+    MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
+    const Vector3d from(at.x, at.y, terrain - 1.0f);
+    RayTraceHit hit;
+    if (world != nullptr &&
+        world->RayTrace(from, from - Vector3d(0.0f, 0.0f, kDropPodRayLength),
+                        mGameObject->GetGuid(), kDropPodRayMask, nullptr, hit) &&
+        hit.hit) {
+        return hit.hitPosition.z;
+    }
+    return terrain;
 }
 
 void ClientAvatar::CloseSeatItems() {
@@ -564,6 +586,13 @@ void ClientAvatar::FinishSeatExit() {
         const bool hasToe = engine->GetBonePos(body, mFootBones[1], toe);
         if (!mStateBits.Test(kBitExitPointKnown) && hasPelvis) {
             pending = pelvis;
+        }
+        if (hasToe && left != nullptr && left->IsKindOf(ObjectClassId::FlightVehicle) &&
+            ClientVehicle::KindOf(left->GetClassName()) == kDropPodKind &&
+            std::fabs(avatar.GetPosition().z - toe.z) > kDropPodToeGap) {
+            // The pod's body is no guide to where his feet go: the ground
+            // under him is.
+            toe.z = DropPodGroundHeight();
         }
         if (hasToe) {
             pending.z = toe.z;

@@ -162,7 +162,8 @@ void ClientWeapon::Notify(GameObjectMessage* message) {
                 if (message->mSubject != nullptr && message->mSubject == mWatchedParent) {
                     const auto* change = static_cast<AvatarHeldObjectChangedMessage*>(message);
                     if (change->GetFirst() == mGameObject) {
-                        OnDrawn(false);
+                        // A dead holder's hands make no sound.
+                        OnDrawn(message->mSubject->IsDestroyed());
                     } else if (change->GetSecond() == mGameObject) {
                         OnHolstered();
                     }

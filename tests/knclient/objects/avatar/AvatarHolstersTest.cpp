@@ -49,6 +49,10 @@ std::vector<gametest::ObjectRecord> HolsterItems() {
               {"firemode0_zoomlevel1", "4"}}},
             {"pad", {{"type", "vehicle_creation_pad"}}},
             {"grenades", {{"type", "ammunition"}}},
+            {"loud_gun",
+             {{"type", "weapon"},
+              {"animationtype", "pistol"},
+              {"soundkey_equip", "draw_click.wav 0.5 30"}}},
             {"live_frag", {{"type", "hand_grenade"}, {"firemode0_ammo_types", "grenades"}}},
             // The AU heavy suit's second arm weapon and the suit that carries it.
             {"hvytr_pounder", {{"type", "heavy_weapon"}}},
@@ -421,6 +425,29 @@ TEST_F(AvatarHolstersTest, ANewSuitInViewShowsTheSoldierAndTheWeaponInHisHands) 
         shared.SetExosuit(0, 0);
         shared.SetExosuit(1, 0);
         EXPECT_EQ(weapon->GetLastTouched() == clock.Now(), row.drawn) << row.what;
+    }
+}
+
+// The weapon's draw sound plays for a living holder and not for a dead one.
+TEST_F(AvatarHolstersTest, AWeaponDrawnByADeadSoldierMakesNoSound) {
+    const struct {
+        const char* what;
+        uint16_t guid;
+        bool dead;
+    } rows[] = {{"alive", 1050, false}, {"dead", 1060, true}};
+    for (const auto& row : rows) {
+        ClientAvatar* avatar = MakeSoldier(row.guid);
+        ASSERT_NE(avatar, nullptr) << row.what;
+        Avatar& shared = *avatar->GetAvatar();
+        GameObject* gun = Give(*avatar, "loud_gun", 0);
+        shared.AssignFlag(GameObject::kFlagDestroyed, row.dead);
+        queue.Reset();
+        shared.SetHeldObject(gun);
+        size_t clicks = 0;
+        for (size_t i = 0; i < queue.GetSoundCount(); ++i) {
+            clicks += std::string(queue.GetSound(i).name.c_str()) == "draw_click.wav" ? 1 : 0;
+        }
+        EXPECT_EQ(clicks, row.dead ? 0u : 1u) << row.what;
     }
 }
 
