@@ -39,7 +39,7 @@ MissionWorldHost::~MissionWorldHost() {
 
 void MissionWorldHost::ResetSocialState() {
     ClientChatManager::Instance().ResetWorldState();
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+    KorvaneGame* game = GetSession();
     if (ClientSquadDefinitionManager* definitions =
             game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr) {
         // A world left takes the whole squad finder with it, the saved
