@@ -1,7 +1,6 @@
 #include "testpeer/WorldScript.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -239,12 +238,8 @@ std::string ParseMapObject(const std::vector<Word>& words, ScriptObjects& object
         return "a line reads 'map NAME GUID'";
     }
     const std::string& text = words[2].text;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long guid =
-        text.empty() || text[0] == '-' ? 0 : std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || text[0] == '-' || errno != 0 || *end != '\0' || guid == 0 ||
-        guid > 0xFFFF) {
+    uint64_t guid = 0;
+    if (!ParseScriptWhole(text, guid) || guid == 0 || guid > 0xFFFF) {
         return "'" + text + "' is no guid of a map object (1 to 65535)";
     }
     const auto named = objects.find(words[1].text);

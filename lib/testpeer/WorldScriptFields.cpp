@@ -63,6 +63,17 @@ std::string FirstUntakenRepeat(const std::map<std::string, ScriptValue>& values)
     return {};
 }
 
+bool ParseScriptWhole(const std::string& text, uint64_t& out) {
+    out = 0;
+    if (text.empty() || text[0] == '-') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(text.c_str(), &end, 0);
+    return errno == 0 && *end == '\0';
+}
+
 void ScriptFieldFiller::Fail(const char* name, const std::string& what) {
     if (mError.empty()) {
         mError = "field '" + std::string(name) + "' of " + mMessage + " " + what;
@@ -80,11 +91,7 @@ bool ScriptFieldFiller::Whole(const char* name, const ScriptValue& value, uint64
         }
         out = object->second;
     } else {
-        char* end = nullptr;
-        errno = 0;
-        out = value.quoted || text.empty() || text[0] == '-' ? 0
-                                                             : std::strtoull(text.c_str(), &end, 0);
-        if (value.quoted || text.empty() || text[0] == '-' || errno != 0 || *end != '\0') {
+        if (value.quoted || !ParseScriptWhole(text, out)) {
             Fail(name, "takes a whole number, not '" + text + "'");
             return false;
         }

@@ -26,6 +26,11 @@ struct ScriptValue {
 // as an error text; empty when every repeat was taken.
 std::string FirstUntakenRepeat(const std::map<std::string, ScriptValue>& values);
 
+// A whole number as a script writes it (decimal, or hex after 0x), with no
+// sign and nothing after it; false when the text is no such number or it
+// does not fit.
+bool ParseScriptWhole(const std::string& text, uint64_t& out);
+
 // Fills a message's fields from a script line's values by the field names
 // the message's own field list gives, walking it in read mode so that a
 // flag or count the line sets steers which fields follow.  Fields the line
