@@ -239,6 +239,8 @@ public:
     // The beam's collision flags for a holder of the empire (0 when the
     // loaded projectile permeates shields).
     static uint32_t BeamCollisionFlags(int32_t empire, const ProjectileProperties* projectile);
+    // The projectile type of the rounds loaded now; null without rounds.
+    const ProjectileProperties* LoadedProjectile();
     // The session's local shot (after its fire delay when `delayed`).
     void OnSessionShot(bool local, bool delayed);
     uint32_t GetLastFireHint(bool& known) const {

@@ -165,8 +165,7 @@ bool ClientWeapon::DescribeFirstPersonWeapon(GameObject& avatar, FirstPersonWeap
     out.beam = weapon->UsesEffectRaytrace(-1);
     // The loaded rounds' projectile type may travel inside shields; without
     // rounds the beam keeps to the shield zones.
-    const ProjectileProperties* projectile =
-        weapon->GetAmmoBox(-1) != nullptr ? weapon->GetProjectileProperties() : nullptr;
+    const ProjectileProperties* projectile = LoadedProjectile();
     out.beamTravelsInsideShields =
         projectile != nullptr &&
         projectile->TestProjectileFlag(ProjectileProperties::kBfmTravelInsideShield);

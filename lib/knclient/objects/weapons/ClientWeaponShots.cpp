@@ -793,6 +793,13 @@ uint32_t ClientWeapon::BeamCollisionFlags(int32_t empire, const ProjectileProper
     return flags;
 }
 
+const ProjectileProperties* ClientWeapon::LoadedProjectile() {
+    Weapon* weapon = GetWeapon();
+    return weapon != nullptr && weapon->GetAmmoBox(-1) != nullptr
+               ? weapon->GetProjectileProperties()
+               : nullptr;
+}
+
 void ClientWeapon::StartBeam() {
     engine3d::Engine3d* engine = Engine();
     const engine3d::E3DHandle mesh = GetMeshSequence(0);
@@ -817,10 +824,8 @@ void ClientWeapon::StartBeam() {
         // The carrier's own guid is left out of the traces.
         (void)engine->SetEffectRaytrace(mBeamEffect, true, root != nullptr ? root->GetGuid() : 0,
                                         static_cast<engine3d::E3D_EffectRaytraceCallback*>(this));
-        const ProjectileProperties* projectile =
-            weapon->GetAmmoBox(-1) != nullptr ? weapon->GetProjectileProperties() : nullptr;
         (void)engine->SetEffectRaytraceCollisionZoneFlags(
-            mBeamEffect, BeamCollisionFlags(holder->GetEmpire(), projectile));
+            mBeamEffect, BeamCollisionFlags(holder->GetEmpire(), LoadedProjectile()));
     }
     if (!IsOnShow()) {
         (void)engine->HideEffect(mBeamEffect);
