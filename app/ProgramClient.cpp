@@ -354,7 +354,7 @@ ProgramClient::~ProgramClient() {
     }
     mSessions->GetWorld().SetSentListener(nullptr);
     mSessions->GetLogin().SetSentListener(nullptr);
-    if (KorvaneGame* game = KorvaneGame::GetCurrent()) {
+    if (KorvaneGame* game = mSessions->GetGame()) {
         // The first-time help watcher listens to the session's objects,
         // which go with the session.
         TimedHelper::Stop();
@@ -402,7 +402,7 @@ bool ProgramClient::Start(ClientSettings& settings) {
         return true;
     }
     mLogin->ForwardTo(mUIHost.get());
-    if (!mLogin->Start(settings, mUIHost->GetUI(), *mSessions, *KorvaneGame::GetInstance())) {
+    if (!mLogin->Start(settings, mUIHost->GetUI(), *mSessions, mSessions->MakeGame())) {
         mFailed = true;
         return false;
     }

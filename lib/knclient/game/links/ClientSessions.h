@@ -111,6 +111,8 @@ public:
     // Makes the process's game session, which the sessions own; it is the
     // one KorvaneGame::GetInstance gives until the sessions go.  Once.
     KorvaneGame& MakeGame();
+    // The game session made, or null before it is made.
+    KorvaneGame* GetGame() const { return mGame.get(); }
 
 private:
     GameView mView;
