@@ -84,6 +84,43 @@ TEST_F(ClientFrameWakesTest, WakesFollowTheLegsInWaterAndTheDepth) {
     }
 }
 
+// A behaviour that starts the frame walking at 3 m/s in its step.
+class WalkingBehavior : public Behavior {
+public:
+    bool Update(float) override {
+        GetOwner()->SetVelocityVector(Vector3d(3.0f, 0.0f, 0.0f));
+        return true;
+    }
+    void Suspend() override {}
+    void Resume() override {}
+    bool IsLocal() const override { return true; }
+};
+
+TEST_F(ClientFrameWakesTest, TheWakesOfAFrameFollowTheMotionOfTheSameUpdate) {
+    GroundFrame* frame = Driven(9630);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetVehicleEffects(), nullptr);
+    LoadLake(0.5f, true);
+    frame->SetVelocityVector(Vector3d());
+    frame->SetBehavior(std::make_unique<WalkingBehavior>());
+    frame->GetDrive().SetFootContact(3u);
+    const int32_t leftWake = frame->GetVehicleEffects()->GetEffectIndex(VehicleEffectSet::kWake, 0);
+    ASSERT_GE(leftWake, 0);
+    queue.Reset();
+    // The frame's own step moves it first; its wakes come after.
+    (void)frame->Update(1.0f / 60.0f);
+    bool started = false;
+    for (size_t i = 0; i < queue.GetCommandCount(); ++i) {
+        const EffectPackageCommand& c = queue.GetCommand(i);
+        started = started || (c.index == leftWake && c.kind == EffectPackageCommand::kFadeInEffect);
+    }
+    EXPECT_TRUE(started);
+    EXPECT_EQ(frame->GetFootfalls().GetFeetInLiquid() & 1u, 1u);
+    frame->UsePhysics(nullptr);
+    frame->SetBehavior(nullptr);
+    LoadLake(-1.0f, false);
+}
+
 TEST_F(ClientFrameWakesTest, ALegInTheAirMakesNoWake) {
     GroundFrame* frame = Driven(9620);
     ASSERT_NE(frame, nullptr);

@@ -139,6 +139,12 @@ void ClientFrameVehicle::UpdateWaterDepthLimit() {
 // --- the frame ----------------------------------------------------------------------------
 
 bool ClientFrameVehicle::Update(float dt) {
+    // A rise time of 0 or less raises the body at once.
+    const float rise =
+        mFrameProperties != nullptr ? mFrameProperties->turnRenderElevationTime : 1.0f;
+    mView.mElevationStep = rise > 0.0f ? dt / rise : std::numeric_limits<float>::max();
+    // The contacts of the coming physics steps belong to this frame's time.
+    mContacts.mContactFrameTime = NowMilliseconds();
     // The equipment lock slows every rate of the walk model; a change of it
     // starts the idle at a quarter speed.
     const bool locked = IsControllerEquipLocked();
@@ -178,15 +184,6 @@ bool ClientFrameVehicle::Update(float dt) {
         AdvanceAnimation(dt);
     }
     mDrive.UpdateAutorunTimer(dt);
-    // The contacts of the coming physics steps belong to this frame's time.
-    mContacts.mContactFrameTime = NowMilliseconds();
-    mFootfalls.UpdateFeetInLiquid();
-    mFootfalls.UpdateWaterEffects();
-    mAnimation.UpdateStateSounds();
-    // A rise time of 0 or less raises the body at once.
-    const float rise =
-        mFrameProperties != nullptr ? mFrameProperties->turnRenderElevationTime : 1.0f;
-    mView.mElevationStep = rise > 0.0f ? dt / rise : std::numeric_limits<float>::max();
     // Off the ground for 0.75 s, the driven frame counts as airborne.
     if (IsControlledLocally() && !IsFlying() && mFrameBits.Test(kNoGround) &&
         !mFrameBits.Test(kLeftContact) && !mFrameBits.Test(kRightContact)) {
@@ -198,7 +195,12 @@ bool ClientFrameVehicle::Update(float dt) {
         mDrive.mAirborneTime = 0.0f;
         mFrameBits.Clear(kAirborneLong);
     }
+    // The vehicle's own frame moves the frame; the wing sounds, the feet in
+    // water and the wakes follow where this frame leaves it.
     const bool result = ClientVehicle::Update(dt);
+    mAnimation.UpdateStateSounds();
+    mFootfalls.UpdateFeetInLiquid();
+    mFootfalls.UpdateWaterEffects();
     mAnimation.UpdateJetLoopVolume(dt);
     return result;
 }
