@@ -196,4 +196,26 @@ TEST_F(ClientFrameUpkeepTest, TheGriefLockCapsTheFlightSpeedAndTheClimbIsMeasure
     EXPECT_NE(frame->GetDrive().GetHeightAboveGround(), 7.0f);
 }
 
+TEST_F(ClientFrameUpkeepTest, AFrameDrivenElsewhereEndsItsClimbAtTheTopWithoutMeasuring) {
+    UpkeepFrame* frame = Upkept("strider", 71, false);
+    ASSERT_NE(frame, nullptr);
+    GameObject& shared = *frame->GetGameObject();
+    Vector3d c;
+    frame->FrameBits().Set(ClientFrameVehicle::kThrustHeld);
+    frame->UpdateRemoteFlightVelocity(0.1f, Vector3d(), c);
+    ASSERT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kThrustLifted));
+    frame->FrameBits().Clear(ClientFrameVehicle::kThrustHeld);
+    frame->GetDrive().SetHeightAboveGround(7.0f);
+    // Still climbing, then falling fast: the climb has not topped out.
+    for (const float vz : {3.0f, -2.0f}) {
+        shared.SetVelocity(Vector3d(0.0f, 0.0f, vz));
+        frame->UpdateRemoteFlightVelocity(0.1f, Vector3d(0.0f, 0.0f, vz), c);
+        EXPECT_TRUE(frame->GetFrameBits().Test(ClientFrameVehicle::kThrustLifted)) << vz;
+    }
+    shared.SetVelocity(Vector3d(0.0f, 0.0f, 0.05f));
+    frame->UpdateRemoteFlightVelocity(0.1f, Vector3d(0.0f, 0.0f, 0.05f), c);
+    EXPECT_FALSE(frame->GetFrameBits().Test(ClientFrameVehicle::kThrustLifted));
+    EXPECT_EQ(frame->GetDrive().GetHeightAboveGround(), 7.0f) << "nothing measured";
+}
+
 }  // namespace frameupkeeptest

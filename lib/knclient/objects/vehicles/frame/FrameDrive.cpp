@@ -288,10 +288,10 @@ void FrameDrive::FlightVelocityCommon(float dt, const Vector3d& v, Vector3d& c, 
     } else {
         // After the thrust the height above the ground is measured once the
         // frame hangs at the top of its climb (the fall a landing reads);
-        // a frame driven elsewhere measures nothing.
+        // a frame driven elsewhere waits for the top alike but measures
+        // nothing.
         const float vz = mFrame.GetGameObject()->GetVelocity().z;
-        if (mFrame.mFrameBits.Test(ClientFrameVehicle::kThrustLifted) &&
-            (remote || (vz > -1.0f && vz <= 0.1f))) {
+        if (mFrame.mFrameBits.Test(ClientFrameVehicle::kThrustLifted) && vz > -1.0f && vz <= 0.1f) {
             if (!remote) {
                 MeasureHeightAboveGround();
             }
