@@ -68,6 +68,7 @@ void ClientVehicle::RebuildEffectPackages() {
 }
 
 void ClientVehicle::ResolveZoneEffects() {
+    mZoneMarkers.ResolveTrunkEffects();
     Vehicle* vehicle = GetVehicle();
     if (vehicle == nullptr) {
         return;

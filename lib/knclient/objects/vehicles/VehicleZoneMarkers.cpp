@@ -77,7 +77,35 @@ VehicleZoneMarkers::Relation RelationOf(const GameObject* owner, const GameObjec
 }  // namespace FILE_LOCAL
 }  // namespace
 
+namespace {
+namespace FILE_LOCAL {
+
+// The trunk's marker: a highlight of the vehicle's own package.
+class TrunkMarker final : public ClientMountZoneHighlight {
+public:
+    explicit TrunkMarker(GameObject* vehicle) { SetOwnerObject(vehicle); }
+};
+
+}  // namespace FILE_LOCAL
+}  // namespace
+
 VehicleZoneMarkers::VehicleZoneMarkers(ClientVehicle& vehicle) : mVehicle(vehicle) {}
+
+VehicleZoneMarkers::~VehicleZoneMarkers() = default;
+
+void VehicleZoneMarkers::ResolveTrunkEffects() {
+    if (mTrunk == nullptr) {
+        mTrunk = std::make_unique<FILE_LOCAL::TrunkMarker>(mVehicle.GetGameObject());
+    }
+    static const StringRef kTrunk = InternName("trunk");
+    static const StringRef kNoEntry = InternName("trunknoentry");
+    mTrunk->ResolveEffects(kTrunk, kNoEntry, true);
+}
+
+bool VehicleZoneMarkers::HasTrunkMarker() const {
+    return mTrunk != nullptr && mTrunk->GetAvailableIndex() >= 0 &&
+           mTrunk->GetUnavailableIndex() >= 0 && !mVehicle.GetEffectPackage(0).IsNull();
+}
 
 bool VehicleZoneMarkers::ShowsBlockedMarker(int32_t reason) {
     return reason == 3 || reason == 10 || (reason >= 12 && reason <= 18) ||
@@ -202,6 +230,13 @@ void VehicleZoneMarkers::UpdateAvatarZoneIndicators(ClientAvatar* player) {
             }
         }
         mVehicle.mStateBits.Set(ClientVehicle::kAvatarZonesShown);
+        // The trunk shows whether the player may open it.
+        if (HasTrunkMarker()) {
+            int32_t reason = 0;
+            const bool open = vehicle->CanAccessTrunk(player->GetGameObject(), reason);
+            mVehicle.mVehicleFlags.Set(ClientVehicle::kTrunkNoEntry, !open);
+            FILE_LOCAL::Show(*mTrunk, open);
+        }
     } else if (!near && mVehicle.mStateBits.Test(ClientVehicle::kAvatarZonesShown)) {
         for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
             if (auto* zone = ClientZoneOf(vehicle->GetMountZone(static_cast<int32_t>(i)))) {
@@ -211,6 +246,10 @@ void VehicleZoneMarkers::UpdateAvatarZoneIndicators(ClientAvatar* player) {
         }
         mVehicle.mStateBits.Clear(ClientVehicle::kAvatarZonesShown);
         mVehicle.mVehicleFlags.Clear(ClientVehicle::kTrunkNoEntry);
+        if (HasTrunkMarker()) {
+            FILE_LOCAL::HideBoth(*mTrunk);
+            mTrunk->ReleaseHighlightProbe();
+        }
     }
 }
 
@@ -281,6 +320,15 @@ void VehicleZoneMarkers::PlaceZoneMarkers() {
     if (mVehicle.mStateBits.Test(ClientVehicle::kAvatarZonesShown)) {
         for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
             place(vehicle->GetMountZone(static_cast<int32_t>(i)));
+        }
+        // The trunk's marker lies under the trunk, turned with the vehicle.
+        const VehicleProperties* record = vehicle->GetVehicleProperties();
+        if (HasTrunkMarker() && record != nullptr) {
+            Matrix turn;
+            turn.SetRotation(vehicle->GetOrientation().data());
+            const Vector3d offset(record->trunkLocation[0], record->trunkLocation[1],
+                                  record->trunkLocation[2]);
+            mTrunk->PlaceShownEffect(vehicle->GetPosition() + turn.RotateVector(offset), yaw);
         }
     }
     if (mVehicle.mStateBits.Test(ClientVehicle::kCargoZonesShown)) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 class ClientAvatar;
+class ClientMountZoneHighlight;
 class ClientVehicle;
 class GameObject;
 
@@ -14,6 +16,7 @@ class GameObject;
 class VehicleZoneMarkers {
 public:
     explicit VehicleZoneMarkers(ClientVehicle& vehicle);
+    ~VehicleZoneMarkers();
     VehicleZoneMarkers(const VehicleZoneMarkers&) = delete;
     VehicleZoneMarkers& operator=(const VehicleZoneMarkers&) = delete;
 
@@ -69,11 +72,19 @@ public:
     bool MayLoadCargo(const GameObject* avatar) const;
     // Whether the nearest warp gate's field holds the vehicle.
     bool IsInWarpgateField() const;
+    // The trunk's marker beside the seat markers: "trunk" while the player
+    // may open it, else "trunknoentry", both of the vehicle's first effect
+    // package, looked up again whenever the package is made.
+    void ResolveTrunkEffects();
+    const ClientMountZoneHighlight* GetTrunkMarker() const { return mTrunk.get(); }
 
 private:
     // The equipment rule of the vehicle's kind: spawn, flail and router
     // vehicles not in water, a harvester only where it has work.
     bool EquipmentBlockedByKind() const;
+    // Both trunk effects exist in the vehicle's first effect package.
+    bool HasTrunkMarker() const;
+    std::unique_ptr<ClientMountZoneHighlight> mTrunk;
 
     ClientVehicle& mVehicle;
     float mZoneGroundZ = 0.0f;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ClientVehicleTestSupport.h"
+#include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleMountZones.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -28,7 +29,8 @@ std::vector<gametest::ObjectRecord> MarkerRecords() {
                         {"mountzone1_mountpointindexes", "1"},
                         {"mountzone1_location", "2 0 0"},
                         {"mountzone1_effect", "zone_ok"},
-                        {"mountzone1_effect_na", "zone_no"}}});
+                        {"mountzone1_effect_na", "zone_no"},
+                        {"trunklocation", "0 -3 0"}}});
     // A spawn vehicle and a harvester, each with one equipment place.
     for (const char* name : {"ams", "ant"}) {
         records.push_back({name,
@@ -62,6 +64,8 @@ protected:
             "efp_begin tank_mesh\n"
             "efp_effect zone_ok fx_loop\n"
             "efp_effect zone_no fx_loop\n"
+            "efp_effect trunk fx_loop\n"
+            "efp_effect trunknoentry fx_loop\n"
             "efp_end\n";
         EXPECT_TRUE(Engine().ExecuteCommands(lines.c_str()));
         Package("tank_mesh");
@@ -151,6 +155,41 @@ TEST_F(ClientVehicleEntryMarkersTest, ASeatThatIsNotReadyShowsNeitherMarker) {
     AskRefresh(*apc);
     apc->GetZoneMarkers().UpdateAvatarZoneIndicators(player);
     EXPECT_EQ(Shown(SeatZone(*apc)), "ok");
+}
+
+TEST_F(ClientVehicleEntryMarkersTest, TheTrunkShowsWhetherThePlayerMayOpenItUnderTheTrunk) {
+    ClientVehicle* apc = Place("marker_apc", 84, Vector3d(10, 0, 0));
+    ClientAvatar* player = Player(85, Vector3d(11, 1, 0));
+    ASSERT_NE(apc, nullptr);
+    ASSERT_NE(player, nullptr);
+    const ClientMountZoneHighlight* trunk = apc->GetZoneMarkers().GetTrunkMarker();
+    ASSERT_NE(trunk, nullptr);
+    ASSERT_GE(trunk->GetAvailableIndex(), 0);
+    ASSERT_GE(trunk->GetUnavailableIndex(), 0);
+    // Anyone of the vehicle's empire may open it.
+    apc->GetVehicle()->SetPermission(Vehicle::kSameEmpire, Vehicle::kPermissionTrunk);
+    apc->GetZoneMarkers().UpdateAvatarZoneIndicators(player);
+    EXPECT_EQ(Shown(*trunk), "ok") << "a soldier of the vehicle's empire";
+    EXPECT_FALSE(apc->GetVehicleFlags().Test(ClientVehicle::kTrunkNoEntry));
+    apc->GetZoneMarkers().PlaceZoneMarkers();
+    ASSERT_TRUE(trunk->HasHighlightProbe());
+    auto* probe = const_cast<ClientMountZoneHighlight*>(trunk)->GetHighlightProbe();
+    EXPECT_FLOAT_EQ(probe->queryPosition.x, 10.0f);
+    EXPECT_FLOAT_EQ(probe->queryPosition.y, -3.0f);
+
+    // Only its owner may open it now, and it has none.
+    apc->GetVehicle()->SetPermission(Vehicle::kOwnerOnly, Vehicle::kPermissionTrunk);
+    AskRefresh(*apc);
+    apc->GetZoneMarkers().UpdateAvatarZoneIndicators(player);
+    EXPECT_EQ(Shown(*trunk), "no");
+    EXPECT_TRUE(apc->GetVehicleFlags().Test(ClientVehicle::kTrunkNoEntry));
+
+    // Walking away puts both out and lets the ground probe go.
+    player->GetGameObject()->SetPosition(Vector3d(200, 0, 0));
+    apc->GetZoneMarkers().UpdateAvatarZoneIndicators(player);
+    EXPECT_EQ(Shown(*trunk), "none");
+    EXPECT_FALSE(trunk->HasHighlightProbe());
+    EXPECT_FALSE(apc->GetVehicleFlags().Test(ClientVehicle::kTrunkNoEntry));
 }
 
 TEST_F(ClientVehicleEntryMarkersTest, ASpawnVehicleInWaterShowsItsEquipmentPlaceBlocked) {
