@@ -230,8 +230,10 @@ namespace FILE_LOCAL {
 constexpr uint32_t kAutofireSearchMask = 0x00000003;
 
 // A time in whole milliseconds, rounded; nothing below 0.
+// The record's milliseconds as whole numbers: truncated, as every real to
+// integer conversion outside the physics integration.
 uint32_t RoundedMs(float value) {
-    return value > 0.0f ? static_cast<uint32_t>(std::lround(value)) : 0u;
+    return value > 0.0f ? static_cast<uint32_t>(value) : 0u;
 }
 
 }  // namespace FILE_LOCAL

@@ -136,7 +136,7 @@ TEST_F(ClientVehicleAutofireTest, ANewTargetStateTakesTheTypesAutofireTuning) {
         turret->GetGameObject()->GetStates().FindState(GameObjectState::kAutoTargeting));
     ASSERT_NE(state, nullptr);
     EXPECT_FLOAT_EQ(state->GetTurnRate(), 12.5f);
-    EXPECT_EQ(state->GetChargeMs(), 100u) << "rounded";
+    EXPECT_EQ(state->GetChargeMs(), 99u) << "truncated";
     EXPECT_EQ(state->GetShootingMs(), 700u);
     EXPECT_EQ(state->GetOrientationMs(), 300u);
     EXPECT_EQ(state->GetShotIntervalMs(), 125u);
