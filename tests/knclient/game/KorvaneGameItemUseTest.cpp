@@ -74,9 +74,8 @@ TEST_F(KorvaneGameItemUseTest, OnlyTheCorpseOfAnotherAvatarIsSearched) {
     GameObject* other = Make("avatar", 71);
     Use(70, 71);
     EXPECT_TRUE(player->GetEvents().empty());
-    // A living soldier is no search: the HUD offers its menu of actions.
-    EXPECT_EQ(viewHud.opened, std::vector<GameObject*>{other});
-    viewHud.opened.clear();
+    // A living soldier is no search: the server's answer opens nothing.
+    EXPECT_TRUE(viewHud.opened.empty());
     other->AssignFlag(GameObject::kFlagDestroyed, true);
     Use(70, 71);
     ASSERT_EQ(player->GetEvents().size(), 1u);

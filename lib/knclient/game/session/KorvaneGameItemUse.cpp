@@ -21,19 +21,13 @@ void GameMessageReceiver::OnReceive(const UseItemMessage& message) {
     const bool byPlayer = user == mGame.mPlayerObject;
     if (target->IsKindOf(ObjectClassId::Avatar)) {
         // A use on oneself is the avatar's own notice; on another avatar
-        // only a corpse the player searches counts.
+        // only a corpse the player searches counts (a living soldier's menu
+        // is the player's own avatar's to open).
         if (user == target) {
             static_cast<Avatar*>(user)->NotifyUsedObject(mGame.FindObjectByGuid(message.mItemGuid));
             return;
         }
-        if (!byPlayer) {
-            return;
-        }
-        if (!target->IsDestroyed()) {
-            // A living soldier: the HUD offers what the player can do with him.
-            if (mGame.mHud != nullptr) {
-                mGame.mHud->windows->OpenUseScreen(*user, *target);
-            }
+        if (!byPlayer || !target->IsDestroyed()) {
             return;
         }
         if (mGame.mHud != nullptr && mGame.mHud->windows->HasOpenObjectView(*target)) {

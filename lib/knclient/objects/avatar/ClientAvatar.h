@@ -532,6 +532,9 @@ public:
     // carrying the choice made in the tool's window once), or plainly by
     // the object's kind.  A vehicle without an item goes to UseObject.
     void UseTarget(GameObject* object, bool usingItem, GameObject* item);
+    // The player's use of another soldier: a living one of his own empire
+    // gets the HUD's menu of actions on him; anyone else gets nothing.
+    void UseAvatar(GameObject& other);
 
     // --- using a vehicle (ClientAvatarMount.cpp) ------------------------------------------
     // The player's use of a vehicle from the ground: the nearest of its seat

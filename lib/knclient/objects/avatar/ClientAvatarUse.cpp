@@ -238,14 +238,28 @@ void ClientAvatar::UseTarget(GameObject* object, bool usingItem, GameObject* ite
         // ends the use, the use may be given up.
         mSeat.SetPendingAction(*object, kPlainUseValue);
         SendUse(comm, user, nullptr, *object, kNoValue, false);
-    } else if (object->IsKindOf(ObjectClassId::Avatar) && object != &avatar &&
-               object->IsDestroyed()) {
-        // A fallen soldier is looted; a living one is only looked at.
-        if (local) {
+    } else if (object->IsKindOf(ObjectClassId::Avatar) && object != &avatar) {
+        // A living soldier may get the menu of actions on him; a fallen
+        // one is looted.
+        if (!object->IsDestroyed()) {
+            UseAvatar(*object);
+        } else if (local) {
             (void)game->Actions().OpenObjectView(user, 0, object->GetGuid());
         } else {
             SendUse(comm, user, nullptr, *object, kNoValue, false);
         }
+    }
+}
+
+void ClientAvatar::UseAvatar(GameObject& other) {
+    const Avatar& avatar = *GetAvatar();
+    if (!IsLocalPlayer() || &other == &avatar || !other.IsKindOf(ObjectClassId::Avatar) ||
+        other.IsDestroyed() || other.GetEmpire() != avatar.GetEmpire()) {
+        return;
+    }
+    SessionFace* game = Session();
+    if (const GameHud* hud = game != nullptr ? game->GetHud() : nullptr) {
+        hud->windows->OpenUseScreen(*GetAvatar(), other);
     }
 }
 

@@ -161,16 +161,62 @@ TEST_F(AvatarLocalUseTest, TerminalsAndCorpsesOpenTheirScreensAndABindTerminalBi
     EXPECT_EQ(hud.bindRefreshes, 1);
     EXPECT_EQ(host.sounds, std::vector<std::string>{"spawn07.wav"});
     EXPECT_EQ(std::count(hud.localized.begin(), hud.localized.end(), "@BindBound"), 1);
-    // A living soldier is only looked at; his corpse is searched.
-    player->UseTarget(other->GetGameObject(), false, nullptr);
-    EXPECT_EQ(hud.useScreens.size(), 1u);
-    other->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, true);
+    // A living soldier of the player's empire gets the menu of actions on
+    // him; his corpse is searched.
     player->UseTarget(other->GetGameObject(), false, nullptr);
     EXPECT_EQ(hud.useScreens, (std::vector<GameObject*>{console, other->GetGameObject()}));
+    other->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, true);
+    player->UseTarget(other->GetGameObject(), false, nullptr);
+    EXPECT_EQ(hud.useScreens,
+              (std::vector<GameObject*>{console, other->GetGameObject(), other->GetGameObject()}));
     // Another soldier's use opens nothing on the player's screen.
     other->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, false);
     other->UseTarget(console, false, nullptr);
-    EXPECT_EQ(hud.useScreens.size(), 2u);
+    EXPECT_EQ(hud.useScreens.size(), 3u);
+}
+
+TEST_F(AvatarLocalUseTest, OnlyAFriendlyLivingSoldierOpensTheMenuAndNoRequestGoesOut) {
+    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    UpstreamCapture upstream{host};
+    game->SetHost(&upstream.host);
+    ClientAvatar* player = MakePlayerSoldier(840);
+    ClientAvatar* other = MakeSoldier(841, Vector3d(1, 0, 0));
+    ASSERT_TRUE(player && other);
+    struct Case {
+        const char* what;
+        ClientAvatar* user;
+        GameObject* target;
+        int32_t empire;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a friend", player, other->GetGameObject(), 0, true},
+        {"an enemy", player, other->GetGameObject(), 1, false},
+        {"oneself", player, player->GetGameObject(), 0, false},
+        {"not the player's use", other, player->GetGameObject(), 0, false},
+    };
+    for (const Case& c : cases) {
+        hud.useScreens.clear();
+        other->GetGameObject()->SetEmpire(c.empire);
+        c.user->UseTarget(c.target, false, nullptr);
+        EXPECT_EQ(hud.useScreens,
+                  c.opens ? std::vector<GameObject*>{c.target} : std::vector<GameObject*>{})
+            << c.what;
+        hud.useScreens.clear();
+        c.user->UseAvatar(*c.target);
+        EXPECT_EQ(hud.useScreens.size(), c.opens ? 1u : 0u) << c.what;
+    }
+    // The menu is the client's own: the server hears of no use.
+    EXPECT_TRUE(upstream.Sent("UseItemMessage").empty())
+        << ::testing::PrintToString(upstream.All());
+    // His corpse is asked for.
+    other->GetGameObject()->SetEmpire(0);
+    other->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, true);
+    player->UseTarget(other->GetGameObject(), false, nullptr);
+    EXPECT_EQ(upstream.Sent("UseItemMessage").size(), 1u);
+    EXPECT_TRUE(hud.useScreens.empty());
+    other->GetGameObject()->AssignFlag(GameObject::kFlagDestroyed, false);
+    game->SetHost(&host);
 }
 
 TEST_F(AvatarLocalUseTest, TheTrunkOpensWithinReachWithoutAsking) {
