@@ -980,6 +980,8 @@ private:
     TimedEvent* mZipRequestGuard = nullptr;
     TimedEvent* mZipAttachCooldown = nullptr;
     int32_t mContactCount = 0;
+    // The effect package whose "teleporting" effect the last arrival faded in.
+    size_t mTeleportEffectPackage = 0;
     bool mObservesServerSettings = false;
     std::map<int32_t, KeyedEffect> mKeyedEffects;
     E3DHandle mHeadMesh;

@@ -37,6 +37,7 @@ constexpr int32_t kSurgeImplantType = 9;
 constexpr uint32_t kOtherSoundFlags = 64;
 constexpr uint32_t kJetSoundSpacingMs = 1000;
 constexpr float kNearbyVehicleRange = 16.0f;
+constexpr const char* kTeleportEffect = "teleporting";
 // The event an active deployable weapon takes for a change of its load.
 constexpr int32_t kEventDeployableAmmo = 14;
 // The hacking state of the shared object's state set.
@@ -630,18 +631,27 @@ void ClientAvatar::Notify(GameObjectMessage* message) {
             break;
         case GameObject_Teleported: {
             // The local player sees the arrival in the teleport light until
-            // it ends; the arrival's effect lasts the message's seconds.
+            // it ends; the arrival's effect (of the message's package) lasts
+            // the message's seconds and fades out with the end.
             SessionFace* game = local ? Session() : nullptr;
             if (avatar.TestFlag(GameObject::kFlagTeleporting)) {
                 if (game != nullptr) {
                     game->Lights().BeginTeleportLight();
                 }
                 const auto* teleport = static_cast<const GameObjectTeleportedMessage*>(message);
+                mTeleportEffectPackage =
+                    teleport->mKind > 0 ? static_cast<size_t>(teleport->mKind) : 0;
+                FadeEffect(InternName(FILE_LOCAL::kTeleportEffect), 0, true,
+                           mTeleportEffectPackage);
                 const int32_t seconds = teleport->mValue > 0 ? teleport->mValue : 0;
                 (void)ScheduleTimedEvent(kEventTeleportArrival,
                                          static_cast<uint32_t>(seconds) * 1000u, 0, 0, 0);
-            } else if (game != nullptr) {
-                game->Lights().EndTeleportLight();
+            } else {
+                if (game != nullptr) {
+                    game->Lights().EndTeleportLight();
+                }
+                FadeEffect(InternName(FILE_LOCAL::kTeleportEffect), 0, false,
+                           mTeleportEffectPackage);
             }
             break;
         }
