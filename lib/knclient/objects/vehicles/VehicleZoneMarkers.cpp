@@ -304,19 +304,26 @@ void VehicleZoneMarkers::UpdateCargoZoneIndicators(ClientAvatar* player) {
     }
 }
 
+namespace {
+namespace FILE_LOCAL {
+// A shown zone's marker laid where the zone stands, turned with the vehicle.
+void PlaceMarker(Vehicle& vehicle, MountZone* zone, int32_t yaw) {
+    ClientMountZoneHighlight* marker = ClientMountZoneHighlight::Of(zone);
+    Vector3d at;
+    if (marker != nullptr && vehicle.GetZoneWorldPosition(*zone, at)) {
+        marker->PlaceShownEffect(at, yaw);
+    }
+}
+}  // namespace FILE_LOCAL
+}  // namespace
+
 void VehicleZoneMarkers::PlaceZoneMarkers() {
     Vehicle* vehicle = mVehicle.GetVehicle();
     if (vehicle == nullptr || mVehicle.GetMeshSequence(0).IsNull()) {
         return;
     }
     const int32_t yaw = mVehicle.GetGameObject()->GetOrientation()[2];
-    const auto place = [&](MountZone* zone) {
-        ClientMountZoneHighlight* marker = ClientMountZoneHighlight::Of(zone);
-        Vector3d at;
-        if (marker != nullptr && vehicle->GetZoneWorldPosition(*zone, at)) {
-            marker->PlaceShownEffect(at, yaw);
-        }
-    };
+    const auto place = [&](MountZone* zone) { FILE_LOCAL::PlaceMarker(*vehicle, zone, yaw); };
     if (mVehicle.mStateBits.Test(ClientVehicle::kAvatarZonesShown)) {
         for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
             place(vehicle->GetMountZone(static_cast<int32_t>(i)));
@@ -349,13 +356,7 @@ void VehicleZoneMarkers::RefreshZonePlacement() {
         return;
     }
     const int32_t yaw = mVehicle.GetGameObject()->GetOrientation()[2];
-    const auto place = [&](MountZone* zone) {
-        ClientMountZoneHighlight* marker = ClientMountZoneHighlight::Of(zone);
-        Vector3d at;
-        if (marker != nullptr && vehicle->GetZoneWorldPosition(*zone, at)) {
-            marker->PlaceShownEffect(at, yaw);
-        }
-    };
+    const auto place = [&](MountZone* zone) { FILE_LOCAL::PlaceMarker(*vehicle, zone, yaw); };
     for (size_t i = 0; i < vehicle->GetMountZoneCount(); ++i) {
         place(vehicle->GetMountZone(static_cast<int32_t>(i)));
     }
