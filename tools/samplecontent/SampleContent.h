@@ -195,10 +195,24 @@ inline constexpr uint16_t kMapOutpostGuid = 3;
 // A warpgate (a wide flat disc) of empire 1 once a server says so: its
 // client object watches the player, marks him while he stands within its
 // 15-unit sphere and refuses a player of another empire.  The map places
-// it north-west of the start (kMapWarpgateGuid: its type sorts last).
+// it north-west of the start (kMapWarpgateGuid).
 inline constexpr const char* kWarpgateType = "sample_warpgate";
 inline constexpr float kWarpgatePlace[2] = {-30.0f, 24.0f};
-inline constexpr uint16_t kMapWarpgateGuid = 8;
+inline constexpr uint16_t kMapWarpgateGuid = 10;
+// The training hall (a violet floor the map places south of the landing
+// pad; its type sorts last, kMapTrainingHallGuid): a building of the
+// virtual-training kind.  On its floor the world makes a console; the
+// player who uses it is taken into the hall, where the client offers him
+// the training ranges; Home lets him out again, and the ranges (another
+// zone) are closed in the built-in world, which says so and lets him out.
+inline constexpr const char* kTrainingHallType = "training_hall";
+inline constexpr float kTrainingHallPlace[2] = {-24.0f, -32.0f};
+inline constexpr uint16_t kMapTrainingHallGuid = 11;
+inline constexpr const char* kTrainingConsoleType = "training_console";
+// The console from the hall's middle: at its north edge, so that a player
+// coming south from the landing pad meets it.
+inline constexpr float kTrainingConsoleOffset[2] = {0.0f, 3.0f};
+std::vector<std::pair<std::string, std::string>> TrainingHallRecordKeys();
 // A landing pad (a flat yellow square) whose mesh's material is
 // "landing_pad": its client object gives that material the landing surface
 // type aircraft set down on.

@@ -260,6 +260,22 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"meshsequence", kWarpgateType},
                {"wrp_barrier_radius", "15"},
                {"wrp_barrier_offset", "0 0 0"}});
+    {
+        std::string text = std::string("add_resource ") + kTrainingHallType + "\n";
+        for (const auto& [key, value] : TrainingHallRecordKeys()) {
+            text +=
+                std::string("add_property ") + kTrainingHallType + " " + key + " " + value + "\n";
+        }
+        compiler.AddRecordText(kTrainingHallType, text);
+    }
+    // The hall's console: a terminal that sells nothing, whose use the
+    // world answers.
+    AddRecord(compiler, kTrainingConsoleType,
+              {{"type", "order_terminal"},
+               {"meshsequence", kTrainingConsoleType},
+               {"mesh_sequence_override", "true"},
+               {"useradius", "5"},
+               {"radius", "2"}});
     AddRecord(compiler, kLandingPadType,
               {{"type", "vehicle_landing_pad"},
                {"meshsequence", kLandingPadMaterial},
@@ -592,6 +608,12 @@ void AddObjectRecords(DbCompiler& compiler) {
                    {capacitor ? "has_overdrive" : "has_shield", "true"}});
     }
     AddShuttlePadRecords(compiler);
+}
+
+std::vector<std::pair<std::string, std::string>> TrainingHallRecordKeys() {
+    return {{"type", "building"},
+            {"basetype", "virtual_training"},
+            {"meshsequence", kTrainingHallType}};
 }
 
 std::vector<std::pair<std::string, std::string>> CarriedObjectRecordKeys(const std::string& type) {
@@ -1194,6 +1216,9 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kFramePackType, Slab(kFramePackType, 2.0f, 0.8f, 1.6f, 0xFF3A3F46u)),
         ObjectMeshFile(kOutpostType, Slab(kOutpostType, 10.0f, 10.0f, 0.3f, 0xFF8A8A8Au)),
         ObjectMeshFile(kWarpgateType, Prism(kWarpgateType, 12, 8.0f, 0.2f, 0xFF40A0E0u)),
+        ObjectMeshFile(kTrainingHallType, Slab(kTrainingHallType, 10.0f, 10.0f, 0.2f, 0xFF7A4AB0u)),
+        ObjectMeshFile(kTrainingConsoleType,
+                       Slab(kTrainingConsoleType, 1.0f, 0.6f, 1.6f, 0xFFC080F0u)),
         ObjectMeshFile(kLandingPadMaterial,
                        Slab(kLandingPadMaterial, 8.0f, 8.0f, 0.2f, 0xFFD0B040u)),
         ObjectMeshFile(kDomeGeneratorType, Prism(kDomeGeneratorType, 6, 0.8f, 3.0f, 0xFF303848u)),
@@ -1257,7 +1282,7 @@ std::vector<std::string> ObjectMeshMaterials() {
 std::vector<MapItem> MapItems() {
     // The door, then the pads, the billboard and the buildings: their client
     // objects show the map's mesh states.  The tech plant wears the
-    // outpost's platform.
+    // outpost's platform; the training hall comes last.
     return {
         {kDoorType, kDoorType, kDoorPlace[0], kDoorPlace[1], 1.5f, 3.2f},
         {kCreationPadType, kCreationPadType, kCreationPadPlace[0], kCreationPadPlace[1], 5.0f,
@@ -1269,12 +1294,17 @@ std::vector<MapItem> MapItems() {
         {kOutpostType, kOutpostType, kOutpostPlace[0], kOutpostPlace[1], 5.0f, 0.3f},
         {kFacilityType, kOutpostType, kFacilityPlace[0], kFacilityPlace[1], 5.0f, 0.3f},
         {kWarpgateType, kWarpgateType, kWarpgatePlace[0], kWarpgatePlace[1], 8.0f, 0.2f},
+        {kTrainingHallType, kTrainingHallType, kTrainingHallPlace[0], kTrainingHallPlace[1], 5.0f,
+         0.2f},
     };
 }
 
 uint16_t MapItemGuid(const std::string& type) {
     // The loader's order: type names without regard to case (each type is
-    // placed once).
+    // placed once).  The guids come from the run the client's own objects
+    // take theirs from: a facility, made, makes its weapon and its healing
+    // module terminals, which take the two guids after its own.
+    constexpr uint16_t kFacilityModuleTerminals = 2;
     std::vector<std::string> types;
     for (const MapItem& item : MapItems()) {
         types.emplace_back(item.type);
@@ -1282,8 +1312,14 @@ uint16_t MapItemGuid(const std::string& type) {
     std::sort(types.begin(), types.end(), [](const std::string& a, const std::string& b) {
         return strcasecmp(a.c_str(), b.c_str()) < 0;
     });
-    const auto found = std::find(types.begin(), types.end(), type);
-    return found == types.end() ? 0 : static_cast<uint16_t>(found - types.begin() + 1);
+    uint16_t guid = 1;
+    for (const std::string& placed : types) {
+        if (placed == type) {
+            return guid;
+        }
+        guid += placed == kFacilityType ? 1 + kFacilityModuleTerminals : 1;
+    }
+    return 0;
 }
 
 void AddMapDoor(MeshFile& file) {

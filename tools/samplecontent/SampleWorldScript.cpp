@@ -482,6 +482,37 @@ std::string BuildHostileLines() {
     return line;
 }
 
+// The training hall the map places: the world gives it the player's empire
+// (a soldier taken into a building takes its empire) and makes its console
+// on the hall's floor.  A use of the console takes the player into the hall
+// afresh (out of it first, should he still be in it), and the client offers
+// him the training ranges.  Home, outside a training zone, asks to leave
+// the hall and the world lets him out; a range is another zone, which this
+// world does not hold: it says so and lets him out.  Last, so that the
+// lines before keep their numbers.
+std::string BuildTrainingHallLines() {
+    const float dx = kTrainingHallPlace[0] + kTrainingConsoleOffset[0];
+    const float dy = kTrainingHallPlace[1] + kTrainingConsoleOffset[1];
+    const std::string hall = kTrainingHallType;
+    const std::string console = kTrainingConsoleType;
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "at 1.5 send SetEmpireMessage objectGuid=@%s empire=%d\n"
+                  "at 2 create %s %s position=%.1f,%.1f,%.1f heading=12288\n",
+                  kTrainingHallType, kOutpostEmpire, kTrainingConsoleType, kTrainingConsoleType,
+                  1024.0f + dx, 1024.0f + dy, kGround + GroundHeight(dx, dy));
+    std::string lines = line;
+    const std::string use = "on UseItemMessage guid3=@" + console + " send ";
+    lines += use + "DismountVehicleMsg dismountingGuid=@player\n";
+    lines += use + "MountVehicleMsg mountingGuid=@player vehicleGuid=@" + hall + " seat=0\n";
+    lines += "on DismountBuildingMsg send DismountVehicleMsg dismountingGuid=@player\n";
+    lines +=
+        "on TrainingZoneMessage send ChatMsg chatType=3 name=\"Training hall\" "
+        "text=\"The shooting and driving ranges are closed in this world.\"\n";
+    lines += "on TrainingZoneMessage send DismountVehicleMsg dismountingGuid=@player\n";
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -593,6 +624,7 @@ std::string BuildWorldScript() {
     script += std::string("at 1 send GenericObjectActionMessage objectGuid=@") + kFacilityType +
               " actionCode=11\n";
     script += BuildHostileLines();
+    script += BuildTrainingHallLines();
     // Last, so that the lines before keep their numbers: the map's own
     // objects, which every line may name, by the guids the map loader gives
     // them.

@@ -169,24 +169,36 @@ TEST_F(KorvaneEngineGlTest, TheMapLoaderMakesTheDoorOfTheMapsMeshStateAsItsFirst
 TEST_F(KorvaneEngineGlTest, TheMapLoaderMakesEveryMapObjectUnderItsGuidAndRegistersTheBuildings) {
     // Every object the sample map places, each under the guid the built-in
     // world addresses it by; the buildings and the warpgate are made before
-    // the map is loaded, so the zone's building registry holds them.
-    objtest::TestObjectManager objects;
+    // the map is loaded, so the zone's building registry holds them.  As in
+    // the program, the loader's guids are the manager's own: the tech plant,
+    // a facility, makes its two module terminals under the next two.
+    struct ProgramGuids : objtest::TestObjectManager {
+        LocalGuidFactoryInterface* GetLocalGuidFactory() override { return &guids; }
+        LocalGuidFactory guids{1, 50000};
+    } objects;
     objects.Initialize();
     for (const samplecontent::MapItem& item : samplecontent::MapItems()) {
         const std::string type = item.type;
+        if (type == samplecontent::kTrainingHallType) {
+            objects.AddRecord(item.type, samplecontent::TrainingHallRecordKeys());
+            continue;
+        }
         const char* kind = type == samplecontent::kDoorType       ? "door"
                            : type == samplecontent::kOutpostType  ? "building"
                            : type == samplecontent::kFacilityType ? "building"
                            : type == samplecontent::kWarpgateType ? "warpgate"
                                                                   : "generic";
-        objects.AddRecord(item.type, {{"type", kind}});
+        std::vector<std::pair<std::string, std::string>> keys = {{"type", kind}};
+        if (type == samplecontent::kFacilityType) {
+            keys.emplace_back("basetype", "tech_plant");
+        }
+        objects.AddRecord(item.type, keys);
     }
     MapManagerObjectSource source(*front->GetMapManager(), [](GameObject&, engine3d::E3DHandle) {});
-    LocalGuidFactory guids(1, 50000);
     std::vector<GameObject*> created;
     std::vector<int32_t> editable;
-    ASSERT_TRUE(
-        MapLoader::LoadMapObjects(source, objects, &guids, *engine, false, created, editable));
+    ASSERT_TRUE(MapLoader::LoadMapObjects(source, objects, &objects.guids, *engine, false, created,
+                                          editable));
     ASSERT_EQ(created.size(), samplecontent::MapItems().size());
     for (const samplecontent::MapItem& item : samplecontent::MapItems()) {
         SCOPED_TRACE(item.type);
@@ -206,6 +218,14 @@ TEST_F(KorvaneEngineGlTest, TheMapLoaderMakesEveryMapObjectUnderItsGuidAndRegist
               samplecontent::kMapFacilityGuid);
     EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kWarpgateType),
               samplecontent::kMapWarpgateGuid);
+    EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kTrainingHallType),
+              samplecontent::kMapTrainingHallGuid);
+    // The hall is of the virtual-training kind, whose stay offers the
+    // training ranges.
+    const auto* hall =
+        dynamic_cast<const Building*>(objects.GetObject(samplecontent::kMapTrainingHallGuid));
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(hall->GetBuildingType(), 17);
     ASSERT_NE(objects.GetBuildingManager(), nullptr);
     std::vector<uint16_t> buildings;
     for (const Building* building : objects.GetBuildingManager()->GetBuildings()) {
@@ -213,7 +233,8 @@ TEST_F(KorvaneEngineGlTest, TheMapLoaderMakesEveryMapObjectUnderItsGuidAndRegist
     }
     std::sort(buildings.begin(), buildings.end());
     EXPECT_EQ(buildings, (std::vector<uint16_t>{samplecontent::kMapOutpostGuid,
-                                                samplecontent::kMapFacilityGuid}));
+                                                samplecontent::kMapFacilityGuid,
+                                                samplecontent::kMapTrainingHallGuid}));
     ASSERT_EQ(objects.GetBuildingManager()->GetWarpgates().size(), 1u);
     EXPECT_EQ(objects.GetBuildingManager()->GetWarpgates()[0]->GetGuid(),
               samplecontent::kMapWarpgateGuid);

@@ -9,8 +9,10 @@
 #include "knclient/game/KorvaneGameTestSupport.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
+#include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
+#include "knclient/messages/TriggerEffectMessage.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/net/KorvaneBitStream.h"
 #include "knclient/session/KorvaneComm.h"
@@ -18,7 +20,9 @@
 #include "knobjects/shared/buildings/Building.h"
 #include "knobjects/shared/items/InventoryGrid.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/MainTerminal.h"
+#include "knshare/zones/ZoneTable.h"
 #include "samplecontent/SampleContent.h"
 #include "samplecontent/SampleTransport.h"
 #include "support/WorldLink.h"
@@ -798,6 +802,87 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldsOutpostTerminalServesThePlayerAndH
     game->SetClientObjects(&clientObjects);
 }
 
+// The sample world's training hall: the map places it under the guid the
+// script's map line names, and its record makes it a building of the
+// virtual-training kind (type 17), whose stay offers the training ranges.
+// A use of its console takes the player into the hall; his request to leave
+// the building lets him out, and so does his request for a training range,
+// after the world's word that the ranges are closed here.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldTakesThePlayerIntoTheTrainingHallAndLetsHimOut) {
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {samplecontent::kTrainingHallType, samplecontent::TrainingHallRecordKeys()},
+                        {samplecontent::kTrainingConsoleType, {{"type", "order_terminal"}}}});
+    // The hall is named by the script's own map line alone.
+    constexpr uint16_t kPlayer = 0x0E01;
+    testpeer::ScriptObjects placed;
+    placed.emplace("player", kPlayer);
+    EXPECT_EQ(samplecontent::MapItemGuid(samplecontent::kTrainingHallType),
+              samplecontent::kMapTrainingHallGuid);
+    const std::string lines =
+        SampleLinesWith({"training_", "DismountBuildingMsg", "TrainingZoneMessage"});
+    ASSERT_NO_FATAL_FAILURE(ConnectInTheFeaturedZone());
+    auto* hall = static_cast<Building*>(objects.CreateGameObject(
+        samplecontent::kTrainingHallType, samplecontent::kMapTrainingHallGuid, 0));
+    ASSERT_NE(hall, nullptr);
+    ASSERT_TRUE(hall->IsKindOf(ObjectClassId::Building));
+    EXPECT_EQ(hall->GetBuildingType(), 17);
+    auto* player = static_cast<Avatar*>(objects.Create("avatar", kPlayer));
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(samplecontent::kOutpostEmpire);
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script =
+        WorldScript::Parse(lines, samplecontent::kWorldScriptFile, placed, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    EXPECT_EQ(script.GetObjects().at(samplecontent::kTrainingHallType),
+              samplecontent::kMapTrainingHallGuid);
+    const uint16_t consoleGuid = script.GetObjects().at(samplecontent::kTrainingConsoleType);
+    testpeer::WorldScriptRunner runner(script, peer);
+    (void)runner.Step(peer, 3.0);
+    ASSERT_TRUE(world.Pump([&] {
+        return objects.GetObject(consoleGuid) != nullptr &&
+               hall->GetEmpire() == samplecontent::kOutpostEmpire;
+    }));
+    // What the world sent in answer, without the line numbers.
+    const auto answered = [&] {
+        std::vector<std::string> sent;
+        for (const std::string& done : runner.Step(peer, 3.0)) {
+            sent.push_back(done.substr(0, done.find(" (line")));
+        }
+        return sent;
+    };
+    const auto useConsole = [&] {
+        const size_t before = SentToWorld(UseItemMessage::kOpcode);
+        UseItemMessage use;
+        use.mUserGuid = kPlayer;
+        use.mGuid3 = consoleGuid;
+        comm.SendUseItem(use);
+        ASSERT_TRUE(world.Pump([&] { return SentToWorld(UseItemMessage::kOpcode) > before; }));
+        EXPECT_EQ(answered(), (std::vector<std::string>{"The world script sent DismountVehicleMsg",
+                                                        "The world script sent MountVehicleMsg"}));
+        ASSERT_TRUE(world.Pump([&] { return player->GetParent() == hall; }));
+        EXPECT_EQ(player->GetEmpire(), samplecontent::kOutpostEmpire);
+    };
+    ASSERT_NO_FATAL_FAILURE(useConsole());
+
+    // Home outside a training zone: the request to leave the nearest
+    // building.
+    const size_t leaves = SentToWorld(DismountBuildingMsg::kOpcode);
+    comm.SendDismountBuilding(kPlayer, hall->GetGuid());
+    ASSERT_TRUE(world.Pump([&] { return SentToWorld(DismountBuildingMsg::kOpcode) > leaves; }));
+    EXPECT_EQ(answered(), std::vector<std::string>{"The world script sent DismountVehicleMsg"});
+    ASSERT_TRUE(world.Pump([&] { return player->GetParent() == nullptr; }));
+
+    // Back in, and the shooting range asked for.
+    ASSERT_NO_FATAL_FAILURE(useConsole());
+    const size_t asks = SentToWorld(TrainingZoneMessage::kOpcode);
+    TrainingZoneMessage range(0, static_cast<uint32_t>(GetShootingRangeZone(player->GetEmpire())));
+    ASSERT_TRUE(comm.SendMessage(range));
+    ASSERT_TRUE(world.Pump([&] { return SentToWorld(TrainingZoneMessage::kOpcode) > asks; }));
+    EXPECT_EQ(answered(), (std::vector<std::string>{"The world script sent ChatMsg",
+                                                    "The world script sent DismountVehicleMsg"}));
+    ASSERT_TRUE(world.Pump([&] { return player->GetParent() == nullptr; }));
+}
+
 // The sample world's equipment terminal: a use opens its screen (the world
 // answers the use), a purchase of the rifle puts one in the player's
 // backpack and succeeds; a sale, another item or a purchase at the vehicle
@@ -919,18 +1004,19 @@ TEST_F(WorldScriptObjectsTest, TheSampleWorldSellsTheRifleAtTheEquipmentTerminal
 // and records: the quiet one parks its vehicles, the busy one adds its
 // soldiers and buggies, every one named and moved by later lines.
 TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
-    for (const char* type : {samplecontent::kVehicleType,      samplecontent::kHoverType,
-                             samplecontent::kFlightType,       samplecontent::kSoldierType,
-                             samplecontent::kShuttleType,      samplecontent::kShuttlePadType,
-                             samplecontent::kFrameType,        samplecontent::kFrameArmGunType,
-                             samplecontent::kOutpostType,      samplecontent::kPainTerminalType,
-                             samplecontent::kMainTerminalType, samplecontent::kTiltingFlightType,
-                             samplecontent::kTurretType,       samplecontent::kTransportType,
-                             samplecontent::kFlailType,        samplecontent::kFlailGunType,
-                             samplecontent::kFlailAmmoType,    samplecontent::kProjectileType,
-                             samplecontent::kGunBuggyType,     samplecontent::kGunBuggyGunType,
-                             samplecontent::kAmmoType,         samplecontent::kWeaponType,
-                             samplecontent::kSpawnTubeType}) {
+    for (const char* type :
+         {samplecontent::kVehicleType,      samplecontent::kHoverType,
+          samplecontent::kFlightType,       samplecontent::kSoldierType,
+          samplecontent::kShuttleType,      samplecontent::kShuttlePadType,
+          samplecontent::kFrameType,        samplecontent::kFrameArmGunType,
+          samplecontent::kOutpostType,      samplecontent::kPainTerminalType,
+          samplecontent::kMainTerminalType, samplecontent::kTiltingFlightType,
+          samplecontent::kTurretType,       samplecontent::kTransportType,
+          samplecontent::kFlailType,        samplecontent::kFlailGunType,
+          samplecontent::kFlailAmmoType,    samplecontent::kProjectileType,
+          samplecontent::kGunBuggyType,     samplecontent::kGunBuggyGunType,
+          samplecontent::kAmmoType,         samplecontent::kWeaponType,
+          samplecontent::kSpawnTubeType,    samplecontent::kTrainingConsoleType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The heavy guard is a soldier: his line names his suit.
@@ -967,9 +1053,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // turret, the cargo transport, the flail with its mortar and shells, the
     // other player's soldier, his buggy and his shots, the gun buggy with
     // its gun and the gun's rounds, the rifle the equipment terminal
-    // sells, the outpost's spawn tube and the enemy's buggy by the outpost.
+    // sells, the outpost's spawn tube, the enemy's buggy by the outpost and
+    // the training hall's console.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
-                          2 + samplecontent::kOtherPlayerShots + 3 + 1 + 1 + 1;
+                          2 + samplecontent::kOtherPlayerShots + 3 + 1 + 1 + 1 + 1;
     // The other player's buggy reports its drives once a second, and at
     // rest: one round, later three.
     const double round = samplecontent::OtherPlayerRoundSeconds();

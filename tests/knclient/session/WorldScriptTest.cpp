@@ -339,16 +339,16 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the outpost's slot; the outpost's spawn tube and the line that hangs
     // it there; the line that hangs the pain terminal there; the empire the
     // world gives each parked vehicle; the enemy's buggy by the outpost and
-    // its empire.
+    // its empire; the training hall's console and its two use answers.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
-                           2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1 + 1;
+                           2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1 + 1 + 1;
     size_t otherNaming = 0;
     std::istringstream otherLines(samplecontent::BuildOtherPlayerLines());
     for (std::string line; std::getline(otherLines, line);) {
         otherNaming +=
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1 + 1;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1 + 1 + 2;
     const size_t parkedEmpires = samplecontent::ScriptVehicles().size() + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming + parkedEmpires);
     size_t unserved = 0;
@@ -377,6 +377,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                 error.find("names no object of this world: '@outpost_spawn_tube'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@hostile_buggy'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@training_console'") !=
                     std::string::npos ||
                 error.find("names no object of this world: '@other_") != std::string::npos)
                 << error;
@@ -418,10 +420,12 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // seat; the repair and the medical terminal started for the player who asks, each mending him;
     // the equipment terminal's screen and its sale, and the battle-frame terminal's screen;
     // Tarn's two answers to the player's question for the squad's lead (the player's squad, his
-    // promotion).
+    // promotion); the training hall's: the player let out when he asks to leave the building,
+    // and when he asks for a training range the world's word that the ranges are closed and his
+    // leave.
     const int membership = SquadMembershipRequest::kOpcode;
     const int proximity = ProximityTerminalUseMessage::kOpcode;
-    EXPECT_EQ(answers, 25);
+    EXPECT_EQ(answers, 28);
     EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode,
                                           UseItemMessage::kOpcode,
                                           ItemTransactionMessage::kOpcode,
@@ -446,7 +450,10 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                           ItemTransactionMessage::kOpcode,
                                           UseItemMessage::kOpcode,
                                           ChatMsg::kOpcode,
-                                          ChatMsg::kOpcode}));
+                                          ChatMsg::kOpcode,
+                                          DismountBuildingMsg::kOpcode,
+                                          TrainingZoneMessage::kOpcode,
+                                          TrainingZoneMessage::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -458,15 +465,15 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // Without the soldier the walk is refused line by line, the chat, the
     // mail, the player's shortcut, the facility's capture, the zone's
     // capture lists, the stray round's hit on the player, the outpost's
-    // empire, the tech plant's dome and the answers to the question for the
-    // squad's lead stay.
+    // empire, the tech plant's dome, the answers to the question for the
+    // squad's lead, the training hall's empire and its three answers stay.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
     EXPECT_EQ(without.GetErrors().size(),
               static_cast<size_t>(states) + creates + kNamingMade + otherNaming + parkedEmpires);
     EXPECT_EQ(without.GetLines().size(),
-              29u + 1 + 2 + 1 +
+              29u + 1 + 2 + 1 + 4 +
                   static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
