@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleWheelDrive.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/physics/ModelPart.h"
 #include "knclient/physics/Physics_C.h"
@@ -31,16 +31,6 @@ constexpr float kTinySpeedSquared = 0.001f;
 constexpr float kLockedPower = 10000.0f;
 // The collision zone gathers the coarse ground representation in mode 2.
 constexpr int32_t kCoarseZoneMode = 2;
-
-Vector3d ForwardAxis(const GameObject& shared) {
-    Matrix rotation;
-    rotation.SetRotation(shared.GetOrientation().data());
-    return rotation.RotateVector(Vector3d(1.0f, 0.0f, 0.0f));
-}
-
-float Dot(const Vector3d& a, const Vector3d& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -95,7 +85,7 @@ void ClientVehicle::ComputeForwardSpeed(float dt) {
     (void)dt;
     GameObject& shared = *GetGameObject();
     shared.SetVelocity(mVelocity);
-    mForwardSpeed = FILE_LOCAL::Dot(mVelocity, FILE_LOCAL::ForwardAxis(shared));
+    mForwardSpeed = mVelocity.Dot(VehicleWheelDrive::ForwardAxis(shared));
 }
 
 void ClientVehicle::UpdateWheels(float dt) {
@@ -103,16 +93,16 @@ void ClientVehicle::UpdateWheels(float dt) {
     GameObject& shared = *GetGameObject();
     Physics_C* physics = GetPhysics();
     const bool active = physics != nullptr && physics->IsPrimaryBodyEnabled();
-    const Vector3d forward = ForwardAxis(shared);
+    const Vector3d forward = VehicleWheelDrive::ForwardAxis(shared);
     if (active) {
-        if (Dot(mVelocity, mVelocity) < kTinySpeedSquared) {
+        if (mVelocity.Dot(mVelocity) < kTinySpeedSquared) {
             mVelocity = Vector3d();
             shared.SetVelocity(Vector3d());
         }
-        mForwardSpeed = Dot(mVelocity, forward);
+        mForwardSpeed = mVelocity.Dot(forward);
     }
     mAutoDrive.UpdateAutoDrive(dt);
-    const float speed = active ? mForwardSpeed : Dot(mVelocity, forward);
+    const float speed = active ? mForwardSpeed : mVelocity.Dot(forward);
     const Vehicle* vehicle = GetVehicle();
     const bool driven = vehicle != nullptr && vehicle->HasDriver();
     const float idleBrake = mVehicleProperties != nullptr

@@ -38,15 +38,6 @@ bool IsPhysical(const ClientWheelProperties& wheel) {
     return contentname::IsGiven(wheel.model) && wheel.hasPhysics;
 }
 
-Vector3d ForwardAxis(const GameObject& shared) {
-    Matrix rotation;
-    rotation.SetRotation(shared.GetOrientation().data());
-    return rotation.RotateVector(Vector3d(1.0f, 0.0f, 0.0f));
-}
-
-float Dot(const Vector3d& a, const Vector3d& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 // A tread's material: the one found when the type was read, else the
 // engine's material of that name once it has one (textures may load after
@@ -110,6 +101,12 @@ void VehicleWheelDrive::BindWheelPhysics() {
         wheel->brakes = physics->IsBrakingWheel(model, record.constraint);
     }
     mVehicle.EnsurePhysicsBodyIndex();
+}
+
+Vector3d VehicleWheelDrive::ForwardAxis(const GameObject& shared) {
+    Matrix rotation;
+    rotation.SetRotation(shared.GetOrientation().data());
+    return rotation.RotateVector(Vector3d(1.0f, 0.0f, 0.0f));
 }
 
 float VehicleWheelDrive::GetSteeringLimit() const {
@@ -204,7 +201,7 @@ void VehicleWheelDrive::DriveStep(float dt, bool forced) {
     physics->GetVelocityVector(velocity);
     mVehicle.mVelocity = velocity;
     shared.SetVelocity(velocity);
-    mVehicle.mForwardSpeed = Dot(velocity, forward);
+    mVehicle.mForwardSpeed = velocity.Dot(forward);
     mVehicle.mSpeed = velocity.Length();
 
     const float top = record->maxForwardSpeed;

@@ -2,6 +2,8 @@
 
 class ClientVehicle;
 class ClientWheelProperties;
+class GameObject;
+struct Vector3d;
 
 // The wheels of a vehicle that rolls on them: the wheel list of its type's
 // (or its wreck's) records, their bones and physics joints, the steering
@@ -21,6 +23,9 @@ public:
     // Each wheel's bone (and wake bone) of mesh 0; -1 for none or the root.
     void BindWheels();
     void BindWheelPhysics();
+    // The unit vector the shared object faces (its x axis turned by its
+    // orientation): the wheels' forward.
+    static Vector3d ForwardAxis(const GameObject& shared);
     // The steering limit (radians) at the forward speed; halved under the
     // slowing virus.
     float GetSteeringLimit() const;
