@@ -424,9 +424,31 @@ void ClientVehicle::ResetMotion() {
     mForwardSpeed = 0.0f;
 }
 
+// Bit 0 of a state report is the shared vehicle's brake flag.
+bool ClientVehicle::TestStateBit(uint32_t bit) const {
+    if (bit == 0) {
+        return IsBraking();
+    }
+    return bit < 32 && (mSharedState >> bit & 1u);
+}
+
 void ClientVehicle::SetStateBit(uint32_t bit, bool on) {
+    if (bit == 0) {
+        SetBraking(on);
+    }
     if (bit < 32) {
         mSharedState = on ? (mSharedState | (1u << bit)) : (mSharedState & ~(1u << bit));
+    }
+}
+
+bool ClientVehicle::IsBraking() const {
+    const Vehicle* vehicle = GetVehicle();
+    return vehicle != nullptr && vehicle->IsBraking();
+}
+
+void ClientVehicle::SetBraking(bool on) {
+    if (Vehicle* vehicle = GetVehicle()) {
+        vehicle->SetBraking(on);
     }
 }
 

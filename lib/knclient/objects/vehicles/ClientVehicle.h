@@ -869,9 +869,7 @@ public:
     void SetSequence(uint32_t sequence) override { mSequence = sequence; }
     void SetThrottle(float throttle) override;
     float GetThrottle() const { return mThrottle; }
-    bool TestStateBit(uint32_t bit) const override {
-        return bit < 32 && (mSharedState >> bit & 1u);
-    }
+    bool TestStateBit(uint32_t bit) const override;
     void SetStateBit(uint32_t bit, bool on) override;
     void SetDriveValue(float drive) override { mDriveValue = drive; }
     void SetStance(uint32_t stance) override { (void)stance; }
@@ -947,8 +945,10 @@ public:
     void SetCruiseSpeed(float speed);
     void SetTargetSpeed(float speed) { SetCruiseSpeed(speed); }
     float GetCruiseSpeed() const { return mCruiseSpeed; }
-    bool IsBraking() const { return mBrake; }
-    void SetBraking(bool on) { mBrake = on; }
+    // The brake flag is the shared vehicle's: the state reports carry it and
+    // a remote vehicle's tail lights follow it.
+    bool IsBraking() const;
+    void SetBraking(bool on);
     // The server's deploy state: locks the input while deploying or
     // deployed; returns the shared vehicle's answer (whether it changed).
     bool SetDeployState(int32_t state, bool announce, bool local);
@@ -1319,10 +1319,9 @@ protected:
     float mPreviousTurnValue = 0.0f;
     int32_t mFrameStrafe = 0;
     int32_t mBodyYaw = 0;
-    // The drive: the brake flag, the auto-drive path (-1 none), the zone
-    // refusal's last time, the incline penalty's clock and the cruise speed
-    // an automatic drive hands over.
-    bool mBrake = false;
+    // The drive: the auto-drive path (-1 none), the zone refusal's last time,
+    // the incline penalty's clock and the cruise speed an automatic drive
+    // hands over.
     bool mZoneMessageShown = false;
     uint32_t mZoneMessageTime = 0;
     float mInclineTime = 0.0f;

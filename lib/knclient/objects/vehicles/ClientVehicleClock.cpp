@@ -175,7 +175,7 @@ void ClientVehicle::UpdateEngineEffects() {
         SetRouterActiveEffect(true, FILE_LOCAL::kNoEmpire);
     }
     // The tail lights are the brake lights.
-    effects->SwitchEffect(VehicleEffectSet::kTail, mBrake, 0.0f);
+    effects->SwitchEffect(VehicleEffectSet::kTail, IsBraking(), 0.0f);
     if (!mStateBits.Test(kEngineEffects)) {
         (void)effects->StopEffect(VehicleEffectSet::kHeadlight, 0.0f);
         (void)effects->StopEffect(VehicleEffectSet::kExhaust, kExhaustFadeSeconds);

@@ -130,14 +130,14 @@ void ClientVehicle::HandleKeyInput(const DriveKeys& keys) {
                 break;
             }
         }
-        mBrake = !raw;
+        SetBraking(!raw);
         return;
     }
-    mBrake = false;
+    SetBraking(false);
     if (!raw) {
         mVehicleFlags.Clear(kDriveForward);
         mVehicleFlags.Clear(kDriveReverse);
-        mBrake = keys.IsActionActive(kBrake);
+        SetBraking(keys.IsActionActive(kBrake));
     }
     if (!mStateBits.Test(kSteerForced)) {
         mVehicleFlags.Clear(kSteerPlusKey);
@@ -159,18 +159,18 @@ void ClientVehicle::HandleKeyInput(const DriveKeys& keys) {
     const bool back = keys.IsActionActive(kBack);
     if (mForwardSpeed < -kBrakeBySpeed) {
         mVehicleFlags.Set(kDriveReverse, back);
-        mBrake = mBrake || forward;
+        SetBraking(IsBraking() || forward);
     } else if (mForwardSpeed > kBrakeBySpeed) {
         mVehicleFlags.Set(kDriveForward, forward);
-        mBrake = mBrake || back;
-    } else if (!mBrake) {
+        SetBraking(IsBraking() || back);
+    } else if (!IsBraking()) {
         if (forward) {
             mVehicleFlags.Set(kDriveForward);
         } else if (back) {
             mVehicleFlags.Set(kDriveReverse);
         }
     }
-    if (forward || back || mBrake) {
+    if (forward || back || IsBraking()) {
         mVehicleFlags.Clear(kCruiseMode);
     }
 }
@@ -356,7 +356,7 @@ void ClientVehicle::UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject
 
 void ClientVehicle::SetDriveInput(float steer, float throttle, bool brake) {
     SetSteerInput(FILE_LOCAL::Clamp(steer, -1.0f, 1.0f));
-    mBrake = brake;
+    SetBraking(brake);
     SetThrottle(FILE_LOCAL::Clamp(throttle, -1.0f, 1.0f));
 }
 
@@ -528,7 +528,7 @@ bool ClientVehicle::SetDeployState(int32_t state, bool announce, bool local) {
         mVehicleFlags.Clear(kDriveForward);
         mVehicleFlags.Clear(kDriveReverse);
         mVehicleFlags.Clear(kCruiseMode);
-        mBrake = false;
+        SetBraking(false);
         mStateBits.Set(kInputLocked);
     }
     if (vehicle == nullptr) {

@@ -328,7 +328,7 @@ void ClientVehicle::ReleaseDriverControls() {
     for (uint32_t bit : kDriverFlags) {
         mVehicleFlags.Clear(bit);
     }
-    mBrake = false;
+    SetBraking(false);
     mThrottle = 0.0f;
     mSpeedFraction = 0.0f;
     mInclineTime = 0.0f;

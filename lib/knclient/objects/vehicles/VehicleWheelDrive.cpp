@@ -118,7 +118,7 @@ float VehicleWheelDrive::GetSteeringLimit() const {
         return 0.0f;
     }
     float limit = record->maxWheelWhenStoppedRadians;
-    if (!mVehicle.mBrake) {
+    if (!mVehicle.IsBraking()) {
         const float rest = 1.0f - std::fabs(mVehicle.mForwardSpeed) / record->maxForwardSpeed;
         limit = record->maxWheelAtFullSpeedRadians +
                 rest * (record->maxWheelWhenStoppedRadians - record->maxWheelAtFullSpeedRadians);
@@ -250,7 +250,7 @@ void VehicleWheelDrive::DriveStep(float dt, bool forced) {
         }
         float speed = 0.0f;
         float power = 0.0f;
-        if (wheel->brakes && (mVehicle.mBrake || deployedAnt)) {
+        if (wheel->brakes && (mVehicle.IsBraking() || deployedAnt)) {
             mVehicle.mSpeedFraction = 0.0f;
             power = record->brakeTorque + (wheel->drives ? drivePower : 0.0f);
         } else {

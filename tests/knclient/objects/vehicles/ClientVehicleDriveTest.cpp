@@ -227,6 +227,24 @@ TEST_F(ClientVehicleDriveTest, TheOtherDriveKeyBrakesWhileMovingAndDrivesAtRest)
     EXPECT_FALSE(rover->GetVehicleFlags().Test(ClientVehicle::kDriveForward));
 }
 
+// The brake key and the drive input set the shared vehicle's brake flag,
+// which the state reports carry.
+TEST_F(ClientVehicleDriveTest, TheBrakeIsTheSharedVehiclesFlag) {
+    ClientVehicle* rover = MakeVehicle("rover", 49);
+    ASSERT_NE(rover, nullptr);
+    const Vehicle& shared = *rover->GetVehicle();
+    keys.now = {22};
+    rover->HandleKeyInput(keys);
+    EXPECT_TRUE(shared.IsBraking());
+    keys.now = {};
+    rover->HandleKeyInput(keys);
+    EXPECT_FALSE(shared.IsBraking());
+    rover->SetDriveInput(0.0f, 0.0f, true);
+    EXPECT_TRUE(shared.IsBraking());
+    rover->SetDriveInput(0.0f, 0.0f, false);
+    EXPECT_FALSE(shared.IsBraking());
+}
+
 TEST_F(ClientVehicleDriveTest, TheFrameTurnsKeysIntoSteeringAndThrottleButNotWhenDead) {
     ClientVehicle* rover = MakeVehicle("rover", 45);
     ASSERT_NE(rover, nullptr);

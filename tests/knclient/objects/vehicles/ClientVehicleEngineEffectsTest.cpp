@@ -136,6 +136,21 @@ TEST_F(ClientVehicleEngineEffectsTest, TheTailLightsFollowTheBrake) {
     EXPECT_EQ(Tick(), (std::vector<Fade>{{kOut, kTail, 0.0f}}));
 }
 
+// A remote vehicle's brake arrives as bit 0 of its state reports, on the
+// shared vehicle; the tail lights follow it there.
+TEST_F(ClientVehicleEngineEffectsTest, TheTailLightsFollowTheSharedVehiclesBrakeFlag) {
+    ASSERT_NE(rover, nullptr);
+    VehicleBehaviorOwner& owner = *rover;
+    owner.SetStateBit(0, true);
+    EXPECT_TRUE(rover->GetVehicle()->IsBraking());
+    EXPECT_EQ(Tick(), (std::vector<Fade>{{kIn, kTail, 0.0f}}));
+    rover->GetVehicle()->SetBraking(false);
+    EXPECT_FALSE(owner.TestStateBit(0));
+    EXPECT_EQ(Tick(), (std::vector<Fade>{{kOut, kTail, 0.0f}}));
+    rover->GetVehicle()->SetBraking(true);
+    EXPECT_EQ(Tick(), (std::vector<Fade>{{kIn, kTail, 0.0f}}));
+}
+
 // The running effects follow the drive even while the vehicle has no mesh
 // to turn bones on.
 TEST_F(ClientVehicleEngineEffectsTest, WithoutItsMeshTheTailLightsStillFollowTheBrake) {

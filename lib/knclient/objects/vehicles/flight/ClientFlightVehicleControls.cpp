@@ -77,13 +77,13 @@ void ClientFlightVehicle::HandleKeyInput(const DriveKeys& keys) {
     }
     mVehicleFlags.Clear(kRequestStatus5);
     mVehicleFlags.Clear(kRequestStatus6);
-    mBrake = false;
+    SetBraking(false);
     if (!mStateBits.Test(kThrottleForced)) {
         mVehicleFlags.Clear(kDriveForward);
         mVehicleFlags.Clear(kDriveReverse);
         mFlightFlags.Clear(kAfterburnerRequested);
         if (keys.IsActionActive(kBrake)) {
-            mBrake = true;
+            SetBraking(true);
             SetFlightCruiseSpeed(0.0f);
             mVehicleFlags.Clear(kCruiseMode);
         }
@@ -328,7 +328,7 @@ void ClientFlightVehicle::UpdateDriveInput() {
     const float c = AreControlsScrambled() ? mCruiseSpeed / 0.5f : mCruiseSpeed;
     if (mVehicleFlags.Test(kDriveForward)) {
         step = -step;
-    } else if (mBrake) {
+    } else if (IsBraking()) {
         step *= 5.0f;
     }
     const float top = GetMaxForwardSpeed();

@@ -90,7 +90,7 @@ void ClientFrameVehicle::HandleWalkInput(const DriveKeys& keys) {
     bool f = false;
     bool k = false;
     bool s = false;
-    mBrake = false;
+    SetBraking(false);
     ClearDriveKeys(true);
     SetStateWord(kWordTurn5, false);
     SetStateWord(kWordTurn6, false);
@@ -98,7 +98,7 @@ void ClientFrameVehicle::HandleWalkInput(const DriveKeys& keys) {
         return;
     }
     if (keys.IsActionActive(kCrouchHold)) {
-        mBrake = true;
+        SetBraking(true);
         SetCruiseSpeed(0.0f);
         k = true;
     } else if (!mFrameBits.Test(kAirborneLong)) {
@@ -165,7 +165,7 @@ void ClientFrameVehicle::HandleWalkInput(const DriveKeys& keys) {
 
 void ClientFrameVehicle::HandleFlightInput(const DriveKeys& keys) {
     using namespace FILE_LOCAL;
-    mBrake = false;
+    SetBraking(false);
     ClearDriveKeys(true);
     bool k = false;
     if (keys.IsActionActive(kForward)) {

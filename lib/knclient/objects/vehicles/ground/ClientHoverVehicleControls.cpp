@@ -92,11 +92,11 @@ void ClientHoverVehicle::HandleKeyInput(const DriveKeys& keys) {
             }
         }
         if (!throttleForced && !strafeForced) {
-            mBrake = true;
+            SetBraking(true);
         }
         return;
     }
-    mBrake = false;
+    SetBraking(false);
     if (!turnForced) {
         mVehicleFlags.Clear(kSteerPlusKey);
         mVehicleFlags.Clear(kSteerMinusKey);
@@ -110,17 +110,17 @@ void ClientHoverVehicle::HandleKeyInput(const DriveKeys& keys) {
     if (!throttleForced) {
         mVehicleFlags.Clear(kDriveForward);
         mVehicleFlags.Clear(kDriveReverse);
-        mBrake = keys.IsActionActive(kBrakeAlt) || keys.IsActionActive(kBrake);
+        SetBraking(keys.IsActionActive(kBrakeAlt) || keys.IsActionActive(kBrake));
         const bool forward = keys.IsActionActive(kForward);
         const bool back = keys.IsActionActive(kBack);
-        if (!mBrake) {
+        if (!IsBraking()) {
             if (forward) {
                 mVehicleFlags.Set(kDriveForward);
             } else if (back) {
                 mVehicleFlags.Set(kDriveReverse);
             }
         }
-        if (forward || back || mBrake) {
+        if (forward || back || IsBraking()) {
             mVehicleFlags.Clear(kCruiseMode);
         }
     }

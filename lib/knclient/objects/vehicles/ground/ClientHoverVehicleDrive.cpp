@@ -203,7 +203,7 @@ void ClientHoverVehicle::UpdateStrafeDrive(float dt, float level) {
     mHoverFlags &= ~kStrafing;
     mStrafeTarget = 0.0f;
     float base = cap - cap * (1.0f - record->strafeFractionAtMaxSpeed) * level;
-    if (!mBrake) {
+    if (!IsBraking()) {
         if (mVehicleFlags.Test(kStrafePlus)) {
             mStrafeTarget = mStrafeMagnitude;
             mHoverFlags |= kStrafing;
@@ -246,7 +246,7 @@ float ClientHoverVehicle::RampThrottle(float dt) {
         return seconds > 0.0f ? span * step / seconds : std::fabs(gap);
     };
     const float reverse = record->secondsToFullReverseThrottle;
-    if (mBrake) {
+    if (IsBraking()) {
         target = 0.0f;
         h *= record->hoverBrakingFactor;
         if (current > target) {
