@@ -105,6 +105,19 @@ TEST_F(ClientObjectNotifyTest, AChildSlotPastTheCountIsIgnored) {
     EXPECT_FALSE(Client(other)->TestFlag(ClientObjectFlags::kHiddenInContainer));
 }
 
+// Shown again when no longer destroyed, an object refreshes its visibility:
+// outside any force field it is fully opaque at once.
+TEST_F(ClientObjectNotifyTest, ShownAgainAnObjectRefreshesItsVisibility) {
+    GameObject* rebuilt = Make("crate", 33);
+    ASSERT_NE(rebuilt, nullptr);
+    rebuilt->SetDestroyedSubState(true);
+    EXPECT_FALSE(Client(rebuilt)->TestFlag(ClientObjectFlags::kVisible));
+    Client(rebuilt)->SetOpacity(0.25f);
+    rebuilt->SetDestroyedSubState(false);
+    EXPECT_TRUE(Client(rebuilt)->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_FLOAT_EQ(Client(rebuilt)->GetOpacity(), 1.0f);
+}
+
 TEST_F(ClientObjectNotifyTest, JammingFadesTheEmpBurnInOverOneSecondAndClearingFadesItOut) {
     // The crate's package holds the burn under its key, from the engine's own
     // script lines.

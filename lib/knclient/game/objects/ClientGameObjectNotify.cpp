@@ -50,6 +50,7 @@ void ClientGameObject::Notify(GameObjectMessage* message) {
                 !mFlags.Test(Flag::kHiddenInContainer)) {
                 mFlags.Set(Flag::kVisible);
                 MarkVisible();
+                RefreshVisibility(true);
             }
             break;
         case GameObject_ChildAdded:
@@ -158,6 +159,7 @@ void ClientGameObject::Notify(GameObjectMessage* message) {
                 if (mGameObject->TestFlag(GameObject::kFlagDestroyedSubState)) {
                     mGameObject->SetVisible(false);
                     MarkHidden();
+                    RefreshVisibility(false);
                     mFlags.Set(Flag::kHiddenInContainer);
                     TerminateMarkers();
                     DestroyPhysics();
@@ -165,6 +167,7 @@ void ClientGameObject::Notify(GameObjectMessage* message) {
                     mGameObject->SetVisible(true);
                     mFlags.Clear(Flag::kHiddenInContainer);
                     MarkVisible();
+                    RefreshVisibility(true);
                     CreatePhysics();
                 }
             }
@@ -208,10 +211,12 @@ void ClientGameObject::ApplyChildVisibility(GameObject* child, bool show) {
         client->mFlags.Clear(Flag::kHiddenInContainer);
         client->mFlags.Set(Flag::kVisible);
         client->MarkVisible();
+        client->RefreshVisibility(true);
     } else {
         client->mFlags.Clear(Flag::kVisible);
         client->MarkHidden();
         client->mFlags.Set(Flag::kHiddenInContainer);
+        client->RefreshVisibility(false);
     }
 }
 
