@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "game_engine/Engine3d.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/CloakHandler.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -82,10 +83,18 @@ void AvatarLooks::OnModelChanged() {
                             armor != nullptr && !armor->ambientSound.name.IsNull() &&
                                 !armor->ambientSound.name.IsEmpty());
     RefreshArmorEffects();
+    mSoldier.MarkNearbyVehicles();
+    // The new body casts a shadow while he lives.
+    const engine3d::E3DHandle body = mSoldier.GetMeshSequence(0);
+    if (engine3d::Engine3d* engine = mSoldier.Engine(); engine != nullptr && !body.IsNull()) {
+        (void)engine->SetShadowState(body, !avatar.IsDestroyed());
+    }
     // A soldier in view shows his new body at once.
     if (mSoldier.IsInView()) {
         mSoldier.RefreshVisibility(true);
     }
+    // The new suit starts uncloaked.
+    avatar.Uncloak();
     if (mSoldier.mCloakHandler != nullptr) {
         mSoldier.mCloakHandler->SetEnabled(avatar.GetExosuitType() == kStealthExosuit);
     }

@@ -207,7 +207,8 @@ public:
         // The seat: an exit running (8 and 9), an entry started (15), the
         // cargo dismount wanted and sent (30, 31), the exit point known (32),
         // the bail placement chose the position (38), an animated entry (48),
-        // the player's dismount animation (53), seated (72).
+        // the player's dismount animation (53), dead on arrival (54),
+        // seated (72).
         kBitExitRunning = 8,
         kBitSeatEntryStarted = 15,
         kBitCargoDismountWanted = 30,
@@ -216,6 +217,7 @@ public:
         kBitBailPlaced = 38,
         kBitSeatEntryAnimating = 48,
         kBitDismountAnimating = 53,
+        kBitDeadOnArrival = 54,
         kBitSeated = 72,
         // Holsters: a draw (25) or a put-away (26) animating, a reload
         // running (33), a switch allowed (49, the draw done), the grenade

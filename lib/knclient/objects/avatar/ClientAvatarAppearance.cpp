@@ -237,6 +237,10 @@ bool ClientAvatar::GetDrawMeshes() const {
 }
 
 void ClientAvatar::Render(const ClientRenderContext& context) {
+    // A soldier walking out of his seat or lying dead where he arrived
+    // keeps the training look off.
+    SetFlag(Flag::kVrEffectBlocked,
+            mStateBits.Test(kBitDismountAnimating) || mStateBits.Test(kBitDeadOnArrival));
     ClientGameObject::Render(context);
     engine3d::Engine3d* engine = Engine();
     if (engine == nullptr || GetMeshSequence(0).IsNull() || !TestFlag(Flag::kDrawn) ||

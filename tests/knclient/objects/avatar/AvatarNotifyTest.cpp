@@ -320,6 +320,54 @@ TEST_F(AvatarNotifyTest, ASuitChangeMarksTheVehiclesWithinSixteen) {
     }
 }
 
+// Releasing the corpse rebuilds the model as a new suit does: the player
+// marks the vehicles near him, and the new body starts uncloaked.
+TEST_F(AvatarNotifyTest, AReleasedCorpseUncloaksAndMarksThePlayersVehiclesWithinSixteen) {
+    ClientAvatar* other = MakeSoldier(556);
+    ClientAvatar* player = MakePlayer(557);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(player, nullptr);
+    GameObject* near = Make("jeep", 558, Vector3d(15.9f, 0.0f, 0.0f));
+    GameObject* far = Make("jeep", 559, Vector3d(16.0f, 0.0f, 0.0f));
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    for (ClientAvatar* soldier : {other, player}) {
+        Avatar& shared = *soldier->GetAvatar();
+        shared.AssignFlag(GameObject::kFlagCloaked, true);
+        Client(near)->SetGameFlag16(false);
+        shared.SetCorpseReleased(true);
+        EXPECT_FALSE(shared.IsCloaked()) << shared.GetGuid();
+        EXPECT_EQ(Client(near)->GetFlags().Test(ClientObjectFlags::kGameFlag16), soldier == player)
+            << shared.GetGuid();
+        EXPECT_FALSE(Client(far)->GetFlags().Test(ClientObjectFlags::kGameFlag16))
+            << shared.GetGuid();
+    }
+}
+
+// While he walks out of his seat or lies dead where he arrived, each draw
+// keeps the training look off his body; otherwise it may show.
+TEST_F(AvatarNotifyTest, ADrawBlocksTheTrainingLookWhileDismountingOrDeadOnArrival) {
+    ClientAvatar* avatar = MakeSoldier(560);
+    ASSERT_NE(avatar, nullptr);
+    const struct {
+        bool dismounting;
+        bool deadOnArrival;
+        bool blocked;
+    } rows[] = {{false, false, false},
+                {true, false, true},
+                {false, true, true},
+                {true, true, true},
+                {false, false, false}};
+    ClientRenderContext context;
+    for (const auto& row : rows) {
+        avatar->GetStateBits().Set(ClientAvatar::kBitDismountAnimating, row.dismounting);
+        avatar->GetStateBits().Set(ClientAvatar::kBitDeadOnArrival, row.deadOnArrival);
+        avatar->Render(context);
+        EXPECT_EQ(avatar->GetFlags().Test(ClientObjectFlags::kVrEffectBlocked), row.blocked)
+            << row.dismounting << row.deadOnArrival;
+    }
+}
+
 TEST_F(AvatarNotifyTest, CarryingAModuleMarksThePlayersVehiclesWithinSixteen) {
     ClientAvatar* other = MakeSoldier(553);
     ClientAvatar* player = MakePlayer(548);
