@@ -377,6 +377,48 @@ TEST_F(PortalSystemTest, TheExteriorStartsThePackageNamedLikeTheInteriorWhenItHa
     }
 }
 
+TEST_F(PortalSystemTest, AnInteriorWithAnAnimationPackageOfItsNameAnimatesItsExterior) {
+    for (const char* name : {"house", "hut"}) {
+        PortalFile p = Empty();
+        p.name = name;
+        MeshFile f = House(p);
+        f.name = name;
+        f.meshes[0].name = name;
+        Write(name, f);
+    }
+    Record("apackage", "house", "ap_begin house\nap_add sway sway false 0 loop\nap_end\n");
+    Serve();
+    static char token;
+    const struct {
+        const char* name;
+        bool animated;
+    } cases[] = {{"house", true}, {"hut", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshSystem* loaded = Factory().LocateMeshSystem(InternName(c.name));
+        ASSERT_NE(loaded, nullptr);
+        test::RecordingActionMaker maker;
+        maker.shared.sequence = reinterpret_cast<MeshSequence*>(&token);
+        // Bound through a stand-in owner: the animated exterior takes the
+        // factory's mesh system of the name as the interior's owner.
+        MeshSystem standIn(InternName(c.name));
+        standIn.links = loaded->links;
+        PortalSystem portals(&standIn);
+        std::vector<MeshState> states(size_t(portals.GetRegionStateCount()));
+        test::TestOwner leaf;
+        portals.BindRegionStates(states.data(), &leaf);
+        const MeshItem& exterior = portals.exteriorItem;
+        EXPECT_EQ((exterior.flags & MeshItem::kAnimated) != 0, c.animated);
+        EXPECT_EQ((states[0].GetFlags() & MeshState::kHasSequence) != 0, c.animated);
+        EXPECT_EQ(exterior.meshSystem, c.animated ? loaded : nullptr);
+        EXPECT_EQ(portals.owner, c.animated ? loaded : &standIn);
+        EXPECT_EQ(states[0].GetItem(), &exterior);
+        if (c.animated) {
+            EXPECT_EQ(maker.shared.calls, std::vector<std::string>{"house GetSequence house"});
+        }
+    }
+}
+
 TEST_F(PortalSystemTest, BuiltInCodeAndFromDetailLevels) {
     std::unique_ptr<MeshSystem> built = Factory().CreateEmptyMeshSystem(InternName("shed"), true);
     ASSERT_NE(built->portalSystem, nullptr);

@@ -8,11 +8,13 @@
 #include "game_engine/effectpackages/EffectPackageFactory.h"
 #include "game_engine/effectpackages/EffectPackageRecord.h"
 #include "game_engine/mesh/Mesh.h"
+#include "game_engine/mesh/MeshFactory.h"
 #include "game_engine/mesh/MeshFileReads.h"
 #include "game_engine/mesh/MeshState.h"
 #include "game_engine/mesh/MeshSystem.h"
 #include "game_engine/mesh/UberMesh.h"
 #include "game_engine/portal/PortalStream.h"
+#include "game_engine/resources/AnimationPackageFactory.h"
 #include "game_engine/resources/LODCurveFactory.h"
 
 namespace engine3d {
@@ -368,6 +370,19 @@ void PortalSystem::BindRegionStates(MeshState* states, MeshStateOwner* leaf) {
     exterior.replacement = baseMesh;
     exterior.SetEffectPackage(
         package != nullptr && (!package->effects.empty() || swapsOn(baseMesh)) ? package : nullptr);
+    // An interior with an animation package of its name animates as a
+    // whole: the exterior shows the mesh system of that name, which then
+    // owns the interior.
+    const bool animated = links != nullptr && links->packages != nullptr &&
+                          links->packages->LocatePackage(name, false) != nullptr;
+    if (animated) {
+        exterior.flags |= MeshItem::kAnimated;
+        exterior.meshSystem =
+            links->factory != nullptr ? links->factory->LocateMeshSystem(name) : nullptr;
+        if (exterior.meshSystem != nullptr) {
+            owner = exterior.meshSystem;
+        }
+    }
     if (baseMesh != nullptr) {
         exterior.bounds = baseMesh->bounds;
     }

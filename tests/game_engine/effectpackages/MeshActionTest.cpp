@@ -454,7 +454,9 @@ TEST_F(MeshActionTest, AnAnimatedItemInAPlacedBuildingLetsGoOfItsInstanceWhenThe
     ASSERT_TRUE(engine->PortalEditorApply());
     std::vector<E3DHandle> states;
     ASSERT_TRUE(engine->GetMeshStates(tree, states));
-    ASSERT_EQ(factory->GetLiveCount(), before + 1);
+    // The door inside and the hatch itself: its animation package animates
+    // the exterior.
+    ASSERT_EQ(factory->GetLiveCount(), before + 2);
     engine.reset();
 }
 
