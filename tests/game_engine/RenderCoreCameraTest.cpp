@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "RenderTestSupport.h"
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 #include "game_engine/Engine3dAliases.h"
 
 namespace engine3d {

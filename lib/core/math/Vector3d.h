@@ -19,6 +19,12 @@ struct Vector3d {
     float Length() const;
     // Scales to length 1 and returns the length it had; a zero vector stays zero.
     float Normalize();
+    // The approximate normalisations of decal normals and shadow light
+    // directions: divided by the table-refined or the halved-exponent square
+    // root of the length (core/math/ApproxSqrt.h); a vector of no length
+    // becomes (1, 1, 1).  The length used.
+    float FastNormalize();
+    float RoughNormalize();
     static Vector3d Cross(const Vector3d& a, const Vector3d& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }

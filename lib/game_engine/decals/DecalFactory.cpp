@@ -2,9 +2,9 @@
 
 #include "core/FileLocal.h"
 #include "core/diagnostics/CrashFilter.h"
+#include "core/math/ApproxSqrt.h"
 #include "core/math/CRandom.h"
 #include "core/math/Plane.h"
-#include "game_engine/ApproxSqrt.h"
 #include "game_engine/EngineDatabase.h"
 #include "game_engine/RayTraceRequest.h"
 #include "game_engine/animation/MeshSequence.h"
@@ -375,9 +375,9 @@ int32_t DecalFactory::CreateDecal(DecalPackage* package, const DecalHit& hit,
     Vector3d normal = triangleNormal;
     if (!entry->Has(decalflag::kNormalOnly)) {
         Vector3d back = hit.rayStart - hit.rayEnd;
-        FastNormalize(back);
+        back.FastNormalize();
         normal = (triangleNormal + back) * 0.5f;
-        FastNormalize(normal);
+        normal.FastNormalize();
     }
     if (!entry->Has(decalflag::kFixedFade)) {
         for (DecalReference* r = live_; r != nullptr; r = r->next) {

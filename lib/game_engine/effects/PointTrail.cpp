@@ -3,9 +3,9 @@
 #include <new>
 
 #include "core/engine3d/AsciiDatabase.h"
+#include "core/math/ApproxSqrt.h"
 #include "core/memory/MyMem.h"
 #include "core/memory/MyPool.h"
-#include "game_engine/ApproxSqrt.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/effects/EffectClock.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 
 namespace engine3d {
 

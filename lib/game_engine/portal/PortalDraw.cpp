@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 #include "game_engine/FrameLocationList.h"
 #include "game_engine/mesh/MeshItem.h"
 #include "game_engine/mesh/MeshItemPortalDrawer.h"

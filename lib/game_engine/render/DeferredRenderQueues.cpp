@@ -5,7 +5,7 @@
 
 #include "core/diagnostics/Log.h"
 #include "core/math/Angle.h"
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 #include "game_engine/effects/PointTrail.h"
 #include "game_engine/materials/Material.h"
 #include "game_engine/render/RenderCore.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/diagnostics/Log.h"
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 #include "game_engine/JoltCamera.h"
 #include "game_engine/render/DeferredRenderQueues.h"
 #include "game_engine/render/RenderGlobals.h"

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "core/diagnostics/Log.h"
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 #include "game_engine/render/RenderCore.h"
 #include "game_engine/render/RenderGlobals.h"
 

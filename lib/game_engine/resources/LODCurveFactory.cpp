@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 #include "game_engine/EngineDatabase.h"
 
 namespace engine3d {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/FileLocal.h"
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/EngineDatabase.h"
 #include "game_engine/PrefetchQueue.h"
@@ -111,7 +111,7 @@ constexpr int32_t kUnitsPerTurn = 16384;
 // The light's direction before scaling: (2, 0, 10) of about unit length.
 Vector3d LightDirection(float scale) {
     Vector3d d{2, 0, 10};
-    RoughNormalize(d);
+    d.RoughNormalize();
     return d * scale;
 }
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/math/ApproxSqrt.h"
 #include "core/math/CRandom.h"
 #include "core/math/Vector3d.h"
-#include "game_engine/ApproxSqrt.h"
 #include "game_engine/decals/PolygonClipper.h"
 
 namespace engine3d {
@@ -95,14 +95,14 @@ TEST(PolygonClipperTest, FaceNormalsAndTheNormalisers) {
     EXPECT_EQ(FaceNormal({0, 0, 0}, {1, 0, 0}, {2, 0, 0}), (Vector3d{0, 0, 0}));
     // The table root of 0 is a tiny positive length: a zero vector stays zero.
     Vector3d none;
-    EXPECT_GT(FastNormalize(none), 0.0f);
+    EXPECT_GT(none.FastNormalize(), 0.0f);
     EXPECT_EQ(none, (Vector3d{0, 0, 0}));
     Vector3d light{2, 0, 10};
-    RoughNormalize(light);
+    light.RoughNormalize();
     EXPECT_NEAR(light.x, 0.19047619f, 1e-6f);
     EXPECT_NEAR(light.z, 0.95238095f, 1e-6f);
     Vector3d up{0, 0, 4};
-    EXPECT_EQ(FastNormalize(up), 4.0f);
+    EXPECT_EQ(up.FastNormalize(), 4.0f);
     EXPECT_EQ(up, (Vector3d{0, 0, 1}));
 }
 

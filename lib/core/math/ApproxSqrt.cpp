@@ -1,4 +1,4 @@
-#include "game_engine/ApproxSqrt.h"
+#include "core/math/ApproxSqrt.h"
 
 #include <array>
 #include <bit>
@@ -56,16 +56,16 @@ float DivideOrOnes(Vector3d& v, float length) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-float FastNormalize(Vector3d& v) {
-    return FILE_LOCAL::DivideOrOnes(v, RefinedLength(v));
-}
-
-float RoughNormalize(Vector3d& v) {
-    return FILE_LOCAL::DivideOrOnes(v, ApproxLength(v));
-}
-
 uint32_t RefinedSqrtTable(int index) {
     return ApproxSqrtTable()[static_cast<size_t>(index) & 31];
 }
 
 }  // namespace engine3d
+
+float Vector3d::FastNormalize() {
+    return engine3d::FILE_LOCAL::DivideOrOnes(*this, engine3d::RefinedLength(*this));
+}
+
+float Vector3d::RoughNormalize() {
+    return engine3d::FILE_LOCAL::DivideOrOnes(*this, engine3d::ApproxLength(*this));
+}

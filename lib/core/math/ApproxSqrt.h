@@ -23,9 +23,4 @@ inline float RefinedLength(const Vector3d& v) {
     return RefinedSqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-// Divides by RefinedLength (decal normals) or ApproxLength (shadow light
-// directions); a vector of no length becomes (1, 1, 1).  The length used.
-float FastNormalize(Vector3d& v);
-float RoughNormalize(Vector3d& v);
-
 }  // namespace engine3d
