@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/objects/ContentName.h"
@@ -24,7 +25,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr float kTurnsPerMetre = 0.15915494f;  // 1 / (2 pi)
 constexpr int32_t kFullTurn = 16384;
 constexpr float kTinySpeedSquared = 0.001f;
@@ -69,8 +69,8 @@ void ClientVehicle::UpdateSteering(float dt) {
     const float rateScale =
         mVehicleProperties != nullptr ? mVehicleProperties->inverseSecondsToMaxWheel : 0.0f;
     // Angle units are truncated, as everywhere in the frame's updates.
-    const auto target = static_cast<int32_t>(limit * mSteerInput * FILE_LOCAL::kUnitsPerRadian);
-    const auto rate = static_cast<int32_t>(limit * rateScale * dt * FILE_LOCAL::kUnitsPerRadian);
+    const auto target = static_cast<int32_t>(limit * mSteerInput * kAngleUnitsPerRadian);
+    const auto rate = static_cast<int32_t>(limit * rateScale * dt * kAngleUnitsPerRadian);
     for (const auto& wheel : mWheels) {
         if (!wheel->steers) {
             continue;
@@ -118,7 +118,8 @@ void ClientVehicle::UpdateWheels(float dt) {
             }
             if (wheel->steers) {
                 physics->SetModelSteeringAngle(
-                    wheel->jointPart, static_cast<float>(wheel->steeringAngle) / kUnitsPerRadian);
+                    wheel->jointPart,
+                    static_cast<float>(wheel->steeringAngle) / kAngleUnitsPerRadian);
             }
         }
         if (record.tread != 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
@@ -26,7 +27,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr int32_t kSlowingVirus = 6;
 constexpr float kTinySteer = 1e-7f;
 constexpr float kGravity = -9.81f;
@@ -37,7 +37,6 @@ constexpr uint32_t kExtraGravityBit = 23;
 bool IsPhysical(const ClientWheelProperties& wheel) {
     return contentname::IsGiven(wheel.model) && wheel.hasPhysics;
 }
-
 
 // A tread's material: the one found when the type was read, else the
 // engine's material of that name once it has one (textures may load after
@@ -246,7 +245,8 @@ void VehicleWheelDrive::DriveStep(float dt, bool forced) {
             mVehicle.mWater.GetWaterSpeedFactor(contact, wheelUnderWater, wheelDepth);
         if (wheel->steers) {
             physics->SetModelSteeringAngle(
-                wheel->jointPart, static_cast<float>(mVehicle.mSteeringAngle) / kUnitsPerRadian);
+                wheel->jointPart,
+                static_cast<float>(mVehicle.mSteeringAngle) / kAngleUnitsPerRadian);
         }
         float speed = 0.0f;
         float power = 0.0f;

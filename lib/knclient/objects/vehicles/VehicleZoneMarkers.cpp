@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "core/math/Matrix.h"
 #include "knclient/engine/CollisionSystem.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -367,8 +368,6 @@ void VehicleZoneMarkers::RefreshZonePlacement() {
 
 void VehicleZoneMarkers::ComputeZoneGroundPose() {
     constexpr float kProbe = 0.45f;
-    constexpr float kUnitsPerRadian = 2607.5945f;
-    constexpr int32_t kTurnMask = 16383;
     Vehicle* vehicle = mVehicle.GetVehicle();
     Vector3d at;
     if (vehicle == nullptr || vehicle->GetMountZoneCount() == 0 ||
@@ -390,9 +389,9 @@ void VehicleZoneMarkers::ComputeZoneGroundPose() {
     const float alongX = height(at + x) - height(at - x);
     const float alongY = height(at + y) - height(at - y);
     mZoneGroundPitch =
-        static_cast<int32_t>(std::atan2(alongX, 2.0f * kProbe) * kUnitsPerRadian) & kTurnMask;
+        static_cast<int32_t>(std::atan2(alongX, 2.0f * kProbe) * kAngleUnitsPerRadian) & kAngleMask;
     mZoneGroundRoll =
-        static_cast<int32_t>(std::atan2(alongY, 2.0f * kProbe) * kUnitsPerRadian) & kTurnMask;
+        static_cast<int32_t>(std::atan2(alongY, 2.0f * kProbe) * kAngleUnitsPerRadian) & kAngleMask;
 }
 
 void VehicleZoneMarkers::UpdateEquipmentZoneIndicators(ClientAvatar* player) {
