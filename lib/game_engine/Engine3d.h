@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/math/Angle.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector3d.h"
 #include "core/text/StringRef.h"
@@ -318,9 +319,9 @@ public:
     const std::vector<std::string>& GetStepLog() const { return steps_; }
 
     // The angle tables: 16,384 units a turn.
-    static constexpr float kRadiansPerUnit = 0.00038349521f;
-    static constexpr float kUnitsPerRadian = 2607.5945f;
-    static constexpr float kUnitsPerDegree = 45.511112f;
+    static constexpr float kRadiansPerUnit = kRadiansPerAngleUnit;
+    static constexpr float kUnitsPerRadian = kAngleUnitsPerRadian;
+    static constexpr float kUnitsPerDegree = kAngleUnitsPerDegree;
     float AngleRadians(int unit) const { return angles_[size_t(unit & (kAngleUnits - 1))]; }
     float AngleCos(int unit) const { return cosines_[size_t(unit & (kAngleUnits - 1))]; }
     float AngleSin(int unit) const { return sines_[size_t(unit & (kAngleUnits - 1))]; }

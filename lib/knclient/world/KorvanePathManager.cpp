@@ -1,4 +1,5 @@
 #include "knclient/world/KorvanePathManager.h"
+#include "core/math/Angle.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,8 +22,6 @@
 
 namespace {
 namespace FILE_LOCAL {
-
-constexpr float kUnitsPerRadian = 16384.0f / 6.28318530718f;
 
 // The trace of the last build; opened without following a link planted where
 // it is written.
@@ -332,10 +331,9 @@ bool KorvanePathManager::Steer(const Vector3d& position, const int32_t orientati
         direction = Vector3d();
     }
     angles[0] = 0;
-    angles[1] = static_cast<int32_t>(-std::asin(direction.z) * FILE_LOCAL::kUnitsPerRadian);
+    angles[1] = static_cast<int32_t>(-std::asin(direction.z) * kAngleUnitsPerRadian);
     const int32_t yaw =
-        static_cast<int32_t>(std::atan2(direction.y, direction.x) * FILE_LOCAL::kUnitsPerRadian) &
-        16383;
+        static_cast<int32_t>(std::atan2(direction.y, direction.x) * kAngleUnitsPerRadian) & 16383;
     int32_t turn = WrapTurn(yaw - orientation[2]);
     turn = turn > maxTurn ? maxTurn : turn < -maxTurn ? -maxTurn : turn;
     angles[2] = turn;

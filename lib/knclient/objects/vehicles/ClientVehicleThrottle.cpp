@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "core/math/Matrix.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/physics/Physics_C.h"
@@ -25,7 +26,6 @@ constexpr int32_t kSlowingVirus = 6;
 constexpr int32_t kHalfTurn = 8192;
 constexpr int32_t kFullTurn = 16384;
 constexpr float kUnitsPerDegree = 45.511112f;
-constexpr float kUnitsPerRadian = 2607.5945f;
 // Head-on angles at or past a quarter turn count as 75 degrees; side
 // angles at or past it as 85 degrees.
 constexpr int32_t kQuarterTurn = 4096;
@@ -183,7 +183,8 @@ void ClientVehicle::OnAvatarMowed(const GameObject& avatar) {
     if (distance > 0.0f) {
         sine = std::min(Vector3d::Cross(forward, toAvatar).Length() / distance, 1.0f);
     }
-    int32_t angle = std::abs(static_cast<int32_t>(std::lround(std::asin(sine) * kUnitsPerRadian)));
+    int32_t angle =
+        std::abs(static_cast<int32_t>(std::lround(std::asin(sine) * kAngleUnitsPerRadian)));
     int32_t headOn = record->avatarMowingHeadOnAngle;
     if (headOn >= kQuarterTurn) {
         headOn = kWideHeadOn;

@@ -23,7 +23,6 @@ constexpr uint32_t kReportColour = 0xFF8080FFu;
 constexpr float kReportMark = 60.0f;
 
 // 16384 angle units over a full turn.
-constexpr float kUnitsPerRadian = 2607.5945f;
 // Bit 3 of a projectile type's flags: the client detonates it.
 constexpr uint32_t kClientDetonated = 3;
 // A homing projectile without a target object arrives within 3 units.
@@ -108,9 +107,8 @@ std::array<int32_t, 3> NetworkProjectileBehavior::OrientationOf(const Vector3d& 
         n = n * (1.0f / length);
     }
     const float z = std::clamp(n.z, -1.0f, 1.0f);
-    const int32_t pitch = objmath::Truncate(-std::asin(z) * FILE_LOCAL::kUnitsPerRadian);
-    const int32_t yaw =
-        MaskHeading(objmath::Truncate(std::atan2(n.y, n.x) * FILE_LOCAL::kUnitsPerRadian));
+    const int32_t pitch = objmath::Truncate(-std::asin(z) * kAngleUnitsPerRadian);
+    const int32_t yaw = MaskHeading(objmath::Truncate(std::atan2(n.y, n.x) * kAngleUnitsPerRadian));
     return {0, pitch, yaw};
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "core/math/Matrix.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
@@ -34,7 +35,6 @@ constexpr float kStrafeSnap = 0.001f;
 constexpr float kBumpSeconds = 0.5f;
 constexpr float kBumpSpeed = 5.0f;
 constexpr float kWreckDamping = 40000.0f;
-constexpr float kUnitsPerRadian = 16384.0f / 6.2831855f;
 
 Matrix RotationOf(const std::array<int32_t, 3>& angles) {
     Matrix m;
@@ -71,7 +71,7 @@ bool ClientFlightVehicle::GroundFromEngine() const {
 bool ClientFlightVehicle::IsTilted(int32_t angle) const {
     const Vector3d up = FILE_LOCAL::RotationOf(GetGameObject()->GetOrientation())
                             .RotateVector(Vector3d(0.0f, 0.0f, 1.0f));
-    const float tilt = std::acos(std::clamp(up.z, -1.0f, 1.0f)) * FILE_LOCAL::kUnitsPerRadian;
+    const float tilt = std::acos(std::clamp(up.z, -1.0f, 1.0f)) * kAngleUnitsPerRadian;
     return tilt >= static_cast<float>(angle);
 }
 

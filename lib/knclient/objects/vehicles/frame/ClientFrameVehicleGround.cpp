@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/objects/vehicles/VehicleValueSteps.h"
@@ -27,7 +28,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr int32_t kTiltStep = 273;      // 1/60 of a turn
 constexpr int32_t kTiltFarLimit = 455;  // 10°
 constexpr int32_t kPinchAngle = 7964;   // 175°
@@ -51,7 +51,7 @@ constexpr float kBoxFloor = -5.25f;
 
 // Truncated toward zero, as the angle tables were.
 int32_t Units(double radians) {
-    return static_cast<int32_t>(radians * kUnitsPerRadian);
+    return static_cast<int32_t>(radians * kAngleUnitsPerRadian);
 }
 
 // Beyond ±8192 an angle is taken from the other side.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
+#include "core/math/Angle.h"
 #include "core/math/Matrix.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/frame/ClientFrameVehicle.h"
@@ -23,7 +24,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr float kRadiansPerUnit = 6.2831855f / 16384.0f;
 
 int32_t Trunc(float x) {
@@ -177,7 +177,7 @@ void ClientFrameVehicle::UpdateSlopeFactor(const Vector3d& v) {
     const Vector3d row1 = r.GetRow(1);
     const Vector3d row2 = r.GetRow(2);
     const int32_t a =
-        std::abs(Trunc(std::acos(std::clamp(row2.z, -1.0f, 1.0f)) * FILE_LOCAL::kUnitsPerRadian));
+        std::abs(Trunc(std::acos(std::clamp(row2.z, -1.0f, 1.0f)) * kAngleUnitsPerRadian));
     mDrive.mSlopeFactor = 1.0f;
     const Vehicle* vehicle = GetVehicle();
     const VehicleProperties* record =

@@ -1,6 +1,7 @@
 // The frame's contacts: the foot and body contact normals, the landing
 // sound and splash, the impulse sums, the step height and the sound tables.
 #include "knclient/objects/vehicles/frame/FrameContacts.h"
+#include "core/math/Angle.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +66,6 @@ int32_t Family(int32_t surface) {
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr float kRadiansPerUnit = 6.2831853f / 16384.0f;
 constexpr int32_t kTiltStep = 273;      // 1/60 of a turn
 constexpr int32_t kTiltFarLimit = 455;  // 10°
@@ -91,7 +91,7 @@ constexpr float kBoxFloor = -5.25f;
 
 // Truncated toward zero, as the angle tables were.
 int32_t Units(double radians) {
-    return static_cast<int32_t>(radians * kUnitsPerRadian);
+    return static_cast<int32_t>(radians * kAngleUnitsPerRadian);
 }
 
 double Radians(int32_t units) {

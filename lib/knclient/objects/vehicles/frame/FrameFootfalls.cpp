@@ -4,6 +4,7 @@
 // the foot's first moving contact; a foot late for its stride slows the walk
 // animation until it lands.
 #include "knclient/objects/vehicles/frame/FrameFootfalls.h"
+#include "core/math/Angle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,6 @@ constexpr uint32_t kTracedSoundFlags = 1;
 constexpr float kDustStep = 0.016666668f;
 constexpr float kDustInterval = 0.5f;
 constexpr float kStrideShare = 0.6f;
-constexpr float kUnitsPerRadian = 2607.5945f;
 constexpr uint32_t kStrafeLeftKey = 8;
 constexpr uint32_t kStrafeRightKey = 9;
 
@@ -72,7 +72,7 @@ int32_t FrameFootfalls::LegSwingAngle(const Vector3d& a, const Vector3d& b, cons
     }
     const Vector3d cross = Vector3d::Cross(u, v);
     const double s = std::clamp(static_cast<double>(cross.Length() / length), -1.0, 1.0);
-    const int32_t angle = static_cast<int32_t>(std::asin(s) * FILE_LOCAL::kUnitsPerRadian);
+    const int32_t angle = static_cast<int32_t>(std::asin(s) * kAngleUnitsPerRadian);
     return u.x * v.y - u.y * v.x < 0.0f ? -angle : angle;
 }
 
@@ -395,8 +395,7 @@ void FrameFootfalls::UpdateWaterEffects() {
         }
     }
     const int32_t heading =
-        static_cast<int32_t>(std::atan2(velocity.y, velocity.x) * FILE_LOCAL::kUnitsPerRadian) &
-        16383;
+        static_cast<int32_t>(std::atan2(velocity.y, velocity.x) * kAngleUnitsPerRadian) & 16383;
     const int32_t angles[3] = {0, 0, heading};
     for (int32_t foot = 0; foot < 2; ++foot) {
         if (legs[foot] && (mFrame.mDrive.GetFootContact() >> foot & 1u) != 0) {
