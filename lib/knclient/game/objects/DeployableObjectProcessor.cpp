@@ -35,7 +35,6 @@
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kPi = 3.14159265358979f;
 // Hit flags that make a surface unusable for placing.
 constexpr uint32_t kUnusableHit = (1u << 12) | (1u << 3);
 constexpr float kSpawnTubeRange = 10.0f;

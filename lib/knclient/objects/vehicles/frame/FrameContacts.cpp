@@ -66,28 +66,7 @@ int32_t Family(int32_t surface) {
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kRadiansPerUnit = 6.2831853f / 16384.0f;
-constexpr int32_t kTiltStep = 273;      // 1/60 of a turn
-constexpr int32_t kTiltFarLimit = 455;  // 10°
-constexpr int32_t kPinchAngle = 7964;   // 175°
-constexpr float kPinchUp = 0.9f;
-constexpr float kPinchImpulse = 4.25f;
-constexpr float kProbeDepth = 5.0f;
-constexpr float kProbeOffset = 0.5f;
-constexpr uint32_t kGroundTraceClass = 7;
-constexpr uint32_t kRemoteTraceClass = 3;
-constexpr float kRemoteProbe = 5.0f;
-constexpr float kRemoteFlightProbe = 15.0f;
-constexpr float kTinyStep = 1.0e-7f;
-constexpr float kFallbackStep = 0.1f;
-constexpr float kDeadZoneXy = 0.05f;
-constexpr float kDeadZoneZ = 0.5f;
-constexpr float kSpeedLimitFloor = 0.1f;
 constexpr float kFlattenLimit = -0.99f;
-constexpr float kLandingFallback = 0.25f;
-constexpr float kLandingRate = 2.0f;
-constexpr float kHeightResetSeconds = 1.0f;
-constexpr float kBoxFloor = -5.25f;
 
 // Truncated toward zero, as the angle tables were.
 int32_t Units(double radians) {
@@ -95,19 +74,13 @@ int32_t Units(double radians) {
 }
 
 double Radians(int32_t units) {
-    return static_cast<double>(units & 16383) * kRadiansPerUnit;
+    return static_cast<double>(units & 16383) * kRadiansPerAngleUnit;
 }
 
 Vector3d Normalized(const Vector3d& v) {
     const float length = v.Length();
     return length > 0.0f ? v * (1.0f / length) : Vector3d();
 }
-
-// Collision damage of a frame falling or running into things.
-constexpr float kRammingMultiplier = 2.0f;
-constexpr float kDamagePerInterval = 0.1f;
-constexpr float kFallSpeedFactor = 0.20387359f;
-constexpr float kFallDamageFactor = 588.60004f;
 
 }  // namespace FILE_LOCAL
 }  // namespace

@@ -71,10 +71,6 @@ bool NamesSound(const SoundEntry& entry) {
 namespace {
 namespace FILE_LOCAL {
 
-constexpr float kDismountSpeed = 2.0f;
-constexpr float kGroundContactSeconds = 0.1f;
-// Seat state bit 3: the frame crouches under the seat.
-constexpr uint32_t kSeatCrouched = 0x8u;
 constexpr uint32_t kTurnKeyA = 0;
 constexpr uint32_t kTurnKeyB = 1;
 constexpr uint32_t kForwardKey = 2;
