@@ -29,20 +29,7 @@
 namespace {
 namespace FILE_LOCAL {
 
-// The driver's control actions.
-enum Action : int32_t {
-    kForward = 0,
-    kBack = 1,
-    kTurnPlus = 2,
-    kTurnMinus = 3,
-    kStrafeLeft = 4,
-    kStrafeRight = 5,
-    kThrust = 20,
-    kCrouchHold = 22,
-    kAutorunToggle = 30,
-    kCrouchToggle = 31,
-    kUndeployTurn = 105,
-};
+using enum FrameControls::Action;
 // The input locks of the vehicle (deploying, water, animations, gear).
 constexpr uint32_t kLockWater = 9;
 constexpr uint32_t kLockThrottle = 17;

@@ -37,20 +37,7 @@
 namespace {
 namespace FILE_LOCAL {
 
-// The driver's control actions.
-enum Action : int32_t {
-    kForward = 0,
-    kBack = 1,
-    kTurnPlus = 2,
-    kTurnMinus = 3,
-    kStrafeLeft = 4,
-    kStrafeRight = 5,
-    kThrust = 20,
-    kCrouchHold = 22,
-    kAutorunToggle = 30,
-    kCrouchToggle = 31,
-    kUndeployTurn = 105,
-};
+using enum FrameControls::Action;
 constexpr int32_t kScrambledHack = 6;
 constexpr int32_t kLegServos = 9;
 constexpr float kCrouchSpeed = 2.0f;

@@ -12,6 +12,21 @@ class FrameControls {
     friend class ClientFrameVehicle;
 
 public:
+    // The driver's control actions.
+    enum Action : int32_t {
+        kForward = 0,
+        kBack = 1,
+        kTurnPlus = 2,
+        kTurnMinus = 3,
+        kStrafeLeft = 4,
+        kStrafeRight = 5,
+        kThrust = 20,
+        kCrouchHold = 22,
+        kAutorunToggle = 30,
+        kCrouchToggle = 31,
+        kUndeployTurn = 105,
+    };
+
     explicit FrameControls(ClientFrameVehicle& frame);
     FrameControls(const FrameControls&) = delete;
     FrameControls& operator=(const FrameControls&) = delete;
