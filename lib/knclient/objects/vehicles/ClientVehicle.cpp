@@ -424,7 +424,8 @@ void ClientVehicle::ResetMotion() {
     mForwardSpeed = 0.0f;
 }
 
-// Bit 0 of a state report is the shared vehicle's brake flag.
+// Bit 0 of a state report is the shared vehicle's brake flag and lives only
+// there; the client word keeps the other bits.
 bool ClientVehicle::TestStateBit(uint32_t bit) const {
     if (bit == 0) {
         return IsBraking();
@@ -435,6 +436,7 @@ bool ClientVehicle::TestStateBit(uint32_t bit) const {
 void ClientVehicle::SetStateBit(uint32_t bit, bool on) {
     if (bit == 0) {
         SetBraking(on);
+        return;
     }
     if (bit < 32) {
         mSharedState = on ? (mSharedState | (1u << bit)) : (mSharedState & ~(1u << bit));

@@ -277,6 +277,36 @@ void ClientVehicle::SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32
         }
         client->SetAlpha(shown, fadeA, fadeB, fadeC, immediate, spare);
     }
+    engine3d::Engine3d* engine = Engine();
+    if (engine == nullptr || (!TestFlag(Flag::kDrawn) && !immediate)) {
+        return;
+    }
+    // The meshes the base does not know: the extra meshes and the meshes of
+    // the children that carry deploy parts, each once and the way the base
+    // sends its own. A nearly opaque alpha shows whole at once.
+    constexpr int32_t kWhole = 250;
+    const auto worked = static_cast<int32_t>(GetAlphaScale2() * GetOpacity() * GetAlphaScale() *
+                                             static_cast<float>(GetAlpha()));
+    if (worked >= kWhole) {
+        fadeA = 0;
+        fadeB = 0;
+    }
+    const auto value = static_cast<int32_t>(shown);
+    auto apply = [&](E3DHandle mesh) {
+        if (immediate) {
+            (void)engine->SetAlpha(mesh, value, fadeA, fadeB, fadeC != 0);
+        } else {
+            (void)engine->SurfaceEffectAlphaChange(mesh, value, 2.0f, fadeA, fadeB, fadeC != 0);
+        }
+    };
+    for (const E3DHandle& extra : mExtraSequences) {
+        apply(extra);
+    }
+    for (const auto& part : mMovingParts.GetDeployRecords()) {
+        if (part->onChildMesh && !part->onExtraMesh && !part->mesh.IsNull()) {
+            apply(part->mesh);
+        }
+    }
 }
 
 void ClientVehicle::StartSurfaceEffect(StringRef material, uint32_t colour, float a, float b,

@@ -111,6 +111,17 @@ std::vector<gametest::ObjectRecord> DeployRecords() {
     armed_shell.push_back({"deploy4_rotbonename", "Bip01_Head"});
     armed_shell.push_back({"deploy4_rotmaxangle", "0 0 90"});
     records.push_back({"extra_deployer", armed_shell});
+    // The same with a gun whose own head turns with the deploy.
+    auto gun_part = armed_shell;
+    gun_part.push_back({"weaponpoint1_pitchbone", "Bip01_Spine"});
+    gun_part.push_back({"deploy5_childname", "turning_gun"});
+    gun_part.push_back({"deploy5_ischildobject", "true"});
+    gun_part.push_back({"deploy5_rotbonename", "Bip01_Spine"});
+    gun_part.push_back({"deploy5_rotmaxangle", "0 0 90"});
+    records.push_back({"gun_part_deployer", gun_part});
+    records.push_back(
+        {"turning_gun",
+         {{"type", "weapon"}, {"meshsequence", "tank_mesh"}, {"weaponattachbonenames", "Bip01"}}});
     records.push_back({"ant", deployer});
     // A kind that gathers its bone turns, with a part that spins while
     // deployed.
@@ -658,6 +669,47 @@ TEST_F(ClientVehicleDeployTest, AVehiclesAlphaReachesItsWeaponsButNotAPlainSoldi
     // A shown alpha of 5 or less is none at all, for the weapon too.
     vehicle->SetAlpha(3, 0, 0, 0, true);
     EXPECT_EQ(gunClient->GetAppliedAlpha(), 0);
+}
+
+// The extra meshes and a child's mesh that carries a deploy part take the
+// vehicle's alpha with its own meshes: faint values vanish, nearly opaque
+// ones show whole, and a raised minimum holds.
+TEST_F(ClientVehicleDeployTest, TheExtraAndDeployPartMeshesTakeTheVehiclesAlpha) {
+    ClientVehicle* vehicle = MakeVehicle("gun_part_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    auto* gun = static_cast<Weapon*>(Make("turning_gun", 42));
+    ASSERT_NE(gun, nullptr);
+    gun->SetActive(true);
+    vehicle->GetVehicle()->AddChild(gun, 2);
+    ASSERT_EQ(vehicle->GetExtraSequences().size(), 1u);
+    const engine3d::E3DHandle extra = vehicle->GetExtraSequences()[0];
+    engine3d::E3DHandle gunMesh;
+    for (const auto& part : vehicle->GetMovingParts().GetDeployRecords()) {
+        if (part->onChildMesh && !part->onExtraMesh) {
+            gunMesh = part->mesh;
+        }
+    }
+    ASSERT_FALSE(gunMesh.IsNull()) << "the gun brings its deploy part";
+    const auto alpha = [](engine3d::E3DHandle mesh) {
+        return static_cast<const engine3d::MeshSequence*>(mesh.record->object)->GetAlpha();
+    };
+    const struct {
+        uint32_t alpha;
+        uint16_t minimum;
+        int32_t shown;
+    } rows[] = {{100, 0, 100}, {3, 0, 0}, {252, 0, 255}, {0, 1, 1}, {100, 0, 100}};
+    for (const auto& row : rows) {
+        vehicle->SetMinAlpha(row.minimum);
+        vehicle->SetAlpha(row.alpha, 0, 0, 0, true);
+        EXPECT_EQ(alpha(vehicle->GetMeshSequence(0)), row.shown) << row.alpha;
+        EXPECT_EQ(alpha(extra), row.shown) << row.alpha;
+        EXPECT_EQ(alpha(gunMesh), row.shown) << row.alpha;
+    }
+    // Before the first draw a later change waits, for every mesh alike.
+    vehicle->SetAlpha(40, 0, 2, 0, false);
+    EXPECT_EQ(alpha(vehicle->GetMeshSequence(0)), 100);
+    EXPECT_EQ(alpha(extra), 100);
+    EXPECT_EQ(alpha(gunMesh), 100);
 }
 
 TEST_F(ClientVehicleDeployTest, AMovingPartThatMeetsSomethingTakesTheDeployBackOnceASecond) {

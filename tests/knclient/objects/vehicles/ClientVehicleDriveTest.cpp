@@ -245,6 +245,26 @@ TEST_F(ClientVehicleDriveTest, TheBrakeIsTheSharedVehiclesFlag) {
     EXPECT_FALSE(shared.IsBraking());
 }
 
+TEST_F(ClientVehicleDriveTest, TheReportedStateBitZeroIsOnlyTheSharedBrake) {
+    ClientVehicle* rover = MakeVehicle("rover", 49);
+    ASSERT_NE(rover, nullptr);
+    Vehicle& shared = *rover->GetVehicle();
+    rover->SetStateBit(0, true);
+    EXPECT_TRUE(shared.IsBraking());
+    EXPECT_TRUE(rover->TestStateBit(0));
+    // The brake released by drive input reads back at once as bit 0.
+    rover->SetDriveInput(0.0f, 0.0f, false);
+    EXPECT_FALSE(rover->TestStateBit(0));
+    // The other report bits keep to the client word and leave the brake alone.
+    rover->SetStateBit(2, true);
+    EXPECT_TRUE(rover->TestStateBit(2));
+    EXPECT_FALSE(shared.IsBraking());
+    shared.SetBraking(true);
+    rover->SetStateBit(2, false);
+    EXPECT_TRUE(rover->TestStateBit(0));
+    EXPECT_FALSE(rover->TestStateBit(2));
+}
+
 TEST_F(ClientVehicleDriveTest, TheFrameTurnsKeysIntoSteeringAndThrottleButNotWhenDead) {
     ClientVehicle* rover = MakeVehicle("rover", 45);
     ASSERT_NE(rover, nullptr);
