@@ -46,7 +46,11 @@ public:
     // Handed to the zip-line manager with the player's sphere every frame.
     static constexpr uint32_t kStateZipLine = 0x8000;
     // Option word (feature word B: feature and debug display switches).
+    // The physics debug draw's own switches (no command sets them): each
+    // vehicle's fixed-body parts and pieces, and the box of its body.
+    static constexpr uint32_t kOptionShowPhysicsParts = 0x1;
     static constexpr uint32_t kOptionShowBattleFrameDamage = 0x2;
+    static constexpr uint32_t kOptionShowPhysicsBox = 0x4;
     static constexpr uint32_t kOptionFloatingPointTraps = 0x10 | 0x20 | 0x40 | 0x80 | 0x100;
     static constexpr uint32_t kOptionExternalCamera = 0x400;
     static constexpr uint32_t kOptionShowPlayerPrediction = 0x800;

@@ -324,6 +324,15 @@ TEST_F(KorvaneGameAimTest, ThePhysicsIsDrawnOnlyWithTheDebugSwitch) {
     EXPECT_EQ(physicsWorld.physicsDraws, 1);
 }
 
+TEST_F(KorvaneGameAimTest, TheConsolesShowPhysicsSwitchDrawsThePhysics) {
+    ClientSettings::Get().stateFlags |= ClientSettings::kStateShowPhysics;
+    game->WorldDraw().DrawObjectOverlays(Vector3d(0, 0, 0), 1);
+    EXPECT_EQ(physicsWorld.physicsDraws, 1);
+    ClientSettings::Get().stateFlags &= ~ClientSettings::kStateShowPhysics;
+    game->WorldDraw().DrawObjectOverlays(Vector3d(0, 0, 0), 1);
+    EXPECT_EQ(physicsWorld.physicsDraws, 1);
+}
+
 // --- the first-person view the session made -------------------------------------------
 
 TEST_F(KorvaneGameAimTest, ThePlayersAvatarReachesTheViewWithItsWeapon) {

@@ -13,6 +13,7 @@
 #include "core/text/Utf8.h"
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/KorvaneEngine.h"
 #include "knclient/engine/WaypointRenderer.h"
 #include "knclient/engine/weather/Weather.h"
@@ -222,6 +223,19 @@ void EngineWorldHost::StepPhysics(float dt) {
 void EngineWorldHost::DrawPhysicsDebug() {
     if (PhysicsFactory_C* physics = PhysicsFactory_C::Current()) {
         physics->DrawFixedModels();
+    }
+    // Then each object in play draws its own, by the client's debug draw
+    // options.
+    const ClientGameObjectManager* objects = ClientGameObjectManager::Current();
+    const ClientActiveList* active = objects != nullptr ? objects->GetActiveList() : nullptr;
+    if (active == nullptr) {
+        return;
+    }
+    const uint32_t flags = ClientSettings::Get().optionFlags;
+    for (const ClientActiveNode* node = active->firstActive; node != nullptr; node = node->next) {
+        if (node->object != nullptr) {
+            node->object->DrawPhysicsDebug(flags);
+        }
     }
 }
 

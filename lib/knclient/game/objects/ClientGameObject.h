@@ -343,6 +343,9 @@ public:
     virtual bool SkipsMotionController() const { return false; }
     virtual void SetDrawMeshes(bool on) { mFlags.Set(Flag::kDrawMeshes, on); }
     virtual bool GetDrawMeshes() const { return mFlags.Test(Flag::kDrawMeshes); }
+    // The physics debug draw of the world pass, with the client's debug draw
+    // options; the base draws nothing of its own.
+    virtual void DrawPhysicsDebug(uint32_t flags) { (void)flags; }
     // The object's own numbered state bits, as its class's table numbers
     // them: the soldier and the vehicle answer theirs, the base its 39
     // flags (a number past them is no bit of the base: false, and setting

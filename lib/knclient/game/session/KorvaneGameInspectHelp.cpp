@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameWorldHost.h"
 #include "knclient/game/objects/BuildingPort.h"
@@ -92,7 +93,11 @@ void KorvaneGameWorldDraw::DrawObjectOverlays(const Vector3d& camera, int32_t mo
         mGame.mClientObjects->Scene().DrawObjectOverlays(
             camera, mGame.mPlayerObject, mGame.mClientObjects->Scene().IsViewExternal());
     }
-    if (mGame.mPhysicsDebugDraw && mGame.mWorld != nullptr) {
+    // The show-physics switch: the session's own, or the console's
+    // "showphysics".
+    const bool showPhysics = mGame.mPhysicsDebugDraw || (ClientSettings::Get().stateFlags &
+                                                         ClientSettings::kStateShowPhysics) != 0;
+    if (showPhysics && mGame.mWorld != nullptr) {
         mGame.mWorld->DrawPhysicsDebug();
     }
 }

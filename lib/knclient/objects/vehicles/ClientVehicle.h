@@ -596,6 +596,10 @@ public:
     // Shown or hidden: the base's opacity, then the field sphere of a
     // deployed AMS and the ball carrier's effect follow.
     void RefreshVisibility(bool visible) override;
+    // The physics debug draw: the box of the body's model at the vehicle's
+    // pose (the fixed model's while a vehicle with moving parts deploys or
+    // stands deployed), and each part of its fixed body and each piece.
+    void DrawPhysicsDebug(uint32_t flags) override;
     // The vehicle's own loop at its centre while it harvests, unloads or
     // sounds its cloak ("unload" while unloading, else "special_mode"); the
     // loop ends with those states.

@@ -1,7 +1,9 @@
 // The vehicle's fixed body: the "_fixed" model placed at the vehicle's pose
 // while it is deployed or carries cargo, and the deployed spawn vehicle's
 // field.
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/effects/VehicleSlidingModel.h"
 #include "knclient/physics/PhysicsFactory.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -65,6 +67,41 @@ void ClientVehicle::DestroyPhysics() {
     ClientGameObject::DestroyPhysics();
     mPhysicsBodyIndex = -1;
     mSurfaces.SetStepContactSurface(kSurfaceNone);
+}
+
+void ClientVehicle::DrawPhysicsDebug(uint32_t flags) {
+    ClientGameObject::DrawPhysicsDebug(flags);
+    PhysicsFactory* physics = Physics();
+    if (physics == nullptr) {
+        return;
+    }
+    const GameObject& shared = *GetGameObject();
+    if ((flags & ClientSettings::kOptionShowPhysicsBox) != 0) {
+        const Vehicle* vehicle = GetVehicle();
+        const int32_t state = vehicle != nullptr ? vehicle->GetDeployState() : 0;
+        // Deploying (2) or deployed (3).
+        constexpr int32_t kDeploying = 2;
+        const bool fixed =
+            mMovingParts.HasDeployRecords() && (state == kDeploying || state == Vehicle::kDeployed);
+        const StringRef model =
+            fixed ? GetFixedPhysicsModelName() : ClientGameObject::GetPhysicsModelName();
+        Vector3d low;
+        Vector3d high;
+        if (!model.IsNull() && physics->GetRaytraceBoundForModel(model, low, high) > 0.0f) {
+            physics->DrawBox(high - low, shared.GetPosition(), shared.GetOrientation().data());
+        }
+    }
+    if ((flags & ClientSettings::kOptionShowPhysicsParts) != 0) {
+        for (StaticModelRecord* part : mPhysicsParts) {
+            physics->DrawFixedModel(part);
+        }
+        for (size_t i = 0; i < mMovingParts.GetPhysicsPieceCount(); ++i) {
+            const VehicleSlidingModel* piece = mMovingParts.GetPhysicsPiece(i);
+            if (piece != nullptr && piece->part != nullptr) {
+                physics->DrawFixedModel(piece->part);
+            }
+        }
+    }
 }
 
 bool ClientVehicle::IsForceFieldUp() const {

@@ -13,7 +13,10 @@
 #include "core/Services.h"
 #include "core/text/CommandParser.h"
 #include "game_engine/Engine3d.h"
+#include "game_engine/render/RenderCore.h"
+#include "game_engine/render/WireTrianglePool.h"
 #include "game_engine/world/RayTraceTask.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/world/FrameHitDetectionManager.h"
 
@@ -297,6 +300,28 @@ TEST_F(ClientFrameHitSpheresTest, TheHitSphereDisplayShowsWhatTheShieldCovers) {
     frame->GetFrameVehicle()->SetFlag7(false);
     EXPECT_EQ(frame->GetHitSphereSets().DrawPhysicsDebug(),
               (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u}));
+}
+
+// The physics debug draw of the world pass shows the same spheres, with
+// the console's hit-sphere option only.
+TEST_F(ClientFrameHitSpheresTest, ThePhysicsDebugDrawShowsTheHitSpheresWithTheirOption) {
+    ScriptedFrame* frame = MakeShielded("hitstrider", 9770, true);
+    ASSERT_NE(frame, nullptr);
+    const engine3d::WireTrianglePool& wires = Engine().GetRenderCore().GetWireTriangles();
+    const auto drawn = [&](uint32_t flags) {
+        const int32_t before = wires.GetActiveCount();
+        frame->DrawPhysicsDebug(flags);
+        return wires.GetActiveCount() - before;
+    };
+    EXPECT_EQ(drawn(0), 0);
+    EXPECT_EQ(
+        drawn(ClientSettings::kOptionShowPhysicsBox | ClientSettings::kOptionShowPhysicsParts), 0);
+    const int32_t before = wires.GetActiveCount();
+    const size_t spheres = frame->GetHitSphereSets().DrawPhysicsDebug().size();
+    const int32_t perCall = wires.GetActiveCount() - before;
+    ASSERT_EQ(spheres, 3u);
+    ASSERT_GT(perCall, 0);
+    EXPECT_EQ(drawn(ClientSettings::kOptionShowHitSpheres), perCall);
 }
 
 }  // namespace

@@ -509,6 +509,8 @@ public:
     void GetChildEyePose(const ClientGameObject* child, Vector3d& position,
                          std::array<int32_t, 3>& orientation) const override;
     void Render(const ClientRenderContext& context) override;
+    // The physics debug draw shows what shots meet of the frame.
+    void DrawPhysicsDebug(uint32_t flags) override;
     // A standing driver may not bail; a flying one, a passenger or cargo may.
     bool RequestBail() override;
     // The eye pitch, the raised body and the gunner's weapons (FrameView).

@@ -63,11 +63,14 @@ void ClientFrameVehicle::GetChildEyePose(const ClientGameObject* child, Vector3d
         position + FILE_LOCAL::Raised(GetGameObject()->GetOrientation(), mView.mBodyElevation);
 }
 
-void ClientFrameVehicle::Render(const ClientRenderContext& context) {
-    // The console's "showhitspheres" shows what shots meet of the frame.
-    if ((ClientSettings::Get().optionFlags & ClientSettings::kOptionShowHitSpheres) != 0) {
+void ClientFrameVehicle::DrawPhysicsDebug(uint32_t flags) {
+    // The console's "showhitspheres".
+    if ((flags & ClientSettings::kOptionShowHitSpheres) != 0) {
         (void)mSpheres.DrawPhysicsDebug();
     }
+}
+
+void ClientFrameVehicle::Render(const ClientRenderContext& context) {
     GameObject& shared = *GetGameObject();
     // A frame in its destroyed sub-state is not drawn.
     if (shared.TestFlag(GameObject::kFlagDestroyedSubState)) {
