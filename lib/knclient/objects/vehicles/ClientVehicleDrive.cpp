@@ -52,7 +52,6 @@ enum Action : int32_t {
 constexpr uint32_t kZoneMessageMilliseconds = 1500;
 // The driver's view turns back at this many angle units a second.
 constexpr int32_t kDriverViewTurnRate = 5461;
-constexpr int32_t kDeployedState = 3;
 // Faster than this backwards (or forwards) the other drive key brakes.
 constexpr float kBrakeBySpeed = 0.5f;
 constexpr float kSteerEpsilon = 0.01f;
@@ -240,14 +239,14 @@ void ClientVehicle::HandleControlAction(int32_t action) {
         return;
     }
     if (action == kUndeploy) {
-        // The driver's special key: a type that may be undeployed from the
-        // driver's seat asks for it when deployed; then the vehicle's ability.
+        // The driver's special key: a type that may be deployed from the
+        // driver's seat asks for the change (deployed, the undeploy; folded
+        // up, the deploy, with its checks); then the vehicle's ability.
         const Vehicle* vehicle = GetVehicle();
         const VehicleProperties* type =
             vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
         if (type != nullptr &&
-            type->TestVehicleFlag(VehicleProperties::kCanVehicleBeDeployedFromDriverSeat) &&
-            vehicle->GetDeployState() == kDeployedState) {
+            type->TestVehicleFlag(VehicleProperties::kCanVehicleBeDeployedFromDriverSeat)) {
             RequestDeploy(0);
         }
         (void)UseVehicleAbility();

@@ -492,14 +492,21 @@ TEST_F(ClientVehicleDeployTest, TheRequestAsksTheServerForTheOppositeState) {
     EXPECT_EQ(driver->Body().GetViewTurnRate(), 5461);
 }
 
-TEST_F(ClientVehicleDeployTest, TheDriversSpecialKeyUndeploysOnlyATypeThatAllowsItFromTheSeat) {
-    // Deployed: the special key (106) asks for the undeploy where the type
-    // allows it from the driver's seat, and never for a deploy.
+TEST_F(ClientVehicleDeployTest, TheDriversSpecialKeyDeploysAndUndeploysOnlyATypeThatAllowsIt) {
+    // The special key (106) asks for the change where the type allows it
+    // from the driver's seat: deployed the undeploy, folded up the deploy,
+    // and nothing while a change is under way.
     const struct {
         const char* type;
         int32_t state;
         size_t requests;
-    } rows[] = {{"seat_deployer", 3, 1}, {"seat_deployer", 0, 0}, {"deployer", 3, 0}};
+        const char* asked;
+    } rows[] = {{"seat_deployer", 3, 1, "deployState=1"},
+                {"seat_deployer", 0, 1, "deployState=2"},
+                {"seat_deployer", 1, 0, ""},
+                {"seat_deployer", 2, 0, ""},
+                {"deployer", 3, 0, ""},
+                {"deployer", 0, 0, ""}};
     uint16_t guid = 40;
     size_t sent = 0;
     for (const auto& row : rows) {
@@ -512,8 +519,7 @@ TEST_F(ClientVehicleDeployTest, TheDriversSpecialKeyUndeploysOnlyATypeThatAllows
         sent += row.requests;
         ASSERT_EQ(Requests().size(), sent) << row.type << " " << row.state;
         if (row.requests != 0) {
-            EXPECT_NE(Requests().back().find("deployState=1"), std::string::npos)
-                << Requests().back();
+            EXPECT_NE(Requests().back().find(row.asked), std::string::npos) << Requests().back();
         }
         // The view key (105) asks for nothing.
         vehicle->HandleControlAction(105);
