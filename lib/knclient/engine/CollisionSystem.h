@@ -57,6 +57,14 @@ public:
     // The start of a map load: every tree null, without telling the engine.
     void ResetTrees();
 
+    // The switch (a byte) that makes ground heights come from the engine's
+    // ray traces instead of the terrain map; off until something turns it
+    // on.  Vehicles read it: one held by forced controls under it counts as
+    // driven from elsewhere, and one driven off its creation pad opens the
+    // bay's door.
+    void SetGroundFromRayTraces(bool on) { mGroundFromRayTraces = on; }
+    bool IsGroundFromRayTraces() const { return mGroundFromRayTraces; }
+
     E3DHandle GetMainTree() const { return mMainTree; }
     E3DHandle GetSecondTree() const { return mSecondTree; }
     E3DHandle GetThirdTree() const { return mThirdTree; }
@@ -103,4 +111,5 @@ private:
     std::vector<GroundTriangle>* mOutput = nullptr;
     std::vector<GroundTriangle> mQueryList;
     uint32_t mAnnouncements = 0;
+    bool mGroundFromRayTraces = false;
 };

@@ -9,6 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/GameClock.h"
 #include "core/math/Matrix.h"
+#include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -78,6 +79,10 @@ GameObject* ClientVehicle::FindNearestBuilding() const {
 
 bool ClientVehicle::IsDrivenElsewhere() const {
     if (mAutoDrive.GetAutoDrivePath() >= 0) {
+        return true;
+    }
+    // Forced controls hold it while the ground comes from ray traces.
+    if (mStateBits.Test(kThrottleForced) && CollisionSystem::Instance().IsGroundFromRayTraces()) {
         return true;
     }
     const Vehicle* vehicle = GetVehicle();

@@ -9,6 +9,7 @@
 #include "core/FileLocal.h"
 #include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
+#include "knclient/engine/CollisionSystem.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
@@ -717,10 +718,12 @@ void ClientVehicle::HideEnclosedOccupants() {
 
 void ClientVehicle::OpenPadDoor(const GameObject& pad) {
     // The vehicle this client drives off the pad opens the bay's door for
-    // its driver; an aircraft lifts off instead.
+    // its driver while the ground comes from ray traces; an aircraft lifts
+    // off instead.
     GameObject& shared = *GetGameObject();
     const Behavior* behavior = GetBehavior();
-    if (shared.IsKindOf(ObjectClassId::FlightVehicle) || behavior == nullptr ||
+    if (shared.IsKindOf(ObjectClassId::FlightVehicle) ||
+        !CollisionSystem::Instance().IsGroundFromRayTraces() || behavior == nullptr ||
         !behavior->IsLocal()) {
         return;
     }

@@ -12,8 +12,10 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "core/Services.h"
 #include "game_engine/world/TriangleSet.h"
 #include "game_engine/world/Universe.h"
+#include "knclient/engine/CollisionSystem.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"
@@ -232,6 +234,34 @@ TEST_F(ClientVehicleContactsTest, AVehicleMovedFromElsewherePassesAllButKindTwen
     }
     EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty());
     EXPECT_EQ(Shown("@CannotCrossBarrierWithoutPermission"), 0);
+}
+
+// Held by forced controls while the ground comes from ray traces, the
+// player's own vehicle counts as moved from elsewhere: it passes the
+// special volumes it would stop at.  Either alone changes nothing.
+TEST_F(ClientVehicleContactsTest, ForcedControlsOnRayTracedGroundPassLikeAVehicleMovedElsewhere) {
+    const std::unique_ptr<CollisionSystem> ground = CollisionSystem::Create();
+    const ScopedService<CollisionSystem> groundService(ground.get());
+    ContactVehicle* vehicle = MakeRammer(40);
+    ASSERT_NE(vehicle, nullptr);
+    Board(vehicle, 41, 0, true);
+    vehicle->SetBehavior(std::make_unique<LocalVehicleBehavior>());
+    const struct {
+        bool rayTraced;
+        bool forced;
+        bool passes;
+    } rows[] = {
+        {false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.rayTraced) + " " + std::to_string(row.forced));
+        ground->SetGroundFromRayTraces(row.rayTraced);
+        vehicle->GetStateBits().Set(ClientVehicle::kThrottleForced, row.forced);
+        for (int32_t kind : {1, 9, 10, 12, 26, 28}) {
+            EXPECT_EQ(vehicle->FilterPhysicsContact(Vector3d(), kind, 0.0f), row.passes) << kind;
+        }
+        EXPECT_FALSE(vehicle->FilterPhysicsContact(Vector3d(), 25, 0.0f));
+    }
+    EXPECT_TRUE(upstream.Sent("InvalidTerrainMessage").empty());
 }
 
 TEST_F(ClientVehicleContactsTest, ABarrierRefusesTheDriverOnceInOneAndAHalfSeconds) {

@@ -10,8 +10,10 @@
 
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
+#include "core/Services.h"
 #include "game_engine/Validate.h"
 #include "game_engine/animation/MeshSequence.h"
+#include "knclient/engine/CollisionSystem.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/view/CameraManager.h"
@@ -640,26 +642,32 @@ TEST_F(ClientVehicleOccupantsTest, ACarriedVehicleBailsOnlyFromAFlyingTransport)
     }
 }
 
-// A new vehicle this client drives off its creation pad opens the bay's
-// door: its driver uses the door nearest to the pad.  A vehicle another
-// client moves, or one without a driver, leaves the door to others.
+// A new vehicle this client drives off its creation pad, while the ground
+// comes from ray traces, opens the bay's door: its driver uses the door
+// nearest to the pad.  A vehicle another client moves, one without a
+// driver, or one on the terrain map's ground leaves the door to others.
 TEST_F(ClientVehicleOccupantsTest, DrivenOffItsPadTheDriverUsesTheNearestDoor) {
     GameObject* pad = Make("bay_pad", 40, Vector3d(100, 100, 0));
     GameObject* near = Make("bay_door", 41, Vector3d(110, 100, 0));
     GameObject* far = Make("bay_door", 42, Vector3d(160, 100, 0));
     ASSERT_TRUE(pad != nullptr && near != nullptr && far != nullptr);
+    const std::unique_ptr<CollisionSystem> ground = CollisionSystem::Create();
+    const ScopedService<CollisionSystem> groundService(ground.get());
     const struct {
         const char* what;
         bool local;
         bool driver;
+        bool rayTraced;
         bool used;
     } rows[] = {
-        {"driven here", true, true, true},
-        {"driven elsewhere", false, true, false},
-        {"no driver", true, false, false},
+        {"driven here", true, true, true, true},
+        {"driven elsewhere", false, true, true, false},
+        {"no driver", true, false, true, false},
+        {"on the terrain map", true, true, false, false},
     };
     uint16_t guid = 100;
     for (const auto& row : rows) {
+        ground->SetGroundFromRayTraces(row.rayTraced);
         ClientVehicle* car = MakeVehicle("car", guid++);
         ASSERT_NE(car, nullptr) << row.what;
         Avatar* driver = MakeSoldier(guid++, u"Bo");
