@@ -128,6 +128,16 @@ void Physics_C::SetUpCollisionZone() {
                      OwnerClassName());
         return;
     }
+    ApplyCollisionZoneRegion();
+}
+
+void Physics_C::RefreshCollisionZoneRegion() {
+    if (collisionZone != nullptr) {
+        ApplyCollisionZoneRegion();
+    }
+}
+
+void Physics_C::ApplyCollisionZoneRegion() {
     PhysicsOwner::ZoneRegion region;
     if (owner != nullptr) {
         owner->GetCollisionZoneRegion(region);

@@ -227,6 +227,10 @@ public:
     int32_t GetJointIndex(const ModelPart* part) const;
     void NotifyOwnerAwake(bool lastSubStep, int32_t subStep);
     void ReleaseAll();
+    // Hands the zone of an active instance the region its owner gives now
+    // (an owner's answer follows its state: a vehicle at critical damage no
+    // longer floats); nothing without a zone.
+    void RefreshCollisionZoneRegion();
 
     // Terrain triangles: copied from the collision zone's gathered world
     // triangles (the stepping calls this when the zone has new data), or set
@@ -289,6 +293,7 @@ private:
     ModelUserData* AttachUserData(physkit::Model* model);
     // Activation.
     void SetUpCollisionZone();
+    void ApplyCollisionZoneRegion();
     void CreateTerrainModel();
     void DestroyTerrainModel();
     // Pairs of every model of this instance with every model of other.

@@ -1001,9 +1001,9 @@ public:
     // scroll and the wheel joints' drive step (VehicleWheelDrive).
     VehicleWheelDrive& GetWheelDrive() { return mWheelDrive; }
     const VehicleWheelDrive& GetWheelDrive() const { return mWheelDrive; }
-    // The ground the physics gathers round the vehicle: the box of its
-    // radius on each axis, at least the default box, so the wheels at its
-    // ends stand on gathered ground whichever way it faces.
+    // The ground the physics gathers round the vehicle: its radius across,
+    // 3 m above and below its centre (past the model's floor and roof for
+    // the carriers and tanks), with the water's surface while it floats.
     void GetCollisionZoneRegion(ZoneRegion& region) override;
     const std::vector<std::unique_ptr<ClientWheel>>& GetWheels() const { return mWheels; }
     // Each physics step of a vehicle this client drives: the joints get

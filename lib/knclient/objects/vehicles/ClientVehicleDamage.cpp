@@ -64,6 +64,15 @@ float ListEntry(const std::vector<float>& list, size_t i, float fallback) {
     return list.size() > i ? list[i] : fallback;
 }
 
+// The critical stage starts and ends the vehicle's floating (and with it
+// the water its zone gathers): the zone takes the region the vehicle gives
+// now.
+void RefreshZoneRegion(Physics_C* physics) {
+    if (physics != nullptr) {
+        physics->RefreshCollisionZoneRegion();
+    }
+}
+
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -130,6 +139,7 @@ void ClientVehicle::UpdateDamageState(float previousHealth) {
     if (health < previousHealth) {
         if (health <= last) {
             mDamageState = 4;
+            RefreshZoneRegion(mPhysics);
             StartDamageFlicker(3, kEffectLight | kEffectMedium | kEffectHeavy);
             if (mDamageEffects != nullptr) {
                 mDamageEffects->TurnOnLatched(kEffectSteady, 0);
@@ -182,6 +192,9 @@ void ClientVehicle::UpdateDamageState(float previousHealth) {
             }
         }
         mDamageState = state;
+        if (old == 4) {
+            RefreshZoneRegion(mPhysics);
+        }
     }
     ShowForceFieldHit(std::fabs(health - previousHealth));
 }

@@ -14,6 +14,7 @@
 #include "knclient/objects/vehicles/VehicleWheelDrive.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/physics/ModelPart.h"
+#include "knclient/physics/PhysicsFactory.h"
 #include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/properties/ClientWheelProperties.h"
@@ -31,24 +32,44 @@ constexpr float kTinySpeedSquared = 0.001f;
 constexpr float kLockedPower = 10000.0f;
 // The collision zone gathers the coarse ground representation in mode 2.
 constexpr int32_t kCoarseZoneMode = 2;
+// The zone reaches this far above and below the vehicle's centre, or past
+// the physics model's floor and roof for the kinds that take its height.
+constexpr float kZoneHalfHeight = 3.0f;
+
+bool TakesZoneHeightFromModel(int32_t kind) {
+    return kind == kVehicleApc || kind == kVehicleProwler || kind == kVehicleVanguard ||
+           kind == kVehicleApcAu || kind == kVehicleApcZu || kind == kVehicleApcOl;
+}
 
 }  // namespace FILE_LOCAL
 }  // namespace
 
 void ClientVehicle::GetCollisionZoneRegion(ZoneRegion& region) {
+    using namespace FILE_LOCAL;
     region = ZoneRegion{};
-    // The default box reaches a metre from the middle: a longer vehicle's
-    // front and rear wheels would run off the ground it gathered, sink and
-    // be thrown back up.
-    const float reach = std::max(GetGameObject()->GetRadius(), region.high.x);
-    region.low = Vector3d(-reach, -reach, -reach);
-    region.high = Vector3d(reach, reach, reach);
+    const float r = GetGameObject()->GetRadius();
+    float bottom = -kZoneHalfHeight;
+    float top = kZoneHalfHeight;
+    // The tall carriers and tanks gather from below their model's floor to
+    // above its roof.
+    if (TakesZoneHeightFromModel(mKind)) {
+        PhysicsFactory* physics = Physics();
+        const StringRef model = GetPhysicsModelName();
+        Vector3d low, high;
+        if (physics != nullptr && !model.IsNull() &&
+            physics->GetRaytraceBoundForModel(model, low, high) > 0.0f) {
+            bottom = low.z - kZoneHalfHeight;
+            top = high.z + kZoneHalfHeight;
+        }
+    }
+    region.low = Vector3d(-r, -r, bottom);
+    region.high = Vector3d(r, r, top);
     // A type that asks for it gathers the coarse form of the ground.
     const Vehicle* vehicle = GetVehicle();
     const VehicleProperties* record =
         vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
     if (record != nullptr && record->TestVehicleFlag(VehicleProperties::kUsesCoarseCrep)) {
-        region.mode = FILE_LOCAL::kCoarseZoneMode;
+        region.mode = kCoarseZoneMode;
     }
     // A vehicle that floats gathers the water's surface as ground too.
     region.full = FloatsOnWater();
