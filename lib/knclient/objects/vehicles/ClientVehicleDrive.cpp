@@ -241,11 +241,12 @@ void ClientVehicle::HandleControlAction(int32_t action) {
     if (action == kUndeploy) {
         // The driver's special key: a type that may be deployed from the
         // driver's seat asks for the change (deployed, the undeploy; folded
-        // up, the deploy, with its checks); then the vehicle's ability.
+        // up, the deploy, with its checks), unless the controls are forced;
+        // then the vehicle's ability.
         const Vehicle* vehicle = GetVehicle();
         const VehicleProperties* type =
             vehicle != nullptr ? vehicle->GetVehicleProperties() : nullptr;
-        if (type != nullptr &&
+        if (!raw && type != nullptr &&
             type->TestVehicleFlag(VehicleProperties::kCanVehicleBeDeployedFromDriverSeat)) {
             RequestDeploy(0);
         }

@@ -527,6 +527,19 @@ TEST_F(ClientVehicleDeployTest, TheDriversSpecialKeyDeploysAndUndeploysOnlyAType
     }
 }
 
+TEST_F(ClientVehicleDeployTest, UnderForcedControlsTheSpecialKeyAsksForNoChange) {
+    ClientVehicle* vehicle = MakeVehicle("seat_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    SeatPlayer(vehicle, 41);
+    vehicle->GetVehicle()->SetDeployState(3);
+    vehicle->GetStateBits().Set(ClientVehicle::kThrottleForced);
+    vehicle->HandleControlAction(106);
+    EXPECT_TRUE(Requests().empty());
+    vehicle->GetStateBits().Clear(ClientVehicle::kThrottleForced);
+    vehicle->HandleControlAction(106);
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
 TEST_F(ClientVehicleDeployTest, EachRefusalShowsItsMessageAndSendsNothing) {
     DeployChatHud chat;
     game->SetHud(&chat);
