@@ -187,7 +187,9 @@ void ClientVehicle::UpdateDamageState(float previousHealth) {
             mStateBits.Clear(kControlLost);
             mStateBits.Clear(kNoLocalDriveSound);
             if (IsDrivenByPlayer()) {
-                // Local control returns.
+                // Local control returns, counting the vehicle's state
+                // reports afresh.
+                SetSequence(0);
                 DropNetworkBehavior();
             }
         }

@@ -160,13 +160,17 @@ TEST_F(ClientVehicleDamageTest, TheLastStageTakesTheVehicleFromTheLocalDriverUnt
     EXPECT_TRUE(vehicle->GetStateBits().Test(24));
     EXPECT_FLOAT_EQ(vehicle->GetThrottle(), 0.0f);
     EXPECT_FLOAT_EQ(vehicle->GetSpeedFraction(), 0.0f);
+    // The server's state reports went on counting meanwhile.
+    vehicle->SetSequence(7);
     // A repair that stays at the last percentage changes nothing.
     vehicle->GetGameObject()->SetHealth(100.0f);
     EXPECT_FALSE(vehicle->IsControlledLocally());
+    EXPECT_EQ(vehicle->GetSequence(), 7u);
     vehicle->GetGameObject()->SetHealth(300.0f);
     EXPECT_EQ(vehicle->GetDamageState(), 2);
     EXPECT_TRUE(vehicle->IsControlledLocally());
     EXPECT_FALSE(vehicle->GetStateBits().Test(24));
+    EXPECT_EQ(vehicle->GetSequence(), 0u) << "the driver's count starts again";
 
     // Another's vehicle keeps its behaviour.
     ClientVehicle* other = MakeArmored(42);
@@ -174,6 +178,9 @@ TEST_F(ClientVehicleDamageTest, TheLastStageTakesTheVehicleFromTheLocalDriverUnt
     other->GetGameObject()->SetHealth(80.0f);
     EXPECT_EQ(other->GetDamageState(), 4);
     EXPECT_TRUE(other->IsControlledLocally());
+    other->SetSequence(7);
+    other->GetGameObject()->SetHealth(300.0f);
+    EXPECT_EQ(other->GetSequence(), 7u);
 }
 
 TEST_F(ClientVehicleDamageTest, PowerWarningsGoToThePlayerAtTheWheelOnly) {
