@@ -638,12 +638,12 @@ void ClientVehicle::ReleaseFromCarrier(ClientVehicle* carrier, const ClientMount
     if (carrierType != nullptr &&
         carrierType->TestVehicleFlag(VehicleProperties::kCargoEjectsPassengers)) {
         // Thrown up out of the bay as high as the type's ejection height
-        // over the carrier's floor; a floor above that height throws nothing
-        // (the square root of a negative height would be no speed at all).
+        // over the carrier's floor (the bottom of its physics box); a floor
+        // above that height throws nothing (the square root of a negative
+        // height would be no speed at all).
         Vector3d boxMin;
         Vector3d boxMax;
-        float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-        carrier->GetBounds(boxMin, boxMax, a, b, c, d);
+        carrier->GetCollisionBounds(boxMin, boxMax);
         const float height = carrierType->cargoEjectionHeight + boxMin.z;
         const float speed =
             height > 0.0f ? std::sqrt(height * FILE_LOCAL::kEjectionGravityTwice) : 0.0f;

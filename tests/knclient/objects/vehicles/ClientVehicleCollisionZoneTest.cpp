@@ -1,10 +1,12 @@
 // The ground a vehicle's physics gathers round it, on the real physics kit:
 // the region it hands its instance's collision zone (its radius across,
 // 3 m above and below its centre, or past its model's floor and roof for
-// the carriers and tanks), and the zone taking the new region when critical
-// damage sinks a floating vehicle and a repair floats it again.
+// the carriers and tanks), the zone taking the new region when critical
+// damage sinks a floating vehicle and a repair floats it again, and a
+// carrier's physics box throwing its cargo out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game_engine/world/CollisionZone.h"
 #include "knclient/engine/ClientCollisionZone.h"
 #include "knclient/game/objects/ClientClassChoice.h"
+#include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/physics/PhysicsFactory_C.h"
 #include "knclient/physics/Physics_C.h"
@@ -52,6 +55,13 @@ std::vector<gametest::ObjectRecord> ZoneRecords() {
                         {"radius", "3"},
                         {"physics", "prowler"},
                         {"uses_coarse_crep", "false"}}});
+    // A carrier on the same hull that throws its cargo up 3 m over its floor.
+    records.push_back({"hauler",
+                       {{"type", "vehicle"},
+                        {"radius", "2"},
+                        {"physics", "prowler"},
+                        {"cargo_ejects_passengers", "true"},
+                        {"cargo_ejection_height", "3"}}});
     return records;
 }
 
@@ -178,6 +188,19 @@ TEST_F(ClientVehicleCollisionZoneTest,
         EXPECT_EQ(vehicle->GetDamageState(), row.stage);
         EXPECT_EQ(zone->GetState(), row.gathersWater ? floating : sunk);
     }
+}
+
+// The carrier's floor is its physics model's, 0.6 over its centre, not the
+// box of its radius: the cargo leaves with the speed that lifts it 3.6 m.
+TEST_F(ClientVehicleCollisionZoneTest, ACarrierThrowsItsCargoUpFromItsModelsFloor) {
+    ZoneVehicle* carrier = MakeZoneVehicle("hauler", 40);
+    vehicle = MakeZoneVehicle("floater", 41);
+    ASSERT_TRUE(carrier != nullptr && vehicle != nullptr);
+    ClientMountPoint place;
+    place.state = 3;
+    vehicle->ReleaseFromCarrier(carrier, &place);
+    EXPECT_FLOAT_EQ(vehicle->GetPendingImpulse().z, std::sqrt((3.0f + 0.6f) * 19.62f));
+    body = vehicle->GetPhysics();
 }
 
 }  // namespace
