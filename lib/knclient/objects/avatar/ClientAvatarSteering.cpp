@@ -55,7 +55,11 @@ bool ClientAvatar::SteerSeatByMouse(int32_t dx, int32_t dy) {
         // He looks with it on foot and in every seat that steers nothing by
         // it (a gunner aims his seat's gun with his view).  The session's
         // sideways movement counts leftwards; his look takes the device's
-        // own, rightwards.
+        // own, rightwards.  The driver of a wheeled vehicle may steer it by
+        // the mouse as well (his option).
+        if (client != nullptr && aircraft == nullptr && hover == nullptr) {
+            (void)client->HandleAxisInputFromOccupant(static_cast<float>(dx), *this);
+        }
         mControls.HandleAxisInput(-dx, static_cast<float>(dy));
         return true;
     }

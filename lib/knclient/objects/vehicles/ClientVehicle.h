@@ -931,6 +931,12 @@ public:
     virtual void HandleJoystickInput(const JoystickReading& reading);
     bool HandleJoystickInputFromOccupant(const JoystickReading& reading,
                                          ClientGameObject& occupant);
+    // The driver's sideways mouse movement steers a wheeled vehicle while
+    // his "mouse steer" option is on; inside the auto-centre region the
+    // steering returns to the middle.  The occupant's forwarder hands on
+    // only the driver's (true when it did).
+    void HandleAxisInput(float dx);
+    bool HandleAxisInputFromOccupant(float dx, ClientGameObject& occupant);
     // The keys of a frame while the occupant sits in the vehicle: the
     // driver's drive keys, then the fire key for the seat's weapons.
     void UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant);

@@ -14,6 +14,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/behavior/VehicleBehavior.h"
 #include "knclient/objects/vehicles/ground/DriveKeys.h"
+#include "knclient/options/Settings.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/buildings/Ball.h"
@@ -338,6 +339,56 @@ bool ClientVehicle::HandleJoystickInputFromOccupant(const JoystickReading& readi
         return false;
     }
     HandleJoystickInput(reading);
+    return true;
+}
+
+void ClientVehicle::HandleAxisInput(float dx) {
+    using namespace FILE_LOCAL;
+    if (mStateBits.Test(kInputLocked)) {
+        return;
+    }
+    if (!IsTypeAllowed()) {
+        ShowZoneRefusal();
+        return;
+    }
+    const SessionFace* game = Session();
+    const Settings* options = game != nullptr ? game->GetOptions() : nullptr;
+    if (options == nullptr || !options->GetBool("mouse steer") || IsTreaded() ||
+        mVehicleFlags.Test(kSteerPlusKey) || mVehicleFlags.Test(kSteerMinusKey)) {
+        return;
+    }
+    if (dx == 0.0f) {
+        mStateBits.Set(kSteerIdle);
+        mSteerHoldTime = 0.0f;
+        return;
+    }
+    // The movement over the mouse sensitivity, times the steering
+    // sensitivity (none without a mouse sensitivity).
+    const OptionValues& values = options->GetCurrent();
+    const float step = values.mouseSensitivity > 0.0f
+                           ? dx / values.mouseSensitivity * values.steeringSensitivity
+                           : 0.0f;
+    const float previous = mSteerInput;
+    float steer = previous - step;
+    if (GetGameObject()->GetHealth() > 0.0f) {
+        steer = Clamp(steer, -1.0f, 1.0f);
+    } else {
+        SetThrottle(0.0f);
+    }
+    const float centre = values.steeringAutoCenter;
+    mStateBits.Set(kSteerIdle, steer > -centre && steer < centre);
+    SetSteerInput(steer);
+    if ((steer < 0.0f) != (previous < 0.0f)) {
+        mSteerHoldTime = 0.0f;
+    }
+}
+
+bool ClientVehicle::HandleAxisInputFromOccupant(float dx, ClientGameObject& occupant) {
+    const Vehicle* vehicle = GetVehicle();
+    if (vehicle == nullptr || !vehicle->IsChildInDriverSeat(occupant.GetGameObject())) {
+        return false;
+    }
+    HandleAxisInput(dx);
     return true;
 }
 

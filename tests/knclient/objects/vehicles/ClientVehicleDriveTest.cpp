@@ -14,6 +14,8 @@
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/vehicles/ground/DriveKeys.h"
+#include "knclient/options/RecordingOptionsHost.h"
+#include "knclient/options/Settings.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/world/KorvanePathManager.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -49,6 +51,9 @@ std::vector<gametest::ObjectRecord> DriveRecords() {
     lander.push_back({"deploy1_ischildobject", "true"});
     lander.push_back({"canvehiclebedeployed", "true"});
     records.push_back({"lander", lander});
+    auto tracked = driven;
+    tracked.push_back({"istreaded", "true"});
+    records.push_back({"tracked_rover", tracked});
     auto curved = driven;
     for (const auto& key :
          std::vector<std::pair<std::string, std::string>>{{"throttlevalue1", "0.5"},
@@ -526,6 +531,66 @@ TEST_F(ClientVehicleDriveTest, DeployingLocksTheInputAndUndeployingUnlocksAHealt
     EXPECT_TRUE(lander->SetDeployState(0, true, true));
     EXPECT_FALSE(lander->GetStateBits().Test(ClientVehicle::kInputLocked));
     EXPECT_EQ(Shown("@VehicleUndeployed"), 1);
+}
+
+// --- mouse steering ------------------------------------------------------------------
+
+// With the driver's "mouse steer" option the sideways movement turns the
+// steering by the steering over the mouse sensitivity (0.04 a count by
+// default); inside the auto-centre region (0.1) the steering goes back to
+// the middle on the next drive update.
+TEST_F(ClientVehicleDriveTest, TheDriversMouseSteersAWheeledVehicleWithHisOption) {
+    RecordingOptionsHost optionsHost;
+    Settings settings(optionsHost);
+    ASSERT_TRUE(settings.SetBool("mouse steer", true));
+    struct Installed {
+        KorvaneGame& session;
+        Settings* before;
+        ~Installed() { session.SetOptions(before); }
+    } installed{*game, game->GetOptions()};
+    game->SetOptions(&settings);
+    ClientVehicle* rover = MakeVehicle("rover", 70);
+    ASSERT_NE(rover, nullptr);
+    Avatar* driver = SeatDriver(rover, 71);
+    Avatar* passenger = SeatDriver(rover, 72, 1);
+    const struct {
+        int32_t dx;
+        float steer;
+        bool centred;
+    } rows[] = {{-5, 0.2f, false},
+                {3, 0.08f, true},
+                {-100, 1.0f, false},
+                {0, 1.0f, true},
+                {60, -1.0f, false}};
+    ClientObjectLink link;
+    for (const auto& row : rows) {
+        ASSERT_TRUE(link.SoldierOf(*driver).SteerSeatByMouse(row.dx, 0));
+        EXPECT_NEAR(rover->GetSteerInput(), row.steer, 1e-5f) << row.dx;
+        EXPECT_EQ(rover->GetStateBits().Test(ClientVehicle::kSteerIdle), row.centred) << row.dx;
+        rover->GetStateBits().Clear(ClientVehicle::kSteerIdle);
+    }
+    // A passenger's mouse, a held steering key, the option off or a tracked
+    // type steer nothing.
+    EXPECT_FALSE(rover->HandleAxisInputFromOccupant(10.0f, *Client(passenger)));
+    EXPECT_FLOAT_EQ(rover->GetSteerInput(), -1.0f);
+    rover->GetVehicleFlags().Set(ClientVehicle::kSteerPlusKey);
+    rover->HandleAxisInput(10.0f);
+    EXPECT_FLOAT_EQ(rover->GetSteerInput(), -1.0f);
+    rover->GetVehicleFlags().Clear(ClientVehicle::kSteerPlusKey);
+    ClientVehicle* tracked = MakeVehicle("tracked_rover", 73);
+    ASSERT_NE(tracked, nullptr);
+    tracked->HandleAxisInput(-5.0f);
+    EXPECT_FLOAT_EQ(tracked->GetSteerInput(), 0.0f);
+    ASSERT_TRUE(settings.SetBool("mouse steer", false));
+    rover->HandleAxisInput(-5.0f);
+    EXPECT_FLOAT_EQ(rover->GetSteerInput(), -1.0f);
+    // A wreck's steering is not held to its range, and its throttle drops.
+    ASSERT_TRUE(settings.SetBool("mouse steer", true));
+    rover->SetThrottle(0.5f);
+    rover->GetGameObject()->SetHealth(0.0f);
+    rover->HandleAxisInput(10.0f);
+    EXPECT_NEAR(rover->GetSteerInput(), -1.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(rover->GetThrottle(), 0.0f);
 }
 
 // --- the session's seam ----------------------------------------------------------------
