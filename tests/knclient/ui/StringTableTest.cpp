@@ -291,16 +291,20 @@ TEST_F(StringTableContent, TheSampleTerminalsGoodsHaveNamesAndInfoLines) {
     }
 }
 
-// The sample world hands its outpost to the player's empire: the chat line
-// and the HUD notice of a building's new owner name the outpost, and the
-// notice's text is the table's own, not its key.
-TEST_F(StringTableContent, TheSampleOutpostsCaptureNoticesHaveTheirTexts) {
-    const std::string outpost = std::string("@") + samplecontent::kOutpostType;
+// The sample world hands its outpost and its training hall to the player's
+// empire: the chat line and the HUD notice of a building's new owner name
+// the building (its type's text, whole and destroyed), and the notice's text
+// is the table's own, not its key.
+TEST_F(StringTableContent, TheSampleBuildingsCaptureNoticesHaveTheirTexts) {
     for (const std::string& key :
          {std::string("@BuildingEmpireChange"), std::string("@BuildingNeutralized"),
-          std::string("@BuildingEmpireChangeHUD"), std::string("@BuildingNeutralizedHUD"), outpost,
-          outpost + "d"}) {
+          std::string("@BuildingEmpireChangeHUD"), std::string("@BuildingNeutralizedHUD")}) {
         EXPECT_TRUE(table.HasString(key.c_str())) << key;
+    }
+    for (const char* type : {samplecontent::kOutpostType, samplecontent::kTrainingHallType}) {
+        const std::string name = std::string("@") + type;
+        EXPECT_TRUE(table.HasString(name.c_str())) << name;
+        EXPECT_TRUE(table.HasString((name + "d").c_str())) << name << "d";
     }
 }
 
