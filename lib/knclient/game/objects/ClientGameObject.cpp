@@ -495,6 +495,15 @@ void ClientGameObject::GetBounds(Vector3d& boxMin, Vector3d& boxMax, float& a, f
     c = d = 0.0f;
 }
 
+void ClientGameObject::GetCollisionZoneRegion(ZoneRegion& region) {
+    float full = 0.0f, mode = 0.0f;
+    GetBounds(region.low, region.high, region.margin, region.value, full, mode);
+    region.full = full != 0.0f;
+    // The box's last output is a small whole number; truncated, as every
+    // float-to-integer conversion here.
+    region.mode = static_cast<int32_t>(mode);
+}
+
 void ClientGameObject::RefreshProperties() {
     GameObjectManager* manager = mGameObject->GetManager();
     if (manager == nullptr) {

@@ -377,6 +377,9 @@ public:
     void BeforePhysicsStep() override { OnPhysicsStepBegin(); }
     void AfterPhysicsStep() override { OnPhysicsStepEnd(); }
     void ResetCollisionImpulses() override { ZeroContactSums(); }
+    // The region the physics zone gathers is the object's collision box
+    // (GetBounds): the box, the two sizes, the water flag and the mode.
+    void GetCollisionZoneRegion(ZoneRegion& region) override;
     void OnWorldContact(StringRef cookie, int32_t partCode, bool firstOfGroup,
                         const Vector3d& velocity1, const Vector3d& velocity2,
                         const Vector3d& normal, const Vector3d& position, int32_t user) override;

@@ -25,7 +25,8 @@ protected:
                           {{"type", "ball"},
                            {"carrier_effect", "beacon_glow"},
                            {"vehicle_carrier_effect", "beacon_hull_glow"},
-                           {"first_person_effect", "beacon_hands_glow"}}}}) {}
+                           {"first_person_effect", "beacon_hands_glow"}}},
+                         {"zone_ball", {{"type", "ball"}, {"radius", "0.5"}}}}) {}
 };
 
 TEST_F(AvatarServicesTest, TheCloakOpacityIsTheHandlersFadeOnA255Scale) {
@@ -65,6 +66,40 @@ TEST_F(AvatarServicesTest, TheCollisionBoxIsTheSoldiersOwnWhateverHisRadius) {
     EXPECT_FLOAT_EQ(b, 0.1f);
     EXPECT_FLOAT_EQ(c, 0.0f);
     EXPECT_FLOAT_EQ(d, 0.0f);
+}
+
+// The physics zone of a soldier gathers round his collision box, that of
+// any other object round the box of its radius.
+TEST_F(AvatarServicesTest, ThePhysicsZoneGathersRoundTheObjectsCollisionBox) {
+    ClientAvatar* soldier = MakeSoldier(1502);
+    GameObject* ball = Make("zone_ball", 1503);
+    ASSERT_TRUE(soldier != nullptr && ball != nullptr);
+    ClientGameObject* ballClient = Client(ball);
+    ASSERT_NE(ballClient, nullptr);
+    const struct {
+        const char* what;
+        ClientGameObject* object;
+        Vector3d low, high;
+        float margin, value;
+    } rows[] = {
+        {"soldier", soldier, {-0.9f, -0.9f, -2.0f}, {0.9f, 0.9f, 2.0f}, 0.2f, 0.1f},
+        {"ball", ballClient, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 0.5f, 0.5f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        PhysicsOwner::ZoneRegion region;
+        row.object->GetCollisionZoneRegion(region);
+        EXPECT_FLOAT_EQ(region.low.x, row.low.x);
+        EXPECT_FLOAT_EQ(region.low.y, row.low.y);
+        EXPECT_FLOAT_EQ(region.low.z, row.low.z);
+        EXPECT_FLOAT_EQ(region.high.x, row.high.x);
+        EXPECT_FLOAT_EQ(region.high.y, row.high.y);
+        EXPECT_FLOAT_EQ(region.high.z, row.high.z);
+        EXPECT_FLOAT_EQ(region.margin, row.margin);
+        EXPECT_FLOAT_EQ(region.value, row.value);
+        EXPECT_FALSE(region.full);
+        EXPECT_EQ(region.mode, 0);
+    }
 }
 
 // A Black Ops soldier counts only in a suit the Black Ops may wear (the
