@@ -237,6 +237,16 @@ bool ClientAvatar::GetDrawMeshes() const {
 }
 
 void ClientAvatar::Render(const ClientRenderContext& context) {
+    // Out of sight and not forced into the draw (the player seen from
+    // inside, a soldier his seat hides) only his raised shield is drawn.
+    if (!TestFlag(Flag::kVisible) && !TestFlag(Flag::kAutoTargetTouched)) {
+        engine3d::Engine3d* engine = Engine();
+        if (engine != nullptr && mStateBits.Test(kBitShieldShown) &&
+            !mLooks.GetShieldMesh().IsNull()) {
+            (void)engine->RenderMeshSequence(mLooks.GetShieldMesh(), 0.0f, context.eye);
+        }
+        return;
+    }
     // A soldier walking out of his seat or lying dead where he arrived
     // keeps the training look off.
     SetFlag(Flag::kVrEffectBlocked,

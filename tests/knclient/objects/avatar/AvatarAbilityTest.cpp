@@ -11,6 +11,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/objects/ClientObjectLink.h"
+#include "knclient/game/view/CameraManager.h"
 #include "knclient/sound/SoundEmitter.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -29,6 +30,13 @@ std::string AbilitySequenceName(E3DHandle handle) {
         return {};
     }
     return static_cast<engine3d::MeshSequence*>(handle.record->object)->GetName().c_str();
+}
+
+int32_t DrawStamp(E3DHandle handle) {
+    if (handle.IsNull() || handle.record == nullptr) {
+        return -1;
+    }
+    return static_cast<engine3d::MeshSequence*>(handle.record->object)->GetDrawStamp();
 }
 
 class AvatarAbilityTest : public avatartest::AvatarFixture {
@@ -85,7 +93,10 @@ protected:
         manager->GetServices().sound = nullptr;
     }
     void SetUp() override { game->SetClientObjects(&link); }
-    void TearDown() override { game->SetClientObjects(&clientObjects); }
+    void TearDown() override {
+        game->SetCameraManager(nullptr);
+        game->SetClientObjects(&clientObjects);
+    }
 
     static std::vector<MeshFile> Models() {
         std::vector<MeshFile> models = samplecontent::SoldierMeshFiles();
@@ -141,6 +152,7 @@ protected:
     }
 
     ClientObjectLink link;
+    CameraManager camera;
     std::unique_ptr<SoundSystem> sound;
     uint32_t mFlagsWere = 0;
 };
@@ -206,6 +218,44 @@ TEST_F(AvatarAbilityTest, TheShieldRisesFlashesOnAHitFallsBackAndDropsAfterItsFa
     avatar.SetCapacitorEngaged(false);
     EXPECT_EQ(QueuedSounds("shield_empty.wav"), 1u);
     EXPECT_EQ(QueuedSounds("shield_down.wav"), 0u);
+}
+
+// The frame's draw walk reaches the player's own soldier also while he is
+// out of sight; then only his raised shield is drawn.  Another soldier out
+// of sight is not drawn at all.
+TEST_F(AvatarAbilityTest, OutOfSightThePlayersSoldierDrawsOnlyHisRaisedShield) {
+    ClientAvatar* player = Wearing(1231, 1, 2);
+    ClientAvatar* other = Wearing(1232, 1, 2);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    player->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    // Watched from outside, his body would be drawn were he in sight.
+    (void)camera.SetMode(CameraManager::kOrbit);
+    game->SetCameraManager(&camera);
+    for (ClientAvatar* soldier : {player, other}) {
+        soldier->GetAvatar()->SetCapacitor(0.5f);
+        soldier->GetAvatar()->SetCapacitorEngaged(true);
+        ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitShieldShown));
+        ASSERT_FALSE(soldier->Looks().GetShieldMesh().IsNull());
+        ASSERT_FALSE(soldier->GetMeshSequence(0).IsNull());
+        // Without their sphere packs the engine reports no visibility
+        // change of its own: both stay in the walk.
+        manager->ReleaseSpherePack(soldier);
+        ASSERT_TRUE(manager->Activate(soldier));
+        soldier->MarkHidden();
+        ASSERT_FALSE(soldier->TestFlag(ClientObjectFlags::kAutoTargetTouched));
+    }
+    manager->UpdateActiveObjects(Vector3d(), 0, player, 0);
+    ASSERT_EQ(manager->GetActiveList()->activeCount, 2);
+    EXPECT_GE(DrawStamp(player->Looks().GetShieldMesh()), 0);
+    EXPECT_LT(DrawStamp(player->GetMeshSequence(0)), 0) << "his body stays undrawn";
+    EXPECT_LT(DrawStamp(other->Looks().GetShieldMesh()), 0);
+    EXPECT_LT(DrawStamp(other->GetMeshSequence(0)), 0);
+    // The other soldier in sight is drawn whole.
+    other->MarkVisible();
+    manager->UpdateActiveObjects(Vector3d(), 0, player, 0);
+    EXPECT_GE(DrawStamp(other->GetMeshSequence(0)), 0);
+    EXPECT_GE(DrawStamp(other->Looks().GetShieldMesh()), 0);
 }
 
 TEST_F(AvatarAbilityTest, TheAuCapacitorShowsNoShieldAndAnotherSoldiersEnergyRunsFull) {
