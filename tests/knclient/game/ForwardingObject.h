@@ -19,6 +19,7 @@ public:
     void StartFadeOut(float seconds) override { mTarget.StartFadeOut(seconds); }
     void MarkHidden() override { mTarget.MarkHidden(); }
     void MarkVisible() override { mTarget.MarkVisible(); }
+    void SetShown(bool shown) override { mTarget.SetShown(shown); }
     bool ApplyAttribute(uint32_t attribute, uint32_t value) override {
         return mTarget.ApplyAttribute(attribute, value);
     }

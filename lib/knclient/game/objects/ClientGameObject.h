@@ -520,6 +520,7 @@ public:
     void RegisterSearch();
     void MarkVisible() override;
     void MarkHidden() override;
+    void SetShown(bool shown) override;
     void InitializeEffectPackages();
     void DestroyEffectPackages();
     E3DHandle GetEffectPackage(size_t index) const;

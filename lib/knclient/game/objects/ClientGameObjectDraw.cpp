@@ -498,6 +498,15 @@ void ClientGameObject::MarkHidden() {
     }
 }
 
+void ClientGameObject::SetShown(bool shown) {
+    if (shown) {
+        MarkVisible();
+    } else {
+        MarkHidden();
+    }
+    RefreshVisibility(shown);
+}
+
 // --- effect packages ---------------------------------------------------------------
 
 void ClientGameObject::InitializeEffectPackages() {

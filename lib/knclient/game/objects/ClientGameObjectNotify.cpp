@@ -49,8 +49,7 @@ void ClientGameObject::Notify(GameObjectMessage* message) {
             if (own && mGameObject->GetParent() == nullptr && ShowsWhenActivated() &&
                 !mFlags.Test(Flag::kHiddenInContainer)) {
                 mFlags.Set(Flag::kVisible);
-                MarkVisible();
-                RefreshVisibility(true);
+                SetShown(true);
             }
             break;
         case GameObject_ChildAdded:
@@ -158,16 +157,14 @@ void ClientGameObject::Notify(GameObjectMessage* message) {
             if (own) {
                 if (mGameObject->TestFlag(GameObject::kFlagDestroyedSubState)) {
                     mGameObject->SetVisible(false);
-                    MarkHidden();
-                    RefreshVisibility(false);
+                    SetShown(false);
                     mFlags.Set(Flag::kHiddenInContainer);
                     TerminateMarkers();
                     DestroyPhysics();
                 } else {
                     mGameObject->SetVisible(true);
                     mFlags.Clear(Flag::kHiddenInContainer);
-                    MarkVisible();
-                    RefreshVisibility(true);
+                    SetShown(true);
                     CreatePhysics();
                 }
             }
@@ -210,13 +207,11 @@ void ClientGameObject::ApplyChildVisibility(GameObject* child, bool show) {
     if (show) {
         client->mFlags.Clear(Flag::kHiddenInContainer);
         client->mFlags.Set(Flag::kVisible);
-        client->MarkVisible();
-        client->RefreshVisibility(true);
+        client->SetShown(true);
     } else {
         client->mFlags.Clear(Flag::kVisible);
-        client->MarkHidden();
         client->mFlags.Set(Flag::kHiddenInContainer);
-        client->RefreshVisibility(false);
+        client->SetShown(false);
     }
 }
 

@@ -25,6 +25,9 @@ public:
     virtual void StartFadeOut(float seconds) { (void)seconds; }
     virtual void MarkHidden() {}
     virtual void MarkVisible() {}
+    // Shows or hides the object with its children and then refreshes what
+    // its visibility decides (effects, opacity, the soldier's aim).
+    virtual void SetShown(bool shown) { shown ? MarkVisible() : MarkHidden(); }
 
     // --- attributes, actions, flags and state bits -------------------------------
     // The client object takes an attribute; false when it does not know it.

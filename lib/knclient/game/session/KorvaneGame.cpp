@@ -632,7 +632,7 @@ void KorvaneGame::SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t 
             }
             // Seen from inside again: the player's own body is not drawn.
             if (object->GetParent() == nullptr && mClientObjects != nullptr) {
-                mClientObjects->ObjectOf(*object).MarkHidden();
+                mClientObjects->ObjectOf(*object).SetShown(false);
             }
         }
     }

@@ -135,7 +135,9 @@ void KorvaneGame::SetPlayerVisible(bool visible) {
             mClientObjects->ObjectOf(object).MarkHidden();
         }
     };
-    mark(*mPlayerObject);
+    // His children are marked with him; what the change decides (effects,
+    // the aim sent again) is refreshed on him.
+    mClientObjects->ObjectOf(*mPlayerObject).SetShown(visible);
     for (uint32_t i = 0; i < mPlayerObject->GetSlotCount(); ++i) {
         if (GameObject* child = mPlayerObject->GetChildAt(i)) {
             mark(*child);

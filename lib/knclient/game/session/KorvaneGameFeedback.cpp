@@ -329,7 +329,7 @@ void KorvaneGameFeedback::ReturnFromDeconstruction(const char* key) {
         GameObject* player = mGame.mPlayerObject;
         if (player != nullptr && player->GetParent() == nullptr &&
             mGame.mClientObjects != nullptr) {
-            mGame.mClientObjects->ObjectOf(*player).MarkHidden();
+            mGame.mClientObjects->ObjectOf(*player).SetShown(false);
         }
     }
     mGame.PrintChatLine(key);

@@ -165,7 +165,7 @@ void GameMessageReceiver::OnReceive(const ObjectAttachMessage& message) {
     parent->AddChild(child, message.mSlot);
     // A heavy weapon is carried out of sight.
     if (child->IsKindOf(ObjectClassId::HeavyWeapon) && mGame.mClientObjects != nullptr) {
-        mGame.mClientObjects->ObjectOf(*child).MarkHidden();
+        mGame.mClientObjects->ObjectOf(*child).SetShown(false);
     }
 }
 
@@ -182,7 +182,7 @@ void GameMessageReceiver::OnReceive(const ObjectDetachMessage& message) {
         }
         parent->RemoveChild(object);
         if (!object->IsKindOf(ObjectClassId::HeavyWeapon) && mGame.mClientObjects != nullptr) {
-            mGame.mClientObjects->ObjectOf(*object).MarkVisible();
+            mGame.mClientObjects->ObjectOf(*object).SetShown(true);
         }
     }
     object->SetPosition(Vector3d(message.mPosition[0], message.mPosition[1], message.mPosition[2]));

@@ -62,7 +62,7 @@ void KorvaneGame::ReleasePlayerControl(GameObject& old) {
         return;
     }
     if (old.GetParent() == nullptr) {
-        mClientObjects->ObjectOf(old).MarkVisible();
+        mClientObjects->ObjectOf(old).SetShown(true);
     }
     if (old.IsKindOf(ObjectClassId::Avatar)) {
         mRestoreStance = static_cast<Avatar&>(old).TestAvatarFlag(Avatar::kSpectator);

@@ -225,7 +225,7 @@ void GameMessageReceiver::OnReceive(const ArmorChangedMessage& message) {
     for (GameObject* child : removed) {
         child->RemoveFromParent();
         if (mGame.mClientObjects != nullptr) {
-            mGame.mClientObjects->ObjectOf(*child).MarkHidden();
+            mGame.mClientObjects->ObjectOf(*child).SetShown(false);
         }
     }
     avatar.SetExosuit(type, 0);

@@ -225,7 +225,7 @@ void AvatarArms::PlayWeaponFireAnimation() {
             engine != nullptr && !mSoldier.mBodyAnimation.IsNull()) {
             (void)engine->ReleaseAllInfluence(mSoldier.mBodyAnimation, false);
         }
-        client->MarkHidden();
+        client->SetShown(false);
     }
     mSoldier.Body().QueueBodyAnimation(
         choice.index, choice.usesFireRate ? GetFireRateFactor(weapon) : 1.0f, choice.armsOnly);

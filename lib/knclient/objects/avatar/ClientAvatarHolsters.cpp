@@ -398,7 +398,7 @@ void AvatarArms::AttachHeldItemToHand() {
     mSoldier.AttachChildObject(held, FILE_LOCAL::IsGrenade(held) ? kFinger : kHand, kItemHand, 0);
     if (client->TestFlag(ClientAvatar::Flag::kHiddenInContainer)) {
         client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, false);
-        client->MarkVisible();
+        client->SetShown(true);
     }
 }
 
@@ -429,7 +429,7 @@ void ClientAvatar::AttachHeldItemToHands(GameObject& item) {
         AttachChildObject(&item, kRightMount, kRightItem, 1);
     }
     client->SetFlag(Flag::kHiddenInContainer, false);
-    client->MarkVisible();
+    client->SetShown(true);
 }
 
 void AvatarArms::HangItemOnHolster(int32_t slot) {
@@ -457,7 +457,7 @@ void AvatarArms::HangItemOnHolster(int32_t slot) {
     }
     // Grenades, the knife and items that are not weapons hang unseen.
     client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, true);
-    client->MarkHidden();
+    client->SetShown(false);
 }
 
 void AvatarArms::SetHolsterItemVisible(int32_t slot, bool visible) {
@@ -474,7 +474,7 @@ void AvatarArms::SetHolsterItemVisible(int32_t slot, bool visible) {
         if (!client->TestFlag(ClientAvatar::Flag::kHiddenInContainer)) {
             mSeatHiddenSlots |= bit;
             client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, true);
-            client->MarkHidden();
+            client->SetShown(false);
         }
         return;
     }
@@ -486,7 +486,7 @@ void AvatarArms::SetHolsterItemVisible(int32_t slot, bool visible) {
     }
     mSeatHiddenSlots &= ~bit;
     client->SetFlag(ClientAvatar::Flag::kHiddenInContainer, false);
-    client->MarkVisible();
+    client->SetShown(true);
 }
 
 void AvatarArms::OnChildMoved(GameObject* child, uint32_t oldSlot) {
@@ -556,10 +556,10 @@ void AvatarArms::RefreshHolsterVisibility() {
     if (!avatar.IsDestroyed() && !avatar.TestFlag(GameObject::kFlagDestroyedSubState)) {
         if (hideSoldier) {
             mSoldier.SetFlag(ClientAvatar::Flag::kHiddenInContainer, true);
-            mSoldier.MarkHidden();
+            mSoldier.SetShown(false);
         } else if (!seatDecides && mSoldier.TestFlag(ClientAvatar::Flag::kHiddenInContainer)) {
             mSoldier.SetFlag(ClientAvatar::Flag::kHiddenInContainer, false);
-            mSoldier.MarkVisible();
+            mSoldier.SetShown(true);
         }
     }
     if (!hideSoldier) {

@@ -305,7 +305,7 @@ void ClientAvatar::LeaveSeat(Vehicle* vehicle, int32_t seat) {
     }
     TouchTimestamp();
     SetFlag(Flag::kDrawn, true);
-    MarkVisible();
+    SetShown(true);
     if (!carryOn) {
         return;
     }

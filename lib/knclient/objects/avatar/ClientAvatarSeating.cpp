@@ -556,7 +556,7 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
     }
     if (dead && vehicle->IsKindOf(ObjectClassId::FlightVehicle) && client != nullptr &&
         client->GetFlightState() != 0) {
-        MarkHidden();
+        SetShown(false);
     }
     if (behavior != nullptr) {
         behavior->Resume();
@@ -697,7 +697,7 @@ void ClientAvatar::FinishSeatExit() {
 
 void ClientAvatar::PlaceAtBailPoint(ClientGameObject& vehicle, ClientGameObject* carrier) {
     SetFlag(Flag::kDrawn, true);
-    MarkVisible();
+    SetShown(true);
     CloseSeatItems();
     mStateBits.Set(kBitBailing37);
     if (mPhysics != nullptr && mPhysics->IsActive()) {

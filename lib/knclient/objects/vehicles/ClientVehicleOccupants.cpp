@@ -711,7 +711,7 @@ void ClientVehicle::HideEnclosedOccupants() {
         if (record != nullptr && occupant != nullptr &&
             record->TestClientFlag(ClientVehicleAvatarMountPointProperties::kHideAvatar)) {
             occupant->SetFlag(ClientObjectFlags::kHiddenInContainer, true);
-            occupant->MarkHidden();
+            occupant->SetShown(false);
         }
     }
 }

@@ -473,6 +473,27 @@ TEST_F(AvatarAbilityTest, ACarriedBallGlowsOnItsCarrierUntilHeLetsItGo) {
     EXPECT_EQ(soldier->Looks().GetKeyedEffect(0), nullptr);
 }
 
+// The session hiding its player (seen from inside) hides what glows on him;
+// shown again, the glow shows and his head and aim are looked up afresh.
+TEST_F(AvatarAbilityTest, ThePlayerHiddenAndShownBySessionHidesAndShowsHisGlow) {
+    ClientAvatar* soldier = MakeSoldier(1273);
+    ASSERT_NE(soldier, nullptr);
+    soldier->GetFlags().Set(ClientObjectFlags::kPlayerObject);
+    game->SetPlayerObject(soldier->GetGameObject(), 0, 0);
+    GameObject* ball = Make("glow_ball", 1274);
+    ASSERT_NE(ball, nullptr);
+    soldier->GetAvatar()->AddChild(ball, Avatar::kBallSlot);
+    ASSERT_NE(soldier->Looks().GetKeyedEffect(0), nullptr);
+    ASSERT_FALSE(soldier->Looks().GetKeyedEffect(0)->hidden);
+    game->SetPlayerVisible(false);
+    EXPECT_FALSE(soldier->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_TRUE(soldier->Looks().GetKeyedEffect(0)->hidden);
+    game->SetPlayerVisible(true);
+    EXPECT_TRUE(soldier->TestFlag(ClientObjectFlags::kVisible));
+    EXPECT_FALSE(soldier->Looks().GetKeyedEffect(0)->hidden);
+    EXPECT_FLOAT_EQ(soldier->Body().GetHeadTimer(), 1.0f);
+}
+
 TEST_F(AvatarAbilityTest, APersonalShieldTakesTheHitWithoutGruntOrFlinch) {
     ClientAvatar* soldier = MakeSoldier(1281);
     ASSERT_NE(soldier, nullptr);
