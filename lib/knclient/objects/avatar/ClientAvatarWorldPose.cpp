@@ -137,8 +137,15 @@ bool AvatarSeat::CargoCameraPose(const GameObject& vehicle, Vector3d& position,
         return true;
     }
     // From beside the zone, looking from the zone toward the aircraft's
-    // middle, at the carried vehicle's height above the ground.
-    const Vector3d o = aircraft->GetPosition();
+    // root as drawn (its model's root bone), at the carried vehicle's height
+    // above the ground there.
+    Vector3d o = aircraft->GetPosition();
+    if (engine3d::Engine3d* engine = mSoldier.Engine()) {
+        Vector3d root;
+        if (engine->GetBonePos(carrier->GetMeshSequence(0), 0, root)) {
+            o = root;
+        }
+    }
     Vector3d d(o.x - zone.x, o.y - zone.y, 0.0f);
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     d = length > 0.0f ? d * (1.0f / length) : Vector3d(1.0f, 0.0f, 0.0f);

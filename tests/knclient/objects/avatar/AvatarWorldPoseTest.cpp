@@ -2,15 +2,18 @@
 // contacts the local player reports and the watch of the vehicle a mount
 // waits for.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "AvatarTestSupport.h"
 #include "AvatarUpstreamSupport.h"
+#include "core/math/Angle.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/PendingVehicleWatch.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/vehicles/Vehicle.h"
 
 namespace {
 
@@ -19,6 +22,21 @@ using avatartest::UpstreamCapture;
 
 class AvatarWorldPoseTest : public AvatarFixture {
 protected:
+    // An aircraft with a cargo bay whose zone lies 6 beside its middle; its
+    // model carries an effect package.
+    AvatarWorldPoseTest()
+        : AvatarFixture({}, {},
+                        {{"bay_lifter",
+                          {{"type", "flightvehicle"},
+                           {"meshsequence", "tank_mesh"},
+                           {"hasattachedmountzones", "true"},
+                           {"cargomountpoint1_name", "bay"},
+                           {"cargomountzone1_cargomountpointindexes", "1"},
+                           {"cargomountzone1_location", "0 -6 0"}}}}) {
+        EXPECT_TRUE(
+            Engine().ExecuteCommands("ef_begin lifter_fx\nef_end\nefp_begin tank_mesh\nefp_effect "
+                                     "glow lifter_fx\nefp_end\n"));
+    }
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
@@ -187,6 +205,49 @@ TEST_F(AvatarWorldPoseTest, OffAZipLineOnlyTheCargoAircraftsBoxIsReported) {
                   row.reported);
         EXPECT_TRUE(upstream.Sent("GenericCollision").empty());
     }
+}
+
+// Riding in a vehicle that an aircraft carries in its bay, the soldier sees
+// from beside the aircraft's cargo zone, turned from the zone toward the
+// aircraft's root as its model draws it, the carried vehicle's radius and 4
+// more away from the zone.
+TEST_F(AvatarWorldPoseTest, InACarriedVehicleTheViewLooksFromTheZoneTowardTheAircraftsModelRoot) {
+    const Vector3d at(100.0f, 0.0f, 20.0f);
+    ClientAvatar* avatar = MakePlayerSoldier(690, at);
+    ASSERT_NE(avatar, nullptr);
+    auto* lifter = dynamic_cast<Vehicle*>(Aircraft("bay_lifter", 691, at, 0));
+    GameObject* jeep = Make("jeep", 692, at);
+    ASSERT_NE(lifter, nullptr);
+    ASSERT_NE(jeep, nullptr);
+    lifter->AddChild(jeep, 0);
+    ASSERT_EQ(jeep->GetParent(), lifter);
+    ASSERT_NE(lifter->GetCargoMountOfChild(jeep), nullptr);
+    jeep->AddChild(avatar->GetGameObject(), 0);
+    ASSERT_EQ(avatar->GetGameObject()->GetParent(), jeep);
+    const ClientGameObject* carrier = Client(lifter);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_FALSE(carrier->GetEffectPackage(0).IsNull());
+    float distance = 0.0f;
+    Vector3d zone;
+    ASSERT_NE(lifter->FindNearestCargoMountZone(at, false, distance, &zone, true), nullptr);
+    // The model's root is drawn 8 m along x from the aircraft's own place.
+    const Vector3d root(zone.x + 8.0f, zone.y + 6.0f, at.z);
+    ASSERT_TRUE(Engine().SetPos(carrier->GetMeshSequence(0), 0, root));
+    Vector3d drawn;
+    ASSERT_TRUE(Engine().GetBonePos(carrier->GetMeshSequence(0), 0, drawn));
+    ASSERT_NE(drawn.x, lifter->GetPosition().x);
+
+    Vector3d position;
+    std::array<int32_t, 3> angles{};
+    EXPECT_TRUE(avatar->Motion().GetWorldPose(position, angles));
+    const float dx = drawn.x - zone.x, dy = drawn.y - zone.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float reach = jeep->GetRadius() + 4.0f;
+    EXPECT_NEAR(position.x, zone.x - dx / length * reach, 1e-3f);
+    EXPECT_NEAR(position.y, zone.y - dy / length * reach, 1e-3f);
+    EXPECT_EQ(angles[0], 0);
+    EXPECT_EQ(angles[1], 0);
+    EXPECT_EQ(angles[2], MaskHeading(RadiansToAngleRounded(std::atan2(dy, dx))));
 }
 
 TEST_F(AvatarWorldPoseTest, TheWatchFollowsTheVehicleUntilItGoes) {
