@@ -75,8 +75,8 @@ std::array<int32_t, 3> ClientVehicle::SteeringWheelRotation(int32_t steeringAngl
         static_cast<float>(std::abs(steeringAngle)) / static_cast<float>(std::abs(maxAngle));
     const int32_t* full = steeringAngle < 1 ? left : right;
     for (size_t axis = 0; axis < 3; ++axis) {
-        rotation[axis] =
-            static_cast<int32_t>(std::lround(fraction * static_cast<float>(full[axis])));
+        // Truncated, as every angle of the per-frame updates.
+        rotation[axis] = static_cast<int32_t>(fraction * static_cast<float>(full[axis]));
     }
     return rotation;
 }

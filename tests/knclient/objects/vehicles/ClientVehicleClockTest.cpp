@@ -25,11 +25,11 @@ TEST_F(ClientVehicleClockTest, TheSteeringWheelTurnsByTheShareOfTheLargestAngleT
     } rows[] = {
         {0, 1365, {0, 0, 0}},          {1365, 1365, {100, 0, -1365}},  // full right
         {-1365, 1365, {0, 0, 1365}},                                   // full left
-        {-683, 1365, {0, 0, 683}},                                     // half, rounded
+        {-683, 1365, {0, 0, 683}},                                     // half
         {1, 1365, {0, 0, -1}},          // 1 is the first angle to the right
         {2730, 1365, {200, 0, -2730}},  // past the largest angle: not clamped
         {500, 0, {0, 0, 0}},            // no range to measure against
-        {500, -1365, {37, 0, -500}},    // a negative record reads as its size
+        {500, -1365, {36, 0, -500}},    // a negative record reads as its size; 36.6 truncated
     };
     for (const auto& row : rows) {
         EXPECT_EQ(ClientVehicle::SteeringWheelRotation(row.angle, row.max, left, right),
