@@ -14,6 +14,8 @@
 #include "knclient/missions/MissionRunner.h"
 #include "knclient/net/NetMessage.h"
 #include "knclient/net/NetMessageCatalogue.h"
+#include "knclient/squads/ClientOutfit.h"
+#include "knclient/squads/ClientOutfitManager.h"
 #include "knclient/squads/ClientSquadHandler.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -112,6 +114,7 @@ void FrameJournal::AfterFrameStep(FrameStep step) {
             NotePages();
             NoteMouse();
             NoteSquad();
+            NoteOutfit();
             NoteMission();
             NoteSoldier();
             NoteTurret();
@@ -237,6 +240,15 @@ void FrameJournal::NoteSquad() {
     std::snprintf(line, sizeof line, "squad %d %d %zu", squad != nullptr ? squad->GetId() : 0,
                   squad != nullptr ? squad->GetMemberCount() : 0, waypoints.size());
     NoteChanged(mSquad, line);
+}
+
+void FrameJournal::NoteOutfit() {
+    const ClientOutfitManager* outfits = ClientOutfitManager::GetInstance();
+    const ClientOutfit* outfit = outfits != nullptr ? outfits->GetOwnOutfit() : nullptr;
+    char line[64];
+    std::snprintf(line, sizeof line, "outfit %d %zu", outfit != nullptr ? outfit->GetId() : 0,
+                  outfit != nullptr ? outfit->GetEntryCount() : 0);
+    NoteChanged(mOutfit, line);
 }
 
 void FrameJournal::NoteMission() {

@@ -20,7 +20,9 @@ class KorvaneUI;
 // vehicle the player sits in (0 on foot).  Beside the steps, with the
 // world session's step: "pages" with the names of the root's visible pages
 // whenever they change, "mouse" with the UI cursor's x and y whenever it
-// moved, "squad" with the player's squad id, member and waypoint counts and
+// moved, "squad" with the player's squad id, member and waypoint counts,
+// "outfit" with his outfit's id and its member count ("outfit 0 0" outside
+// one) and
 // "mission" with the running training mission's name and step ("none")
 // whenever they changed, and "soldier" with the played soldier's guid, his
 // health and its maximum, what he holds, its rounds and their maximum, the
@@ -66,6 +68,7 @@ private:
     void NotePages();
     void NoteMouse();
     void NoteSquad();
+    void NoteOutfit();
     void NoteMission();
     void NoteSoldier();
     void NoteTurret();
@@ -80,6 +83,7 @@ private:
     const bool mSteps;
     std::string mPages;
     std::string mSquad;
+    std::string mOutfit;
     std::string mMission;
     std::string mSoldier;
     std::string mTurret;

@@ -294,6 +294,12 @@ inline constexpr unsigned kSpawnTubeSlot = 10;
 // lead of his squad.
 inline constexpr int kOutpostEmpire = 1;
 inline constexpr const char* kSquadLeadQuestion = "Tarn, may I lead the squad?";
+// Asked in chat with this line, Tarn invites the player into his outfit.
+inline constexpr const char* kOutfitQuestion = "Tarn, does your outfit take new members?";
+// The player's friend and the player he ignores for a while, as the world
+// keeps his lists.
+inline constexpr const char* kSampleFriend = "Kessa";
+inline constexpr const char* kSampleIgnored = "Drogan";
 // A vehicle terminal selling the buggy and a battle-frame terminal selling
 // the sample frame, both beside the creation pad where a bought vehicle
 // appears (turned a quarter round, two units ahead): using either opens

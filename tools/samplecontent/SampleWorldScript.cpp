@@ -46,6 +46,9 @@ constexpr const char* kTrainingMission = "training_basics";
 // The backpack cell (the grid's first slot is 6, nine cells a row) where a
 // bought rifle goes: the first row's sixth cell, right of the two boxes.
 constexpr unsigned kBoughtRifleSlot = 6 + 5;
+// Tarn's outfit, which he invites the player into when asked in chat.
+constexpr unsigned kSampleOutfitId = 9;
+constexpr const char* kSampleOutfitName = "North Watch";
 
 // His state `along` metres into the walk; he stands still at its end.
 std::string StateLine(float second, float along, bool moving) {
@@ -513,6 +516,142 @@ std::string BuildTrainingHallLines() {
     return lines;
 }
 
+// The player's lists and tells: the world keeps his friends list (Kessa,
+// offline until he asks for the list, when she has come on) and his ignore
+// list (Drogan, put on it and taken off again), and Tarn answers a tell with
+// one of his own.  Last, so that the lines before keep their numbers.
+std::string BuildFriendsLines() {
+    // The list requests' actions: 0 the friends list, 1 add a friend, 3 a
+    // friend's status, 5 add to the ignore list, 6 remove from it.
+    return std::string(
+               "on FriendsRequest action=1 send FriendsResponse action=1 result=0 count=1 "
+               "name=\"") +
+           kSampleFriend +
+           "\" online=0\n"
+           "on FriendsRequest action=0 send FriendsResponse action=0 result=0 replace=1 flag=1 "
+           "count=1 name=\"" +
+           kSampleFriend +
+           "\" online=0\n"
+           "on FriendsRequest action=0 send FriendsResponse action=3 result=0 count=1 name=\"" +
+           kSampleFriend + "\" online=1\n" +
+           "on FriendsRequest action=5 send FriendsResponse action=5 result=0 count=1 name=\"" +
+           kSampleIgnored + "\" online=0\n" +
+           "on FriendsRequest action=6 send FriendsResponse action=6 result=0 count=1 name=\"" +
+           kSampleIgnored + "\" online=0\n" +
+           "on ChatMsg chatType=32 send ChatMsg chatType=32 name=\"Tarn Holt\" text=\"Quiet on "
+           "the loop. Come find me if that changes.\"\n";
+}
+
+// Tarn's outfit: asked in chat, he invites the player; the player's
+// acceptance brings him into it, and the world sends the outfit's record and
+// both members (Tarn its leader).  Asked to leave, the world lets him go.
+// Last, so that the lines before keep their numbers.
+std::string BuildOutfitLines() {
+    char line[1024];
+    std::string lines;
+    std::snprintf(line, sizeof line,
+                  "on ChatMsg text=\"%s\" send OutfitMembershipResponse responseType=1 "
+                  "playerId=%u otherId=%u name=\"Tarn Holt\" text=\"%s\" isActor=0\n",
+                  kOutfitQuestion, kTarnCharacterId, kPlayerCharacterId, kSampleOutfitName);
+    lines += line;
+    // The acceptance (kind 3): his own answer, the outfit's record, formed
+    // with its eight rank titles, and its two members.
+    const std::string accepted = "on OutfitMembershipRequest kind=3 send ";
+    std::snprintf(line, sizeof line,
+                  "OutfitMembershipResponse responseType=2 playerId=%u otherId=%u "
+                  "name=\"Tarn Holt\" isActor=1\n",
+                  kPlayerCharacterId, kTarnCharacterId);
+    lines += accepted + line;
+    std::snprintf(line, sizeof line,
+                  "OutfitEvent event=0 outfitId=%u name=\"%s\" points1=1200 points2=300 value=2 "
+                  "rankTitles=\"Recruit\" rankTitles=\"Walker\" rankTitles=\"Scout\" "
+                  "rankTitles=\"Guard\" rankTitles=\"Warden\" rankTitles=\"Sergeant\" "
+                  "rankTitles=\"Captain\" rankTitles=\"Watch Leader\" "
+                  "motd=\"Patrol the north loop; report at the outpost.\" byte=3 flag=1 "
+                  "number1=0 number2=1700000000 number3=0 number4=0 number5=0\n",
+                  kSampleOutfitId, kSampleOutfitName);
+    lines += accepted + line;
+    std::snprintf(line, sizeof line,
+                  "OutfitMemberEvent event=0 outfitId=%u characterId=%u name=\"Tarn Holt\" "
+                  "rank=7 points=900 secondsOffline=0 hasNoValue=1\n",
+                  kSampleOutfitId, kTarnCharacterId);
+    lines += accepted + line;
+    std::snprintf(line, sizeof line,
+                  "OutfitMemberEvent event=0 outfitId=%u characterId=%u name=\"Vessa\" rank=0 "
+                  "points=0 secondsOffline=0 hasNoValue=1\n",
+                  kSampleOutfitId, kPlayerCharacterId);
+    lines += accepted + line;
+    // His own standing in it: his member id, the lowest rank, accepted.
+    std::snprintf(line, sizeof line, "OutfitMemberUpdate outfitId=%u value=%u rank=0 flag=1\n",
+                  kSampleOutfitId, kPlayerCharacterId);
+    lines += accepted + line;
+    // A leave (a removal, kind 6, of his own id): the outfit is no longer
+    // his.
+    std::snprintf(line, sizeof line,
+                  "on OutfitMembershipRequest kind=6 targetId=%u send OutfitEvent event=3 "
+                  "outfitId=%u\n",
+                  kPlayerCharacterId, kSampleOutfitId);
+    lines += line;
+    return lines;
+}
+
+// The player leaves Tarn's squad (a kick of himself, action 5): the world
+// takes him out of it.  Last, so that the lines before keep their numbers.
+std::string BuildSquadLeaveLines() {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "on SquadMembershipRequest action=5 targetId=%u send SquadMemberEvent event=1 "
+                  "squadId=%u characterId=%u slot=1\n",
+                  kPlayerCharacterId, kSquadId, kPlayerCharacterId);
+    return line;
+}
+
+// What the world tells every player of the continent as it goes: its
+// population and the empires' shares, that it stands open and unlocked,
+// where the fighting is (a hot spot by the tech plant), how crowded the
+// tech plant is, the benefits the empires' facilities give, and a share of
+// experience for the player.  Last, so that the lines before keep their
+// numbers.
+std::string BuildContinentNewsLines() {
+    char line[512];
+    std::string lines;
+    std::snprintf(line, sizeof line,
+                  "at 8 send ZonePopulationUpdateMessage zoneId=%u capacity=400 empireLimit=133 "
+                  "empirePopulation=41 empireLimit=133 empirePopulation=57 empireLimit=133 "
+                  "empirePopulation=22 empireLimit=0 empirePopulation=0\n"
+                  "at 8 send ZoneInfoMessage zoneId=%u active=1 timeLeft=0\n"
+                  "at 8 send ZoneLockInfoMessage zoneId=%u locked=0 conditionalLock=0\n",
+                  kFeaturedZone, kFeaturedZone, kFeaturedZone);
+    lines += line;
+    std::snprintf(line, sizeof line,
+                  "at 12 send HotSpotUpdateMessage zoneId=%u kind=0 spotCount=1 x=%.1f y=%.1f "
+                  "value=40\n"
+                  "at 12 send DensityLevelUpdateMessage zoneId=%u buildingGuid=%u densityLevel=2 "
+                  "enemyDensityLevel=1 densityLevel=1 enemyDensityLevel=3 densityLevel=0 "
+                  "enemyDensityLevel=0 densityLevel=0 enemyDensityLevel=0\n",
+                  kFeaturedZone, 1024.0f + kOutpostPlace[0], 1024.0f + kOutpostPlace[1],
+                  kFeaturedZone, static_cast<unsigned>(kIthranTechGuid));
+    lines += line;
+    lines +=
+        "at 14 send EmpireBenefitsMessage facilityCount=1 empire=1 facility=\"tech_plant\" "
+        "benefitCount=1 empire=1 benefit=2\n"
+        "at 50 send ExperienceAddedMessage amount=25 command=0\n";
+    return lines;
+}
+
+// What the world keeps of the player and tells about Tarn: Tarn waves to
+// him after the greeting and wears the veteran's ribbon, the player's
+// progress towards the marksman's award (two of five) and his kills and
+// deaths so far.  Last, so that the lines before keep their numbers.
+std::string BuildPlayerRecordLines() {
+    return "at 9 send EmoteMsg guid=@sample_soldier emote=1\n"
+           "at 10 send DisplayedAwardMessage guid=@sample_soldier awardId=2 slot=0\n"
+           "at 16 send AvatarAwardMessage awardId=1 completed=0 qualified=0 progress=2 target=5 "
+           "extra=0\n"
+           "at 16 send AvatarStatisticsMessage kind=3 number=4\n"
+           "at 16 send AvatarStatisticsMessage kind=2 number=1\n";
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -625,6 +764,11 @@ std::string BuildWorldScript() {
               " actionCode=11\n";
     script += BuildHostileLines();
     script += BuildTrainingHallLines();
+    script += BuildFriendsLines();
+    script += BuildOutfitLines();
+    script += BuildSquadLeaveLines();
+    script += BuildContinentNewsLines();
+    script += BuildPlayerRecordLines();
     // Last, so that the lines before keep their numbers: the map's own
     // objects, which every line may name, by the guids the map loader gives
     // them.

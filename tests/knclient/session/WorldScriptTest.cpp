@@ -14,6 +14,7 @@
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/MountVehicleMsg.h"
 #include "knclient/messages/ObjectCreateMessage.h"
+#include "knclient/messages/OutfitEvent.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/messages/ReplicationStreamMessage.h"
 #include "knclient/messages/SquadMemberEvent.h"
@@ -422,10 +423,15 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // Tarn's two answers to the player's question for the squad's lead (the player's squad, his
     // promotion); the training hall's: the player let out when he asks to leave the building,
     // and when he asks for a training range the world's word that the ranges are closed and his
-    // leave.
+    // leave; the friends list's five answers (an added friend, the list and her status, the
+    // ignore list's addition and removal) and Tarn's answer to a tell; Tarn's invitation into
+    // his outfit, the five answers to its acceptance and the one to a leave; the player's leave
+    // of the squad.
     const int membership = SquadMembershipRequest::kOpcode;
     const int proximity = ProximityTerminalUseMessage::kOpcode;
-    EXPECT_EQ(answers, 28);
+    const int friends = FriendsRequest::kOpcode;
+    const int outfit = OutfitMembershipRequest::kOpcode;
+    EXPECT_EQ(answers, 42);
     EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode,
                                           UseItemMessage::kOpcode,
                                           ItemTransactionMessage::kOpcode,
@@ -453,7 +459,21 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                           ChatMsg::kOpcode,
                                           DismountBuildingMsg::kOpcode,
                                           TrainingZoneMessage::kOpcode,
-                                          TrainingZoneMessage::kOpcode}));
+                                          TrainingZoneMessage::kOpcode,
+                                          friends,
+                                          friends,
+                                          friends,
+                                          friends,
+                                          friends,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          outfit,
+                                          outfit,
+                                          outfit,
+                                          outfit,
+                                          outfit,
+                                          outfit,
+                                          membership}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -466,14 +486,18 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // mail, the player's shortcut, the facility's capture, the zone's
     // capture lists, the stray round's hit on the player, the outpost's
     // empire, the tech plant's dome, the answers to the question for the
-    // squad's lead, the training hall's empire and its three answers stay.
+    // squad's lead, the training hall's empire and its three answers, the
+    // fourteen answers to the player's lists, tell, outfit and squad leave,
+    // the continent's seven lines of news and the player's three records
+    // stay; Tarn's wave and his ribbon go with him.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
-    EXPECT_EQ(without.GetErrors().size(),
-              static_cast<size_t>(states) + creates + kNamingMade + otherNaming + parkedEmpires);
+    constexpr size_t kTarnsOwn = 2;
+    EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade +
+                                              otherNaming + parkedEmpires + kTarnsOwn);
     EXPECT_EQ(without.GetLines().size(),
-              29u + 1 + 2 + 1 + 4 +
+              29u + 1 + 2 + 1 + 4 + 14 + 7 + 3 +
                   static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
