@@ -1,3 +1,5 @@
+#include <string>
+
 #include "dbcompiler/DbCompiler.h"
 #include "samplecontent/SampleContent.h"
 
@@ -57,6 +59,69 @@ std::vector<uint8_t> BuildMissions() {
                            "mission_trigger skip_back\n"
                            "mission_action step_back\n"
                            "mission_end\n");
+    // The field drill: the camera put behind the soldier and back, the rifle
+    // drawn, reloaded and put away, each step ended by what the player does
+    // (or its Skip button); recall is blocked while it runs.
+    compiler.AddRecordText("training_field",
+                           "mission_begin training_field\n"
+                           "mission_version 1\n"
+                           "mission_description @mission_training_field_desc\n"
+                           "mission_step start\n"
+                           "mission_action chat @training_field_welcome 1\n"
+                           "mission_action status_message @training_field_welcome\n"
+                           "mission_action block_recall\n"
+                           "mission_action add_objective behind @training_field_behind\n"
+                           "mission_action select_objective behind\n"
+                           "mission_trigger third_person\n"
+                           "mission_action goto back\n"
+                           "mission_trigger skip_forward\n"
+                           "mission_action goto back\n"
+                           "mission_step back\n"
+                           "mission_action complete_objective behind\n"
+                           "mission_action add_objective back @training_field_back\n"
+                           "mission_action select_objective back\n"
+                           "mission_trigger first_person\n"
+                           "mission_action goto draw\n"
+                           "mission_trigger skip_forward\n"
+                           "mission_action goto draw\n"
+                           "mission_trigger skip_back\n"
+                           "mission_action step_back\n"
+                           "mission_step draw\n"
+                           "mission_action complete_objective back\n"
+                           "mission_action add_objective draw @training_field_draw\n"
+                           "mission_action select_objective draw\n"
+                           "mission_trigger equip " +
+                               std::string(kWeaponType) +
+                               "\n"
+                               "mission_action goto reload\n"
+                               "mission_trigger skip_forward\n"
+                               "mission_action goto reload\n"
+                               "mission_trigger skip_back\n"
+                               "mission_action step_back\n"
+                               "mission_step reload\n"
+                               "mission_action complete_objective draw\n"
+                               "mission_action add_objective reload @training_field_reload\n"
+                               "mission_action select_objective reload\n"
+                               "mission_trigger weapon_reload\n"
+                               "mission_action goto holster\n"
+                               "mission_trigger skip_forward\n"
+                               "mission_action goto holster\n"
+                               "mission_trigger skip_back\n"
+                               "mission_action step_back\n"
+                               "mission_step holster\n"
+                               "mission_action complete_objective reload\n"
+                               "mission_action add_objective holster @training_field_holster\n"
+                               "mission_action select_objective holster\n"
+                               "mission_trigger holster\n"
+                               "mission_action complete_objective holster\n"
+                               "mission_action unblock_recall\n"
+                               "mission_action complete\n"
+                               "mission_trigger skip_forward\n"
+                               "mission_action unblock_recall\n"
+                               "mission_action complete\n"
+                               "mission_trigger skip_back\n"
+                               "mission_action step_back\n"
+                               "mission_end\n");
     return compiler.BuildFile();
 }
 

@@ -56,10 +56,11 @@ TEST_F(SampleMissionTest, TheTrainingMissionRunsToCompletion) {
     ASSERT_TRUE(opened);
     std::vector<StringRef> names;
     records->GetMissionNames(names);
-    EXPECT_EQ(names, (std::vector<StringRef>{InternName("training_basics"),
-                                             InternName("training_timing")}));
+    EXPECT_EQ(names,
+              (std::vector<StringRef>{InternName("training_basics"), InternName("training_timing"),
+                                      InternName("training_field")}));
     StringTable table;
-    EXPECT_EQ(records->LoadStringTables(table), 2);
+    EXPECT_EQ(records->LoadStringTables(table), 3);
     EXPECT_EQ(std::u16string(table.Lookup("@mission_training_basics")), u"Basic training");
 
     missionHost.SetStatusDisplay(&status);
@@ -111,6 +112,59 @@ TEST_F(SampleMissionTest, TheTimedMissionWaitsThenWatchesTheCursor) {
     ui.SetMouseCursorActive(true);
     EXPECT_FALSE(IsMissionRunning());
     EXPECT_EQ(log.Count("Error"), 0);
+}
+
+// The field drill: its five steps read without an error and recall stays
+// blocked while it runs.  Skip leaves the first step (this host's camera
+// never goes behind the soldier); the second ends by itself, the camera
+// being at the soldier's eyes; Skip leads through the others, and the last
+// completes the drill.
+TEST_F(SampleMissionTest, TheFieldDrillWalksItsStepsToCompletion) {
+    ASSERT_TRUE(opened);
+    StringTable table;
+    ASSERT_EQ(records->LoadStringTables(table), 3);
+    EXPECT_EQ(std::u16string(table.Lookup("@mission_training_field")), u"Field drill");
+    missionHost.SetStatusDisplay(&status);
+    Avatar* player = MakePlayer(10);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(StartMission(InternName("training_field")), Mission::kStarted);
+    Mission* mission = GetActiveMission();
+    UpdateActiveMission();
+    EXPECT_NE(mission->GetState() & Mission::kRecallBlocked, 0u);
+    for (const char* step : {"start", "draw", "reload", "holster"}) {
+        ASSERT_TRUE(IsMissionRunning()) << step;
+        EXPECT_EQ(mission->GetCurrentStep(), mission->FindStep(InternName(step))) << step;
+        mission->FireSkipForward();
+        // A step's goto lands on the next update, and a trigger that holds
+        // at once fires on the one after.
+        for (int update = 0; update < 3; ++update) {
+            UpdateActiveMission();
+        }
+    }
+    EXPECT_FALSE(IsMissionRunning());
+    const std::vector<std::string> expected = {"mission training_field",
+                                               "message @training_field_welcome",
+                                               "add behind",
+                                               "select behind",
+                                               "skip F-",
+                                               "complete behind",
+                                               "add back",
+                                               "select back",
+                                               "complete back",
+                                               "add draw",
+                                               "select draw",
+                                               "skip FB",
+                                               "complete draw",
+                                               "add reload",
+                                               "select reload",
+                                               "skip FB",
+                                               "complete reload",
+                                               "add holster",
+                                               "select holster",
+                                               "skip FB",
+                                               "ended"};
+    EXPECT_EQ(status.calls, expected);
+    EXPECT_EQ(log.Count("Error"), 0) << log.Text();
 }
 
 }  // namespace
