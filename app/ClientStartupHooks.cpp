@@ -25,6 +25,9 @@
 #include "knclient/shell/LoginToken.h"
 #include "knclient/shell/Startup.h"
 #include "knclient/shell/StartupServices.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/ColorManager.h"
 #include "platform/device/RecordingDirect3D.h"
 #include "platform/gl/GlDirect3D.h"
 #include "platform/gl/SdlAppWindow.h"
@@ -147,7 +150,11 @@ void ClientStartupHooks::RunShell() {
     // The user's options come before the window, over the program's host of
     // their effects: the first read registers "setoption" and opens the 3D
     // sound provider they name.
-    mOptionsHost = std::make_unique<ProgramOptionsHost>();
+    mOptionsHost = std::make_unique<ProgramOptionsHost>(
+        LiveOptionsServices{.sound = SoundSystem::GetInstance(),
+                            .music = MusicManager::GetInstance(),
+                            .colours = ColorManager::Instance(),
+                            .settings = settings});
     Services::Register<OptionsHost>(mOptionsHost.get());
     (void)::Settings::GetInstance();
     frame_journal::Note("options");

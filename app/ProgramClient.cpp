@@ -162,8 +162,9 @@ ProgramClient::ProgramClient(engine3d::Engine3d* engine, std::unique_ptr<Program
     };
     // The options window, over the UI module's host (made below, before
     // the module's construction runs the slot).
-    KorvaneUI::Creators().videoUI = [this](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
-        return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(*mUIHost, *mUIHost));
+    KorvaneUI::Creators().videoUI = [this](KorvaneUI& ui) -> std::unique_ptr<KorvaneUIWindow> {
+        return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(
+            *mUIHost, *mUIHost, ui.Context().keyMaps, ui.Context().colours));
     };
     // The help window, made on the first topic asked for.
     KorvaneUI::Creators().helpPage = [](KorvaneUI& ui) -> std::unique_ptr<KorvaneUIWindow> {

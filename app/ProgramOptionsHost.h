@@ -9,6 +9,8 @@ class KorvaneUIHost;
 // engine presets.
 class ProgramOptionsHost final : public LiveOptionsHost {
 public:
+    explicit ProgramOptionsHost(const LiveOptionsServices& services) : LiveOptionsHost(services) {}
+
     // The UI module joins once it exists; until then nothing is laid out.
     void SetUIHost(KorvaneUIHost* ui) { mUI = ui; }
 

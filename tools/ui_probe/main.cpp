@@ -237,8 +237,9 @@ int RunOnce(dev::Device& device, platform::input::SdlInputDevices& input,
         if (run.options) {
             (void)Settings::GetInstance();
             KorvaneUI::Creators().videoUI =
-                [&host](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
-                return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(host, host));
+                [&host](KorvaneUI& module) -> std::unique_ptr<KorvaneUIWindow> {
+                return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(
+                    host, host, module.Context().keyMaps, module.Context().colours));
             };
         }
         if (!ui.InstallFontManager(&glyphs)) {

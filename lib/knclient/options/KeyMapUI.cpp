@@ -33,7 +33,7 @@ constexpr const char* kLayoutNames[] = {"JoyLayout.Normal", "JoyLayout.Shifted",
 }  // namespace FILE_LOCAL
 }  // namespace
 
-KeyMapUI::KeyMapUI(KeyMapUIHost& host) : mHost(host), mKeyMaps(KeyMapManager::GetInstance()) {}
+KeyMapUI::KeyMapUI(KeyMapUIHost& host, KeyMapManager& keyMaps) : mHost(host), mKeyMaps(keyMaps) {}
 
 KeyMapUI::~KeyMapUI() {
     DetachPage();

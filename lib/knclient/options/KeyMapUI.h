@@ -54,7 +54,7 @@ public:
     static constexpr int32_t kMousePage = 1;
     static constexpr int32_t kFirstJoystickPage = 2;
 
-    explicit KeyMapUI(KeyMapUIHost& host);
+    KeyMapUI(KeyMapUIHost& host, KeyMapManager& keyMaps);
     ~KeyMapUI() override;
 
     // Module operations.

@@ -114,7 +114,7 @@ void KeyMapUI::RefreshKeyboardCaps() {
     // The prefix is parsed back as a chord, so it is the file form, not the
     // localized one.
     const std::string prefix = FILE_LOCAL::ModifierPrefix(mModifierBits);
-    KeyMapManager::GetInstance().SetModifiers(mModifierBits);
+    mKeyMaps.SetModifiers(mModifierBits);
     for (std::unique_ptr<KeyMap>& map : mWorkingMaps) {
         if (map) {
             map->modifiers = mModifierBits;

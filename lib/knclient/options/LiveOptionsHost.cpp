@@ -11,16 +11,14 @@
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
 
-// The settings make this host while they are built at start-up, so the colour
-// table is filled before any window reads it.
-LiveOptionsHost::LiveOptionsHost() {
-    (void)ColorManager::Instance();
-}
+// The settings make this host while they are built at start-up, handing it the
+// colour table, so the table is filled before any window reads it.
+LiveOptionsHost::LiveOptionsHost(const LiveOptionsServices& services) : mServices(services) {}
 
 // The machine file start-up opened (below the working folder it was given),
 // so the options pages read and save the same file as the settings.
 std::string LiveOptionsHost::GetMachineIniPath() const {
-    const std::string& opened = ClientSettings::Get().machineFile.GetPath();
+    const std::string& opened = mServices.settings.machineFile.GetPath();
     return opened.empty() ? "machine.ini" : opened;
 }
 
@@ -29,35 +27,35 @@ bool LiveOptionsHost::HasLowQualitySounds() const {
 }
 
 void LiveOptionsHost::SetMasterVolume(float volume) {
-    SoundSystem::GetInstance().SetMasterVolume(volume);
+    mServices.sound.SetMasterVolume(volume);
 }
 void LiveOptionsHost::Set3DVolume(float volume) {
-    SoundSystem::GetInstance().Set3DVolume(volume);
+    mServices.sound.Set3DVolume(volume);
 }
 void LiveOptionsHost::SetEnvironmentEnabled(bool enabled) {
-    SoundSystem::GetInstance().SetEnvironmentEnabled(enabled);
+    mServices.sound.SetEnvironmentEnabled(enabled);
 }
 void LiveOptionsHost::SetReverbLevel(float level) {
-    SoundSystem::GetInstance().SetReverbLevel(level);
+    mServices.sound.SetReverbLevel(level);
 }
 bool LiveOptionsHost::HasProvider(const std::string& name) const {
-    return SoundSystem::GetInstance().HasProvider(name);
+    return mServices.sound.HasProvider(name);
 }
 bool LiveOptionsHost::SelectProvider(const std::string& name, const std::string& bank,
                                      bool lowQuality) {
-    return SoundSystem::GetInstance().SelectProvider(name, bank, lowQuality);
+    return mServices.sound.SelectProvider(name, bank, lowQuality);
 }
 void LiveOptionsHost::SetMusicVolume(float volume) {
-    MusicManager::GetInstance().SetVolume(volume);
+    mServices.music.SetVolume(volume);
 }
 void LiveOptionsHost::ResumeMusic() {
-    MusicManager::GetInstance().Resume();
+    mServices.music.Resume();
 }
 void LiveOptionsHost::StopMusic() {
-    MusicManager::GetInstance().Stop();
+    mServices.music.Stop();
 }
 void LiveOptionsHost::SetTrackEnabled(int32_t track, bool enabled) {
-    MusicManager::GetInstance().SetTrackEnabled(track, enabled);
+    mServices.music.SetTrackEnabled(track, enabled);
 }
 
 // The options' colours are the HUD colour table's user colours: one table.
@@ -65,7 +63,7 @@ uint32_t LiveOptionsHost::GetColor(int32_t slot) const {
     if (slot < 0 || slot >= ColorManager::kNumUserColors) {
         return 0;
     }
-    return ColorManager::Instance().GetColor(slot).GetARGB();
+    return mServices.colours.GetColor(slot).GetARGB();
 }
 void LiveOptionsHost::SetColor(int32_t slot, uint32_t argb) {
     if (slot < 0 || slot >= ColorManager::kNumUserColors) {
@@ -73,11 +71,11 @@ void LiveOptionsHost::SetColor(int32_t slot, uint32_t argb) {
     }
     UIColor color;
     color.SetFromARGB(argb);
-    (void)ColorManager::Instance().SetColor(slot, color);
+    (void)mServices.colours.SetColor(slot, color);
 }
 
 ClientSettings& LiveOptionsHost::GetClientSettings() {
-    return ClientSettings::Get();
+    return mServices.settings;
 }
 
 int32_t LiveOptionsHost::GetJoystickMode() const {

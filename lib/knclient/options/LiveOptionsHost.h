@@ -1,6 +1,20 @@
 #pragma once
 #include "knclient/options/OptionsHost.h"
 
+class ClientSettings;
+class ColorManager;
+class MusicManager;
+class SoundSystem;
+
+// What the live options forward to, given by the host's maker (the settings
+// at start-up; a test over its own services).  Each lives as long as the host.
+struct LiveOptionsServices {
+    SoundSystem& sound;
+    MusicManager& music;
+    ColorManager& colours;
+    ClientSettings& settings;
+};
+
 // The options' reach into the running client: the sound system, the music
 // manager, the joystick device and the voice-chat client (through
 // VoiceOptionsTarget; on a machine without voice chat it has no devices). Colours are the HUD
@@ -10,7 +24,7 @@
 // vehicle while there is no UI module or it has worked none out yet.
 class LiveOptionsHost : public OptionsHost {
 public:
-    LiveOptionsHost();
+    explicit LiveOptionsHost(const LiveOptionsServices& services);
 
     std::string GetWorkingFolder() const override { return "."; }
     std::string GetMachineIniPath() const override;
@@ -56,4 +70,7 @@ public:
 
     void UseJoystickProfile(int32_t device, ResponseSet* profile) override;
     void ForgetJoystickProfile(const ResponseSet* profile) override;
+
+private:
+    LiveOptionsServices mServices;
 };

@@ -5,10 +5,14 @@
 #include "core/Services.h"
 #include "core/diagnostics/Log.h"
 #include "core/files/IniFile.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/input/AxisResponse.h"
 #include "knclient/input/KeyMapManager.h"
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsHost.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
+#include "knclient/ui/ColorManager.h"
 
 SettingsSlot::SettingsSlot() = default;
 
@@ -81,7 +85,11 @@ Settings& Settings::GetInstance() {
     if (!slot->settings) {
         OptionsHost* host = Services::Get<OptionsHost>();
         if (host == nullptr) {
-            slot->liveHost = std::make_unique<LiveOptionsHost>();
+            slot->liveHost = std::make_unique<LiveOptionsHost>(
+                LiveOptionsServices{.sound = SoundSystem::GetInstance(),
+                                    .music = MusicManager::GetInstance(),
+                                    .colours = ColorManager::Instance(),
+                                    .settings = ClientSettings::Get()});
             host = slot->liveHost.get();
         }
         slot->settings = std::make_unique<Settings>(*host);

@@ -43,8 +43,9 @@ constexpr int32_t kColorGroup = 10;
 
 }  // namespace
 
-VideoUI::VideoUI(KeyMapUIHost& keys, VideoUIHost& host)
-    : mKeys(keys), mHost(host), mKeyMaps(KeyMapManager::GetInstance()) {
+VideoUI::VideoUI(KeyMapUIHost& keys, VideoUIHost& host, KeyMapManager& keyMaps,
+                 ColorManager& colours)
+    : mKeys(keys), mHost(host), mKeyMaps(keyMaps), mColor(colours) {
     if (Settings* settings = keys.GetSettings()) {
         mJoystick = std::make_unique<VideoJoystickUI>(*settings);
     }
@@ -115,7 +116,7 @@ bool VideoUI::AttachWidget(UIWidget* page) {
         RefreshConfigurationName();
         // The key-map page.
         if (auto* keymap = static_cast<UIPage*>(mPages[kKeymapPage])) {
-            mKeyMap = std::make_unique<KeyMapUI>(mKeys);
+            mKeyMap = std::make_unique<KeyMapUI>(mKeys, mKeyMaps);
             mKeyMap->AttachPage(keymap);
         }
         AttachVideoPage();

@@ -13,6 +13,7 @@
 #include "knclient/ui/HUDWindow.h"
 #include "knclient/ui/KorvaneUIScreens.h"
 
+class ColorManager;
 class KeyMapManager;
 class KeyMapUI;
 class KeyMapUIHost;
@@ -48,7 +49,9 @@ public:
     static constexpr int32_t kFrontEndDialog = 3;
     static constexpr int32_t kGameDialog = 2;
 
-    VideoUI(KeyMapUIHost& keys, VideoUIHost& host);
+    // The key maps and the colour table are the ones the window's maker
+    // hands on (the UI module's context).
+    VideoUI(KeyMapUIHost& keys, VideoUIHost& host, KeyMapManager& keyMaps, ColorManager& colours);
     ~VideoUI() override;
     VideoUI(const VideoUI&) = delete;
     VideoUI& operator=(const VideoUI&) = delete;

@@ -45,7 +45,7 @@ void VideoUIColorPage::Bind(UIPage* page, std::vector<UIWidget*>& handled) {
     if (page == nullptr) {
         return;
     }
-    ColorManager& colors = ColorManager::Instance();
+    ColorManager& colors = *mColours;
     for (int32_t i = 0; i < kSwatches; ++i) {
         const std::string name = "PalettePage.Color" + std::to_string(i) + "Toggle";
         UICheckbox* swatch = keymapui::Find<UICheckbox>(page, name);
@@ -98,11 +98,11 @@ void VideoUIColorPage::BuildList() {
     }
 }
 
-UIColor VideoUIColorPage::ColorOf(const Settings& settings, int32_t index) {
+UIColor VideoUIColorPage::ColorOf(const Settings& settings, int32_t index) const {
     if (index >= 1 && index < kColorSlots) {
         return FromArgb(settings.GetColorSlot(index));
     }
-    return ColorManager::Instance().GetColor(index);
+    return mColours->GetColor(index);
 }
 
 int32_t VideoUIColorPage::SelectedIndex() const {
@@ -123,7 +123,7 @@ void VideoUIColorPage::Refresh(const Settings& settings) {
         for (UIBaseObject* child : children) {
             int32_t index = -1;
             if (child->GetPropertyLong("index", index)) {
-                (void)child->SetProperty("color", ColorManager::Instance().GetColorString(index));
+                (void)child->SetProperty("color", mColours->GetColorString(index));
             }
         }
     }
@@ -240,10 +240,10 @@ bool VideoUIColorPage::OnButton(UIWidget* button, Settings& settings) {
         // Through the options, so that the file and the snapshot see it.
         settings.SetColorSlot(index, ToArgb(mWorking));
     } else {
-        (void)ColorManager::Instance().SetColor(index, mWorking);
+        (void)mColours->SetColor(index, mWorking);
     }
     if (UIData* row = mList->GetSelectedItem()) {
-        (void)row->SetProperty("color", ColorManager::Instance().GetColorString(index));
+        (void)row->SetProperty("color", mColours->GetColorString(index));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "ui/UITypes.h"
 
+class ColorManager;
 class Settings;
 class UIButton;
 class UICheckbox;
@@ -22,8 +23,11 @@ public:
     static constexpr int32_t kSwatches = 16;
     static constexpr int32_t kFirstSwatchColor = 36;
 
+    // Over the colour table the window's maker gives; it outlives the page.
+    explicit VideoUIColorPage(ColorManager& colours) : mColours(&colours) {}
+
     void Bind(UIPage* page, std::vector<UIWidget*>& handled);
-    void Clear() { *this = VideoUIColorPage(); }
+    void Clear() { *this = VideoUIColorPage(*mColours); }
 
     // The list's rows of the named colours (kept when present).
     void BuildList();
@@ -43,11 +47,12 @@ public:
 private:
     // The colour of the index as the options hold it (index 0 and the
     // swatches as the colour table holds them).
-    static UIColor ColorOf(const Settings& settings, int32_t index);
+    UIColor ColorOf(const Settings& settings, int32_t index) const;
     void LoadSelected(const Settings& settings, bool fireSliders);
     void ShowWorking(bool fireSliders);
     int32_t SelectedIndex() const;
 
+    ColorManager* mColours;
     std::array<UICheckbox*, kSwatches> mSwatches{};
     std::array<UISliderbar*, 3> mSliders{};
     std::array<UITextbox*, 3> mInputs{};

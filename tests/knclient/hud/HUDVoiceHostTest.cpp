@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Services.h"
+#include "knclient/engine/ClientSettings.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/SessionSquadHandler.h"
 #include "knclient/hud/HUDGameHudHost.h"
@@ -17,7 +18,10 @@
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/Settings.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/squads/ClientSquadHandler.h"
+#include "knclient/ui/ColorManager.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UICheckbox.h"
 #include "ui/widgets/UIDropdownbox.h"
@@ -30,6 +34,11 @@ namespace {
 // The live options over the test's folder, so saving stays inside it.
 class FolderOptionsHost : public LiveOptionsHost {
 public:
+    FolderOptionsHost()
+        : LiveOptionsHost(LiveOptionsServices{.sound = SoundSystem::GetInstance(),
+                                              .music = MusicManager::GetInstance(),
+                                              .colours = ColorManager::Instance(),
+                                              .settings = ClientSettings::Get()}) {}
     std::string GetWorkingFolder() const override { return folder; }
     std::string GetMachineIniPath() const override { return folder + "/machine.ini"; }
     std::string folder;

@@ -239,7 +239,7 @@ protected:
         page = loader.Load("keymap.ui", nullptr);
         ASSERT_TRUE(page);
         UIManager::GetInstance()->SetRootPage(page.Get());
-        editor = std::make_unique<KeyMapUI>(host);
+        editor = std::make_unique<KeyMapUI>(host, KeyMapManager::GetInstance());
         editor->AttachPage(page.Get());
         page->SetVisible(true);
     }

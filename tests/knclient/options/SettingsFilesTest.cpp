@@ -12,6 +12,8 @@
 #include "knclient/input/Joystick.h"
 #include "knclient/options/LiveOptionsHost.h"
 #include "knclient/options/OptionsTestSupport.h"
+#include "knclient/sound/MusicManager.h"
+#include "knclient/sound/SoundSystem.h"
 #include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "support/UnreadableFile.h"
@@ -369,12 +371,20 @@ TEST(SettingsConfigurations, AKeyMapFileMayCarryOptionLines) {
 
 namespace {
 
+// The live host over the services installed now (the settings a test scoped).
+LiveOptionsServices LiveServices() {
+    return LiveOptionsServices{.sound = SoundSystem::GetInstance(),
+                               .music = MusicManager::GetInstance(),
+                               .colours = ColorManager::Instance(),
+                               .settings = ClientSettings::Get()};
+}
+
 // The options pages save to the machine file start-up opened, wherever the
 // program's working folder is; before start-up names one, to the default.
 TEST(LiveOptionsHostTest, TheMachineFileIsTheOneTheSettingsOpened) {
     ClientSettings settings;
     ScopedService<ClientSettings> slot(&settings);
-    LiveOptionsHost host;
+    LiveOptionsHost host(LiveServices());
     EXPECT_EQ(host.GetMachineIniPath(), "machine.ini");
     settings.SetFilePaths("/tmp/korvane-work/machine.ini", "/tmp/korvane-work/client.ini");
     EXPECT_EQ(host.GetMachineIniPath(), "/tmp/korvane-work/machine.ini");
@@ -388,7 +398,8 @@ namespace {
 // reaches ColorManager, and the table's change notice follows.
 class FolderLiveHost : public LiveOptionsHost {
 public:
-    explicit FolderLiveHost(std::string folder) : mFolder(std::move(folder)) {}
+    explicit FolderLiveHost(std::string folder)
+        : LiveOptionsHost(LiveServices()), mFolder(std::move(folder)) {}
     std::string GetWorkingFolder() const override { return mFolder; }
 
 private:

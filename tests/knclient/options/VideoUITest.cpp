@@ -15,6 +15,7 @@
 #include "knclient/options/KeyMapUITestSupport.h"
 #include "knclient/options/VideoJoystickUI.h"
 #include "knclient/options/VideoUIHost.h"
+#include "knclient/ui/ColorManager.h"
 #include "knclient/ui/KorvaneUI.h"
 #include "knclient/ui/KorvaneUIHud.h"
 #include "ui/UIData.h"
@@ -206,7 +207,8 @@ protected:
         ASSERT_TRUE(root);
         page.Reset(static_cast<UIPage*>(root->GetChild("VideoOptions")));
         ASSERT_TRUE(page);
-        window = std::make_unique<VideoUI>(keys, host);
+        window = std::make_unique<VideoUI>(keys, host, KeyMapManager::GetInstance(),
+                                           ColorManager::Instance());
         ASSERT_TRUE(window->AttachWidget(page.Get()));
     }
     template <class T>

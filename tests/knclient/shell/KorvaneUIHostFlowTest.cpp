@@ -107,8 +107,9 @@ protected:
                                             content.Path() + "/client.ini");
         KorvaneUIHostFlowTest::SetUp();
         (void)Settings::GetInstance();
-        KorvaneUI::Creators().videoUI = [this](KorvaneUI&) -> std::unique_ptr<KorvaneUIWindow> {
-            return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(*host, *host));
+        KorvaneUI::Creators().videoUI = [this](KorvaneUI& ui) -> std::unique_ptr<KorvaneUIWindow> {
+            return std::make_unique<VideoUIWindow>(std::make_unique<VideoUI>(
+                *host, *host, ui.Context().keyMaps, ui.Context().colours));
         };
         ASSERT_TRUE(Module().Construct(false));
         window = dynamic_cast<VideoUIWindow*>(Module().GetVideoUI());
