@@ -8,6 +8,7 @@
 #include "core/text/CommandParser.h"
 #include "knclient/missions/ClientMissionDataManager.h"
 #include "knclient/missions/Mission.h"
+#include "knclient/missions/MissionManager.h"
 #include "knclient/missions/MissionTrigger.h"
 
 namespace missionfuzz {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.parser.ExecuteText(text);
     for (const auto& [name, record] : records.GetLoaded()) {
         (void)name;
-        Mission mission(*record, nullptr);
+        Mission mission(*record, nullptr, MissionManager::Instance());
         (void)mission.FindStep(Mission::StartStepName());
     }
     return 0;

@@ -343,7 +343,7 @@ void HUDFrameDrawer::DrawWorld(float dt, WorldPass& pass) {
 }
 
 bool HUDFrameDrawer::RenderWorld(float dt, bool overheadMap) {
-    ClientSettings& settings = ClientSettings::Get();
+    ClientSettings& settings = mUI.Context().settings;
     if (overheadMap) {
         (void)settings.SetFlags(ClientSettings::kDisplayOverheadMap, true);
     } else {

@@ -45,8 +45,8 @@ StringRef Mission::StartStepName() {
     return start;
 }
 
-Mission::Mission(const ClientMissionData& record, MissionHost* host)
-    : mRecord(record), mHost(host) {
+Mission::Mission(const ClientMissionData& record, MissionHost* host, MissionManager& manager)
+    : mRecord(record), mHost(host), mManager(manager) {
     for (const auto& triggerRecord : record.mGlobalTriggers) {
         if (MissionTrigger* trigger = AddTrigger(nullptr, *triggerRecord)) {
             for (const auto& action : triggerRecord->mActions) {
@@ -100,7 +100,7 @@ MissionStep* Mission::FindStep(StringRef name) const {
 
 MissionTrigger* Mission::AddTrigger(MissionStep* step, const MissionTriggerRecord& record) {
     std::unique_ptr<MissionTrigger> trigger =
-        MissionManager::Instance().CreateMissionTrigger(record.mType, record.mArguments, this);
+        mManager.CreateMissionTrigger(record.mType, record.mArguments, this);
     if (trigger == nullptr) {
         return nullptr;
     }
@@ -121,8 +121,8 @@ MissionTrigger* Mission::AddTrigger(MissionStep* step, const MissionTriggerRecor
 
 MissionAction* Mission::AddAction(MissionStep* step, MissionTrigger* trigger,
                                   const MissionActionRecord& record) {
-    std::unique_ptr<MissionAction> action = MissionManager::Instance().CreateMissionAction(
-        record.mType, record.mEmpire, record.mArguments);
+    std::unique_ptr<MissionAction> action =
+        mManager.CreateMissionAction(record.mType, record.mEmpire, record.mArguments);
     if (action == nullptr) {
         return nullptr;
     }

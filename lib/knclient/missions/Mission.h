@@ -17,6 +17,7 @@ class DamageFeedbackMessage;
 class MissionActionMessage;
 class MissionDamageCallback;
 class MissionHost;
+class MissionManager;
 class MissionStatusDisplay;
 class MissionTrigger;
 class MissionTriggerServerCallback;
@@ -86,7 +87,8 @@ public:
     static constexpr uint32_t kActionServerTriggered = 5;
     static constexpr uint32_t kActionStopServerTrigger = 6;
 
-    Mission(const ClientMissionData& record, MissionHost* host);
+    // Its triggers and actions are made by the manager that makes the mission.
+    Mission(const ClientMissionData& record, MissionHost* host, MissionManager& manager);
     ~Mission();
     Mission(const Mission&) = delete;
     Mission& operator=(const Mission&) = delete;
@@ -176,6 +178,7 @@ private:
     uint32_t mState = 0;
     const ClientMissionData& mRecord;
     MissionHost* mHost;
+    MissionManager& mManager;
     int32_t mPlayerEmpire = 3;
     MissionTriggerMap mGlobalTriggers;
     std::map<StringRef, std::unique_ptr<MissionStep>> mSteps;

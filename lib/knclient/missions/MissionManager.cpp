@@ -522,7 +522,7 @@ std::unique_ptr<Mission> MissionManager::CreateMission(StringRef name, MissionHo
         LogError("CreateMission", "The '%s' mission does not exist.", name.c_str());
         return nullptr;
     }
-    return std::make_unique<Mission>(*record, host);
+    return std::make_unique<Mission>(*record, host, *this);
 }
 
 std::unique_ptr<MissionAction> MissionManager::CreateMissionAction(

@@ -23,7 +23,7 @@ void BFMTerminalUI::RefreshFavorites() {
     }
     auto* terminal = dynamic_cast<ClientBFMTerminal*>(GetClientTerminal());
     GameObject* seat = avatar->GetParent();
-    const terminalwidgets::AvailabilityColours colours;
+    const terminalwidgets::AvailabilityColours colours(Context().colours);
     UIObjectList children;
     rows->GetChildren(children);
     for (UIBaseObject* child : children) {

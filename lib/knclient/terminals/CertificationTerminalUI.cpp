@@ -226,8 +226,9 @@ void CertificationTerminalUI::FillItemGrid() {
             acquired.push_back(*row);
         }
     }
-    terminaltexts::FillEntryRows(*mUnacquiredDataSource, unacquired, "ableToBuy");
-    terminaltexts::FillEntryRows(*mAcquiredDataSource, acquired, "ableToSell");
+    terminaltexts::FillEntryRows(*mUnacquiredDataSource, unacquired, "ableToBuy",
+                                 Context().colours);
+    terminaltexts::FillEntryRows(*mAcquiredDataSource, acquired, "ableToSell", Context().colours);
 }
 
 UIData* CertificationTerminalUI::SelectedRow(UIListbox* list) const {

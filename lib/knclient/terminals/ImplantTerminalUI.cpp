@@ -213,8 +213,9 @@ void ImplantTerminalUI::FillItemGrid() {
             acquired.push_back(*row);
         }
     }
-    terminaltexts::FillEntryRows(*mUnacquiredDataSource, unacquired, "ableToBuy");
-    terminaltexts::FillEntryRows(*mAcquiredDataSource, acquired, "ableToSell");
+    terminaltexts::FillEntryRows(*mUnacquiredDataSource, unacquired, "ableToBuy",
+                                 Context().colours);
+    terminaltexts::FillEntryRows(*mAcquiredDataSource, acquired, "ableToSell", Context().colours);
 }
 
 UIData* ImplantTerminalUI::SelectedRow(UIListbox* list) const {
@@ -335,8 +336,8 @@ void ImplantTerminalUI::OnTransactionResult(const ItemTransactionResultMessage& 
     }
 }
 
-std::u16string ImplantTerminalUI::GetItemDescription(const std::string& name) {
-    return StringTable::GetInstance().GetString(("@" + name + "_Descrip").c_str());
+std::u16string ImplantTerminalUI::GetItemDescription(const std::string& name) const {
+    return Context().strings.GetString(("@" + name + "_Descrip").c_str());
 }
 
 void ImplantTerminalUI::UpdateItemInfo() {

@@ -54,7 +54,7 @@ public:
     void UpdateItemInfo();
     void UpdateAvailableSlots();
     // The text of "@" + name + "_Descrip".
-    static std::u16string GetItemDescription(const std::string& name);
+    std::u16string GetItemDescription(const std::string& name) const;
 
     void SetEntrySource(EntrySource source) { mEntrySource = std::move(source); }
 

@@ -38,16 +38,16 @@ constexpr uint32_t kAvatarCodes[] = {GameObject_Destroyed,          GameObject_D
                                      Avatar_SquadChanged,           Avatar_SquadPositionChanged,
                                      Avatar_PlatoonPositionChanged, Avatar_PlatoonChanged};
 
-std::u16string Text(const std::string& key) {
-    return StringTable::GetInstance().GetString(key.c_str());
+std::u16string Text(StringTable& strings, const std::string& key) {
+    return strings.GetString(key.c_str());
 }
 
 // The text of a key made with a seconds count, "%5.2f" in the key itself.
-std::u16string SecondsText(const char* prefix, uint32_t milliseconds) {
+std::u16string SecondsText(StringTable& strings, const char* prefix, uint32_t milliseconds) {
     char key[128];
     (void)std::snprintf(key, sizeof(key), "%s^%5.2f~", prefix,
                         static_cast<double>(milliseconds) * 0.001);
-    return Text(key);
+    return Text(strings, key);
 }
 
 void Listen(UIWidget* widget, UIEventCallback* callback, bool on) {
@@ -116,8 +116,8 @@ bool MainTerminalUI::Open(const UIPoint* position) {
         FILE_LOCAL::Listen(button, this, true);
         mCommandButtons.push_back(button);
         if (button != nullptr) {
-            button->SetText(
-                FILE_LOCAL::Text("@MainTerminal_" + mode + "_Button" + std::to_string(i)));
+            button->SetText(FILE_LOCAL::Text(
+                Context().strings, "@MainTerminal_" + mode + "_Button" + std::to_string(i)));
         }
     }
     mTimerText = Find<UIText>(mPage, "TimerText", UITypeId::Text);
@@ -269,10 +269,11 @@ void MainTerminalUI::OnClock(GameClock* clock) {
         const uint32_t nextSquad = squads != nullptr ? squads->GetNextSquadCommandTime() : 0;
         const uint32_t nextPlatoon = squads != nullptr ? squads->GetNextPlatoonCommandTime() : 0;
         if (squads != nullptr && squads->IsUploading()) {
-            line = FILE_LOCAL::Text("@MainTerminal_UploadingCommand");
+            line = FILE_LOCAL::Text(Context().strings, "@MainTerminal_UploadingCommand");
             enabled = false;
         } else if (now < nextSquad) {
-            line = FILE_LOCAL::SecondsText("@MainTerminal_TimeTilNextCommand", nextSquad - now);
+            line = FILE_LOCAL::SecondsText(Context().strings, "@MainTerminal_TimeTilNextCommand",
+                                           nextSquad - now);
             enabled = false;
         }
         mTimerText->SetText(line);
@@ -330,7 +331,8 @@ void MainTerminalUI::OnClock(GameClock* clock) {
     if (mPlatoonTimerText != nullptr) {
         const uint32_t nextPlatoon = squads != nullptr ? squads->GetNextPlatoonCommandTime() : 0;
         mPlatoonTimerText->SetText(
-            platoonTimer ? FILE_LOCAL::SecondsText("@MainTerminal_TimerTilNextPlatoonCommand",
+            platoonTimer ? FILE_LOCAL::SecondsText(Context().strings,
+                                                   "@MainTerminal_TimerTilNextPlatoonCommand",
                                                    nextPlatoon - now)
                          : std::u16string());
     }
@@ -345,7 +347,7 @@ void MainTerminalUI::OnClock(GameClock* clock) {
     }
 }
 
-std::u16string MainTerminalUI::HomeBaseText(int32_t line, const SquadHomeBase& base) {
+std::u16string MainTerminalUI::HomeBaseText(int32_t line, const SquadHomeBase& base) const {
     const std::string number = std::to_string(line);
     const ZoneDataManager* zones = ZoneDataManager::Instance();
     const ZoneBuildingInfo* info =
@@ -354,10 +356,11 @@ std::u16string MainTerminalUI::HomeBaseText(int32_t line, const SquadHomeBase& b
             : nullptr;
     const char* zoneCode = GetZoneCode(base.zone);
     if (info == nullptr || info->GetObjectName().IsNull() || zoneCode == nullptr) {
-        return FILE_LOCAL::Text("@MainTerminal_HomeBaseText_NotSet" + number);
+        return FILE_LOCAL::Text(Context().strings, "@MainTerminal_HomeBaseText_NotSet" + number);
     }
-    return FILE_LOCAL::Text("@MainTerminal_HomeBaseText" + number + "^@" +
-                            info->GetObjectName().c_str() + "~^@" + zoneCode + "~");
+    return FILE_LOCAL::Text(Context().strings, "@MainTerminal_HomeBaseText" + number + "^@" +
+                                                   info->GetObjectName().c_str() + "~^@" +
+                                                   zoneCode + "~");
 }
 
 void MainTerminalUI::UpdateHomeBaseTexts() {

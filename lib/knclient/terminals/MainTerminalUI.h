@@ -66,7 +66,7 @@ private:
     void Watch(bool on);
     void Close();
     // The home-base text of line `line` for a squad's base.
-    static std::u16string HomeBaseText(int32_t line, const struct SquadHomeBase& base);
+    std::u16string HomeBaseText(int32_t line, const struct SquadHomeBase& base) const;
     bool IsHomeBaseHere(const struct SquadHomeBase& base) const;
     uint16_t RootBuildingGuid() const;
 

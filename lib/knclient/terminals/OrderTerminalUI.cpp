@@ -305,7 +305,7 @@ void OrderTerminalUI::RefreshFavorites() {
     }
     const std::string worn = WornModelName();
     auto* terminal = dynamic_cast<ClientOrderTerminal*>(GetClientTerminal());
-    const terminalwidgets::AvailabilityColours colours;
+    const terminalwidgets::AvailabilityColours colours(Context().colours);
     UIObjectList children;
     rows->GetChildren(children);
     for (UIBaseObject* child : children) {

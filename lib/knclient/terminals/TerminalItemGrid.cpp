@@ -105,7 +105,7 @@ int32_t FillItemGrid(UIDataSource& rows, const std::vector<TerminalItem>& entrie
                      const ItemGridRules& rules) {
     using namespace FILE_LOCAL;
     rows.Clear();
-    const terminalwidgets::AvailabilityColours colours;
+    const terminalwidgets::AvailabilityColours colours(ColorManager::Instance());
     OpenRow open;
     int32_t listed = 0;
     for (const TerminalItem& entry : entries) {

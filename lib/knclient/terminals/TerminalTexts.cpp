@@ -58,8 +58,9 @@ void CancelAtTerminal(TerminalUI& screen) {
     }
 }
 
-void FillEntryRows(UIDataSource& rows, const std::vector<TerminalItem>& entries, const char* key) {
-    const terminalwidgets::AvailabilityColours colours;
+void FillEntryRows(UIDataSource& rows, const std::vector<TerminalItem>& entries, const char* key,
+                   const ColorManager& table) {
+    const terminalwidgets::AvailabilityColours colours(table);
     rows.Clear();
     for (const TerminalItem& entry : entries) {
         const bool heading = entry.cost < 0;

@@ -6,6 +6,7 @@
 #include "core/text/WideFormat.h"
 
 class Avatar;
+class ColorManager;
 class StringTable;
 class TerminalUI;
 class UIDataSource;
@@ -35,7 +36,9 @@ void CancelAtTerminal(TerminalUI& screen);
 // Replaces the rows with one per entry: "internationalize", "price" (empty
 // for a heading, whose price is negative), "IsHeading", "IsNotHeading",
 // "color" (HUD colour 58 for an entry that may not be had, else 57) and the
-// key ("ableToBuy" or "ableToSell"), false for a heading or such an entry.
-void FillEntryRows(UIDataSource& rows, const std::vector<TerminalItem>& entries, const char* key);
+// key ("ableToBuy" or "ableToSell"), false for a heading or such an entry;
+// the colours are the given table's.
+void FillEntryRows(UIDataSource& rows, const std::vector<TerminalItem>& entries, const char* key,
+                   const ColorManager& table);
 
 }  // namespace terminaltexts

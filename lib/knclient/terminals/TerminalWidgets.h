@@ -26,10 +26,14 @@ inline bool ReadFlag(const UIData* row, const char* key, bool fallback) {
     return value;
 }
 
-// The text colours of rows that can and cannot be had here.
+// The text colours of rows that can and cannot be had here, as the colour
+// table holds them.
 struct AvailabilityColours {
-    std::u16string available = ColorManager::Instance().GetColorString(57);
-    std::u16string unavailable = ColorManager::Instance().GetColorString(58);
+    explicit AvailabilityColours(const ColorManager& table)
+        : available(table.GetColorString(57)), unavailable(table.GetColorString(58)) {}
+
+    std::u16string available;
+    std::u16string unavailable;
 
     // Marks `row` as available or not, in the matching colour.
     void Mark(UIBaseObject& row, bool isAvailable) const {

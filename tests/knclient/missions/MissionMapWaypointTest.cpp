@@ -7,6 +7,7 @@
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/missions/ClientMissionData.h"
 #include "knclient/missions/Mission.h"
+#include "knclient/missions/MissionManager.h"
 #include "knclient/missions/MissionMapWaypoints.h"
 #include "knclient/missions/SessionMissionHost.h"
 #include "knclient/ui/overlay/UIOverlayClampedImage.h"
@@ -42,7 +43,7 @@ protected:
 TEST_F(MissionMapWaypointTest, AWaypointFlashesOnItsZonesMapUntilItOrItsMissionGoes) {
     ASSERT_NE(Layer(4), nullptr);
     const uint16_t before = Layer(4)->GetChildCount();
-    auto mission = std::make_unique<Mission>(record, &host);
+    auto mission = std::make_unique<Mission>(record, &host, MissionManager::Instance());
     ASSERT_TRUE(mission->AddWaypoint("beacon", Vector3d(1000, 2000, 30), 0xFF00FF00u, true));
     ASSERT_TRUE(mission->AddWaypoint("tower", Vector3d(1500, 2500, 30), 0xFFFF0000u, true));
     EXPECT_EQ(Layer(4)->GetChildCount(), before + 2);
@@ -73,7 +74,7 @@ TEST_F(MissionMapWaypointTest, AWaypointFlashesOnItsZonesMapUntilItOrItsMissionG
 
 TEST_F(MissionMapWaypointTest, WithoutAZoneMapTheWaypointStillStandsInTheWorld) {
     host.zone = 0;
-    Mission mission(record, &host);
+    Mission mission(record, &host, MissionManager::Instance());
     EXPECT_TRUE(mission.AddWaypoint("beacon", Vector3d(1, 2, 3), 0xFF00FF00u, true));
     EXPECT_EQ(mission.GetWaypointCount(), 1u);
     EXPECT_EQ(host.GetMapWaypoints().GetCount(), 0u);

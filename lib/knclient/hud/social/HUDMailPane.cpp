@@ -32,9 +32,9 @@ T* Find(UIWidget* in, const char* path, int32_t type) {
 
 // A key's localised text; any other text as it came.  Text from another
 // player is never expanded as a reference.
-std::u16string Localized(const std::u16string& text) {
+std::u16string Localized(StringTable& strings, const std::u16string& text) {
     if (!text.empty() && text[0] == u'@') {
-        if (const char16_t* found = StringTable::GetInstance().FindStringW(text)) {
+        if (const char16_t* found = strings.FindStringW(text)) {
             return found;
         }
     }
@@ -120,8 +120,10 @@ void HUDMailPane::AddMail(const std::u16string& from, const std::u16string& subj
     if (rows == nullptr) {
         return;
     }
-    using FILE_LOCAL::Localized;
     using FILE_LOCAL::Set;
+    const auto Localized = [this](const std::u16string& shown) {
+        return FILE_LOCAL::Localized(mContext.strings, shown);
+    };
     UIRef<UIData> row = MakeUIRef<UIData>();
     Set(*row, "icon", FILE_LOCAL::Widen(kIconPath));
     Set(*row, "from", Localized(from));

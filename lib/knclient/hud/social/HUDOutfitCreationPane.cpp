@@ -38,9 +38,8 @@ HUDOutfitCreationPane::~HUDOutfitCreationPane() {
     HUDOutfitCreationPane::DetachWidget();
 }
 
-uint32_t HUDOutfitCreationPane::NowMilliseconds() {
-    const GameClock* clock = GameClock::Get();
-    return clock != nullptr ? clock->now : 0;
+uint32_t HUDOutfitCreationPane::NowMilliseconds() const {
+    return mContext.clock.now;
 }
 
 bool HUDOutfitCreationPane::AttachWidget(UIWidget* widget) {

@@ -49,7 +49,7 @@ public:
 private:
     const ClientContext& mContext;
     void UpdateCreationRow(UIDataSource& source, UIData* row, const ClientOutfitMember* member);
-    static uint32_t NowMilliseconds();
+    uint32_t NowMilliseconds() const;
 
     UIButton* mCloseButton = nullptr;
     UIButton* mHelpButton = nullptr;

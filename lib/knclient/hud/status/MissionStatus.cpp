@@ -34,8 +34,8 @@ constexpr int32_t kConfirmDialog = 2;
 // What an objective row leaves of the list's width for its text.
 constexpr int32_t kRowMargin = 36;
 
-std::u16string Localized(const std::string& key) {
-    return StringTable::GetInstance().GetString(key.c_str());
+std::u16string Localized(StringTable& strings, const std::string& key) {
+    return strings.GetString(key.c_str());
 }
 
 template <class T>
@@ -217,15 +217,15 @@ bool MissionStatus::SaveWindowSettings(const char* section, const IniFile& file)
 
 void MissionStatus::SetMission(StringRef name) {
     if (mCancelButton != nullptr) {
-        mCancelButton->SetTooltip(FILE_LOCAL::Localized("@MissionCancelTooltip"));
+        mCancelButton->SetTooltip(FILE_LOCAL::Localized(mContext.strings, "@MissionCancelTooltip"));
     }
     CancelEvent(mCloseEvent);
     CancelEvent(mMessageEvent);
     FILE_LOCAL::SetShown(mShowList, false);
     ApplyButtonPage();
     if (mMissionName != nullptr) {
-        mMissionName->SetLocalText(
-            FILE_LOCAL::Localized(std::string("@mission_") + (name.c_str() ? name.c_str() : "")));
+        mMissionName->SetLocalText(FILE_LOCAL::Localized(
+            mContext.strings, std::string("@mission_") + (name.c_str() ? name.c_str() : "")));
     }
     for (UIText* text : {mHalfText, mFullText}) {
         if (text != nullptr) {
@@ -238,7 +238,7 @@ void MissionStatus::SetMission(StringRef name) {
 }
 
 void MissionStatus::ShowStatusMessage(const std::string& key) {
-    mPendingText = FILE_LOCAL::Localized(key);
+    mPendingText = FILE_LOCAL::Localized(mContext.strings, key);
     if (!IsWidgetVisible()) {
         // Nothing to fade from: both panes take the text at once.
         for (UIText* text : {mHalfText, mFullText}) {
@@ -308,7 +308,7 @@ void MissionStatus::SetSkipButtons(bool forward, bool back) {
 
 void MissionStatus::MissionEnded() {
     if (mCancelButton != nullptr) {
-        mCancelButton->SetTooltip(FILE_LOCAL::Localized("@CloseTooltip"));
+        mCancelButton->SetTooltip(FILE_LOCAL::Localized(mContext.strings, "@CloseTooltip"));
     }
     FILE_LOCAL::SetShown(mShowList, true);
     FILE_LOCAL::SetShown(mSkipBack, false);
@@ -341,7 +341,7 @@ void MissionStatus::AddObjective(StringRef name, const std::string& textKey) {
     UIRef<UIData> row = MakeUIRef<UIData>();
     row->SetName(name.c_str());
     const int32_t width = mList != nullptr ? mList->GetSize().x : 0;
-    (void)row->SetProperty("Internationalize", FILE_LOCAL::Localized(textKey));
+    (void)row->SetProperty("Internationalize", FILE_LOCAL::Localized(mContext.strings, textKey));
     (void)row->SetProperty("color", kOpenColour);
     (void)row->SetProperty("completed", u"false");
     (void)row->SetProperty("width", FILE_LOCAL::Decimal(width - FILE_LOCAL::kRowMargin));

@@ -58,11 +58,11 @@ void HUDUploadVirus::Unbind() {
     HUDDialogController::Unbind();
 }
 
-std::u16string HUDUploadVirus::GetVirusName(int32_t virus) {
+std::u16string HUDUploadVirus::GetVirusName(int32_t virus) const {
     if (virus < 0 || virus >= kNoVirus) {
         return std::u16string();
     }
-    return StringTable::GetInstance().GetString(VirusName(static_cast<uint32_t>(virus)).c_str());
+    return mContext.strings.GetString(VirusName(static_cast<uint32_t>(virus)).c_str());
 }
 
 int32_t HUDUploadVirus::CurrentVirus(const GameObject* terminal) {

@@ -38,7 +38,7 @@ public:
     // The state text of the virus (8: the terminal runs normally).
     void UpdateStateText(int32_t virus);
     // The localized name of virus 0 to 7; empty for any other number.
-    static std::u16string GetVirusName(int32_t virus);
+    std::u16string GetVirusName(int32_t virus) const;
     // The virus of the terminal's kind-9 state; 8 without one.
     static int32_t CurrentVirus(const GameObject* terminal);
 

@@ -42,9 +42,8 @@ T* Find(UIWidget* in, const char* path, int32_t type) {
     return static_cast<T*>(in->GetObjectFromPathTyped(path, type));
 }
 
-uint32_t WallSeconds() {
-    const GameClock* clock = GameClock::Get();
-    return clock != nullptr ? clock->wallSeconds : 0;
+uint32_t WallSeconds(const GameClock& clock) {
+    return clock.wallSeconds;
 }
 
 // The local time of day of a wall-clock second; midnight when it cannot be
@@ -378,7 +377,7 @@ void HUDAlarm::OnTextboxChanged(UIWidget* textbox) {
         // An unparsable time keeps the sliders and the earlier target.
         if (ParseTimeOfDay(mTimeInput->GetLocalText(), target)) {
             mTarget = target;
-            const int32_t left = SecondsUntil(FILE_LOCAL::WallSeconds(), target);
+            const int32_t left = SecondsUntil(FILE_LOCAL::WallSeconds(mContext.clock), target);
             if (mHourSlider != nullptr) {
                 mHourSlider->SetValue(left / 3600, true);
             }
@@ -435,7 +434,7 @@ bool HUDAlarm::Start() {
     mEvents = timed;
     int64_t delay = (static_cast<int64_t>(mHours) * 60 + mMinutes) * 60;
     if (mUseTime) {
-        delay = SecondsUntil(FILE_LOCAL::WallSeconds(), mTarget);
+        delay = SecondsUntil(FILE_LOCAL::WallSeconds(mContext.clock), mTarget);
     }
     // Hours from the layout file are not bounded by the slider.
     delay = std::clamp<int64_t>(delay, 0, FILE_LOCAL::kLongestDelaySeconds);
@@ -485,7 +484,7 @@ bool HUDAlarm::OnTimedEvent(uint32_t now, TimedEvent* event) {
             mAlarmEvent = nullptr;
             mExpired = true;
             mArmed = false;
-            mExpiredAt = FILE_LOCAL::WallSeconds();
+            mExpiredAt = FILE_LOCAL::WallSeconds(mContext.clock);
             ShowWithMessage("@AlarmExpired");
             UpdateControls();
             break;
@@ -555,7 +554,7 @@ void HUDAlarm::UpdateControls() {
 }
 
 void HUDAlarm::UpdateTexts() {
-    const uint32_t wall = FILE_LOCAL::WallSeconds();
+    const uint32_t wall = FILE_LOCAL::WallSeconds(mContext.clock);
     if (mStatusText != nullptr) {
         std::u16string text;
         StringTable& strings = mContext.strings;

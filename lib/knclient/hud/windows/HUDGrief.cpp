@@ -20,11 +20,10 @@ constexpr const char* kLockIcon = "grief_weapons_lock_icon";
 constexpr const char* kEmpireLogos[] = {"small_au_logo", "small_ol_logo", "small_zu_logo",
                                         "small_bo_logo"};
 
-void Fade(UIPage* indicator, float target, float speed) {
-    UIManager* manager = UIManager::GetInstance();
-    manager->CancelEffectorsForTarget(indicator);
+void Fade(UIManager& manager, UIPage* indicator, float target, float speed) {
+    manager.CancelEffectorsForTarget(indicator);
     UIRef<UIOpacityEffector> fade = MakeUIRef<UIOpacityEffector>(target, speed);
-    manager->ExecuteEffector(fade.Get(), indicator);
+    manager.ExecuteEffector(fade.Get(), indicator);
 }
 
 }  // namespace FILE_LOCAL
@@ -143,7 +142,7 @@ void HUDGrief::FadeIn() {
         return;
     }
     if (mIndicator->GetOpacity() > 0.0f) {
-        FILE_LOCAL::Fade(mIndicator, 1.0f, FILE_LOCAL::kFadeInSpeed);
+        FILE_LOCAL::Fade(mContext.uiManager, mIndicator, 1.0f, FILE_LOCAL::kFadeInSpeed);
         return;
     }
     mContext.uiManager.CancelEffectorsForTarget(mIndicator);
@@ -154,5 +153,5 @@ void HUDGrief::FadeOut() {
     if (mIndicator == nullptr) {
         return;
     }
-    FILE_LOCAL::Fade(mIndicator, 0.0f, FILE_LOCAL::kFadeOutSpeed);
+    FILE_LOCAL::Fade(mContext.uiManager, mIndicator, 0.0f, FILE_LOCAL::kFadeOutSpeed);
 }

@@ -56,12 +56,12 @@ UIRef<UIData> CopyRow(const UIData* row) {
 }
 
 // A string-table key's text (the text itself when it names no key).
-std::u16string KeyText(const std::u16string& key) {
+std::u16string KeyText(StringTable& strings, const std::u16string& key) {
     std::string narrow;
     if (key.empty() || key[0] != u'@' || !ToNarrowString(key, narrow)) {
         return key;
     }
-    const char16_t* text = StringTable::GetInstance().FindString(narrow);
+    const char16_t* text = strings.FindString(narrow);
     return text != nullptr ? std::u16string(text) : key;
 }
 
@@ -238,7 +238,7 @@ void HelpPage::ShowRowText(UIData* row) {
                                  (help != nullptr ? help : u""));
         return;
     }
-    mTopicText->SetLocalText(FILE_LOCAL::KeyText(text));
+    mTopicText->SetLocalText(FILE_LOCAL::KeyText(mContext.strings, text));
 }
 
 void HelpPage::ToggleExpanded(UIData* row) {
