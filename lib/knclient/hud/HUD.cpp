@@ -222,7 +222,7 @@ void HUD::CreatePagelessObjects() {
     mControllers[1] = std::make_unique<HUDUploadVirus>(mContext);
     mControllers[2] = std::make_unique<HUDUplinkAbilitiesPane>(mContext);
     mDragAndDrop = std::make_unique<HUDDragAndDropManager>(*this);
-    mDamage = std::make_unique<HUDDamage>(GetPage());
+    mDamage = std::make_unique<HUDDamage>(GetPage(), mContext.clock);
     mIcons[0] = std::make_unique<HUDIconRadar>(mContext.uiManager);
     mIcons[1] = std::make_unique<HUDIconMosquito>(mContext.uiManager);
     mIcons[2] = std::make_unique<HUDIconCrouch>(mContext.uiManager);

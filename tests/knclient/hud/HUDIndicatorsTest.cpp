@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameClock.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/status/HUDDamage.h"
 #include "knclient/hud/status/HUDIcon.h"
@@ -436,7 +437,7 @@ TEST_F(HUDDamageTest, LettingThePageGoTakesTheArcsOffIt) {
 }
 
 TEST_F(HUDDamageTest, AnIndicatorWithoutAPageTakesNoHit) {
-    HUDDamage bare(nullptr);
+    HUDDamage bare(nullptr, *GameClock::Get());
     bare.AddHit(5, 0, 10.0f, false);
     bare.Update();
     EXPECT_TRUE(bare.GetArcs().empty());

@@ -262,7 +262,7 @@ TEST_F(HUDVehicleIconTest, AnIndicatorWithoutANeedleOnlyShowsAndHides) {
     ring->SetName("Ring");
     ring->SetColor(UIColor(10, 20, 30, 40));
     ASSERT_TRUE(page->AddChild(ring.Get()));
-    HUDVehicleDirectionIndicator dial;
+    HUDVehicleDirectionIndicator dial(ColorManager::Instance());
     EXPECT_TRUE(dial.AttachPage(page));
     EXPECT_EQ(dial.mNeedle, nullptr);
     dial.SetShown(true);
@@ -271,7 +271,7 @@ TEST_F(HUDVehicleIconTest, AnIndicatorWithoutANeedleOnlyShowsAndHides) {
     dial.SetShown(false);
     EXPECT_FALSE(page->IsVisible());
 
-    HUDVehicleDirectionIndicator none;
+    HUDVehicleDirectionIndicator none(ColorManager::Instance());
     EXPECT_TRUE(none.AttachPage(nullptr));
     none.SetShown(true);  // nothing to show
     EXPECT_EQ(none.mPage, nullptr);

@@ -46,8 +46,8 @@ Squad* OwnSquad() {
     return squads != nullptr && squads->GetSquadId() != 0 ? squads->GetOwnSquad() : nullptr;
 }
 
-UIColor Colour(int32_t index) {
-    return ColorManager::Instance().GetColor(index);
+UIColor Colour(const ColorManager& colours, int32_t index) {
+    return colours.GetColor(index);
 }
 
 int32_t RootHeight(const UIWidget* page) {
@@ -435,18 +435,19 @@ void SquadList::UpdateRows() {
         UIColor text;
         UIColor border;
         if ((flags & ClientSquadMember::kFlagTalking) != 0) {
-            text = border = FILE_LOCAL::Colour(kTalkingColour);
+            text = border = FILE_LOCAL::Colour(mContext.colours, kTalkingColour);
         } else if ((flags & ClientSquadMember::kFlagFlashing) != 0) {
-            text = border = FILE_LOCAL::Colour(kVoiceColour);
+            text = border = FILE_LOCAL::Colour(mContext.colours, kVoiceColour);
         } else {
-            text = FILE_LOCAL::Colour(kTextColour);
+            text = FILE_LOCAL::Colour(mContext.colours, kTextColour);
             const int32_t position = inPlatoon ? member->GetPlatoonPosition() : 0;
             if (position < 0 || position > 2) {
                 // No position yet counts as the first; anything else has no
                 // colour of its own.
-                border = position < 0 ? FILE_LOCAL::Colour(kSquadColours[0]) : UIColor();
+                border = position < 0 ? FILE_LOCAL::Colour(mContext.colours, kSquadColours[0])
+                                      : UIColor();
             } else {
-                border = FILE_LOCAL::Colour(kSquadColours[position]);
+                border = FILE_LOCAL::Colour(mContext.colours, kSquadColours[position]);
             }
         }
         for (UIText* label : {cell.numberText, cell.nameText}) {
@@ -457,9 +458,10 @@ void SquadList::UpdateRows() {
         if (cell.gridText != nullptr) {
             const int32_t range = FILE_LOCAL::RangeClassOf(*member);
             cell.gridText->SetText(FILE_LOCAL::GridOf(*member, GetHUD()));
-            cell.gridText->SetTextColor(range == 0   ? text
-                                        : range == 1 ? FILE_LOCAL::Colour(kMediumRangeColour)
-                                                     : FILE_LOCAL::Colour(kLongRangeColour));
+            cell.gridText->SetTextColor(
+                range == 0   ? text
+                : range == 1 ? FILE_LOCAL::Colour(mContext.colours, kMediumRangeColour)
+                             : FILE_LOCAL::Colour(mContext.colours, kLongRangeColour));
         }
         if (cell.nameText != nullptr) {
             cell.nameText->SetText(member->GetName());

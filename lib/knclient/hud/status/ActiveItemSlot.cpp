@@ -141,7 +141,7 @@ bool ActiveItemSlot::Attach(UIPage* parent, const char* name, int32_t holsterInd
 }
 
 void ActiveItemSlot::Reset() {
-    *this = ActiveItemSlot(mHud);
+    *this = ActiveItemSlot(*mContext, mHud);
 }
 
 void ActiveItemSlot::SetVisible(bool visible) {
@@ -174,7 +174,7 @@ void ActiveItemSlot::UpdateHolsterText() {
         return;
     }
     std::vector<std::u16string> keys;
-    (void)KeyMapManager::GetInstance().GetKeysForAction(mAction, keys);
+    (void)mContext->keyMaps.GetKeysForAction(mAction, keys);
     mHolsterText->SetLocalText(keys.empty() ? std::u16string() : keys.front());
 }
 
@@ -258,7 +258,7 @@ void ActiveItemSlot::Update(Avatar* avatar) {
                 target->SetColor(OtherFireModeColor);
                 target->SetVisible(true);
                 const std::string key = "@" + name + "_firemode" + std::to_string(mode + 1);
-                if (const char16_t* tip = StringTable::GetInstance().FindString(key.c_str())) {
+                if (const char16_t* tip = mContext->strings.FindString(key.c_str())) {
                     target->SetTooltip(tip);
                 }
                 ++fill;
@@ -392,7 +392,7 @@ void ActiveItemSlot::UpdateAmmoIcon(Avatar* avatar) {
                 mAmmoIcon->SetStyle(style);
                 found = true;
             }
-            mAmmoIcon->SetTooltip(StringTable::GetInstance().Lookup("@" + name));
+            mAmmoIcon->SetTooltip(mContext->strings.Lookup("@" + name));
         }
     }
     if (!found) {
@@ -458,5 +458,5 @@ void ActiveItemSlot::UpdateWeaponIcon(GameObject* item, Avatar* avatar) {
     } else {
         mWeaponIcon->SetVisible(false);
     }
-    mWeaponIcon->SetTooltip(StringTable::GetInstance().Lookup("@" + base));
+    mWeaponIcon->SetTooltip(mContext->strings.Lookup("@" + base));
 }

@@ -5,6 +5,7 @@
 #include "ui/UITypes.h"
 
 class Avatar;
+struct ClientContext;
 class GameObject;
 class HUD;
 class UIButton;
@@ -32,8 +33,9 @@ public:
     static constexpr UIColor CurrentFireModeColor{255, 220, 0, 255};
     static constexpr UIColor OtherFireModeColor{128, 110, 0, 255};
 
-    // `hud` answers the held weapon while the avatar sits in a seat.
-    explicit ActiveItemSlot(HUD* hud = nullptr) : mHud(hud) {}
+    // `hud` answers the held weapon while the avatar sits in a seat; the
+    // texts and key names are the context's (it outlives the slot).
+    ActiveItemSlot(const ClientContext& context, HUD* hud) : mContext(&context), mHud(hud) {}
 
     // Binds the box page `name` under the parent; always true.  A missing
     // page leaves every member null and every refresh without effect.
@@ -78,6 +80,7 @@ public:
 private:
     void SetBarColor(const UIColor& colour);
 
+    const ClientContext* mContext;
     HUD* mHud = nullptr;
     int32_t mHolsterIndex = -1;
     int32_t mAction = 0;

@@ -214,7 +214,7 @@ bool HUDActiveItemOverlay::AttachWidget(UIWidget* widget) {
         if (slot != nullptr) {
             slot->Reset();
         }
-        slot = std::make_unique<ActiveItemSlot>(hud);
+        slot = std::make_unique<ActiveItemSlot>(mContext, hud);
         const FILE_LOCAL::SlotRow& row = FILE_LOCAL::kSlotRows[i];
         (void)slot->Attach(mInventoryPage, row.name, row.holster, row.action);
     }

@@ -32,11 +32,6 @@ constexpr float kGrowth = 80.0f;
 const UIColor kRed(255, 0, 0, 255);
 const UIColor kYellow(255, 255, 0, 255);
 
-uint32_t Now() {
-    const GameClock* clock = GameClock::Get();
-    return clock != nullptr ? clock->now : 0;
-}
-
 // The player object and its yaw; false without a player object.
 bool GetFacing(int32_t& facing) {
     SessionFace* game = HUDSession();
@@ -63,7 +58,7 @@ int32_t Half(int32_t value) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDDamage::HUDDamage(UIPage* page) : mPage(page) {
+HUDDamage::HUDDamage(UIPage* page, const GameClock& clock) : mPage(page), mClock(clock) {
     // The arcs' storage is taken once, so a frame never allocates.
     mArcs.reserve(kMaxArcs);
 }
@@ -74,7 +69,7 @@ void HUDDamage::AddHit(uint16_t source, int32_t direction, float amount, bool hi
     if (mPage == nullptr) {
         return;
     }
-    const uint32_t now = FILE_LOCAL::Now();
+    const uint32_t now = mClock.now;
     const bool negative = amount < 0.0f;
     amount = std::fabs(amount);
     const uint32_t window =
@@ -160,7 +155,7 @@ void HUDDamage::Update() {
     if (mArcs.empty() || !FILE_LOCAL::GetFacing(facing)) {
         return;
     }
-    const uint32_t now = FILE_LOCAL::Now();
+    const uint32_t now = mClock.now;
     for (size_t i = 0; i < mArcs.size();) {
         if (Refresh(mArcs[i], now, facing)) {
             ++i;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+class GameClock;
 class UIEllipse;
 class UIPage;
 
@@ -27,7 +28,8 @@ public:
     // An arc lives this long after its creation or re-use.
     static constexpr uint32_t kLifetime = 2000;
 
-    explicit HUDDamage(UIPage* page);
+    // The arcs age by the clock the HUD hands on.
+    HUDDamage(UIPage* page, const GameClock& clock);
     virtual ~HUDDamage();
     HUDDamage(const HUDDamage&) = delete;
     HUDDamage& operator=(const HUDDamage&) = delete;
@@ -51,5 +53,6 @@ private:
     bool Refresh(DamageArc& arc, uint32_t now, int32_t facing);
 
     UIPage* mPage;
+    const GameClock& mClock;
     std::vector<DamageArc> mArcs;
 };

@@ -37,7 +37,7 @@ void HUDVehicleDirectionIndicator::ApplyColors() {
     if (mPage == nullptr) {
         return;
     }
-    const ColorManager& colors = ColorManager::Instance();
+    const ColorManager& colors = mColours;
     const UIColor outer = colors.GetColor(kOuterColor);
     const UIColor inner = colors.GetColor(kInnerColor);
     std::vector<UIBaseObject*> children;

@@ -1,5 +1,6 @@
 #pragma once
 
+class ColorManager;
 class UIEllipse;
 class UIPage;
 
@@ -8,7 +9,8 @@ class UIPage;
 // makes it, hands it its page, shows and hides it and turns the needle.
 class HUDVehicleDirectionIndicator {
 public:
-    HUDVehicleDirectionIndicator() = default;
+    // Painted from the colour table its maker hands on.
+    explicit HUDVehicleDirectionIndicator(const ColorManager& colours) : mColours(colours) {}
     virtual ~HUDVehicleDirectionIndicator() = default;
     HUDVehicleDirectionIndicator(const HUDVehicleDirectionIndicator&) = delete;
     HUDVehicleDirectionIndicator& operator=(const HUDVehicleDirectionIndicator&) = delete;
@@ -23,6 +25,7 @@ public:
     // its inner colour, read from the colour table now.
     void ApplyColors();
 
+    const ColorManager& mColours;
     UIPage* mPage = nullptr;
     UIEllipse* mNeedle = nullptr;
 };

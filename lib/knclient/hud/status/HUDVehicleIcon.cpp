@@ -126,7 +126,7 @@ bool HUDVehicleIcon::AttachWidget(UIWidget* widget) {
     }
     mPage = widget->IsA(UITypeId::Page) ? static_cast<UIPage*>(widget) : nullptr;
     const bool attached = HUDWindow::AttachWidget(widget);
-    mDirectionIndicator = std::make_unique<HUDVehicleDirectionIndicator>();
+    mDirectionIndicator = std::make_unique<HUDVehicleDirectionIndicator>(mContext.colours);
     UIPage* hudPage = GetHUD() != nullptr ? GetHUD()->GetHUDPage() : nullptr;
     if (hudPage != nullptr) {
         (void)mDirectionIndicator->AttachPage(static_cast<UIPage*>(
