@@ -60,7 +60,7 @@ protected:
     }
 
     UIWidget* root = nullptr;
-    HUDSquadDefinitionFavoritesPage page;
+    HUDSquadDefinitionFavoritesPage page{KitContext()};
     int ownShown = 0;
 };
 

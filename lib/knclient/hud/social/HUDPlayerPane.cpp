@@ -211,7 +211,7 @@ bool HUDPlayerPane::AttachWidget(UIWidget* widget) {
     ObserveRows(true);
     playerpane::SetShown(mWidgets[kFindListbox], true);
     if (mDefinitionPages == nullptr) {
-        mDefinitionPages = std::make_unique<HUDSquadDefinitionPages>(*this);
+        mDefinitionPages = std::make_unique<HUDSquadDefinitionPages>(*this, mContext);
     }
     mDefinitionPages->Attach(widget);
     StyleTabs();

@@ -45,8 +45,8 @@ void AddRow(UIDataSource& rows, const std::u16string& text, bool heading, int32_
     (void)rows.AddChild(row.Get());
 }
 
-std::u16string Localized(const char* key) {
-    return StringTable::GetInstance().GetString(key);
+std::u16string Localized(StringTable& strings, const char* key) {
+    return strings.GetString(key);
 }
 
 // The text before the first blank of a result row: the player's name.
@@ -63,7 +63,7 @@ int32_t PlayerEmpire() {
 
 // A solo result's hint for a squad leader: the one certification it
 // names, or "Any Certification" for more than one.
-std::u16string Hint(const AvatarSearchResult& result) {
+std::u16string Hint(StringTable& strings, const AvatarSearchResult& result) {
     std::vector<StringRef> names;
     GetCertificationNames(names);
     int32_t found = 0;
@@ -80,7 +80,7 @@ std::u16string Hint(const AvatarSearchResult& result) {
                 const int32_t empire = PlayerEmpire();
                 key += empire >= 0 && empire < 3 ? kSuffixes[empire] : "";
             }
-            hint = Localized(key.c_str());
+            hint = Localized(strings, key.c_str());
         } else {
             // Fixed and unlocalised, as the search has always shown it.
             return u"Any Certification";
@@ -123,18 +123,21 @@ void HUDPlayerPane::FillFindList() {
     }
     rows->Clear();
     if (!mLeaderResults.empty()) {
-        FILE_LOCAL::AddRow(*rows, FILE_LOCAL::Localized("@PlayerAvatarSearchSquadLeaderTitle"),
-                           true);
+        FILE_LOCAL::AddRow(
+            *rows, FILE_LOCAL::Localized(mContext.strings, "@PlayerAvatarSearchSquadLeaderTitle"),
+            true);
         for (const AvatarSearchResult& result : mLeaderResults) {
             FILE_LOCAL::AddRow(*rows, result.name, false);
         }
     }
     if (!mSoloResults.empty()) {
-        FILE_LOCAL::AddRow(*rows, FILE_LOCAL::Localized("@PlayerAvatarSearchSoloPlayerTitle"),
-                           true);
+        FILE_LOCAL::AddRow(
+            *rows, FILE_LOCAL::Localized(mContext.strings, "@PlayerAvatarSearchSoloPlayerTitle"),
+            true);
         const bool leader = playerpane::LeadsSquad();
         for (const AvatarSearchResult& result : mSoloResults) {
-            const std::u16string hint = leader ? FILE_LOCAL::Hint(result) : std::u16string();
+            const std::u16string hint =
+                leader ? FILE_LOCAL::Hint(mContext.strings, result) : std::u16string();
             FILE_LOCAL::AddRow(
                 *rows, hint.empty() ? result.name : result.name + u"  (" + hint + u")", false);
         }
@@ -205,7 +208,8 @@ void HUDPlayerPane::ShowPlayerInfo(const AvatarSearchResult& result) {
         return;
     }
     if (!result.squadInfo.empty()) {
-        FILE_LOCAL::AddRow(*info, FILE_LOCAL::Localized("@PlayerAvatarSearchSquadInfo"), true);
+        FILE_LOCAL::AddRow(
+            *info, FILE_LOCAL::Localized(mContext.strings, "@PlayerAvatarSearchSquadInfo"), true);
         for (const std::u16string& line : result.squadInfo) {
             FILE_LOCAL::AddRow(*info, line, false);
         }
@@ -215,10 +219,12 @@ void HUDPlayerPane::ShowPlayerInfo(const AvatarSearchResult& result) {
         filter.set(static_cast<size_t>(n), FILE_LOCAL::IsSet(result.certifications, n));
     }
     if (filter.none()) {
-        FILE_LOCAL::AddRow(*info, FILE_LOCAL::Localized("@PlayerAvatarSearchLookingFor"), true);
+        FILE_LOCAL::AddRow(
+            *info, FILE_LOCAL::Localized(mContext.strings, "@PlayerAvatarSearchLookingFor"), true);
         FILE_LOCAL::AddRow(
             *info,
-            FILE_LOCAL::Localized(result.squadInfo.empty()
+            FILE_LOCAL::Localized(mContext.strings,
+                                  result.squadInfo.empty()
                                       ? "@PlayerAvatarSearchAnyCertificationsSolo"
                                       : "@PlayerAvatarSearchAnyCertificationsLeader"),
             false, kAnyCertificationRow);

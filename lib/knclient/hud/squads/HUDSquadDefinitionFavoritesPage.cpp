@@ -120,7 +120,7 @@ void HUDSquadDefinitionFavoritesPage::RefreshRows() {
         return;
     }
     const ClientSquadDefinitionManager* manager = Manager();
-    StringTable& strings = StringTable::GetInstance();
+    StringTable& strings = mContext.strings;
     const std::u16string width =
         FILE_LOCAL::Decimal(mList->GetWidth() > FILE_LOCAL::kNameColumnMargin
                                 ? mList->GetWidth() - FILE_LOCAL::kNameColumnMargin
@@ -148,8 +148,8 @@ void HUDSquadDefinitionFavoritesPage::RefreshRows() {
         (void)row->SetProperty("slotIndex", FILE_LOCAL::Decimal(slot));
         (void)row->SetProperty("slot", caption);
         (void)row->SetProperty("name.w", width);
-        (void)row->SetProperty("textcolor", ColorManager::Instance().GetColorString(
-                                                used ? kUsedColour : kEmptyColour));
+        (void)row->SetProperty("textcolor",
+                               mContext.colours.GetColorString(used ? kUsedColour : kEmptyColour));
         (void)row->SetProperty("favoritename", shown);
         (void)row->SetProperty("isEmpty", used ? u"false" : u"true");
     }

@@ -7,6 +7,7 @@
 #include "ui/UIRef.h"
 
 class ClientSquadDefinitionManager;
+struct ClientContext;
 class UIButton;
 class UIListbox;
 class UIText;
@@ -24,7 +25,8 @@ public:
     static constexpr int32_t kUsedColour = 57;
     static constexpr int32_t kEmptyColour = 58;
 
-    HUDSquadDefinitionFavoritesPage() = default;
+    // The rows take their texts and colours from the context (it outlives the page).
+    explicit HUDSquadDefinitionFavoritesPage(const ClientContext& context) : mContext(context) {}
     ~HUDSquadDefinitionFavoritesPage() override;
 
     // Binds "FavoritesPage.*" under the root and makes the ten rows (ids
@@ -57,6 +59,7 @@ private:
     bool SelectedSlot(uint32_t& slot) const;
     static ClientSquadDefinitionManager* Manager();
 
+    const ClientContext& mContext;
     UIRef<UIWidget> mRoot;
     UIText* mName = nullptr;
     UIListbox* mList = nullptr;

@@ -22,12 +22,12 @@ constexpr const char* kVoiceButtonPaths[] = {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-HUDSquadDefinitionPages::HUDSquadDefinitionPages(HUDPlayerPane& pane)
+HUDSquadDefinitionPages::HUDSquadDefinitionPages(HUDPlayerPane& pane, const ClientContext& context)
     : mPane(pane),
       mEdit(std::make_unique<HUDSquadDefinitionEditPage>()),
       mView(std::make_unique<HUDSquadDefinitionViewPage>()),
       mFind(std::make_unique<HUDSquadDefinitionFindPage>()),
-      mFavorites(std::make_unique<HUDSquadDefinitionFavoritesPage>()) {
+      mFavorites(std::make_unique<HUDSquadDefinitionFavoritesPage>(context)) {
     // A favourite loaded into the own definition is shown there.
     mFavorites->SetShowOwnDefinition([this] { mPane.ViewSquadDefinition(0); });
 }

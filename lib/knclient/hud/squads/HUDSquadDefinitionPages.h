@@ -4,6 +4,7 @@
 
 #include "ui/UIEventCallback.h"
 
+struct ClientContext;
 class HUDPlayerPane;
 class HUDSquadDefinitionEditPage;
 class HUDSquadDefinitionFavoritesPage;
@@ -25,7 +26,7 @@ public:
         kVoiceButtonCount
     };
 
-    explicit HUDSquadDefinitionPages(HUDPlayerPane& pane);
+    HUDSquadDefinitionPages(HUDPlayerPane& pane, const ClientContext& context);
     ~HUDSquadDefinitionPages() override;
 
     // Binds the pages and buttons under the pane's widget; null detaches.

@@ -85,10 +85,6 @@ std::u16string FloatText(float value) {
     return ToWideString(text);
 }
 
-uint32_t ClockNow() {
-    return GameClock::Get()->now;
-}
-
 }  // namespace FILE_LOCAL
 }  // namespace
 
@@ -324,12 +320,12 @@ void CharacterInfoOverlay::StartImplantTimer(int32_t slot, float fraction, GameO
     const uint32_t duration = seconds * 1000;
     // The part already done counts back from now, in whole milliseconds.
     const auto done = static_cast<uint32_t>(fraction * static_cast<float>(duration));
-    mImplantTimerStart[slot] = FILE_LOCAL::ClockNow() - done;
+    mImplantTimerStart[slot] = mContext.clock.now - done;
     mImplantTimerEnd[slot] = mImplantTimerStart[slot] + duration;
 }
 
 void CharacterInfoOverlay::UpdateImplantTimers() {
-    const uint32_t now = FILE_LOCAL::ClockNow();
+    const uint32_t now = mContext.clock.now;
     if (now - mImplantTimerLastUpdate <= FILE_LOCAL::kTimerStepMs) {
         return;
     }
