@@ -43,7 +43,7 @@ bool ShowSquadWindow(KorvaneUI& ui, std::istringstream& in, std::string& error) 
             return false;
         }
         if (TheSearch() == nullptr) {
-            TheSearch() = std::make_unique<HUDSquadRoleSearch>();
+            TheSearch() = std::make_unique<HUDSquadRoleSearch>(hud->Context());
         }
         TheSearch()->Attach(page);
         page->SetVisible(true);

@@ -94,7 +94,7 @@ protected:
     }
 
     UIBaseObject* page = nullptr;
-    HUDSquadRoleSearch search;
+    HUDSquadRoleSearch search{KitContext()};
     int backToList = 0;
 };
 

@@ -140,7 +140,7 @@ void HUDSquadDefinitionEditMemberPage::RefreshRanks() {
         }
         std::u16string shown;
         const std::u16string number = Decimal(rank.second);
-        FormatText(shown, StringTable::GetInstance().Lookup(rank.first), number.c_str());
+        FormatText(shown, mOwner->Context().strings.Lookup(rank.first), number.c_str());
         text->SetLocalText(shown);
         text->SetVisible(true);
     }

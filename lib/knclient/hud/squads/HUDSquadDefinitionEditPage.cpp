@@ -7,8 +7,9 @@
 #include "ui/UIWidget.h"
 #include "ui/UIWidgetListening.h"
 
-HUDSquadDefinitionEditPage::HUDSquadDefinitionEditPage()
-    : mSquadPage(std::make_unique<HUDSquadDefinitionEditSquadPage>(this)),
+HUDSquadDefinitionEditPage::HUDSquadDefinitionEditPage(const ClientContext& context)
+    : mContext(context),
+      mSquadPage(std::make_unique<HUDSquadDefinitionEditSquadPage>(this)),
       mMemberPage(std::make_unique<HUDSquadDefinitionEditMemberPage>(this)) {}
 
 HUDSquadDefinitionEditPage::~HUDSquadDefinitionEditPage() {

@@ -5,6 +5,7 @@
 #include "ui/UIEventCallback.h"
 #include "ui/UIRef.h"
 
+struct ClientContext;
 class HUDSquadDefinitionEditMemberPage;
 class HUDSquadDefinitionEditSquadPage;
 class UIWidget;
@@ -16,7 +17,8 @@ class HUDSquadDefinitionEditPage : public UIEventCallback {
 public:
     enum Mode : int32_t { kSquadMode = 0, kMemberMode = 1 };
 
-    HUDSquadDefinitionEditPage();
+    // The editors take their texts from the context (it outlives the page).
+    explicit HUDSquadDefinitionEditPage(const ClientContext& context);
     ~HUDSquadDefinitionEditPage() override;
 
     // Binds the two editors and hides both.  A null root detaches.
@@ -27,6 +29,7 @@ public:
     void ShowSquadPage();
     void ShowMemberPage(uint32_t slot);
     int32_t GetMode() const { return mMode; }
+    const ClientContext& Context() const { return mContext; }
     HUDSquadDefinitionEditSquadPage& GetSquadPage() { return *mSquadPage; }
     HUDSquadDefinitionEditMemberPage& GetMemberPage() { return *mMemberPage; }
 
@@ -36,6 +39,7 @@ public:
 private:
     void ShowMode();
 
+    const ClientContext& mContext;
     UIRef<UIWidget> mRoot;
     UIWidget* mSquadWidget = nullptr;
     UIWidget* mMemberWidget = nullptr;

@@ -293,7 +293,7 @@ void HUDSquadDefinitionEditSquadPage::SetRankInfo(UIData* row, uint32_t characte
     }
     const std::u16string battle = Decimal(info.mBattleRank);
     const std::u16string command = Decimal(info.mCommandRank);
-    StringTable& strings = StringTable::GetInstance();
+    StringTable& strings = mOwner->Context().strings;
     std::u16string text;
     const char* label =
         info.mValue != 0 ? GetZoneLabelKey(static_cast<int32_t>(info.mValue)) : nullptr;

@@ -8,9 +8,9 @@
 #include "ui/UIWidget.h"
 #include "ui/UIWidgetListening.h"
 
-HUDSquadDefinitionFindPage::HUDSquadDefinitionFindPage()
+HUDSquadDefinitionFindPage::HUDSquadDefinitionFindPage(const ClientContext& context)
     : mList(std::make_unique<HUDSquadDefinitionListPage>(this)),
-      mSearch(std::make_unique<HUDSquadRoleSearch>()) {
+      mSearch(std::make_unique<HUDSquadRoleSearch>(context)) {
     // Search and Cancel on the search page go back to the list through the
     // pane, which forgets a viewed squad on the way.
     mSearch->SetReturnToList([this] {

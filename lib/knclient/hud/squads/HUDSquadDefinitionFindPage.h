@@ -6,6 +6,7 @@
 #include "ui/UIRef.h"
 
 class Avatar;
+struct ClientContext;
 class HUDSquadDefinitionListPage;
 class HUDSquadRoleSearch;
 class UIWidget;
@@ -16,7 +17,8 @@ class HUDSquadDefinitionFindPage : public UIEventCallback {
 public:
     enum Mode : int32_t { kListMode = 0, kSearchMode = 1 };
 
-    HUDSquadDefinitionFindPage();
+    // The search takes its texts and colours from the context.
+    explicit HUDSquadDefinitionFindPage(const ClientContext& context);
     ~HUDSquadDefinitionFindPage() override;
 
     // Binds "SquadListPage" and "SquadSearchPage" under the page to the two

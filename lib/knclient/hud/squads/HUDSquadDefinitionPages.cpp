@@ -24,9 +24,9 @@ constexpr const char* kVoiceButtonPaths[] = {
 
 HUDSquadDefinitionPages::HUDSquadDefinitionPages(HUDPlayerPane& pane, const ClientContext& context)
     : mPane(pane),
-      mEdit(std::make_unique<HUDSquadDefinitionEditPage>()),
+      mEdit(std::make_unique<HUDSquadDefinitionEditPage>(context)),
       mView(std::make_unique<HUDSquadDefinitionViewPage>()),
-      mFind(std::make_unique<HUDSquadDefinitionFindPage>()),
+      mFind(std::make_unique<HUDSquadDefinitionFindPage>(context)),
       mFavorites(std::make_unique<HUDSquadDefinitionFavoritesPage>(context)) {
     // A favourite loaded into the own definition is shown there.
     mFavorites->SetShowOwnDefinition([this] { mPane.ViewSquadDefinition(0); });

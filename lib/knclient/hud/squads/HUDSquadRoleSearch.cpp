@@ -54,8 +54,8 @@ T* Find(UIWidget* in, const char* path, int32_t type) {
     return static_cast<T*>(in->GetObjectFromPathTyped(path, type));
 }
 
-std::u16string Localized(const char* key) {
-    return StringTable::GetInstance().GetString(key);
+std::u16string Localized(StringTable& strings, const char* key) {
+    return strings.GetString(key);
 }
 
 std::u16string Decimal(uint32_t value) {
@@ -179,7 +179,8 @@ void HUDSquadRoleSearch::FillLocations() {
     source->Clear();
     UIRef<UIData> any = MakeUIRef<UIData>();
     any->SetId(0);
-    (void)any->SetProperty("LocationName", FILE_LOCAL::Localized("@SquadSearchAnyZone"));
+    (void)any->SetProperty("LocationName",
+                           FILE_LOCAL::Localized(mContext.strings, "@SquadSearchAnyZone"));
     (void)any->SetProperty("IsAny", u"true");
     (void)any->SetProperty("index", u"0");
     (void)source->AddChild(any.Get());
@@ -198,8 +199,9 @@ void HUDSquadRoleSearch::FillLocations() {
         UIRef<UIData> row = MakeUIRef<UIData>();
         row->SetId(zone);
         const char* key = GetZoneLabelKey(zone);
-        (void)row->SetProperty("LocationName",
-                               key != nullptr ? FILE_LOCAL::Localized(key) : std::u16string());
+        (void)row->SetProperty("LocationName", key != nullptr
+                                                   ? FILE_LOCAL::Localized(mContext.strings, key)
+                                                   : std::u16string());
         (void)row->SetProperty("IsZone", u"true");
         (void)row->SetProperty("index", FILE_LOCAL::Decimal(index++));
         (void)source->AddChild(row.Get());
@@ -287,8 +289,8 @@ void HUDSquadRoleSearch::FillCertificationList(UIListbox* list, const Certificat
         (void)data->SetProperty("IsNotHeading", row.heading ? u"false" : u"true");
         if (!row.heading) {
             const bool has = held != nullptr && held->HasCertification(row.sortNumber, false);
-            (void)data->SetProperty("Color", ColorManager::Instance().GetColorString(
-                                                 has ? kHeldColour : kMissingColour));
+            (void)data->SetProperty(
+                "Color", mContext.colours.GetColorString(has ? kHeldColour : kMissingColour));
         }
         (void)source->AddChild(data.Get());
     }

@@ -10,6 +10,7 @@
 #include "ui/UIRef.h"
 
 class Avatar;
+struct ClientContext;
 class ClientSquadDefinitionManager;
 class UIButton;
 class UICheckbox;
@@ -37,7 +38,8 @@ public:
     static constexpr int32_t kHeldColour = 57;
     static constexpr int32_t kMissingColour = 58;
 
-    HUDSquadRoleSearch() = default;
+    // Its texts and colours are the context's (it outlives the search).
+    explicit HUDSquadRoleSearch(const ClientContext& context) : mContext(context) {}
     ~HUDSquadRoleSearch() override;
     HUDSquadRoleSearch(const HUDSquadRoleSearch&) = delete;
     HUDSquadRoleSearch& operator=(const HUDSquadRoleSearch&) = delete;
@@ -84,6 +86,7 @@ private:
     static ClientSquadDefinitionManager* Manager();
     static Avatar* PlayerAvatar();
 
+    const ClientContext& mContext;
     UIRef<UIWidget> mPage;
     UITextbox* mRoleBox = nullptr;
     UIDropdownbox* mLocations = nullptr;
