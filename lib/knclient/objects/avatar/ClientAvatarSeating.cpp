@@ -556,6 +556,9 @@ void ClientAvatar::StartSeatExit(Vehicle* vehicle, int32_t seat, bool bail) {
     }
     if (dead && vehicle->IsKindOf(ObjectClassId::FlightVehicle) && client != nullptr &&
         client->GetFlightState() != 0) {
+        // Killed aboard an aircraft off the ground, he goes down with it:
+        // hidden, and kept hidden against any later showing.
+        SetFlag(Flag::kHiddenInContainer, true);
         SetShown(false);
     }
     if (behavior != nullptr) {

@@ -1086,6 +1086,48 @@ TEST_F(AvatarSeatingTest, LeavingAnAircraftInTheAirFallsFromHigherAndIgnoresItFo
     }
 }
 
+// A soldier killed aboard an aircraft that is off the ground goes down with
+// it when his seat lets him go: hidden, and kept hidden when the aircraft is
+// shown again.  Alive, in a parked aircraft or in a ground vehicle he is not.
+TEST_F(AvatarSeatingTest, ASoldierKilledAboardAnAircraftInTheAirStaysHiddenAsHisSeatLetsGo) {
+    const struct {
+        const char* type;
+        uint8_t status;
+        bool dead;
+        bool hidden;
+    } rows[] = {{"seatjet", 7, true, true},
+                {"seatjet", 0, true, false},
+                {"seatjet", 7, false, false},
+                {"seatjeep", 0, true, false}};
+    uint16_t guid = 470;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " " + std::to_string(row.status) +
+                     (row.dead ? " dead" : " alive"));
+        ClientVehicle* vehicle = Vehicle(row.type, guid, Vector3d(50, 50, 20));
+        ClientAvatar* soldier = Soldier(guid + 1, Vector3d(53, 50, 20));
+        ASSERT_TRUE(vehicle && soldier);
+        game->Mounting().MountVehicle(guid + 1, guid, 0);
+        ASSERT_TRUE(soldier->GetStateBits().Test(ClientAvatar::kBitSeated));
+        if (auto* flight = dynamic_cast<FlightVehicle*>(vehicle->GetVehicle())) {
+            flight->SetFlightStatus(row.status);
+        }
+        vehicle->SetShown(true);
+        ASSERT_TRUE(soldier->TestFlag(ClientGameObject::Flag::kVisible));
+        if (row.dead) {
+            soldier->GetGameObject()->SetHealth(0.0f);
+        }
+        soldier->StartSeatExit(vehicle->GetVehicle(), 0, false);
+        EXPECT_EQ(soldier->TestFlag(ClientGameObject::Flag::kHiddenInContainer), row.hidden);
+        EXPECT_EQ(soldier->TestFlag(ClientGameObject::Flag::kVisible), !row.hidden);
+        vehicle->SetShown(true);
+        EXPECT_EQ(soldier->TestFlag(ClientGameObject::Flag::kVisible), !row.hidden);
+        manager->DestroyGameObject(vehicle->GetGameObject(), true);
+        manager->DestroyGameObject(soldier->GetGameObject(), true);
+        NextFrame();
+        guid += 10;
+    }
+}
+
 // A pilot getting out of a parked aircraft tells the server where it stands
 // before he asks to leave; in the air (status 7) he is refused and nothing
 // goes out.
