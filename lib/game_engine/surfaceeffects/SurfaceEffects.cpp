@@ -82,6 +82,7 @@ void SurfaceEffects::StartSecondPass(Material* material, uint32_t colour, float 
     pass_.recurse = recurse;
     pass_.pending = true;
     active_ |= kSecondPass;
+    ++secondPassStarts_;
 }
 
 bool SurfaceEffects::StepAlpha(float now) {

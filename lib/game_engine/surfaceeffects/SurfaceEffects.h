@@ -63,6 +63,8 @@ public:
     int32_t GetAlpha() const { return alpha_.current; }
     const AlphaChange& GetAlphaChange() const { return alpha_; }
     const SecondPass& GetSecondPass() const { return pass_; }
+    // How many second passes were started on this block since it was made.
+    uint32_t GetSecondPassStarts() const { return secondPassStarts_; }
     // The render core's accumulated time in seconds (0 without one).
     static float Now();
 
@@ -75,6 +77,7 @@ private:
     uint32_t active_ = 0;
     AlphaChange alpha_;
     SecondPass pass_;
+    uint32_t secondPassStarts_ = 0;
 };
 
 }  // namespace engine3d

@@ -319,8 +319,9 @@ void ClientVehicle::StartSurfaceEffect(StringRef material, uint32_t colour, floa
     for (const E3DHandle& extra : mExtraSequences) {
         (void)engine->SurfaceEffectSecondPassChange(extra, material, colour, a, b, c, true);
     }
+    // The extra meshes that carry deploy parts had theirs above: once each.
     for (const auto& part : mMovingParts.GetDeployRecords()) {
-        if (part->onChildMesh && !part->mesh.IsNull()) {
+        if (part->onChildMesh && !part->onExtraMesh && !part->mesh.IsNull()) {
             (void)engine->SurfaceEffectSecondPassChange(part->mesh, material, colour, a, b, c,
                                                         true);
         }

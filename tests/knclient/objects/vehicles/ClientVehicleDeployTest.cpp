@@ -1163,6 +1163,39 @@ TEST_F(ClientVehicleDeployTest, ASurfaceEffectReachesTheExtraMeshesToo) {
     EXPECT_TRUE(glows(vehicle->GetExtraSequences()[1]));
 }
 
+// The glow starts once on every mesh: the vehicle's own, an extra mesh that
+// carries a deploy part of its own, and a child's mesh that carries one.
+TEST_F(ClientVehicleDeployTest, ASurfaceEffectStartsOnceOnEachMeshItReaches) {
+    (void)Engine().GetThunk()->LocateMaterial(InternName("shell_glow"));
+    ClientVehicle* vehicle = MakeVehicle("gun_part_deployer", 40);
+    ASSERT_NE(vehicle, nullptr);
+    auto* gun = static_cast<Weapon*>(Make("turning_gun", 42));
+    ASSERT_NE(gun, nullptr);
+    gun->SetActive(true);
+    vehicle->GetVehicle()->AddChild(gun, 2);
+    ASSERT_EQ(vehicle->GetExtraSequences().size(), 1u);
+    const engine3d::E3DHandle extra = vehicle->GetExtraSequences()[0];
+    engine3d::E3DHandle gunMesh;
+    bool extraHasPart = false;
+    for (const auto& part : vehicle->GetMovingParts().GetDeployRecords()) {
+        if (part->onChildMesh && !part->onExtraMesh) {
+            gunMesh = part->mesh;
+        }
+        extraHasPart = extraHasPart || (part->onExtraMesh && part->mesh.record == extra.record);
+    }
+    ASSERT_TRUE(extraHasPart) << "the extra mesh brings its deploy part";
+    ASSERT_FALSE(gunMesh.IsNull()) << "the gun brings its deploy part";
+    const auto starts = [](engine3d::E3DHandle mesh) {
+        return static_cast<engine3d::MeshSequence*>(mesh.record->object)
+            ->GetSurfaceEffects()
+            .GetSecondPassStarts();
+    };
+    vehicle->StartSurfaceEffect(InternName("shell_glow"), 0xFF00FF00u, 0.1f, 0.2f, 0.3f);
+    EXPECT_EQ(starts(vehicle->GetMeshSequence(0)), 1u);
+    EXPECT_EQ(starts(extra), 1u);
+    EXPECT_EQ(starts(gunMesh), 1u);
+}
+
 // A deploy entry naming an extra mesh moves a bone of that mesh: the part
 // is made as the mesh is attached, turns in the deploy time with the
 // vehicle's own parts, and goes with the extra meshes.
