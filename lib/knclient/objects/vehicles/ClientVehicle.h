@@ -418,8 +418,8 @@ public:
     uint32_t GetDamageEffectFlags() const;
     // The collision box (in the vehicle's own frame) that splash damage aims
     // at: the fixed body's while deploying or deployed, else the moving
-    // body's; a model the physics factory does not know gives the object's
-    // radius box.
+    // body's; a model the physics factory does not know gives an empty box
+    // at the centre.
     void GetCollisionBounds(Vector3d& boxMin, Vector3d& boxMax) const;
     // The name of the fixed (deployed) body: the deployed model for the
     // harvester and the flail, else the type's name with "_fixed".

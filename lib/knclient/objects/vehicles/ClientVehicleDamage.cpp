@@ -441,8 +441,9 @@ void ClientVehicle::GetCollisionBounds(Vector3d& boxMin, Vector3d& boxMax) const
         physics->GetRaytraceBoundForModel(model, boxMin, boxMax) > 0.0f) {
         return;
     }
-    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    GetBounds(boxMin, boxMax, a, b, c, d);
+    // No physics model, no box: an empty one at the vehicle's centre.
+    boxMin = Vector3d();
+    boxMax = Vector3d();
 }
 
 bool ClientVehicle::DisableForWater() {

@@ -73,8 +73,9 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
                         {"mountpoint1_name", "Driver"},
                         {"mountpoint1_isdriver", "true"},
                         {"mountpoint2_name", "passenger"}}});
-    // Carriers that throw their cargo out: from 3 m over a floor 1 m below
-    // their centre, and from a height under their floor.
+    // Carriers that throw their cargo out: without a physics body their
+    // floor is at their centre, whatever their radius; from 3 m over it,
+    // and from a height under it.
     records.push_back({"hauler",
                        {{"type", "vehicle"},
                         {"radius", "1"},
@@ -84,7 +85,7 @@ std::vector<gametest::ObjectRecord> ContactRecords() {
                        {{"type", "vehicle"},
                         {"radius", "1"},
                         {"cargo_ejects_passengers", "true"},
-                        {"cargo_ejection_height", "0.5"}}});
+                        {"cargo_ejection_height", "-0.5"}}});
     // A transport with one cargo place 2 m ahead of its centre and 1 m down.
     records.push_back({"lifter",
                        {{"type", "flightvehicle"},
@@ -493,13 +494,13 @@ TEST_F(ClientVehicleContactsTest, ACarrierThatEjectsItsCargoThrowsTheVehicleUpOn
     cargo->ReleaseFromCarrier(hauler, &place);
     EXPECT_TRUE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
     EXPECT_EQ(cargo->GetPendingImpulse().x, 0.0f);
-    EXPECT_FLOAT_EQ(cargo->GetPendingImpulse().z, std::sqrt(39.24f));
+    EXPECT_FLOAT_EQ(cargo->GetPendingImpulse().z, std::sqrt(3.0f * 19.62f));
     EXPECT_EQ(shared.GetVelocity().Length(), 0.0f) << "it leaves the bay at rest";
     EXPECT_EQ(physics.velocity.Length(), 0.0f);
     // The world moves it out: the push becomes its velocity, once.
     link.VehicleOf(shared).VehicleDetached();
-    EXPECT_FLOAT_EQ(physics.velocity.z, std::sqrt(39.24f));
-    EXPECT_FLOAT_EQ(shared.GetVelocity().z, std::sqrt(39.24f));
+    EXPECT_FLOAT_EQ(physics.velocity.z, std::sqrt(3.0f * 19.62f));
+    EXPECT_FLOAT_EQ(shared.GetVelocity().z, std::sqrt(3.0f * 19.62f));
     EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
     physics.velocity = Vector3d();
     link.VehicleOf(shared).VehicleDetached();
@@ -532,7 +533,7 @@ TEST_F(ClientVehicleContactsTest, ThrownOutOnTheGroundTheCargoIsSetDownAndThePus
     universe.SetWorld("ground", universe.GetSpherePackFactory(), &ground, nullptr, nullptr);
     ClientVehicle* hauler = MakeVehicle("hauler", 141);
     ASSERT_NE(hauler, nullptr);
-    const float push = std::sqrt(39.24f);
+    const float push = std::sqrt(3.0f * 19.62f);
     const struct {
         float height;
         bool setDown;

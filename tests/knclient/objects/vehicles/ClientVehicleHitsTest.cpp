@@ -139,14 +139,15 @@ TEST_F(ClientVehicleHitsTest, SplashAimsAtTheMovingBodyUntilTheVehicleStandsDepl
         EXPECT_EQ(boxMin.x, fixed ? fixedMin.x : movingMin.x) << state;
         EXPECT_EQ(boxMax.z, fixed ? fixedMax.z : movingMax.z) << state;
     }
-    // A type without a body the factory knows: the radius box.
+    // A type without a body the factory knows has no box: an empty one at
+    // its centre, whatever its radius.
     ClientVehicle* buggy = MakeVehicle("buggy", 41);
     ASSERT_NE(buggy, nullptr);
-    Vector3d boxMin, boxMax;
+    ASSERT_GT(buggy->GetGameObject()->GetRadius(), 0.0f);
+    Vector3d boxMin(1, 1, 1), boxMax(1, 1, 1);
     buggy->GetCollisionBounds(boxMin, boxMax);
-    const float r = buggy->GetGameObject()->GetRadius();
-    EXPECT_EQ(boxMin.x, -r);
-    EXPECT_EQ(boxMax.z, r);
+    EXPECT_EQ(boxMin, Vector3d());
+    EXPECT_EQ(boxMax, Vector3d());
 }
 
 TEST_F(ClientVehicleHitsTest, TheViewKeyTurnsTheDriversViewToTheHeadingOfAnIndependentTurret) {
