@@ -5,7 +5,7 @@
 
 #include "core/text/StringRef.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/social/HUDMailPane.h"
 #include "knclient/hud/windows/HUDFlairDialog.h"
@@ -13,6 +13,7 @@
 #include "knclient/ui/KorvaneUI.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
+#include "ui_probe/ProbeSession.h"
 
 namespace ui_probe {
 
@@ -40,7 +41,7 @@ bool ShowFlair(HUD& hud, std::istringstream& in, std::string& error) {
     soldier.record.typeName = InternName("avatar");
     soldier.avatar = std::make_unique<Avatar>(&soldier.record, 1);
     soldier.avatar->SetBattleRank(static_cast<uint32_t>(rank));
-    KorvaneGame::GetInstance()->SetPlayerObject(soldier.avatar.get(), 0, 0);
+    ProbeSession().SetPlayerObject(soldier.avatar.get(), 0, 0);
     hud.ShowFlairDialog();
     if (!dialog->IsWidgetVisible()) {
         error = "the flair dialog did not open for the soldier";

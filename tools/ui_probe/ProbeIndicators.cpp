@@ -4,7 +4,7 @@
 
 #include "core/text/StringRef.h"
 #include "knclient/game/links/AdnetConsole.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/chat/AdnetConsoleWindow.h"
@@ -14,6 +14,7 @@
 #include "knclient/hud/windows/HUDRespawnMenu.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "ui_probe/ProbeSession.h"
 
 namespace ui_probe {
 
@@ -31,11 +32,11 @@ bool ShowDamageHit(HUD& hud, std::string& error) {
         error = "the hud has no page for its damage arcs";
         return false;
     }
-    KorvaneGame* game = KorvaneGame::GetInstance();
+    SessionFace& game = ProbeSession();
     if (ThePlayer() == nullptr) {
         ThePlayer() = std::make_unique<GameObject>(nullptr, InternName("probe_player"), 1);
     }
-    game->SetPlayerObject(ThePlayer().get(), 0, 0);
+    game.SetPlayerObject(ThePlayer().get(), 0, 0);
     hud.GetGameHudHost().Combat().ShowDamageMarker(2, 10.0f, 0, 0);
     return true;
 }

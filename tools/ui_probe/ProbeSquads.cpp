@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDGameHudHost.h"
 #include "knclient/hud/social/HUDPlayerPane.h"
@@ -16,6 +17,7 @@
 #include "knclient/squads/SquadHandlerHost.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/avatar/AvatarProperties.h"
+#include "ui_probe/ProbeSession.h"
 
 namespace ui_probe {
 namespace {
@@ -58,7 +60,7 @@ void MakeSquad(HUD& hud, bool inSquad) {
     squads.player = std::make_unique<Avatar>(&squads.record, 1);
     squads.player->SetName(u"Ann");
     squads.player->SetDatabaseId(kSelf);
-    KorvaneGame::GetInstance()->SetPlayerObject(squads.player.get(), 0, 0);
+    ProbeSession().SetPlayerObject(squads.player.get(), 0, 0);
     squads.host.hud = &hud;
     squads.handler = std::make_unique<ClientSquadHandler>(squads.host);
     squads.handler->Initialize();
@@ -94,12 +96,8 @@ bool ShowSquadList(HUD& hud, std::string& error) {
 // position (match 1) and "Zed" a search hit (match 3), so the hit sorts
 // first although its leader's name sorts last.
 bool PublishTwoSquads(std::string& error) {
-    KorvaneGame* game = KorvaneGame::GetInstance();
-    if (game->Managers().GetSquadDefinitions() == nullptr) {
-        // The manager watches the session's objects: the probe has none yet.
-        (void)game->CreateObjectManager();
-    }
-    ClientSquadDefinitionManager* manager = game->Managers().GetSquadDefinitions();
+    ClientSquadDefinitionManager* manager =
+        ProbeSessionWithSquadDefinitions().Managers().GetSquadDefinitions();
     if (manager == nullptr) {
         error = "the game has no squad-definition manager";
         return false;

@@ -5,7 +5,7 @@
 
 #include "core/GameClock.h"
 #include "core/text/TextConversion.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/ContainerViewer.h"
 #include "knclient/terminals/BFMTerminalUI.h"
@@ -28,6 +28,7 @@
 #include "ui/UIPage.h"
 #include "ui/UITypeIds.h"
 #include "ui/styles/UIImageStyle.h"
+#include "ui_probe/ProbeSession.h"
 
 namespace ui_probe {
 
@@ -150,7 +151,7 @@ bool ShowCertificationTerminal(KorvaneUI& ui, std::istringstream& in, std::strin
         error = "the soldier has no unlearn timer";
         return false;
     }
-    KorvaneGame::GetInstance()->SetPlayerObject(objects.soldier.get(), 0, 0);
+    ProbeSession().SetPlayerObject(objects.soldier.get(), 0, 0);
     auto view = std::make_unique<CertificationTerminalUI>(hud->Context(), objects.terminal.get());
     view->SetEntrySource(
         [](std::vector<TerminalItem>& unacquired, std::vector<TerminalItem>& acquired) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/views/TradeViewUI.h"
 #include "knclient/ui/KorvaneUI.h"
@@ -11,6 +11,7 @@
 #include "knobjects/shared/avatar/AvatarProperties.h"
 #include "ui/UIPage.h"
 #include "ui/widgets/UIButton.h"
+#include "ui_probe/ProbeSession.h"
 
 namespace ui_probe {
 namespace {
@@ -47,7 +48,7 @@ bool ShowTrade(KorvaneUI& ui, std::istringstream& in, std::string& error) {
         traders.player->SetName(u"Ann");
         traders.other = std::make_unique<Avatar>(&traders.record, 2);
         traders.other->SetName(u"Bob");
-        KorvaneGame::GetInstance()->SetPlayerObject(traders.player.get(), 0, 0);
+        ProbeSession().SetPlayerObject(traders.player.get(), 0, 0);
         if (hud->StartTrade(traders.other.get(), false) == nullptr) {
             error = "the hud page has no TradeView with its two grids";
             return false;

@@ -43,7 +43,6 @@
 #include "core/files/DataBaseManager.h"
 #include "core/text/CommandParser.h"
 #include "core/text/StringRef.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/windows/TimedHelper.h"
 #include "knclient/input/KeyMapManager.h"
@@ -66,6 +65,7 @@
 #include "ui_probe/ProbeGlyphs.h"
 #include "ui_probe/ProbeRequests.h"
 #include "ui_probe/ProbeScript.h"
+#include "ui_probe/ProbeSession.h"
 
 namespace dev = platform::device;
 
@@ -182,7 +182,7 @@ void ReleaseRunState() {
     StringTable::DestroyInstance();
     ClientChatManager::DestroyInstance();
     AwardPropertyManager::DestroyInstance();
-    KorvaneGame::DestroyInstance();
+    ui_probe::ReleaseProbeSession();
     GameClock::DestroyInstance();
     DataBaseManager::DestroyInstance();
     // The objects the script made for the HUD to show, after everything

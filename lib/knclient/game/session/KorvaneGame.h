@@ -282,7 +282,7 @@ public:
     void ResetWorldState();
 
     // --- player ----------------------------------------------------------
-    void SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t valueB);
+    void SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t valueB) override;
     // False (after a logged error) when the guid names no object.
     bool SetPlayerObjectByGuid(uint16_t guid, uint32_t valueA, uint32_t valueB);
     GameObject* GetPlayerObject() const override { return mPlayerObject; }

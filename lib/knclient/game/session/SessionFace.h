@@ -92,6 +92,9 @@ public:
     virtual bool TestStateBit(size_t bit) const = 0;
     virtual void SetStateBit(size_t bit, bool on = true) = 0;
 
+    // Makes the object the player's (null: none) and keeps the two values
+    // that came with it.
+    virtual void SetPlayerObject(GameObject* object, uint32_t valueA, uint32_t valueB) = 0;
     // The player's object, the same object when it is an avatar (null
     // otherwise), and typed as one.
     virtual GameObject* GetPlayerObject() const = 0;
