@@ -16,7 +16,7 @@
 #include "core/text/TextConversion.h"
 #include "core/text/WideText.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/support/HUDTestKit.h"
 #include "knclient/messages/ChatMsg.h"
@@ -437,7 +437,7 @@ TEST_F(ChatCommandTableTest, SuperCreateOfflineDrawsAModulesTypeOnlyWithAnEmpire
     GameObject* soldier = owned->CreateGameObject(StringRef("avatar"), 40, 0);
     ASSERT_NE(soldier, nullptr);
     game->SetPlayerObject(soldier, 0, 0);
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     std::set<const GameObject*> known;
     // The module made since the last call; null when none.
     const auto made = [&]() -> ZureModule* {
@@ -471,7 +471,7 @@ TEST_F(ChatCommandTableTest, SuperCreateOfflineDrawsAModulesTypeOnlyWithAnEmpire
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(CRandom::Global().GetState(), 5u);
     EXPECT_TRUE(sent.chats.empty());
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     game->SetPlayerObject(nullptr, 0, 0);
 }
 

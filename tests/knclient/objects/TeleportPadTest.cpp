@@ -12,7 +12,7 @@
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/buildings/ClientTeleportPad.h"
 #include "knobjects/shared/buildings/pads/TeleportPad.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(TeleportPadTest, OfflineDeploymentRunsChargeAndTheServersTimerItself) {
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     ClientTeleportPad* pad = MakePad(400, 1);
     ASSERT_NE(pad, nullptr);
     ASSERT_FALSE(pad->GetEffectPackage(0).IsNull());
@@ -174,7 +174,7 @@ TEST_F(TeleportPadTest, OfflineDeploymentRunsChargeAndTheServersTimerItself) {
 }
 
 TEST_F(TeleportPadTest, OnlineDeploymentWaitsForTheServer) {
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     ClientTeleportPad* pad = MakePad(401);
     ASSERT_NE(pad, nullptr);
     ASSERT_TRUE(pad->HandleAction(ClientTeleportPad::kActionDeploy));
@@ -188,7 +188,7 @@ TEST_F(TeleportPadTest, OnlineDeploymentWaitsForTheServer) {
 }
 
 TEST_F(TeleportPadTest, TheServersActivationDropsTheOfflineTimers) {
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     ClientTeleportPad* pad = MakePad(402, 3);
     ASSERT_NE(pad, nullptr);
     ASSERT_TRUE(pad->HandleAction(ClientTeleportPad::kActionDeploy));

@@ -21,7 +21,7 @@
 #include "game_engine/animation/AnimationTestSupport.h"
 #include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/NetworkPlayerBehavior.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -1156,7 +1156,7 @@ TEST_F(AvatarSeatingTest, LeavingAParkedAircraftReportsItsStateFirstAndInTheAirI
         host.centerMessages.clear();
         const size_t before = upstream.All().size();
         game->SetHost(&upstream.host);
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
         EXPECT_EQ(soldier->RequestDismount(), row.sent.size() == 2);
         std::vector<std::string> names;
         for (size_t n = before; n < upstream.All().size(); ++n) {
@@ -1167,7 +1167,7 @@ TEST_F(AvatarSeatingTest, LeavingAParkedAircraftReportsItsStateFirstAndInTheAirI
             }
         }
         EXPECT_EQ(names, row.sent) << ::testing::PrintToString(upstream.All());
-        game->SetStateBit(KorvaneGame::kBitOffline, true);
+        game->SetStateBit(SessionFace::kBitOffline, true);
         game->SetHost(&host);
         EXPECT_EQ(host.centerMessages, row.notices);
         game->SetPlayerObject(nullptr, 0, 0);

@@ -10,7 +10,7 @@
 #include "AvatarUpstreamSupport.h"
 #include "core/GameClock.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectState.h"
@@ -258,7 +258,7 @@ TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyAsksForTheOtherKindTheSoldierHas) {
     UpstreamCapture upstream{host};
     game->SetHost(&upstream.host);
     // Online: the request goes to the server.
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     Weapon* rifle = nullptr;
     ClientAvatar* dry = Armed(930, "dual_rifle", 2, rifle);
     ASSERT_TRUE(dry && rifle);
@@ -287,7 +287,7 @@ TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyAsksForTheOtherKindTheSoldierHas) {
 TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyWaitsForItsOwnStateAndADeployableHoldsNothing) {
     UpstreamCapture upstream{host};
     game->SetHost(&upstream.host);
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     const struct {
         const char* name;
         const char* record;
@@ -327,7 +327,7 @@ TEST_F(AvatarWeaponBodyTest, TheAmmunitionKeyFindsTheOtherKindInThePack) {
     game->SetHost(&upstream.host);
     for (const bool offline : {false, true}) {
         SCOPED_TRACE(offline ? "offline" : "online");
-        game->SetStateBit(KorvaneGame::kBitOffline, offline);
+        game->SetStateBit(SessionFace::kBitOffline, offline);
         Weapon* rifle = nullptr;
         const auto guid = static_cast<uint16_t>(offline ? 960 : 950);
         ClientAvatar* avatar = MakeSoldier(guid, Vector3d(), 2);

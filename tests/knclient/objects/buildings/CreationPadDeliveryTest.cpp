@@ -14,7 +14,7 @@
 #include "game_engine/render/WireTrianglePool.h"
 #include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/ClientSettings.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/properties/ClientGameObjectProperties.h"
@@ -164,7 +164,7 @@ TEST_F(CreationPadDeliveryTest, TheServersCloseActsOnlyOnAPadItClosesAndIsAlways
 }
 
 TEST_F(CreationPadDeliveryTest, OfflineThePadClosesItselfOnceTheBayIsClear) {
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     ClientVehicleCreationPad* pad = MakePad("bare_pad", 36, Vector3d(100, 100, 0));
     ASSERT_NE(pad, nullptr);
     GameObject* jeep = Make("jeep", 37);
@@ -186,11 +186,11 @@ TEST_F(CreationPadDeliveryTest, OfflineThePadClosesItselfOnceTheBayIsClear) {
     EXPECT_EQ(pad->GetPadFlags() & ClientVehicleCreationPad::kCloseDone, 0u);
     (void)pad->Update(1.0f);
     EXPECT_NE(pad->GetPadFlags() & ClientVehicleCreationPad::kCloseDone, 0u) << "closed";
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
 }
 
 TEST_F(CreationPadDeliveryTest, OfflineAVehicleStillOnTheBayPutsTheCloseOffByAnotherTwoSeconds) {
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     ClientVehicleCreationPad* pad = MakePad("bare_pad", 38, Vector3d(100, 100, 0));
     ASSERT_NE(pad, nullptr);
     // The vehicle stands 3 units from the pad; the engine's search tree is
@@ -217,7 +217,7 @@ TEST_F(CreationPadDeliveryTest, OfflineAVehicleStillOnTheBayPutsTheCloseOffByAno
     ASSERT_TRUE(pad->IsAreaClear());
     (void)pad->Update(1.0f);
     EXPECT_NE(pad->GetPadFlags() & ClientVehicleCreationPad::kCloseDone, 0u);
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
 }
 
 TEST_F(CreationPadDeliveryTest, TheFootprintIsLaidOutOnLoadAndTheDebugAreaBlinksAroundThePlayer) {

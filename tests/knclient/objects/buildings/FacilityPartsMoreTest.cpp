@@ -7,7 +7,7 @@
 #include "game_engine/Engine3d.h"
 #include "game_engine/MyThunk.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientMotionSensor.h"
@@ -87,7 +87,7 @@ TEST_F(FacilityPartsMoreTest, TheLandingPadMarksThePadMaterialsTheMapBroughtOnce
 TEST_F(FacilityPartsMoreTest, TheReceptacleShowsTheHeldKindAndLightsItsModuleNode) {
     // Connected to a world: the server, not the module, takes it out of a
     // destroyed receptacle (offline the module leaves on its own).
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     BindMeshState(21);
     auto* receptacle = dynamic_cast<ZureReceptacle*>(Make("receptacle", 21));
     ASSERT_NE(receptacle, nullptr);

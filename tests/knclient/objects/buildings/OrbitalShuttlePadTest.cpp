@@ -12,7 +12,7 @@
 #include "game_engine/resources/AnimationPackageFactory.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/PlayerStateMessage.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/buildings/ClientOrbitalShuttlePad.h"
@@ -162,10 +162,10 @@ protected:
 };
 
 TEST_F(OrbitalShuttlePadTest, ThePadIsMadeByClassTellsTheSessionAndBindsItsAnimations) {
-    game->SetStateBit(KorvaneGame::kBitSanctuaryLoad, false);
+    game->SetStateBit(SessionFace::kBitSanctuaryLoad, false);
     Pad* pad = MakePad("orbital_shuttle_pad", 30);
     ASSERT_NE(pad, nullptr);
-    EXPECT_TRUE(game->TestStateBit(KorvaneGame::kBitSanctuaryLoad));
+    EXPECT_TRUE(game->TestStateBit(SessionFace::kBitSanctuaryLoad));
     ASSERT_FALSE(pad->GetAnimationSystem().IsNull());
     // The raise's 2 s clip stretched to the record's 4 s; the others their own.
     const struct {
@@ -219,7 +219,7 @@ TEST_F(OrbitalShuttlePadTest, TheShuttleCodesPlayTheCycleAndACloseCutsTheRaiseSh
 
 TEST_F(OrbitalShuttlePadTest, EachAnimationEndLeavesItsSounds) {
     // Online: the server, not the pad, closes the doors after the raise.
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     Pad* pad = MakePad("orbital_shuttle_pad", 30);
     ASSERT_NE(pad, nullptr);
     const struct {
@@ -354,14 +354,14 @@ TEST_F(OrbitalShuttlePadTest, DockingAndLaunchingNeedOfflinePlay) {
     GameObject* shuttle = Make("shuttle_craft", 31);
     ASSERT_NE(shuttle, nullptr);
     ASSERT_NE(Client(shuttle), nullptr);
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     pad->DockShuttle(shuttle);
     EXPECT_EQ(pad->GetDockedShuttle(), nullptr);
     EXPECT_EQ(shuttle->GetParent(), nullptr);
     pad->BeginLaunch();
     EXPECT_EQ(pad->GetCurrentAnimation(), -1);
 
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     pad->DockShuttle(shuttle);
     EXPECT_EQ(pad->GetDockedShuttle(), shuttle);
     EXPECT_EQ(shuttle->GetParent(), pad->GetGameObject());
@@ -379,11 +379,11 @@ TEST_F(OrbitalShuttlePadTest, DockingAndLaunchingNeedOfflinePlay) {
     EXPECT_EQ(shuttle->GetParent(), nullptr);
     EXPECT_EQ(pad->GetDockedShuttle(), nullptr);
     EXPECT_EQ(pad->GetCurrentAnimation(), Pad::kCloseDoors);
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
 }
 
 TEST_F(ShuttlePadSoundTest, TheSoundsFollowTheRunningBitsAndTheHangarHumsAlways) {
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     Pad* pad = MakePad("loud_shuttle_pad", 30);
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->GetPadFlags(), 0xFu);

@@ -15,7 +15,7 @@
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/TerminalPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
@@ -454,10 +454,10 @@ TEST_F(ProximityTerminalsTest, APainTerminalMadeAfterTheMapLoadedTakesItsRoomWhe
     const int32_t room = Engine().GetLocationId(Vector3d(0, 0, 1));
     ASSERT_NE(room, 0) << "the room must differ from the id before the map";
     // No map yet: no room either.
-    game->SetStateBit(KorvaneGame::kBitMapLoaded, false);
+    game->SetStateBit(SessionFace::kBitMapLoaded, false);
     EXPECT_EQ(pain->GetTerminalLocationId(), 0);
     EXPECT_FALSE(pain->IsPlayerAffected());
-    game->SetStateBit(KorvaneGame::kBitMapLoaded, true);
+    game->SetStateBit(SessionFace::kBitMapLoaded, true);
     EXPECT_EQ(pain->GetTerminalLocationId(), room);
     EXPECT_TRUE(pain->IsPlayerAffected());
     EXPECT_TRUE(link.TerminalOf(*object).PainTerminalDamages(*player));
@@ -497,11 +497,11 @@ TEST_F(ProximityTerminalsTest, APainTerminalShowsItsSwapPackageOnceTheMapIsThere
         state.Bind(&item, nullptr);
         engine3d::CustomMaterial shown;
         actions->last->material = &shown;
-        game->SetStateBit(KorvaneGame::kBitMapLoaded, c.madeAfterTheMap);
+        game->SetStateBit(SessionFace::kBitMapLoaded, c.madeAfterTheMap);
         GameObject* object = MapObjectFixture::Make("pain", c.guid, Vector3d(5, 0, 0));
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(shown.Swaps().size(), c.madeAfterTheMap ? 1u : 0u);
-        game->SetStateBit(KorvaneGame::kBitMapLoaded, true);
+        game->SetStateBit(SessionFace::kBitMapLoaded, true);
         manager->BroadcastCode(Game_MapLoaded);
         ASSERT_EQ(shown.Swaps().size(), 1u) << "shown once, by the notice or the creation";
         EXPECT_TRUE((shown.flags & engine3d::CustomMaterial::kHasSwaps) != 0);

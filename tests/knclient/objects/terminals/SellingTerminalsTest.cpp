@@ -7,7 +7,7 @@
 
 #include "../MapObjectTestSupport.h"
 #include "core/Services.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/buildings/ClientVehicleCreationPad.h"
 #include "knclient/objects/terminals/BuildingRequirements.h"
 #include "knclient/objects/terminals/ClientBFMTerminal.h"
@@ -286,7 +286,7 @@ TEST_F(SellingTerminalsTest, TechPlantAndModuleLocksFollowTheBuildingRecord) {
         info->SetIndicatorBits(c.techPlant ? techBit : 0);
         info->SetStateCode(c.state);
         GetEmpireBenefits()[0].benefits.set(BuildingRequirements::kTechPlantBenefit, c.benefit);
-        game->SetStateBit(KorvaneGame::kBitSanctuary, c.sanctuary);
+        game->SetStateBit(SessionFace::kBitSanctuary, c.sanctuary);
         vehicles->BuildEntryList(user);
         frames->page = ClientBFMTerminal::kChassis;
         frames->BuildEntryList(user);
@@ -294,7 +294,7 @@ TEST_F(SellingTerminalsTest, TechPlantAndModuleLocksFollowTheBuildingRecord) {
         EXPECT_EQ(Locked(*frames, "bfm_heavy"), c.frameLocked) << c.what;
         EXPECT_EQ(frames->OffersChassis(InternName("bfm_heavy")), c.frameOffered) << c.what;
     }
-    game->SetStateBit(KorvaneGame::kBitSanctuary, false);
+    game->SetStateBit(SessionFace::kBitSanctuary, false);
 
     // Modules: the record's module set, and in state 1 its bit 1 too.
     const uint32_t moduleBit = ZureModuleTypeBit(kVehicleModule);

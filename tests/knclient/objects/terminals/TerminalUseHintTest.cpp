@@ -10,7 +10,7 @@
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/TerminalPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/SquadLookup.h"
@@ -34,7 +34,7 @@ protected:
                             gametest::AvatarRecord()}) {
         game->SetClientObjects(&link);
         // Logged in: requests go to the world server.
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
     }
     ~TerminalUseHintTest() override {
         game->SetHost(&host);

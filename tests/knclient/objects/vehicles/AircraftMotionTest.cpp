@@ -20,7 +20,7 @@
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
 #include "knclient/objects/vehicles/behavior/NetworkVehicleBehavior.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
     }
     void TearDown() override {
         for (MotionAircraft* aircraft : made) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../weapons/WeaponTestSupport.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/ground/DriveKeys.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -59,9 +59,9 @@ protected:
               weapontest::Gun("nose_gun", {}),
               {"gunship", GunshipKeys()},
           }) {
-        game->SetStateBit(KorvaneGame::kBitOffline, true);
+        game->SetStateBit(SessionFace::kBitOffline, true);
     }
-    ~AircraftSeatFireTest() override { game->SetStateBit(KorvaneGame::kBitOffline, false); }
+    ~AircraftSeatFireTest() override { game->SetStateBit(SessionFace::kBitOffline, false); }
 
     // The player in the pilot's seat of a gunship carrying the gun.
     ClientFlightVehicle* Gunship(const char* gun, uint16_t guid) {

@@ -14,7 +14,7 @@
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/game/objects/VehiclePort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
@@ -118,7 +118,7 @@ protected:
             static_cast<int32_t>(ClientClassId::FlightVehicle),
             &ClientObjectRegistry::ConstructInPlace<TestAircraft>);
     }
-    void TearDown() override { game->SetStateBit(KorvaneGame::kBitZoneEntered, false); }
+    void TearDown() override { game->SetStateBit(SessionFace::kBitZoneEntered, false); }
     TestAircraft* MakeAircraft(const std::string& type, uint16_t guid,
                                const Vector3d& at = Vector3d(0, 0, 50)) {
         GameObject* shared = Make(type, guid, at);
@@ -200,7 +200,7 @@ TEST_F(ClientFlightVehicleCargoTest, TheLastStretchLevelsThePodAndSlowsItToATent
     TestAircraft* pod = MakeAircraft("droppod", 40);
     ASSERT_NE(pod, nullptr);
     pod->GetDropPodFlight().LaunchDropPod(Vector3d(0, 0, -1), Vector3d(0, 0, 30), Vector3d(), Vector3d(), {0, 0, 0});
-    game->SetStateBit(KorvaneGame::kBitZoneEntered);
+    game->SetStateBit(SessionFace::kBitZoneEntered);
     // Roll and pitch approach 0 by at least 10 units a step; below the
     // soft-landing height the descent is a tenth of the rate.
     std::array<int32_t, 3> angles = {100, 16380, 500};

@@ -23,7 +23,7 @@
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/game/objects/SoldierPort.h"
 #include "knclient/game/objects/VehiclePort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/avatar/LocalPlayerBehavior.h"
@@ -906,10 +906,10 @@ TEST_F(ClientFlightVehicleTest, BailingAndLeavingASeatFollowTheRules) {
     Avatar* pilot = Player(7);
     Seat(jet, pilot, 0);
     Fly(*jet);
-    game->SetStateBit(KorvaneGame::kBitSanctuary, true);
+    game->SetStateBit(SessionFace::kBitSanctuary, true);
     EXPECT_FALSE(jet->RequestBail());
     EXPECT_EQ(Shown("@Vehicle_CannotBailInSanctuaries"), 1);
-    game->SetStateBit(KorvaneGame::kBitSanctuary, false);
+    game->SetStateBit(SessionFace::kBitSanctuary, false);
     const struct {
         int32_t status;
         const char* refusal;

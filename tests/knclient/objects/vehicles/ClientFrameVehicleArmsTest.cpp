@@ -13,7 +13,7 @@
 #include "ClientFrameVehicleTestSupport.h"
 #include "game_engine/animation/MeshSequence.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ClientFrameVehicleTest::SetUp();
         game->SetHost(&upstream.host);
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
     }
     void TearDown() override {
         game->SetHost(&host);

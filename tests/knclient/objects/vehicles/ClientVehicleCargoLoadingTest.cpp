@@ -8,7 +8,7 @@
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/vehicles/MountZone.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -74,7 +74,7 @@ protected:
             scene.carrier->AddChild(crate, static_cast<uint32_t>(point->mSlotIndex));
         }
         // Online: the requests go to the server.
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
         host.centerMessages.clear();
         return scene;
     }
@@ -132,7 +132,7 @@ TEST_F(ClientVehicleCargoLoadingTest, TheUseKeyReachesTheVehicleAndLocallyTheSes
     EXPECT_EQ(Requests(), 1u);
 
     // Without a server nothing goes out; the session checks the links.
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     EXPECT_TRUE(scene.buggy->HandleObjectAction(kUseAction));
     EXPECT_EQ(Requests(), 1u);
     EXPECT_EQ(logs.log->CountContaining("KorvaneGame::MountVehicleCargo("), 1);

@@ -21,7 +21,7 @@
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/game/objects/VehiclePort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/buildings/ClientForceDome.h"
 #include "knclient/objects/vehicles/behavior/LocalVehicleBehavior.h"
@@ -136,7 +136,7 @@ protected:
     void SetUp() override {
         game->SetHost(&upstream.host);
         game->SetClientObjects(&link);
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
     }
     void TearDown() override {
         for (ClientVehicle* vehicle : made) {

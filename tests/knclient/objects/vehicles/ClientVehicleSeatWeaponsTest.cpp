@@ -11,7 +11,7 @@
 #include "../avatar/AvatarUpstreamSupport.h"
 #include "ClientVehicleTestSupport.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/options/RecordingOptionsHost.h"
 #include "knclient/options/Settings.h"
@@ -62,10 +62,10 @@ protected:
     ClientVehicleSeatWeaponsTest() : MapObjectFixture(SeatWeaponRecords()) {}
     void SetUp() override {
         game->SetHost(&upstream.host);
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
     }
     void TearDown() override {
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
         game->SetHost(&host);
     }
     // The car with the gun on its mount holding `rounds`, and a gunner.
@@ -119,7 +119,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     EXPECT_EQ(Sent("ReloadMessage"), 1u);
     gunner->AssignFlag(GameObject::kFlagBusy, false);
     // Offline the gun fills at once; a full gun is not reloaded.
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     link.ObjectOf(*gunner).DoObjectAction(71);
     EXPECT_EQ(gun->GetAmmoCount(-1), 30);
     EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
@@ -238,7 +238,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, InLocalPlayTheHarvesterFillsUpAndFoldsWhenF
     ASSERT_TRUE(Engine().ExecuteCommands(
         "ef_begin ant_fx\nef_end\nefp_begin tank_mesh\nefp_effect harvest ant_fx\n"
         "efp_effect unload ant_fx\nefp_end\n"));
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     GameObject* ant = Make("ant", 41);
     ASSERT_NE(ant, nullptr);
     ant->SetActive(true);
@@ -277,7 +277,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, InLocalPlayTheHarvesterFillsUpAndFoldsWhenF
     EXPECT_FALSE(harvester->GetStateBits().Test(ClientVehicle::kUnloading));
 
     // With a world session the world moves the load.
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
     vehicle.SetDeployState(0);
     vehicle.SetResourceLevel(0.0f);
     ASSERT_TRUE(harvester->SetAttribute(49, 1));

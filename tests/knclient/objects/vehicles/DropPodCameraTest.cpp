@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../MapObjectTestSupport.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/flight/DropPodSoundState.h"
 #include "knclient/properties/ClientFlightVehicleProperties.h"
@@ -43,7 +43,7 @@ gametest::ObjectRecord PodRecord() {
 class DropPodCameraTest : public mapobjtest::MapObjectFixture {
 protected:
     DropPodCameraTest() : MapObjectFixture({PodRecord(), {"avatar", {{"type", "avatar"}}}}) {}
-    void TearDown() override { game->SetStateBit(KorvaneGame::kBitZoneEntered, false); }
+    void TearDown() override { game->SetStateBit(SessionFace::kBitZoneEntered, false); }
 
     // A pod with the player aboard, launched from `start` watched from
     // `watch`; the pod's occupant is `rider`.
@@ -106,7 +106,7 @@ TEST_F(DropPodCameraTest, TheCinematicCameraWaitsAtTheWatchPointThenFliesAfterTh
     const Vector3d watch(0, 0, 900);
     Flight* pod = Launch("droppod", Vector3d(0, 0, 1000), watch);
     ASSERT_NE(pod, nullptr);
-    game->SetStateBit(KorvaneGame::kBitZoneEntered);
+    game->SetStateBit(SessionFace::kBitZoneEntered);
     // Above the watch point: the camera waits there and looks straight up.
     Frame(*pod, 0.5f, Vector3d(0, 0, 1000));
     EXPECT_FLOAT_EQ(eye.z, watch.z);
@@ -150,7 +150,7 @@ TEST_F(DropPodCameraTest, TheChaseCameraSitsBehindAndAboveAndClosesInNearTheGrou
         record.flightFlags = row.cinematic ? (record.flightFlags | cinematicBit)
                                            : (record.flightFlags & ~cinematicBit);
         record.freeFallSecondsToCatchUp = row.catchUp;
-        game->SetStateBit(KorvaneGame::kBitZoneEntered);
+        game->SetStateBit(SessionFace::kBitZoneEntered);
         Frame(*pod, 0.5f, Vector3d(50, 0, 600));
         EXPECT_NEAR(eye.x, 38.0f, 1e-3f) << row.what;
         EXPECT_NEAR(eye.z, 612.0f, 1e-3f) << row.what;

@@ -13,7 +13,7 @@
 #include "ClientVehicleTestSupport.h"
 #include "core/files/DataBaseManager.h"
 #include "knclient/engine/SurfaceFactory.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/effects/VehicleEffectSet.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "support/ObjectTestFixture.h"
@@ -53,7 +53,7 @@ protected:
                          std::string(block.begin(), block.end()));
         }
         SurfaceFactory::Instance().SetCoordinateMask(SurfaceFactory::kDefaultMask);
-        game->SetStateBit(KorvaneGame::kBitZoneEntered, true);
+        game->SetStateBit(SessionFace::kBitZoneEntered, true);
     }
     // The surface files are served once the pods (and their meshes from
     // the fixture's own files) are made.
@@ -63,7 +63,7 @@ protected:
         served = true;
     }
     ~DropPodImpactTest() override {
-        game->SetStateBit(KorvaneGame::kBitZoneEntered, false);
+        game->SetStateBit(SessionFace::kBitZoneEntered, false);
         manager->SetEngine(nullptr);
         SurfaceFactory::Instance().Unload();
         if (served) {

@@ -16,7 +16,7 @@
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientObjectLink.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/MapObjectTestSupport.h"
 #include "knclient/objects/avatar/AvatarSeat.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -112,7 +112,7 @@ protected:
         package("orbital_shuttle_pad", 2, 5);
     }
     void TearDown() override {
-        game->SetStateBit(KorvaneGame::kBitOffline, false);
+        game->SetStateBit(SessionFace::kBitOffline, false);
         manager->Reset();
         manager->ProcessFrame();
         // The shuttles' animation systems live in their meshes until the
@@ -154,7 +154,7 @@ protected:
 
 TEST_F(OrbitalShuttleFlightTest, SetUpReadsTheTimingAndRestsOnlineOrOffline) {
     for (const bool offline : {false, true}) {
-        game->SetStateBit(KorvaneGame::kBitOffline, offline);
+        game->SetStateBit(SessionFace::kBitOffline, offline);
         Flight* shuttle = MakeShuttle("orbital_shuttle", offline ? 61 : 60);
         ASSERT_NE(shuttle, nullptr);
         ASSERT_FALSE(shuttle->GetAnimationSystem().IsNull());
@@ -381,7 +381,7 @@ TEST_F(OrbitalShuttleFlightTest, TheStatusesStartTheirEffectPhases) {
 }
 
 TEST_F(OrbitalShuttleFlightTest, OfflineThePadAndTheAnimationEventsRunTheWholeCycle) {
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     (void)BindMeshState(30, "crate_mesh");
     auto* pad = dynamic_cast<Pad*>(Client(Make("orbital_shuttle_pad", 30, Vector3d(10, 20, 0))));
     ASSERT_NE(pad, nullptr);
@@ -438,7 +438,7 @@ TEST_F(OrbitalShuttleFlightTest, APassengersFirstPoseAdvancesTheAnimations) {
 }
 
 TEST_F(OrbitalShuttleFlightTest, TheSessionsTimesReachTheShuttleThroughTheLink) {
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     (void)BindMeshState(30, "crate_mesh");
     GameObject* pad = Make("orbital_shuttle_pad", 30, Vector3d(10, 20, 0));
     ASSERT_NE(pad, nullptr);
@@ -491,7 +491,7 @@ TEST_F(OrbitalShuttleFlightTest, ThePadThatTakesTheShuttleInPlacesItAndOfflineGi
     };
     uint16_t guid = 60;
     for (const auto& row : rows) {
-        game->SetStateBit(KorvaneGame::kBitOffline, row.offline);
+        game->SetStateBit(SessionFace::kBitOffline, row.offline);
         (void)BindMeshState(guid, "crate_mesh");
         GameObject* pad = Make("orbital_shuttle_pad", guid++, Vector3d(10, 20, 5));
         ASSERT_NE(pad, nullptr);

@@ -15,7 +15,7 @@
 #include "game_engine/world/Universe.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientObjectLink.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/HitMessage.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knobjects/shared/avatar/Avatar.h"
@@ -306,7 +306,7 @@ TEST_F(ClientProjectileTest, AHitOnThePlayersSoldierIsReportedToTheServerAndOnAn
     game->SetPlayerObject(player, 0, 0);
     auto* rifle = static_cast<Weapon*>(Placed("rifle", 90, Vector3d(-5, 0, 0), 1));
     // The developer switch off: hits go to the server.
-    game->SetStateBit(KorvaneGame::kBitOffline, false);
+    game->SetStateBit(SessionFace::kBitOffline, false);
 
     for (GameObject* target : {other, player}) {
         Projectile* shot = Fire("bullet", static_cast<uint16_t>(300 + target->GetGuid()),
@@ -488,7 +488,7 @@ TEST_F(ClientProjectileTest, OfflineAHitOnThePlayerMarksWhereItCameFrom) {
     GameObject* other = Placed("soldier", 71, Vector3d(8, 0, 0), 0);
     GameObject* gunner = Placed("soldier", 72, Vector3d(-8, 0, 0), 1);
     game->SetPlayerObject(player, 0, 0);
-    game->SetStateBit(KorvaneGame::kBitOffline, true);
+    game->SetStateBit(SessionFace::kBitOffline, true);
     auto* rifle = static_cast<Weapon*>(Placed("rifle", 90, Vector3d(-5, 0, 0), 1));
     auto* turret = static_cast<Weapon*>(Placed("rifle", 91, Vector3d(-6, 0, 0), 1));
     turret->SetOwner(gunner);

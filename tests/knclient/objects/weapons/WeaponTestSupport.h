@@ -13,7 +13,6 @@
 #include "core/TimedEvent.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/links/GameHud.h"
-#include "knclient/game/session/KorvaneGame.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
