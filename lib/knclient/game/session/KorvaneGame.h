@@ -426,13 +426,10 @@ public:
     GameObject* GetUseHintBuilding() const { return mUseHintBuilding; }
 
     // --- death, respawn and player state ----------------------------------------
-    static constexpr size_t kBitImprintExpires = 25;
     int32_t GetDeadState() const override { return mDeadState; }
 
     static constexpr int32_t kEventDestroy = 0;
     static constexpr int32_t kEventActionResult = 19;
-    static constexpr size_t kBitUplinkPending = 18;
-    static constexpr size_t kBitUplinkRequested = 16;
     static constexpr uint32_t kStrikeCountdownMilliseconds = 10000;
     void SetSquadHandler(GameSquadHost* squads) { mSquadHandler = squads; }
 

@@ -73,6 +73,9 @@ public:
         kBitChecksumAccepted = 12,
         kBitMapFlag13 = 13,
         kBitRespawnPending = 15,
+        kBitUplinkRequested = 16,
+        kBitUplinkPending = 18,
+        kBitImprintExpires = 25,
         kBitTimedHelper = 33,
     };
 

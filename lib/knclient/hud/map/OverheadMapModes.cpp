@@ -1,7 +1,8 @@
 #include "core/FileLocal.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameRespawn.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUD.h"
 #include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapRespawn.h"
@@ -182,7 +183,7 @@ void OverheadMapModes::EnterRespawnSelection(const Vector3d& position, int32_t e
     mMapUi.RefreshRespawnMarkers();
     mMapUi.RefreshLayers();
     mMapUi.CenterOnPlayer();
-    if (KorvaneGame::IsTrainingZone()) {
+    if (SessionFace::IsTrainingZone()) {
         RequestRespawn(9, 0, 0);
     }
 }
@@ -301,7 +302,7 @@ void OverheadMapModes::UploadStrikeCoordinates() {
     SessionFace* game = HUDSession();
     if (game != nullptr) {
         // The game's record that the strike went up.
-        game->SetStateBit(KorvaneGame::kBitUplinkRequested, true);
+        game->SetStateBit(SessionFace::kBitUplinkRequested, true);
     }
     if (game != nullptr && game->GetGameHost() != nullptr) {
         UplinkRequest request(UplinkRequest::kTargetKind, mMapUi.mStrikeTarget[0],

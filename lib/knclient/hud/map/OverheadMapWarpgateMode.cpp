@@ -7,6 +7,7 @@
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierKitPort.h"
+#include "knclient/game/parts/KorvaneGameWarp.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/HUDSession.h"
 #include "knclient/hud/map/OverheadMapUI.h"

@@ -5,7 +5,9 @@
 #include "core/text/TextConversion.h"
 #include "knclient/game/objects/ClientGameObject.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameBinds.h"
+#include "knclient/game/parts/KorvaneGameDetection.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
@@ -126,7 +128,7 @@ int32_t SessionNameTagSource::GetZone() {
 }
 
 bool SessionNameTagSource::IsTrainingZone() {
-    return KorvaneGame::IsTrainingZone();
+    return SessionFace::IsTrainingZone();
 }
 
 bool SessionNameTagSource::HasTargetingImplant() {

@@ -2,7 +2,7 @@
 #include "knclient/hud/radar/NameTagSource.h"
 
 class Avatar;
-class KorvaneGame;
+class SessionFace;
 
 // The name display's reading of the running session: the detection pass's
 // objects and levels, and the avatars' and vehicles' own states (squad
@@ -16,7 +16,7 @@ public:
     // The implant whose wearer carries the shadowsight icon.
     static constexpr int32_t kShadowsightImplantType = 3;
 
-    explicit SessionNameTagSource(KorvaneGame& game) : mGame(game) {}
+    explicit SessionNameTagSource(SessionFace& game) : mGame(game) {}
 
     void GetNearby(std::vector<GameObject*>& out) override;
     bool Describe(GameObject& object, GameObject& player, NameTagFacts& out) override;
@@ -32,6 +32,6 @@ private:
     static void ReadGroup(const Avatar& avatar, const Avatar* player, int32_t& platoonSquad,
                           bool& inPlayerSquad);
 
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     bool mReticuleUnderCrosshair = false;
 };
