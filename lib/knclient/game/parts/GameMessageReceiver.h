@@ -5,6 +5,7 @@
 #include "knclient/session/SessionReceivers.h"
 
 class KorvaneGame;
+class SessionFace;
 
 // What the sessions tell the running game: the world session's messages, the
 // login flow and the social and world-state messages.  Each is applied to the
@@ -176,5 +177,8 @@ public:
     using KorvaneGameInterface::OnReceive;
 
 private:
+    // The session as its parts see it: the handlers kept beside a part's
+    // code reach the session through its face only.
+    SessionFace& Session() const;
     KorvaneGame& mGame;
 };

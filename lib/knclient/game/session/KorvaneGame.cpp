@@ -261,7 +261,11 @@ KorvaneGame::~KorvaneGame() {
     Services::Unregister(this);
 }
 
-void KorvaneGame::LogError(const char* category, const char* format, ...) {
+SessionFace& GameMessageReceiver::Session() const {
+    return mGame;
+}
+
+void SessionFace::LogError(const char* category, const char* format, ...) {
     char text[kLogTextLimit];
     va_list args;
     va_start(args, format);

@@ -341,11 +341,6 @@ public:
     uint32_t GetTargetingTickCount() const { return mTargetingTickCount; }
     float GetTargetingTimer() const { return mTargetingTimer; }
 
-    // One Error line of the category from the source "KNGame", cut at 4096
-    // bytes.  Text from the server goes in as an argument, never the format.
-    static void LogError(const char* category, const char* format, ...)
-        __attribute__((format(printf, 2, 3)));
-
     const SyncRecord* GetSyncRecord() const { return mSyncRecord.get(); }
 
     // The session's view of the object (the same view for the same guid).
@@ -503,9 +498,6 @@ private:
     // The object of a state message when it exists and is of the kind; else
     // the Network error ("Received <what> state for object ...") and null.
     GameObject* FindStateObject(uint16_t guid, uint32_t typeId, const char* what, const char* kind);
-    // The weapon of a weapon message; null when the guid names none or no
-    // weapon (the caller logs which).
-    GameObject* FindObjectByGuid(uint16_t guid) const;
     // Posts a reload-like event to the weapon's controller (with the weapon's
     // guid) when it holds the weapon, else to the weapon; false without a
     // controller.

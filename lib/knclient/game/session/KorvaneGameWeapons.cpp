@@ -48,8 +48,9 @@ Weapon* WeaponOrLog(GameObject* object, const char* category, uint16_t guid) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-GameObject* KorvaneGame::FindObjectByGuid(uint16_t guid) const {
-    return mObjectManager != nullptr ? mObjectManager->GetObject(guid) : nullptr;
+GameObject* SessionFace::FindObjectByGuid(uint16_t guid) const {
+    GameObjectManager* manager = GetObjectManager();
+    return manager != nullptr ? manager->GetObject(guid) : nullptr;
 }
 
 bool KorvaneGame::PostWeaponEvent(Weapon& weapon, int32_t kind) {

@@ -91,6 +91,15 @@ public:
     // destroyed) and has an opening radius.
     static bool IsUsableDoor(const GameObject& object);
 
+    // One Error line of the category from the source "KNGame", cut at 4096
+    // bytes.  Text from the server goes in as an argument, never the format.
+    static void LogError(const char* category, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+
+    // The object of the guid in the session's object manager; null without
+    // a manager or when no object has the guid.
+    GameObject* FindObjectByGuid(uint16_t guid) const;
+
     // State bits; an index above 33 throws std::out_of_range.
     virtual bool TestStateBit(size_t bit) const = 0;
     virtual void SetStateBit(size_t bit, bool on = true) = 0;
