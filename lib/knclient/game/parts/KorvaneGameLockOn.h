@@ -12,6 +12,7 @@
 #include "knclient/game/objects/ClientObjectFlags.h"
 
 class KorvaneGame;
+class SessionFace;
 class GameObject;
 class Weapon;
 class ProjectileProperties;
@@ -22,7 +23,7 @@ class ObjectDetectedMessage;
 // weapons seeking and locked.
 class KorvaneGameLockOn {
 public:
-    explicit KorvaneGameLockOn(KorvaneGame& game) : mGame(game) {}
+    explicit KorvaneGameLockOn(SessionFace& game) : mGame(game) {}
     KorvaneGameLockOn(const KorvaneGameLockOn&) = delete;
     KorvaneGameLockOn& operator=(const KorvaneGameLockOn&) = delete;
 
@@ -82,7 +83,7 @@ public:
 private:
     friend class KorvaneGame;
     friend class GameMessageReceiver;
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     // The object a lock on the candidate takes (the candidate, or the
     // vehicle that carries it); null when the candidate is not eligible.
     GameObject* GetLockStandIn(GameObject& candidate, const ProjectileProperties& record) const;

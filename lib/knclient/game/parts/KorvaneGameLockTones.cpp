@@ -4,7 +4,8 @@
 #include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/WeaponPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameLockOn.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/weapons/Weapon.h"
@@ -15,31 +16,31 @@ bool KorvaneGameLockOn::CanHearLockTones() const {
 }
 
 void KorvaneGameLockOn::StopLockTone(size_t bit) {
-    if (!mGame.mStateBits.Test(bit)) {
+    if (!mGame.TestStateBit(bit)) {
         return;
     }
-    mGame.mStateBits.Clear(bit);
-    if (mGame.mSound.sound != nullptr && mLockToneHandle != 0) {
-        mGame.mSound.sound->StopSound(mLockToneHandle);
+    mGame.SetStateBit(bit, false);
+    if (mGame.GetSoundLinks().sound != nullptr && mLockToneHandle != 0) {
+        mGame.GetSoundLinks().sound->StopSound(mLockToneHandle);
     }
     mLockToneHandle = 0;
 }
 
 void KorvaneGameLockOn::StartLockTone(Weapon& weapon, bool locked) {
-    const std::string name = mGame.mClientObjects != nullptr
-                                 ? mGame.mClientObjects->WeaponOf(weapon).GetLockSound(locked)
+    const std::string name = mGame.GetClientObjects() != nullptr
+                                 ? mGame.GetClientObjects()->WeaponOf(weapon).GetLockSound(locked)
                                  : std::string();
-    if (name.empty() || name == "null" || mGame.mSound.sound == nullptr) {
+    if (name.empty() || name == "null" || mGame.GetSoundLinks().sound == nullptr) {
         return;
     }
     // A refused tone leaves its bit clear; the next lock change tries again.
-    const uint32_t handle = mGame.mSound.sound->PlaySound(InternName(name.c_str()), 0);
+    const uint32_t handle = mGame.GetSoundLinks().sound->PlaySound(InternName(name.c_str()), 0);
     if (handle == 0) {
         return;
     }
-    mGame.mSound.sound->SetSoundVolume(handle, kLockToneVolume, 0.0f);
+    mGame.GetSoundLinks().sound->SetSoundVolume(handle, kLockToneVolume, 0.0f);
     mLockToneHandle = handle;
-    mGame.mStateBits.Set(locked ? kBitLockedTone : kBitLockingTone, true);
+    mGame.SetStateBit(locked ? kBitLockedTone : kBitLockingTone, true);
 }
 
 void KorvaneGameLockOn::OnWeaponLocking(Weapon& weapon) {
@@ -48,11 +49,11 @@ void KorvaneGameLockOn::OnWeaponLocking(Weapon& weapon) {
     }
     mLockingWeapons.insert(weapon.GetGuid());
     mLockedWeapons.erase(weapon.GetGuid());
-    if (!mLockedWeapons.empty() && mGame.mStateBits.Test(kBitLockedTone)) {
+    if (!mLockedWeapons.empty() && mGame.TestStateBit(kBitLockedTone)) {
         return;
     }
     StopLockTone(kBitLockedTone);
-    if (!mGame.mStateBits.Test(kBitLockingTone)) {
+    if (!mGame.TestStateBit(kBitLockingTone)) {
         StartLockTone(weapon, false);
     }
 }
@@ -64,7 +65,7 @@ void KorvaneGameLockOn::OnWeaponLocked(Weapon& weapon) {
     mLockedWeapons.insert(weapon.GetGuid());
     mLockingWeapons.erase(weapon.GetGuid());
     StopLockTone(kBitLockingTone);
-    if (!mGame.mStateBits.Test(kBitLockedTone)) {
+    if (!mGame.TestStateBit(kBitLockedTone)) {
         StartLockTone(weapon, true);
     }
 }

@@ -3,8 +3,9 @@
 #include "core/text/StringRef.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/WeaponPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameLockOn.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/sound/SoundSystem.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -41,32 +42,33 @@ void StartTone(std::map<uint16_t, uint32_t>& tones, uint16_t guid, const std::st
 
 void KorvaneGameLockOn::StartTargetSeekTone(Weapon& weapon) {
     const uint16_t guid = weapon.GetGuid();
-    StopTone(mLockedTones, guid, mGame.mSound.sound);
-    const std::string name = mGame.mClientObjects != nullptr
-                                 ? mGame.mClientObjects->WeaponOf(weapon).GetLockSound(false)
+    StopTone(mLockedTones, guid, mGame.GetSoundLinks().sound);
+    const std::string name = mGame.GetClientObjects() != nullptr
+                                 ? mGame.GetClientObjects()->WeaponOf(weapon).GetLockSound(false)
                                  : std::string();
-    StartTone(mSeekingTones, guid, name, mGame.mSound.sound);
+    StartTone(mSeekingTones, guid, name, mGame.GetSoundLinks().sound);
 }
 
 void KorvaneGameLockOn::StartTargetLockTone(Weapon& weapon) {
     const uint16_t guid = weapon.GetGuid();
-    StopTone(mSeekingTones, guid, mGame.mSound.sound);
-    const std::string name = mGame.mClientObjects != nullptr
-                                 ? mGame.mClientObjects->WeaponOf(weapon).GetLockSound(true)
+    StopTone(mSeekingTones, guid, mGame.GetSoundLinks().sound);
+    const std::string name = mGame.GetClientObjects() != nullptr
+                                 ? mGame.GetClientObjects()->WeaponOf(weapon).GetLockSound(true)
                                  : std::string();
-    StartTone(mLockedTones, guid, name, mGame.mSound.sound);
+    StartTone(mLockedTones, guid, name, mGame.GetSoundLinks().sound);
 }
 
 void KorvaneGameLockOn::StopTargetTones(Weapon& weapon) {
-    StopTone(mSeekingTones, weapon.GetGuid(), mGame.mSound.sound);
-    StopTone(mLockedTones, weapon.GetGuid(), mGame.mSound.sound);
+    StopTone(mSeekingTones, weapon.GetGuid(), mGame.GetSoundLinks().sound);
+    StopTone(mLockedTones, weapon.GetGuid(), mGame.GetSoundLinks().sound);
 }
 
 void KorvaneGameLockOn::SendObjectDetected(GameObject* object, int32_t kind) {
-    if (object == nullptr || mGame.mPlayerObject == nullptr || mGame.mHost == nullptr) {
+    if (object == nullptr || mGame.GetPlayerObject() == nullptr || mGame.GetGameHost() == nullptr) {
         return;
     }
-    ObjectDetectedMessage message(mGame.mPlayerObject->GetGuid(), mGame.mPlayerObject->GetGuid(),
-                                  static_cast<uint32_t>(kind), object->GetGuid());
-    mGame.mHost->SendUpstream(message);
+    ObjectDetectedMessage message(mGame.GetPlayerObject()->GetGuid(),
+                                  mGame.GetPlayerObject()->GetGuid(), static_cast<uint32_t>(kind),
+                                  object->GetGuid());
+    mGame.GetGameHost()->SendUpstream(message);
 }

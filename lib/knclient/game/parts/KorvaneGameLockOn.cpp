@@ -7,7 +7,9 @@
 #include "knclient/game/objects/SoldierKitPort.h"
 #include "knclient/game/objects/VehiclePort.h"
 #include "knclient/game/objects/WeaponPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameFire.h"
+#include "knclient/game/parts/KorvaneGameLockOn.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knobjects/shared/avatar/Avatar.h"
 #include "knobjects/shared/items/ArmorProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -31,9 +33,9 @@ constexpr uint32_t kFlagNoLockOn = 8;
 }  // namespace
 
 bool KorvaneGameLockOn::IsInPlayerDome(GameObject& object) const {
-    return mGame.mClientObjects == nullptr ||
-           mGame.mClientObjects->ObjectOf(object).GetDomeGuid() == mGame.mPlayerDomeGuid ||
-           mGame.mClientObjects->ObjectOf(object).TestClientFlags(
+    return mGame.GetClientObjects() == nullptr ||
+           mGame.GetClientObjects()->ObjectOf(object).GetDomeGuid() == mGame.GetPlayerDomeGuid() ||
+           mGame.GetClientObjects()->ObjectOf(object).TestClientFlags(
                FILE_LOCAL::kClientSeenThroughDomes);
 }
 
@@ -50,8 +52,8 @@ GameObject* KorvaneGameLockOn::GetLockStandIn(GameObject& candidate,
         eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
     } else if (candidate.IsKindOf(ObjectClassId::FrameVehicle)) {
         // A frame in the air is a flight target as well.
-        const bool airborne = mGame.mClientObjects != nullptr &&
-                              mGame.mClientObjects->VehicleOf(candidate).IsFrameAirborne();
+        const bool airborne = mGame.GetClientObjects() != nullptr &&
+                              mGame.GetClientObjects()->VehicleOf(candidate).IsFrameAirborne();
         eligible = record.TestProjectileFlag(PP::kAutolockVehicle) ||
                    (airborne && record.TestProjectileFlag(PP::kAutolockFlightVehicle));
     } else if (candidate.IsKindOf(ObjectClassId::Vehicle)) {
@@ -68,8 +70,8 @@ GameObject* KorvaneGameLockOn::GetLockStandIn(GameObject& candidate,
         if (vehicle->IsKindOf(ObjectClassId::FlightVehicle)) {
             eligible = record.TestProjectileFlag(PP::kAutolockFlightVehicle);
         } else if (record.TestProjectileFlag(PP::kAutolockFlightVehicle)) {
-            eligible = mGame.mClientObjects != nullptr &&
-                       mGame.mClientObjects->VehicleOf(*vehicle).IsFrameAirborne();
+            eligible = mGame.GetClientObjects() != nullptr &&
+                       mGame.GetClientObjects()->VehicleOf(*vehicle).IsFrameAirborne();
         } else {
             eligible = record.TestProjectileFlag(PP::kAutolockVehicle);
         }
@@ -78,8 +80,8 @@ GameObject* KorvaneGameLockOn::GetLockStandIn(GameObject& candidate,
         return nullptr;
     }
     // A cloak only hides while it is drawn see-through.
-    const int32_t opacity = mGame.mClientObjects != nullptr
-                                ? mGame.mClientObjects->GetOpacity(*object)
+    const int32_t opacity = mGame.GetClientObjects() != nullptr
+                                ? mGame.GetClientObjects()->GetOpacity(*object)
                                 : (object->IsCloaked() ? 0 : 255);
     if (object->IsCloaked() && opacity != 255) {
         return nullptr;
@@ -111,7 +113,7 @@ GameObject* KorvaneGameLockOn::ChooseLockTarget(Weapon& weapon,
             continue;
         }
         float key = (candidate->GetPosition() - camera).Length();
-        if (candidate == mGame.mInspectedObject) {
+        if (candidate == mGame.GetInspectedObject()) {
             key = kInspectedLockKey;
         } else if (candidate == currentTarget) {
             key = kCurrentTargetLockKey;
@@ -121,18 +123,19 @@ GameObject* KorvaneGameLockOn::ChooseLockTarget(Weapon& weapon,
     // Ties keep the cone's order.
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    MyThunk* engine = mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
+    MyThunk* engine =
+        mGame.GetObjectManager() != nullptr ? mGame.GetObjectManager()->GetEngine() : nullptr;
     GameObject* root =
-        mGame.mPlayerObject != nullptr ? mGame.mPlayerObject->GetRootParent() : nullptr;
+        mGame.GetPlayerObject() != nullptr ? mGame.GetPlayerObject()->GetRootParent() : nullptr;
     if (root == nullptr) {
-        root = mGame.mPlayerObject;
+        root = mGame.GetPlayerObject();
     }
     for (const Keyed& entry : sorted) {
         GameObject* standIn = GetLockStandIn(*entry.object, *record);
         if (standIn == nullptr) {
             continue;
         }
-        if (entry.object == mGame.mInspectedObject || engine == nullptr) {
+        if (entry.object == mGame.GetInspectedObject() || engine == nullptr) {
             return standIn;
         }
         // The ray aims at the middle of the candidate's bounding sphere.
@@ -149,26 +152,27 @@ GameObject* KorvaneGameLockOn::ChooseLockTarget(Weapon& weapon,
 
 void KorvaneGameLockOn::UpdateLockOnTargets() {
     GameObject* avatar = mGame.GetPlayerAvatar();
-    if (avatar == nullptr || mGame.mClientObjects == nullptr) {
+    if (avatar == nullptr || mGame.GetClientObjects() == nullptr) {
         return;
     }
-    const bool runs = !mGame.mClientObjects->Scene().IsViewExternal() &&
-                      avatar->TestFlag(GameObject::kFlagActive) &&
-                      mGame.mClientObjects->ObjectOf(*avatar).TestClientFlags(kClientFlagLockOn) &&
-                      !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
+    const bool runs =
+        !mGame.GetClientObjects()->Scene().IsViewExternal() &&
+        avatar->TestFlag(GameObject::kFlagActive) &&
+        mGame.GetClientObjects()->ObjectOf(*avatar).TestClientFlags(kClientFlagLockOn) &&
+        !avatar->IsDestroyed() && !avatar->TestFlag(FILE_LOCAL::kFlagNoLockOn);
     std::vector<Weapon*> weapons;
-    mGame.mClientObjects->SoldierKitOf(*avatar).GetLockCapableWeapons(weapons);
+    mGame.GetClientObjects()->SoldierKitOf(*avatar).GetLockCapableWeapons(weapons);
     for (Weapon* weapon : weapons) {
         if (runs) {
             (void)SelectLockOnTarget(*weapon);
         } else {
-            mGame.mClientObjects->WeaponOf(*weapon).SetWeaponTarget(nullptr);
+            mGame.GetClientObjects()->WeaponOf(*weapon).SetWeaponTarget(nullptr);
         }
     }
 }
 
 GameObject* KorvaneGameLockOn::SelectLockOnTarget(Weapon& weapon) {
-    if (mGame.mClientObjects == nullptr) {
+    if (mGame.GetClientObjects() == nullptr) {
         return nullptr;
     }
     const ProjectileProperties* record = weapon.GetProjectileProperties();
@@ -181,32 +185,32 @@ GameObject* KorvaneGameLockOn::SelectLockOnTarget(Weapon& weapon) {
             record->autolockAngle, record->autolockRange,
             record->TestProjectileFlag(ProjectileProperties::kAutolockUseMuzzle), candidates);
         uint32_t location = 0;
-        GameObject* current = mGame.mClientObjects->WeaponOf(weapon).GetWeaponTarget(location);
+        GameObject* current = mGame.GetClientObjects()->WeaponOf(weapon).GetWeaponTarget(location);
         Vector3d camera = mAimOrigin;
         std::array<int32_t, 3> angles{};
-        (void)mGame.mClientObjects->Scene().GetCameraPose(camera, angles);
+        (void)mGame.GetClientObjects()->Scene().GetCameraPose(camera, angles);
         target = ChooseLockTarget(weapon, candidates, current, camera, mAimOrigin);
     }
-    mGame.mClientObjects->WeaponOf(weapon).SetWeaponTarget(target);
+    mGame.GetClientObjects()->WeaponOf(weapon).SetWeaponTarget(target);
     return target;
 }
 
 void KorvaneGameLockOn::CollectTargetCandidates(float angle, float range, bool useMuzzle,
                                                 std::vector<GameObject*>& out) {
-    if (mGame.mClientObjects == nullptr) {
+    if (mGame.GetClientObjects() == nullptr) {
         return;
     }
     Vector3d origin;
     std::array<int32_t, 3> angles{};
-    const bool fromMuzzle = useMuzzle && !mGame.mClientObjects->Scene().IsViewExternal() &&
+    const bool fromMuzzle = useMuzzle && !mGame.GetClientObjects()->Scene().IsViewExternal() &&
                             mGame.Fire().GetFirstPersonMuzzle(origin, angles);
-    if (!fromMuzzle && !mGame.mClientObjects->Scene().GetCameraPose(origin, angles)) {
+    if (!fromMuzzle && !mGame.GetClientObjects()->Scene().GetCameraPose(origin, angles)) {
         return;
     }
     mAimOrigin = origin;
-    mGame.mClientObjects->Scene().FindObjectsInCone(origin, angles, angle, range, out);
+    mGame.GetClientObjects()->Scene().FindObjectsInCone(origin, angles, angle, range, out);
     // What the player looks at is a candidate even outside the cone.
-    GameObject* inspected = mGame.mInspectedObject;
+    GameObject* inspected = mGame.GetInspectedObject();
     if (inspected != nullptr && !inspected->IsDestroyed() &&
         !inspected->TestFlag(FILE_LOCAL::kFlagNoLock) &&
         (inspected->GetPosition() - mAimOrigin).Length() < range &&
