@@ -11,13 +11,14 @@
 #include "core/math/Vector3d.h"
 
 class KorvaneGame;
+class SessionFace;
 class GameObject;
 
 // The special lights (night vision, the ball gun, a teleport): each saves the
 // light setup in use and restores it when it ends.
 class KorvaneGameLights {
 public:
-    explicit KorvaneGameLights(KorvaneGame& game) : mGame(game) {}
+    explicit KorvaneGameLights(SessionFace& game) : mGame(game) {}
     KorvaneGameLights(const KorvaneGameLights&) = delete;
     KorvaneGameLights& operator=(const KorvaneGameLights&) = delete;
 
@@ -32,7 +33,7 @@ public:
 private:
     friend class KorvaneGame;
     friend class GameMessageReceiver;
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     void SwitchToSpecialLight(const char* name, uint32_t stateBits);
     void RestoreSavedLight();
     void RehideCloakedObjects();

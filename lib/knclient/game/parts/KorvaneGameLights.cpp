@@ -9,7 +9,8 @@
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/ClientScenePort.h"
 #include "knclient/game/objects/SoldierKitPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameLights.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/options/Settings.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -40,17 +41,17 @@ bool StateHas(uint32_t bits) {
 
 void KorvaneGameLights::SwitchToSpecialLight(const char* name, uint32_t stateBits) {
     ClientSettings& settings = ClientSettings::Get();
-    if (mGame.mWorld != nullptr) {
+    if (mGame.GetWorldHost() != nullptr) {
         // Night vision may begin during the teleport light: the setup to go
         // back to is still the one before the first special light.
         if (!FILE_LOCAL::StateHas(FILE_LOCAL::kAnyLight)) {
-            mSavedLight = mGame.mWorld->GetLightSetup();
+            mSavedLight = mGame.GetWorldHost()->GetLightSetup();
         }
-        mGame.mWorld->SetLightSetup(name);
+        mGame.GetWorldHost()->SetLightSetup(name);
     }
     uint32_t display = FILE_LOCAL::kDisplayLit;
-    if (mGame.mOptions != nullptr &&
-        (mGame.mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
+    if (mGame.GetOptions() != nullptr &&
+        (mGame.GetOptions()->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
         display |= FILE_LOCAL::kDisplaySkyBit;
     }
     settings.displayFlags &= ~display;
@@ -60,13 +61,13 @@ void KorvaneGameLights::SwitchToSpecialLight(const char* name, uint32_t stateBit
 void KorvaneGameLights::RestoreSavedLight() {
     ClientSettings& settings = ClientSettings::Get();
     settings.displayFlags |= FILE_LOCAL::kDisplayLit;
-    if (mGame.mOptions != nullptr &&
-        (mGame.mOptions->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
+    if (mGame.GetOptions() != nullptr &&
+        (mGame.GetOptions()->GetFlags() & FILE_LOCAL::kOptionHideSky) != 0) {
         settings.displayFlags |= FILE_LOCAL::kDisplaySkyBit;
     }
-    if (mGame.mWorld != nullptr) {
-        mGame.mWorld->SetLightSetup(FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport) ? "teleportation"
-                                                                                : mSavedLight);
+    if (mGame.GetWorldHost() != nullptr) {
+        mGame.GetWorldHost()->SetLightSetup(
+            FILE_LOCAL::StateHas(FILE_LOCAL::kTeleport) ? "teleportation" : mSavedLight);
     }
 }
 
@@ -86,19 +87,19 @@ void KorvaneGameLights::EndNightVision() {
 }
 
 void KorvaneGameLights::RehideCloakedObjects() {
-    if (mGame.mPlayerObject == nullptr || mGame.mObjectManager == nullptr ||
-        mGame.mClientObjects == nullptr) {
+    if (mGame.GetPlayerObject() == nullptr || mGame.GetObjectManager() == nullptr ||
+        mGame.GetClientObjects() == nullptr) {
         return;
     }
     // Night vision showed the cloaked objects near the player; those the
     // client had hidden go back into hiding.
     std::vector<GameObject*> near;
-    mGame.FindObjectsInRadius(mGame.mPlayerObject->GetPosition(),
-                              mGame.mClientObjects->Scene().GetNearRadius(), near);
+    mGame.FindObjectsInRadius(mGame.GetPlayerObject()->GetPosition(),
+                              mGame.GetClientObjects()->Scene().GetNearRadius(), near);
     for (GameObject* object : near) {
-        if (object->IsCloaked() && mGame.mClientObjects->ObjectOf(*object).TestClientFlags(
+        if (object->IsCloaked() && mGame.GetClientObjects()->ObjectOf(*object).TestClientFlags(
                                        FILE_LOCAL::kClientFlagCloakHidden)) {
-            mGame.mClientObjects->SoldierKitOf(*object).SetCloakDisplay(true);
+            mGame.GetClientObjects()->SoldierKitOf(*object).SetCloakDisplay(true);
         }
     }
 }
@@ -116,8 +117,9 @@ void KorvaneGameLights::EndBallGunLight() {
     }
     EndNightVision();
     ClientSettings::Get().stateFlags &= ~FILE_LOCAL::kBallGun;
-    if (mGame.mPlayerObject != nullptr && mGame.mClientObjects != nullptr) {
-        mGame.mClientObjects->ObjectOf(*mGame.mPlayerObject)
+    if (mGame.GetPlayerObject() != nullptr && mGame.GetClientObjects() != nullptr) {
+        mGame.GetClientObjects()
+            ->ObjectOf(*mGame.GetPlayerObject())
             .SetClientFlags(FILE_LOCAL::kClientFlagBallGun, false);
     }
 }
