@@ -11,6 +11,7 @@
 #include "core/math/Vector3d.h"
 
 class KorvaneGame;
+class SessionFace;
 class GameObject;
 class VoiceManager;
 class VoiceOptionsTarget;
@@ -19,7 +20,7 @@ class VoiceOptionsTarget;
 // and the chat manager's voice commands.
 class KorvaneGameVoice {
 public:
-    explicit KorvaneGameVoice(KorvaneGame& game);
+    explicit KorvaneGameVoice(SessionFace& game);
     ~KorvaneGameVoice();
     KorvaneGameVoice(const KorvaneGameVoice&) = delete;
     KorvaneGameVoice& operator=(const KorvaneGameVoice&) = delete;
@@ -55,7 +56,10 @@ public:
 private:
     friend class KorvaneGame;
     friend class GameMessageReceiver;
-    KorvaneGame& mGame;
+    SessionFace& mGame;
+    // A chat line of the string-table key with its arguments (nothing
+    // without a HUD).
+    void ChatLocalized(const std::string& key, const std::vector<std::string>& args);
     VoiceManager& Voice();
     // Makes the session's voice manager, starts it and applies the voice
     // options; DestroyVoiceManager undoes it.

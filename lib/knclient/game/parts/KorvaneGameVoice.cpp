@@ -10,8 +10,10 @@
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/GameSquadHost.h"
 #include "knclient/game/links/VoiceOptionsLink.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/GameMessageReceiver.h"
+#include "knclient/game/parts/KorvaneGameVoice.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/VoiceHostInfo.h"
 #include "knclient/options/Settings.h"
 #include "knclient/squads/VoiceManager.h"
@@ -39,13 +41,13 @@ void KorvaneGameVoice::CreateVoiceManager() {
     // voice commands answer "@VoiceErrorInitializeFailed".  The manager
     // still lives, for the options, the frame's drain and push-to-talk.
     mOwnedVoice = std::make_unique<VoiceManager>();
-    (void)mOwnedVoice->Initialize(0, mGame.mTimedEvents.get());
+    (void)mOwnedVoice->Initialize(0, mGame.GetTimedEvents());
     SetVoiceManager(mOwnedVoice.get());
     Services::Register<VoiceManager>(mOwnedVoice.get());
     mVoiceOptions = std::make_unique<VoiceOptionsLink>(*mOwnedVoice);
     Services::Register<VoiceOptionsTarget>(mVoiceOptions.get());
     if (Settings* settings =
-            mGame.mOptions != nullptr ? mGame.mOptions : Settings::PeekInstance()) {
+            mGame.GetOptions() != nullptr ? mGame.GetOptions() : Settings::PeekInstance()) {
         settings->ApplyVoiceSettings();
     }
 }
@@ -69,23 +71,23 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
     using FILE_LOCAL::kInitError;
     VoiceManager& voice = Voice();
     auto optionInt = [this](const char* name, int32_t fallback) {
-        return mGame.mOptions != nullptr ? mGame.mOptions->GetInt(name) : fallback;
+        return mGame.GetOptions() != nullptr ? mGame.GetOptions()->GetInt(name) : fallback;
     };
     // A stored voice option shows at once in the options window.
     auto refresh = [this] {
-        if (mGame.mHost != nullptr) {
-            mGame.mHost->RefreshVoiceOptions();
+        if (mGame.GetGameHost() != nullptr) {
+            mGame.GetGameHost()->RefreshVoiceOptions();
         }
     };
     auto storeInt = [this, &refresh](const char* name, int32_t value) {
-        if (mGame.mOptions != nullptr) {
-            (void)mGame.mOptions->SetInt(name, value);
+        if (mGame.GetOptions() != nullptr) {
+            (void)mGame.GetOptions()->SetInt(name, value);
         }
         refresh();
     };
     auto storeBool = [this, &refresh](const char* name, bool value) {
-        if (mGame.mOptions != nullptr) {
-            (void)mGame.mOptions->SetBool(name, value);
+        if (mGame.GetOptions() != nullptr) {
+            (void)mGame.GetOptions()->SetBool(name, value);
         }
         refresh();
     };
@@ -111,13 +113,13 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
                 }
                 storeInt(names[i], values[i]);
             }
-            if (mGame.mSquadHandler == nullptr) {
+            if (mGame.GetSquadHandler() == nullptr) {
                 return;
             }
             if (remote) {
-                mGame.mSquadHandler->VoiceRemoteHost(words[1], values[0], values[1]);
+                mGame.GetSquadHandler()->VoiceRemoteHost(words[1], values[0], values[1]);
             } else {
-                mGame.mSquadHandler->VoiceHost(values[0], values[1]);
+                mGame.GetSquadHandler()->VoiceHost(values[0], values[1]);
             }
             return;
         }
@@ -126,8 +128,8 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
                 return mGame.PrintChatLine(kInitError);
             }
             if (voice.KillHost() == VoiceManager::kOk) {
-                if (mGame.mSquadHandler != nullptr) {
-                    mGame.mSquadHandler->VoiceKillHost();
+                if (mGame.GetSquadHandler() != nullptr) {
+                    mGame.GetSquadHandler()->VoiceKillHost();
                 }
             } else {
                 mGame.PrintChatLine("@VoiceErrorHostKillUnknown");
@@ -137,8 +139,8 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
             if (!voice.IsInitialized()) {
                 return mGame.PrintChatLine(kInitError);
             }
-            if (mGame.mSquadHandler != nullptr) {
-                mGame.mSquadHandler->VoiceConnect();
+            if (mGame.GetSquadHandler() != nullptr) {
+                mGame.GetSquadHandler()->VoiceConnect();
             }
             return;
         case KorvaneGameVoice::kVoiceDisconnect:
@@ -193,9 +195,9 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
             if (result == VoiceManager::kOk) {
                 if (level) {
                     storeInt("voice activationlevel", value);
-                    mGame.ChatLocalized("@VoiceVoxLevelSet", {std::to_string(voice.GetVoxLevel())});
+                    ChatLocalized("@VoiceVoxLevelSet", {std::to_string(voice.GetVoxLevel())});
                 } else {
-                    mGame.ChatLocalized("@VoiceVoxDelaySet", {std::to_string(voice.GetVoxDelay())});
+                    ChatLocalized("@VoiceVoxDelaySet", {std::to_string(voice.GetVoxDelay())});
                 }
             } else if (result == VoiceManager::kNotInitialized) {
                 mGame.PrintChatLine(kInitError);
@@ -221,9 +223,8 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
                 if (!in || temporary == 0) {
                     storeInt(in ? "voice inlevel" : "voice outlevel", value);
                 }
-                mGame.ChatLocalized(
-                    in ? "@VoiceAmplifyInSet" : "@VoiceAmplifyOutSet",
-                    {std::to_string(in ? voice.GetAmplifyIn() : voice.GetAmplifyOut())});
+                ChatLocalized(in ? "@VoiceAmplifyInSet" : "@VoiceAmplifyOutSet",
+                              {std::to_string(in ? voice.GetAmplifyIn() : voice.GetAmplifyOut())});
             } else if (result == VoiceManager::kNotInitialized) {
                 mGame.PrintChatLine(kInitError);
             } else {
@@ -255,13 +256,13 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
             }
             switch (voice.SetCodec(codec, exclusive)) {
                 case VoiceManager::kOk:
-                    return mGame.ChatLocalized(
-                        "@VoiceCodecSet", {voice.GetCodecName(codec),
-                                           exclusive ? "@VoiceExclusive" : "@VoiceNonExclusive"});
+                    return ChatLocalized("@VoiceCodecSet",
+                                         {voice.GetCodecName(codec),
+                                          exclusive ? "@VoiceExclusive" : "@VoiceNonExclusive"});
                 case VoiceManager::kNotInitialized:
                     return mGame.PrintChatLine(kInitError);
                 case VoiceManager::kInvalidCodec:
-                    return mGame.ChatLocalized("@VoiceErrorInvalidCodec", {std::to_string(codec)});
+                    return ChatLocalized("@VoiceErrorInvalidCodec", {std::to_string(codec)});
                 default:
                     return mGame.PrintChatLine("@VoiceErrorSetCodecFailed");
             }
@@ -272,11 +273,17 @@ void KorvaneGameVoice::HandleVoiceCommand(uint32_t chatType,
 }
 
 void GameMessageReceiver::OnVoiceHostInfo(const VoiceHostInfo& message) {
-    if (mGame.mSquadHandler != nullptr) {
-        mGame.mSquadHandler->UpdateVoiceHost(message);
+    if (Session().GetSquadHandler() != nullptr) {
+        Session().GetSquadHandler()->UpdateVoiceHost(message);
     }
 }
 
 KorvaneGameVoice::~KorvaneGameVoice() = default;
 
-KorvaneGameVoice::KorvaneGameVoice(KorvaneGame& game) : mGame(game) {}
+KorvaneGameVoice::KorvaneGameVoice(SessionFace& game) : mGame(game) {}
+
+void KorvaneGameVoice::ChatLocalized(const std::string& key, const std::vector<std::string>& args) {
+    if (const GameHud* hud = mGame.GetHud()) {
+        hud->chat->PrintChatLocalized(key, args);
+    }
+}
