@@ -11,6 +11,8 @@
 #include "core/math/Vector3d.h"
 
 class KorvaneGame;
+class SessionFace;
+class GameObjectObserver;
 class GameObject;
 class Avatar;
 class TargetingImplantRequest;
@@ -20,7 +22,9 @@ class TargetingImplantRequest;
 // audio amplifier marks what it hears.
 class KorvaneGameDetection {
 public:
-    explicit KorvaneGameDetection(KorvaneGame& game) : mGame(game) {}
+    // The observer hears the deletion of the objects the pass keeps.
+    KorvaneGameDetection(SessionFace& game, GameObjectObserver& observer)
+        : mGame(game), mObserver(observer) {}
     KorvaneGameDetection(const KorvaneGameDetection&) = delete;
     KorvaneGameDetection& operator=(const KorvaneGameDetection&) = delete;
 
@@ -83,7 +87,8 @@ private:
     friend class KorvaneGame;
     friend class GameMessageReceiver;
     enum class DetectStatus { kUnchanged, kVisible, kHidden };
-    KorvaneGame& mGame;
+    SessionFace& mGame;
+    GameObjectObserver& mObserver;
     DetectStatus DetectFriend(GameObject& object, DetectionState& state, float dt, float d2,
                               const Vector3d& aim, const Vector3d& eye);
     DetectStatus DetectEnemy(GameObject& object, DetectionState& state, float dt, float d2,

@@ -684,6 +684,6 @@ private:
     KorvaneGameUseHints mUseHints{*this};
     KorvaneGameFire mFire{*this};
     KorvaneGameLockOn mLockOn{*this};
-    KorvaneGameDetection mDetector{*this};
+    KorvaneGameDetection mDetector{*this, *this};
     KorvaneGameMounting mMounting{*this};
 };

@@ -7,8 +7,11 @@
 #include "core/GameClock.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/objects/ClientObjectHost.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/GameMessageReceiver.h"
+#include "knclient/game/parts/KorvaneGameDetection.h"
+#include "knclient/game/parts/KorvaneGameFire.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/ViewForward.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/TargetingImplantRequest.h"
@@ -58,7 +61,7 @@ bool KorvaneGameDetection::HasTargetingImplant() const {
 }
 
 void KorvaneGameDetection::RefreshDetection(GameObject& object, uint32_t value) {
-    if (mGame.mClientObjects == nullptr) {
+    if (mGame.GetClientObjects() == nullptr) {
         return;
     }
     uint32_t slot = 0;
@@ -75,7 +78,7 @@ void KorvaneGameDetection::RefreshDetection(GameObject& object, uint32_t value,
         const Vector3d delta = object.GetPosition() - avatar->GetPosition();
         heard = delta.Dot(delta) <= range * range;
     }
-    mGame.mClientObjects->ObjectOf(object).RefreshDetectionMark(value, heard);
+    mGame.GetClientObjects()->ObjectOf(object).RefreshDetectionMark(value, heard);
 }
 
 const KorvaneGameDetection::DetectionState* KorvaneGameDetection::GetDetectionState(
@@ -110,8 +113,8 @@ bool KorvaneGameDetection::RemoveFromSightList(GameObject* object) {
         return false;
     }
     mSightList.erase(found);
-    if (mGame.mObjectManager != nullptr && !IsDetected(object)) {
-        mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
+    if (mGame.GetObjectManager() != nullptr && !IsDetected(object)) {
+        mGame.GetObjectManager()->RemoveObjectObserver(&mObserver, object, GameObject_Deleting);
     }
     return true;
 }
@@ -124,8 +127,8 @@ void KorvaneGameDetection::Undetect(GameObject* object) {
     auto found = mDetectedObjects.find(object->GetGuid());
     if (found != mDetectedObjects.end() && found->second == object) {
         mDetectedObjects.erase(found);
-        if (mGame.mObjectManager != nullptr && !IsInSightList(object)) {
-            mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
+        if (mGame.GetObjectManager() != nullptr && !IsInSightList(object)) {
+            mGame.GetObjectManager()->RemoveObjectObserver(&mObserver, object, GameObject_Deleting);
         }
     }
 }
@@ -137,7 +140,7 @@ void KorvaneGameDetection::ClearDetection() {
     mSightList.clear();
     mDetection.clear();
     uint32_t slot = 0;
-    const Avatar* amplifier = mGame.mClientObjects != nullptr
+    const Avatar* amplifier = mGame.GetClientObjects() != nullptr
                                   ? FindActivePlayerImplant(kAudioAmplifierImplantType, slot)
                                   : nullptr;
     // An object both detected and in sight holds one watch and is told once.
@@ -147,10 +150,10 @@ void KorvaneGameDetection::ClearDetection() {
         if (!told.insert(object).second) {
             continue;
         }
-        if (mGame.mObjectManager != nullptr) {
-            mGame.mObjectManager->RemoveObjectObserver((&mGame), object, GameObject_Deleting);
+        if (mGame.GetObjectManager() != nullptr) {
+            mGame.GetObjectManager()->RemoveObjectObserver(&mObserver, object, GameObject_Deleting);
         }
-        if (mGame.mClientObjects != nullptr) {
+        if (mGame.GetClientObjects() != nullptr) {
             RefreshDetection(*object, 0, amplifier, slot);
         }
     }
@@ -198,7 +201,7 @@ bool KorvaneGameDetection::CheckLineOfSight(GameObject& object, DetectionState& 
     }
     // One cast a frame, for the object at the head of the sight list (and
     // the inspected object while it is seen).
-    if (&object == mGame.mInspectedObject) {
+    if (&object == mGame.GetInspectedObject()) {
         if (!visible) {
             return false;
         }
@@ -210,8 +213,9 @@ bool KorvaneGameDetection::CheckLineOfSight(GameObject& object, DetectionState& 
         visible = false;
     } else if (d2 > *mIdentificationRange2 && !IsInAimCone(object, aim, eye, d2, false)) {
         visible = false;
-    } else if (MyThunk* engine =
-                   mGame.mObjectManager != nullptr ? mGame.mObjectManager->GetEngine() : nullptr;
+    } else if (MyThunk* engine = mGame.GetObjectManager() != nullptr
+                                     ? mGame.GetObjectManager()->GetEngine()
+                                     : nullptr;
                engine != nullptr) {
         const float height = object.IsKindOf(ObjectClassId::Avatar) &&
                                      static_cast<Avatar&>(object).TestAvatarFlag(Avatar::kCrouched)
@@ -219,7 +223,7 @@ bool KorvaneGameDetection::CheckLineOfSight(GameObject& object, DetectionState& 
                                  : FILE_LOCAL::kTargetSightHeight;
         const Vector3d target = object.GetPosition() + Vector3d(0.0f, 0.0f, height);
         RayTraceHit hit;
-        if (engine->RayTrace(eye, target, mGame.mPlayerObject->GetGuid(),
+        if (engine->RayTrace(eye, target, mGame.GetPlayerObject()->GetGuid(),
                              FILE_LOCAL::kLineOfSightMask, nullptr, hit)) {
             visible = hit.HasObject() && hit.objectId == object.GetGuid();
         }
@@ -278,8 +282,9 @@ KorvaneGameDetection::DetectStatus KorvaneGameDetection::DetectEnemy(
                 mSightList.push_back(&object);
                 state.flags &= ~DetectionState::kLineOfSight;
                 // One watch while the object is in either set.
-                if (mGame.mObjectManager != nullptr && !IsDetected(&object)) {
-                    mGame.mObjectManager->AddObjectObserver((&mGame), &object, GameObject_Deleting);
+                if (mGame.GetObjectManager() != nullptr && !IsDetected(&object)) {
+                    mGame.GetObjectManager()->AddObjectObserver(&mObserver, &object,
+                                                                GameObject_Deleting);
                 }
                 if (targeting) {
                     (void)implant.AddTarget(object.GetGuid(), true);
@@ -320,10 +325,12 @@ KorvaneGameDetection::DetectStatus KorvaneGameDetection::DetectEnemy(
 
 void KorvaneGameDetection::UpdateDetection(float dt) {
     auto* avatar = mGame.PlayerAvatar();
-    if (mGame.mPlayerObject == nullptr || avatar == nullptr || mGame.mObjectManager == nullptr) {
+    if (mGame.GetPlayerObject() == nullptr || avatar == nullptr ||
+        mGame.GetObjectManager() == nullptr) {
         return;
     }
-    ObjectDetectedMessage report(mGame.mPlayerObject->GetGuid(), mGame.mPlayerObject->GetGuid(), 0);
+    ObjectDetectedMessage report(mGame.GetPlayerObject()->GetGuid(),
+                                 mGame.GetPlayerObject()->GetGuid(), 0);
     TargetingImplantRequest implant;
     const bool inSquad = avatar->GetSquadId() != 0;
     const bool alive = avatar->GetHealth() > 0.0f;
@@ -336,18 +343,18 @@ void KorvaneGameDetection::UpdateDetection(float dt) {
     mSightCastThisFrame = false;
     Vector3d eye;
     std::array<int32_t, 3> angles{};
-    mGame.Fire().GetEyePose(*mGame.mPlayerObject, eye, angles);
+    mGame.Fire().GetEyePose(*mGame.GetPlayerObject(), eye, angles);
     const Vector3d aim = ViewForward(angles) * kAimLength;
-    GameObject* playerRoot = mGame.mPlayerObject->GetRootParent();
-    const int32_t empire = mGame.mPlayerObject->GetEmpire();
+    GameObject* playerRoot = mGame.GetPlayerObject()->GetRootParent();
+    const int32_t empire = mGame.GetPlayerObject()->GetEmpire();
 
     std::vector<uint32_t> classes(std::begin(FILE_LOCAL::kScannedClasses),
                                   std::end(FILE_LOCAL::kScannedClasses));
-    if (mGame.mStateBits.Test(KorvaneGame::kBitOffline)) {
+    if (mGame.TestStateBit(SessionFace::kBitOffline)) {
         classes.push_back(FILE_LOCAL::kZureModuleClass);
     }
     for (uint32_t type : classes) {
-        const GameObjectManager::TypeList* list = mGame.mObjectManager->GetTypeList(type);
+        const GameObjectManager::TypeList* list = mGame.GetObjectManager()->GetTypeList(type);
         if (list == nullptr) {
             continue;
         }
@@ -355,16 +362,18 @@ void KorvaneGameDetection::UpdateDetection(float dt) {
         const std::vector<GameObject*> objects(list->begin(), list->end());
         for (GameObject* object : objects) {
             const float d2 = HorizontalDistanceSquared(object->GetPosition(), eye);
-            if (object == mGame.mPlayerObject || object == mGame.mPlayerObject->GetParent() ||
+            if (object == mGame.GetPlayerObject() ||
+                object == mGame.GetPlayerObject()->GetParent() ||
                 object->GetRootParent() == playerRoot || d2 > kScanRange2) {
                 Undetect(object);
                 RemoveFromSightList(object);
                 continue;
             }
             DetectionState& state = mDetection[object];
-            const bool friendly = object->GetEmpire() == empire &&
-                                  !(object->TestFlag(FILE_LOCAL::kFlagPrivileged) &&
-                                    !mGame.mPlayerObject->TestFlag(FILE_LOCAL::kFlagPrivileged));
+            const bool friendly =
+                object->GetEmpire() == empire &&
+                !(object->TestFlag(FILE_LOCAL::kFlagPrivileged) &&
+                  !mGame.GetPlayerObject()->TestFlag(FILE_LOCAL::kFlagPrivileged));
             DetectStatus status;
             const auto* vehicle = As<const Vehicle>(object);
             if (object->GetParent() != nullptr &&
@@ -381,7 +390,8 @@ void KorvaneGameDetection::UpdateDetection(float dt) {
                 state.detected = true;
                 if (mDetectedObjects.emplace(object->GetGuid(), object).second &&
                     !IsInSightList(object)) {
-                    mGame.mObjectManager->AddObjectObserver((&mGame), object, GameObject_Deleting);
+                    mGame.GetObjectManager()->AddObjectObserver(&mObserver, object,
+                                                                GameObject_Deleting);
                 }
             } else if (status == DetectStatus::kHidden) {
                 Undetect(object);
@@ -392,37 +402,37 @@ void KorvaneGameDetection::UpdateDetection(float dt) {
             }
         }
     }
-    if (!implant.GetEntries().empty() && mGame.mHost != nullptr) {
-        mGame.mHost->SendUpstream(implant);
+    if (!implant.GetEntries().empty() && mGame.GetGameHost() != nullptr) {
+        mGame.GetGameHost()->SendUpstream(implant);
         mTargetingRefreshTime = GameClock::Get()->now;
     }
     if (!report.GetDetected().empty()) {
-        if (inSquad && mGame.mHost != nullptr) {
-            mGame.mHost->SendUpstream(report);
+        if (inSquad && mGame.GetGameHost() != nullptr) {
+            mGame.GetGameHost()->SendUpstream(report);
         }
-        mGame.mReceiver.OnReceive(report);
+        mGame.Receiver().OnReceive(report);
     }
 }
 
 void GameMessageReceiver::OnReceive(const ObjectDetectedMessage& message) {
-    GameObject* detector = mGame.FindObjectByGuid(message.mGuid1);
+    GameObject* detector = Session().FindObjectByGuid(message.mGuid1);
     if (detector == nullptr || detector->IsDestroyed()) {
         return;
     }
     // A detector being taken apart or built up sees nothing.
     constexpr uint32_t kDetectorBusy =
         (1u << ClientObjectFlags::kTakingApart) | (1u << ClientObjectFlags::kBuildingUp);
-    if (mGame.mClientObjects != nullptr &&
-        mGame.mClientObjects->ObjectOf(*detector).TestClientFlags(kDetectorBusy)) {
+    if (Session().GetClientObjects() != nullptr &&
+        Session().GetClientObjects()->ObjectOf(*detector).TestClientFlags(kDetectorBusy)) {
         return;
     }
     std::vector<GameObject*> listed;
     for (uint16_t guid : message.GetDetected()) {
-        if (GameObject* object = mGame.FindObjectByGuid(guid); object != nullptr) {
+        if (GameObject* object = Session().FindObjectByGuid(guid); object != nullptr) {
             listed.push_back(object);
         }
     }
-    if (mGame.mClientObjects == nullptr) {
+    if (Session().GetClientObjects() == nullptr) {
         return;
     }
     if (detector->IsKindOf(ObjectClassId::Avatar) &&
@@ -431,21 +441,21 @@ void GameMessageReceiver::OnReceive(const ObjectDetectedMessage& message) {
             if (object->IsKindOf(ObjectClassId::Avatar) && object->IsCloaked()) {
                 continue;
             }
-            mGame.mClientObjects->ObjectOf(*object).RecordDetection(detector->GetGuid(),
-                                                                    FILE_LOCAL::kDetectionKindEyes);
+            Session().GetClientObjects()->ObjectOf(*object).RecordDetection(
+                detector->GetGuid(), FILE_LOCAL::kDetectionKindEyes);
         }
         return;
     }
-    mGame.mClientObjects->ObjectOf(*detector).MarkContacts(listed);
+    Session().GetClientObjects()->ObjectOf(*detector).MarkContacts(listed);
 }
 
 void KorvaneGameDetection::ReportDetectedObject(GameObject* object, uint32_t value) {
-    if (mGame.mPlayerObject == nullptr || object == nullptr || mGame.mHost == nullptr) {
+    if (mGame.GetPlayerObject() == nullptr || object == nullptr || mGame.GetGameHost() == nullptr) {
         return;
     }
-    ObjectDetectedMessage message(mGame.mPlayerObject->GetGuid(), mGame.mPlayerObject->GetGuid(),
-                                  value, object->GetGuid());
-    mGame.mHost->SendUpstream(message);
+    ObjectDetectedMessage message(mGame.GetPlayerObject()->GetGuid(),
+                                  mGame.GetPlayerObject()->GetGuid(), value, object->GetGuid());
+    mGame.GetGameHost()->SendUpstream(message);
 }
 
 void KorvaneGameDetection::RefreshTargetingImplant() {
@@ -456,7 +466,7 @@ void KorvaneGameDetection::RefreshTargetingImplant() {
             break;
         }
     }
-    if (!request.GetEntries().empty() && mGame.mHost != nullptr) {
-        mGame.mHost->SendUpstream(request);
+    if (!request.GetEntries().empty() && mGame.GetGameHost() != nullptr) {
+        mGame.GetGameHost()->SendUpstream(request);
     }
 }
