@@ -11,6 +11,7 @@
 #include "core/math/Vector3d.h"
 
 class KorvaneGame;
+class SessionFace;
 class GameObject;
 class Avatar;
 
@@ -18,7 +19,7 @@ class Avatar;
 // deactivation, and the implants that switch on by themselves on zone entry.
 class KorvaneGameImplants {
 public:
-    explicit KorvaneGameImplants(KorvaneGame& game) : mGame(game) {}
+    explicit KorvaneGameImplants(SessionFace& game) : mGame(game) {}
     KorvaneGameImplants(const KorvaneGameImplants&) = delete;
     KorvaneGameImplants& operator=(const KorvaneGameImplants&) = delete;
 
@@ -40,5 +41,5 @@ public:
 private:
     friend class KorvaneGame;
     friend class GameMessageReceiver;
-    KorvaneGame& mGame;
+    SessionFace& mGame;
 };

@@ -340,12 +340,3 @@ void KorvaneGameActions::UseImplantShortcut(Avatar& avatar, const std::string& n
         return;
     }
 }
-
-void KorvaneGameImplants::SendImplant(uint32_t slot, bool activate) {
-    if (mGame.mHost == nullptr) {
-        return;
-    }
-    // Action 3: switch the slot's implant on (flag 1) or off (flag 0).
-    AvatarImplantMessage message(0, 3, slot, activate ? 1 : 0);
-    mGame.mHost->SendUpstream(message);
-}

@@ -360,33 +360,3 @@ void KorvaneGameMapLoad::SetHelpWatcher(bool on) {
         mGame.mStateBits.Set(KorvaneGame::kBitTimedHelper);
     }
 }
-
-void KorvaneGameImplants::SwitchOnAutomaticImplants() {
-    auto* avatar = mGame.PlayerAvatar();
-    Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
-    if (implants == nullptr) {
-        return;
-    }
-    KorvaneComm* session = mGame.mHost != nullptr ? mGame.mHost->GetWorldSession() : nullptr;
-    for (uint32_t slot = 0; slot < Implants::kSlotCount; ++slot) {
-        const ImplantProperties* record = implants->GetProperties(slot);
-        if (!implants->IsSlotInitialized(slot) || record == nullptr ||
-            !record->TestImplantFlag(ImplantProperties::kAutoactivate)) {
-            continue;
-        }
-        std::string reason;
-        if (!avatar->CanActivateImplant(slot, reason)) {
-            // Only a slot the activation check allows is tried; its text is
-            // shown when the second check refuses.
-            continue;
-        }
-        reason.clear();
-        if (avatar->CanActivateImplant(slot, reason)) {
-            if (session != nullptr) {
-                session->SendAvatarImplantWithFlag(slot);
-            }
-        } else if (!reason.empty() && mGame.mHost != nullptr) {
-            mGame.mHost->PrintChat(reason);
-        }
-    }
-}

@@ -5,10 +5,14 @@
 #include "core/FileLocal.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/objects/SoldierPort.h"
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/GameMessageReceiver.h"
+#include "knclient/game/parts/KorvaneGameImplants.h"
 #include "knclient/game/session/KorvaneGameHost.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/messages/UseItemMessage.h"
+#include "knclient/session/KorvaneComm.h"
 #include "knobjects/shared/avatar/Avatar.h"
+#include "knobjects/shared/avatar/ImplantProperties.h"
 #include "knobjects/shared/avatar/Implants.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -33,9 +37,9 @@ constexpr uint32_t kMaxInstallValue = 9;
 
 void GameMessageReceiver::OnReceive(const AvatarImplantMessage& message) {
     using namespace FILE_LOCAL;
-    GameObject* object = mGame.FindObjectByGuid(message.mObjectGuid);
+    GameObject* object = Session().FindObjectByGuid(message.mObjectGuid);
     if (object == nullptr || !object->IsKindOf(ObjectClassId::Avatar) ||
-        mGame.mPlayerObject == nullptr) {
+        Session().GetPlayerObject() == nullptr) {
         return;
     }
     auto* avatar = static_cast<Avatar*>(object);
@@ -43,7 +47,7 @@ void GameMessageReceiver::OnReceive(const AvatarImplantMessage& message) {
     // The slot indexes the avatar's three slots; the message's own bits allow more.
     if (message.mAction != kMaxSlots && message.mAction != kProbation &&
         slot >= Implants::kSlotCount) {
-        KorvaneGame::LogError("KorvaneGame",
+        SessionFace::LogError("KorvaneGame",
                               "AvatarImplantMessage: implant slot %u is out of range", slot);
         return;
     }
@@ -66,8 +70,9 @@ void GameMessageReceiver::OnReceive(const AvatarImplantMessage& message) {
                 break;
             }
             (void)avatar->SetImplantEnabled(slot, enabled);
-            if (enabled && implants->IsAutoActivate(slot) && avatar == mGame.mPlayerObject) {
-                (void)mGame.ImplantControl().ActivateImplant(slot);
+            if (enabled && implants->IsAutoActivate(slot) &&
+                avatar == Session().GetPlayerObject()) {
+                (void)Session().ImplantControl().ActivateImplant(slot);
             }
             break;
         }
@@ -81,7 +86,7 @@ void GameMessageReceiver::OnReceive(const AvatarImplantMessage& message) {
             break;
         case kMaxSlots:
             if (!avatar->SetMaxImplants(message.mLastValue)) {
-                KorvaneGame::LogError("KorvaneGame",
+                SessionFace::LogError("KorvaneGame",
                                       "AvatarImplantMessage: slot count %u is out of range",
                                       message.mLastValue);
             }
@@ -101,8 +106,9 @@ bool SoldierPort::CanActivateImplant(GameObject& avatar, uint32_t slot, std::str
 
 bool KorvaneGameImplants::CanPlayerActivateImplant(Avatar& avatar, uint32_t slot,
                                                    std::string& reason) {
-    return mGame.mClientObjects != nullptr
-               ? mGame.mClientObjects->SoldierOf(avatar).CanActivateImplant(avatar, slot, reason)
+    return mGame.GetClientObjects() != nullptr
+               ? mGame.GetClientObjects()->SoldierOf(avatar).CanActivateImplant(avatar, slot,
+                                                                                reason)
                : avatar.CanActivateImplant(slot, reason);
 }
 
@@ -151,4 +157,44 @@ bool KorvaneGameImplants::DeactivateAllImplants() {
         }
     }
     return sent;
+}
+
+void KorvaneGameImplants::SendImplant(uint32_t slot, bool activate) {
+    if (mGame.GetGameHost() == nullptr) {
+        return;
+    }
+    // Action 3: switch the slot's implant on (flag 1) or off (flag 0).
+    AvatarImplantMessage message(0, 3, slot, activate ? 1 : 0);
+    mGame.GetGameHost()->SendUpstream(message);
+}
+
+void KorvaneGameImplants::SwitchOnAutomaticImplants() {
+    auto* avatar = mGame.PlayerAvatar();
+    Implants* implants = avatar != nullptr ? avatar->GetImplants() : nullptr;
+    if (implants == nullptr) {
+        return;
+    }
+    KorvaneComm* session =
+        mGame.GetGameHost() != nullptr ? mGame.GetGameHost()->GetWorldSession() : nullptr;
+    for (uint32_t slot = 0; slot < Implants::kSlotCount; ++slot) {
+        const ImplantProperties* record = implants->GetProperties(slot);
+        if (!implants->IsSlotInitialized(slot) || record == nullptr ||
+            !record->TestImplantFlag(ImplantProperties::kAutoactivate)) {
+            continue;
+        }
+        std::string reason;
+        if (!avatar->CanActivateImplant(slot, reason)) {
+            // Only a slot the activation check allows is tried; its text is
+            // shown when the second check refuses.
+            continue;
+        }
+        reason.clear();
+        if (avatar->CanActivateImplant(slot, reason)) {
+            if (session != nullptr) {
+                session->SendAvatarImplantWithFlag(slot);
+            }
+        } else if (!reason.empty() && mGame.GetGameHost() != nullptr) {
+            mGame.GetGameHost()->PrintChat(reason);
+        }
+    }
 }
