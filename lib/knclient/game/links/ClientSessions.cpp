@@ -53,7 +53,7 @@ ClientSessions::ClientSessions()
 
 ClientSessions::~ClientSessions() {
     // The camera watches the game's objects: it lets go first.
-    mView.Release();
+    mView.Release(mGame.get());
     mGame.reset();
     mLogin.reset();
     mWorld.reset();
@@ -134,7 +134,7 @@ void ClientSessions::UpdateGame(float dt) {
 }
 
 bool ClientSessions::DrawWorld(float dt) {
-    return mView.Draw(dt);
+    return mView.Draw(dt, mGame.get());
 }
 
 void ClientSessions::RaiseAction(int32_t action) {

@@ -32,8 +32,7 @@ void GameView::SetSoundSystem(SoundSystem* sound) {
 
 GameView::~GameView() = default;
 
-void GameView::Release() {
-    KorvaneGame* game = KorvaneGame::GetCurrent();
+void GameView::Release(KorvaneGame* game) {
     if (game != nullptr && game->GetCameraManager() == mCamera.get()) {
         game->SetCameraManager(nullptr);
     }
@@ -116,9 +115,6 @@ void GameView::PlaceCamera(KorvaneGame& game, float dt) {
 }
 
 bool GameView::Draw(float dt, KorvaneGame* game) {
-    if (game == nullptr) {
-        game = KorvaneGame::GetCurrent();
-    }
     KorvaneEngine* front = KorvaneEngine::Instance();
     if (game == nullptr) {
         if (front == nullptr) {

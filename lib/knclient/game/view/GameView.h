@@ -31,16 +31,18 @@ public:
     // an avatar for us); without this the overview stands still.
     void EnableSpectator(bool on);
     bool IsSpectating() const { return mSpectating; }
-    // One frame of the view of the game (null: the current one): the engine
-    // front's world draw, what the game draws into the world, the front's
-    // finish.  True while the loading page is needed (no map drawn).
+    // One frame of the view of the game (null: none, the engine front's
+    // world alone): the engine front's world draw, what the game draws into
+    // the world, the front's finish.  True while the loading page is needed
+    // (no map drawn).
     bool Draw(float dt, KorvaneGame* game = nullptr);
 
     CameraManager& GetCamera() { return *mCamera; }
     const CameraManager& GetCamera() const { return *mCamera; }
     // Lets go of the session's object manager (before the session goes): the
-    // camera starts over, unattached.
-    void Release();
+    // camera starts over, unattached, and the game (null: none) no longer
+    // holds the old one.
+    void Release(KorvaneGame* game = nullptr);
     // The camera of the last frame: eye and the point it looks at.
     const Vector3d& GetEye() const { return mEye; }
     const Vector3d& GetLookPoint() const { return mLookPoint; }
