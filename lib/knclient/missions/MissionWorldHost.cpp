@@ -1,6 +1,7 @@
 #include "knclient/missions/MissionWorldHost.h"
 
-#include "knclient/game/session/KorvaneGame.h"
+#include "knclient/game/parts/KorvaneGameManagers.h"
+#include "knclient/game/session/SessionFace.h"
 #include "knclient/hud/chat/ClientChatManager.h"
 #include "knclient/hud/views/CharacterInfoOverlay.h"
 #include "knclient/missions/ClientMissionDataManager.h"
@@ -39,7 +40,7 @@ MissionWorldHost::~MissionWorldHost() {
 
 void MissionWorldHost::ResetSocialState() {
     ClientChatManager::Instance().ResetWorldState();
-    KorvaneGame* game = GetSession();
+    SessionFace* game = GetSession();
     if (ClientSquadDefinitionManager* definitions =
             game != nullptr ? game->Managers().GetSquadDefinitions() : nullptr) {
         // A world left takes the whole squad finder with it, the saved

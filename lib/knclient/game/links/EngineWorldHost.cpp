@@ -54,6 +54,10 @@ EngineWorldHost::~EngineWorldHost() {
     }
 }
 
+SessionFace* EngineWorldHost::GetSession() const {
+    return session_;
+}
+
 void EngineWorldHost::RefreshBillboardVideos() {
     BillboardVideoManager& manager = BillboardVideoManager::Instance();
     if (videos_ == nullptr && engine_.GetThunk() != nullptr) {

@@ -11,6 +11,7 @@ class Engine3d;
 }
 class BillboardVideoPlayer;
 class KorvaneGame;
+class SessionFace;
 class MapManager;
 class SoundSystem;
 class Weather;
@@ -95,7 +96,8 @@ public:
     // The game session whose processors, squads and timed events the calls
     // above reach: the one that took this host (none: the calls do nothing).
     void SetSession(KorvaneGame* session) override { session_ = session; }
-    KorvaneGame* GetSession() const { return session_; }
+    // The session that holds this host (null: none), as its parts see it.
+    SessionFace* GetSession() const;
     // The session's earthquake: made with the session as its owner
     // (its shake source, and its end when the rumble has faded out) on the
     // session's timed events; stepped each frame, and deleted once over.

@@ -42,6 +42,9 @@ public:
     // rule lets through, 1 only a soldier sharing the player's squad,
     // platoon or outfit, anything else nobody.  Never without both soldiers.
     bool AcceptsTradeFrom(PlayObjectInterface& inviter) override;
+    // The values of the "game ignore trade requests" option.
+    static constexpr int32_t kTradeAcceptAll = 0;
+    static constexpr int32_t kTradeIgnoreStrangers = 1;
     // The friends manager's ignore list, without regard to letter case.
     bool IsIgnored(const std::string& name) override;
     // --- object lifecycle and state (world messages) --------------------------

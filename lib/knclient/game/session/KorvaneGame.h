@@ -345,8 +345,6 @@ public:
 
     // The session's view of the object (the same view for the same guid).
     SharedPlayObject* ViewOf(GameObject& object);
-    static constexpr int32_t kTradeAcceptAll = 0;
-    static constexpr int32_t kTradeIgnoreStrangers = 1;
 
     // --- timed events ----------------------------------------------------------
     enum TimedEventId : int {
