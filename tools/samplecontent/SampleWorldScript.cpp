@@ -652,6 +652,25 @@ std::string BuildPlayerRecordLines() {
            "at 16 send AvatarStatisticsMessage kind=2 number=1\n";
 }
 
+// The list of the continent's outfits, sent while the player's outfit
+// list window is open: Tarn's and one Kessa leads, between the list's
+// start and its end.  Last, so that the lines before keep their numbers.
+std::string BuildOutfitListLines() {
+    char line[256];
+    const std::string open = "on OutfitRequest kind=4 open=1 send OutfitListEvent ";
+    std::string lines = open + "event=0\n";
+    std::snprintf(line, sizeof line,
+                  "event=2 outfitId=%u value1=1200 value2=2 name=\"%s\" text=\"Tarn Holt\"\n",
+                  kSampleOutfitId, kSampleOutfitName);
+    lines += open + line;
+    std::snprintf(line, sizeof line,
+                  "event=2 outfitId=14 value1=3400 value2=11 name=\"Dust Runners\" "
+                  "text=\"%s\"\n",
+                  kSampleFriend);
+    lines += open + line;
+    return lines + open + "event=1\n";
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -769,6 +788,7 @@ std::string BuildWorldScript() {
     script += BuildSquadLeaveLines();
     script += BuildContinentNewsLines();
     script += BuildPlayerRecordLines();
+    script += BuildOutfitListLines();
     // Last, so that the lines before keep their numbers: the map's own
     // objects, which every line may name, by the guids the map loader gives
     // them.

@@ -182,6 +182,8 @@ public:
                 manager->HandleOutfitMemberEvent(*member);
             } else if (const auto* update = dynamic_cast<const OutfitMemberUpdate*>(answer.get())) {
                 manager->HandleOutfitMemberUpdate(*update);
+            } else if (const auto* listed = dynamic_cast<const OutfitListEvent*>(answer.get())) {
+                manager->HandleOutfitListEvent(*listed);
             } else if (dynamic_cast<const ChatMsg*>(answer.get()) == nullptr) {
                 ADD_FAILURE() << "an outfit request was answered with another message";
             }
@@ -232,6 +234,17 @@ TEST(SampleWorldSocialTest, TarnInvitesThePlayerIntoHisOutfitAndLetsHimLeave) {
     EXPECT_EQ(own->GetTitle(7), u"Watch Leader");
     EXPECT_TRUE(outfits.IsOutfitMember());
     EXPECT_TRUE(outfits.CanLeave());
+
+    // The outfit list window opened: the world lists Tarn's outfit and
+    // Kessa's.
+    outfits.RequestOutfitListUpdates(true);
+    const std::vector<ClientSimpleOutfit*>& listed = outfits.GetSimpleOutfits();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]->name, u"North Watch");
+    EXPECT_EQ(listed[0]->leaderName, u"Tarn Holt");
+    EXPECT_EQ(listed[1]->leaderName, Wide(samplecontent::kSampleFriend));
+    EXPECT_EQ(listed[1]->memberCount, 11u);
+    EXPECT_TRUE(outfits.IsListingDirty());
 
     // Leaving: the world takes the outfit away from him.
     outfits.RequestLeave();

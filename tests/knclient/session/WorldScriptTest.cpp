@@ -426,12 +426,13 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // leave; the friends list's five answers (an added friend, the list and her status, the
     // ignore list's addition and removal) and Tarn's answer to a tell; Tarn's invitation into
     // his outfit, the five answers to its acceptance and the one to a leave; the player's leave
-    // of the squad.
+    // of the squad; the outfit list's start, its two outfits and its end for the open list
+    // window.
     const int membership = SquadMembershipRequest::kOpcode;
     const int proximity = ProximityTerminalUseMessage::kOpcode;
     const int friends = FriendsRequest::kOpcode;
     const int outfit = OutfitMembershipRequest::kOpcode;
-    EXPECT_EQ(answers, 42);
+    EXPECT_EQ(answers, 46);
     EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode,
                                           UseItemMessage::kOpcode,
                                           ItemTransactionMessage::kOpcode,
@@ -473,7 +474,11 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                           outfit,
                                           outfit,
                                           outfit,
-                                          membership}));
+                                          membership,
+                                          OutfitRequest::kOpcode,
+                                          OutfitRequest::kOpcode,
+                                          OutfitRequest::kOpcode,
+                                          OutfitRequest::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
@@ -487,7 +492,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // capture lists, the stray round's hit on the player, the outpost's
     // empire, the tech plant's dome, the answers to the question for the
     // squad's lead, the training hall's empire and its three answers, the
-    // fourteen answers to the player's lists, tell, outfit and squad leave,
+    // eighteen answers to the player's lists, tell, outfit, outfit list and
+    // squad leave,
     // the continent's seven lines of news and the player's three records
     // stay; Tarn's wave and his ribbon go with him.
     placed.erase(samplecontent::kSoldierType);
@@ -497,7 +503,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade +
                                               otherNaming + parkedEmpires + kTarnsOwn);
     EXPECT_EQ(without.GetLines().size(),
-              29u + 1 + 2 + 1 + 4 + 14 + 7 + 3 +
+              29u + 1 + 2 + 1 + 4 + 18 + 7 + 3 +
                   static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
