@@ -19,6 +19,7 @@
 #include "knclient/objects/vehicles/VehicleDropLanding.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
+#include "knclient/objects/vehicles/VehicleOccupants.h"
 #include "knclient/objects/vehicles/VehicleSurfaces.h"
 #include "knclient/objects/vehicles/VehicleTurretAim.h"
 #include "knclient/objects/vehicles/VehicleTurretPush.h"
@@ -86,6 +87,7 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleTurretAim;
     friend class VehicleWheelDrive;
     friend class VehicleCargoMount;
+    friend class VehicleOccupants;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -355,9 +357,6 @@ public:
     // last critical health is out of his control at once, one on a bay's
     // pad drives out, and the chase camera keeps the type's distances.
     virtual void OnLocalPlayerEntered();
-    // The chase camera keeps between the type's mincamdist and maxcamdist
-    // while the player rides; leaving restores the camera's own limits.
-    void ApplyChaseDistances();
     // The vehicle itself destroyed (code 44) or going (code 58): its
     // force-field hit effect and timer end (ClientVehicleDamage.cpp).
     virtual void OnWatchedObjectDestroyed(GameObject* object);
@@ -1091,13 +1090,12 @@ public:
     // soldiers with their chat lines, driver timers and controls, cargo.
     void OnChildAdded(GameObject* child, uint32_t slot) override;
     void OnChildRemoved(GameObject* child, uint32_t slot) override;
-    // Whether a line about the object goes to the player, and whether in the
-    // player's own form.
-    bool ShouldAnnounce(const GameObject& object, bool& self) const;
-    void AnnounceOccupant(const GameObject& avatar, uint32_t slot, const char* key,
-                          const char* selfKey) const;
-    void AnnounceCargoVehicle(const GameObject& vehicle, const char* key,
-                              const char* selfKey) const;
+    // The chat lines about those who come and go, their seat's weapon
+    // mounts, mounted equipment, the chase camera's distances, the view from
+    // inside, the controls a leaving driver takes along and the creation
+    // pad's door (VehicleOccupants).
+    VehicleOccupants& GetOccupants() { return mOccupants; }
+    const VehicleOccupants& GetOccupants() const { return mOccupants; }
     // The player asks to get out (the bail action): a slow vehicle is simply
     // left, a driver may be forbidden to bail; false when nothing was asked.
     virtual bool RequestBail();
@@ -1110,9 +1108,6 @@ public:
     // Where a soldier near `position` enters the seat of the index: the
     // nearest mount zone that reaches it (false when none does).
     bool FindSeatZonePosition(const Vector3d& position, int32_t seat, Vector3d& out) const;
-    // Driven off its creation pad by this client: the driver uses the door
-    // nearest to the pad.
-    void OpenPadDoor(const GameObject& pad);
     // Out of a carrier's cargo place (not while it still loads or unloads):
     // physics again, apart from the carrier's, and either thrown up out of
     // the bay (a carrier that ejects its cargo; the push waits for
@@ -1122,34 +1117,14 @@ public:
     // for its end) until both bodies are kept apart.
     void RememberCarrier(GameObject& carrier);
     void ForgetCarrier();
-    // Whether a weapon is mounted at the driver's seat.
-    bool DriverSeatCarriesWeapon() const;
     // After the world has moved the vehicle out of its carrier: the waiting
     // ejection push becomes its velocity, once.
     void ApplyPendingImpulse();
     const Vector3d& GetPendingImpulse() const { return mPendingImpulse; }
     uint16_t GetCreationPadGuid() const { return mCreationPadGuid; }
-    // Whether the player looks out of this vehicle from inside (a first-person
-    // seat that does not show its own occupant, off a creation pad).
-    void RefreshInsideView();
     // Occupants of enclosed seats (the seat record hides its avatar) are
     // kept out of sight; after the seats were refreshed.
     void HideEnclosedOccupants();
-    // A leaving driver takes the driving keys, throttle and speed along,
-    // except what game code holds.
-    void ReleaseDriverControls();
-    // The weapon mounts of the seat at the slot (ClientVehicleSeatMounts.cpp):
-    // a soldier sitting down has them aim from the vehicle's attitude (an
-    // independent turret keeps the heading alone, a raising mount goes down)
-    // and, when he is the player, meets their weapons' help; when he gets up
-    // they rest, a turret that turns its gunner back at its default angles.
-    void PoseSeatMounts(const GameObject& avatar, uint32_t slot, bool local);
-    void RestSeatMounts(uint32_t slot);
-    // The mounts turned: the object and code observers hear it (code 190).
-    void NotifyMountsTurned();
-    // Equipment put on a mount whose record asks for it hangs on the mount's
-    // bones and brings its deploy parts along.
-    void AttachMountedEquipment(ClientGameObject& child, uint32_t slot);
     // A driver below this speed (m/s) dismounts instead of bailing.
     static constexpr float kBailSpeed = 2.0f;
 
@@ -1350,4 +1325,5 @@ protected:
     VehicleTurretAim mTurretAim{*this};
     VehicleWheelDrive mWheelDrive{*this};
     VehicleCargoMount mCargoMount{*this};
+    VehicleOccupants mOccupants{*this};
 };

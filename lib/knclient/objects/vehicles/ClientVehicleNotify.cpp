@@ -64,7 +64,7 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
     GameObject& shared = *GetGameObject();
     switch (message->mCode) {
         case Game_CameraModeChanged:
-            RefreshInsideView();
+            mOccupants.RefreshInsideView();
             break;
         case Game_PlayerAvatarChanged: {
             if (GameObjectManager* objects = shared.GetManager()) {
@@ -248,25 +248,5 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
         }
         default:
             break;
-    }
-}
-
-void ClientVehicle::RefreshInsideView() {
-    mVehicleFlags.Clear(kLooksOutFromInside);
-    SessionFace* game = Session();
-    const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    if (IsCameraThirdPerson() || avatar == nullptr || avatar->GetParent() != GetGameObject() ||
-        IsOnVehicleCreationPad()) {
-        return;
-    }
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        vehicle != nullptr ? vehicle->GetMountPointOfChild(avatar) : nullptr;
-    const ClientVehicleAvatarMountPointProperties* record = SeatRecord(seat);
-    if (seat != nullptr &&
-        (record == nullptr ||
-         !record->TestClientFlag(
-             ClientVehicleAvatarMountPointProperties::kRenderIfCurrentChildIn1stPerson))) {
-        mVehicleFlags.Set(kLooksOutFromInside);
     }
 }

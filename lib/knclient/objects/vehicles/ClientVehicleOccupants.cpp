@@ -1,22 +1,19 @@
 // Who comes aboard and who leaves: mounted weapons kept in the list, the
-// chat lines about soldiers and carried vehicles, the driver's timers, the
-// driving controls reset when the driver leaves, and the player's request
-// to get out.
+// driver's timers, the change of container, the carrier that lets the
+// vehicle go, and the player's request to get out (the chat lines, seat
+// mounts and released controls are VehicleOccupants').
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/FileLocal.h"
-#include "core/text/TextConversion.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/engine/CollisionSystem.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/links/OxygenMeter.h"
 #include "knclient/game/objects/ClientObjectFlags.h"
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
-#include "knclient/messages/UseItemMessage.h"
 #include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
@@ -40,7 +37,6 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleAvatarMountPoint.h"
-#include "knobjects/shared/vehicles/VehicleEquipmentMountPoint.h"
 #include "knobjects/shared/vehicles/VehicleProperties.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
 #include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
@@ -48,22 +44,17 @@
 namespace {
 namespace FILE_LOCAL {
 
-// mStateBits: the local driver's gravity boost; the speed attribute's hold.
+// mStateBits: the local driver's gravity boost.
 constexpr uint32_t kGravityBoost = 23;
-constexpr uint32_t kSpeedHold = 37;
 // Client state bit 11 (no surface effects) ends with a change of container;
 // a creation pad's client bit 3 shows the vehicle on it.
 constexpr uint32_t kClientNoSurfaceEffects = 11;
 constexpr uint32_t kPadShowsVehicle = 3;
-// Shared flag 8: the vehicle is on its way out; no lines about it.
-constexpr uint32_t kSharedQuiet = 8;
 // The driver's timers: collisions count after 3 s, the terrain checks
 // start after 2.5 s, the player's own under-terrain check after 1 s.
 constexpr float kCollisionDelay = 3.0f;
 constexpr float kTerrainDelay = 2.5f;
 constexpr float kUnderTerrainDelay = 1.0f;
-// The driving keys and modes a leaving driver takes along.
-constexpr uint32_t kDriverFlags[] = {0, 1, 2, 3, 7, 8, 9, 10, 14};
 // The cargo mount of a carrier is ready to let go; the carrier flies.
 constexpr int32_t kCargoMounted = 3;
 // A cargo place still taking a vehicle in or letting one out.
@@ -74,15 +65,6 @@ constexpr float kEjectionGravityTwice = 19.62f;
 constexpr uint32_t kOpaqueAlpha = 255;
 bool CarrierFlies(int32_t code) {
     return (code >= 5 && code <= 7) || (code >= 11 && code <= 14);
-}
-
-std::string NameOf(const GameObject* object) {
-    const auto* avatar = As<const Avatar>(object);
-    std::string name;
-    if (avatar != nullptr) {
-        (void)ToNarrowString(avatar->GetNameText(), name);
-    }
-    return name;
 }
 
 }  // namespace FILE_LOCAL
@@ -134,10 +116,11 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             (void)objects->AddCodeObserver(this, Game_CameraModeChanged);
         }
         if (local && !driver && vehicle != nullptr && vehicle->IsChildInUsableSeat(child)) {
-            ApplyChaseDistances();
+            mOccupants.ApplyChaseDistances();
         }
         mStateBits.Set(kRefreshPending);
-        AnnounceOccupant(*child, slot, "@vehicle_enter_avatar", "@vehicle_enter_avatar_self");
+        mOccupants.AnnounceOccupant(*child, slot, "@vehicle_enter_avatar",
+                                    "@vehicle_enter_avatar_self");
         if (driver) {
             StartTimedEvent(kEventCollisionArmed, kCollisionDelay);
             // A new driver starts the ground-impact record and the impact
@@ -164,7 +147,7 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             }
             StartTimedEvent(kEventTerrainChecks, kTerrainDelay);
         }
-        PoseSeatMounts(*child, slot, local);
+        mOccupants.PoseSeatMounts(*child, slot, local);
         mStateBits.Clear(kLocalDriverSeated);
         if (client != nullptr && TestFlag(ClientObjectFlags::kTranslucent)) {
             // Seen through with the vehicle he boards.
@@ -174,36 +157,13 @@ void ClientVehicle::OnChildAdded(GameObject* child, uint32_t slot) {
             StartTimedEvent(kEventUnderTerrain, kUnderTerrainDelay);
         }
     } else if (child->IsKindOf(ObjectClassId::Vehicle)) {
-        AnnounceCargoVehicle(*child, "@vehicle_enter_vehicle", "@vehicle_enter_vehicle_self");
+        mOccupants.AnnounceCargoVehicle(*child, "@vehicle_enter_vehicle",
+                                        "@vehicle_enter_vehicle_self");
     } else if (client != nullptr && vehicle != nullptr) {
-        AttachMountedEquipment(*client, slot);
+        mOccupants.AttachMountedEquipment(*client, slot);
     }
     // Attached children follow the vehicle's position.
     shared.SetPosition(shared.GetPosition());
-}
-
-void ClientVehicle::AttachMountedEquipment(ClientGameObject& child, uint32_t slot) {
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleEquipmentMountPoint* mount =
-        vehicle != nullptr ? vehicle->GetEquipmentMount(static_cast<int32_t>(slot)) : nullptr;
-    const auto* record = mount != nullptr
-                             ? dynamic_cast<const ClientVehicleEquipmentMountPointProperties*>(
-                                   mount->GetProperties())
-                             : nullptr;
-    engine3d::Engine3d* engine = Engine();
-    if (record == nullptr || !record->mustAttach || engine == nullptr) {
-        return;
-    }
-    // Equipment that must hang on its mount does so by the bones its record
-    // names, when both meshes have them.
-    const E3DHandle own = child.GetMeshSequence(0);
-    const E3DHandle carrier = GetMeshSequence(0);
-    if (own.IsNull() || carrier.IsNull() || !engine->HasBone(own, record->attachBone) ||
-        !engine->HasBone(carrier, record->parentAttachBone)) {
-        return;
-    }
-    AttachChildObject(child.GetGameObject(), record->parentAttachBone, record->attachBone, 0);
-    mMovingParts.AddChildDeployRecords(child);
 }
 
 void ClientVehicle::OnLocalPlayerEntered() {
@@ -221,17 +181,7 @@ void ClientVehicle::OnLocalPlayerEntered() {
         TakeControlFromDriver();
     }
     (void)mAutoDrive.StartDriveOutOfPad();
-    ApplyChaseDistances();
-}
-
-void ClientVehicle::ApplyChaseDistances() {
-    SessionFace* game = Session();
-    CameraManager* camera = game != nullptr ? game->GetCameraManager() : nullptr;
-    if (camera == nullptr || mVehicleProperties == nullptr) {
-        return;
-    }
-    camera->SetMinZoom(mVehicleProperties->minCamDist);
-    camera->SetMaxZoom(mVehicleProperties->maxCamDist);
+    mOccupants.ApplyChaseDistances();
 }
 
 void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
@@ -271,10 +221,11 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             occupant->SetTranslucent(false);
         }
         if (!child->TestFlag(GameObject::kFlagDestroyed)) {
-            AnnounceOccupant(*child, slot, "@vehicle_exit_avatar", "@vehicle_exit_avatar_self");
+            mOccupants.AnnounceOccupant(*child, slot, "@vehicle_exit_avatar",
+                                        "@vehicle_exit_avatar_self");
         }
         if (driver) {
-            ReleaseDriverControls();
+            mOccupants.ReleaseDriverControls();
         }
         if (local && mStateBits.Test(kUnderwaterGauge)) {
             // The player left: the vehicle's gauge hides (he no longer sits
@@ -287,7 +238,7 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             }
             mStateBits.Clear(kUnderwaterGauge);
         }
-        RestSeatMounts(slot);
+        mOccupants.RestSeatMounts(slot);
         mStateBits.Set(kRefreshPending);
         const GameObject* container = shared.GetParent();
         const auto* soldier = As<const ClientAvatar>(Of(child));
@@ -309,7 +260,8 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
             SetAlpha(kOpaqueAlpha, 0, 2, 1, true, 0);
         }
     } else if (child->IsKindOf(ObjectClassId::Vehicle)) {
-        AnnounceCargoVehicle(*child, "@vehicle_exit_vehicle", "@vehicle_exit_vehicle_self");
+        mOccupants.AnnounceCargoVehicle(*child, "@vehicle_exit_vehicle",
+                                        "@vehicle_exit_vehicle_self");
     } else if (child->IsKindOf(ObjectClassId::Weapon)) {
         const auto found = std::find(mWeaponChildren.begin(), mWeaponChildren.end(), child);
         if (found != mWeaponChildren.end()) {
@@ -320,90 +272,6 @@ void ClientVehicle::OnChildRemoved(GameObject* child, uint32_t slot) {
         }
     }
     mMovingParts.RemoveChildDeployRecords(child->GetGuid());
-}
-
-void ClientVehicle::ReleaseDriverControls() {
-    using namespace FILE_LOCAL;
-    GameObject& shared = *GetGameObject();
-    mStateBits.Clear(kEngineEffects);
-    for (uint32_t bit : kDriverFlags) {
-        mVehicleFlags.Clear(bit);
-    }
-    SetBraking(false);
-    mThrottle = 0.0f;
-    mSpeedFraction = 0.0f;
-    mInclineTime = 0.0f;
-    // Controls held by game code stay as they are.
-    if (!mStateBits.Test(kSteerForced)) {
-        SetSteerInput(0.0f);
-    }
-    if (!mStateBits.Test(kThrottleForced) && !mStateBits.Test(kSpeedHold)) {
-        shared.SetVelocity(Vector3d());
-        SetVelocityVector(Vector3d());
-        mSpeed = 0.0f;
-    }
-    mStateBits.Clear(kSpeedHold);
-    mStateBits.Clear(kGravityBoost);
-}
-
-bool ClientVehicle::ShouldAnnounce(const GameObject& object, bool& self) const {
-    using namespace FILE_LOCAL;
-    self = false;
-    const GameObject& shared = *GetGameObject();
-    const GameObject* container = shared.GetParent();
-    SessionFace* game = Session();
-    const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
-    if (!shared.TestFlag(GameObject::kFlagActive) || shared.TestFlag(kSharedQuiet) ||
-        mKind == kVehicleDropPod || mKind == kVehicleOrbitalShuttle ||
-        (container != nullptr && container->IsKindOf(ObjectClassId::Building)) ||
-        player == nullptr || Of(const_cast<GameObject*>(player)) == nullptr) {
-        return false;
-    }
-    if (&object == player) {
-        self = true;
-        return true;
-    }
-    if (player->GetParent() == &shared) {
-        return true;
-    }
-    if (&object == player->GetParent()) {
-        // The player sits in the vehicle being loaded.
-        self = true;
-        return true;
-    }
-    return false;
-}
-
-void ClientVehicle::AnnounceOccupant(const GameObject& avatar, uint32_t slot, const char* key,
-                                     const char* selfKey) const {
-    const Vehicle* vehicle = GetVehicle();
-    const VehicleAvatarMountPoint* seat =
-        vehicle != nullptr ? vehicle->GetMountPoint(static_cast<int32_t>(slot)) : nullptr;
-    bool self = false;
-    if (seat == nullptr || !ShouldAnnounce(avatar, self)) {
-        return;
-    }
-    const char* label = seat->IsDriverSeat()   ? "@driver"
-                        : seat->IsGunnerSeat() ? "@gunner"
-                                               : "@passenger";
-    SessionFace* game = Session();
-    const GameHud* hud = game->GetHud();
-    const std::string labelText = hud != nullptr ? hud->chat->LocalizeGameText(label) : label;
-    ShowChatLine(self ? selfKey : key, {FILE_LOCAL::NameOf(&avatar), labelText});
-}
-
-void ClientVehicle::AnnounceCargoVehicle(const GameObject& carried, const char* key,
-                                         const char* selfKey) const {
-    const auto* cargo = As<const Vehicle>(&carried);
-    const GameObject* driver = cargo != nullptr ? cargo->GetDriver() : nullptr;
-    bool self = false;
-    if (driver == nullptr || !ShouldAnnounce(carried, self)) {
-        return;
-    }
-    const ClientGameObject* client = Of(const_cast<GameObject*>(&carried));
-    const std::string name =
-        client != nullptr ? client->GetDisplayName() : std::string(carried.GetClassName().c_str());
-    ShowChatLine(self ? selfKey : key, {FILE_LOCAL::NameOf(driver), name});
 }
 
 bool ClientVehicle::RequestBail() {
@@ -477,7 +345,7 @@ void ClientVehicle::OnOccupantSeated(ClientAvatar& avatar) {
     }
     SessionFace* game = Session();
     if (game != nullptr && game->GetPlayerAvatar() == avatar.GetGameObject()) {
-        RefreshInsideView();
+        mOccupants.RefreshInsideView();
     }
     AttachOccupantToSeat(avatar, *record);
 }
@@ -530,7 +398,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
             if (driver != nullptr && driver->TestFlag(GameObject::kFlagPlayerObject)) {
                 // The player drives out of the bay: his chase camera keeps
                 // this vehicle's distances.
-                ApplyChaseDistances();
+                mOccupants.ApplyChaseDistances();
             }
         } else if (oldParent->IsKindOf(ObjectClassId::VehicleCreationPad)) {
             // The pad lets the new vehicle go: it shows where it stands, and
@@ -550,9 +418,9 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
             KorvaneUI* ui = KorvaneUI::GetInstance();
             if (behavior != nullptr && behavior->IsLocal() && ui != nullptr) {
                 // Driven off here: seen from behind unless the wheel has a gun.
-                ui->SetThirdPersonView(!DriverSeatCarriesWeapon());
+                ui->SetThirdPersonView(!mOccupants.DriverSeatCarriesWeapon());
             }
-            OpenPadDoor(*oldParent);
+            mOccupants.OpenPadDoor(*oldParent);
         } else if (oldParent->IsKindOf(ObjectClassId::Building)) {
             oldParent->RemoveObserver(this, Building_PowerStateChanged);
             oldParent->RemoveObserver(this, Building_HackStateChanged);
@@ -579,20 +447,6 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
         }
         mWheelDrive.ResetWheelScroll();
     }
-}
-
-bool ClientVehicle::DriverSeatCarriesWeapon() const {
-    const Vehicle* vehicle = GetVehicle();
-    const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
-    const VehicleAvatarMountPoint* seat =
-        driver != nullptr ? vehicle->GetMountPointOfChild(driver) : nullptr;
-    if (seat == nullptr) {
-        return false;
-    }
-    const auto& mounts = seat->GetWeaponMountPoints();
-    return std::any_of(mounts.begin(), mounts.end(), [](const VehicleWeaponMountPoint* mount) {
-        return mount != nullptr && mount->GetWeapon() != nullptr;
-    });
 }
 
 void ClientVehicle::RememberCarrier(GameObject& carrier) {
@@ -714,37 +568,6 @@ void ClientVehicle::HideEnclosedOccupants() {
             occupant->SetShown(false);
         }
     }
-}
-
-void ClientVehicle::OpenPadDoor(const GameObject& pad) {
-    // The vehicle this client drives off the pad opens the bay's door for
-    // its driver while the ground comes from ray traces; an aircraft lifts
-    // off instead.
-    GameObject& shared = *GetGameObject();
-    const Behavior* behavior = GetBehavior();
-    if (shared.IsKindOf(ObjectClassId::FlightVehicle) ||
-        !CollisionSystem::Instance().IsGroundFromRayTraces() || behavior == nullptr ||
-        !behavior->IsLocal()) {
-        return;
-    }
-    const GameObjectManager* objects = shared.GetManager();
-    const GameObject* door =
-        objects != nullptr ? objects->FindNearestObject(pad.GetPosition(), ObjectClassId::Door)
-                           : nullptr;
-    const Vehicle* vehicle = GetVehicle();
-    const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
-    KorvaneComm* comm = WorldSession();
-    if (door == nullptr || driver == nullptr || comm == nullptr) {
-        return;
-    }
-    UseItemMessage message;
-    message.mUserGuid = driver->GetGuid();
-    message.mItemGuid = 0;
-    message.mGuid3 = door->GetGuid();
-    message.mValue1 = door->GetTypeId();
-    message.mValue2 = static_cast<uint32_t>(-1);
-    message.mFlag = 0;
-    comm->SendUseItem(message);
 }
 
 bool ClientVehicle::FindSeatZonePosition(const Vector3d& position, int32_t seat,

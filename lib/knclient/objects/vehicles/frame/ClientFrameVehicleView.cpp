@@ -137,7 +137,7 @@ void ClientFrameVehicle::OnLocalPlayerEntered() {
     SessionFace* game = Session();
     const GameObject* player = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     if (player != nullptr && player->GetParent() == GetGameObject()) {
-        ApplyChaseDistances();
+        GetOccupants().ApplyChaseDistances();
     }
 }
 

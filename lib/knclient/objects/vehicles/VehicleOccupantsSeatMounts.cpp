@@ -8,6 +8,7 @@
 #include "knclient/engine/ClientSettings.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleOccupants.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
@@ -29,14 +30,15 @@ const VehicleAvatarMountPoint* SeatAt(Vehicle* vehicle, uint32_t slot) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-void ClientVehicle::PoseSeatMounts(const GameObject& avatar, uint32_t slot, bool local) {
+void VehicleOccupants::PoseSeatMounts(const GameObject& avatar, uint32_t slot, bool local) {
     using MP = VehicleWeaponMountPointProperties;
-    Vehicle* vehicle = GetVehicle();
+    Vehicle* vehicle = mVehicle.GetVehicle();
     const VehicleAvatarMountPoint* seat = FILE_LOCAL::SeatAt(vehicle, slot);
     if (seat == nullptr) {
         return;
     }
-    ClientAvatar* player = local ? As<ClientAvatar>(Of(const_cast<GameObject*>(&avatar))) : nullptr;
+    ClientAvatar* player =
+        local ? As<ClientAvatar>(ClientGameObject::Of(const_cast<GameObject*>(&avatar))) : nullptr;
     const std::array<int32_t, 3>& body = vehicle->GetOrientation();
     bool changed = false;
     for (VehicleWeaponMountPoint* mount : seat->GetWeaponMountPoints()) {
@@ -67,9 +69,9 @@ void ClientVehicle::PoseSeatMounts(const GameObject& avatar, uint32_t slot, bool
     }
 }
 
-void ClientVehicle::RestSeatMounts(uint32_t slot) {
+void VehicleOccupants::RestSeatMounts(uint32_t slot) {
     using MP = VehicleWeaponMountPointProperties;
-    Vehicle* vehicle = GetVehicle();
+    Vehicle* vehicle = mVehicle.GetVehicle();
     const VehicleAvatarMountPoint* seat = FILE_LOCAL::SeatAt(vehicle, slot);
     if (seat == nullptr) {
         return;
@@ -98,9 +100,9 @@ void ClientVehicle::RestSeatMounts(uint32_t slot) {
     }
 }
 
-void ClientVehicle::NotifyMountsTurned() {
-    if (GameObjectManager* objects = GetGameObject()->GetManager()) {
-        GameObjectMessage message(Vehicle_ClientStateChanged, GetGameObject());
+void VehicleOccupants::NotifyMountsTurned() {
+    if (GameObjectManager* objects = mVehicle.GetGameObject()->GetManager()) {
+        GameObjectMessage message(Vehicle_ClientStateChanged, mVehicle.GetGameObject());
         objects->NotifyObjectObservers(&message);
         objects->NotifyCodeObservers(&message);
     }
