@@ -96,7 +96,7 @@ ClientVehicle::~ClientVehicle() {
     EndForceFieldEffect();
     // The field leaves the engine's list with the vehicle.
     SetAmsVisibilitySphere(false);
-    ShowDeployedEffect(false);
+    mDeploy.ShowDeployedEffect(false);
     mDropLanding.EndBailoutEffects();
     EndBallCarrierEffect();
     ReleaseEffectControllers();

@@ -16,6 +16,7 @@
 #include "knclient/objects/vehicles/ClientVehicleBits.h"
 #include "knclient/objects/vehicles/VehicleAutoDrive.h"
 #include "knclient/objects/vehicles/VehicleCargoMount.h"
+#include "knclient/objects/vehicles/VehicleDeploy.h"
 #include "knclient/objects/vehicles/VehicleDropLanding.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
@@ -88,6 +89,7 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleWheelDrive;
     friend class VehicleCargoMount;
     friend class VehicleOccupants;
+    friend class VehicleDeploy;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -468,9 +470,6 @@ public:
     // stands deployed, out otherwise; the pair of the empire it had before
     // (3: none) goes.
     void SetRouterActiveEffect(bool on, int32_t previousEmpire);
-    // Extra meshes whose names hold one of the type's ray-trace substrings
-    // stop shots only while the vehicle is folded up (states 0 and 1).
-    void SetDeployRaytrace(int32_t state);
     // The spawn vehicle's field (on when deployed): the engine's sphere
     // keyed by the vehicle, 12 m round it, and a floor of 1 on its alpha;
     // its shimmer (channel 0x800000) shows while the field stands and the
@@ -919,10 +918,6 @@ public:
     // reload is reloaded; the first one's reload time holds his weapon
     // actions.  True when one was.
     bool ReloadSeatWeapons(ClientGameObject& occupant);
-    // The harvester's effects (kind 1): the "harvest" or "unload" key of the
-    // first package with its begin and end sounds, each switched once.
-    void SetHarvestEffect(bool on);
-    void SetUnloadEffect(bool on);
     // The driver's controller axes, as they change: the ground vehicle mode's
     // (the lightning's) turn axis steers, its throttle axis sets the cruise
     // speed.  The occupant's forwarder hands on only the driver's (true when
@@ -1021,9 +1016,6 @@ public:
     void StopAllWeapons();
     // The type has low-resolution forms and the player asked for them.
     bool UsesLowResolutionForms() const;
-    // A deployed vehicle with deploy records may not move: it says so
-    // ("@AMSDeployedCannotMove") and answers false.
-    bool CheckDeployedMove();
     // Once per frame while the vehicle came from a creation pad: it lets the
     // pad go when it has driven clear of it on its own.
     void UpdateCreationPadRelease();
@@ -1134,20 +1126,17 @@ public:
     void RequestDeploy(int32_t useCode);
     // The server's new deploy state (code 181), with the one before it.
     void OnDeployStateChanged(int32_t state, int32_t previous);
-    // Weapons on the mounts work when deployed, and undeployed only for
-    // types that allow it.
-    void SetWeaponsUsableForDeployState();
+    // The deploy's checks (the spawn tubes, the water), the weapons usable
+    // in the state, the extra meshes that stop shots folded up, the refusal
+    // to drive deployed, the deployed effect and the harvester before its
+    // silo (VehicleDeploy).
+    VehicleDeploy& GetDeploy() { return mDeploy; }
+    const VehicleDeploy& GetDeploy() const { return mDeploy; }
     // Deployed faster than this (m/s) is refused.
     static constexpr float kDeploySpeed = 2.0f;
     // mStateBits bit 34: the deployed pose of the rotating parts.
     static constexpr uint32_t kDeployedPose = 34;
-    // An ams deploys while one of its spawn tubes has room to step out.
-    bool HasClearSpawnTube() const;
-    // Water under the vehicle, or no solid ground close below it by the water.
-    bool StandsInWater() const;
     void QueueDeploySound(const SoundEntry& entry);
-    void SetResourceEffect(bool on, uint32_t bit, const char* effect, const char* begin,
-                           const char* end);
     // The speed reported for the vehicle (m/s).
     void SetReportedSpeed(float speed) { mSpeed = speed; }
     // What moves as the vehicle deploys: the parts on its bones, their
@@ -1168,21 +1157,6 @@ public:
     // Every bone the deploy parts, the weapon mounts, the steering wheel,
     // the wheels and the turning parts use gets its entry in the bone sums.
     void RegisterOverrideBones();
-    // The effect a deployed vehicle shows (effectname_deploy) from the
-    // moment it is deployed until it folds up or goes.
-    void ShowDeployedEffect(bool on);
-    E3DHandle GetDeployedEffect() const { return mDeployedEffect; }
-    // The harvester settles into a deploy state: folded it neither harvests
-    // nor unloads; deployed before a silo it offers its load to the silo
-    // (and, playing alone, unloads there, else harvests).
-    void OnAntDeployState(int32_t state);
-    // Local play: the harvester fills itself while harvesting and folds up
-    // when full, or when it unloads with no silo before it.
-    void UpdateLocalAntTransfer();
-    // The silo of the nearer of the nearest building of the vehicle's empire
-    // and the nearest neutral one, when the vehicle stands inside its reach
-    // and in front of it; 0 (false) without one.
-    bool FindFacingSilo(uint16_t& guid) const;
     // The moving body in state 0; the fixed (deployed) body for the kinds
     // that stand fixed and for the spawn vehicle and the router while their
     // deploy state is not 0.
@@ -1235,7 +1209,6 @@ protected:
     ClientVehicleProperties* mDestroyedProperties = nullptr;
     E3DHandle mAnimationSystem;
     E3DHandle mForceFieldEffect;
-    E3DHandle mDeployedEffect;
     E3DHandle mJammerEffect;
     E3DHandle mCarrierEffect;
     int32_t mHornSound = 0;
@@ -1326,4 +1299,5 @@ protected:
     VehicleWheelDrive mWheelDrive{*this};
     VehicleCargoMount mCargoMount{*this};
     VehicleOccupants mOccupants{*this};
+    VehicleDeploy mDeploy{*this};
 };

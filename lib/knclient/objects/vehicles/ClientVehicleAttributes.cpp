@@ -79,9 +79,9 @@ bool ClientVehicle::SetAttribute(uint32_t id, int32_t value) {
             // The harvester's effects; the server only switches them on.
             if (mKind == kVehicleAnt && value != 0) {
                 if (id == kHarvestAttribute) {
-                    SetHarvestEffect(true);
+                    mDeploy.SetHarvestEffect(true);
                 } else {
-                    SetUnloadEffect(true);
+                    mDeploy.SetUnloadEffect(true);
                 }
             }
             return true;

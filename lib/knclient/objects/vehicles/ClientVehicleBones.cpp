@@ -81,7 +81,7 @@ void ClientVehicle::SwitchDeployState() {
     if (mVehicleProperties == nullptr ||
         !mVehicleProperties->TestVehicleFlag(
             ClientVehicleProperties::kCanUseWeaponsWhenUndeployed)) {
-        SetWeaponsUsableForDeployState();
+        mDeploy.SetWeaponsUsableForDeployState();
     }
     // The sentry turret is a target for traces.
     if (engine3d::Engine3d* engine = Engine();

@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "core/FileLocal.h"
-#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
-#include "game_engine/materials/Material.h"
-#include "game_engine/world/RayTraceTask.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/SessionFace.h"
@@ -15,7 +12,6 @@
 #include "knclient/objects/vehicles/effects/VehicleDeployPart.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knclient/world/WaterMap.h"
 #include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/buildings/pads/Warpgate.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -23,8 +19,6 @@
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/vehicles/Vehicle.h"
 #include "knobjects/shared/vehicles/VehicleTypes.h"
-#include "knobjects/shared/vehicles/VehicleWeaponMountPoint.h"
-#include "knobjects/shared/weapons/Weapon.h"
 
 namespace {
 namespace FILE_LOCAL {
@@ -34,35 +28,8 @@ constexpr int32_t kUndeploying = 1;
 constexpr int32_t kDeploying = 2;
 // A creation pad this near (m) means the vehicle stands in a bay.
 constexpr float kPadDistance = 15.0f;
-// The spawn tube's exit: traced from 2 m up along its turned x axis for 4 m.
-constexpr float kTubeRise = 2.0f;
-constexpr float kTubeReach = 4.0f;
-constexpr int32_t kQuarterTurn = 4096;
-constexpr int32_t kTurn = 16384;
-constexpr uint32_t kTubeTraceMask = 3;
-// The ground below a vehicle by the water: from 1 m above to 4 m below.
-constexpr float kGroundAbove = 1.0f;
-constexpr float kGroundBelow = 4.0f;
-constexpr uint32_t kGroundTraceMask = 11;
-// Surface kinds that are water.
-constexpr int32_t kWaterSurfaceA = 20;
-constexpr int32_t kWaterSurfaceB = 39;
 // Loads are told in tenths of the maximum.
 constexpr int32_t kFullLoad = 10;
-
-bool Traced(engine3d::Engine3d* engine, const Vector3d& from, const Vector3d& to, uint16_t ignore,
-            uint32_t mask, int32_t* surface) {
-    const engine3d::RayTraceTask* task =
-        engine != nullptr ? engine->RayTrace(from, to, static_cast<int32_t>(ignore), mask, nullptr)
-                          : nullptr;
-    if (task == nullptr || task->hit == 0) {
-        return false;
-    }
-    if (surface != nullptr) {
-        *surface = task->material != nullptr ? task->material->GetKind() : 0;
-    }
-    return true;
-}
 
 }  // namespace FILE_LOCAL
 }  // namespace
@@ -110,7 +77,7 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
                 : nullptr;
         const bool inField = gate != nullptr && gate->IsInBarrier(position, 0.0f, false);
         uint16_t siloGuid = 0;
-        const auto* silo = FindFacingSilo(siloGuid) && objects != nullptr
+        const auto* silo = mDeploy.FindFacingSilo(siloGuid) && objects != nullptr
                                ? As<const BuildingResourceSilo>(objects->GetObject(siloGuid))
                                : nullptr;
         const int32_t load = vehicle->GetResourceStep();
@@ -119,7 +86,7 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
             return;
         }
     }
-    if (IsVehicleKind0() && state == kUndeployed && !HasClearSpawnTube()) {
+    if (IsVehicleKind0() && state == kUndeployed && !mDeploy.HasClearSpawnTube()) {
         ShowCenterMessage("@SpawnTubesBlocked");
         return;
     }
@@ -132,7 +99,7 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
             ShowCenterMessage("@TooFastToDeploy");
             return;
         }
-        if (StandsInWater()) {
+        if (mDeploy.StandsInWater()) {
             ShowChatLine("@nodeploy_water");
             return;
         }
@@ -157,63 +124,11 @@ void ClientVehicle::RequestDeploy(int32_t useCode) {
                             static_cast<uint32_t>(useCode), at, 0);
 }
 
-bool ClientVehicle::HasClearSpawnTube() const {
-    using namespace FILE_LOCAL;
-    const Vehicle* vehicle = GetVehicle();
-    const GameObject& shared = *GetGameObject();
-    Matrix own;
-    own.SetRotation(shared.GetOrientation().data());
-    const Vector3d axis = own.GetRow(0);
-    bool anyTube = false;
-    for (const GameObject* tube : vehicle->GetEquipmentObjects()) {
-        if (tube == nullptr || !tube->IsKindOf(ObjectClassId::SpawnTube)) {
-            continue;
-        }
-        anyTube = true;
-        const Vector3d toTube = tube->GetPosition() - shared.GetPosition();
-        // Turned a quarter toward the outside of the vehicle.
-        const bool left = axis.x * toTube.y - axis.y * toTube.x > 0.0f;
-        std::array<int32_t, 3> angles = tube->GetOrientation();
-        angles[2] = ((angles[2] + (left ? kQuarterTurn : -kQuarterTurn)) % kTurn + kTurn) % kTurn;
-        Matrix turned;
-        turned.SetRotation(angles.data());
-        const Vector3d from = tube->GetPosition() + turned.GetRow(2) * kTubeRise;
-        const Vector3d to = from + turned.GetRow(0) * kTubeReach;
-        if (!Traced(Engine(), from, to, shared.GetGuid(), kTubeTraceMask, nullptr)) {
-            return true;
-        }
-    }
-    // An ams without tubes has nothing to block.
-    return !anyTube;
-}
-
-bool ClientVehicle::StandsInWater() const {
-    using namespace FILE_LOCAL;
-    const GameObject& shared = *GetGameObject();
-    const Vector3d position = shared.GetPosition();
-    float level = 0.0f;
-    bool second = false;
-    if (!WaterMap::Get().GetWaterLevel(position, level, second)) {
-        return false;
-    }
-    if (position.z <= level) {
-        return true;
-    }
-    // Above the water line: only solid ground close below will do.
-    int32_t surface = 0;
-    const Vector3d from = position + Vector3d(0.0f, 0.0f, kGroundAbove);
-    const Vector3d to = position - Vector3d(0.0f, 0.0f, kGroundBelow);
-    if (!Traced(Engine(), from, to, shared.GetGuid(), kGroundTraceMask, &surface)) {
-        return true;
-    }
-    return surface == kWaterSurfaceA || surface == kWaterSurfaceB;
-}
-
 void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
     using namespace FILE_LOCAL;
     GameObject& shared = *GetGameObject();
-    SetWeaponsUsableForDeployState();
-    SetDeployRaytrace(state);
+    mDeploy.SetWeaponsUsableForDeployState();
+    mDeploy.SetDeployRaytrace(state);
     // The flail and the switchblade stand fixed in every state but 0; their
     // moving parts' names are known folded up or deployed, and deployed
     // their turrets give way to what they touch.  (The spawn vehicle's names
@@ -254,11 +169,11 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         // As the data has it: undeploying plays "deploy", deploying "undeploy".
         if (state == kUndeploying) {
             QueueDeploySound(mVehicleProperties->GetDeploySound());
-            ShowDeployedEffect(false);
+            mDeploy.ShowDeployedEffect(false);
         } else if (state == kDeploying) {
             QueueDeploySound(mVehicleProperties->GetUndeploySound());
         } else if (state == Vehicle::kDeployed) {
-            ShowDeployedEffect(true);
+            mDeploy.ShowDeployedEffect(true);
         }
         // Playing alone, the router puts up its teleport pad deployed and
         // takes it down undeployed (a server does both itself).
@@ -268,35 +183,9 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         }
     }
     if (mKind == kVehicleAnt) {
-        OnAntDeployState(state);
+        mDeploy.OnAntDeployState(state);
     }
     mStateBits.Set(kRefreshPending);
-}
-
-void ClientVehicle::SetHarvestEffect(bool on) {
-    SetResourceEffect(on, kHarvesting, "harvest", "harvest_begin", "harvest_end");
-}
-
-void ClientVehicle::SetUnloadEffect(bool on) {
-    SetResourceEffect(on, kUnloading, "unload", "unload_begin", "unload_end");
-}
-
-void ClientVehicle::SetResourceEffect(bool on, uint32_t bit, const char* effect, const char* begin,
-                                      const char* end) {
-    if (GetEffectPackage(0).IsNull() || on == mStateBits.Test(bit)) {
-        return;
-    }
-    const StringRef key = InternName(effect);
-    if (on) {
-        (void)FadeInEffectKey(key, 2.0f);
-        mStateBits.Set(bit);
-    } else {
-        (void)FadeOutEffectKey(key, 1.0f);
-        mStateBits.Clear(bit);
-    }
-    if (mVehicleProperties != nullptr) {
-        QueueDeploySound(mVehicleProperties->GetSoundEntry(InternName(on ? begin : end)));
-    }
 }
 
 void ClientVehicle::QueueDeploySound(const SoundEntry& entry) {
@@ -306,28 +195,6 @@ void ClientVehicle::QueueDeploySound(const SoundEntry& entry) {
     }
     (void)queue->QueueSoundRequest(entry.name, 1, GetGameObject()->GetPosition(), entry.second,
                                    entry.first, 0);
-}
-
-void ClientVehicle::SetWeaponsUsableForDeployState() {
-    Vehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr) {
-        return;
-    }
-    const int32_t state = vehicle->GetDeployState();
-    bool usable = state == Vehicle::kDeployed;
-    if (state == FILE_LOCAL::kUndeployed) {
-        usable = mVehicleProperties != nullptr &&
-                 mVehicleProperties->TestVehicleFlag(
-                     ClientVehicleProperties::kCanUseWeaponsWhenUndeployed);
-    }
-    for (size_t i = 0; i < vehicle->GetWeaponMountSlotCount(); ++i) {
-        const VehicleWeaponMountPoint* mount =
-            vehicle->GetWeaponMountPoint(static_cast<int32_t>(i));
-        auto* weapon = mount != nullptr ? As<Weapon>(mount->GetWeapon()) : nullptr;
-        if (weapon != nullptr) {
-            weapon->SetEnabled(usable, true);
-        }
-    }
 }
 
 void ClientVehicle::ShowChatLine(const char* key, const std::vector<std::string>& args) const {

@@ -1,23 +1,17 @@
 // What a deploying vehicle touches and stands on: the physics part names of
 // its moving parts (a contact on one takes the deploy back), the fixed body
-// of the kinds that stand fixed, the bone sums' entries, and the harvester
-// in front of a silo.
+// of the kinds that stand fixed, and the bone sums' entries.
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 #include "core/FileLocal.h"
-#include "core/math/Matrix.h"
 #include "game_engine/Engine3d.h"
 #include "knclient/game/session/SessionFace.h"
-#include "knclient/messages/UseItemMessage.h"
 #include "knclient/objects/ObjectMath.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleWeaponMountPoint.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knclient/session/KorvaneComm.h"
-#include "knobjects/shared/buildings/Building.h"
-#include "knobjects/shared/buildings/generators/BuildingResourceSilo.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectManager.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
@@ -33,36 +27,9 @@ constexpr int32_t kUndeploying = 1;
 constexpr int32_t kDeploying = 2;
 // A part that met something may take the deploy back once a second.
 constexpr float kAbortLockSeconds = 1.0f;
-// The neutral empire's buildings serve every harvester.
-constexpr int32_t kNeutralEmpire = 3;
-
-float SquaredLengthOf(const Vector3d& v) {
-    return v.Dot(v);
-}
 
 bool IsNamed(StringRef name) {
     return !name.IsNull() && !name.IsEmpty();
-}
-
-// The nearest building of the empire to the point; its squared distance out.
-const Building* NearestBuildingOf(const GameObjectManager& objects, const Vector3d& point,
-                                  int32_t empire, float& squared) {
-    std::vector<GameObject*> buildings;
-    objects.GetObjectsOfType(ObjectClassId::Building, buildings);
-    const Building* nearest = nullptr;
-    squared = std::numeric_limits<float>::max();
-    for (const GameObject* object : buildings) {
-        const auto* building = As<const Building>(object);
-        if (building == nullptr || building->GetEmpire() != empire) {
-            continue;
-        }
-        const float d = SquaredLengthOf(building->GetPosition() - point);
-        if (d < squared) {
-            squared = d;
-            nearest = building;
-        }
-    }
-    return nearest;
 }
 
 }  // namespace FILE_LOCAL
@@ -156,122 +123,4 @@ void ClientVehicle::RegisterOverrideBones() {
     for (const auto& wheel : mWheels) {
         sums->Register(wheel->boneIndex);
     }
-}
-
-bool ClientVehicle::FindFacingSilo(uint16_t& guid) const {
-    using namespace FILE_LOCAL;
-    const GameObject& shared = *GetGameObject();
-    const GameObjectManager* objects = shared.GetManager();
-    if (objects == nullptr) {
-        return false;
-    }
-    const Vector3d position = shared.GetPosition();
-    float ownSquared = 0.0f;
-    float neutralSquared = 0.0f;
-    const Building* own = NearestBuildingOf(*objects, position, shared.GetEmpire(), ownSquared);
-    const Building* neutral = NearestBuildingOf(*objects, position, kNeutralEmpire, neutralSquared);
-    // The neutral one on a tie.
-    const Building* building = neutral;
-    if (own != nullptr && (neutral == nullptr || ownSquared < neutralSquared)) {
-        building = own;
-    }
-    const BuildingResourceSilo* silo = building != nullptr ? building->GetResourceSilo() : nullptr;
-    if (silo == nullptr) {
-        return false;
-    }
-    const Vector3d toVehicle = position - silo->GetPosition();
-    const float radius = silo->GetRadius();
-    if (!(SquaredLengthOf(toVehicle) < radius * radius)) {
-        return false;
-    }
-    Matrix turn;
-    turn.SetRotation(silo->GetOrientation().data());
-    if (!(turn.GetRow(0).Dot(toVehicle) > 0.0f)) {
-        return false;
-    }
-    guid = silo->GetGuid();
-    return true;
-}
-
-void ClientVehicle::OnAntDeployState(int32_t state) {
-    using namespace FILE_LOCAL;
-    if (state == kUndeployed || state == kUndeploying) {
-        SetHarvestEffect(false);
-        SetUnloadEffect(false);
-        return;
-    }
-    if (state != Vehicle::kDeployed) {
-        return;
-    }
-    uint16_t silo = 0;
-    const bool facing = FindFacingSilo(silo);
-    if (facing) {
-        if (KorvaneComm* comm = WorldSession()) {
-            // The harvester itself uses the silo.
-            UseItemMessage message;
-            message.mUserGuid = GetGameObject()->GetGuid();
-            message.mItemGuid = 0;
-            message.mGuid3 = silo;
-            message.mValue1 = 0;
-            message.mValue2 = static_cast<uint32_t>(-1);
-            message.mFlag = 0;
-            comm->SendUseItem(message);
-        }
-    }
-    SessionFace* game = Session();
-    if (game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
-        if (facing) {
-            SetUnloadEffect(true);
-        } else {
-            SetHarvestEffect(true);
-        }
-    }
-}
-
-void ClientVehicle::UpdateLocalAntTransfer() {
-    using namespace FILE_LOCAL;
-    // What one frame moves between the harvester and the ground or a silo.
-    constexpr float kTransferPerFrame = 1.5f;
-    Vehicle* vehicle = GetVehicle();
-    if (vehicle == nullptr) {
-        return;
-    }
-    if (mStateBits.Test(kHarvesting)) {
-        const float maximum = vehicle->GetMaxResourceLevel();
-        vehicle->SetResourceLevel(
-            std::min(vehicle->GetResourceLevel() + kTransferPerFrame, maximum));
-        if (vehicle->GetResourceLevel() >= maximum) {
-            (void)SetDeployState(kUndeploying, true, true);
-        }
-        return;
-    }
-    uint16_t silo = 0;
-    if (mStateBits.Test(kUnloading) && !FindFacingSilo(silo)) {
-        (void)SetDeployState(kUndeploying, true, true);
-    }
-}
-
-void ClientVehicle::ShowDeployedEffect(bool on) {
-    // It stays while deployed: no end of its own.
-    constexpr uint32_t kEndless = 2;
-    engine3d::Engine3d* engine = Engine();
-    if (engine == nullptr) {
-        return;
-    }
-    if (!on) {
-        if (!mDeployedEffect.IsNull()) {
-            (void)engine->TerminateEffect(mDeployedEffect);
-            mDeployedEffect = E3DHandle();
-        }
-        return;
-    }
-    if (mVehicleProperties == nullptr ||
-        !FILE_LOCAL::IsNamed(mVehicleProperties->deployEffectName) || !mDeployedEffect.IsNull()) {
-        return;
-    }
-    const GameObject& shared = *GetGameObject();
-    const Vector3d at = shared.GetPosition();
-    const std::array<int32_t, 3> angles = shared.GetOrientation();
-    mDeployedEffect = engine->CreateEffect(mVehicleProperties->deployEffectName, &at, angles.data(),
-                                           E3DHandle(), 0, kEndless);
 }

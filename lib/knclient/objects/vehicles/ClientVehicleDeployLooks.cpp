@@ -1,10 +1,7 @@
 // How a deploy state shows beyond the parts: the router's glow in its
-// empire's colours, and the extra meshes that stop shots only while the
-// vehicle is folded up (deployed, its own fixed body takes their place).
-#include <string>
-
+// empire's colours (the extra meshes that stop shots only while the vehicle
+// is folded up are VehicleDeploy's).
 #include "game_engine/Engine3d.h"
-#include "game_engine/animation/MeshSequence.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/properties/ClientVehicleProperties.h"
 #include "knobjects/shared/registry/GameObject.h"
@@ -52,32 +49,4 @@ void ClientVehicle::SetRouterActiveEffect(bool on, int32_t previousEmpire) {
     }
     fade(GlowOf(GetGameObject()->GetEmpire()), on);
     mStateBits.Set(kRouterActive, on);
-}
-
-void ClientVehicle::SetDeployRaytrace(int32_t state) {
-    engine3d::Engine3d* engine = Engine();
-    const ClientVehicleProperties* record = mVehicleProperties;
-    if (engine == nullptr || record == nullptr || record->attachSequenceMeshNames.empty() ||
-        GetGameObject()->IsDestroyed()) {
-        return;
-    }
-    const bool traced = state == 0 || state == 1;
-    for (const E3DHandle& extra : mExtraSequences) {
-        // A low-detail form's name holds its full form's.
-        if (!extra.IsLive()) {
-            continue;
-        }
-        const StringRef name =
-            static_cast<engine3d::MeshSequence*>(extra.record->object)->GetName();
-        if (name.IsNull()) {
-            continue;
-        }
-        const std::string text = name.c_str();
-        for (const StringRef& part : record->raytraceSubstrings) {
-            if (!part.IsNull() && text.find(part.c_str()) != std::string::npos) {
-                engine->SetRaytraceStatus(extra, traced);
-                break;
-            }
-        }
-    }
 }

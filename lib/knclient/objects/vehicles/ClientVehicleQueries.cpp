@@ -16,16 +16,6 @@ constexpr int32_t kControlVirusHack = 6;
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool ClientVehicle::CheckDeployedMove() {
-    const Vehicle* vehicle = GetVehicle();
-    if (mVehicleProperties != nullptr && !mVehicleProperties->deploys.empty() &&
-        vehicle != nullptr && vehicle->GetDeployState() != 0) {
-        ShowCenterMessage("@AMSDeployedCannotMove");
-        return false;
-    }
-    return true;
-}
-
 void ClientVehicle::UpdateCreationPadRelease() {
     if (mCreationPadGuid == 0) {
         return;

@@ -68,7 +68,7 @@ bool ClientVehicle::Update(float dt) {
     if (mKind == kVehicleAnt) {
         if (SessionFace* game = Session();
             game != nullptr && game->TestStateBit(SessionFace::kBitOffline)) {
-            UpdateLocalAntTransfer();
+            mDeploy.UpdateLocalAntTransfer();
         }
     }
     mImpacts.StepCameraShake(dt);

@@ -459,7 +459,7 @@ bool VehicleZoneMarkers::EquipmentBlockedByKind() const {
     // A harvester gathers in a warp gate's field while it has room, and
     // unloads before a silo with room while it has a load.
     uint16_t siloGuid = 0;
-    const bool facing = mVehicle.FindFacingSilo(siloGuid);
+    const bool facing = mVehicle.GetDeploy().FindFacingSilo(siloGuid);
     const int32_t load = vehicle->GetResourceStep();
     if (IsInWarpgateField()) {
         if (load >= FILE_LOCAL::kFullLoad) {

@@ -799,7 +799,7 @@ TEST_F(ClientVehicleDeployTest, ADeployedHarvesterOffersItsLoadToTheSiloItFaces)
         ClientVehicle* ant = MakeVehicle("ant", guid++, row.at);
         ASSERT_NE(ant, nullptr) << row.what;
         uint16_t found = 0;
-        EXPECT_EQ(ant->FindFacingSilo(found), row.facing) << row.what;
+        EXPECT_EQ(ant->GetDeploy().FindFacingSilo(found), row.facing) << row.what;
         EXPECT_EQ(found, row.facing ? 61 : 0) << row.what;
         const size_t before = upstream.Sent("UseItemMessage").size();
         ant->GetVehicle()->SetDeployState(3);
@@ -919,10 +919,10 @@ TEST_F(ClientVehicleDeployTest, ADeployedSpawnVehicleRaisesItsFieldAndTakesItDow
     ams->GetVehicle()->SetDeployState(3);
     EXPECT_TRUE(ams->GetVehicleFlags().Test(ClientVehicle::kForceFieldState19));
     EXPECT_TRUE(fieldKept());
-    EXPECT_FALSE(ams->GetDeployedEffect().IsNull()) << "the deployed glow";
+    EXPECT_FALSE(ams->GetDeploy().GetDeployedEffect().IsNull()) << "the deployed glow";
     ams->GetVehicle()->SetDeployState(1);
     EXPECT_TRUE(fieldKept()) << "folding up, the field still stands";
-    EXPECT_TRUE(ams->GetDeployedEffect().IsNull());
+    EXPECT_TRUE(ams->GetDeploy().GetDeployedEffect().IsNull());
     ams->GetVehicle()->SetDeployState(0);
     EXPECT_FALSE(ams->GetVehicleFlags().Test(ClientVehicle::kForceFieldState19));
     EXPECT_FALSE(fieldKept());

@@ -66,10 +66,10 @@ TEST_F(ClientVehicleQueriesTest, APadIsLetGoOnlyOnceTheVehicleDroveClearOnItsOwn
 TEST_F(ClientVehicleQueriesTest, ADeployedVehicleRefusesToMoveAndAWreckHasNoNameTag) {
     ClientVehicle* deployer = MakeVehicle("query_deployer", 402);
     ASSERT_NE(deployer, nullptr);
-    EXPECT_TRUE(deployer->CheckDeployedMove());
+    EXPECT_TRUE(deployer->GetDeploy().CheckDeployedMove());
     EXPECT_TRUE(host.centerMessages.empty());
     deployer->GetVehicle()->SetDeployState(3);
-    EXPECT_FALSE(deployer->CheckDeployedMove());
+    EXPECT_FALSE(deployer->GetDeploy().CheckDeployedMove());
     ASSERT_EQ(host.centerMessages.size(), 1u);
     EXPECT_EQ(host.centerMessages[0].rfind("@AMSDeployedCannotMove|", 0), 0u);
 

@@ -272,7 +272,7 @@ void ClientFlightVehicle::HandleControlAction(int32_t action) {
     const bool cruiseChange = (action >= kCruiseFirst && action <= kCruiseLast) ||
                               action == kAutorun || action == kCruiseUp || action == kCruiseDown;
     // A deployed aircraft keeps its cruise speed and says why.
-    if (cruiseChange && !CheckDeployedMove()) {
+    if (cruiseChange && !GetDeploy().CheckDeployedMove()) {
         return;
     }
     if ((action >= kCruiseFirst && action <= kCruiseLast) || action == kAutorun) {

@@ -188,7 +188,7 @@ void FrameControls::ToggleAutorun() {
         mFrame.ShowHudKey("@Vehicle_ScrambledControls");
         return;
     }
-    if (mFrame.IsCrouched() || !mFrame.CheckDeployedMove()) {
+    if (mFrame.IsCrouched() || !mFrame.GetDeploy().CheckDeployedMove()) {
         return;
     }
     const SoundEntry* sound = nullptr;

@@ -219,7 +219,7 @@ void ClientHoverVehicle::HandleControlAction(int32_t action) {
     const Vehicle* vehicle = GetVehicle();
     const float top = record != nullptr ? record->maxForwardSpeed : 0.0f;
     if (action == kFullCruise || (action >= kCruiseFirst && action <= kCruiseLast)) {
-        if (!CheckDeployedMove()) {
+        if (!GetDeploy().CheckDeployedMove()) {
             return;
         }
         const int32_t tenths = (action == kFullCruise ? kCruiseLast : action) - kCruiseFirst;
