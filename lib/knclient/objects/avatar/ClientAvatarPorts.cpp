@@ -65,7 +65,7 @@ void ClientAvatar::ReloadSeatWeapons() {
     if (vehicle == nullptr || mArms.GetWeaponActionEvent() != nullptr) {
         return;
     }
-    (void)vehicle->ReloadSeatWeapons(*this);
+    (void)vehicle->GetSeatArms().ReloadSeatWeapons(*this);
 }
 
 Weapon* ClientAvatar::GetSeatWeapon() {

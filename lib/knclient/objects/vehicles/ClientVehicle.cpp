@@ -7,7 +7,6 @@
 #include "core/GameClock.h"
 #include "core/diagnostics/Log.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/objects/ClientGameObjectManager.h"
 #include "knclient/game/session/KorvaneGameHost.h"
 #include "knclient/game/session/SessionFace.h"
@@ -36,7 +35,6 @@ namespace FILE_LOCAL {
 // as the square root of (h / (2 x 9.81)) times 2 x 9.81 x 60 / 2.
 constexpr float kFallFactor = 0.20387359f;
 constexpr float kFallScale = 588.60004f;
-constexpr uint32_t kCloakSoundFlags = 1;
 
 bool NamesSound(StringRef name) {
     return !name.IsNull() && !name.IsEmpty();
@@ -91,15 +89,15 @@ ClientVehicle::~ClientVehicle() {
     for (TimedEvent*& event : mEvents) {
         (void)ClientGameObject::CancelTimedEvent(event);
     }
-    ReleaseSounds();
+    mEffectsAndSounds.ReleaseSounds();
     mVehicleFlags.Clear(kForceFieldEffectShown);
     EndForceFieldEffect();
     // The field leaves the engine's list with the vehicle.
     SetAmsVisibilitySphere(false);
     mDeploy.ShowDeployedEffect(false);
     mDropLanding.EndBailoutEffects();
-    EndBallCarrierEffect();
-    ReleaseEffectControllers();
+    mEffectsAndSounds.EndBallCarrierEffect();
+    mEffectsAndSounds.ReleaseEffectControllers();
     mCloakHandler.reset();
     if (mPhysicsParts.empty()) {
         mPhysicsBodyIndex = -1;
@@ -290,18 +288,7 @@ void ClientVehicle::OnAnimationEvent(int32_t slot) {
     mCloakHandler->SetEnabled(true);
     GetGameObject()->SetCloakFlag();
     static const StringRef kCloak = InternName("cloak");
-    QueueCloakSound(kCloak);
-}
-
-void ClientVehicle::QueueCloakSound(StringRef key) {
-    const SoundEntry& entry = GetSoundEntry(key);
-    DeferredCommandQueue* queue = Queue();
-    if (queue == nullptr || !FILE_LOCAL::NamesSound(entry.name)) {
-        return;
-    }
-    // A full queue drops the sound.
-    (void)queue->QueueSound(SoundRequest(entry.name, 1, GetGameObject()->GetPosition(),
-                                         entry.second, entry.first, FILE_LOCAL::kCloakSoundFlags));
+    mEffectsAndSounds.QueueCloakSound(kCloak);
 }
 
 bool ClientVehicle::HasCockpitView() const {
@@ -516,12 +503,4 @@ bool ClientVehicle::IsPlayerVehicle() const {
     SessionFace* game = Session();
     const GameObject* avatar = game != nullptr ? game->GetPlayerAvatar() : nullptr;
     return avatar != nullptr && avatar->GetParent() == GetGameObject();
-}
-
-void ClientVehicle::ReleaseSounds() {
-    mEngineSound.reset();
-    if (mSoundEmitter != nullptr) {
-        mSoundEmitter->Stop();
-    }
-    mSoundEmitter.reset();
 }

@@ -18,9 +18,11 @@
 #include "knclient/objects/vehicles/VehicleCargoMount.h"
 #include "knclient/objects/vehicles/VehicleDeploy.h"
 #include "knclient/objects/vehicles/VehicleDropLanding.h"
+#include "knclient/objects/vehicles/VehicleEffectsAndSounds.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/VehicleOccupants.h"
+#include "knclient/objects/vehicles/VehicleSeatArms.h"
 #include "knclient/objects/vehicles/VehicleSurfaces.h"
 #include "knclient/objects/vehicles/VehicleTurretAim.h"
 #include "knclient/objects/vehicles/VehicleTurretPush.h"
@@ -90,6 +92,8 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleCargoMount;
     friend class VehicleOccupants;
     friend class VehicleDeploy;
+    friend class VehicleSeatArms;
+    friend class VehicleEffectsAndSounds;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -98,7 +102,7 @@ public:
     // A hit on one of the vehicle's sides lights its hit indicator; damage
     // no weapon dealt jolts the view of the player aboard.
     void VehicleHit(int32_t side, float damage, bool react) override;
-    void VehicleDetached() override { ApplyPendingImpulse(); }
+    void VehicleDetached() override { mCargoMount.ApplyPendingImpulse(); }
     int32_t GetVehicleKind() override { return GetKind(); }
     // The speed and cruise readouts; the aircraft and the battle frame add
     // their own.
@@ -250,12 +254,6 @@ public:
     // again on effect package 0 (its glow started); the mount zones look
     // their marker effects up in the new package.
     void RebuildEffectPackages();
-    // Deletes the two controllers, putting out the lit damage effects at
-    // once (the package's release ends the rest).
-    void ReleaseEffectControllers();
-    // The damage effects step with the frame, shown while the vehicle's
-    // first mesh is drawn.
-    void UpdateAttachedEffects(float dt);
     // The mount zones' marker effects in effect package 0; they reach the
     // package through the shared vehicle's link, which exists only once the
     // vehicle is created (OnCreated), so creation asks again.
@@ -364,15 +362,15 @@ public:
     virtual void OnWatchedObjectDestroyed(GameObject* object);
     virtual void OnWatchedObjectGoingAway(GameObject* object);
 
-    // --- the carried ball's effect (ClientVehicleEffects.cpp) -------------------------
-    // The carried object changed (code 26): its vehicle carrier effect on
-    // mesh 0 at ball_carrier_effect_bone while a ball is carried.
-    void UpdateBallCarrierEffect();
-    void EndBallCarrierEffect();
+    // --- the carried ball's effect (VehicleEffectsAndSounds) ----------------------------
     // The carried ball's effect for vehicles (else for soldiers); null
     // without a ball.
     StringRef GetCarrierEffectName() const;
-    E3DHandle GetCarrierEffect() const { return mCarrierEffect; }
+    // The effect controllers let go, the effects that follow the vehicle
+    // each frame, the carried ball's effect, the deferred deploy and cloak
+    // sounds, and the sounds let go (VehicleEffectsAndSounds).
+    VehicleEffectsAndSounds& GetEffectsAndSounds() { return mEffectsAndSounds; }
+    const VehicleEffectsAndSounds& GetEffectsAndSounds() const { return mEffectsAndSounds; }
 
     // --- looks: the wreck, paint packages and decal (ClientVehicleLooks.cpp) -------------
     // Destroyed with a model of its own (code 44): the wreck's looks.
@@ -821,7 +819,6 @@ public:
     void OnPhysicsStepEnd() override;
     // The class of a contact's material (none without one).
     int32_t GetSurfaceType(const engine3d::Material* material) const;
-    uint16_t GetRememberedCarrier() const { return mCarrierGuid; }
 
     // --- timed events, markers and permission groups ------------------------------------
     void StartTimedEvent(int32_t event, float seconds, int32_t data = 0);
@@ -908,16 +905,10 @@ public:
     // and the reload (71) of the seat's weapons.
     virtual void HandleControlAction(int32_t action);
     void HandleControlActionFromOccupant(int32_t action, ClientGameObject& occupant);
-    // The first weapon of the occupant's seat that may reload now (not full,
-    // not blocked, able to); none while the occupant is busy, unless offline.
-    Weapon* FindReloadableWeapon(const GameObject& occupant) const;
-    // Offline the weapon fills at once (weapon event 5); else the server is
-    // asked (message 13).
-    void ReloadSeatWeapon(Weapon& weapon);
-    // The reload key in a seat: every weapon of the occupant's seat that may
-    // reload is reloaded; the first one's reload time holds his weapon
-    // actions.  True when one was.
-    bool ReloadSeatWeapons(ClientGameObject& occupant);
+    // The weapons of an occupant's seat: their next fire mode, their reload
+    // and the fire key with its refusals (VehicleSeatArms).
+    VehicleSeatArms& GetSeatArms() { return mSeatArms; }
+    const VehicleSeatArms& GetSeatArms() const { return mSeatArms; }
     // The driver's controller axes, as they change: the ground vehicle mode's
     // (the lightning's) turn axis steers, its throttle axis sets the cruise
     // speed.  The occupant's forwarder hands on only the driver's (true when
@@ -934,17 +925,12 @@ public:
     // The keys of a frame while the occupant sits in the vehicle: the
     // driver's drive keys, then the fire key for the seat's weapons.
     void UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject& occupant);
-    // The seat's weapons under the fire key (ClientVehicleSeatFire.cpp).
-    void FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occupant);
     // Whether a weapon that needs its parent's permission may fire now: the
     // vehicle always lets it; aircraft test their attitude.
     virtual bool CheckWeaponArc(const ClientWeapon& weapon) const {
         (void)weapon;
         return true;
     }
-    // The type checks its weapons under water and the weapon's muzzle (bone
-    // 0 of its mesh) is at or below the water there.
-    bool IsMuzzleUnderWater(const ClientWeapon& weapon) const;
     void SetDriveInput(float steer, float throttle, bool brake);
     void SetCruiseSpeed(float speed);
     void SetTargetSpeed(float speed) { SetCruiseSpeed(speed); }
@@ -1064,8 +1050,6 @@ public:
     // the vehicle's heading when the driver's seat works an independent
     // turret, else straight ahead of the seat.
     void TurnDriverViewForUndeploy();
-    // Stops and drops the engine sound and the sound emitter.
-    void ReleaseSounds();
     // The player's own driver sounds the type's "horn" (control action 107):
     // each press tells the world (object action 54); a horn still sounding
     // is not started again.  The sound plays through the sound system and
@@ -1100,19 +1084,6 @@ public:
     // Where a soldier near `position` enters the seat of the index: the
     // nearest mount zone that reaches it (false when none does).
     bool FindSeatZonePosition(const Vector3d& position, int32_t seat, Vector3d& out) const;
-    // Out of a carrier's cargo place (not while it still loads or unloads):
-    // physics again, apart from the carrier's, and either thrown up out of
-    // the bay (a carrier that ejects its cargo; the push waits for
-    // ApplyPendingImpulse) or set down at the carrier's nearest cargo zone.
-    void ReleaseFromCarrier(ClientVehicle* carrier, const ClientMountPoint* mount);
-    // The landed carrier that let the vehicle go is remembered (and watched
-    // for its end) until both bodies are kept apart.
-    void RememberCarrier(GameObject& carrier);
-    void ForgetCarrier();
-    // After the world has moved the vehicle out of its carrier: the waiting
-    // ejection push becomes its velocity, once.
-    void ApplyPendingImpulse();
-    const Vector3d& GetPendingImpulse() const { return mPendingImpulse; }
     uint16_t GetCreationPadGuid() const { return mCreationPadGuid; }
     // Occupants of enclosed seats (the seat record hides its avatar) are
     // kept out of sight; after the seats were refreshed.
@@ -1136,7 +1107,6 @@ public:
     static constexpr float kDeploySpeed = 2.0f;
     // mStateBits bit 34: the deployed pose of the rotating parts.
     static constexpr uint32_t kDeployedPose = 34;
-    void QueueDeploySound(const SoundEntry& entry);
     // The speed reported for the vehicle (m/s).
     void SetReportedSpeed(float speed) { mSpeed = speed; }
     // What moves as the vehicle deploys: the parts on its bones, their
@@ -1187,7 +1157,6 @@ protected:
     void StartDamageFlicker(int32_t stage, int32_t effects);
     void ShowForceFieldHit(float hitPoints);
     void EndForceFieldHit();
-    void QueueCloakSound(StringRef key);
     // A swap package on every mesh (true when each had it), on the extra ones.
     bool ApplySwapPackageToMeshes(StringRef package);
     void ApplySwapPackageToExtraMeshes(StringRef package);
@@ -1210,7 +1179,6 @@ protected:
     E3DHandle mAnimationSystem;
     E3DHandle mForceFieldEffect;
     E3DHandle mJammerEffect;
-    E3DHandle mCarrierEffect;
     int32_t mHornSound = 0;
     int32_t mDamageState = 0;
     uint32_t mHitSides = 0;
@@ -1251,13 +1219,9 @@ protected:
     std::array<int32_t, 3> mEyeOrientation{};
     Vector3d mReferencePoint;
     GameObject* mWatchedOwner = nullptr;
-    Vector3d mPendingImpulse;
     // Building barriers touched, and when the next barrier refusal may show
     // (game clock, 0 none).
     int32_t mBarrierContactCount = 0;
-    // The landed aircraft that set this vehicle down, until the two bodies
-    // are kept apart (held by guid: it may go first).
-    uint16_t mCarrierGuid = 0;
     // The step touched a forbidden-terrain volume: its standing report is
     // not cleared at the step's end.
     bool mForbiddenContactInStep = false;
@@ -1300,4 +1264,6 @@ protected:
     VehicleCargoMount mCargoMount{*this};
     VehicleOccupants mOccupants{*this};
     VehicleDeploy mDeploy{*this};
+    VehicleSeatArms mSeatArms{*this};
+    VehicleEffectsAndSounds mEffectsAndSounds{*this};
 };

@@ -264,8 +264,9 @@ void ClientVehicle::EndForceFieldHit() {
 }
 
 void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
-    if (object != nullptr && mCarrierGuid != 0 && object->GetGuid() == mCarrierGuid) {
-        ForgetCarrier();
+    if (object != nullptr && mCargoMount.GetRememberedCarrier() != 0 &&
+        object->GetGuid() == mCargoMount.GetRememberedCarrier()) {
+        mCargoMount.ForgetCarrier();
     }
     if (object != GetGameObject()) {
         return;
@@ -279,8 +280,9 @@ void ClientVehicle::OnWatchedObjectDestroyed(GameObject* object) {
 }
 
 void ClientVehicle::OnWatchedObjectGoingAway(GameObject* object) {
-    if (object != nullptr && mCarrierGuid != 0 && object->GetGuid() == mCarrierGuid) {
-        ForgetCarrier();
+    if (object != nullptr && mCargoMount.GetRememberedCarrier() != 0 &&
+        object->GetGuid() == mCargoMount.GetRememberedCarrier()) {
+        mCargoMount.ForgetCarrier();
     }
     if (mTurretAim.GetAligningOccupant() != nullptr &&
         object == mTurretAim.GetAligningOccupant()->GetGameObject()) {

@@ -5,7 +5,6 @@
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/game/links/GameHud.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
@@ -168,10 +167,10 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         mVehicleProperties != nullptr) {
         // As the data has it: undeploying plays "deploy", deploying "undeploy".
         if (state == kUndeploying) {
-            QueueDeploySound(mVehicleProperties->GetDeploySound());
+            mEffectsAndSounds.QueueDeploySound(mVehicleProperties->GetDeploySound());
             mDeploy.ShowDeployedEffect(false);
         } else if (state == kDeploying) {
-            QueueDeploySound(mVehicleProperties->GetUndeploySound());
+            mEffectsAndSounds.QueueDeploySound(mVehicleProperties->GetUndeploySound());
         } else if (state == Vehicle::kDeployed) {
             mDeploy.ShowDeployedEffect(true);
         }
@@ -186,15 +185,6 @@ void ClientVehicle::OnDeployStateChanged(int32_t state, int32_t previous) {
         mDeploy.OnAntDeployState(state);
     }
     mStateBits.Set(kRefreshPending);
-}
-
-void ClientVehicle::QueueDeploySound(const SoundEntry& entry) {
-    DeferredCommandQueue* queue = Queue();
-    if (queue == nullptr || entry.name.IsNull() || entry.name.IsEmpty()) {
-        return;
-    }
-    (void)queue->QueueSoundRequest(entry.name, 1, GetGameObject()->GetPosition(), entry.second,
-                                   entry.first, 0);
 }
 
 void ClientVehicle::ShowChatLine(const char* key, const std::vector<std::string>& args) const {

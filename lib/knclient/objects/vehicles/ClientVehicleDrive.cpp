@@ -402,7 +402,7 @@ void ClientVehicle::UpdateSeatWeaponFire(const DriveKeys& keys, ClientGameObject
         !mVehicleFlags.Test(kBombCamera)) {
         HandleKeyInput(keys);
     }
-    FireSeatWeapons(keys, occupant);
+    mSeatArms.FireSeatWeapons(keys, occupant);
 }
 
 void ClientVehicle::SetDriveInput(float steer, float throttle, bool brake) {

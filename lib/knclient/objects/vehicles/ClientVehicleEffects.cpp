@@ -2,9 +2,10 @@
 // effect set (running effects and seat effects) and the damage effects.
 // Both are made again whenever the vehicle's meshes change, and the mount
 // zones look their marker effects up again in the new package.  Also the
-// ball carrier's effect, shown and hidden with the vehicle, the vehicle's
-// own loop while it harvests, unloads or cloaks, the driver's horn and what
-// the vehicle does once, on its first frame.
+// name of the ball carrier's effect (VehicleEffectsAndSounds shows it), the
+// vehicle shown and hidden, its own loop while it harvests, unloads or
+// cloaks, the driver's horn and what the vehicle does once, on its first
+// frame.
 #include <algorithm>
 #include <array>
 
@@ -32,13 +33,6 @@ namespace {
 
 // The glow every vehicle shows once its package is set up.
 constexpr float kGlowFadeSeconds = 0.2f;
-// The engine gives the level of detail in percent of full detail; a mesh at
-// 1 percent or less counts as not drawn, and its damage is hidden.  (Read as
-// a level number, "above 1" would hide the damage of every mesh drawn at
-// full detail, which reports 100.)
-constexpr int32_t kDrawnDetailPercent = 1;
-// The carried ball's effect runs until the vehicle ends it.
-constexpr uint32_t kLoopingEffectMode = 2;
 // The object action that tells the world the driver sounded the horn.
 constexpr uint32_t kHornObjectAction = 54;
 // The player's option that lets other drivers' horns be heard.
@@ -51,7 +45,7 @@ void ClientVehicle::RebuildEffectPackages() {
     if (GetMeshSequence(0).IsNull()) {
         return;
     }
-    ReleaseEffectControllers();
+    mEffectsAndSounds.ReleaseEffectControllers();
     DestroyEffectPackages();
     if (GetEffectPackage(0).IsNull()) {
         InitializeEffectPackages();
@@ -90,43 +84,6 @@ void ClientVehicle::ResolveZoneEffects() {
     }
 }
 
-void ClientVehicle::ReleaseEffectControllers() {
-    // The set's effects end with the package that goes next; fades queued
-    // now would reach it only after the frame's releases, on a dead handle.
-    mVehicleEffects.reset();
-    if (mDamageEffects != nullptr) {
-        // Latched variants too: nothing may stay lit on a package that goes.
-        mDamageEffects->StopAll();
-        mDamageEffects->Release();
-        mDamageEffects.reset();
-    }
-}
-
-void ClientVehicle::UpdateAttachedEffects(float dt) {
-    mWater.UpdateWheelWaterEffects(dt);
-    // The horn sounds from the vehicle as it moves, and the scrambled
-    // controls' effect goes with it.
-    if (ClientGameObjectManager* manager = GetClientManager();
-        mHornSound != 0 && manager != nullptr && manager->GetServices().sound != nullptr) {
-        manager->GetServices().sound->SetSoundPosition(mHornSound,
-                                                       GetGameObject()->GetSphereCenterVirtual());
-    }
-    if (engine3d::Engine3d* engine = Engine(); !mJammerEffect.IsNull() && engine != nullptr) {
-        const GameObject& shared = *GetGameObject();
-        const std::array<int32_t, 3> angles = shared.GetOrientation();
-        (void)engine->SetEffectPosition(mJammerEffect, shared.GetPosition());
-        (void)engine->SetEffectOrientation(mJammerEffect, angles.data());
-    }
-    if (mDamageEffects == nullptr) {
-        return;
-    }
-    const E3DHandle mesh = GetMeshSequence(0);
-    engine3d::Engine3d* engine = Engine();
-    const bool visible = TestFlag(Flag::kDrawn) && !mesh.IsNull() && engine != nullptr &&
-                         engine->GetCurrentLOD(mesh) > kDrawnDetailPercent;
-    mDamageEffects->Update(dt, visible);
-}
-
 StringRef ClientVehicle::GetCarrierEffectName() const {
     const Vehicle* vehicle = GetVehicle();
     const ClientGameObject* carried =
@@ -142,46 +99,13 @@ StringRef ClientVehicle::GetCarrierEffectName() const {
     return !name.IsNull() && !name.IsEmpty() ? name : record->carrierEffect;
 }
 
-void ClientVehicle::UpdateBallCarrierEffect() {
-    Vehicle* vehicle = GetVehicle();
-    engine3d::Engine3d* engine = Engine();
-    if (vehicle == nullptr || vehicle->IsCarryingModule()) {
-        return;
-    }
-    const StringRef name = GetCarrierEffectName();
-    const E3DHandle mesh = GetMeshSequence(0);
-    if (vehicle->HasCarriedBall() &&
-        (name.IsNull() || name.IsEmpty() || mesh.IsNull() || engine == nullptr)) {
-        return;
-    }
-    EndBallCarrierEffect();
-    if (!vehicle->HasCarriedBall()) {
-        return;
-    }
-    const StringRef boneName =
-        mVehicleProperties != nullptr ? mVehicleProperties->ballCarrierEffectBone : StringRef();
-    int32_t bone = 0;
-    if (!boneName.IsNull() && !boneName.IsEmpty() && engine->HasBone(mesh, boneName)) {
-        bone = engine->GetBoneIndex(mesh, boneName);
-    }
-    mCarrierEffect = engine->CreateEffect(name, nullptr, nullptr, mesh, bone, kLoopingEffectMode);
-}
-
-void ClientVehicle::EndBallCarrierEffect() {
-    if (!mCarrierEffect.IsNull()) {
-        if (engine3d::Engine3d* engine = Engine()) {
-            (void)engine->TerminateEffect(mCarrierEffect);
-        }
-    }
-    mCarrierEffect = E3DHandle();
-}
-
 void ClientVehicle::RefreshVisibility(bool visible) {
     ClientGameObject::RefreshVisibility(visible);
     UpdateAmsSphereEffect(!visible);
     engine3d::Engine3d* engine = Engine();
-    if (!mCarrierEffect.IsNull() && engine != nullptr) {
-        (void)(visible ? engine->ShowEffect(mCarrierEffect) : engine->HideEffect(mCarrierEffect));
+    const E3DHandle carrier = mEffectsAndSounds.GetCarrierEffect();
+    if (!carrier.IsNull() && engine != nullptr) {
+        (void)(visible ? engine->ShowEffect(carrier) : engine->HideEffect(carrier));
     }
 }
 

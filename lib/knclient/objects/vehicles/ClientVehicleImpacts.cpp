@@ -45,8 +45,6 @@ constexpr float kRunOverSpeed = 4.47f;
 // A touched object is judged this long (s) after the touch began.
 constexpr float kContactAge = 0.5f;
 constexpr float kImpactSoundSeconds = 1.5f;
-// A pending push weaker than this in every axis is no push.
-constexpr float kPendingImpulseFloor = 0.01f;
 constexpr int32_t kGroundPart = 1;
 // mStateBits: the local driver's extra gravity.
 constexpr uint32_t kExtraGravityBit = 23;
@@ -438,19 +436,4 @@ void ClientVehicle::ShowHitDirection(bool world) {
     const GameObject& shared = *GetGameObject();
     const Vector3d& point = world ? mWorldContact.strongestPoint : mObjectContact.strongestPoint;
     ShowHitIndicator(mImpacts.HitSideOf(shared.GetOrientation()[2], shared.GetPosition(), point));
-}
-
-void ClientVehicle::ApplyPendingImpulse() {
-    const Vector3d impulse = mPendingImpulse;
-    mPendingImpulse = Vector3d();
-    if (GetPhysics() == nullptr || (std::fabs(impulse.x) <= FILE_LOCAL::kPendingImpulseFloor &&
-                                    std::fabs(impulse.y) <= FILE_LOCAL::kPendingImpulseFloor &&
-                                    std::fabs(impulse.z) <= FILE_LOCAL::kPendingImpulseFloor)) {
-        return;
-    }
-    // The body moves the vehicle, so the push goes to it as well.
-    GetPhysics()->SetVelocityVector(impulse);
-    SetVelocityVector(impulse);
-    GetGameObject()->SetVelocity(impulse);
-    SetReportedSpeed(impulse.Length());
 }

@@ -100,12 +100,12 @@ void ClientVehicle::UpdateDestroyedState() {
         }
         ReleaseExtraMeshes();
         mDropLanding.EndBailoutEffects();
-        EndBallCarrierEffect();
+        mEffectsAndSounds.EndBallCarrierEffect();
         mSteeringWheelBone = -1;
         if (shared.IsCloaked()) {
             shared.Uncloak();
         }
-        ReleaseEffectControllers();
+        mEffectsAndSounds.ReleaseEffectControllers();
         mWheels.clear();
         (void)InitializeMeshSequence();
         DestroyEffectPackages();

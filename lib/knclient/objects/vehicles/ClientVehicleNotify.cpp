@@ -143,7 +143,7 @@ void ClientVehicle::Notify(GameObjectMessage* message) {
             break;
         case GameObject_BallCarrierChanged:
             if (message->mSubject == &shared) {
-                UpdateBallCarrierEffect();
+                mEffectsAndSounds.UpdateBallCarrierEffect();
             }
             break;
         case Vehicle_DeployStateChanged: {

@@ -1,7 +1,7 @@
 // Who comes aboard and who leaves: mounted weapons kept in the list, the
-// driver's timers, the change of container, the carrier that lets the
-// vehicle go, and the player's request to get out (the chat lines, seat
-// mounts and released controls are VehicleOccupants').
+// driver's timers, the change of container and the player's request to get
+// out (the chat lines, seat mounts and released controls are
+// VehicleOccupants', the release out of a carrier VehicleCargoMount's).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,15 +14,12 @@
 #include "knclient/game/objects/ClientObjectHost.h"
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/game/view/CameraManager.h"
-#include "knclient/messages/VehicleStateMessage.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
-#include "knclient/objects/vehicles/behavior/VehicleBehavior.h"
 #include "knclient/objects/vehicles/flight/ClientFlightVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleCargoMountPoint.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
-#include "knclient/physics/Physics_C.h"
 #include "knclient/properties/ClientVehicleAvatarMountPointProperties.h"
 #include "knclient/properties/ClientVehicleMountPointProperties.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -57,11 +54,6 @@ constexpr float kTerrainDelay = 2.5f;
 constexpr float kUnderTerrainDelay = 1.0f;
 // The cargo mount of a carrier is ready to let go; the carrier flies.
 constexpr int32_t kCargoMounted = 3;
-// A cargo place still taking a vehicle in or letting one out.
-constexpr int32_t kCargoLoading = 1;
-constexpr int32_t kCargoUnloading = 5;
-// Twice the gravity: v = sqrt(2 g h) throws a body h high.
-constexpr float kEjectionGravityTwice = 19.62f;
 constexpr uint32_t kOpaqueAlpha = 255;
 bool CarrierFlies(int32_t code) {
     return (code >= 5 && code <= 7) || (code >= 11 && code <= 14);
@@ -384,7 +376,7 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
             // are kept apart (the next physics step's start).
             const auto* aircraft = As<const ClientFlightVehicle>(carrier);
             if (aircraft != nullptr && aircraft->GetFlightStateCode() == 0) {
-                RememberCarrier(*oldParent);
+                mCargoMount.RememberCarrier(*oldParent);
             }
             const Vehicle* carrierVehicle = carrier != nullptr ? carrier->GetVehicle() : nullptr;
             const ClientVehicleCargoMountPoint* mount =
@@ -392,7 +384,8 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
                     ? ClientVehicleCargoMountPoint::Of(
                           carrierVehicle->GetCargoMount(static_cast<int32_t>(oldSlot)))
                     : nullptr;
-            ReleaseFromCarrier(carrier, mount != nullptr ? &mount->GetSessionRecord() : nullptr);
+            mCargoMount.ReleaseFromCarrier(carrier,
+                                           mount != nullptr ? &mount->GetSessionRecord() : nullptr);
             const Vehicle* vehicle = GetVehicle();
             const GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
             if (driver != nullptr && driver->TestFlag(GameObject::kFlagPlayerObject)) {
@@ -446,105 +439,6 @@ void ClientVehicle::OnParentChanged(GameObject* oldParent, GameObject* newParent
             SetAlphaScale(0.0f);
         }
         mWheelDrive.ResetWheelScroll();
-    }
-}
-
-void ClientVehicle::RememberCarrier(GameObject& carrier) {
-    if (mCarrierGuid == carrier.GetGuid()) {
-        return;
-    }
-    ForgetCarrier();
-    mCarrierGuid = carrier.GetGuid();
-    (void)carrier.AddObserver(this, GameObject_Deleting);
-    (void)carrier.AddObserver(this, GameObject_Destroyed);
-}
-
-void ClientVehicle::ForgetCarrier() {
-    if (mCarrierGuid == 0) {
-        return;
-    }
-    GameObjectManager* objects = GetGameObject()->GetManager();
-    if (GameObject* carrier = objects != nullptr ? objects->GetObject(mCarrierGuid) : nullptr) {
-        carrier->RemoveObserver(this, GameObject_Deleting);
-        carrier->RemoveObserver(this, GameObject_Destroyed);
-    }
-    mCarrierGuid = 0;
-}
-
-void ClientVehicle::ReleaseFromCarrier(ClientVehicle* carrier, const ClientMountPoint* mount) {
-    if (carrier == nullptr || mount == nullptr || mount->state == FILE_LOCAL::kCargoLoading ||
-        mount->state == FILE_LOCAL::kCargoUnloading) {
-        return;
-    }
-    GameObject& shared = *GetGameObject();
-    mStateBits.Set(kCarrierReleased);
-    if (GetPhysics() == nullptr) {
-        CreatePhysics();
-    }
-    Physics_C* own = GetPhysics();
-    if (own != nullptr && carrier->GetPhysics() != nullptr) {
-        own->DisableCollisionsWith(carrier->GetPhysics());
-    }
-    SetTranslucent(false);
-    const Vehicle* carrierVehicle = carrier->GetVehicle();
-    const VehicleProperties* carrierType =
-        carrierVehicle != nullptr ? carrierVehicle->GetVehicleProperties() : nullptr;
-    if (carrierType != nullptr &&
-        carrierType->TestVehicleFlag(VehicleProperties::kCargoEjectsPassengers)) {
-        // Thrown up out of the bay as high as the type's ejection height
-        // over the carrier's floor (the bottom of its physics box); a floor
-        // above that height throws nothing (the square root of a negative
-        // height would be no speed at all).
-        Vector3d boxMin;
-        Vector3d boxMax;
-        carrier->GetCollisionBounds(boxMin, boxMax);
-        const float height = carrierType->cargoEjectionHeight + boxMin.z;
-        const float speed =
-            height > 0.0f ? std::sqrt(height * FILE_LOCAL::kEjectionGravityTwice) : 0.0f;
-        mPendingImpulse = Vector3d(0.0f, 0.0f, speed);
-        SetReportedSpeed(speed);
-        if (const ClientVehicleProperties* record = carrier->GetVehicleProperties()) {
-            QueueDeploySound(record->GetCargoEjectSound());
-        }
-    } else if (carrierVehicle != nullptr) {
-        // Set down where the carrier's nearest cargo zone lies.
-        float distance = 0.0f;
-        Vector3d place;
-        if (carrierVehicle->FindNearestCargoMountZone(shared.GetPosition(), false, distance, &place,
-                                                      true) != nullptr) {
-            const std::array<int32_t, 3> angles = carrier->GetGameObject()->GetOrientation();
-            if (own != nullptr) {
-                own->WarpToPosition(place, false);
-                own->WarpToOrientation(angles.data(), false);
-            }
-            shared.SetPosition(place);
-            shared.SetOrientation(angles[0], angles[1], angles[2]);
-        }
-        SetReportedSpeed(0.0f);
-    }
-    shared.SetVelocity(Vector3d());
-    SetVelocityVector(Vector3d());
-    if (own != nullptr) {
-        own->SetVelocityVector(Vector3d());
-    }
-    // A vehicle another client drives starts from where it was set down.
-    if (VehicleBehavior* behavior = As<VehicleBehavior>(GetBehavior());
-        behavior != nullptr && !behavior->IsLocal()) {
-        VehicleStateMessage state;
-        state.mObjectGuid = shared.GetGuid();
-        const Vector3d& at = shared.GetPosition();
-        state.mPosition[0] = at.x, state.mPosition[1] = at.y, state.mPosition[2] = at.z;
-        const std::array<int32_t, 3>& angles = shared.GetOrientation();
-        for (size_t i = 0; i < 3; ++i) {
-            state.mAngles[i] = static_cast<uint32_t>(angles[i]);
-        }
-        state.mFlag2 = 1;
-        behavior->ProcessStatePacket(state);
-    }
-    const Vehicle* vehicle = GetVehicle();
-    GameObject* driver = vehicle != nullptr ? vehicle->GetDriver() : nullptr;
-    if (driver != nullptr && shared.GetController() != driver) {
-        shared.SetController(driver);
     }
 }
 

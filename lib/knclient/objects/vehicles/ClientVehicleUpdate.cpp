@@ -106,7 +106,7 @@ bool ClientVehicle::Update(float dt) {
     mMovingParts.UpdatePhysicsPieces(dt);
     mMovingParts.UpdateDeployParts(dt);
     UpdateDriveInput();
-    UpdateAttachedEffects(dt);
+    mEffectsAndSounds.UpdateAttachedEffects(dt);
     mMovingParts.UpdateRotatingBones(dt);
     if (mKind == kVehicleLightning) {
         if (GetPhysics() != nullptr) {

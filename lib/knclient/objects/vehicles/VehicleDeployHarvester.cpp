@@ -171,7 +171,7 @@ void VehicleDeploy::SetResourceEffect(bool on, uint32_t bit, const char* effect,
         mVehicle.mStateBits.Clear(bit);
     }
     if (mVehicle.mVehicleProperties != nullptr) {
-        mVehicle.QueueDeploySound(
+        mVehicle.mEffectsAndSounds.QueueDeploySound(
             mVehicle.mVehicleProperties->GetSoundEntry(InternName(on ? begin : end)));
     }
 }

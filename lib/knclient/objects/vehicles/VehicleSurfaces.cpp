@@ -184,19 +184,20 @@ bool VehicleSurfaces::BeginContactStep() {
     mContactSurface = ClientVehicle::kSurfaceNone;
     mVehicle.mForbiddenContactInStep = false;
     mVehicle.mWorldContactInStep = false;
-    if (mVehicle.mCarrierGuid != 0) {
+    if (mVehicle.mCargoMount.GetRememberedCarrier() != 0) {
         // A carrier that set the vehicle down before either had a body is
         // kept out of it as soon as both have one.
         GameObjectManager* objects = mVehicle.GetGameObject()->GetManager();
         GameObject* carrierObject =
-            objects != nullptr ? objects->GetObject(mVehicle.mCarrierGuid) : nullptr;
+            objects != nullptr ? objects->GetObject(mVehicle.mCargoMount.GetRememberedCarrier())
+                               : nullptr;
         const ClientGameObject* carrier =
             carrierObject != nullptr ? mVehicle.Of(carrierObject) : nullptr;
         if (carrier == nullptr) {
-            mVehicle.ForgetCarrier();
+            mVehicle.mCargoMount.ForgetCarrier();
         } else if (mVehicle.mPhysics != nullptr && carrier->GetPhysics() != nullptr) {
             mVehicle.mPhysics->DisableCollisionsWith(carrier->GetPhysics());
-            mVehicle.ForgetCarrier();
+            mVehicle.mCargoMount.ForgetCarrier();
         }
     }
     if (mVehicle.mPhysics == nullptr) {

@@ -514,23 +514,23 @@ TEST_F(ClientFlightVehicleCargoTest, ALandedCarrierIsKeptOutOfTheBodyOfTheVehicl
     ASSERT_NE(buggy, nullptr);
     ASSERT_TRUE(shared->SetParent(lodestar->GetGameObject(), 0));
     ASSERT_TRUE(shared->SetParent(nullptr, 0));
-    EXPECT_EQ(buggy->GetRememberedCarrier(), 90);
+    EXPECT_EQ(buggy->GetCargoMount().GetRememberedCarrier(), 90);
     buggy->OnPhysicsStepBegin();
-    EXPECT_EQ(buggy->GetRememberedCarrier(), 90) << "no body of its own yet";
+    EXPECT_EQ(buggy->GetCargoMount().GetRememberedCarrier(), 90) << "no body of its own yet";
     PodPhysics body;
     buggy->UsePhysics(&body);
     buggy->OnPhysicsStepBegin();
     buggy->OnPhysicsStepBegin();
     ASSERT_EQ(body.apart.size(), 1u);
     EXPECT_EQ(body.apart[0], &physics);
-    EXPECT_EQ(buggy->GetRememberedCarrier(), 0);
+    EXPECT_EQ(buggy->GetCargoMount().GetRememberedCarrier(), 0);
     buggy->UsePhysics(nullptr);
 
     lodestar->GetFlightVehicle()->SetFlightStatus(2);
     ASSERT_NE(lodestar->GetFlightStateCode(), 0);
     ASSERT_TRUE(shared->SetParent(lodestar->GetGameObject(), 0));
     ASSERT_TRUE(shared->SetParent(nullptr, 0));
-    EXPECT_EQ(buggy->GetRememberedCarrier(), 0) << "dropped in flight";
+    EXPECT_EQ(buggy->GetCargoMount().GetRememberedCarrier(), 0) << "dropped in flight";
 }
 
 TEST_F(ClientFlightVehicleCargoTest, TheSprayOffsetFollowsTheSpeedShare) {

@@ -198,8 +198,9 @@ TEST_F(ClientVehicleCollisionZoneTest, ACarrierThrowsItsCargoUpFromItsModelsFloo
     ASSERT_TRUE(carrier != nullptr && vehicle != nullptr);
     ClientMountPoint place;
     place.state = 3;
-    vehicle->ReleaseFromCarrier(carrier, &place);
-    EXPECT_FLOAT_EQ(vehicle->GetPendingImpulse().z, std::sqrt((3.0f + 0.6f) * 19.62f));
+    vehicle->GetCargoMount().ReleaseFromCarrier(carrier, &place);
+    EXPECT_FLOAT_EQ(vehicle->GetCargoMount().GetPendingImpulse().z,
+                    std::sqrt((3.0f + 0.6f) * 19.62f));
     body = vehicle->GetPhysics();
 }
 

@@ -483,37 +483,37 @@ TEST_F(ClientVehicleContactsTest, ACarrierThatEjectsItsCargoThrowsTheVehicleUpOn
     ClientMountPoint place;
     for (int32_t busy : {1, 5}) {
         place.state = busy;
-        cargo->ReleaseFromCarrier(hauler, &place);
-        EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f) << busy;
+        cargo->GetCargoMount().ReleaseFromCarrier(hauler, &place);
+        EXPECT_EQ(cargo->GetCargoMount().GetPendingImpulse().Length(), 0.0f) << busy;
         EXPECT_FALSE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased)) << busy;
     }
-    cargo->ReleaseFromCarrier(hauler, nullptr);
+    cargo->GetCargoMount().ReleaseFromCarrier(hauler, nullptr);
     EXPECT_FALSE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
 
     place.state = 3;
-    cargo->ReleaseFromCarrier(hauler, &place);
+    cargo->GetCargoMount().ReleaseFromCarrier(hauler, &place);
     EXPECT_TRUE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
-    EXPECT_EQ(cargo->GetPendingImpulse().x, 0.0f);
-    EXPECT_FLOAT_EQ(cargo->GetPendingImpulse().z, std::sqrt(3.0f * 19.62f));
+    EXPECT_EQ(cargo->GetCargoMount().GetPendingImpulse().x, 0.0f);
+    EXPECT_FLOAT_EQ(cargo->GetCargoMount().GetPendingImpulse().z, std::sqrt(3.0f * 19.62f));
     EXPECT_EQ(shared.GetVelocity().Length(), 0.0f) << "it leaves the bay at rest";
     EXPECT_EQ(physics.velocity.Length(), 0.0f);
     // The world moves it out: the push becomes its velocity, once.
     link.VehicleOf(shared).VehicleDetached();
     EXPECT_FLOAT_EQ(physics.velocity.z, std::sqrt(3.0f * 19.62f));
     EXPECT_FLOAT_EQ(shared.GetVelocity().z, std::sqrt(3.0f * 19.62f));
-    EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
+    EXPECT_EQ(cargo->GetCargoMount().GetPendingImpulse().Length(), 0.0f);
     physics.velocity = Vector3d();
     link.VehicleOf(shared).VehicleDetached();
     EXPECT_EQ(physics.velocity.Length(), 0.0f);
 
-    cargo->ReleaseFromCarrier(lowHauler, &place);
-    EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
-    EXPECT_FALSE(std::isnan(cargo->GetPendingImpulse().z));
+    cargo->GetCargoMount().ReleaseFromCarrier(lowHauler, &place);
+    EXPECT_EQ(cargo->GetCargoMount().GetPendingImpulse().Length(), 0.0f);
+    EXPECT_FALSE(std::isnan(cargo->GetCargoMount().GetPendingImpulse().z));
     // A carrier that sets its cargo down: no push, at rest, where it was
     // (the carrier has no cargo zone to set it at).
     shared.SetVelocity(Vector3d(3, 0, 0));
-    cargo->ReleaseFromCarrier(carrier, &place);
-    EXPECT_EQ(cargo->GetPendingImpulse().Length(), 0.0f);
+    cargo->GetCargoMount().ReleaseFromCarrier(carrier, &place);
+    EXPECT_EQ(cargo->GetCargoMount().GetPendingImpulse().Length(), 0.0f);
     EXPECT_EQ(shared.GetVelocity().Length(), 0.0f);
     EXPECT_FLOAT_EQ(shared.GetPosition().x, 5.0f);
 }
@@ -546,7 +546,7 @@ TEST_F(ClientVehicleContactsTest, ThrownOutOnTheGroundTheCargoIsSetDownAndThePus
         ClientMountPoint place;
         place.state = 3;
         physics.velocity = Vector3d();
-        cargo->ReleaseFromCarrier(hauler, &place);
+        cargo->GetCargoMount().ReleaseFromCarrier(hauler, &place);
         link.VehicleOf(shared).VehicleDetached();
         ASSERT_FLOAT_EQ(physics.velocity.z, push) << row.height;
         cargo->GetDropLanding().UpdateDropLanding();
@@ -762,7 +762,7 @@ TEST_F(ClientVehicleContactsTest, TheDriversHornTellsTheWorldEachPressAndDoesNot
     EXPECT_TRUE(honker->HasPendingEvent(ClientVehicle::kEventHorn));
     // The horn follows the vehicle while it sounds.
     honker->GetGameObject()->SetPosition(Vector3d(40, 0, 0));
-    honker->UpdateAttachedEffects(0.016f);
+    honker->GetEffectsAndSounds().UpdateAttachedEffects(0.016f);
     // The sample's second over, the horn is free again.
     Advance(999);
     EXPECT_EQ(honker->GetHornSound(), first);
@@ -845,7 +845,7 @@ TEST_F(ClientVehicleContactsTest, AVehicleDroppedByItsCarrierLandsWithItsEffects
     physics.SetMass(1000.0f);
     ClientMountPoint place;
     place.state = 3;
-    cargo->ReleaseFromCarrier(carrier, &place);
+    cargo->GetCargoMount().ReleaseFromCarrier(carrier, &place);
     ASSERT_TRUE(cargo->GetStateBits().Test(ClientVehicle::kCarrierReleased));
     physics.velocity = Vector3d(0, 0, -5);
     // 20 m up: falling.
@@ -898,7 +898,7 @@ TEST_F(ClientVehicleContactsTest, AVehicleWreckedWhileDroppedEndsItsFallingEffec
     made.push_back(cargo);
     ClientMountPoint place;
     place.state = 3;
-    cargo->ReleaseFromCarrier(carrier, &place);
+    cargo->GetCargoMount().ReleaseFromCarrier(carrier, &place);
     (void)cargo->Update(0.1f);
     const engine3d::E3DHandle idle = cargo->GetDropLanding().GetBailoutIdleFx();
     ASSERT_FALSE(idle.IsNull());

@@ -246,7 +246,7 @@ TEST_F(ClientVehicleDamageTest, TheScrambledControlsEffectFollowsTheVehicle) {
     const engine3d::E3DHandle jammer = vehicle->GetJammerEffect();
     ASSERT_FALSE(jammer.IsNull());
     shared.SetPosition(Vector3d(30, 40, 5));
-    vehicle->UpdateAttachedEffects(0.016f);
+    vehicle->GetEffectsAndSounds().UpdateAttachedEffects(0.016f);
     Vector3d at;
     ASSERT_TRUE(Engine().GetEffectPosition(jammer, at));
     EXPECT_EQ(at, Vector3d(30, 40, 5));

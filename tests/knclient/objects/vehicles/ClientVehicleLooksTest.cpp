@@ -317,9 +317,9 @@ TEST_F(ClientVehicleLooksTest, ACarriedBallShowsItsVehicleEffectUntilItIsGone) {
     // The shared vehicle announces its carried object (code 26).
     buggy->GetVehicle()->SetCarriedObject(ball);
     EXPECT_STREQ(buggy->GetCarrierEffectName().c_str(), "carrier_glow_fx");
-    EXPECT_FALSE(buggy->GetCarrierEffect().IsNull());
+    EXPECT_FALSE(buggy->GetEffectsAndSounds().GetCarrierEffect().IsNull());
     buggy->GetVehicle()->SetCarriedObject(nullptr);
-    EXPECT_TRUE(buggy->GetCarrierEffect().IsNull());
+    EXPECT_TRUE(buggy->GetEffectsAndSounds().GetCarrierEffect().IsNull());
 }
 
 // The ball carrier's effect is hidden and shown with its vehicle.
@@ -328,7 +328,7 @@ TEST_F(ClientVehicleLooksTest, ACarriedBallsEffectHidesAndShowsWithItsVehicle) {
     GameObject* ball = Make("looks_ball", 84);
     ASSERT_TRUE(buggy && ball);
     buggy->GetVehicle()->SetCarriedObject(ball);
-    const engine3d::E3DHandle glow = buggy->GetCarrierEffect();
+    const engine3d::E3DHandle glow = buggy->GetEffectsAndSounds().GetCarrierEffect();
     ASSERT_FALSE(glow.IsNull());
     const auto hidden = [&] {
         return static_cast<const engine3d::Effect*>(glow.record->object)

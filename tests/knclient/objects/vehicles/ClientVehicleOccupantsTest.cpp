@@ -838,14 +838,14 @@ TEST_F(ClientVehicleOccupantsTest, ALandedTransportIsForgottenOnceItIsDestroyedO
         ASSERT_EQ(car->GetGameObject()->GetParent(), transport);
         lodestar->GetVehicle()->RemoveChild(car->GetGameObject());
         ASSERT_EQ(car->GetGameObject()->GetParent(), nullptr);
-        ASSERT_EQ(car->GetRememberedCarrier(), transportGuid);
+        ASSERT_EQ(car->GetCargoMount().GetRememberedCarrier(), transportGuid);
         if (row.end == 1) {
             transport->SetHealth(0.0f);
         } else if (row.end == 2) {
             manager->DestroyGameObject(transport, false);
             NextFrame();
         }
-        EXPECT_EQ(car->GetRememberedCarrier(), row.end == 0 ? transportGuid : 0);
+        EXPECT_EQ(car->GetCargoMount().GetRememberedCarrier(), row.end == 0 ? transportGuid : 0);
         guid = static_cast<uint16_t>(transportGuid + 10);
     }
 }

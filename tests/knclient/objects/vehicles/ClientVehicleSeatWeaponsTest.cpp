@@ -103,7 +103,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     ASSERT_EQ(gun->GetFireModeCount(), 2u);
     link.ObjectOf(*gunner).DoObjectAction(67);
     EXPECT_EQ(Sent("ChangeFireModeMessage"), 1u) << ::testing::PrintToString(upstream.All());
-    EXPECT_EQ(car->FindReloadableWeapon(*gunner), gun);
+    EXPECT_EQ(car->GetSeatArms().FindReloadableWeapon(*gunner), gun);
     link.ObjectOf(*gunner).DoObjectAction(71);
     EXPECT_EQ(Sent("ReloadMessage"), 1u) << ::testing::PrintToString(upstream.All());
     // The gun's reload time holds the gunner's weapon actions.
@@ -112,7 +112,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     EXPECT_NE(seated->Arms().GetWeaponActionEvent(), nullptr);
     // A busy gunner asks nothing.
     gunner->AssignFlag(GameObject::kFlagBusy, true);
-    EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
+    EXPECT_EQ(car->GetSeatArms().FindReloadableWeapon(*gunner), nullptr);
     link.ObjectOf(*gunner).DoObjectAction(67);
     link.ObjectOf(*gunner).DoObjectAction(71);
     EXPECT_EQ(Sent("ChangeFireModeMessage"), 1u);
@@ -122,7 +122,7 @@ TEST_F(ClientVehicleSeatWeaponsTest, TheGunnersKeysChangeTheFireModeAndReloadThe
     game->SetStateBit(SessionFace::kBitOffline, true);
     link.ObjectOf(*gunner).DoObjectAction(71);
     EXPECT_EQ(gun->GetAmmoCount(-1), 30);
-    EXPECT_EQ(car->FindReloadableWeapon(*gunner), nullptr);
+    EXPECT_EQ(car->GetSeatArms().FindReloadableWeapon(*gunner), nullptr);
     EXPECT_EQ(Sent("ReloadMessage"), 1u);
 }
 

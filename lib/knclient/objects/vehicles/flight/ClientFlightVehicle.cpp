@@ -256,7 +256,7 @@ void ClientFlightVehicle::Notify(GameObjectMessage* message) {
         case GameObject_Deleting:
             if (message->mSubject == GetGameObject()) {
                 // The engine and cloak sounds go with the aircraft's own.
-                ReleaseSounds();
+                GetEffectsAndSounds().ReleaseSounds();
                 ResetAircraftSounds();
             } else if (message->mSubject != nullptr && message->mSubject == mCargoVehicle) {
                 SetCargoVehicle(nullptr);

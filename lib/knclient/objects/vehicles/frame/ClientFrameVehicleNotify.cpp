@@ -96,7 +96,7 @@ void ClientFrameVehicle::Notify(GameObjectMessage* message) {
             // Only the frame's own end; objects it watches leave its jets and
             // engine be.
             if (own) {
-                ReleaseSounds();
+                GetEffectsAndSounds().ReleaseSounds();
                 mJets.DropJetEffects();
                 (void)ClientGameObject::CancelTimedEvent(mShieldPulseEvent);
                 if (message->mCode == GameObject_Destroyed) {

@@ -12,6 +12,7 @@
 #include "knclient/game/session/SessionFace.h"
 #include "knclient/objects/avatar/ClientAvatar.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
+#include "knclient/objects/vehicles/VehicleSeatArms.h"
 #include "knclient/objects/vehicles/ground/DriveKeys.h"
 #include "knclient/objects/weapons/ClientWeapon.h"
 #include "knclient/properties/ClientVehicleProperties.h"
@@ -36,14 +37,15 @@ void AppendSeatRefusal(std::string& text, const std::string& key) {
 }  // namespace FILE_LOCAL
 }  // namespace
 
-bool ClientVehicle::IsMuzzleUnderWater(const ClientWeapon& weapon) const {
-    if (mVehicleProperties == nullptr ||
-        !mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kCheckWeaponsUnderWater)) {
+bool VehicleSeatArms::IsMuzzleUnderWater(const ClientWeapon& weapon) const {
+    if (mVehicle.mVehicleProperties == nullptr ||
+        !mVehicle.mVehicleProperties->TestVehicleFlag(
+            ClientVehicleProperties::kCheckWeaponsUnderWater)) {
         return false;
     }
     Vector3d muzzle = weapon.GetGameObject()->GetPosition();
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle mesh = weapon.GetMeshSequence(0);
+    engine3d::Engine3d* engine = mVehicle.Engine();
+    const engine3d::E3DHandle mesh = weapon.GetMeshSequence(0);
     if (engine != nullptr && !mesh.IsNull()) {
         (void)engine->GetBonePos(mesh, 0, muzzle);
     }
@@ -52,9 +54,9 @@ bool ClientVehicle::IsMuzzleUnderWater(const ClientWeapon& weapon) const {
     return WaterMap::Get().GetWaterLevel(muzzle, level, second) && muzzle.z <= level;
 }
 
-void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occupant) {
+void VehicleSeatArms::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occupant) {
     using namespace FILE_LOCAL;
-    const Vehicle* vehicle = GetVehicle();
+    const Vehicle* vehicle = mVehicle.GetVehicle();
     GameObject* shared = occupant.GetGameObject();
     std::vector<GameObject*> weapons;
     if (vehicle == nullptr || shared == nullptr || !vehicle->GetSeatWeapons(shared, weapons)) {
@@ -65,16 +67,16 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
     const bool busy = shared->TestFlag(GameObject::kFlagBusy);
     std::string text;
     std::string own;
-    const bool blocked =
-        (soldier != nullptr && !soldier->CanFireWeapon(&own)) || mVehicleFlags.Test(kBombCamera);
+    const bool blocked = (soldier != nullptr && !soldier->CanFireWeapon(&own)) ||
+                         mVehicle.mVehicleFlags.Test(ClientVehicle::kBombCamera);
     AppendSeatRefusal(text, own);
-    SessionFace* game = Session();
+    SessionFace* game = mVehicle.Session();
     const bool localMode = game != nullptr && game->TestStateBit(SessionFace::kBitOffline);
     const bool fire = keys.IsActionActive(kSeatFireAction);
     bool refusedAny = false;
     for (GameObject* object : weapons) {
         auto* weapon = As<Weapon>(object);
-        auto* client = weapon != nullptr ? As<ClientWeapon>(Of(weapon)) : nullptr;
+        auto* client = weapon != nullptr ? As<ClientWeapon>(ClientGameObject::Of(weapon)) : nullptr;
         if (weapon == nullptr) {
             continue;
         }
@@ -88,7 +90,7 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
             }
             const bool permitted = client == nullptr ||
                                    (client->GetParentPermissionFlags(-1) & 1u) == 0 ||
-                                   CheckWeaponArc(*client);
+                                   mVehicle.CheckWeaponArc(*client);
             if (!refused && permitted) {
                 std::string reason;
                 if (!weapon->CanUse(shared, reason)) {
@@ -108,8 +110,8 @@ void ClientVehicle::FireSeatWeapons(const DriveKeys& keys, ClientGameObject& occ
             if (!weapon->IsFiring()) {
                 weapon->StartFiring();
             }
-            if (mStateBits.Test(kBoneAimWeapons)) {
-                mTurretAim.ApplyWeaponBoneAim();
+            if (mVehicle.mStateBits.Test(ClientVehicle::kBoneAimWeapons)) {
+                mVehicle.mTurretAim.ApplyWeaponBoneAim();
             }
             continue;
         }
