@@ -85,7 +85,7 @@ ClientVehicle::~ClientVehicle() {
     // The observer base leaves every list this object is in (the owner's
     // too, which may be gone by now).
     mWatchedOwner = nullptr;
-    ReleaseExtraMeshes();
+    mMeshes.ReleaseExtraMeshes();
     for (TimedEvent*& event : mEvents) {
         (void)ClientGameObject::CancelTimedEvent(event);
     }

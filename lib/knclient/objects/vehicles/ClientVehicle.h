@@ -20,6 +20,7 @@
 #include "knclient/objects/vehicles/VehicleDropLanding.h"
 #include "knclient/objects/vehicles/VehicleEffectsAndSounds.h"
 #include "knclient/objects/vehicles/VehicleImpacts.h"
+#include "knclient/objects/vehicles/VehicleMeshes.h"
 #include "knclient/objects/vehicles/VehicleMovingParts.h"
 #include "knclient/objects/vehicles/VehicleOccupants.h"
 #include "knclient/objects/vehicles/VehicleSeatArms.h"
@@ -94,6 +95,7 @@ class ClientVehicle : public ClientGameObject,
     friend class VehicleDeploy;
     friend class VehicleSeatArms;
     friend class VehicleEffectsAndSounds;
+    friend class VehicleMeshes;
 
 public:
     // The session's port (ClientVehiclePort.cpp; the body, mount and flight
@@ -265,16 +267,10 @@ public:
     // Each weapon mount's turning, attach and elevation bones from mesh 0.
     virtual void BindTurretBones();
     void BindSeatViewBones();
-    void CreateExtraMeshes();
-    // The animation systems of mesh 0 and of every extra mesh (none for a
-    // type with "noanims" or while one exists).
-    void CreateAnimationSystems();
-    // The vehicle's animation system becomes the handle; the one it had goes
-    // back to the engine with the frame's releases (at once when the queue
-    // is full, so no handle is lost).
-    void SetAnimationSystem(E3DHandle system);
-    // Queues the release of the animation systems and extra meshes.
-    void ReleaseExtraMeshes();
+    // The extra meshes and their animation systems, their release, the low
+    // forms and the paint packages swapped on the meshes (VehicleMeshes).
+    VehicleMeshes& GetMeshes() { return mMeshes; }
+    const VehicleMeshes& GetMeshes() const { return mMeshes; }
     // Hangs a mounted weapon's meshes on its mount's bones; false when the
     // weapon is on no mount of this vehicle or names no bones.
     bool OnWeaponAttached(ClientGameObject& weapon);
@@ -285,15 +281,7 @@ public:
     // The first weapon of the occupant's seat that is armed (the weapon's
     // own state bit 3); null without one.
     Weapon* GetSeatWeapon(const GameObject& occupant) const;
-    // Whether meshes, paint packages and tread materials take their "_low"
-    // forms (types that allow it): the player turned the full-detail
-    // vehicle textures off ("dds_vehicles" of the video settings).
-    static bool UsesLowResolution();
     E3DHandle GetAnimationSystem() const { return mAnimationSystem; }
-    const std::vector<E3DHandle>& GetExtraSequences() const { return mExtraSequences; }
-    const std::vector<E3DHandle>& GetExtraAnimationSystems() const {
-        return mExtraAnimationSystems;
-    }
     int32_t GetSteeringWheelBone() const { return mSteeringWheelBone; }
     int32_t GetChaseCameraBone() const { return mChaseCameraBone; }
     int32_t GetFreeCameraBone() const { return mFreeCameraBone; }
@@ -1000,8 +988,6 @@ public:
     // Every weapon on the vehicle's weapon mounts stops firing (loaded as
     // cargo).
     void StopAllWeapons();
-    // The type has low-resolution forms and the player asked for them.
-    bool UsesLowResolutionForms() const;
     // Once per frame while the vehicle came from a creation pad: it lets the
     // pad go when it has driven clear of it on its own.
     void UpdateCreationPadRelease();
@@ -1157,9 +1143,6 @@ protected:
     void StartDamageFlicker(int32_t stage, int32_t effects);
     void ShowForceFieldHit(float hitPoints);
     void EndForceFieldHit();
-    // A swap package on every mesh (true when each had it), on the extra ones.
-    bool ApplySwapPackageToMeshes(StringRef package);
-    void ApplySwapPackageToExtraMeshes(StringRef package);
     // The contact filter's parts.
     bool IsDrivenElsewhere() const;
     bool PassesWarpgate(const Vector3d& point);
@@ -1183,8 +1166,6 @@ protected:
     int32_t mDamageState = 0;
     uint32_t mHitSides = 0;
     bool mControlVirus = false;
-    std::vector<E3DHandle> mExtraSequences;
-    std::vector<E3DHandle> mExtraAnimationSystems;
     void* mAnimationCallbackData = nullptr;
     float mSpeedFraction = 0.0f;
     float mThrottle = 0.0f;
@@ -1266,4 +1247,5 @@ protected:
     VehicleDeploy mDeploy{*this};
     VehicleSeatArms mSeatArms{*this};
     VehicleEffectsAndSounds mEffectsAndSounds{*this};
+    VehicleMeshes mMeshes{*this};
 };

@@ -1,14 +1,12 @@
 // The vehicle's bones on mesh 0 (steering wheel, cameras, seat views, the
-// weapon mounts' turning bones), the extra meshes attached to it, the seat
-// animation systems, and the weapon meshes a mount carries.
+// weapon mounts' turning bones), the rebuild of a change of state (the
+// extra meshes and animation systems are VehicleMeshes'), and the weapon
+// meshes a mount carries.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "core/FileLocal.h"
 #include "game_engine/Engine3d.h"
-#include "knclient/engine/ClientSettings.h"
-#include "knclient/engine/DeferredCommandQueue.h"
 #include "knclient/objects/ContentName.h"
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/mounts/ClientVehicleAvatarMountPoint.h"
@@ -31,13 +29,6 @@ constexpr int32_t kMountComponent = 28;
 // The empire that keeps the weapon's own materials.
 constexpr int32_t kNoEmpire = 3;
 
-// "%s_low" of a name, bounded like every name the vehicle builds.
-StringRef LowResName(StringRef name) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s_low", name.c_str());
-    return InternName(text);
-}
-
 void Put(std::vector<int32_t>& list, size_t at, int32_t value) {
     if (list.size() <= at) {
         list.resize(at + 1, -1);
@@ -47,10 +38,6 @@ void Put(std::vector<int32_t>& list, size_t at, int32_t value) {
 
 }  // namespace FILE_LOCAL
 }  // namespace
-
-bool ClientVehicle::UsesLowResolution() {
-    return (ClientSettings::Get().optionFlags & ClientSettings::kOptionDdsVehicles) == 0;
-}
 
 int32_t ClientVehicle::BoneOf(StringRef name) const {
     engine3d::Engine3d* engine = Engine();
@@ -107,7 +94,7 @@ void ClientVehicle::BindBones() {
     // The root bone turns the whole vehicle, never a steering wheel.
     const int32_t wheel = record != nullptr ? BoneOf(record->steeringWheelBone) : -1;
     mSteeringWheelBone = wheel == 0 ? -1 : wheel;
-    CreateExtraMeshes();
+    mMeshes.CreateExtraMeshes();
     BindTurretBones();
     BindSeatViewBones();
     mChaseCameraBone = record != nullptr ? BoneOf(record->chaseCameraBoneName) : -1;
@@ -194,143 +181,6 @@ void ClientVehicle::BindSeatViewBones() {
                 std::string(type) == "phalanx_avcombo" || std::string(type) == "phalanx_flakcombo";
         }
     }
-}
-
-void ClientVehicle::CreateExtraMeshes() {
-    engine3d::Engine3d* engine = Engine();
-    const ClientVehicleProperties* record = mVehicleProperties;
-    const E3DHandle main = GetMeshSequence(0);
-    if (!mExtraSequences.empty() || engine == nullptr || record == nullptr || main.IsNull() ||
-        record->attachSequenceMeshNames.empty() || GetGameObject()->IsDestroyed()) {
-        return;
-    }
-    const bool low = UsesLowResolutionForms();
-    std::vector<StringRef> names;
-    for (size_t i = 0; i < record->attachSequenceMeshNames.size(); ++i) {
-        const auto index = static_cast<int32_t>(i);
-        StringRef name = record->GetAttachSequenceMeshName(index);
-        if (!contentname::IsGiven(name)) {
-            continue;
-        }
-        E3DHandle extra;
-        StringRef made = name;
-        if (low) {
-            made = FILE_LOCAL::LowResName(name);
-            extra = engine->CreateMeshSequence(made);
-        }
-        // A mesh without its low form is drawn in full.
-        if (extra.IsNull()) {
-            made = name;
-            extra = engine->CreateMeshSequence(name);
-        }
-        if (extra.IsNull()) {
-            continue;
-        }
-        const StringRef parentBone = record->GetAttachSequenceMyBoneName(index);
-        const StringRef childBone = record->GetAttachSequenceChildBoneName(index);
-        if (contentname::IsGiven(childBone)) {
-            (void)engine->AttachSequence(extra, main, parentBone, childBone);
-        } else {
-            (void)engine->AttachSequence(extra, main, parentBone);
-        }
-        mExtraSequences.push_back(extra);
-        names.push_back(record->GetAttachSequenceMeshName(index));
-        mMovingParts.AddAttachedMeshDeployRecords(made, extra);
-    }
-    // Child meshes hang from the extra mesh their parent name matches.
-    for (size_t i = 0; i < record->childAttachSequenceMeshNames.size(); ++i) {
-        const auto index = static_cast<int32_t>(i);
-        const StringRef name = record->GetChildAttachSequenceMeshName(index);
-        const StringRef parent = record->GetChildAttachSequenceParentMeshName(index);
-        const auto found = std::find(names.begin(), names.end(), parent);
-        if (!contentname::IsGiven(name) || found == names.end()) {
-            continue;
-        }
-        const E3DHandle child = engine->CreateMeshSequence(name);
-        if (child.IsNull()) {
-            continue;
-        }
-        const E3DHandle host = mExtraSequences[static_cast<size_t>(found - names.begin())];
-        const StringRef childBone = record->GetChildAttachSequenceChildBoneName(index);
-        const StringRef parentBone = record->GetChildAttachSequenceParentBoneName(index);
-        if (contentname::IsGiven(childBone)) {
-            (void)engine->AttachSequence(child, host, parentBone, childBone);
-        } else {
-            (void)engine->AttachSequence(child, host, parentBone);
-        }
-        mExtraSequences.push_back(child);
-        names.push_back(name);
-        mMovingParts.AddAttachedMeshDeployRecords(name, child);
-    }
-}
-
-void ClientVehicle::CreateAnimationSystems() {
-    engine3d::Engine3d* engine = Engine();
-    const E3DHandle main = GetMeshSequence(0);
-    if (engine == nullptr || main.IsNull() || !mAnimationSystem.IsNull() ||
-        (mVehicleProperties != nullptr &&
-         mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kNoAnims))) {
-        return;
-    }
-    const StringRef package = GetAnimationPackageName();
-    mAnimationSystem = engine->CreateAnimationSystem(main, package);
-    mExtraAnimationSystems.clear();
-    for (const E3DHandle& extra : mExtraSequences) {
-        const E3DHandle system = engine->CreateAnimationSystem(extra, package);
-        if (!system.IsNull()) {
-            mExtraAnimationSystems.push_back(system);
-        }
-    }
-}
-
-void ClientVehicle::SetAnimationSystem(E3DHandle system) {
-    const bool same = mAnimationSystem.record == system.record &&
-                      mAnimationSystem.generation == system.generation;
-    if (!mAnimationSystem.IsNull() && !same) {
-        ReleaseRequest release;
-        release.kind = ReleaseRequest::kAnimationSystem;
-        release.system = mAnimationSystem;
-        DeferredCommandQueue* queue = Queue();
-        engine3d::Engine3d* engine = Engine();
-        (void)DeferredCommandQueue::QueueOrRelease(queue, engine, release);
-    }
-    mAnimationSystem = system;
-}
-
-void ClientVehicle::ReleaseExtraMeshes() {
-    DeferredCommandQueue* queue = Queue();
-    engine3d::Engine3d* engine = Engine();
-    // A full queue has a release performed at once.
-    auto release = [queue, engine](ReleaseRequest request) {
-        if (queue != nullptr) {
-            (void)DeferredCommandQueue::QueueOrRelease(queue, engine, request);
-        }
-    };
-    if (!mAnimationSystem.IsNull()) {
-        ReleaseRequest request;
-        request.kind = ReleaseRequest::kAnimationSystem;
-        request.system = mAnimationSystem;
-        release(request);
-        mAnimationSystem = E3DHandle();
-    }
-    for (const E3DHandle& system : mExtraAnimationSystems) {
-        ReleaseRequest request;
-        request.kind = ReleaseRequest::kAnimationSystem;
-        request.system = system;
-        release(request);
-    }
-    for (const E3DHandle& sequence : mExtraSequences) {
-        if (engine != nullptr) {
-            (void)engine->DetachSequence(sequence);
-        }
-        ReleaseRequest request;
-        request.kind = ReleaseRequest::kMeshSequence;
-        request.sequence = sequence;
-        release(request);
-    }
-    mExtraAnimationSystems.clear();
-    mExtraSequences.clear();
-    mMovingParts.RemoveAttachedMeshDeployRecords();
 }
 
 bool ClientVehicle::OnWeaponAttached(ClientGameObject& weapon) {

@@ -41,7 +41,7 @@ constexpr const char* kHornsOption = "sound horns";
 }  // namespace
 
 void ClientVehicle::RebuildEffectPackages() {
-    CreateAnimationSystems();
+    mMeshes.CreateAnimationSystems();
     if (GetMeshSequence(0).IsNull()) {
         return;
     }

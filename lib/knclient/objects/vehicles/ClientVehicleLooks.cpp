@@ -95,10 +95,10 @@ void ClientVehicle::UpdateDestroyedState() {
     } else {
         // Everything of the live vehicle goes; the wreck's meshes and
         // package are made from the destroyed type's names.
-        for (const E3DHandle& extra : mExtraSequences) {
+        for (const E3DHandle& extra : mMeshes.GetExtraSequences()) {
             OnEffectPackageRemoved(extra);
         }
-        ReleaseExtraMeshes();
+        mMeshes.ReleaseExtraMeshes();
         mDropLanding.EndBailoutEffects();
         mEffectsAndSounds.EndBallCarrierEffect();
         mSteeringWheelBone = -1;
@@ -153,38 +153,18 @@ void ClientVehicle::UpdateRepairStages(float fraction) {
     }
 }
 
-bool ClientVehicle::ApplySwapPackageToMeshes(StringRef package) {
-    engine3d::Engine3d* engine = Engine();
-    bool all = engine != nullptr;
-    for (size_t i = 0; engine != nullptr && i < GetMeshSequenceCount(); ++i) {
-        if (engine->SetSwapPackage(GetMeshSequence(i), package, StringRef()) == 0) {
-            all = false;
-        }
-    }
-    return all;
-}
-
-void ClientVehicle::ApplySwapPackageToExtraMeshes(StringRef package) {
-    engine3d::Engine3d* engine = Engine();
-    for (const E3DHandle& extra : mExtraSequences) {
-        if (engine != nullptr) {
-            (void)engine->SetSwapPackage(extra, package, StringRef());
-        }
-    }
-}
-
 void ClientVehicle::RefreshTextureSet() {
     using namespace FILE_LOCAL;
     if (mStateBits.Test(kWreckInPlace) || GetMeshSequence(0).IsNull()) {
         return;
     }
     GameObject& shared = *GetGameObject();
-    const bool low = UsesLowResolutionForms();
+    const bool low = mMeshes.UsesLowResolutionForms();
     // The paint's low form when low detail is chosen; a type without the low
     // form of a package wears the full one.
     const auto wear = [&](const std::string& paint) {
-        return (low && ApplySwapPackageToMeshes(Name((paint + "_low").c_str()))) ||
-               ApplySwapPackageToMeshes(Name(paint.c_str()));
+        return (low && mMeshes.ApplySwapPackageToMeshes(Name((paint + "_low").c_str()))) ||
+               mMeshes.ApplySwapPackageToMeshes(Name(paint.c_str()));
     };
     bool blackOps = false;
     if (shared.TestFlag(GameObject::kFlagPrivileged)) {
@@ -192,7 +172,7 @@ void ClientVehicle::RefreshTextureSet() {
         // empire's look.
         blackOps = wear("blackops");
         if (blackOps) {
-            ApplySwapPackageToExtraMeshes(Name("blackops"));
+            mMeshes.ApplySwapPackageToExtraMeshes(Name("blackops"));
         }
     }
     // A vehicle of no empire the codes know (none, or out of range) wears
@@ -213,7 +193,7 @@ void ClientVehicle::RefreshTextureSet() {
         }
     }
     if (!blackOps) {
-        ApplySwapPackageToExtraMeshes(Name(empire.c_str()));
+        mMeshes.ApplySwapPackageToExtraMeshes(Name(empire.c_str()));
         (void)wear(empire);
     }
     UpdateOwnerDecal();
@@ -249,7 +229,7 @@ void ClientVehicle::UpdateOwnerDecal() {
     for (size_t i = 0; i < GetMeshSequenceCount(); ++i) {
         apply(GetMeshSequence(i));
     }
-    for (const E3DHandle& extra : mExtraSequences) {
+    for (const E3DHandle& extra : mMeshes.GetExtraSequences()) {
         apply(extra);
     }
 }
@@ -299,7 +279,7 @@ void ClientVehicle::SetAlpha(uint32_t alpha, int32_t fadeA, int32_t fadeB, int32
             (void)engine->SurfaceEffectAlphaChange(mesh, value, 2.0f, fadeA, fadeB, fadeC != 0);
         }
     };
-    for (const E3DHandle& extra : mExtraSequences) {
+    for (const E3DHandle& extra : mMeshes.GetExtraSequences()) {
         apply(extra);
     }
     for (const auto& part : mMovingParts.GetDeployRecords()) {
@@ -316,7 +296,7 @@ void ClientVehicle::StartSurfaceEffect(StringRef material, uint32_t colour, floa
         return;
     }
     ClientGameObject::StartSurfaceEffect(material, colour, a, b, c, spare);
-    for (const E3DHandle& extra : mExtraSequences) {
+    for (const E3DHandle& extra : mMeshes.GetExtraSequences()) {
         (void)engine->SurfaceEffectSecondPassChange(extra, material, colour, a, b, c, true);
     }
     // The extra meshes that carry deploy parts had theirs above: once each.
@@ -331,7 +311,7 @@ void ClientVehicle::StartSurfaceEffect(StringRef material, uint32_t colour, floa
 void ClientVehicle::AdvanceAnimation(float step) {
     ClientGameObject::AdvanceAnimation(step);
     if (engine3d::Engine3d* engine = Engine()) {
-        for (const E3DHandle& extra : mExtraSequences) {
+        for (const E3DHandle& extra : mMeshes.GetExtraSequences()) {
             (void)engine->ProcessAnims(extra, step);
         }
     }

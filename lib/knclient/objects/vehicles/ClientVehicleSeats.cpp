@@ -134,7 +134,7 @@ bool ClientVehicle::PlayMountAnimation(StringRef seatName, void* data, bool skip
         InternName(MountAnimationName(seatName.IsNull() ? "" : seatName.c_str(), variant).c_str());
     int32_t second = 0;
     const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
-    for (const E3DHandle& extra : mExtraAnimationSystems) {
+    for (const E3DHandle& extra : mMeshes.GetExtraAnimationSystems()) {
         (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
     }
     if (!skip) {
@@ -172,7 +172,7 @@ bool ClientVehicle::PlayDismountAnimation(StringRef seatName, int32_t seat, bool
     const StringRef name = InternName(text.c_str());
     int32_t second = 0;
     const bool played = engine->TriggerAnimation(mAnimationSystem, name, 1.0f, E3DHandle(), second);
-    for (const E3DHandle& extra : mExtraAnimationSystems) {
+    for (const E3DHandle& extra : mMeshes.GetExtraAnimationSystems()) {
         (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
     }
     if (played) {

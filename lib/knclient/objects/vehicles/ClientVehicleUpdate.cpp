@@ -158,7 +158,7 @@ void ClientVehicle::Render(const ClientRenderContext& context) {
     }
     const bool skeletons =
         (ClientSettings::Get().stateFlags & ClientSettings::kStateShowSkeletons) != 0;
-    for (const E3DHandle& extra : mExtraSequences) {
+    for (const E3DHandle& extra : mMeshes.GetExtraSequences()) {
         if (IsFlag2Bit1Set()) {
             (void)engine->RenderMeshSequence(extra, context.dt, context.eye);
         }

@@ -170,12 +170,6 @@ void ClientVehicle::UpdateWheels(float dt) {
     }
 }
 
-bool ClientVehicle::UsesLowResolutionForms() const {
-    return mVehicleProperties != nullptr &&
-           mVehicleProperties->TestVehicleFlag(ClientVehicleProperties::kUseLowResSwapPackage) &&
-           UsesLowResolution();
-}
-
 void ClientVehicle::PhysicsStep(float dt) {
     if (mWheelDrive.RollsOnWheels() && IsControlledLocally()) {
         mWheelDrive.DriveStep(dt, true);

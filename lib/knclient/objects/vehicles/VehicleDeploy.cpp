@@ -142,7 +142,7 @@ void VehicleDeploy::SetDeployRaytrace(int32_t state) {
         return;
     }
     const bool traced = state == 0 || state == 1;
-    for (const engine3d::E3DHandle& extra : mVehicle.mExtraSequences) {
+    for (const engine3d::E3DHandle& extra : mVehicle.mMeshes.GetExtraSequences()) {
         // A low-detail form's name holds its full form's.
         if (!extra.IsLive()) {
             continue;

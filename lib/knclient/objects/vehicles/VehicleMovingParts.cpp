@@ -142,7 +142,7 @@ void VehicleMovingParts::AddAttachedMeshDeployRecords(StringRef meshName, E3DHan
         return;
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
-    const bool low = mVehicle.UsesLowResolutionForms();
+    const bool low = mVehicle.mMeshes.UsesLowResolutionForms();
     engine3d::Engine3d* engine = ClientVehicle::Engine();
     for (const auto& entry : properties->deploys) {
         if (entry == nullptr || !FILE_LOCAL::IsGiven(entry->childName)) {

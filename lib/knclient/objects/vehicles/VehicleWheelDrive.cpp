@@ -135,7 +135,7 @@ void VehicleWheelDrive::ScrollTread(const ClientWheelProperties& tread, float ro
     if (engine == nullptr || mesh.IsNull()) {
         return;
     }
-    const bool low = mVehicle.UsesLowResolutionForms();
+    const bool low = mVehicle.mMeshes.UsesLowResolutionForms();
     const engine3d::E3DHandle rolls =
         low ? TreadMaterial(*engine, tread.rollMaterialNameLow, tread.rollMaterialLow)
             : TreadMaterial(*engine, tread.rollMaterialName, tread.rollMaterial);

@@ -81,15 +81,15 @@ TEST_F(ClientVehicleBonesTest, ExtraMeshesAndTheirAnimationSystemsComeOnceAndGoW
     ClientVehicle* rover = MakeVehicle("rover", 63);
     ASSERT_NE(rover, nullptr);
     // The file-less mesh is left out; the child mesh hangs from the first.
-    EXPECT_EQ(rover->GetExtraSequences().size(), 2u);
+    EXPECT_EQ(rover->GetMeshes().GetExtraSequences().size(), 2u);
     EXPECT_FALSE(rover->GetAnimationSystem().IsNull());
-    EXPECT_EQ(rover->GetExtraAnimationSystems().size(), 2u);
+    EXPECT_EQ(rover->GetMeshes().GetExtraAnimationSystems().size(), 2u);
 
     // The next change of the active state keeps what exists.
     const E3DHandle system = rover->GetAnimationSystem();
     rover->GetGameObject()->SetActive(false);
     rover->GetGameObject()->SetActive(true);
-    EXPECT_EQ(rover->GetExtraSequences().size(), 2u);
+    EXPECT_EQ(rover->GetMeshes().GetExtraSequences().size(), 2u);
     EXPECT_EQ(rover->GetAnimationSystem().record, system.record);
 
     // "noanims": meshes but no seat animations.
@@ -99,10 +99,10 @@ TEST_F(ClientVehicleBonesTest, ExtraMeshesAndTheirAnimationSystemsComeOnceAndGoW
     EXPECT_TRUE(still->GetAnimationSystem().IsNull());
 
     // Going, the vehicle queues the release of both systems and both meshes.
-    rover->ReleaseExtraMeshes();
+    rover->GetMeshes().ReleaseExtraMeshes();
     EXPECT_TRUE(rover->GetAnimationSystem().IsNull());
-    EXPECT_TRUE(rover->GetExtraSequences().empty());
-    EXPECT_TRUE(rover->GetExtraAnimationSystems().empty());
+    EXPECT_TRUE(rover->GetMeshes().GetExtraSequences().empty());
+    EXPECT_TRUE(rover->GetMeshes().GetExtraAnimationSystems().empty());
 }
 
 // The extra meshes are drawn with the vehicle only while it asks for them.
@@ -111,8 +111,8 @@ TEST_F(ClientVehicleBonesTest, ExtraMeshesAreDrawnWithTheVehicleWhileItAsksForTh
     Package("crate_mesh");
     ClientVehicle* rover = MakeVehicle("rover", 67);
     ASSERT_NE(rover, nullptr);
-    ASSERT_FALSE(rover->GetExtraSequences().empty());
-    engine3d::MeshSequence* extra = Sequence(rover->GetExtraSequences().front());
+    ASSERT_FALSE(rover->GetMeshes().GetExtraSequences().empty());
+    engine3d::MeshSequence* extra = Sequence(rover->GetMeshes().GetExtraSequences().front());
     ASSERT_NE(extra, nullptr);
     ClientRenderContext context;
     context.dt = 0.016f;

@@ -700,8 +700,8 @@ TEST_F(ClientVehicleDeployTest, TheExtraAndDeployPartMeshesTakeTheVehiclesAlpha)
     ASSERT_NE(gun, nullptr);
     gun->SetActive(true);
     vehicle->GetVehicle()->AddChild(gun, 2);
-    ASSERT_EQ(vehicle->GetExtraSequences().size(), 1u);
-    const engine3d::E3DHandle extra = vehicle->GetExtraSequences()[0];
+    ASSERT_EQ(vehicle->GetMeshes().GetExtraSequences().size(), 1u);
+    const engine3d::E3DHandle extra = vehicle->GetMeshes().GetExtraSequences()[0];
     engine3d::E3DHandle gunMesh;
     for (const auto& part : vehicle->GetMovingParts().GetDeployRecords()) {
         if (part->onChildMesh && !part->onExtraMesh) {
@@ -1128,9 +1128,9 @@ TEST_F(ClientVehicleDeployTest, ADeployedRouterGlowsInItsEmpiresColours) {
 TEST_F(ClientVehicleDeployTest, ShotsMeetTheNamedExtraMeshesOnlyWhileTheVehicleIsFolded) {
     ClientVehicle* vehicle = MakeVehicle("shell_deployer", 40);
     ASSERT_NE(vehicle, nullptr);
-    ASSERT_EQ(vehicle->GetExtraSequences().size(), 2u);
+    ASSERT_EQ(vehicle->GetMeshes().GetExtraSequences().size(), 2u);
     const auto traced = [&](size_t i) {
-        const engine3d::E3DHandle handle = vehicle->GetExtraSequences()[i];
+        const engine3d::E3DHandle handle = vehicle->GetMeshes().GetExtraSequences()[i];
         const auto* sequence = static_cast<engine3d::MeshSequence*>(handle.record->object);
         return !sequence->HasFlag(engine3d::MeshSequence::kNoRaytrace);
     };
@@ -1152,15 +1152,15 @@ TEST_F(ClientVehicleDeployTest, ASurfaceEffectReachesTheExtraMeshesToo) {
     (void)Engine().GetThunk()->LocateMaterial(InternName("shell_glow"));
     ClientVehicle* vehicle = MakeVehicle("shell_deployer", 40);
     ASSERT_NE(vehicle, nullptr);
-    ASSERT_EQ(vehicle->GetExtraSequences().size(), 2u);
+    ASSERT_EQ(vehicle->GetMeshes().GetExtraSequences().size(), 2u);
     const auto glows = [](engine3d::E3DHandle handle) {
         auto* sequence = static_cast<engine3d::MeshSequence*>(handle.record->object);
         return sequence->GetSurfaceEffects().IsRunning(engine3d::SurfaceEffects::kSecondPass);
     };
     vehicle->StartSurfaceEffect(InternName("shell_glow"), 0xFF00FF00u, 0.1f, 0.2f, 0.3f);
     EXPECT_TRUE(glows(vehicle->GetMeshSequence(0)));
-    EXPECT_TRUE(glows(vehicle->GetExtraSequences()[0]));
-    EXPECT_TRUE(glows(vehicle->GetExtraSequences()[1]));
+    EXPECT_TRUE(glows(vehicle->GetMeshes().GetExtraSequences()[0]));
+    EXPECT_TRUE(glows(vehicle->GetMeshes().GetExtraSequences()[1]));
 }
 
 // The glow starts once on every mesh: the vehicle's own, an extra mesh that
@@ -1173,8 +1173,8 @@ TEST_F(ClientVehicleDeployTest, ASurfaceEffectStartsOnceOnEachMeshItReaches) {
     ASSERT_NE(gun, nullptr);
     gun->SetActive(true);
     vehicle->GetVehicle()->AddChild(gun, 2);
-    ASSERT_EQ(vehicle->GetExtraSequences().size(), 1u);
-    const engine3d::E3DHandle extra = vehicle->GetExtraSequences()[0];
+    ASSERT_EQ(vehicle->GetMeshes().GetExtraSequences().size(), 1u);
+    const engine3d::E3DHandle extra = vehicle->GetMeshes().GetExtraSequences()[0];
     engine3d::E3DHandle gunMesh;
     bool extraHasPart = false;
     for (const auto& part : vehicle->GetMovingParts().GetDeployRecords()) {
@@ -1202,13 +1202,13 @@ TEST_F(ClientVehicleDeployTest, ASurfaceEffectStartsOnceOnEachMeshItReaches) {
 TEST_F(ClientVehicleDeployTest, AnExtraMeshsPartTurnsWithTheDeployAndGoesWithTheMesh) {
     ClientVehicle* vehicle = MakeVehicle("extra_deployer", 40);
     ASSERT_NE(vehicle, nullptr);
-    ASSERT_EQ(vehicle->GetExtraSequences().size(), 1u);
+    ASSERT_EQ(vehicle->GetMeshes().GetExtraSequences().size(), 1u);
     // The vehicle's turn and slide, then the extra mesh's head.
     ASSERT_EQ(vehicle->GetMovingParts().GetDeployRecords().size(), 3u);
     const VehicleDeployPart& head = *vehicle->GetMovingParts().GetDeployRecords()[2];
-    EXPECT_EQ(head.mesh.record, vehicle->GetExtraSequences()[0].record);
-    EXPECT_EQ(head.rotationBone,
-              Engine().GetBoneIndex(vehicle->GetExtraSequences()[0], InternName("Bip01_Head")));
+    EXPECT_EQ(head.mesh.record, vehicle->GetMeshes().GetExtraSequences()[0].record);
+    EXPECT_EQ(head.rotationBone, Engine().GetBoneIndex(vehicle->GetMeshes().GetExtraSequences()[0],
+                                                       InternName("Bip01_Head")));
     EXPECT_EQ(head.rotationRates, (std::array<int32_t, 3>{0, 0, 1024}));
 
     vehicle->GetVehicle()->SetDeployState(2);
@@ -1221,7 +1221,7 @@ TEST_F(ClientVehicleDeployTest, AnExtraMeshsPartTurnsWithTheDeployAndGoesWithThe
     // mesh's go with the extra meshes.
     vehicle->GetMovingParts().RemoveChildDeployRecords(0);
     EXPECT_EQ(vehicle->GetMovingParts().GetDeployRecords().size(), 3u);
-    vehicle->ReleaseExtraMeshes();
+    vehicle->GetMeshes().ReleaseExtraMeshes();
     EXPECT_EQ(vehicle->GetMovingParts().GetDeployRecords().size(), 2u);
 }
 

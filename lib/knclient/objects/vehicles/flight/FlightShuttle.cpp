@@ -108,7 +108,7 @@ void FlightShuttle::SetUpShuttle() {
     if (engine != nullptr && !mesh.IsNull() && !noAnims) {
         const ClientFlightVehicle::E3DHandle system =
             engine->CreateAnimationSystem(mesh, InternName("orbital_shuttle"));
-        mAircraft.SetAnimationSystem(system);
+        mAircraft.GetMeshes().SetAnimationSystem(system);
         if (!system.IsNull()) {
             (void)engine->ReserveAnimIndex(system, 2, &mAircraft);
             std::string up =

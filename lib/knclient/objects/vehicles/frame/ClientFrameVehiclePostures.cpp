@@ -205,7 +205,7 @@ void ClientFrameVehicle::StopFlying() {
                                     ? mFrameProperties->flightPackCloseAnimName
                                     : StringRef::NullName();
         if (engine != nullptr) {
-            std::vector<E3DHandle> systems = mExtraAnimationSystems;
+            std::vector<E3DHandle> systems = GetMeshes().GetExtraAnimationSystems();
             systems.push_back(mFlightPackAnimation);
             for (const E3DHandle system : systems) {
                 if (system.IsNull()) {

@@ -349,7 +349,7 @@ void FrameAnimation::UpdateStateSounds() {
     }
     engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
     if (engine != nullptr && !animation.IsNull() && !animation.IsEmpty()) {
-        std::vector<E3DHandle> systems = mFrame.mExtraAnimationSystems;
+        std::vector<E3DHandle> systems = mFrame.GetMeshes().GetExtraAnimationSystems();
         systems.push_back(mFrame.mFlightPackAnimation);
         for (const E3DHandle system : systems) {
             if (system.IsNull()) {

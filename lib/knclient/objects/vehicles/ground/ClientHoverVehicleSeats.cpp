@@ -74,7 +74,7 @@ bool ClientHoverVehicle::PlaySeatAnimation(const std::string& text, int32_t seat
         }
         // The event carries the seat whose animation flags it clears.
         StartHoverEvent(mounting ? kEventMountAnimation : kEventDismountAnimation, seconds, seat);
-        for (const E3DHandle& extra : mExtraAnimationSystems) {
+        for (const E3DHandle& extra : GetMeshes().GetExtraAnimationSystems()) {
             (void)engine->TriggerAnimation(extra, name, 1.0f, E3DHandle(), second);
         }
     }
@@ -133,7 +133,7 @@ void ClientHoverVehicle::SwitchDeployState() {
     if (engine == nullptr || mesh.IsNull() || mAnimationSystem.IsNull()) {
         return;
     }
-    SetAnimationSystem(engine->CreateAnimationSystem(mesh, GetAnimationPackageName()));
+    GetMeshes().SetAnimationSystem(engine->CreateAnimationSystem(mesh, GetAnimationPackageName()));
 }
 
 void ClientHoverVehicle::Render(const ClientRenderContext& context) {
