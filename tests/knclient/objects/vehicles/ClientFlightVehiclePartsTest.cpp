@@ -79,16 +79,18 @@ TEST_F(ClientFlightVehiclePartsTest, TheEnginesTiltFromAQuarterTurnDownAtAStandT
     } cases[] = {{0.0f, -4096}, {top / 2, -2048}, {top, 0}, {top * 2, 0}};
     for (const Case& c : cases) {
         aircraft->SetFlightSpeedValue(c.speed);
-        aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
-        EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], c.tilt) << c.speed;
-        EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], c.tilt) << c.speed;
+        aircraft->GetFlightParts().UpdateEngineBones(0, 0,
+                                                     ClientFlightVehicle::kEngineBoneFrameSeconds);
+        EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], c.tilt) << c.speed;
+        EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[1][0], c.tilt) << c.speed;
     }
     // With roll each engine tilts less on its side (the record keeps the
     // roll on), and the pitch is taken off both.
     aircraft->SetFlightSpeedValue(0.0f);
-    aircraft->UpdateEngineBones(100, 30, ClientFlightVehicle::kEngineBoneFrameSeconds);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -4096 - 100 - 30);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -4096 + 100 - 30);
+    aircraft->GetFlightParts().UpdateEngineBones(100, 30,
+                                                 ClientFlightVehicle::kEngineBoneFrameSeconds);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], -4096 - 100 - 30);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[1][0], -4096 + 100 - 30);
     // The frame reaches them: a frame at a stand turns the engine bone.
     aircraft->Update(1.0f / 60.0f);
     int32_t turned[3] = {};
@@ -101,19 +103,20 @@ TEST_F(ClientFlightVehiclePartsTest, LandedTheEnginesTurnDownAtTheLandingSpeed) 
     ASSERT_NE(aircraft, nullptr);
     aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
     aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed());
-    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
-    ASSERT_EQ(aircraft->GetEngineBoneAngles()[0][0], 0);
+    aircraft->GetFlightParts().UpdateEngineBones(0, 0,
+                                                 ClientFlightVehicle::kEngineBoneFrameSeconds);
+    ASSERT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], 0);
     aircraft->SetFlightStatus(ClientFlightVehicle::kLanded);
     // 10 degrees a second (the default) over one second of frame time:
     // 455 units; then on to a quarter turn down and no further.
-    aircraft->UpdateEngineBones(0, 0, 1.0f);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -455);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -455);
+    aircraft->GetFlightParts().UpdateEngineBones(0, 0, 1.0f);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], -455);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[1][0], -455);
     for (int i = 0; i < 20; ++i) {
-        aircraft->UpdateEngineBones(0, 0, 1.0f);
+        aircraft->GetFlightParts().UpdateEngineBones(0, 0, 1.0f);
     }
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -4096);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -4096);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], -4096);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[1][0], -4096);
 }
 
 // A frame's turns drop their fraction toward zero: a nacelle a hair past
@@ -124,14 +127,17 @@ TEST_F(ClientFlightVehiclePartsTest, TheEnginesTurnsDropTheirFractions) {
     ASSERT_NE(aircraft, nullptr);
     aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
     aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed() * 0.3001f);
-    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -2866) << "-2866.79";
+    aircraft->GetFlightParts().UpdateEngineBones(0, 0,
+                                                 ClientFlightVehicle::kEngineBoneFrameSeconds);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], -2866) << "-2866.79";
     aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed());
-    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
+    aircraft->GetFlightParts().UpdateEngineBones(0, 0,
+                                                 ClientFlightVehicle::kEngineBoneFrameSeconds);
     aircraft->SetFlightStatus(ClientFlightVehicle::kLanded);
-    aircraft->UpdateEngineBones(0, 0, ClientFlightVehicle::kEngineBoneFrameSeconds);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[0][0], -7);
-    EXPECT_EQ(aircraft->GetEngineBoneAngles()[1][0], -7);
+    aircraft->GetFlightParts().UpdateEngineBones(0, 0,
+                                                 ClientFlightVehicle::kEngineBoneFrameSeconds);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], -7);
+    EXPECT_EQ(aircraft->GetFlightParts().GetEngineBoneAngles()[1][0], -7);
 }
 
 TEST_F(ClientFlightVehiclePartsTest, TheGearGoesInWhileFlyingAndComesOutToLand) {
@@ -141,20 +147,20 @@ TEST_F(ClientFlightVehiclePartsTest, TheGearGoesInWhileFlyingAndComesOutToLand) 
     aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
     aircraft->FlightFlags().Clear(ClientFlightVehicle::kLowAndSlow);
     for (int i = 0; i < 40; ++i) {
-        aircraft->UpdateSkids();
+        aircraft->GetFlightParts().UpdateSkids();
     }
     // 0.02 a call up to the record's 0.5.
-    EXPECT_FLOAT_EQ(aircraft->GetSkidPosition(), 0.5f);
+    EXPECT_FLOAT_EQ(aircraft->GetFlightParts().GetSkidPosition(), 0.5f);
     EXPECT_FALSE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kSkidsRetracted));
     // Low and slow the gear comes out even in flight; the flag follows once
     // it is out.
     aircraft->FlightFlags().Set(ClientFlightVehicle::kLowAndSlow);
     for (int i = 0; i < 24; ++i) {
-        aircraft->UpdateSkids();
+        aircraft->GetFlightParts().UpdateSkids();
     }
     EXPECT_FALSE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kSkidsRetracted));
-    aircraft->UpdateSkids();
-    EXPECT_FLOAT_EQ(aircraft->GetSkidPosition(), 0.0f);
+    aircraft->GetFlightParts().UpdateSkids();
+    EXPECT_FLOAT_EQ(aircraft->GetFlightParts().GetSkidPosition(), 0.0f);
     EXPECT_TRUE(aircraft->GetFlightFlags().Test(ClientFlightVehicle::kSkidsRetracted));
 }
 
@@ -165,13 +171,13 @@ TEST_F(ClientFlightVehiclePartsTest, AMosquitosTailTiltsWithSpeedAndAPhantasmsWi
     const int32_t tail = BoneOf(*mosquito, 0);
     mosquito->SetFlightStatus(ClientFlightVehicle::kFlying);
     mosquito->SetFlightSpeedValue(mosquito->GetMaxForwardSpeed());
-    mosquito->UpdateTailBone();
+    mosquito->GetFlightParts().UpdateTailBone();
     int32_t angles[3] = {};
     ASSERT_TRUE(Engine().GetBoneRot(mesh, tail, angles));
     // Full speed: 700 units about the second axis.
     EXPECT_NEAR(angles[1], 700, 2);
     mosquito->SetFlightStatus(ClientFlightVehicle::kLanded);
-    mosquito->UpdateTailBone();
+    mosquito->GetFlightParts().UpdateTailBone();
     ASSERT_TRUE(Engine().GetBoneRot(mesh, tail, angles));
     EXPECT_NEAR(angles[1], 0, 2);
 
@@ -179,17 +185,17 @@ TEST_F(ClientFlightVehiclePartsTest, AMosquitosTailTiltsWithSpeedAndAPhantasmsWi
     ASSERT_NE(phantasm, nullptr);
     phantasm->SetFlightStatus(ClientFlightVehicle::kFlying);
     // 30 degrees a second up to 45.
-    phantasm->UpdateWings(1.0f);
-    EXPECT_FLOAT_EQ(phantasm->GetWingExtension(), 30.0f);
-    phantasm->UpdateWings(1.0f);
-    EXPECT_FLOAT_EQ(phantasm->GetWingExtension(), 45.0f);
+    phantasm->GetFlightParts().UpdateWings(1.0f);
+    EXPECT_FLOAT_EQ(phantasm->GetFlightParts().GetWingExtension(), 30.0f);
+    phantasm->GetFlightParts().UpdateWings(1.0f);
+    EXPECT_FLOAT_EQ(phantasm->GetFlightParts().GetWingExtension(), 45.0f);
     ASSERT_TRUE(Engine().GetBoneRot(phantasm->GetMeshSequence(0), BoneOf(*phantasm, 0), angles));
     EXPECT_NEAR(angles[2], -2048, 2);
     ASSERT_TRUE(Engine().GetBoneRot(phantasm->GetMeshSequence(0), BoneOf(*phantasm, 1), angles));
     EXPECT_NEAR(angles[2], 2048, 2);
     phantasm->SetFlightStatus(ClientFlightVehicle::kLanded);
-    phantasm->UpdateWings(2.0f);
-    EXPECT_FLOAT_EQ(phantasm->GetWingExtension(), 0.0f);
+    phantasm->GetFlightParts().UpdateWings(2.0f);
+    EXPECT_FLOAT_EQ(phantasm->GetFlightParts().GetWingExtension(), 0.0f);
 }
 
 TEST_F(ClientFlightVehiclePartsTest, TheCollisionRegionFallsBackToTheRadiusWithoutAModel) {
@@ -363,7 +369,7 @@ TEST_F(SampleTiltingAircraftTest, TheParkedAircraftsEnginesTurnDownAndItsTailTil
         dynamic_cast<ClientFlightVehicle*>(MakeVehicle(parked.type, 70, Vector3d(0, 0, 50)));
     ASSERT_NE(aircraft, nullptr);
     ASSERT_FALSE(aircraft->GetMeshSequence(0).IsNull());
-    EXPECT_TRUE(ClientFlightVehicle::HasTiltingEngines(aircraft->GetKind()));
+    EXPECT_TRUE(FlightMovingParts::HasTiltingEngines(aircraft->GetKind()));
     for (const char* bone :
          {samplecontent::kFlyerBones[0].name, samplecontent::kFlyerBones[1].name,
           samplecontent::kFlyerBones[2].name, samplecontent::kTiltingFlyerTailBone.name}) {
@@ -372,12 +378,12 @@ TEST_F(SampleTiltingAircraftTest, TheParkedAircraftsEnginesTurnDownAndItsTailTil
     // Standing, each frame turns the engines toward a quarter turn down.
     aircraft->SetFlightStatus(ClientFlightVehicle::kLanded);
     aircraft->Update(1.0f / 60.0f);
-    EXPECT_LT(aircraft->GetEngineBoneAngles()[0][0], 0);
-    EXPECT_LT(aircraft->GetEngineBoneAngles()[1][0], 0);
+    EXPECT_LT(aircraft->GetFlightParts().GetEngineBoneAngles()[0][0], 0);
+    EXPECT_LT(aircraft->GetFlightParts().GetEngineBoneAngles()[1][0], 0);
     // Flying at full speed, its tail tilts.
     aircraft->SetFlightStatus(ClientFlightVehicle::kFlying);
     aircraft->SetFlightSpeedValue(aircraft->GetMaxForwardSpeed());
-    aircraft->UpdateTailBone();
+    aircraft->GetFlightParts().UpdateTailBone();
     int32_t angles[3] = {};
     ASSERT_TRUE(Engine().GetBoneRot(
         aircraft->GetMeshSequence(0),

@@ -11,6 +11,7 @@
 #include "knclient/objects/vehicles/ClientVehicle.h"
 #include "knclient/objects/vehicles/flight/FlightCargoShield.h"
 #include "knclient/objects/vehicles/flight/FlightDropPod.h"
+#include "knclient/objects/vehicles/flight/FlightMovingParts.h"
 #include "knclient/objects/vehicles/flight/FlightShuttle.h"
 #include "knclient/physics/PhysicsOwner.h"
 
@@ -53,6 +54,7 @@ class ClientFlightVehicle : public ClientVehicle {
     friend class FlightShuttle;
     friend class FlightDropPod;
     friend class FlightCargoShield;
+    friend class FlightMovingParts;
 
 public:
     // The session's aircraft rows (ClientVehiclePort.cpp).
@@ -186,27 +188,12 @@ public:
     // brake and engine lights, lift jets, thrust bands, contrail.
     void UpdateEngineEffects() override;
 
-    // --- moving parts (ClientFlightVehicleParts.cpp) ------------------------------------
+    // --- moving parts (FlightMovingParts) -----------------------------------------------
     // The engine bones turn at this frame time whatever the frame's length.
     static constexpr float kEngineBoneFrameSeconds = 0.016667f;
-    // Kinds whose engine nacelles tilt with speed.
-    static bool HasTiltingEngines(int32_t kind);
-    // The engines' tilt (angle units) at a speed: a quarter turn down at a
-    // stand, level at the top speed and no further.
-    static int32_t EngineTilt(float speed, float topSpeed);
-    // Once a frame from Update, with mesh 0: engines, tail, skids, wings.
-    void UpdateMovingParts(float dt);
-    // Flying, the engines' first angle follows the speed (less the roll on
-    // each side, and the pitch, as the record asks); landed they turn down
-    // at flightlandingenginespeed degrees a second of frame time.
-    void UpdateEngineBones(int32_t roll, int32_t pitch, float frameTime);
-    // A mosquito's or light gunship's tail tilts with the flight speed.
-    void UpdateTailBone();
-    // The skids come out to land (or landed) and go in while flying; a
-    // phantasm's also turn.  Bit 12 tells the skids are out.
-    void UpdateSkids();
-    // A phantasm's wings unfold while it flies and fold once it does not.
-    void UpdateWings(float dt);
+    // The engines, tail, skids and wings turned once a frame.
+    FlightMovingParts& GetFlightParts() { return mFlightParts; }
+    const FlightMovingParts& GetFlightParts() const { return mFlightParts; }
     // The aircraft's clock tick (ClientFlightVehicleClock.cpp): the mounts'
     // bones, the running effects, the bones named after mount points turned
     // to their current angles, the seated soldiers' own animations restored
@@ -224,12 +211,6 @@ public:
     // The region from a model's bounds (null: none) at a top speed.
     static ZoneRegion FlightCollisionRegion(const Vector3d* low, const Vector3d* high,
                                             float maxSpeed, float radius);
-    const std::array<std::array<int32_t, 3>, 2>& GetEngineBoneAngles() const {
-        return mEngineBoneAngles;
-    }
-    float GetSkidPosition() const { return mSkidPosition; }
-    float GetSkidRotation() const { return mSkidRotation; }
-    float GetWingExtension() const { return mWingExtension; }
 
     ClientFlightVehicle(GameObject* object, ClientGameObjectProperties* properties);
     ~ClientFlightVehicle() override;
@@ -579,8 +560,6 @@ private:
     bool IsTilted(int32_t angle) const;
     void UnlinkCargo();
     void LinkCargo(GameObject* vehicle);
-    // One skid value stepped toward out (0) or in (`maximum`) by the state.
-    float StepSkidValue(float value, float maximum, float step) const;
 
     ClientFlightVehicleProperties* mProperties = nullptr;
     StateBits<32> mFlightFlags;
@@ -649,15 +628,12 @@ private:
     GameObject* mCargoReleased = nullptr;
     E3DHandle mRoosterTailEffect;
     uint32_t mBarrierMessageMs = 0;
-    std::array<std::array<int32_t, 3>, 2> mEngineBoneAngles{};
-    float mSkidPosition = 0.0f;
-    float mSkidRotation = 0.0f;
-    float mWingExtension = 0.0f;
     int32_t mTailBone = -1;
     float mTailLength = 0.0f;
     TimedEvent* mHeightEvent = nullptr;
     FlightShuttle mShuttle{*this};
     FlightDropPod mDropPodFlight{*this};
+    FlightMovingParts mFlightParts{*this};
     // The lodestar's shield round its cargo (FlightCargoShield.cpp).
     FlightCargoShield mCargoShield{*this};
 };

@@ -168,7 +168,7 @@ bool ClientFlightVehicle::Update(float dt) {
         mShuttle.UpdateShuttleSounds(dt);
     }
     UpdateCargoBay(dt);
-    UpdateMovingParts(dt);
+    mFlightParts.UpdateMovingParts(dt);
     if (IsDropPod()) {
         mDropPodFlight.UpdateDropPodDismount(dt);
     }
