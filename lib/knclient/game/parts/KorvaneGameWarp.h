@@ -11,13 +11,14 @@
 #include "core/math/Vector3d.h"
 
 class KorvaneGame;
+class SessionFace;
 class GameObject;
 
 // Warp requests: the warpgate a destination is chosen for and the requests
 // that go upstream.
 class KorvaneGameWarp {
 public:
-    explicit KorvaneGameWarp(KorvaneGame& game) : mGame(game) {}
+    explicit KorvaneGameWarp(SessionFace& game) : mGame(game) {}
     KorvaneGameWarp(const KorvaneGameWarp&) = delete;
     KorvaneGameWarp& operator=(const KorvaneGameWarp&) = delete;
 
@@ -32,7 +33,7 @@ public:
 private:
     friend class KorvaneGame;
     friend class GameMessageReceiver;
-    KorvaneGame& mGame;
+    SessionFace& mGame;
     // The player's avatar hears it used an object; the request goes upstream.
     void SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value);
     bool mHasNearbyWarpgate = false;

@@ -60,42 +60,6 @@ int32_t KorvaneGame::GetPlayerEmpire() const {
     return avatar != nullptr ? avatar->GetEmpire() : GameObject::kNeutralEmpire;
 }
 
-bool KorvaneGameWarp::RequestWarp(GameObject* warpgate) {
-    if (warpgate == nullptr) {
-        return false;
-    }
-    SendWarpgateRequest(warpgate->GetGuid(), 0, 0);
-    return true;
-}
-
-void KorvaneGameWarp::SetNearbyWarpgate(GameObject* warpgate) {
-    mHasNearbyWarpgate = warpgate != nullptr;
-    mNearbyWarpgateGuid = warpgate != nullptr ? warpgate->GetGuid() : 0;
-}
-
-GameObject* KorvaneGameWarp::GetNearbyWarpgate() const {
-    return mHasNearbyWarpgate ? mGame.FindObjectByGuid(mNearbyWarpgateGuid) : nullptr;
-}
-
-bool KorvaneGameWarp::RequestWarpTo(uint16_t destination, uint32_t value) {
-    GameObject* warpgate = GetNearbyWarpgate();
-    if (warpgate == nullptr) {
-        return false;
-    }
-    SendWarpgateRequest(warpgate->GetGuid(), destination, value);
-    return true;
-}
-
-void KorvaneGameWarp::SendWarpgateRequest(uint16_t warpgate, uint16_t destination, uint32_t value) {
-    if (IsOfClass(mGame.mPlayerObject, ObjectClassId::Avatar)) {
-        mGame.mPlayerObject->SendMessage(Avatar_UsedObject);
-    }
-    WarpgateRequest request(static_cast<uint16_t>(mGame.mZone), warpgate, destination, value);
-    if (mGame.mHost != nullptr) {
-        mGame.mHost->SendUpstream(request);
-    }
-}
-
 bool KorvaneGame::IsMapUseRestricted() const {
     using namespace FILE_LOCAL;
     GameObject* avatar = GetPlayerAvatar();
