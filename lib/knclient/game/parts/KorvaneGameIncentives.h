@@ -11,13 +11,14 @@
 #include "core/math/Vector3d.h"
 
 class KorvaneGame;
+class SessionFace;
 class GameObject;
 
 // The current zone's empire incentives: experience factors, incentive values
 // and the health bonus they give.
 class KorvaneGameIncentives {
 public:
-    explicit KorvaneGameIncentives(KorvaneGame& game) : mGame(game) {}
+    explicit KorvaneGameIncentives(SessionFace& game) : mGame(game) {}
     KorvaneGameIncentives(const KorvaneGameIncentives&) = delete;
     KorvaneGameIncentives& operator=(const KorvaneGameIncentives&) = delete;
 
@@ -39,5 +40,5 @@ public:
 private:
     friend class KorvaneGame;
     friend class GameMessageReceiver;
-    KorvaneGame& mGame;
+    SessionFace& mGame;
 };

@@ -262,41 +262,6 @@ void KorvaneGame::ShowMonolithHint(int32_t n) {
     mHost->ShowMessageDialogText(KeyWithArguments("@Monolith_HintMessage", {hint}));
 }
 
-float KorvaneGameIncentives::GetExperienceFactor(int32_t empire) const {
-    return GetEmpireIncentives().GetExperienceModifier(static_cast<uint32_t>(mGame.mZone), empire);
-}
-
-float KorvaneGameIncentives::GetIncentiveValue(int32_t empire) const {
-    return GetEmpireIncentives().GetProgress(static_cast<uint32_t>(mGame.mZone), empire);
-}
-
-float KorvaneGameIncentives::GetEmpireHealthBonus(int32_t empire) const {
-    // The record keeps the modifier as a fraction.
-    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mGame.mZone), empire) *
-           100.0f;
-}
-
-float KorvaneGameIncentives::GetIncentiveBaseValue(int32_t index) const {
-    if (index < 0 || index >= EmpireIncentives::kValueCount) {
-        return 0.0f;
-    }
-    float values[EmpireIncentives::kValueCount] = {};
-    GetEmpireIncentives().GetValues(static_cast<uint32_t>(mGame.mZone), mGame.GetPlayerEmpire(),
-                                    values);
-    return values[index];
-}
-
-float KorvaneGameIncentives::GetPlayerIncentiveValue() const {
-    return GetIncentiveValue(mGame.GetPlayerEmpire());
-}
-
-float KorvaneGameIncentives::GetMaxHealthAdjustment() const {
-    // The record keeps the modifier as a fraction.
-    return GetEmpireIncentives().GetMaxHealthModifier(static_cast<uint32_t>(mGame.mZone),
-                                                      mGame.GetPlayerEmpire()) *
-           100.0f;
-}
-
 bool KorvaneGame::IsAhead(const GameObject* from, const GameObject* to) {
     if (from == nullptr || to == nullptr) {
         return false;
