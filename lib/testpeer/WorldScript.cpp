@@ -379,6 +379,22 @@ void WorldScript::ParseLine(const std::string& text, int line, const std::string
                 (words[action].text != "send" && words[action].text != "create"))) {
             ++action;
         }
+        // "after SECONDS" just before the action: the answer goes that long
+        // after the request.
+        if (action >= 4 && action < words.size() && !words[action - 2].quoted &&
+            words[action - 2].text == "after") {
+            char* end = nullptr;
+            const Word& delay = words[action - 1];
+            parsed.after = std::strtod(delay.text.c_str(), &end);
+            if (delay.quoted || delay.text.empty() || *end != '\0' ||
+                !std::isfinite(parsed.after) || parsed.after < 0.0) {
+                refuse("'" + delay.text + "' is no delay in seconds");
+                return;
+            }
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(action) - 2,
+                        words.begin() + static_cast<std::ptrdiff_t>(action));
+            action -= 2;
+        }
         if (action > 2 && action < words.size()) {
             const std::vector<Word> values(words.begin() + 2,
                                            words.begin() + static_cast<std::ptrdiff_t>(action));

@@ -25,6 +25,8 @@ struct WorldScriptLine {
     // values the request must carry (none: any request of the opcode).
     int request = 0;
     std::map<std::string, ScriptValue> match;
+    // kOn: how long after the request the answer goes (0: at once).
+    double after = 0.0;
     std::string message;
     Bytes packet;
     // A create line: the name it gave its object ("" for other lines).
@@ -41,7 +43,9 @@ struct WorldScriptLine {
 //
 // An "on" line may name field=value pairs of the request between REQUEST and
 // its action ("on UseItemMessage guid3=@ball send ..."): it then answers only
-// the requests that carry those values.
+// the requests that carry those values.  "after SECONDS" just before its
+// action holds the answer back that long after the request ("on
+// UseItemMessage guid3=@ball after 30 send ...").
 // with blank lines and lines starting with '#' skipped.  MESSAGE is the name
 // of a message class the world server sends, REQUEST the name of one the
 // client sends; the fields are the message's own field names.  A value is a

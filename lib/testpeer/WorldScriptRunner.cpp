@@ -51,6 +51,16 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
         ++mNextAt;
         done.push_back(Sent(line));
     }
+    // The answers held back, in the order they fell due.
+    std::stable_sort(mHeld.begin(), mHeld.end(),
+                     [](const Held& a, const Held& b) { return a.due < b.due; });
+    while (!mHeld.empty() && mHeld.front().due <= seconds) {
+        if (!peer.SendToWorldClient(mHeld.front().line->packet)) {
+            break;
+        }
+        done.push_back(Sent(*mHeld.front().line));
+        mHeld.erase(mHeld.begin());
+    }
     mSeenPackets = peer.VisitWorldPacketsSince(mSeenPackets, [&](const Bytes& packet) {
         if (packet.empty()) {
             return;
@@ -70,7 +80,12 @@ std::vector<std::string> WorldScriptRunner::Step(TestPeer& peer, double seconds)
             if (!line->object.empty() && mCreatedOnce.count(line) != 0) {
                 continue;
             }
-            if (peer.SendToWorldClient(line->packet)) {
+            if (line->after > 0.0) {
+                mHeld.push_back({seconds + line->after, line});
+                if (!line->object.empty()) {
+                    mCreatedOnce.insert(line);
+                }
+            } else if (peer.SendToWorldClient(line->packet)) {
                 done.push_back(Sent(*line));
                 if (!line->object.empty()) {
                     mCreatedOnce.insert(line);

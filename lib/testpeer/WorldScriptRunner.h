@@ -12,7 +12,7 @@ namespace testpeer {
 
 // Plays a world script on the peer's world side: each "at" line once its
 // time after the start has come, each "on" line whenever the client sends
-// its request (an "on" create line only at the first: its object then
+// its request (or its delay after it) (an "on" create line only at the first: its object then
 // stands, and a second create under the same guid would be a fault).  A request that no line
 // answers and the peer does not serve itself is reported once and otherwise ignored.
 class WorldScriptRunner {
@@ -54,6 +54,12 @@ private:
     std::function<bool(const Bytes&)> mHold;
     // The "on" create lines that have made their object.
     std::set<const WorldScriptLine*> mCreatedOnce;
+    // Answers of "on" lines with a delay, until they fall due.
+    struct Held {
+        double due = 0.0;
+        const WorldScriptLine* line = nullptr;
+    };
+    std::vector<Held> mHeld;
 };
 
 }  // namespace testpeer

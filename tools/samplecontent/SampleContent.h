@@ -263,6 +263,17 @@ inline constexpr float kBillboardPlace[2] = {-8.0f, 20.0f};
 // program's client terminal (its catalogue, ambient key and hack messages).
 inline constexpr const char* kTerminalType = "sample_terminal";
 inline constexpr const char* kCaptureTerminalType = "sample_capture_terminal";
+// A locker (a tall grey cabinet, of the terminal kind) the world makes
+// south-east of the training hall, and its container (a locker container
+// without a body of its own) with a rifle and a box of rounds in it: the
+// player's use of the locker has the world open the container's viewer
+// beside his own inventory.  Beside it lies a soldier of the player's empire
+// the world lets fall there, whose use opens the corpse viewer over what he
+// carried.
+inline constexpr const char* kLockerType = "sample_locker";
+inline constexpr const char* kLockerContainerType = "sample_locker_container";
+inline constexpr float kLockerPlace[2] = {-12.0f, -26.0f};
+inline constexpr float kCorpsePlace[2] = {-8.0f, -24.0f};
 // A medical terminal: it works on whoever stands near it, with no screen.
 inline constexpr const char* kMedicalTerminalType = "sample_medical_terminal";
 // A repair terminal south-east of the start, which mends armour and ground
@@ -557,6 +568,14 @@ inline constexpr unsigned kRainZone = 5;
 inline constexpr uint16_t kIthranAmpGuid = 1;
 inline constexpr uint16_t kIthranTowerGuid = 2;
 inline constexpr uint16_t kIthranTechGuid = 3;
+// The cryo facility, the enemy's (kHostileEmpire) from the start: asked in
+// chat with the line below, Tarn starts his and the player's empire's hack
+// of it, whose timer runs kCaptureSeconds on the overhead map's facility
+// page and on the capture terminal; when it runs out the facility is their
+// empire's.
+inline constexpr uint16_t kIthranCryoGuid = 4;
+inline constexpr unsigned kCaptureSeconds = 30;
+inline constexpr const char* kCaptureQuestion = "Tarn, take the cryo facility!";
 std::vector<std::string> ZoneMapNames();
 void AddZoneMapRecords(DbCompiler& compiler);
 std::vector<SampleFile> BuildZoneMapContents();

@@ -481,6 +481,16 @@ void AddObjectRecords(DbCompiler& compiler) {
                {"useradius", "5"},
                {"ambient_sound", "pain_warning.wav"},
                {"soundkey_damage", "pain_damage.wav 0.8 30"}});
+    // The locker is used as a terminal is, with a body the crosshair's ray
+    // finds; its container holds what the world puts in its grid.
+    AddRecord(compiler, kLockerType,
+              {{"type", "locker"},
+               {"meshsequence", kLockerType},
+               {"mesh_sequence_override", "true"},
+               {"useradius", "5"},
+               {"radius", "2"}});
+    AddRecord(compiler, kLockerContainerType,
+              {{"type", "locker_container"}, {"meshsequence", "none"}});
     AddRecord(compiler, kMainTerminalType,
               {{"type", "main_terminal"},
                {"meshsequence", kMainTerminalType},
@@ -1233,6 +1243,7 @@ std::vector<MeshFile> ObjectMeshFiles() {
         ObjectMeshFile(kPainTerminalType, Slab(kPainTerminalType, 0.8f, 0.8f, 1.6f, 0xFF9A1E1Eu)),
         ObjectMeshFile(kMainTerminalType, Slab(kMainTerminalType, 1.2f, 0.6f, 2.2f, 0xFF2050C0u)),
         ObjectMeshFile(kSpawnTubeType, Prism(kSpawnTubeType, 8, 0.6f, 2.6f, 0xFF34404Cu)),
+        ObjectMeshFile(kLockerType, Slab(kLockerType, 1.0f, 0.7f, 2.2f, 0xFF7C8490u)),
         BillboardMeshFile(),
         CarriedObjectMeshFile(kCaptureFlagType),
         CarriedObjectMeshFile(kBallType),

@@ -671,6 +671,95 @@ std::string BuildOutfitListLines() {
     return lines + open + "event=1\n";
 }
 
+// The capture of the enemy's cryo facility: the world gives it to the enemy
+// at the start; asked in chat, Tarn starts his and the player's empire's
+// hack of it, whose timer runs on the overhead map's facility page and on
+// the capture terminal (its hack state: the time left in tenths of a second,
+// the capturing empire plus one, and the capturing flag), and when the
+// timer runs out the facility and the terminal are their empire's and the
+// map's colours change.  Last, so that the lines before keep their numbers.
+std::string BuildOutpostCaptureLines() {
+    const std::string use = std::string("on ChatMsg text=\"") + kCaptureQuestion + "\"";
+    const unsigned hackState = (1u << 28) | ((kOutpostEmpire + 1u) << 16) | (kCaptureSeconds * 10u);
+    const unsigned noHack = 4u << 16;
+    char line[1024];
+    std::snprintf(line, sizeof line,
+                  "at 2 send BuildingInfoUpdateMessage zoneId=%u buildingGuid=%u empire=%d "
+                  "isHacked=0 hackingEmpire=3 hackTimeLeft=0\n"
+                  "at 2.5 send SetEmpireMessage objectGuid=@%s empire=%d\n",
+                  kFeaturedZone, static_cast<unsigned>(kIthranCryoGuid), kHostileEmpire,
+                  kCaptureTerminalType, kHostileEmpire);
+    std::string lines = line;
+    std::snprintf(line, sizeof line,
+                  "%s send BuildingInfoUpdateMessage zoneId=%u buildingGuid=%u empire=%d "
+                  "isHacked=1 hackingEmpire=%d hackTimeLeft=%u\n"
+                  "%s send KorvaneAttributeMessage objectGuid=@%s attribute=20 value=%u\n"
+                  "%s send ChatMsg chatType=3 name=\"Tarn Holt\" text=\"Hack's in. Hold the "
+                  "cryo facility's terminal for %u seconds.\"\n",
+                  use.c_str(), kFeaturedZone, static_cast<unsigned>(kIthranCryoGuid),
+                  kHostileEmpire, kOutpostEmpire, kCaptureSeconds * 1000u, use.c_str(),
+                  kCaptureTerminalType, hackState, use.c_str(), kCaptureSeconds);
+    lines += line;
+    const std::string after = use + " after " + std::to_string(kCaptureSeconds);
+    std::snprintf(line, sizeof line,
+                  "%s send BuildingInfoUpdateMessage zoneId=%u buildingGuid=%u empire=%d "
+                  "isHacked=0 hackingEmpire=3 hackTimeLeft=0\n"
+                  "%s send KorvaneAttributeMessage objectGuid=@%s attribute=20 value=%u\n"
+                  "%s send SetEmpireMessage objectGuid=@%s empire=%d\n"
+                  "%s send ChatMsg chatType=3 name=\"Tarn Holt\" text=\"The cryo facility is "
+                  "ours.\"\n",
+                  after.c_str(), kFeaturedZone, static_cast<unsigned>(kIthranCryoGuid),
+                  kOutpostEmpire, after.c_str(), kCaptureTerminalType, noHack, after.c_str(),
+                  kCaptureTerminalType, kOutpostEmpire, after.c_str());
+    lines += line;
+    return lines;
+}
+
+// The viewers: a locker south-east of the training hall whose container
+// holds a rifle (in its grid's first cell) and a box of rounds (three rows
+// down), and beside it a soldier of the
+// player's empire who falls there with rounds in his backpack.  A use of either opens its viewer
+// (the world answers the use, as it answers a terminal's).  Last, so that the lines before keep
+// their numbers.
+std::string BuildViewerLines() {
+    const float lx = 1024.0f + kLockerPlace[0], ly = 1024.0f + kLockerPlace[1];
+    const float lz = kGround + GroundHeight(kLockerPlace[0], kLockerPlace[1]);
+    const float cx = 1024.0f + kCorpsePlace[0], cy = 1024.0f + kCorpsePlace[1];
+    const float cz = kGround + GroundHeight(kCorpsePlace[0], kCorpsePlace[1]);
+    // The backpack's first cell (the soldier's grid starts at slot 6).
+    constexpr unsigned kBackpackSlot = 6;
+    char line[1024];
+    std::snprintf(line, sizeof line,
+                  "at 2 create %s %s position=%.1f,%.1f,%.1f heading=4096\n"
+                  "at 2 create %s locker_box position=%.1f,%.1f,%.1f\n"
+                  "at 2 create %s locker_rifle position=%.1f,%.1f,%.1f parent=@locker_box "
+                  "slot=0\n"
+                  "at 2 create %s locker_rounds position=%.1f,%.1f,%.1f parent=@locker_box "
+                  "slot=90\n"
+                  "at 2 create %s fallen_scout position=%.1f,%.1f,%.1f heading=0\n"
+                  "at 2 create %s scout_rounds position=%.1f,%.1f,%.1f parent=@fallen_scout "
+                  "slot=%u\n"
+                  "at 2.5 send SetEmpireMessage objectGuid=@%s empire=%d\n"
+                  "at 2.5 send SetEmpireMessage objectGuid=@locker_box empire=%d\n"
+                  "at 2.5 send SetEmpireMessage objectGuid=@fallen_scout empire=%d\n"
+                  "at 3 send KorvaneAttributeMessage objectGuid=@fallen_scout attribute=0 "
+                  "value=0\n"
+                  "at 3 send DestroyMessage destroyedObjectGuid=@fallen_scout "
+                  "position=%.1f,%.1f,%.1f\n",
+                  kLockerType, kLockerType, lx, ly, lz, kLockerContainerType, lx, ly, lz,
+                  kWeaponType, lx, ly, lz, kAmmoType, lx, ly, lz, kSoldierType, cx, cy, cz,
+                  kAmmoType, cx, cy, cz, kBackpackSlot, kLockerType, kOutpostEmpire, kOutpostEmpire,
+                  kOutpostEmpire, cx, cy, cz);
+    std::string lines = line;
+    // The locker's use opens its container; the fallen soldier's his kit.
+    lines += std::string("on UseItemMessage guid3=@") + kLockerType +
+             " send UseItemMessage userGuid=@player guid3=@locker_box\n";
+    lines +=
+        "on UseItemMessage guid3=@fallen_scout send UseItemMessage userGuid=@player "
+        "guid3=@fallen_scout\n";
+    return lines;
+}
+
 }  // namespace
 
 std::string BuildWorldScript() {
@@ -789,6 +878,8 @@ std::string BuildWorldScript() {
     script += BuildContinentNewsLines();
     script += BuildPlayerRecordLines();
     script += BuildOutfitListLines();
+    script += BuildOutpostCaptureLines();
+    script += BuildViewerLines();
     // Last, so that the lines before keep their numbers: the map's own
     // objects, which every line may name, by the guids the map loader gives
     // them.

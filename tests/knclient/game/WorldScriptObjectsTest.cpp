@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/DataBaseManager.h"
 #include "knclient/game/KorvaneGameTestSupport.h"
+#include "knclient/game/links/SessionZoneMessages.h"
+#include "knclient/map/ClientZoneDataManager.h"
 #include "knclient/messages/ActionResultMessage.h"
 #include "knclient/messages/ChatMsg.h"
 #include "knclient/messages/MountVehicleMsg.h"
@@ -22,9 +25,11 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/MainTerminal.h"
+#include "knshare/zones/ZoneBuildingInfo.h"
 #include "knshare/zones/ZoneTable.h"
 #include "samplecontent/SampleContent.h"
 #include "samplecontent/SampleTransport.h"
+#include "support/TempFolder.h"
 #include "support/WorldLink.h"
 #include "testpeer/ScriptObjectMaker.h"
 #include "testpeer/TestPeer.h"
@@ -73,6 +78,14 @@ protected:
         }
         placed.emplace("player", player);
         return placed;
+    }
+
+    // The player's use of an object, as the client sends it.
+    static testpeer::Bytes UseOfObject(uint16_t object) {
+        UseItemMessage use;
+        use.mUserGuid = 0x0E01;
+        use.mGuid3 = object;
+        return testpeer::TestPeer::Serialise(use);
     }
 
     // The sample world script's lines that hold any of the parts.
@@ -1016,7 +1029,8 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
           samplecontent::kFlailAmmoType,    samplecontent::kProjectileType,
           samplecontent::kGunBuggyType,     samplecontent::kGunBuggyGunType,
           samplecontent::kAmmoType,         samplecontent::kWeaponType,
-          samplecontent::kSpawnTubeType,    samplecontent::kTrainingConsoleType}) {
+          samplecontent::kSpawnTubeType,    samplecontent::kTrainingConsoleType,
+          samplecontent::kLockerType,       samplecontent::kLockerContainerType}) {
         objects.AddRecords({{type, {{"type", "generic"}}}});
     }
     // The heavy guard is a soldier: his line names his suit.
@@ -1054,9 +1068,10 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
     // other player's soldier, his buggy and his shots, the gun buggy with
     // its gun and the gun's rounds, the rifle the equipment terminal
     // sells, the outpost's spawn tube, the enemy's buggy by the outpost and
-    // the training hall's console.
+    // the training hall's console, and the locker, its container with its
+    // rifle and rounds and the fallen soldier with his.
     const size_t parked = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 3 +
-                          2 + samplecontent::kOtherPlayerShots + 3 + 1 + 1 + 1 + 1;
+                          2 + samplecontent::kOtherPlayerShots + 3 + 1 + 1 + 1 + 1 + 4 + 2;
     // The other player's buggy reports its drives once a second, and at
     // rest: one round, later three.
     const double round = samplecontent::OtherPlayerRoundSeconds();
@@ -1093,6 +1108,203 @@ TEST_F(WorldScriptObjectsTest, TheSampleScriptsReadCleanAndMakeTheirObjects) {
                              ? drives
                              : drives + static_cast<size_t>(samplecontent::kBusyBuggies *
                                                             samplecontent::kBusySeconds));
+    }
+}
+
+// The sample world's capture of the enemy's cryo facility: the zone data
+// holds it for the enemy; the player's word in chat starts his empire's
+// hack, whose time left the facility's record shows, and the world's word
+// when the hack's time has run out makes the facility and the capture
+// terminal his empire's.  Nothing changes hands before the time is out.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldsCryoFacilityChangesHandsWhenTheHackRunsOut) {
+    TempFolder folder;
+    for (const samplecontent::SampleFile& file : samplecontent::BuildZoneMapContents()) {
+        folder.Write(file.name, std::string(file.bytes.begin(), file.bytes.end()));
+    }
+    DataBaseManager::CreateInstance(folder.Path()).allowLooseReads = true;
+    for (const std::string& map : samplecontent::ZoneMapNames()) {
+        objects.AddRecord(map, {{"type", "map"}});
+    }
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {samplecontent::kCaptureTerminalType, {{"type", "capture_terminal"}}}});
+    ASSERT_TRUE(game->Initialize());
+    ClientZoneDataManager* zones = ClientZoneDataManager::Instance();
+    ASSERT_NE(zones, nullptr);
+    const ZoneBuildingInfo* cryo =
+        zones->FindBuildingInfo(samplecontent::kFeaturedZone, samplecontent::kIthranCryoGuid);
+    ASSERT_NE(cryo, nullptr);
+    EXPECT_EQ(cryo->GetBuildingType(), 3);  // a cryo facility
+    game->StartWorldSession();
+    SessionZoneMessages zoneMessages(*game);
+    SessionReceivers receivers;
+    receivers.game = &game->Receiver();
+    receivers.objects = &objects;
+    receivers.social.game = &game->Receiver();
+    receivers.social.zones = &zoneMessages;
+    comm.SetReceivers(receivers);
+    ASSERT_TRUE(world.Connect(*game));
+    ASSERT_TRUE(world.Pump([&] { return peer.HasWorldClient(); }));
+    ASSERT_TRUE(game->MapLoad().RequestLoadMap("testmap", "z4", 1, 1, 0, -1));
+    host.mapLoaded = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Update(0.01f);
+    }
+    const testpeer::ScriptObjects placed = SamplePlaces(0x0E01);
+    const uint16_t terminalGuid = placed.at(samplecontent::kCaptureTerminalType);
+    GameObject* terminal = objects.Create(samplecontent::kCaptureTerminalType, terminalGuid);
+    ASSERT_NE(terminal, nullptr);
+    const WorldScript script =
+        WorldScript::Parse(SampleLinesWith({"buildingGuid=4 ", samplecontent::kCaptureTerminalType,
+                                            samplecontent::kCaptureQuestion}),
+                           samplecontent::kWorldScriptFile, placed);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    testpeer::WorldScriptRunner runner(script, peer);
+    std::vector<std::string> sent;
+    double now = 3.0;
+    const auto step = [&] {
+        for (const std::string& done : runner.Step(peer, now)) {
+            sent.push_back(done.substr(0, done.find(" (line")));
+        }
+    };
+    step();
+    ASSERT_TRUE(world.Pump([&] {
+        return cryo->GetEmpire() == samplecontent::kHostileEmpire &&
+               terminal->GetEmpire() == samplecontent::kHostileEmpire;
+    }));
+    EXPECT_FALSE(cryo->IsHacked());
+
+    ChatMsg asked;
+    asked.mChatType = 3;
+    asked.SetText(samplecontent::kCaptureQuestion);
+    const size_t chats = SentToWorld(ChatMsg::kOpcode);
+    comm.SendMessage(asked);
+    ASSERT_TRUE(world.Pump([&] {
+        step();
+        return SentToWorld(ChatMsg::kOpcode) > chats && cryo->IsHacked();
+    }));
+    EXPECT_EQ(cryo->GetHackEmpire(), samplecontent::kOutpostEmpire);
+    EXPECT_EQ(cryo->GetEmpire(), samplecontent::kHostileEmpire);
+    EXPECT_GT(cryo->GetHackTimeLeft(), (samplecontent::kCaptureSeconds - 1) * 1000u);
+    EXPECT_LE(cryo->GetHackTimeLeft(), samplecontent::kCaptureSeconds * 1000u);
+    // Just before the time is out the hack holds.
+    now = 3.0 + samplecontent::kCaptureSeconds - 0.5;
+    step();
+    ASSERT_TRUE(world.Pump([&] { return true; }));
+    EXPECT_TRUE(cryo->IsHacked());
+    EXPECT_EQ(cryo->GetEmpire(), samplecontent::kHostileEmpire);
+    now = 3.0 + samplecontent::kCaptureSeconds;
+    step();
+    ASSERT_TRUE(world.Pump([&] {
+        return cryo->GetEmpire() == samplecontent::kOutpostEmpire &&
+               terminal->GetEmpire() == samplecontent::kOutpostEmpire;
+    }));
+    EXPECT_FALSE(cryo->IsHacked());
+    EXPECT_EQ(sent, (std::vector<std::string>{
+                        "The world script sent BuildingInfoUpdateMessage",
+                        "The world script sent SetEmpireMessage",
+                        "The world script sent BuildingInfoUpdateMessage",
+                        "The world script sent KorvaneAttributeMessage",
+                        "The world script sent ChatMsg",
+                        "The world script sent BuildingInfoUpdateMessage",
+                        "The world script sent KorvaneAttributeMessage",
+                        "The world script sent SetEmpireMessage",
+                        "The world script sent ChatMsg",
+                    }));
+    DataBaseManager::DestroyInstance();
+}
+
+// The sample world's locker and the soldier who falls beside it: the world
+// makes the locker (a terminal kind) and its container with a rifle and a
+// box of rounds in its grid, and the soldier with rounds in his backpack,
+// lets him fall, and answers a use of the locker with the use of its
+// container and a use of the fallen soldier with his: the uses that open
+// their viewers.
+TEST_F(WorldScriptObjectsTest, TheSampleWorldsLockerAndFallenSoldierAnswerTheirUse) {
+    objects.makeInventoryGrids = true;
+    objects.AddRecords({gametest::AvatarRecord(),
+                        {"auflite",
+                         {{"type", "armor"},
+                          {"armortype", "lite_armor"},
+                          {"inventory_x_dim", "9"},
+                          {"inventory_y_dim", "6"}}},
+                        {samplecontent::kSoldierType, {{"type", "avatar"}}},
+                        {samplecontent::kLockerType, {{"type", "locker"}}},
+                        {samplecontent::kLockerContainerType, {{"type", "locker_container"}}},
+                        {samplecontent::kWeaponType, {{"type", "weapon"}}},
+                        {samplecontent::kAmmoType, {{"type", "ammunition"}}}});
+    const testpeer::ScriptObjects placed = SamplePlaces(0x0E01);
+    ASSERT_NO_FATAL_FAILURE(ConnectInTheFeaturedZone());
+    auto* player = static_cast<Avatar*>(objects.Create("avatar", 0x0E01));
+    ASSERT_NE(player, nullptr);
+    ScriptObjectMaker maker(objects, 0x1001, 0x10FF);
+    const WorldScript script =
+        WorldScript::Parse(SampleLinesWith({samplecontent::kLockerType, "locker_", "fallen_scout"}),
+                           samplecontent::kWorldScriptFile, placed, &maker);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    const uint16_t lockerGuid = script.GetObjects().at(samplecontent::kLockerType);
+    const uint16_t boxGuid = script.GetObjects().at("locker_box");
+    const uint16_t scoutGuid = script.GetObjects().at("fallen_scout");
+    testpeer::WorldScriptRunner runner(script, peer);
+    (void)runner.Step(peer, 3.0);
+    ASSERT_TRUE(world.Pump([&] {
+        const GameObject* scout = objects.GetObject(scoutGuid);
+        const GameObject* rounds = objects.GetObject(script.GetObjects().at("scout_rounds"));
+        return objects.GetObject(script.GetObjects().at("locker_rounds")) != nullptr &&
+               rounds != nullptr && scout != nullptr && scout->IsDestroyed();
+    }));
+    GameObject* locker = objects.GetObject(lockerGuid);
+    ASSERT_NE(locker, nullptr);
+    EXPECT_TRUE(locker->IsKindOf(ObjectClassId::Terminal));
+    EXPECT_EQ(locker->GetEmpire(), samplecontent::kOutpostEmpire);
+    GameObject* box = objects.GetObject(boxGuid);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsKindOf(ObjectClassId::LockerContainer));
+    EXPECT_EQ(box->GetEmpire(), samplecontent::kOutpostEmpire);
+    ASSERT_NE(box->GetInventoryGrid(), nullptr);
+    EXPECT_EQ(box->GetInventoryGrid()->GetCell(0, 0),
+              objects.GetObject(script.GetObjects().at("locker_rifle")));
+    EXPECT_EQ(box->GetInventoryGrid()->GetCell(0, 3),
+              objects.GetObject(script.GetObjects().at("locker_rounds")));
+    auto* scout = static_cast<Avatar*>(objects.GetObject(scoutGuid));
+    EXPECT_EQ(scout->GetEmpire(), samplecontent::kOutpostEmpire);
+    EXPECT_EQ(objects.GetObject(script.GetObjects().at("scout_rounds"))->GetParent(), scout);
+    // Where the player meets them: south-east of the training hall, on the
+    // plateau.
+    EXPECT_NEAR(locker->GetPosition().x, 1024.0f + samplecontent::kLockerPlace[0], 0.1f);
+    EXPECT_NEAR(locker->GetPosition().y, 1024.0f + samplecontent::kLockerPlace[1], 0.1f);
+    EXPECT_NEAR(scout->GetPosition().x, 1024.0f + samplecontent::kCorpsePlace[0], 0.1f);
+    EXPECT_NEAR(scout->GetPosition().y, 1024.0f + samplecontent::kCorpsePlace[1], 0.1f);
+    // The use each answer hands the player: the container's for the
+    // locker's, the fallen soldier's for his.
+    const auto answerTo = [&](uint16_t used) {
+        for (const WorldScriptLine& line : script.GetLines()) {
+            if (line.trigger == WorldScriptLine::Trigger::kOn &&
+                line.request == UseItemMessage::kOpcode && line.match.count("guid3") != 0 &&
+                WorldScript::RequestMatches(line, UseOfObject(used), script.GetObjects())) {
+                KorvaneBitStream bytes(line.packet.data(),
+                                       static_cast<uint32_t>(line.packet.size()));
+                UseItemMessage answer;
+                answer.ReadFrom(bytes);
+                return std::pair<uint16_t, uint16_t>(answer.mUserGuid, answer.mGuid3);
+            }
+        }
+        return std::pair<uint16_t, uint16_t>(0, 0);
+    };
+    EXPECT_EQ(answerTo(lockerGuid), (std::pair<uint16_t, uint16_t>(0x0E01, boxGuid)));
+    EXPECT_EQ(answerTo(scoutGuid), (std::pair<uint16_t, uint16_t>(0x0E01, scoutGuid)));
+    for (const uint16_t viewed : {lockerGuid, scoutGuid}) {
+        SCOPED_TRACE(viewed);
+        const size_t before = SentToWorld(UseItemMessage::kOpcode);
+        UseItemMessage use;
+        use.mUserGuid = 0x0E01;
+        use.mGuid3 = viewed;
+        comm.SendUseItem(use);
+        ASSERT_TRUE(world.Pump([&] { return SentToWorld(UseItemMessage::kOpcode) > before; }));
+        std::vector<std::string> answered;
+        for (const std::string& done : runner.Step(peer, 3.0)) {
+            answered.push_back(done.substr(0, done.find(" (line")));
+        }
+        EXPECT_EQ(answered, std::vector<std::string>{"The world script sent UseItemMessage"});
     }
 }
 

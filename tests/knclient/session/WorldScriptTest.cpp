@@ -340,16 +340,20 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // the outpost's slot; the outpost's spawn tube and the line that hangs
     // it there; the line that hangs the pain terminal there; the empire the
     // world gives each parked vehicle; the enemy's buggy by the outpost and
-    // its empire; the training hall's console and its two use answers.
+    // its empire; the training hall's console and its two use answers; the
+    // locker and its container, and the lines that name them or him: the
+    // locker's and the container's empires and the locker's use answer, the
+    // rifle and the rounds in the container, and the fallen soldier, the rounds he carries, his
+    // empire, his fall (his health and his death) and his use answer.
     const size_t creates = samplecontent::ScriptVehicles().size() + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1 +
-                           2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1 + 1 + 1;
+                           2 + samplecontent::kOtherPlayerShots + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1;
     size_t otherNaming = 0;
     std::istringstream otherLines(samplecontent::BuildOtherPlayerLines());
     for (std::string line; std::getline(otherLines, line);) {
         otherNaming +=
             line.find(" create ") == std::string::npos && line.find("@other_") != std::string::npos;
     }
-    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1 + 1 + 2;
+    constexpr size_t kNamingMade = 1 + 4 + 1 + 1 + 1 + 5 + 5 + 1 + 1 + 1 + 1 + 2 + 5 + 5;
     const size_t parkedEmpires = samplecontent::ScriptVehicles().size() + 1;
     ASSERT_EQ(script.GetErrors().size(), creates + kNamingMade + otherNaming + parkedEmpires);
     size_t unserved = 0;
@@ -381,6 +385,10 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                     std::string::npos ||
                 error.find("names no object of this world: '@training_console'") !=
                     std::string::npos ||
+                error.find("names no object of this world: '@sample_locker'") !=
+                    std::string::npos ||
+                error.find("names no object of this world: '@locker_box'") != std::string::npos ||
+                error.find("names no object of this world: '@fallen_scout'") != std::string::npos ||
                 error.find("names no object of this world: '@other_") != std::string::npos)
                 << error;
         }
@@ -427,12 +435,15 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // ignore list's addition and removal) and Tarn's answer to a tell; Tarn's invitation into
     // his outfit, the five answers to its acceptance and the one to a leave; the player's leave
     // of the squad; the outfit list's start, its two outfits and its end for the open list
-    // window.
+    // window; the player's word to take the cryo facility: the hack's start
+    // (the facility's update, the capture terminal's hack state, Tarn's
+    // word) and, its time later, its end (the update, the hack state, the
+    // terminal's empire, Tarn's word).
     const int membership = SquadMembershipRequest::kOpcode;
     const int proximity = ProximityTerminalUseMessage::kOpcode;
     const int friends = FriendsRequest::kOpcode;
     const int outfit = OutfitMembershipRequest::kOpcode;
-    EXPECT_EQ(answers, 46);
+    EXPECT_EQ(answers, 53);
     EXPECT_EQ(answered, (std::vector<int>{ChatMsg::kOpcode,
                                           UseItemMessage::kOpcode,
                                           ItemTransactionMessage::kOpcode,
@@ -478,11 +489,20 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
                                           OutfitRequest::kOpcode,
                                           OutfitRequest::kOpcode,
                                           OutfitRequest::kOpcode,
-                                          OutfitRequest::kOpcode}));
+                                          OutfitRequest::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode,
+                                          ChatMsg::kOpcode}));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_GE(gameModes, 3);
-    EXPECT_EQ(captures, 5);
+    // The tech plant's five, the cryo facility's for the enemy, its hack
+    // and its capture.
+    EXPECT_EQ(captures, 8);
     // The zone's capture list naming the outpost, and later an empty one.
     EXPECT_EQ(captureLists, 2);
     // The storm cell over the start, twice reported and twice withdrawn.
@@ -495,7 +515,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     // eighteen answers to the player's lists, tell, outfit, outfit list and
     // squad leave,
     // the continent's seven lines of news and the player's three records
-    // stay; Tarn's wave and his ribbon go with him.
+    // stay, and the capture terminal's empire and its hack's other six lines;
+    // Tarn's wave and his ribbon go with him.
     placed.erase(samplecontent::kSoldierType);
     const WorldScript without = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                    samplecontent::kWorldScriptFile, placed);
@@ -503,7 +524,7 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
     EXPECT_EQ(without.GetErrors().size(), static_cast<size_t>(states) + creates + kNamingMade +
                                               otherNaming + parkedEmpires + kTarnsOwn);
     EXPECT_EQ(without.GetLines().size(),
-              29u + 1 + 2 + 1 + 4 + 18 + 7 + 3 +
+              29u + 1 + 2 + 1 + 4 + 18 + 7 + 3 + 6 +
                   static_cast<size_t>(gameModes + shortcuts + captures + captureLists + weather));
 }
 
@@ -513,6 +534,8 @@ TEST(WorldScriptTest, TheSampleScriptReadsCleanOverTheSampleMapsObjects) {
 TEST(WorldScriptTest, TheSampleWorldsTechPlantChangesHands) {
     testpeer::ScriptObjects placed;
     placed.emplace("player", 0x0E01);
+    // The capture terminal, whose use answers name it.
+    placed.emplace(samplecontent::kCaptureTerminalType, 0x0F0A);
     const WorldScript script = WorldScript::Parse(samplecontent::BuildWorldScript(),
                                                   samplecontent::kWorldScriptFile, placed);
     struct Seen {
@@ -524,11 +547,19 @@ TEST(WorldScriptTest, TheSampleWorldsTechPlantChangesHands) {
         bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> seen;
+    // The answers to the player's word to take the cryo facility: at once,
+    // and the hack's time later.
+    std::vector<Seen> answered;
+    std::vector<double> delays;
     for (const WorldScriptLine& line : script.GetLines()) {
         if (line.message != "BuildingInfoUpdateMessage") {
             continue;
         }
-        ASSERT_EQ(line.trigger, WorldScriptLine::Trigger::kAt);
+        const bool timed = line.trigger == WorldScriptLine::Trigger::kAt;
+        if (!timed) {
+            EXPECT_EQ(line.request, ChatMsg::kOpcode);
+            delays.push_back(line.after);
+        }
         KorvaneBitStream bytes(line.packet.data(), static_cast<uint32_t>(line.packet.size()));
         BuildingInfoUpdateMessage update;
         update.ReadFrom(bytes);
@@ -538,16 +569,25 @@ TEST(WorldScriptTest, TheSampleWorldsTechPlantChangesHands) {
         EXPECT_FALSE(update.HasOutfit());
         EXPECT_EQ(update.mStatusFlagA, 1);
         EXPECT_EQ(update.mDestroyed, 0);
-        seen.push_back({line.seconds, update.mBuildingGuid, update.mEmpire, update.mIsHacked != 0,
+        (timed ? seen : answered)
+            .push_back({line.seconds, update.mBuildingGuid, update.mEmpire, update.mIsHacked != 0,
                         update.mHackingEmpire});
+        if (!timed) {
+            EXPECT_EQ(update.mHackTimeLeft,
+                      update.mIsHacked != 0 ? samplecontent::kCaptureSeconds * 1000u : 0u);
+        }
     }
     using samplecontent::kIthranAmpGuid, samplecontent::kIthranTowerGuid,
-        samplecontent::kIthranTechGuid;
+        samplecontent::kIthranTechGuid, samplecontent::kIthranCryoGuid;
     EXPECT_EQ(seen, (std::vector<Seen>{{2.0, kIthranAmpGuid, 1, false, 3},
                                        {2.0, kIthranTowerGuid, 1, false, 3},
                                        {2.0, kIthranTechGuid, 2, false, 3},
                                        {5.0, kIthranTechGuid, 2, true, 1},
-                                       {10.0, kIthranTechGuid, 1, false, 3}}));
+                                       {10.0, kIthranTechGuid, 1, false, 3},
+                                       {2.0, kIthranCryoGuid, 2, false, 3}}));
+    EXPECT_EQ(answered, (std::vector<Seen>{{0.0, kIthranCryoGuid, 2, true, 1},
+                                           {0.0, kIthranCryoGuid, 1, false, 3}}));
+    EXPECT_EQ(delays, (std::vector<double>{0.0, double(samplecontent::kCaptureSeconds)}));
 }
 
 // The sample world sends what opens a window of the HUD as a world does
@@ -805,6 +845,84 @@ TEST(WorldScriptTest, TimedAndAnsweredLinesReachTheClientOverLoopback) {
     done = runner.Step(peer, 5.0);
     EXPECT_EQ(done, std::vector<std::string>{"The world script sent ChatMsg (line 1)."});
     EXPECT_TRUE(runner.IsTimelineDone());
+}
+
+// An answer with a delay goes that long after the request that fired it,
+// each request starting its own wait; one without goes at once.  A delay
+// that is no time is refused with its line.
+TEST(WorldScriptTest, AnAnswerWithADelayGoesThatLongAfterItsRequest) {
+    const WorldScript wrong = WorldScript::Parse(
+        "on ChatMsg after soon send ChatMsg text=x\n"
+        "on ChatMsg after -2 send ChatMsg text=x\n"
+        "on ChatMsg after \"5\" send ChatMsg text=x\n",
+        "w.txt", kObjects);
+    EXPECT_EQ(wrong.GetErrors(), (std::vector<std::string>{"w.txt:1: 'soon' is no delay in seconds",
+                                                           "w.txt:2: '-2' is no delay in seconds",
+                                                           "w.txt:3: '5' is no delay in seconds"}));
+    EXPECT_TRUE(wrong.GetLines().empty());
+
+    sessiontest::ManualClock clock;
+    testpeer::TestPeer peer;
+    ChatRecorder chat;
+    KorvaneComm comm;
+    SessionReceivers receivers;
+    receivers.hud = &chat;
+    comm.SetReceivers(receivers);
+    ASSERT_TRUE(comm.Initialize(false));
+    ASSERT_TRUE(peer.Start());
+    ASSERT_EQ(comm.GetConnection()->Connect("127.0.0.1", peer.GetWorldPort(), true), 0);
+    double now = 0.0;
+    std::vector<std::string> stepped;
+    testpeer::WorldScriptRunner* running = nullptr;
+    const auto pump = [&](const std::function<bool()>& done) {
+        return sessiontest::PumpUntil(
+            [&] {
+                clock.Advance(1);
+                peer.Pump();
+                if (running != nullptr) {
+                    for (std::string& line : running->Step(peer, now)) {
+                        stepped.push_back(std::move(line));
+                    }
+                }
+                comm.Update(clock.Now());
+            },
+            done);
+    };
+    ASSERT_TRUE(pump([&] { return comm.IsConnected() && peer.HasWorldClient(); }));
+    const WorldScript script = WorldScript::Parse(
+        "on ChatMsg text=go after 30 send ChatMsg chatType=3 name=Tarn text=\"taken\"\n"
+        "on ChatMsg text=go send ChatMsg chatType=3 name=Tarn text=\"hacked\"\n",
+        "w.txt", kObjects);
+    ASSERT_EQ(script.GetErrors(), std::vector<std::string>{});
+    ASSERT_EQ(script.GetLines().size(), 2u);
+    EXPECT_EQ(script.GetLines()[0].after, 30.0);
+    EXPECT_EQ(script.GetLines()[1].after, 0.0);
+    testpeer::WorldScriptRunner runner(script, peer);
+    running = &runner;
+    ChatMsg go;
+    go.mChatType = 3;
+    go.SetText("go");
+    now = 10.0;
+    comm.SendMessage(go);
+    ASSERT_TRUE(pump([&] { return !chat.lines.empty(); }));
+    EXPECT_EQ(chat.lines, std::vector<std::u16string>{u"hacked"});
+    // A second request at 20 s waits on its own.
+    now = 20.0;
+    comm.SendMessage(go);
+    ASSERT_TRUE(pump([&] { return chat.lines.size() >= 2; }));
+    now = 39.5;
+    ASSERT_TRUE(pump([&] { return runner.Step(peer, now).empty(); }));
+    EXPECT_EQ(chat.lines, (std::vector<std::u16string>{u"hacked", u"hacked"}));
+    EXPECT_EQ(stepped.size(), 2u);
+    now = 40.0;
+    ASSERT_TRUE(pump([&] { return chat.lines.size() >= 3; }));
+    now = 50.0;
+    ASSERT_TRUE(pump([&] { return chat.lines.size() >= 4; }));
+    EXPECT_EQ(chat.lines, (std::vector<std::u16string>{u"hacked", u"hacked", u"taken", u"taken"}));
+    EXPECT_EQ(stepped, (std::vector<std::string>{"The world script sent ChatMsg (line 2).",
+                                                 "The world script sent ChatMsg (line 2).",
+                                                 "The world script sent ChatMsg (line 1).",
+                                                 "The world script sent ChatMsg (line 1)."}));
 }
 
 TEST(WorldScriptTest, HeldLinesGoUnsentAndRequestsServedBesideNeedNoLine) {

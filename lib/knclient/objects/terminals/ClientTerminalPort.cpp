@@ -3,6 +3,7 @@
 #include "knclient/objects/terminals/ClientPainTerminal.h"
 #include "knclient/objects/terminals/ClientProximityTerminals.h"
 #include "knclient/objects/terminals/ClientTerminal.h"
+#include "knobjects/shared/items/Locker.h"
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/ObjectClassId.h"
 #include "knobjects/shared/terminals/AncientWeaponRechargeTerminal.h"
@@ -36,6 +37,11 @@ int32_t ClientTerminal::TestProximityTerminal(GameObject& object) {
 
 int32_t ClientTerminal::GetUseHint(GameObject& player) {
     const auto* terminal = As<const Terminal>(mGameObject);
+    // A locker prompts as it answers itself: its empire opens it within its
+    // use radius, another empire is told it is not theirs.
+    if (const auto* locker = As<const Locker>(mGameObject)) {
+        return static_cast<int32_t>(locker->GetUseAction(&player));
+    }
     // The crosshair's ray reaches far beyond a hand's reach: a terminal out
     // of its use radius, or one that would refuse the player, offers nothing.
     if (terminal == nullptr || terminal->CheckUser(&player) != 0) {

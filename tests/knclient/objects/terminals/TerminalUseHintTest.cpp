@@ -31,6 +31,7 @@ protected:
                             {"outpost", {{"type", "building"}}},
                             {"main_term", {{"type", "main_terminal"}}},
                             {"tube", {{"type", "respawn_tube"}}},
+                            {"locker", {{"type", "locker"}}},
                             gametest::AvatarRecord()}) {
         game->SetClientObjects(&link);
         // Logged in: requests go to the world server.
@@ -210,6 +211,43 @@ TEST_F(TerminalUseHintTest, TheCrosshairsRayStartsAtTheViewsCamera) {
     EXPECT_TRUE(game->Crosshair().QueueCameraRay());
     // One ray at a time: the next waits for the answer.
     EXPECT_FALSE(game->Crosshair().QueueCameraRay());
+}
+
+// A locker prompts as it answers itself: "@LockerInfo" (23) for a soldier
+// of its empire in reach, the not-captured prompt (86) for another empire's,
+// nothing out of reach; the use key then asks the world to use it.
+TEST_F(TerminalUseHintTest, ALockerInReachOffersItsOwnPromptAndTheUseAsksTheWorld) {
+    GameObject* player = Player();
+    ASSERT_NE(player, nullptr);
+    player->SetEmpire(1);
+    struct Case {
+        float east;
+        int32_t empire;
+        int32_t code;
+    };
+    const Case cases[] = {{2.0f, 1, 23}, {4.9f, 1, 23}, {2.0f, 2, 86}, {5.5f, 1, 0}};
+    uint16_t guid = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.east) + " m east, empire " + std::to_string(c.empire));
+        GameObject* locker = Make("locker", guid++, Vector3d(1000.0f + c.east, 1000.0f, 100.0f));
+        ASSERT_NE(locker, nullptr);
+        locker->SetEmpire(c.empire);
+        EXPECT_EQ(link.TerminalOf(*locker).GetUseHint(*player), c.code);
+    }
+    avatartest::UpstreamCapture upstream(host);
+    game->SetHost(&upstream.host);
+    GameObject* locker = Make("locker", guid, Vector3d(1002.0f, 1000.0f, 100.0f));
+    ASSERT_NE(locker, nullptr);
+    locker->SetEmpire(1);
+    game->SetInspectedObject(locker);
+    game->UseHints().UpdateUseHint();
+    EXPECT_EQ(game->GetUseMode(), 23);
+    EXPECT_TRUE(game->Actions().DoAction(KorvaneGameActions::kActionUse));
+    const std::vector<std::string> sent = upstream.Sent("UseItemMessage");
+    ASSERT_EQ(sent.size(), 1u) << ::testing::PrintToString(upstream.All());
+    EXPECT_NE(sent[0].find("guid3=" + std::to_string(guid)), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("userGuid=500"), std::string::npos) << sent[0];
+    game->SetInspectedObject(nullptr);
 }
 
 }  // namespace
