@@ -11,6 +11,7 @@
 #include "game_engine/E3D_FileServices.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
+#include "game_engine/EngineLink.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -331,6 +332,7 @@ Engine3d::~Engine3d() {
     options_.reset();
     parser_.reset();
     Services::Unregister<Engine3d>(this);
+    EngineLink::EngineGone(this);
 }
 
 bool Engine3d::Initialize() {

@@ -12,6 +12,7 @@
 #include "game_engine/Engine3dAliases.h"
 #include "game_engine/Engine3dGlobals.h"
 #include "game_engine/Engine3dLog.h"
+#include "game_engine/EngineLink.h"
 #include "game_engine/MyThunk.h"
 #include "game_engine/PerformanceMonitor.h"
 #include "game_engine/PrefetchQueue.h"
@@ -110,6 +111,27 @@ TEST_F(Engine3dTest, ConstructionOrder) {
         "UberMesh",      "UberMesh",         "UberMesh",    "PerformanceMonitor"};
     EXPECT_EQ(engine->GetStepLog(), expected);
     EXPECT_EQ(engine->GetFileLoader(), nullptr) << "new_texture is off by default";
+}
+
+TEST_F(Engine3dTest, ALinkReachesItsEngineUntilTheEngineGoes) {
+    auto engine = Make(nullptr);
+    Engine3d* made = engine.get();
+    const EngineLink first(made);
+    const EngineLink second(made);
+    EXPECT_EQ(first.Engine(), made);
+    EXPECT_EQ(second.Engine(), made);
+
+    engine.reset();
+    EXPECT_EQ(first.Engine(), nullptr) << "the engine went";
+    EXPECT_EQ(second.Engine(), nullptr);
+
+    // A later engine, even at the same address, is not reached through an
+    // old link; a new link reaches it.
+    engine = Make(nullptr);
+    EXPECT_EQ(first.Engine(), nullptr);
+    EXPECT_EQ(EngineLink(engine.get()).Engine(), engine.get());
+    EXPECT_EQ(EngineLink().Engine(), nullptr);
+    EXPECT_EQ(EngineLink(nullptr).Engine(), nullptr);
 }
 
 TEST_F(Engine3dTest, NewTextureOptionMakesTheFileLoader) {

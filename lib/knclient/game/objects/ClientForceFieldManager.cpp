@@ -223,7 +223,7 @@ void ClientForceFieldManager::Rebuild() {
     }
     // The engine's effects inside and outside the shields follow the player:
     // those in his shield show, the others' are kept out of it.
-    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+    if (engine3d::Engine3d* engine = mManager.GetEngine3d()) {
         (void)engine->LocateShieldSphere(player != nullptr ? player->GetPosition() : Vector3d());
     }
 }

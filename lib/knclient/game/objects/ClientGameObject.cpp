@@ -716,8 +716,9 @@ SessionFace* ClientGameObject::Session() const {
     return KorvaneGame::GetCurrent();
 }
 
-engine3d::Engine3d* ClientGameObject::Engine() {
-    return engine3d::Engine3d::Instance();
+engine3d::Engine3d* ClientGameObject::Engine() const {
+    ClientGameObjectManager* manager = mGameObject != nullptr ? GetClientManager() : nullptr;
+    return manager != nullptr ? manager->GetEngine3d() : nullptr;
 }
 
 DeferredCommandQueue* ClientGameObject::Queue() const {

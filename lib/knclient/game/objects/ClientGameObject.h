@@ -599,10 +599,11 @@ public:
     // The manager's active-list node (Part of the manager's bookkeeping).
     void* GetActiveNode() const { return mActiveNode; }
     void SetActiveNode(void* node) { mActiveNode = node; }
+    // The engine of the object's manager (null without one or without a
+    // manager); subclasses and their parts reach it through this.
+    engine3d::Engine3d* Engine() const;
 
 protected:
-    // Tests and subclasses reach the engine through this (null without one).
-    static engine3d::Engine3d* Engine();
     // The frame's deferred queue (null without a world).
     DeferredCommandQueue* Queue() const;
     uint32_t NowMilliseconds() const;

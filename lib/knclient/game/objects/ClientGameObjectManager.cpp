@@ -37,7 +37,7 @@ ClientGameObjectManager::ClientGameObjectManager(LocalGuidFactoryInterface* guid
     // still ticks what registers with it.
     mClockObservers.Initialize();
     if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
-        mEngine = engine;
+        mEngine = engine3d::EngineLink(engine);
         InstallWorldEngine(engine->GetRayTraceFactory(), engine->GetUniverse(), engine);
     }
 }
@@ -96,7 +96,7 @@ bool ClientGameObjectManager::Initialize() {
 }
 
 void ClientGameObjectManager::CreateSpherePackFactory() {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     if (engine == nullptr) {
         // Headless sessions without an engine keep no sphere packs.
         return;
@@ -121,7 +121,7 @@ void ClientGameObjectManager::Reset() {
         mActiveList->activeCount = 0;
         mActiveList->freeCount = ClientActiveList::kCapacity;
     }
-    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine3d::Engine3d* engine = mEngine.Engine();
         engine != nullptr && !mSpherePackFactory.IsNull()) {
         (void)engine->ReleaseSpherePackFactory(mSpherePackFactory);
         CollisionSystem::Instance().SetSphereFactory({});
@@ -133,7 +133,7 @@ void ClientGameObjectManager::Reset() {
 }
 
 void ClientGameObjectManager::ReleaseAll() {
-    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine3d::Engine3d* engine = mEngine.Engine();
         engine != nullptr && !mSpherePackFactory.IsNull()) {
         (void)engine->ReleaseSpherePackFactory(mSpherePackFactory);
         CollisionSystem::Instance().SetSphereFactory({});

@@ -10,6 +10,7 @@
 #include "core/ClockObserver.h"
 #include "core/math/Vector3d.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/EngineLink.h"
 
 #include "knclient/game/objects/ClientClassChoice.h"
 #include "knclient/game/objects/ClientPropertyCaches.h"
@@ -146,6 +147,9 @@ public:
 
     // --- client objects -----------------------------------------------------------
     ClientObjectServices& GetServices() { return mServices; }
+    // The engine the manager was made with (null without one); its objects
+    // and their parts reach it through this.
+    engine3d::Engine3d* GetEngine3d() const { return mEngine.Engine(); }
     // The map loader's engine mesh state for the object it is about to make
     // under `guid`: the client object holds it from before its Initialize
     // on, so what a map object decides there (its meshes, its keys) sees the
@@ -330,6 +334,6 @@ private:
     // Declared last: it goes after the objects that queued traces through it.
     std::unique_ptr<WorldEngineThunk> mWorldEngine;
     // The engine whose world steps with the objects' frame (null without
-    // one); it outlives the manager.
-    engine3d::Engine3d* mEngine = nullptr;
+    // one, or once it has gone).
+    engine3d::EngineLink mEngine;
 };

@@ -121,7 +121,7 @@ void ClientGameObjectManager::WalkActive(Visit visit) {
 void ClientGameObjectManager::UpdateActiveObjects(const Vector3d& viewpoint, uint32_t value,
                                                   ClientGameObject* viewer, uint8_t flag) {
     (void)value, (void)flag;
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     if (mActiveList == nullptr) {
         return;
     }
@@ -171,11 +171,11 @@ void ClientGameObjectManager::UpdateActiveObjects(const Vector3d& viewpoint, uin
 void ClientGameObjectManager::Update(float frameTime) {
     // The engine's world steps here, by this frame's time: the searches
     // the objects run below see where the packs stand now.
-    if (mEngine != nullptr) {
-        (void)mEngine->UpdateSearchAndPhysics(frameTime);
+    if (engine3d::Engine3d* engine = mEngine.Engine()) {
+        (void)engine->UpdateSearchAndPhysics(frameTime);
     }
     RunPropertiesReloadedPass();
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     {
         std::optional<engine3d::CounterScope> timed;
         if (engine != nullptr) {
@@ -209,7 +209,7 @@ void ClientGameObjectManager::RunPropertiesReloadedPass() {
 
 void ClientGameObjectManager::UpdateClockObserversLate(int32_t value) {
     std::optional<engine3d::CounterScope> timed;
-    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance(); engine != nullptr) {
+    if (engine3d::Engine3d* engine = mEngine.Engine(); engine != nullptr) {
         timed.emplace(engine->GetPerformanceMonitor(), engine3d::perfcounter::kClockObserversLate);
     }
     mClockObservers.UpdateLate(value);
@@ -224,7 +224,7 @@ bool ClientGameObjectManager::AttachSpherePack(ClientGameObject* client) {
     if (object->GetTypeId() == ObjectClassId::Building || !client->GetSpherePack().IsNull()) {
         return true;
     }
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     if (engine == nullptr || mSpherePackFactory.IsNull()) {
         // No engine: the object takes part in no spatial search.
         return true;
@@ -257,7 +257,7 @@ void ClientGameObjectManager::ReleaseSpherePack(ClientGameObject* client) {
     }
     engine3d::E3DHandle pack = client->GetSpherePack();
     client->SetSpherePack({});
-    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance()) {
+    if (engine3d::Engine3d* engine = mEngine.Engine()) {
         (void)engine->ReleaseSpherePack(mSpherePackFactory, pack);
     }
 }
@@ -273,7 +273,7 @@ void ClientGameObjectManager::DetachClientObject(ClientGameObject* client) {
 bool ClientGameObjectManager::FindObjectsInRadius(const Vector3d& position, float radius,
                                                   std::vector<ClientGameObject*>& out,
                                                   uint32_t typeMask) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     if (engine == nullptr) {
         return false;
     }
@@ -328,7 +328,7 @@ void ClientGameObjectManager::FindObjectsInCone(const Vector3d& position,
 
 void ClientGameObjectManager::FindAvatarsNear(const GameObject& object, float radius,
                                               std::vector<GameObject*>& out) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     if (engine == nullptr) {
         return;
     }

@@ -633,7 +633,7 @@ int32_t ClientGameObject::GetSurfaceKind(E3DHandle material, const Vector3d& pos
     if (material.IsNull()) {
         return -1;
     }
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     const int32_t type = engine != nullptr ? engine->GetSurfaceType(material) : 0;
     switch (type) {
         case 1:

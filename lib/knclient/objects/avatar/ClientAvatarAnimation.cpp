@@ -492,7 +492,7 @@ StringRef AvatarBody::GetAnimationName(int32_t index) {
 }
 
 void AvatarBody::RegisterAnimations(ClientAvatar* avatar, engine3d::E3DHandle system) {
-    engine3d::Engine3d* engine = ClientAvatar::Engine();
+    engine3d::Engine3d* engine = avatar != nullptr ? avatar->Engine() : nullptr;
     if (system.IsNull() || engine == nullptr) {
         return;
     }

@@ -38,8 +38,7 @@ float FadeValue(size_t i, uint32_t elapsed) {
 
 // The screen's colour factors (1.0 each neutral, 0 or less black) as the
 // levels of the display's colour ramp, under the ramp's own brightness.
-void WriteScreenColour(const std::array<float, 3>& factors) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+void WriteScreenColour(engine3d::Engine3d* engine, const std::array<float, 3>& factors) {
     if (engine == nullptr) {
         return;
     }
@@ -140,7 +139,7 @@ void AvatarCondition::ResetDeathFade() {
     // gives the screen its colour back even once he has respawned as
     // another soldier; else the new life would stay tinted.
     mSoldier.mColorGrading = {1.0f, 1.0f, 1.0f};
-    FILE_LOCAL::WriteScreenColour(mSoldier.mColorGrading);
+    FILE_LOCAL::WriteScreenColour(mSoldier.Engine(), mSoldier.mColorGrading);
 }
 
 bool AvatarCondition::OwnsScreenColour() const {
@@ -154,7 +153,7 @@ bool AvatarCondition::OwnsScreenColour() const {
 void ClientAvatar::ApplyColorGrading(float red, float green, float blue) {
     mColorGrading = {red, green, blue};
     if (mCondition.OwnsScreenColour()) {
-        FILE_LOCAL::WriteScreenColour(mColorGrading);
+        FILE_LOCAL::WriteScreenColour(Engine(), mColorGrading);
     }
 }
 
@@ -162,7 +161,7 @@ void AvatarCondition::ResetColorGrading() {
     mSoldier.mColorGrading = {1.0f, 1.0f, 1.0f};
     // Another soldier's revival leaves the player's screen alone.
     if (OwnsScreenColour()) {
-        FILE_LOCAL::WriteScreenColour(mSoldier.mColorGrading);
+        FILE_LOCAL::WriteScreenColour(mSoldier.Engine(), mSoldier.mColorGrading);
     }
 }
 

@@ -541,7 +541,7 @@ bool LocalPlayerBehavior::Update(float dt) {
 }
 
 void LocalPlayerBehavior::KeepFullDetail(ClientGameObject* container) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mOwner != nullptr ? mOwner->Engine() : nullptr;
     if (engine == nullptr) {
         return;
     }

@@ -132,7 +132,7 @@ void NetworkPlayerBehavior::ProcessStatePacket(const PlayerStateMessage& message
     }
     avatar->Motion().SetLastStateMessageTime(mPacketTime);
     // The "shownetwork" switch marks each report and its velocity.
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = avatar->Engine();
     if (engine != nullptr &&
         (ClientSettings::Get().stateFlags & ClientSettings::kStateShowNetworkPlayers) != 0) {
         engine->DrawPoint(mPacketPosition, FILE_LOCAL::kReportColour, FILE_LOCAL::kReportMark);
@@ -202,7 +202,7 @@ bool NetworkPlayerBehavior::Update(float dt) {
     }
     const Vector3d predicted = mPacketPosition + v * t;
     // The "shownetworkpredict" switch marks where he is predicted.
-    if (engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    if (engine3d::Engine3d* engine = avatar->Engine();
         engine != nullptr &&
         (ClientSettings::Get().optionFlags & ClientSettings::kOptionShowPlayerPrediction) != 0) {
         engine->DrawPoint(predicted, FILE_LOCAL::kPredictionColour, FILE_LOCAL::kPredictionMark);

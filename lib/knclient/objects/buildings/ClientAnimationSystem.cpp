@@ -5,7 +5,7 @@
 #include "knobjects/shared/registry/GameObject.h"
 #include "knobjects/shared/registry/GameObjectMessage.h"
 
-ClientAnimationSystem::ClientAnimationSystem() = default;
+ClientAnimationSystem::ClientAnimationSystem(engine3d::Engine3d* engine) : mEngine(engine) {}
 
 ClientAnimationSystem::~ClientAnimationSystem() {
     if (mObserved != nullptr) {
@@ -38,7 +38,7 @@ engine3d::E3DHandle ClientAnimationSystem::FirstSequence() const {
 }
 
 void ClientAnimationSystem::Release() {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     if (!mSystem.IsNull() && engine != nullptr) {
         (void)engine->ReleaseAnimationSystem(mSystem);
     }
@@ -46,7 +46,7 @@ void ClientAnimationSystem::Release() {
 }
 
 void ClientAnimationSystem::PlayAnimation(StringRef name, bool finish) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     const ClientGameObject* client = ClientGameObject::Of(mObserved);
     if (!mEnabled || engine == nullptr || client == nullptr) {
         return;
@@ -86,7 +86,7 @@ void ClientAnimationSystem::PlayAnimation(StringRef name, bool finish) {
 }
 
 float ClientAnimationSystem::GetDuration(StringRef name) const {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mEngine.Engine();
     if (mSystem.IsNull() || engine == nullptr) {
         return 0.0f;
     }

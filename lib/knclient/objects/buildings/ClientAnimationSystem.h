@@ -4,11 +4,16 @@
 #include "core/TimedEvent.h"
 #include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/EngineLink.h"
 #include "game_engine/animation/AnimationSystem.h"
 #include "knclient/engine/DeferredCommandQueue.h"
 #include "knobjects/shared/registry/GameObjectObserver.h"
 
 class GameObject;
+
+namespace engine3d {
+class Engine3d;
+}  // namespace engine3d
 
 // Plays named animations of an object's animation package on its client
 // object's first mesh sequence.  The engine system is made on the first
@@ -22,7 +27,8 @@ class ClientAnimationSystem : public GameObjectObserver,
 public:
     static constexpr float kSpeed = 0.5f;
 
-    ClientAnimationSystem();
+    // The engine the system animates in (null: nothing plays).
+    explicit ClientAnimationSystem(engine3d::Engine3d* engine);
     ~ClientAnimationSystem() override;
 
     // Watches the object's going away (it must outlive this system or say so).
@@ -50,6 +56,7 @@ private:
     engine3d::E3DHandle FirstSequence() const;
     void Release();
 
+    engine3d::EngineLink mEngine;
     float mSpeed = kSpeed;
     GameObject* mObserved = nullptr;
     engine3d::E3DHandle mSystem;

@@ -55,7 +55,7 @@ StringRef ClientBuilding::GetDecalName(uint32_t decal, int32_t empire, bool flag
     }
     char base[32];
     std::snprintf(base, sizeof(base), "%s_decal%02u", flag ? "flag" : "oi", decal);
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     if (engine == nullptr) {
         return StringRef::NullName();
     }

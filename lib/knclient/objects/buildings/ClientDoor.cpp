@@ -20,8 +20,7 @@ constexpr uint32_t kDoorPlayFlags = 81;
 
 // A map object's mesh state opened or closed with the engine's own
 // open/close animation (argument 1).
-void SwitchMeshState(engine3d::E3DHandle state, bool open) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+void SwitchMeshState(engine3d::Engine3d* engine, engine3d::E3DHandle state, bool open) {
     if (engine == nullptr || state.IsNull()) {
         return;
     }
@@ -43,7 +42,7 @@ void ClientDoor::Notify(GameObjectMessage* message) {
         return;
     }
     const bool open = message->mCode == Door_Opened;
-    SwitchMeshState(MeshState(), open);
+    SwitchMeshState(Engine(), MeshState(), open);
     if (mDoorProperties == nullptr) {
         return;
     }
@@ -105,7 +104,7 @@ void ClientDoorLock::Notify(GameObjectMessage* message) {
         return;
     }
     const bool open = message->mCode == Door_Opened;
-    SwitchMeshState(MeshState(), open);
+    SwitchMeshState(Engine(), MeshState(), open);
     static const StringRef kOpen = InternName("facility_door_interior_open.wav");
     static const StringRef kClose = InternName("facility_door_interior_close.wav");
     if (DeferredCommandQueue* queue = Queue()) {

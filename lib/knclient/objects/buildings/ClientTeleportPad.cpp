@@ -44,7 +44,7 @@ bool ClientTeleportPad::Initialize() {
         return false;
     }
     InitializeEffectPackages();
-    mAnimation = std::make_unique<ClientAnimationSystem>();
+    mAnimation = std::make_unique<ClientAnimationSystem>(Engine());
     mAnimation->Observe(mGameObject);
     mAnimation->SetPackageName(FILE_LOCAL::Name(FILE_LOCAL::kPackage));
     mAnimation->SetEnabled(true);

@@ -12,7 +12,7 @@ bool ClientVehicleLandingPad::Initialize() {
 }
 
 int32_t ClientVehicleLandingPad::MarkLandingMaterials() {
-    engine3d::Engine3d* engine = Engine();
+    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     engine3d::MyThunk* thunk = engine != nullptr ? engine->GetThunk() : nullptr;
     if (thunk == nullptr) {
         return 0;

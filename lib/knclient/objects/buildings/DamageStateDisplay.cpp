@@ -53,7 +53,7 @@ bool DamageStateDisplay::Update(float dt) {
 }
 
 void DamageStateDisplay::FadeDecals(float rate) {
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mOwner->Engine();
     if (engine == nullptr) {
         return;
     }
@@ -85,7 +85,7 @@ void DamageStateDisplay::SetDamageLevel(int32_t level) {
         mKeyCount = level;
         return;
     }
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mOwner->Engine();
     while (level > mKeyCount) {
         int32_t number = 0;
         for (int32_t draw = 0; draw < kDraws; ++draw) {

@@ -54,7 +54,7 @@ void VehicleDropLanding::ResolveEffectNames(const ClientVehicleProperties* prope
 
 void VehicleDropLanding::EndLandingEffect() {
     if (mBailoutFx != nullptr && !mBailoutFx->landing.IsNull()) {
-        if (engine3d::Engine3d* engine = ClientVehicle::Engine()) {
+        if (engine3d::Engine3d* engine = mVehicle.Engine()) {
             (void)engine->TerminateEffect(mBailoutFx->landing);
         }
         mBailoutFx->landing = E3DHandle();

@@ -115,7 +115,7 @@ void VehicleMovingParts::AddChildDeployRecords(ClientGameObject& child) {
         return;
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
-    engine3d::Engine3d* engine = ClientVehicle::Engine();
+    engine3d::Engine3d* engine = mVehicle.Engine();
     for (const auto& entry : properties->deploys) {
         if (entry == nullptr || !entry->isChildObject ||
             !(entry->childName == shared->GetClassName())) {
@@ -143,7 +143,7 @@ void VehicleMovingParts::AddAttachedMeshDeployRecords(StringRef meshName, E3DHan
     }
     const float seconds = vehicle->GetVehicleProperties()->deploymentTime;
     const bool low = mVehicle.mMeshes.UsesLowResolutionForms();
-    engine3d::Engine3d* engine = ClientVehicle::Engine();
+    engine3d::Engine3d* engine = mVehicle.Engine();
     for (const auto& entry : properties->deploys) {
         if (entry == nullptr || !FILE_LOCAL::IsGiven(entry->childName)) {
             continue;
@@ -221,7 +221,7 @@ void VehicleMovingParts::SnapDeployPartsToTarget() {
 }
 
 void VehicleMovingParts::ApplyDeployParts() {
-    engine3d::Engine3d* engine = ClientVehicle::Engine();
+    engine3d::Engine3d* engine = mVehicle.Engine();
     if (engine == nullptr) {
         return;
     }

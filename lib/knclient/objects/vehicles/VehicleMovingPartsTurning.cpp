@@ -59,7 +59,7 @@ void VehicleMovingParts::UpdateEnergyGunBone(float dt) {
     // seat animation for good.
     static const StringRef kBone = InternName("hp_energy_gun");
     const int32_t bone = mVehicle.BoneOf(kBone);
-    engine3d::Engine3d* engine = ClientVehicle::Engine();
+    engine3d::Engine3d* engine = mVehicle.Engine();
     if (engine != nullptr && bone > 0) {
         const int32_t angles[3] = {pitch, 0, 0};
         (void)engine->SetRot(mVehicle.GetMeshSequence(0), bone, angles, 0);
@@ -116,7 +116,7 @@ void VehicleMovingParts::UpdateRotatingBones(float dt) {
                 static_cast<int32_t>(dt * kHomeRate));
         }
     }
-    engine3d::Engine3d* engine = ClientVehicle::Engine();
+    engine3d::Engine3d* engine = mVehicle.Engine();
     const E3DHandle second = mVehicle.GetMeshSequence(1);
     VehicleBoneOverrides* sums = mVehicle.GetBoneRotationAccumulator();
     for (const int32_t bone : mRotatingBones) {

@@ -75,9 +75,9 @@ bool Targetable(const GameObject& object) {
 
 // The client objects whose sphere packs lie within the radius; taken out of
 // the engine's buffer, which the next search reuses.
-std::vector<ClientGameObject*> ObjectsNear(const Vector3d& point, float radius) {
+std::vector<ClientGameObject*> ObjectsNear(engine3d::Engine3d* engine, const Vector3d& point,
+                                           float radius) {
     std::vector<ClientGameObject*> out;
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
     int32_t count = 0;
     const engine3d::SpherePackInfo* found =
         engine != nullptr && radius > 0.0f
@@ -212,7 +212,7 @@ void ClientProjectile::Lash() {
     GameObjectManager* objects = shared.GetManager();
     MyThunk* world = objects != nullptr ? objects->GetEngine() : nullptr;
     int32_t lashed = 0;
-    for (ClientGameObject* client : FILE_LOCAL::ObjectsNear(position, radius)) {
+    for (ClientGameObject* client : FILE_LOCAL::ObjectsNear(Engine(), position, radius)) {
         if (lashed >= kMaxLashesPerCall) {
             break;
         }
@@ -314,7 +314,7 @@ void ClientProjectile::UpdateFlak() {
     const float trigger = projectile->GetMinimumProximityTriggerDistance();
     const float search =
         std::max(trigger * FILE_LOCAL::kFlakSearchFactor, FILE_LOCAL::kFlakSearchMinimum);
-    for (ClientGameObject* client : FILE_LOCAL::ObjectsNear(position, search)) {
+    for (ClientGameObject* client : FILE_LOCAL::ObjectsNear(Engine(), position, search)) {
         GameObject* object = client->GetGameObject();
         if (object == nullptr || object == projectile || object == mFlakTarget ||
             object->GetGuid() == mExcludedGuid || object->GetEmpire() == projectile->GetEmpire() ||

@@ -19,7 +19,7 @@ namespace FILE_LOCAL {
 bool BarrelPose(const ClientWeapon& client, int32_t barrel, Vector3d& position,
                 std::array<int32_t, 3>& angles) {
     const ClientWeaponFireMode* mode = client.ClientMode();
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = client.Engine();
     if (mode == nullptr || engine == nullptr) {
         return false;
     }

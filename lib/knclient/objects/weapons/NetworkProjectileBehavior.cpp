@@ -93,7 +93,7 @@ void NetworkProjectileBehavior::ProcessStatePacket(const ProjectileStateMessage&
     mPacketVelocity = FILE_LOCAL::ToVector(message.mVelocity);
     mTargetOrientation = OrientationOf(mPacketVelocity);
     // The "showprojectiles" switch marks each report.
-    engine3d::Engine3d* engine = engine3d::Engine3d::Instance();
+    engine3d::Engine3d* engine = mOwner != nullptr ? mOwner->Engine() : nullptr;
     if (engine != nullptr &&
         (ClientSettings::Get().stateFlags & ClientSettings::kStateShowProjectiles) != 0) {
         engine->DrawPoint(mPacketPosition, FILE_LOCAL::kReportColour, FILE_LOCAL::kReportMark);

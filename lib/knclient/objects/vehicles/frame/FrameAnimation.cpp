@@ -347,7 +347,7 @@ void FrameAnimation::UpdateStateSounds() {
     } else {
         return;
     }
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     if (engine != nullptr && !animation.IsNull() && !animation.IsEmpty()) {
         std::vector<E3DHandle> systems = mFrame.GetMeshes().GetExtraAnimationSystems();
         systems.push_back(mFrame.mFlightPackAnimation);

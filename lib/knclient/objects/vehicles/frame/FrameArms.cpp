@@ -54,7 +54,7 @@ FrameArms::FrameArms(ClientFrameVehicle& frame) : mFrame(frame) {}
 
 Vector3d FrameArms::GetArmPivot(const std::vector<int32_t>& bones,
                                 const std::vector<int32_t>& meshes, const ClientWeapon& arm) const {
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     if (engine != nullptr && !bones.empty()) {
         const bool inWeapon = !meshes.empty() && meshes[0] == FILE_LOCAL::kPivotInWeaponMesh;
         const E3DHandle mesh = inWeapon ? arm.GetMeshSequence(0) : mFrame.GetMeshSequence(0);
@@ -108,7 +108,7 @@ void FrameArms::AimArmWeapon(const VehicleWeaponMountPoint& mount,
 
     // The muzzle's place on the weapon, turned as the weapon is carried.
     Vector3d muzzle;
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     const E3DHandle weaponMesh = arm->GetMeshSequence(0);
     if (engine != nullptr && !weaponMesh.IsNull() &&
         engine->GetSkeletonBonePos(weaponMesh, arm->GetMuzzleBone(), muzzle)) {

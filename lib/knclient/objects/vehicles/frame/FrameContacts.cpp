@@ -194,7 +194,7 @@ void FrameContacts::PlayLandingSound(const Vector3d& point, int32_t surface) {
     }
     if (surface == 7 && (mFrame.TestClientFlag(kClientVisible) || mFrame.IsControlledLocally())) {
         static const StringRef splash = InternName("frame_splashdown");
-        engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+        engine3d::Engine3d* engine = mFrame.Engine();
         const Vector3d where(at.x, at.y, mFrame.mFootfalls.GetLiquidLevel());
         const int32_t angles[3] = {0, 0, 0};
         if (engine != nullptr) {
@@ -233,7 +233,7 @@ bool FrameContacts::AddContactNormal(const Vector3d& normal) {
 }
 
 void FrameContacts::ComputeStepHeight() {
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     const E3DHandle mesh = mFrame.GetMeshSequence(0);
     const VehicleProperties* record =
         mFrame.GetVehicle() != nullptr ? mFrame.GetVehicle()->GetVehicleProperties() : nullptr;

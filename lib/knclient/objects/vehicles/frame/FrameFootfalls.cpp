@@ -252,7 +252,7 @@ void FrameFootfalls::FootImpact(int32_t foot, const Vector3d& point, int32_t sur
     } else if (footfall) {
         mLastFootfallTime = now;
         ++mFootfallCount;
-        engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+        engine3d::Engine3d* engine = mFrame.Engine();
         const bool shake = !mapView && (traced ? ShakesForTracedFootfall() : !thirdPerson);
         if (shake && engine != nullptr && mFrame.mFrameProperties != nullptr &&
             !mFrame.mFrameProperties->cameraShakeEffect.IsNull()) {
@@ -343,7 +343,7 @@ void FrameFootfalls::ShowFootImpact(const Vector3d& point, int32_t surface, bool
             return;
     }
     mLastFootImpactEffect = large ? pair->large : pair->small;
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     if (engine == nullptr) {
         return;
     }

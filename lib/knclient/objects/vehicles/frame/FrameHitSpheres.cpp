@@ -271,7 +271,7 @@ void FrameHitSpheres::ShowShieldHit(const Vector3d& point, const Vector3d& centr
 }
 
 bool FrameHitSpheres::DrawHitSpheres(uint32_t id) const {
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     std::vector<HitSpherePair> pairs;
     CollectHitSphereSets(pairs);
     for (const HitSpherePair& pair : pairs) {
@@ -292,7 +292,7 @@ bool FrameHitSpheres::DrawHitSpheres(uint32_t id) const {
 std::vector<uint32_t> FrameHitSpheres::DrawPhysicsDebug() const {
     using namespace FILE_LOCAL;
     std::vector<uint32_t> drawn;
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     std::vector<HitSpherePair> pairs;
     CollectHitSphereSets(pairs);
     const auto draw = [&](const Vector3d& centre, float radius, uint32_t colour) {

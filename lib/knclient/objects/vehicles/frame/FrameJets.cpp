@@ -91,7 +91,7 @@ void FrameJets::UpdateJetEffects() {
 }
 
 void FrameJets::DropJetEffectsOn(engine3d::E3DHandle mesh) {
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     if (engine == nullptr || mesh.IsNull()) {
         return;
     }

@@ -170,8 +170,8 @@ void FrameSteps::WalkStepLocal(float dt, bool applyForces) {
             (void)mFrame.PlayStateAnimation(ClientFrameVehicle::kStateJump, 2.0f);
             mFrame.mDrive.SetFrameState(ClientFrameVehicle::kStateJump);
             (void)mFrame.CancelTimedEvent(mFrame.mAutorunEngageEvent);
-            const float duration = ClientFrameVehicle::Engine() != nullptr
-                                       ? ClientFrameVehicle::Engine()->GetAnimationDuration(
+            const float duration = mFrame.Engine() != nullptr
+                                       ? mFrame.Engine()->GetAnimationDuration(
                                              mFrame.GetAnimationSystem(), JumpAnimationName())
                                        : 0.0f;
             const float j = duration < 0.001f ? kJumpFallback : duration;

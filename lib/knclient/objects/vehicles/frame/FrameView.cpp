@@ -106,7 +106,7 @@ void FrameView::ComputeGunnerViewpoint(const GameObject& occupant, Vector3d& pos
     const ClientGameObject* weapon = mount != nullptr && mount->GetWeapon() != nullptr
                                          ? ClientFrameVehicle::Of(mount->GetWeapon())
                                          : nullptr;
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     const E3DHandle mesh = weapon != nullptr ? weapon->GetMeshSequence(0) : E3DHandle();
     static const StringRef viewBone = InternName("gunnera_viewpoint_bone");
     int32_t boneAngles[3] = {0, 0, 0};
@@ -176,7 +176,7 @@ float FrameView::UpdateBodyElevation() {
 }
 
 void FrameView::DrawAttachedMeshes(const ClientRenderContext& context) {
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     if (engine == nullptr) {
         return;
     }
@@ -229,7 +229,7 @@ Vector3d FrameView::GetGunnerRootPosition() const {
 
 void FrameView::PlaceGunnerWeapons(std::vector<bool>& saved, bool drawAttached) {
     using CF = ClientObjectFlags;
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     saved.clear();
     const std::vector<ClientWeapon*> weapons = GetPlayerSeatWeapons();
     const bool placed = mFrame.mFrameBits.Test(ClientFrameVehicle::kGunnerWeaponsHidden);
@@ -292,7 +292,7 @@ void FrameView::RefreshOccupantView(const GameObject* occupant) {
 void FrameView::DrawGunnerWeapons(const ClientRenderContext& context,
                                   const std::vector<bool>& saved) {
     using CF = ClientObjectFlags;
-    engine3d::Engine3d* engine = ClientFrameVehicle::Engine();
+    engine3d::Engine3d* engine = mFrame.Engine();
     SessionFace* game = mFrame.Session();
     const auto* player = game != nullptr ? As<const Avatar>(game->GetPlayerAvatar()) : nullptr;
     const Vehicle* vehicle = mFrame.GetVehicle();
