@@ -57,6 +57,7 @@ public:
     // surge's.  A start replaces the key's running effect; the null name
     // starts nothing.  Hide and show answer false for a key without entry.
     struct KeyedEffect {
+        explicit KeyedEffect(engine3d::Engine3d* engine) : effect(engine) {}
         EffectHolder effect;
         StringRef name = StringRef::NullName();
         bool hidden = false;

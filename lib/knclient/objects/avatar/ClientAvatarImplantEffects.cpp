@@ -137,7 +137,7 @@ bool ClientAvatar::StartKeyedEffect(int32_t key, StringRef name, int32_t bone) {
     if (name.IsNull()) {
         return false;
     }
-    KeyedEffect& entry = mKeyedEffects[key];
+    KeyedEffect& entry = mKeyedEffects.try_emplace(key, Engine()).first->second;
     entry.name = name;
     entry.hidden = false;
     (void)entry.effect.StartAttached(name, GetMeshSequence(0), bone, FILE_LOCAL::kInfiniteEffect);

@@ -32,7 +32,7 @@ constexpr const char* kKinds[] = {"amp", "comm", "cryo", "tech", "dsp"};
 }  // namespace
 
 ClientForceDome::ClientForceDome(GameObject* object, ClientGameObjectProperties* properties)
-    : ClientMapObject(object, properties) {
+    : ClientMapObject(object, properties), mEffect(Engine()) {
     if (ClientGameObjectManager* manager = GetClientManager()) {
         mDomeProperties = manager->GetClientForceDomeProperties(object->GetClassName());
     }

@@ -147,14 +147,14 @@ void ClientProjectile::StartEffects() {
     const bool guidedSlave = projectile != nullptr && projectile->IsPlayerGuided() && IsSlave();
     if (mRecord->GetProjectileEffect(name, shared.GetEmpire(), 0.0f) && !guidedSlave &&
         contentname::IsSet(name)) {
-        mProjectileEffect = std::make_unique<EffectHolder>();
+        mProjectileEffect = std::make_unique<EffectHolder>(Engine());
         if (!mProjectileEffect->Start(name, mLaunchPosition, shared.GetOrientation(),
                                       FILE_LOCAL::kHeldEffectFlags)) {
             mProjectileEffect.reset();
         }
     }
     if (contentname::IsSet(mRecord->tailEffect)) {
-        mTailEffect = std::make_unique<EffectHolder>();
+        mTailEffect = std::make_unique<EffectHolder>(Engine());
         if (!mTailEffect->Start(mRecord->tailEffect, mLaunchPosition, shared.GetOrientation(),
                                 FILE_LOCAL::kHeldEffectFlags)) {
             mTailEffect.reset();
@@ -252,7 +252,7 @@ void ClientProjectile::Notify(GameObjectMessage* message) {
             if (mRecord != nullptr) {
                 QueueEffect(mRecord->splashEffect, shared->GetPosition(), shared->GetOrientation());
                 if (contentname::IsSet(mRecord->waterEffect)) {
-                    auto holder = std::make_unique<EffectHolder>();
+                    auto holder = std::make_unique<EffectHolder>(Engine());
                     if (holder->Start(mRecord->waterEffect, shared->GetPosition(),
                                       shared->GetOrientation(), FILE_LOCAL::kHeldEffectFlags)) {
                         holder->SetSpooledPosition(shared->GetPosition(), shared->GetVelocity());

@@ -18,7 +18,7 @@ ClientRadiationCloud::ClientRadiationCloud(GameObject* object,
                                            ClientGameObjectProperties* properties)
     : ClientGameObject(object, properties),
       mCloudProperties(dynamic_cast<ClientRadiationCloudProperties*>(properties)),
-      mCloudEffect(std::make_unique<EffectHolder>()) {}
+      mCloudEffect(std::make_unique<EffectHolder>(Engine())) {}
 
 ClientRadiationCloud::~ClientRadiationCloud() {
     EndEmitter();

@@ -5,13 +5,16 @@
 #include "core/math/Vector3d.h"
 #include "core/text/StringRef.h"
 #include "game_engine/EngineHandle.h"
+#include "game_engine/EngineLink.h"
 
 // One running engine effect an object owns: started at a place, moved with
 // its owner and ended exactly once (terminated, spooled out or faded), at the
 // latest when the holder goes.
 class EffectHolder {
 public:
-    EffectHolder() = default;
+    // The engine the effect runs in (null: nothing starts); once that engine
+    // has gone the holder reaches it no more.
+    explicit EffectHolder(engine3d::Engine3d* engine) : mEngine(engine) {}
     ~EffectHolder();
     EffectHolder(const EffectHolder&) = delete;
     EffectHolder& operator=(const EffectHolder&) = delete;
@@ -39,6 +42,7 @@ public:
     engine3d::E3DHandle GetHandle() const { return mEffect; }
 
 private:
+    engine3d::EngineLink mEngine;
     engine3d::E3DHandle mEffect;
     StringRef mName = StringRef::NullName();
 };
