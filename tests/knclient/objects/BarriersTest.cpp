@@ -280,11 +280,7 @@ protected:
             "phys_box wall 0 8 0.5 4 0 0 2\n"
             "phys_box post 0 1 1 4 3 0 2\n"
             "phys_end_info\n";
-        PackWriter pack;
-        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
-        ASSERT_TRUE(pack.Write(content / "physics.pak"));
-        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
-        ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
+        ASSERT_NE(OpenPhysicsModels(text), nullptr);
         manager->GetServices().physics = PhysicsFactory_C::Instance();
     }
     void TearDown() override {

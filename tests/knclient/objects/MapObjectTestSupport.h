@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "../../game_engine/MeshItemTestSupport.h"
+#include "core/files/DataBaseManager.h"
 #include "game_engine/materials/CustomMaterial.h"
 #include "knclient/game/ClientObjectTestSupport.h"
 #include "knclient/game/objects/ClientObjectRegistry.h"
 #include "knclient/objects/ClientObjects.h"
+#include "knclient/physics/PhysicsFactory_C.h"
 #include "knobjects/shared/registry/GameObject.h"
+#include "packwriter/PackWriter.h"
 
 namespace mapobjtest {
 
@@ -74,6 +77,20 @@ protected:
         return *state;
     }
     const std::vector<std::string>& StateCalls() const { return actions->shared.calls; }
+
+    // Opens a physics pack holding the one "physics.lst" text, as the
+    // content's own pack is opened, and answers the factory over it (none
+    // when the pack did not open).
+    PhysicsFactory_C* OpenPhysicsModels(const std::string& text) {
+        PackWriter pack;
+        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
+        if (!pack.Write(content / "physics.pak") ||
+            !DataBaseManager::GetInstance().OpenPack(InternName("physics"))) {
+            ADD_FAILURE() << "the physics pack did not open";
+            return nullptr;
+        }
+        return PhysicsFactory_C::Instance();
+    }
 
     std::unique_ptr<SequenceActionMaker> actions;
     std::map<uint16_t, std::unique_ptr<MeshState>> states;

@@ -58,12 +58,7 @@ protected:
             &ClientObjectRegistry::ConstructInPlace<FlyingAircraft>);
     }
     void SetUp() override {
-        PackWriter pack;
-        const std::string text = kModels;
-        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
-        ASSERT_TRUE(pack.Write(content / "physics.pak"));
-        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
-        factory = PhysicsFactory_C::Instance();
+        factory = OpenPhysicsModels(kModels);
         ASSERT_NE(factory, nullptr);
         factory->SetGameSession(&session);
         ground.AddQuad({-500, -500, 0}, {500, -500, 0}, {500, 500, 0}, {-500, 500, 0});

@@ -296,14 +296,7 @@ protected:
             static_cast<int32_t>(ClientClassId::FrameVehicle),
             &ClientObjectRegistry::ConstructInPlace<ScriptedFrame>);
     }
-    void SetUp() override {
-        PackWriter pack;
-        const std::string text = kModels;
-        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
-        ASSERT_TRUE(pack.Write(content / "physics.pak"));
-        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
-        ASSERT_NE(PhysicsFactory_C::Instance(), nullptr);
-    }
+    void SetUp() override { ASSERT_NE(OpenPhysicsModels(kModels), nullptr); }
     void TearDown() override {
         for (ScriptedFrame* frame : frames) {
             frame->UsePhysics(nullptr);

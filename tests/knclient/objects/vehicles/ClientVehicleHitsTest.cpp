@@ -79,12 +79,7 @@ protected:
             &ClientObjectRegistry::ConstructInPlace<FlashRecordingVehicle>);
     }
     void LoadBodies() {
-        PackWriter pack;
-        const std::string text = kHitModels;
-        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
-        ASSERT_TRUE(pack.Write(content / "physics.pak"));
-        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
-        factory = PhysicsFactory_C::Instance();
+        factory = OpenPhysicsModels(kHitModels);
         ASSERT_NE(factory, nullptr);
     }
     void TearDown() override {

@@ -107,12 +107,7 @@ protected:
             &ClientObjectRegistry::ConstructInPlace<RollingVehicle>);
     }
     void SetUp() override {
-        PackWriter pack;
-        const std::string text = kModels;
-        pack.AddFile("physics.lst", std::vector<uint8_t>(text.begin(), text.end()));
-        ASSERT_TRUE(pack.Write(content / "physics.pak"));
-        ASSERT_TRUE(DataBaseManager::GetInstance().OpenPack(InternName("physics")));
-        factory = PhysicsFactory_C::Instance();
+        factory = OpenPhysicsModels(kModels);
         ASSERT_NE(factory, nullptr);
         factory->SetGameSession(&session);
         ground.AddQuad({-300, -300, 0}, {300, -300, 0}, {300, 300, 0}, {-300, 300, 0});
