@@ -568,6 +568,9 @@ inline constexpr unsigned kRainZone = 5;
 inline constexpr uint16_t kIthranAmpGuid = 1;
 inline constexpr uint16_t kIthranTowerGuid = 2;
 inline constexpr uint16_t kIthranTechGuid = 3;
+// Where the world tells of fighting on the featured continent: by its tech
+// plant (the continent's own coordinates), far from where the player stands.
+inline constexpr float kHotSpotPlace[2] = {4200.0f, 3560.0f};
 // The cryo facility, the enemy's (kHostileEmpire) from the start: asked in
 // chat with the line below, Tarn starts his and the player's empire's hack
 // of it, whose timer runs kCaptureSeconds on the overhead map's facility

@@ -608,7 +608,8 @@ std::string BuildSquadLeaveLines() {
 
 // What the world tells every player of the continent as it goes: its
 // population and the empires' shares, that it stands open and unlocked,
-// where the fighting is (a hot spot by the tech plant), how crowded the
+// where the fighting is (a hot spot of strength 1 by the tech plant: the
+// map draws it 50 m across, pulsing), how crowded the
 // tech plant is, the benefits the empires' facilities give, and a share of
 // experience for the player.  Last, so that the lines before keep their
 // numbers.
@@ -625,12 +626,12 @@ std::string BuildContinentNewsLines() {
     lines += line;
     std::snprintf(line, sizeof line,
                   "at 12 send HotSpotUpdateMessage zoneId=%u kind=0 spotCount=1 x=%.1f y=%.1f "
-                  "value=40\n"
+                  "value=1\n"
                   "at 12 send DensityLevelUpdateMessage zoneId=%u buildingGuid=%u densityLevel=2 "
                   "enemyDensityLevel=1 densityLevel=1 enemyDensityLevel=3 densityLevel=0 "
                   "enemyDensityLevel=0 densityLevel=0 enemyDensityLevel=0\n",
-                  kFeaturedZone, 1024.0f + kOutpostPlace[0], 1024.0f + kOutpostPlace[1],
-                  kFeaturedZone, static_cast<unsigned>(kIthranTechGuid));
+                  kFeaturedZone, kHotSpotPlace[0], kHotSpotPlace[1], kFeaturedZone,
+                  static_cast<unsigned>(kIthranTechGuid));
     lines += line;
     lines +=
         "at 14 send EmpireBenefitsMessage facilityCount=1 empire=1 facility=\"tech_plant\" "

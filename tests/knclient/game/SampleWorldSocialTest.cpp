@@ -287,8 +287,11 @@ TEST(SampleWorldSocialTest, TheWorldTellsTheContinentsNewsAndThePlayersRecords) 
     const auto spots = world.Timed<HotSpotUpdateMessage>();
     ASSERT_EQ(spots.size(), 1u);
     ASSERT_EQ(spots[0]->GetSpots().size(), 1u);
-    EXPECT_NEAR(spots[0]->GetSpots()[0].mX, 1024.0f + samplecontent::kOutpostPlace[0], 0.01f);
-    EXPECT_NEAR(spots[0]->GetSpots()[0].mY, 1024.0f + samplecontent::kOutpostPlace[1], 0.01f);
+    EXPECT_NEAR(spots[0]->GetSpots()[0].mX, samplecontent::kHotSpotPlace[0], 0.01f);
+    EXPECT_NEAR(spots[0]->GetSpots()[0].mY, samplecontent::kHotSpotPlace[1], 0.01f);
+    // A strength the map draws a few metres across, not one that covers
+    // the continent.
+    EXPECT_NEAR(spots[0]->GetSpots()[0].mValue, 1.0f, 0.01f);
     const auto awards = world.Timed<AvatarAwardMessage>();
     ASSERT_EQ(awards.size(), 1u);
     EXPECT_FALSE(awards[0]->IsCompleted());

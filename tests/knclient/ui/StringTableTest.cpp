@@ -308,4 +308,15 @@ TEST_F(StringTableContent, TheSampleBuildingsCaptureNoticesHaveTheirTexts) {
     }
 }
 
+// What the sample world tells as it goes has its texts: the benefit its
+// facility gives the player's empire and the experience it shares.
+TEST_F(StringTableContent, TheSampleWorldsNewsHasItsTexts) {
+    for (const char* key :
+         {"@EmpireBenefitGained", "@EmpireBenefitLost", "@tech_plant-desc",
+          "@Award_IncreasedBattleExperience", "@Award_RabbitBonus",
+          "@Award_IncreasedBattleExperienceAdjustmentPercentage"}) {
+        EXPECT_TRUE(table.HasString(key)) << key;
+    }
+}
+
 }  // namespace
